@@ -1,0 +1,29 @@
+// A private Xvfb server for one test process.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace velo_test {
+
+// Starts Xvfb on a free display (chosen by the server through -displayfd),
+// sets DISPLAY for this process, and stops the server when destroyed.
+class Xvfb {
+ public:
+  explicit Xvfb(const std::string &screen = "1280x1024x24");
+  ~Xvfb();
+  Xvfb(const Xvfb &) = delete;
+  Xvfb &operator=(const Xvfb &) = delete;
+
+  bool ok() const { return pid_ > 0 && !display_.empty(); }
+  const std::string &display() const { return display_; }  // ":N"
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+  std::string old_display_;
+  bool had_display_ = false;
+};
+
+}  // namespace velo_test
