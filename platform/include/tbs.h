@@ -9,6 +9,21 @@
 extern "C" {
 #endif
 
+/* Product directories. Each writes into the caller's buffer, which must hold
+ * at least TBS_PRODUCT_DIR_MAX bytes; nothing longer is ever written (a
+ * longer tail is cut). The install root is VELO_HOME (values over
+ * TBS_VELO_HOME_MAX bytes are refused once with a warning, as is an unset or
+ * empty value, in favour of TBS_DEFAULT_HOME). Each returns the buffer. */
+#define TBS_PRODUCT_DIR_MAX 1024
+#define TBS_VELO_HOME_MAX 512
+#define TBS_DEFAULT_HOME "/opt/velo"
+/* $VELO_HOME/bin */
+char *tbs_product_tool_dir(char *buffer);
+/* $VELO_HOME/lib/uid, with `tail` (may be null) below it */
+char *tbs_product_ui_uid_dir(char *buffer, const char *tail);
+/* $VELO_HOME/config, with `tail` (may be null) below it */
+char *tbs_product_ui_config_dir(char *buffer, const char *tail);
+
 #ifdef __cplusplus
 }
 #endif
