@@ -9,6 +9,14 @@
 extern "C" {
 #endif
 
+/* Nothing to set up in the stand-in. */
+void ks_system_init(void);
+/* Non-zero under the web interface: KS_WEB_GUI set, non-empty and not "0". */
+int ks_web_gui(void);
+/* Non-zero when a GUI is required: KS_FORCE_GUI set, non-empty and not "0".
+ * The display name is not read. */
+int ks_force_gui(const char *display_name);
+
 #ifdef __cplusplus
 }
 #endif

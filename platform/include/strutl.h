@@ -9,6 +9,10 @@
 extern "C" {
 #endif
 
+/* Compares a and b in the locale's collation order ignoring case: 0 when
+ * equal, negative or positive like strcoll. */
+int strutl_stricoll(const char *a, const char *b);
+
 #ifdef __cplusplus
 }
 #endif

@@ -23,6 +23,11 @@ char *tbs_product_tool_dir(char *buffer);
 char *tbs_product_ui_uid_dir(char *buffer, const char *tail);
 /* $VELO_HOME/config, with `tail` (may be null) below it */
 char *tbs_product_ui_config_dir(char *buffer, const char *tail);
+/* Prints "<app>: Internal error (<component>, <source>:<line>): " and the
+ * text of (table, position) formatted with the arguments, as an error
+ * message; returns. flags is unused. */
+void tbs_log_int_error(const char *component, const void *table, int position,
+                       const char *source, int line, int flags, ...);
 
 #ifdef __cplusplus
 }

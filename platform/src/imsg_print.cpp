@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "imsg.h"
+#include "imsg_internal.h"
 
 namespace {
 
@@ -62,6 +63,10 @@ const char *row_format(const void *table, int position) {
   return rec->texts[position];
 }
 
+}  // namespace
+
+namespace velo_imsg {
+
 std::string format_row(const void *table, int position, va_list ap) {
   const char *format = row_format(table, position);
   if (!format) {
@@ -74,7 +79,7 @@ std::string format_row(const void *table, int position, va_list ap) {
   return vformat(format, ap);
 }
 
-void deliver(int kind, std::string text) {
+void deliver(int kind, std::string text, bool prefixed) {
   if (kind < 0 || kind >= IMSG_KIND_COUNT) kind = IMSG_INFO;
   imsg_redirect_proc_t proc = g_procs[kind];
   if (proc && !g_in_redirect) {
@@ -90,10 +95,13 @@ void deliver(int kind, std::string text) {
     --g_in_redirect;
     return;
   }
-  default_proc((prefix_for(kind) + text).c_str());
+  default_proc(prefixed ? (prefix_for(kind) + text).c_str() : text.c_str());
 }
 
-}  // namespace
+}  // namespace velo_imsg
+
+using velo_imsg::deliver;
+using velo_imsg::format_row;
 
 extern "C" {
 
@@ -103,7 +111,7 @@ int imsg_print(int kind, const void *table, int position, ...) {
   std::string text = format_row(table, position, ap);
   va_end(ap);
   int n = int(text.size());
-  deliver(kind, std::move(text));
+  deliver(kind, std::move(text), true);
   return n;
 }
 
@@ -114,7 +122,7 @@ int imsg_print_shared(int kind, const char *subsystem, const char *format, int p
   std::string text = format_row(format, position, ap);
   va_end(ap);
   int n = int(text.size());
-  deliver(kind, std::move(text));
+  deliver(kind, std::move(text), true);
   return n;
 }
 

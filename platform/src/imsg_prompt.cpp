@@ -1,0 +1,431 @@
+// imsg: the five prompt questions. Installed prompt procedures (a GUI) take
+// them; otherwise they are asked on the controlling terminal, or on standard
+// input and error when the process has none.
+//
+// Terminal conventions: the default is shown in brackets and Enter takes it;
+// end of input or an interrupt (SIGINT) aborts; SIGTERM and SIGHUP restore
+// the terminal and then end the process as they would have.
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "imsg.h"
+#include "stg.h"
+
+namespace {
+
+imsg_prompt_procs_t g_procs = {};
+bool g_have_procs = false;
+void *g_parent = nullptr;
+int g_password = 0;
+
+// State the signal handlers read: only sig_atomic_t flags and a saved
+// terminal setting restored with tcsetattr (async-signal-safe).
+volatile sig_atomic_t g_interrupted = 0;
+volatile sig_atomic_t g_restore_echo = 0;
+int g_restore_fd = -1;
+struct termios g_saved_termios;
+
+void on_interrupt(int) { g_interrupted = 1; }
+
+void on_terminate(int sig) {
+  if (g_restore_echo) tcsetattr(g_restore_fd, TCSANOW, &g_saved_termios);
+  struct sigaction dfl = {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(sig, &dfl, nullptr);
+  raise(sig);  // delivered with the default action once this handler returns
+}
+
+enum class Got { kLine, kEnd, kInterrupt };
+
+// One question's hold on the terminal: opens it, catches the signals and
+// puts everything back when it goes out of scope.
+class Terminal {
+ public:
+  Terminal() {
+    int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+      in_ = out_ = fd;
+      own_ = true;
+    }
+    g_interrupted = 0;
+    catch_signal(SIGINT, on_interrupt, &old_int_, &have_int_);
+    catch_signal(SIGTERM, on_terminate, &old_term_, &have_term_);
+    catch_signal(SIGHUP, on_terminate, &old_hup_, &have_hup_);
+  }
+
+  ~Terminal() {
+    restore_echo();
+    if (have_int_) sigaction(SIGINT, &old_int_, nullptr);
+    if (have_term_) sigaction(SIGTERM, &old_term_, nullptr);
+    if (have_hup_) sigaction(SIGHUP, &old_hup_, nullptr);
+    if (own_) close(in_);
+  }
+
+  Terminal(const Terminal &) = delete;
+  Terminal &operator=(const Terminal &) = delete;
+
+  void put(const std::string &text) {
+    size_t done = 0;
+    while (done < text.size()) {
+      ssize_t n = write(out_, text.data() + done, text.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;
+      done += size_t(n);
+    }
+  }
+
+  // Reads one line without its newline (a final line without one counts).
+  Got get(std::string &line) {
+    line.clear();
+    for (;;) {
+      if (g_interrupted) return interrupted();
+      char c;
+      ssize_t n = read(in_, &c, 1);
+      if (n == 1) {
+        if (c == '\n') break;
+        line.push_back(c);
+      } else if (n == 0) {
+        if (line.empty()) return Got::kEnd;
+        break;
+      } else if (errno != EINTR) {
+        return Got::kEnd;
+      }
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return Got::kLine;
+  }
+
+  // Shows the question and reads the answer line; false (after ending the
+  // screen line) when the input ended or was interrupted.
+  bool ask(const std::string &question, std::string &line) {
+    put(question);
+    Got got = get(line);
+    if (got == Got::kEnd) put("\n");
+    return got == Got::kLine;
+  }
+
+  // Typed characters are not shown until the terminal is restored.
+  void echo_off() {
+    if (!isatty(in_) || tcgetattr(in_, &g_saved_termios) != 0) return;
+    struct termios quiet = g_saved_termios;
+    quiet.c_lflag &= ~tcflag_t(ECHO);
+    g_restore_fd = in_;
+    g_restore_echo = 1;
+    if (tcsetattr(in_, TCSANOW, &quiet) != 0) g_restore_echo = 0;
+  }
+
+  bool restore_echo() {
+    if (!g_restore_echo) return false;
+    tcsetattr(g_restore_fd, TCSANOW, &g_saved_termios);
+    g_restore_echo = 0;
+    return true;
+  }
+
+ private:
+  static void catch_signal(int sig, void (*handler)(int), struct sigaction *old, bool *have) {
+    if (sigaction(sig, nullptr, old) != 0 || old->sa_handler == SIG_IGN) return;
+    struct sigaction act = {};
+    act.sa_handler = handler;  // no SA_RESTART: a blocked read returns EINTR
+    sigemptyset(&act.sa_mask);
+    *have = sigaction(sig, &act, nullptr) == 0;
+  }
+
+  Got interrupted() {
+    if (restore_echo()) put("\n");
+    put("\n");
+    return Got::kInterrupt;
+  }
+
+  int in_ = 0;
+  int out_ = 2;
+  bool own_ = false;
+  struct sigaction old_int_ = {}, old_term_ = {}, old_hup_ = {};
+  bool have_int_ = false, have_term_ = false, have_hup_ = false;
+};
+
+// The prompt followed by one blank, unless it already ends in white space.
+std::string spaced(const char *prompt) {
+  std::string s(prompt ? prompt : "");
+  if (!s.empty() && !std::isspace(static_cast<unsigned char>(s.back()))) s += ' ';
+  return s;
+}
+
+char *answer_copy(const std::string &text) {
+  auto *p = static_cast<char *>(stg_malloc(text.size() + 1));
+  if (p) std::memcpy(p, text.c_str(), text.size() + 1);
+  return p;
+}
+
+int ask_password(const char *prompt, char **text_out) {
+  Terminal tty;
+  tty.echo_off();
+  tty.put(spaced(prompt));
+  std::string line;
+  Got got = tty.get(line);
+  if (got == Got::kInterrupt) return IMSG_PROMPT_ABORT;
+  if (tty.restore_echo()) tty.put("\n");
+  if (got == Got::kEnd) {
+    tty.put("\n");
+    return IMSG_PROMPT_ABORT;
+  }
+  *text_out = answer_copy(line);
+  std::fill(line.begin(), line.end(), '\0');
+  return IMSG_PROMPT_ACCEPT;
+}
+
+int ask_text(const char *prompt, const char *def, int multi_line, char **text_out) {
+  if (g_password) return ask_password(prompt, text_out);
+  Terminal tty;
+  std::string line;
+  if (!multi_line) {
+    std::string ask = spaced(prompt);
+    if (def) ask += std::string("[") + def + "] ";
+    if (!tty.ask(ask, line)) return IMSG_PROMPT_ABORT;
+    *text_out = answer_copy(line.empty() && def ? std::string(def) : line);
+    return IMSG_PROMPT_ACCEPT;
+  }
+  std::string ask(prompt ? prompt : "");
+  if (ask.empty() || ask.back() != '\n') ask += '\n';
+  if (def) ask += std::string("Default:\n") + def + "\n";
+  ask += def ? "(End with a line holding only \".\"; \".\" alone keeps the default.)\n"
+             : "(End with a line holding only \".\".)\n";
+  tty.put(ask);
+  std::vector<std::string> lines;
+  for (;;) {
+    Got got = tty.get(line);
+    if (got == Got::kInterrupt) return IMSG_PROMPT_ABORT;
+    if (got == Got::kEnd) {
+      if (lines.empty()) return IMSG_PROMPT_ABORT;
+      break;
+    }
+    if (line == ".") break;
+    lines.push_back(line);
+  }
+  std::string text;
+  if (lines.empty() && def) text = def;
+  for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
+  *text_out = answer_copy(text);
+  return IMSG_PROMPT_ACCEPT;
+}
+
+int ask_file(const char *prompt, const char *def, const char *directory, const char *pattern,
+             char **text_out) {
+  Terminal tty;
+  std::string ask = spaced(prompt);
+  std::string where;
+  if (directory && *directory) where = std::string("in ") + directory;
+  if (pattern && *pattern) where += (where.empty() ? "" : ", ") + std::string("matching ") + pattern;
+  if (!where.empty()) ask += "(" + where + ") ";
+  if (def && *def) ask += std::string("[") + def + "] ";
+  std::string line;
+  for (;;) {
+    if (!tty.ask(ask, line)) return IMSG_PROMPT_ABORT;
+    if (!line.empty()) break;
+    if (def && *def) {
+      line = def;
+      break;
+    }
+  }
+  *text_out = answer_copy(line);
+  return IMSG_PROMPT_ACCEPT;
+}
+
+// Parses "1 3,4" into item numbers; the message names the first bad token.
+bool parse_numbers(const std::string &line, int count, std::vector<int> &out, std::string &msg) {
+  out.clear();
+  std::string token;
+  auto flush = [&]() {
+    if (token.empty()) return true;
+    bool digits = std::all_of(token.begin(), token.end(),
+                              [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    long n = digits && token.size() <= 9 ? std::strtol(token.c_str(), nullptr, 10) : 0;
+    if (n < 1 || n > count) {
+      msg = "Not an item number from 1 to " + std::to_string(count) + ": " + token + "\n";
+      return false;
+    }
+    out.push_back(int(n));
+    token.clear();
+    return true;
+  };
+  for (char c : line) {
+    if (c == ',' || std::isspace(static_cast<unsigned char>(c))) {
+      if (!flush()) return false;
+    } else {
+      token.push_back(c);
+    }
+  }
+  if (!flush()) return false;
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return true;
+}
+
+int *selection_copy(const std::vector<int> &numbers) {
+  if (numbers.empty()) return nullptr;
+  auto *p = static_cast<int *>(std::malloc((numbers.size() + 1) * sizeof(int)));
+  if (!p) return nullptr;
+  std::copy(numbers.begin(), numbers.end(), p);
+  p[numbers.size()] = -1;
+  return p;
+}
+
+int ask_list(const char *prompt, char **items, int *preselect, int choices, int **selected_out) {
+  int count = 0;
+  while (items && items[count]) ++count;
+  std::vector<int> preset;
+  for (int i = 0; preselect && preselect[i] != -1; ++i)
+    if (preselect[i] >= 1 && preselect[i] <= count) preset.push_back(preselect[i]);
+  if (!choices && preset.size() > 1) preset.resize(1);
+
+  Terminal tty;
+  std::string menu(prompt ? prompt : "");
+  if (menu.empty() || menu.back() != '\n') menu += '\n';
+  int width = int(std::to_string(count).size()) + 2;
+  for (int i = 0; i < count; ++i) {
+    std::string number = std::to_string(i + 1);
+    menu += std::string(size_t(width) - number.size(), ' ') + number + ") ";
+    for (const char *p = items[i]; *p; ++p) {
+      menu += *p;
+      if (*p == '\n') menu += std::string(size_t(width) + 2, ' ');
+    }
+    menu += '\n';
+  }
+  tty.put(menu);
+  std::string ask = choices ? "Numbers, separated by blanks or commas" : "Number";
+  if (!preset.empty()) {
+    ask += " [";
+    for (size_t i = 0; i < preset.size(); ++i) ask += (i ? " " : "") + std::to_string(preset[i]);
+    ask += "]";
+  }
+  ask += ": ";
+  std::string line, msg;
+  std::vector<int> numbers;
+  for (;;) {
+    if (!tty.ask(ask, line)) return IMSG_PROMPT_ABORT;
+    if (!parse_numbers(line, count, numbers, msg)) {
+      tty.put(msg);
+      continue;
+    }
+    if (numbers.empty()) numbers = preset;
+    if (!choices && numbers.size() > 1) {
+      tty.put("Choose one item.\n");
+      continue;
+    }
+    break;
+  }
+  *selected_out = selection_copy(numbers);
+  return IMSG_PROMPT_ACCEPT;
+}
+
+struct Word {
+  const char *name;
+  int code;
+};
+
+// Proceed and yes/no: the words the mask offers, the default capitalised.
+int ask_choice(int type, const char *prompt, int mask, int def, const std::vector<Word> &words) {
+  std::vector<Word> offered;
+  for (const Word &w : words)
+    if (mask & w.code) offered.push_back(w);
+  const char *kind = type == 4 ? "Warning: " : type == 6 ? "Error: " : "";
+  Terminal tty;
+  std::string line;
+  if (offered.empty()) {
+    // Nothing to choose: only the end of input (or an interrupt) answers.
+    tty.put(kind + std::string(prompt ? prompt : "") + "\n");
+    while (tty.get(line) == Got::kLine) {
+    }
+    return IMSG_PROMPT_ABORT;
+  }
+  bool def_offered = false;
+  std::string ask = kind + spaced(prompt) + "[";
+  std::string hint = "Please answer ";
+  for (size_t i = 0; i < offered.size(); ++i) {
+    std::string name = offered[i].name;
+    if (offered[i].code == def) {
+      name[0] = char(std::toupper(static_cast<unsigned char>(name[0])));
+      def_offered = true;
+    }
+    ask += (i ? "/" : "") + name;
+    hint += (i == 0 ? "" : i + 1 == offered.size() ? " or " : ", ") + std::string(offered[i].name);
+  }
+  ask += "] ";
+  hint += ".\n";
+  for (;;) {
+    if (!tty.ask(ask, line)) return IMSG_PROMPT_ABORT;
+    std::string typed;
+    for (char c : line)
+      if (!std::isspace(static_cast<unsigned char>(c)))
+        typed += char(std::tolower(static_cast<unsigned char>(c)));
+    if (typed.empty()) {
+      if (def_offered) return def;
+      tty.put(hint);
+      continue;
+    }
+    const Word *match = nullptr;
+    int matches = 0;
+    for (const Word &w : offered)
+      if (std::strncmp(w.name, typed.c_str(), typed.size()) == 0) {
+        match = &w;
+        ++matches;
+      }
+    if (matches == 1) return match->code;
+    tty.put(hint);
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+void imsg_use_prompt_procs(const imsg_prompt_procs_t *table, void *parent) {
+  g_have_procs = table != nullptr;
+  g_procs = table ? *table : imsg_prompt_procs_t{};
+  g_parent = parent;
+}
+
+void imsg_set_prompt_password(int flag) { g_password = flag; }
+
+int imsg_prompt_text(const char *prompt, const char *def, int multi_line, char **text_out) {
+  if (g_have_procs && g_procs.text) return g_procs.text(prompt, def, multi_line, text_out, g_parent);
+  return ask_text(prompt, def, multi_line, text_out);
+}
+
+int imsg_prompt_file(const char *prompt, const char *def, const char *directory,
+                     const char *pattern, char **text_out) {
+  if (g_have_procs && g_procs.file)
+    return g_procs.file(prompt, def, directory, pattern, text_out, g_parent);
+  return ask_file(prompt, def, directory, pattern, text_out);
+}
+
+int imsg_prompt_list(const char *prompt, char **items, int *preselect, int choices,
+                     int **selected_out) {
+  if (g_have_procs && g_procs.list)
+    return g_procs.list(prompt, items, preselect, choices, selected_out, g_parent);
+  return ask_list(prompt, items, preselect, choices, selected_out);
+}
+
+int imsg_prompt_proceed(int type, const char *prompt, int mask, int def) {
+  if (g_have_procs && g_procs.proceed) return g_procs.proceed(type, prompt, mask, def, g_parent);
+  return ask_choice(type, prompt, mask, def,
+                    {{"proceed", IMSG_PROMPT_ACCEPT}, {"abort", IMSG_PROMPT_ABORT}});
+}
+
+int imsg_prompt_yes_no(int type, const char *prompt, int mask, int def) {
+  if (g_have_procs && g_procs.yes_no) return g_procs.yes_no(type, prompt, mask, def, g_parent);
+  return ask_choice(type, prompt, mask, def,
+                    {{"yes", IMSG_PROMPT_YES}, {"no", IMSG_PROMPT_NO}, {"abort", IMSG_PROMPT_ABORT}});
+}
+
+}  // extern "C"

@@ -1,0 +1,141 @@
+// stg: storage areas. Every block carries a header linking it into its area,
+// so stg_free can release a block of any area and an area frees all of its
+// blocks at once.
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "stg.h"
+#include "stg_test_hooks.h"
+
+namespace {
+
+struct alignas(16) Header {
+  Header *prev;
+  Header *next;
+  size_t size;
+  int area;  // 0 for stg_malloc blocks
+};
+
+struct Area {
+  Header *first = nullptr;
+  size_t count = 0;
+};
+
+std::map<int, Area> &areas() {
+  // Area 0 holds the heap-like blocks; area 1 always exists.
+  static std::map<int, Area> table{{0, Area{}}, {1, Area{}}};
+  return table;
+}
+
+int g_next_area = 2;
+long g_fail_countdown = 0;
+
+bool injected_failure() {
+  if (g_fail_countdown <= 0) return false;
+  return --g_fail_countdown == 0;
+}
+
+void link(Area &a, Header *h) {
+  h->prev = nullptr;
+  h->next = a.first;
+  if (a.first) a.first->prev = h;
+  a.first = h;
+  ++a.count;
+}
+
+void unlink(Header *h) {
+  auto it = areas().find(h->area);
+  if (it == areas().end()) return;
+  Area &a = it->second;
+  if (h->prev) h->prev->next = h->next;
+  else a.first = h->next;
+  if (h->next) h->next->prev = h->prev;
+  --a.count;
+}
+
+void *allocate(int area, size_t bytes) {
+  auto it = areas().find(area);
+  if (it == areas().end() || injected_failure()) return nullptr;
+  if (bytes > SIZE_MAX - sizeof(Header)) return nullptr;
+  auto *h = static_cast<Header *>(std::malloc(sizeof(Header) + bytes));
+  if (!h) return nullptr;
+  h->size = bytes;
+  h->area = area;
+  link(it->second, h);
+  return h + 1;
+}
+
+Header *header_of(void *block) { return static_cast<Header *>(block) - 1; }
+
+}  // namespace
+
+namespace stg_test {
+
+void fail_nth_allocation(long n) { g_fail_countdown = n > 0 ? n : 0; }
+
+std::size_t live_blocks(int area) {
+  auto it = areas().find(area);
+  return it == areas().end() ? 0 : it->second.count;
+}
+
+}  // namespace stg_test
+
+extern "C" {
+
+void *stg_alloc(stg_area_t area, size_t bytes) {
+  if (area == STG_AREA_NONE) return nullptr;
+  return allocate(area, bytes);
+}
+
+void stg_free(void *block) {
+  if (!block) return;
+  Header *h = header_of(block);
+  unlink(h);
+  std::free(h);
+}
+
+void *stg_malloc(size_t bytes) { return allocate(0, bytes); }
+
+void *stg_realloc(void *block, size_t bytes) {
+  if (!block) return stg_malloc(bytes);
+  Header *old = header_of(block);
+  void *fresh = allocate(old->area, bytes);
+  if (!fresh) return nullptr;  // the old block stays valid, as with realloc
+  std::memcpy(fresh, block, old->size < bytes ? old->size : bytes);
+  stg_free(block);
+  return fresh;
+}
+
+char *stg_area_strdup(stg_area_t area, const char *text) {
+  if (!text) return nullptr;
+  size_t n = std::strlen(text) + 1;
+  auto *copy = static_cast<char *>(stg_alloc(area, n));
+  if (copy) std::memcpy(copy, text, n);
+  return copy;
+}
+
+stg_area_t stg_create_area(size_t size) {
+  (void)size;
+  if (injected_failure()) return STG_AREA_NONE;
+  int id = g_next_area++;
+  areas()[id] = Area{};
+  return id;
+}
+
+void stg_delete_area(stg_area_t *area) {
+  if (!area || *area == STG_AREA_NONE) return;
+  auto it = areas().find(*area);
+  if (it != areas().end()) {
+    for (Header *h = it->second.first; h;) {
+      Header *next = h->next;
+      std::free(h);
+      h = next;
+    }
+    it->second = Area{};
+    if (*area != STG_AREA_DEFAULT) areas().erase(it);
+  }
+  *area = STG_AREA_NONE;
+}
+
+}  // extern "C"

@@ -1,0 +1,123 @@
+#include "support/process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+extern char **environ;
+
+namespace velo_test {
+
+namespace {
+
+
+std::vector<char *> pointers(std::vector<std::string> &strings) {
+  std::vector<char *> p;
+  for (auto &s : strings) p.push_back(&s[0]);
+  p.push_back(nullptr);
+  return p;
+}
+
+}  // namespace
+
+long monotonic_ms() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
+}
+
+std::vector<std::string> child_environment(const RunOptions &options) {
+  std::vector<std::string> env;
+  auto name_of = [](const std::string &entry) { return entry.substr(0, entry.find('=')); };
+  for (char **e = environ; *e; ++e) {
+    std::string entry(*e), name = name_of(entry);
+    bool drop = std::count(options.unset_env.begin(), options.unset_env.end(), name) > 0;
+    for (const auto &s : options.set_env) drop = drop || name_of(s) == name;
+    if (!drop) env.push_back(entry);
+  }
+  env.insert(env.end(), options.set_env.begin(), options.set_env.end());
+  return env;
+}
+
+RunResult run_program(const std::string &path, const std::vector<std::string> &args,
+                      const RunOptions &options) {
+  RunResult result;
+  std::vector<std::string> argv_s{path};
+  argv_s.insert(argv_s.end(), args.begin(), args.end());
+  std::vector<std::string> env_s = child_environment(options);
+  std::vector<char *> argv = pointers(argv_s), envp = pointers(env_s);
+
+  int in[2], out[2], err[2];
+  if (pipe2(in, O_CLOEXEC) != 0) return result;
+  if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return result;
+  pid_t pid = fork();
+  if (pid < 0) return result;
+  if (pid == 0) {
+    setsid();
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    signal(SIGPIPE, SIG_DFL);
+    if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
+    execve(path.c_str(), argv.data(), envp.data());
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  close(err[1]);
+  fcntl(in[1], F_SETFL, O_NONBLOCK);
+  size_t written = 0;
+  if (options.input.empty()) {
+    close(in[1]);
+    in[1] = -1;
+  }
+  long deadline = monotonic_ms() + options.timeout_ms;
+  bool out_open = true, err_open = true;
+  while (out_open || err_open) {
+    pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
+    long left = deadline - monotonic_ms();
+    if (left <= 0) {
+      kill(pid, SIGKILL);
+      result.timed_out = true;
+      break;
+    }
+    int n = poll(fds, in[1] >= 0 ? 3 : 2, int(left));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    char buf[4096];
+    for (int i = 0; i < 2; ++i) {
+      bool &open_flag = i == 0 ? out_open : err_open;
+      if (!open_flag || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      ssize_t got = read(fds[i].fd, buf, sizeof buf);
+      if (got > 0) (i == 0 ? result.out : result.err).append(buf, size_t(got));
+      else if (got == 0 || errno != EINTR) open_flag = false;
+    }
+    if (in[1] >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
+      ssize_t put = write(in[1], options.input.data() + written, options.input.size() - written);
+      if (put > 0) written += size_t(put);
+      if (put < 0 && errno != EAGAIN && errno != EINTR) written = options.input.size();
+      if (written >= options.input.size()) {
+        close(in[1]);
+        in[1] = -1;
+      }
+    }
+  }
+  if (in[1] >= 0) close(in[1]);
+  close(out[0]);
+  close(err[0]);
+  int wstatus = 0;
+  while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
+  if (WIFSIGNALED(wstatus)) result.signal = WTERMSIG(wstatus);
+  return result;
+}
+
+}  // namespace velo_test

@@ -1,0 +1,37 @@
+// Running a program as a child process: argv, environment, standard input,
+// and the captured status, standard output and standard error.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace velo_test {
+
+struct RunOptions {
+  std::vector<std::string> set_env;    // "NAME=value" entries added or replaced
+  std::vector<std::string> unset_env;  // names removed
+  std::string input;                   // written to standard input, then closed
+  std::string cwd;                     // working directory when not empty
+  int timeout_ms = 60000;              // the child is killed after this
+};
+
+struct RunResult {
+  int status = -1;  // exit status, or -1 when it did not exit normally
+  int signal = 0;   // the signal that ended it, if any
+  bool timed_out = false;
+  std::string out;
+  std::string err;
+};
+
+// Runs path with args (argv[0] is path) in a new session, so that it has no
+// controlling terminal and reads the given input.
+RunResult run_program(const std::string &path, const std::vector<std::string> &args,
+                      const RunOptions &options = {});
+
+// Milliseconds of the monotonic clock.
+long monotonic_ms();
+
+// The current environment with the options' changes applied.
+std::vector<std::string> child_environment(const RunOptions &options);
+
+}  // namespace velo_test

@@ -1,0 +1,134 @@
+#include "support/pty.h"
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace velo_test {
+
+PtyProcess::PtyProcess(const std::string &path, const std::vector<std::string> &args,
+                       const RunOptions &options) {
+  std::vector<std::string> argv_s{path};
+  argv_s.insert(argv_s.end(), args.begin(), args.end());
+  std::vector<std::string> env_s = child_environment(options);
+  std::vector<char *> argv, envp;
+  for (auto &s : argv_s) argv.push_back(&s[0]);
+  argv.push_back(nullptr);
+  for (auto &s : env_s) envp.push_back(&s[0]);
+  envp.push_back(nullptr);
+
+  struct winsize ws = {};
+  ws.ws_row = 24;
+  ws.ws_col = 80;
+  pid_t pid = forkpty(&master_, nullptr, nullptr, &ws);
+  if (pid < 0) {
+    master_ = -1;
+    return;
+  }
+  if (pid == 0) {
+    ::signal(SIGINT, SIG_DFL);
+    ::signal(SIGPIPE, SIG_DFL);
+    if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
+    execve(path.c_str(), argv.data(), envp.data());
+    _exit(127);
+  }
+  pid_ = pid;
+}
+
+PtyProcess::~PtyProcess() {
+  if (pid_ > 0 && !reaped_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (master_ >= 0) close(master_);
+}
+
+void PtyProcess::pump(int timeout_ms) {
+  if (master_ < 0) return;
+  pollfd fd = {master_, POLLIN, 0};
+  if (poll(&fd, 1, timeout_ms) <= 0) return;
+  char buf[4096];
+  ssize_t n = read(master_, buf, sizeof buf);
+  if (n > 0) output_.append(buf, size_t(n));
+  else if (n < 0 && errno != EINTR && errno != EAGAIN) {
+    close(master_);  // EIO: the child side is gone
+    master_ = -1;
+  } else if (n == 0) {
+    close(master_);
+    master_ = -1;
+  }
+}
+
+bool PtyProcess::expect(const std::string &text, int timeout_ms) {
+  long deadline = monotonic_ms() + timeout_ms;
+  for (;;) {
+    size_t at = output_.find(text, mark_);
+    if (at != std::string::npos) {
+      mark_ = at + text.size();
+      return true;
+    }
+    long left = deadline - monotonic_ms();
+    if (left <= 0 || master_ < 0) return false;
+    pump(int(left));
+  }
+}
+
+void PtyProcess::type(const std::string &text) {
+  size_t done = 0;
+  while (master_ >= 0 && done < text.size()) {
+    ssize_t n = write(master_, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += size_t(n);
+  }
+}
+
+void PtyProcess::send_eof() {
+  termios t;
+  type(std::string(1, master_ >= 0 && tcgetattr(master_, &t) == 0 ? char(t.c_cc[VEOF]) : '\x04'));
+}
+
+void PtyProcess::send_interrupt() {
+  termios t;
+  type(std::string(1, master_ >= 0 && tcgetattr(master_, &t) == 0 ? char(t.c_cc[VINTR]) : '\x03'));
+}
+
+void PtyProcess::kill_with(int sig) {
+  if (pid_ > 0 && !reaped_) kill(pid_, sig);
+}
+
+bool PtyProcess::echo_on() const {
+  termios t;
+  return master_ >= 0 && tcgetattr(master_, &t) == 0 && (t.c_lflag & ECHO);
+}
+
+int PtyProcess::wait(int timeout_ms) {
+  if (pid_ <= 0) return -1;
+  long deadline = monotonic_ms() + timeout_ms;
+  int wstatus = 0;
+  while (!reaped_) {
+    pid_t r = waitpid(pid_, &wstatus, WNOHANG);
+    if (r == pid_) {
+      reaped_ = true;
+      break;
+    }
+    long left = deadline - monotonic_ms();
+    if (left <= 0) return -1;
+    if (master_ >= 0) pump(left < 50 ? int(left) : 50);
+    else usleep(10000);
+  }
+  while (master_ >= 0) pump(100);  // the rest of the output
+  if (WIFSIGNALED(wstatus)) {
+    signal_ = WTERMSIG(wstatus);
+    return -1;
+  }
+  return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+}
+
+}  // namespace velo_test

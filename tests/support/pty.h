@@ -1,0 +1,56 @@
+// A program driven through a pseudo-terminal, as a person at a terminal
+// would: wait for text on the screen, type, interrupt, read the echo state.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "support/process.h"
+
+namespace velo_test {
+
+class PtyProcess {
+ public:
+  // Starts path with args on a new pseudo-terminal, which becomes its
+  // controlling terminal. Only set_env, unset_env and cwd of options apply.
+  PtyProcess(const std::string &path, const std::vector<std::string> &args,
+             const RunOptions &options = {});
+  ~PtyProcess();
+  PtyProcess(const PtyProcess &) = delete;
+  PtyProcess &operator=(const PtyProcess &) = delete;
+
+  bool started() const { return pid_ > 0; }
+
+  // Waits until the output after the last match holds text; true when found.
+  bool expect(const std::string &text, int timeout_ms = 10000);
+  // Types text (use "\n" for Enter).
+  void type(const std::string &text);
+  // The terminal's end-of-file (Ctrl-D) and interrupt (Ctrl-C) characters.
+  void send_eof();
+  void send_interrupt();
+  void kill_with(int sig);
+  // Whether the terminal currently echoes typed characters.
+  bool echo_on() const;
+  // Waits for the end; the exit status, or -1 (signal() tells which).
+  int wait(int timeout_ms = 10000);
+  int signal() const { return signal_; }
+
+  // Everything the program wrote to the terminal so far (echo included).
+  const std::string &output() const { return output_; }
+  // Output after the last successful expect().
+  std::string unread() const { return output_.substr(mark_); }
+
+ private:
+  void pump(int timeout_ms);
+
+  pid_t pid_ = -1;
+  int master_ = -1;
+  std::string output_;
+  size_t mark_ = 0;
+  int signal_ = 0;
+  bool reaped_ = false;
+};
+
+}  // namespace velo_test
