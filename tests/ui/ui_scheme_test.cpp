@@ -489,4 +489,35 @@ TEST_F(SchemeDisplay, FreshWidgetGetsTheSchemesColoursAndFont) {
   XtDestroyWidget(shell);
 }
 
+// The product's own schemes, found below VELO_HOME's configuration
+// directory when SCHEMESEARCHPATH is unset: every palette name resolves.
+TEST_F(SchemeDisplay, ProductSchemesLoadFromTheConfigurationDirectory) {
+  TempDir home;
+  const fs::path config = fs::path(__FILE__).parent_path() / ".." / ".." / "ui" / "config";
+  fs::copy(config, home.file("config"), fs::copy_options::recursive);
+  setenv("VELO_HOME", home.path().c_str(), 1);
+  unsetenv("SCHEMESEARCHPATH");
+  AppDisplay app;
+  uiUtlLoadScheme(app.display());
+  EXPECT_EQ(app.get("background"), "#d4d0c8");  // Linux, on Xvfb
+
+  for (const char *name : {"Linux", "Lascaux", "Print", "Willis"}) {
+    XrmDatabase db = VOVGetSchemeDatabase(app.display(), "demo", "Demo", name);
+    ASSERT_NE(db, nullptr) << name;
+    Lines lines = entries(db);
+    XrmDestroyDatabase(db);
+    EXPECT_GE(lines.size(), 15u) << name;
+    for (const std::string &line : lines) {
+      std::string value = line.substr(line.find(": ") + 2);
+      if (line.find("ground:") != std::string::npos || line.find("Color:") != std::string::npos) {
+        EXPECT_EQ(value[0], '#') << name << ": " << line;
+      }
+      if (line.find("fontList:") != std::string::npos) {
+        EXPECT_EQ(value.rfind("-*-", 0), 0u) << name << ": " << line;
+      }
+    }
+  }
+  unsetenv("VELO_HOME");
+}
+
 }  // namespace
