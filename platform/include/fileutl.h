@@ -4,10 +4,33 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <stdio.h>
 
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* What fileutl_stat reports of a file. */
+typedef struct fileutl_stat_t {
+  unsigned int mode;       /* type and permission bits (st_mode) */
+  unsigned long nlink;     /* link count */
+  unsigned int uid;        /* owner */
+  long long size;          /* bytes */
+  long long mtime;         /* last modification, seconds since the epoch */
+} fileutl_stat_t;
+/* Examines path, following symbolic links when follow is non-zero (else the
+ * link itself). 0 on success, -1 with errno on failure. */
+int fileutl_stat(const char *path, int follow, fileutl_stat_t *record);
+/* Removes the file path (a link itself, never its target). flags is unused.
+ * 0 on success or when nothing was there, -1 with errno otherwise. */
+int fileutl_rm(const char *path, int flags);
+/* Renames from to to, replacing to. 0 on success, 1 on failure. */
+int fileutl_rename(const char *from, const char *to);
+/* Creates a fresh file <dir>/<prefix>XXXXXX.<ext> exclusively (dir 0: TMPDIR
+ * when set, else /tmp), leaves its name in buffer (size bytes) and returns it
+ * open for reading and writing in binary mode; null on failure. */
+FILE *fileutl_tmpfile_ext_binary(const char *dir, const char *prefix, const char *ext,
+                                 char *buffer, size_t size);
 
 #ifdef __cplusplus
 }

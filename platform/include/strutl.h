@@ -12,6 +12,36 @@ extern "C" {
 /* Compares a and b in the locale's collation order ignoring case: 0 when
  * equal, negative or positive like strcoll. */
 int strutl_stricoll(const char *a, const char *b);
+/* Non-zero when pattern occurs in text at or after byte offset start; the
+ * offset of that occurrence goes to *position_out. An empty pattern never
+ * occurs. */
+int strutl_find_str(const char *text, size_t start, const char *pattern, size_t *position_out);
+/* Copies length bytes of source to *cursor and moves *cursor past them. */
+void strutl_cpy_and_advance(char **cursor, const char *source, size_t length);
+/* Copies length bytes of source to destination and ends them with a zero byte. */
+void strutl_ncpy(char *destination, const char *source, size_t length);
+/* Joins count texts into buffer (size bytes, terminator included); non-zero,
+ * with buffer emptied, when the joined text does not fit. */
+int strutl_concat(char *buffer, size_t size, int count, ...);
+/* strutl_write flag: create the file exclusively (it must not exist) and never
+ * through a symbolic link. */
+#define STRUTL_WRITE_EXCLUSIVE 1
+/* Writes the whole text to path (created with mode, 0666 when 0, less the
+ * umask; truncated when it exists and the exclusive flag is clear). 0 on
+ * success, 1 on any failure, a short write or failed close included. */
+int strutl_write(const char *text, const char *path, int flags, int mode);
+/* strutl_read flag: read only a regular file owned by the effective user,
+ * never through a symbolic link. */
+#define STRUTL_READ_OWN_REGULAR 1
+/* The whole file as a zero-ended text in the storage area, or null on failure.
+ * A file holding a zero byte is cut there. */
+char *strutl_read(int area, const char *path, int flags, int reserved1, int reserved2);
+/* Converts a message text into the form a response file holds (the same
+ * bytes here) in buffer of size bytes; 1 when it does not fit, else 0. */
+int strutl_extract_head(const char *text, char *buffer, size_t size);
+/* Converts a response file's text back (the same bytes here); 0 on success,
+ * 1 when it does not fit. */
+int strutl_extract_tail(const char *text, char *buffer, size_t size);
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,341 @@
+// Request and response files: the requestor writes its request to the file
+// the environment names, polls once a second for its own response file,
+// keeps the request alive every 60 seconds and gives up at the wait limit.
+// Also the responder's step and the small file operations both sides use.
+#include <limits.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "fileutl.h"
+#include "imsg.h"
+#include "ireq.h"
+#include "stg.h"
+#include "strutl.h"
+
+namespace {
+
+const MessageTableRecord *const k_table = &_ireq_lib_libireq_msg_table;
+constexpr int k_keepalive_period = 60;
+constexpr size_t k_temp_name_size = 256;
+constexpr size_t k_temp_path_size = 261;
+
+int g_request_counter = 0;
+ireq_callback_t g_callback = nullptr;
+void *g_callback_data = nullptr;
+
+void real_sleep(void *, unsigned seconds) { ::sleep(seconds); }
+ireq_sleep_proc_t g_sleep = real_sleep;
+void *g_sleep_context = nullptr;
+
+bool tracing(int level) {
+  return imsg_get_desired_verbosity() > level - 1 && imsg_should_trace("XWBR", level);
+}
+
+void trace_call(const char *what, const char *function) {
+  if (tracing(3)) imsg_print(IMSG_TRACE, what, -1, "ireq_requestor", function);
+}
+
+void trace_text(const char *text) {
+  if (tracing(4)) imsg_print(IMSG_TRACE, text, -1);
+}
+
+// Leading decimal number of an environment value; 0 when unset or without digits.
+long env_number(const char *name) {
+  const char *value = std::getenv(name);
+  return value ? std::strtol(value, nullptr, 10) : 0;
+}
+
+// Directory of the request file as an absolute path, where the response file
+// is made so that no other user's directory is involved; empty when there is
+// no request file, and false when its directory cannot be resolved.
+bool request_directory(std::string *directory) {
+  directory->clear();
+  const char *request = std::getenv("IREQ_REQUEST_FILENAME");
+  if (!request || !*request) return true;
+  std::string path(request);
+  size_t slash = path.rfind('/');
+  std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  char resolved[PATH_MAX];
+  if (!::realpath(parent.c_str(), resolved)) return false;
+  *directory = resolved;
+  return true;
+}
+
+// Sends text by the callback or to the request file; prints position 7 on failure.
+bool deliver(const char *text, const char *callback_trace) {
+  if (g_callback) {
+    trace_text(callback_trace);
+    g_callback(text, g_callback_data);
+    return true;
+  }
+  const char *request = std::getenv("IREQ_REQUEST_FILENAME");
+  if (!request) {
+    imsg_print(IMSG_ERROR, k_table, 7, "(NULL)");
+    return false;
+  }
+  if (!*request || ireq_write_file(request, text) != 0) {
+    imsg_print(IMSG_ERROR, k_table, 7, request);
+    return false;
+  }
+  return true;
+}
+
+// Writes the request; every failure is printed here.
+bool send_request(int area, ireq_msg_t *message, const char *connection, const char *sequence,
+                  const char *timeout_value) {
+  if (!message) {
+    imsg_print(IMSG_ERROR, k_table, 4);
+    return false;
+  }
+  if (!*connection) {
+    imsg_print(IMSG_ERROR, k_table, 5);
+    return false;
+  }
+  const char *const added[][2] = {
+      {"MsgConnection", connection}, {"MsgSeqID", sequence}, {"TimeOut", timeout_value}};
+  for (const auto &element : added) {
+    if (!ireq_msg_add_element(message, element[0], element[1])) {
+      imsg_print(IMSG_ERROR, k_table, 6, element[0]);
+      return false;
+    }
+  }
+  char *text = nullptr;
+  if (g_callback) {
+    if (ireq_msg_to_string(message, area, &text) != 0 || !text || !*text) {
+      imsg_print(IMSG_ERROR, k_table, 11);
+      return false;
+    }
+    return deliver(text, "ireq_request_send: In-process message sent\n");
+  }
+  const char *request = std::getenv("IREQ_REQUEST_FILENAME");
+  if (request && *request && ireq_msg_to_string(message, area, &text) != 0) {
+    imsg_print(IMSG_ERROR, k_table, 7, request);
+    return false;
+  }
+  return deliver(text, nullptr);
+}
+
+enum class Take { none, reply, failed };
+
+// Reads, parses and removes the response file found at path.
+Take take_response(int area, const char *path, ireq_msg_t **reply_out) {
+  char *text = nullptr;
+  ireq_read_file(path, area, &text);
+  if (!text || !*text) {
+    // Unreadable, empty, or not a regular file of our own: drop it, wait on.
+    if (ireq_delete_file(path) != 0) {
+      imsg_print(IMSG_ERROR, k_table, 8, path);
+      return Take::failed;
+    }
+    return Take::none;
+  }
+  // Sized by bytes: a byte-preserving conversion of multibyte text fits.
+  size_t size = 2 * std::strlen(text) + 1;
+  char *converted = static_cast<char *>(stg_alloc(area, size));
+  ireq_msg_t *reply = nullptr;
+  if (converted && strutl_extract_tail(text, converted, size) == 0)
+    reply = ireq_msg_from_string(area, converted);
+  if (!reply) {
+    imsg_print(IMSG_ERROR, k_table, 2);
+    return Take::failed;
+  }
+  *reply_out = reply;
+  if (ireq_delete_file(path) != 0) {
+    imsg_print(IMSG_ERROR, k_table, 8, path);
+    return Take::failed;
+  }
+  return Take::reply;
+}
+
+enum class Check { accept, fail, wait_on };
+
+Check check_reply(const ireq_msg_t *reply, const char *sequence) {
+  const char *values[3] = {};
+  const char *const required[] = {"MsgSeqID", "MsgType", "MsgVersion"};
+  for (int i = 0; i < 3; ++i) {
+    if (!ireq_msg_get_element(reply, required[i], &values[i])) {
+      imsg_print(IMSG_ERROR, k_table, 9, required[i]);
+      return Check::fail;
+    }
+  }
+  if (std::strcmp(values[0], sequence) != 0) {
+    imsg_print(IMSG_ERROR, k_table, 0, sequence, values[0]);
+    return Check::fail;
+  }
+  if (std::strcmp(values[1], "Error") == 0) {
+    const char *error = nullptr;
+    ireq_msg_get_element(reply, "ErrorMessage", &error);
+    imsg_print(IMSG_ERROR, k_table, 1, error ? error : "()");
+    return Check::fail;
+  }
+  if (std::strcmp(values[1], "KeepAlive") == 0) return Check::wait_on;
+  return Check::accept;
+}
+
+// The wait of ireq_request_send, after the request went out.
+bool wait_for_reply(int area, const char *connection, const char *sequence, int limit,
+                    bool keepalive, const char *keepalive_text, ireq_msg_t **reply_out) {
+  int elapsed = 0;
+  for (;;) {
+    *reply_out = nullptr;
+    int period = limit - elapsed < k_keepalive_period ? limit - elapsed : k_keepalive_period;
+    int spent = 0;
+    bool found = false;
+    while (spent < period) {
+      if (ireq_file_exists(connection)) {
+        found = true;
+        break;
+      }
+      g_sleep(g_sleep_context, 1);
+      ++spent;
+    }
+    Take taken = Take::none;
+    if (found) taken = take_response(area, connection, reply_out);
+    if (taken == Take::failed) return false;
+    elapsed += spent;
+    if (elapsed >= limit) {
+      imsg_print(IMSG_ERROR, k_table, 10, limit);
+      *reply_out = nullptr;
+      return false;
+    }
+    if (keepalive && !found &&
+        !deliver(keepalive_text, "ireq_request_send: In-process keepalive message sent\n"))
+      return false;
+    if (taken != Take::reply) continue;
+    switch (check_reply(*reply_out, sequence)) {
+      case Check::accept:
+        return true;
+      case Check::wait_on:
+        continue;
+      case Check::fail:
+        *reply_out = nullptr;
+        return false;
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+void ireq_set_sleep_proc(ireq_sleep_proc_t proc, void *context) {
+  g_sleep = proc ? proc : real_sleep;
+  g_sleep_context = proc ? context : nullptr;
+}
+
+int ireq_requestor_set_callback(ireq_callback_t callback, void *data) {
+  g_callback = callback;
+  g_callback_data = data;
+  return 0;
+}
+
+int ireq_request_send(const char *, const char *, int area, ireq_msg_t *message,
+                      ireq_msg_t **reply_out, int timeout) {
+  trace_call("Entering %s:%s\n", "ireq_request_send");
+  char sequence[32];
+  std::snprintf(sequence, sizeof sequence, "%d:%d", int(::getpid()), g_request_counter);
+  ++g_request_counter;
+  ireq_msg_t *ignored_reply = nullptr;
+  if (!reply_out) reply_out = &ignored_reply;
+  *reply_out = nullptr;
+
+  long configured = env_number("IREQ_REQUEST_TIMEOUT");
+  if (configured > 0 && configured <= INT_MAX) timeout = int(configured);
+  long delta = env_number("IREQ_REQUEST_TIMEOUT_DELTA");
+  char timeout_value[32];
+  long limit = timeout;
+  if (delta > 0 && delta <= INT_MAX) {
+    std::snprintf(timeout_value, sizeof timeout_value, "%d,%d", timeout, int(delta));
+    limit += 2 * delta;
+  } else {
+    std::snprintf(timeout_value, sizeof timeout_value, "%d", timeout);
+  }
+  if (limit > INT_MAX) limit = INT_MAX;
+  const char *keepalive_setting = std::getenv("IREQ_REQUEST_KEEPALIVE");
+  bool keepalive = !keepalive_setting || std::strtol(keepalive_setting, nullptr, 10) != 0;
+
+  char connection[k_temp_name_size] = "";
+  if (message && ireq_temp_filename(connection, sizeof connection) != 0) connection[0] = '\0';
+  bool ok = send_request(area, message, connection, sequence, timeout_value);
+
+  char *keepalive_text = nullptr;
+  ireq_msg_t *keepalive_message = ireq_msg_create(area, "PROTOCOL_KEEPALIVE", "1.0", 4);
+  if (!keepalive_message || ireq_msg_to_string(keepalive_message, area, &keepalive_text) != 0) {
+    imsg_print(IMSG_ERROR, k_table, 11);
+    ok = false;
+  }
+  if (ok)
+    ok = wait_for_reply(area, connection, sequence, int(limit), keepalive, keepalive_text,
+                        reply_out);
+  if (!ok) *reply_out = nullptr;
+  trace_call("Exiting %s:%s\n", "ireq_request_send");
+  return ok ? 0 : 1;
+}
+
+int ireq_response_send(const char *text, const char *path) {
+  trace_call("Entering %s:%s\n", "ireq_response_send");
+  int result = 1;
+  if (text && *text && path && *path) {
+    size_t size = 2 * std::strlen(text) + 4;
+    char *buffer = static_cast<char *>(std::malloc(size));
+    if (buffer && strutl_extract_head(text, buffer, size) == 0 &&
+        ireq_write_file(path, buffer) == 0)
+      result = 0;
+    std::free(buffer);
+  }
+  trace_call("Exiting %s:%s\n", "ireq_response_send");
+  return result;
+}
+
+int ireq_write_file(const char *path, const char *text) {
+  char temp[k_temp_path_size];
+  if (!path || !text || strutl_concat(temp, sizeof temp, 2, path, "_temp") != 0) return 1;
+  // A leftover or planted entry of the fixed name is removed, and the file is
+  // made afresh without following links, so the write cannot be redirected.
+  if (fileutl_rm(temp, 16) != 0) return 1;
+  if (strutl_write(text, temp, STRUTL_WRITE_EXCLUSIVE, 0) != 0) return 1;
+  if (fileutl_rename(temp, path) != 0) {
+    fileutl_rm(temp, 16);
+    return 1;
+  }
+  return 0;
+}
+
+int ireq_file_exists(const char *path) {
+  fileutl_stat_t record;
+  return fileutl_stat(path, 0, &record) == 0 && record.nlink != 0;
+}
+
+int ireq_read_file(const char *path, int area, char **text_out) {
+  if (text_out) *text_out = nullptr;
+  if (!ireq_file_exists(path)) return 0;
+  if (area == 0) return 1;
+  if (text_out) *text_out = strutl_read(area, path, STRUTL_READ_OWN_REGULAR, 0, 0);
+  return 0;
+}
+
+int ireq_delete_file(const char *path) {
+  if (!ireq_file_exists(path)) return 0;
+  fileutl_rm(path, 16);
+  return ireq_file_exists(path) ? 1 : 0;
+}
+
+int ireq_temp_filename(char *buffer, size_t size) {
+  std::string directory;
+  if (!buffer || size == 0 || !request_directory(&directory)) return 1;
+  FILE *stream = fileutl_tmpfile_ext_binary(directory.empty() ? nullptr : directory.c_str(),
+                                            "xwbr_ireq", "msg", buffer, size);
+  if (!stream) return 1;
+  std::fclose(stream);
+  if (ireq_file_exists(buffer)) fileutl_rm(buffer, 16);
+  for (char *c = buffer; *c; ++c)
+    if (*c == '\\') *c = '/';
+  return 0;
+}
+
+}  // extern "C"
