@@ -42,6 +42,19 @@ int strutl_extract_head(const char *text, char *buffer, size_t size);
 /* Converts a response file's text back (the same bytes here); 0 on success,
  * 1 when it does not fit. */
 int strutl_extract_tail(const char *text, char *buffer, size_t size);
+/* Characters are UTF-8 sequences, stepped without the locale; a byte that
+ * does not start a whole valid sequence is one character. */
+/* Byte length of the character at p (at most rest bytes); 0 at a NUL byte or
+ * when rest is 0. */
+int strutl_mblen(const char *p, int rest);
+/* Non-zero when a character of text at or after byte offset start (stepping
+ * by characters from start) is one of the characters of set; its offset and
+ * byte length go to *pos and *len. */
+int strutl_find_char_from(const char *text, int start, const char *set, int *pos, int *len);
+/* Copies text into dst (size bytes, NUL included, cut to fit) with ASCII
+ * letters in one case: mode 1 lower case, any other mode upper case. Returns
+ * the number of bytes written before the NUL. */
+int strutl_cvt_case_string(const char *text, int mode, int size, char *dst);
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,74 @@
+// GCL_StringRep: growth rule, equality and the two hashes.
+#include "gcl_string_rep.h"
+
+#include <cstring>
+#include <vector>
+
+#include "strutl.h"
+
+GCL_StringRep* GCL_StringRep::m_null_instance = nullptr;
+
+uint32_t GCL_StringRep::grown_capacity(unsigned n, unsigned min_capacity) {
+  uint64_t base = n < min_capacity ? uint64_t(min_capacity) : uint64_t(n) + 1;
+  uint64_t grown;
+  if (base <= 63) grown = 2 * base;
+  else if (base <= 255) grown = base + base / 2;
+  else grown = base + base / 4;
+  uint64_t capacity = grown;
+  if (capacity < 8) capacity = 8;
+  if (capacity < base) capacity = base;
+  // Lengths are 32-bit: keep room for the NUL without wrapping.
+  if (capacity > UINT32_MAX) capacity = UINT32_MAX;
+  return uint32_t(capacity);
+}
+
+GCL_StringRep::GCL_StringRep(unsigned n, unsigned min_capacity, const char* src)
+    : m_length(n), m_capacity(grown_capacity(n, min_capacity)), m_buffer(new char[m_capacity]) {
+  if (src && n) std::memcpy(m_buffer, src, n);
+}
+
+GCL_StringRep::~GCL_StringRep() { delete[] m_buffer; }
+
+GCL_StringRep* GCL_StringRep::null_instance() {
+  if (!m_null_instance) {
+    m_null_instance = new GCL_StringRep(0, 1, nullptr);
+    m_null_instance->reference();
+  }
+  return m_null_instance;
+}
+
+bool GCL_StringRep::operator==(const GCL_Body* other) const {
+  const GCL_StringRep* rep = static_cast<const GCL_StringRep*>(other);
+  uint32_t other_length = rep ? rep->m_length : 0;
+  if (m_length != other_length) return false;
+  return m_length == 0 || std::memcmp(m_buffer, rep->m_buffer, m_length) == 0;
+}
+
+namespace {
+// Shifts left by 5 and keeps bit 31 as bit 0 (bits 27-30 are dropped).
+inline uint32_t mix(uint32_t h, uint32_t w) { return ((h << 5) | (h >> 31)) ^ w; }
+}  // namespace
+
+uint32_t GCL_StringRep::hash() const {
+  uint32_t h = m_length;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(m_buffer);
+  uint32_t whole = m_length / 4 * 4;
+  for (uint32_t i = 0; i < whole; i += 4)
+    h = mix(h, uint32_t(p[i]) << 24 | uint32_t(p[i + 1]) << 16 | uint32_t(p[i + 2]) << 8 | p[i + 3]);
+  if (m_length % 4) {
+    uint32_t t = 0;
+    for (uint32_t i = whole; i < m_length; ++i) t = (t << 9) | p[i];
+    h = mix(h, t);
+  }
+  return h;
+}
+
+uint32_t GCL_StringRep::hash_fold_case() const {
+  uint32_t h = m_length;
+  if (m_length == 0) return h;
+  std::vector<char> copy(size_t(m_length) + 1);
+  strutl_cvt_case_string(terminated(), 1, int(m_length + 1), copy.data());
+  for (uint32_t i = 0; i < m_length && copy[i] != '\0'; ++i)
+    h = mix(h, static_cast<unsigned char>(copy[i]));
+  return h;
+}

@@ -1,0 +1,57 @@
+// Forked children with captured standard output and error.
+#include "support/child_process.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+namespace velo_test {
+
+namespace {
+
+std::string read_all(FILE* f) {
+  std::string text;
+  std::rewind(f);
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  std::fclose(f);
+  return text;
+}
+
+}  // namespace
+
+ChildResult run_in_child(const std::function<void()>& body, const EnvList& env) {
+  ChildResult result;
+  FILE* out = std::tmpfile();
+  FILE* err = std::tmpfile();
+  if (!out || !err) return result;
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fileno(out), 1);
+    dup2(fileno(err), 2);
+    for (const auto& var : env) {
+      if (var.second) setenv(var.first.c_str(), var.second, 1);
+      else unsetenv(var.first.c_str());
+    }
+    body();
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    _exit(0);
+  }
+  int status = 0;
+  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+    result.exit_code = WEXITSTATUS(status);
+  result.out = read_all(out);
+  result.err = read_all(err);
+  return result;
+}
+
+}  // namespace velo_test

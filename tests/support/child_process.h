@@ -1,0 +1,25 @@
+// Runs a piece of a test in a forked child with its standard output and
+// standard error captured: for settings a library reads once per process.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace velo_test {
+
+struct ChildResult {
+  int exit_code = -1;  // -1 when the child did not exit normally
+  std::string out;     // what it wrote on standard output
+  std::string err;     // what it wrote on standard error
+};
+
+// A variable paired with a null value is unset in the child.
+using EnvList = std::vector<std::pair<std::string, const char*>>;
+
+// The child sets `env`, runs `body`, flushes the standard streams and exits
+// with 0 (or the code `body` passes to exit()).
+ChildResult run_in_child(const std::function<void()>& body, const EnvList& env = {});
+
+}  // namespace velo_test
