@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gcl_string.h"
+#include "support/imsg_capture.h"
 
 namespace {
 
@@ -334,7 +335,15 @@ TEST(GclString, Utf8Stepping) {
 // is read or written.
 TEST(GclString, PositionsOutOfRangeClamp) {
   const GCL_String abc("abc");
-  EXPECT_EQ('\0', abc.get_at(10));
+  {
+    velo_test::ImsgCapture log;
+    EXPECT_EQ('\0', abc.get_at(10));
+    EXPECT_TRUE(log.contains("Internal error (gcl, ")) << log.text();
+    EXPECT_TRUE(log.contains("Unexpected error.\n")) << log.text();
+    log.clear();
+    EXPECT_EQ('\0', abc.get_at(3));
+    EXPECT_EQ("", log.text());
+  }
   EXPECT_EQ(0u, abc.substr(10).length());
   char buf[4] = "zzz";
   EXPECT_EQ(0u, abc.copy(buf, 3, 99));
