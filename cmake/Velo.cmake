@@ -6,9 +6,22 @@ find_library(VELO_MRM_LIB Mrm REQUIRED)
 find_program(VELO_UIL uil)
 
 # Motif must stay a needed library ahead of Xt, or its class records are
-# never initialised and no dialog appears.
-set(VELO_MOTIF_LIBS -Wl,--no-as-needed ${VELO_MRM_LIB} ${VELO_XM_LIB} -Wl,--as-needed
+# never initialised and no dialog appears. One flag item, so that CMake
+# cannot separate the libraries from their --no-as-needed.
+set(VELO_MOTIF_LIBS "-Wl,--no-as-needed,${VELO_MRM_LIB},${VELO_XM_LIB},--as-needed"
     ${X11_Xt_LIB} ${X11_X11_LIB})
+
+# velo_link_needed(<target> <scope> <lib-target>...): links the library
+# targets and keeps each a NEEDED entry even when nothing calls it directly
+# (the X libraries reach each other at run time).
+function(velo_link_needed target scope)
+  set(files)
+  foreach(lib ${ARGN})
+    list(APPEND files "$<TARGET_FILE:${lib}>")
+  endforeach()
+  list(JOIN files "," joined)
+  target_link_libraries(${target} ${scope} ${ARGN} "-Wl,--no-as-needed,${joined},--as-needed")
+endfunction()
 
 string(TIMESTAMP VELO_BUILD_DATE "%a %b %d %H:%M:%S %Y")
 set(VELO_VERSION "${PROJECT_VERSION}")

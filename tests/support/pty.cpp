@@ -50,19 +50,15 @@ PtyProcess::~PtyProcess() {
 }
 
 void PtyProcess::pump(int timeout_ms) {
-  if (master_ < 0) return;
+  if (master_ < 0 || eof_) return;
   pollfd fd = {master_, POLLIN, 0};
   if (poll(&fd, 1, timeout_ms) <= 0) return;
   char buf[4096];
   ssize_t n = read(master_, buf, sizeof buf);
   if (n > 0) output_.append(buf, size_t(n));
-  else if (n < 0 && errno != EINTR && errno != EAGAIN) {
-    close(master_);  // EIO: the child side is gone
-    master_ = -1;
-  } else if (n == 0) {
-    close(master_);
-    master_ = -1;
-  }
+  // EIO or 0: the child side is closed. The master stays open so that the
+  // terminal's settings can still be read.
+  else if (n == 0 || (errno != EINTR && errno != EAGAIN)) eof_ = true;
 }
 
 bool PtyProcess::expect(const std::string &text, int timeout_ms) {
@@ -74,7 +70,7 @@ bool PtyProcess::expect(const std::string &text, int timeout_ms) {
       return true;
     }
     long left = deadline - monotonic_ms();
-    if (left <= 0 || master_ < 0) return false;
+    if (left <= 0 || master_ < 0 || eof_) return false;
     pump(int(left));
   }
 }
@@ -120,10 +116,10 @@ int PtyProcess::wait(int timeout_ms) {
     }
     long left = deadline - monotonic_ms();
     if (left <= 0) return -1;
-    if (master_ >= 0) pump(left < 50 ? int(left) : 50);
+    if (master_ >= 0 && !eof_) pump(left < 50 ? int(left) : 50);
     else usleep(10000);
   }
-  while (master_ >= 0) pump(100);  // the rest of the output
+  for (int i = 0; i < 50 && master_ >= 0 && !eof_; ++i) pump(100);  // the rest of the output
   if (WIFSIGNALED(wstatus)) {
     signal_ = WTERMSIG(wstatus);
     return -1;

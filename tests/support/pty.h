@@ -51,6 +51,7 @@ class PtyProcess {
   size_t mark_ = 0;
   int signal_ = 0;
   bool reaped_ = false;
+  bool eof_ = false;
 };
 
 }  // namespace velo_test

@@ -1,0 +1,109 @@
+// querant: the command record, the message table and the entry points the
+// front ends (Motif dialogs, remote web client) share with the command line.
+#pragma once
+
+#include "msgtable.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Prompt kinds, in the order of _cmd_kind_names. */
+enum {
+  PROMPT_KIND_TEXT = 0,
+  PROMPT_KIND_FILE = 1,
+  PROMPT_KIND_LIST = 2,
+  PROMPT_KIND_PASSWORD = 3,
+  PROMPT_KIND_PROCEED = 4,
+  PROMPT_KIND_YES_NO = 5
+};
+#define PROMPT_KIND_COUNT 6
+extern const char *const _cmd_kind_names[PROMPT_KIND_COUNT];
+
+/* Positions of _prompt_prompt_msg_table. */
+enum {
+  PROMPT_MSG_USAGE = 0,
+  PROMPT_MSG_UNKNOWN_COMMAND = 1,
+  PROMPT_MSG_ILLEGAL_KIND = 2,
+  PROMPT_MSG_FLAG_NOT_USED = 3,
+  PROMPT_MSG_FLAG_NEEDS_ARG = 4,
+  PROMPT_MSG_UNKNOWN_ARG = 5,
+  PROMPT_MSG_UNKNOWN_OPTION = 6,
+  PROMPT_MSG_NO_PROMPT = 7,
+  PROMPT_MSG_NO_OUTFILE = 8,
+  PROMPT_MSG_BAD_MASK = 9,
+  PROMPT_MSG_UNKNOWN_MASK_VALUE = 10,
+  PROMPT_MSG_BAD_DEFAULT = 11,
+  PROMPT_MSG_OPEN_OUTFILE = 12,
+  PROMPT_MSG_OPEN_DFILE = 13,
+  PROMPT_MSG_STAT_DFILE = 14,
+  PROMPT_MSG_NO_MEMORY = 15,
+  PROMPT_MSG_READ_DFILE = 16,
+  PROMPT_MSG_DEFAULT_AND_DFILE = 17,
+  PROMPT_MSG_DUPLICATE_FLAG = 18,
+  PROMPT_MSG_ITEMS_AND_DFILE = 27,
+  PROMPT_MSG_NOT_IN_WEB = 28,
+  PROMPT_MSG_NO_ITEMS = 29,
+  PROMPT_MSG_REMOTE_KIND = 30,
+  PROMPT_MSG_REMOTE_PARSE = 31
+};
+extern const MessageTableRecord _prompt_prompt_msg_table;
+
+/* Question types of proceed and yes_no. */
+enum { PROMPT_TYPE_OK = 0, PROMPT_TYPE_BOX = 2, PROMPT_TYPE_WARNING = 4, PROMPT_TYPE_ERROR = 6 };
+
+/* One run's command record, filled by the command line and read by the
+ * dispatch and the front ends. Strings are borrowed from argv except
+ * default_text read from a -dfile (a stg_malloc block) and the items. */
+typedef struct cmd_args {
+  int kind;                 /* PROMPT_KIND_* */
+  const char *prompt;       /* -prompt */
+  char *default_text;       /* -default, or the -dfile contents */
+  const char *dfile;        /* -dfile path */
+  int prefer_gui;           /* -prefer_gui */
+  int newline;              /* -newline; read by nothing */
+  const char *outfile;      /* -outfile */
+  int multi_line;           /* -multi_line */
+  const char *pattern;      /* -pattern (file kind, preset "*") */
+  const char *directory;    /* -directory (file kind, preset ".") */
+  char **items;             /* list items, ended by a null entry */
+  int item_count;           /* number of list items */
+  int *preselect;           /* pre-selected positions; always null */
+  int choices;              /* -choices: several items may be chosen */
+  int *selected;            /* list answer: 1-based numbers ended by a value <= 0 */
+  int type;                 /* PROMPT_TYPE_* */
+  int default_choice;       /* default answer code of proceed and yes_no */
+  int mask;                 /* offered answer codes of proceed and yes_no */
+} cmd_args;
+
+int common_main(int argc, char **argv, void *reserved);
+/* Whole-command-line checks and the -dfile read; every refusal exits. */
+int check_cmd_args(const char *kind_word, cmd_args *record);
+/* 1 when IREQ_REQUEST_FILENAME is set and not empty. */
+int ireq_status(void);
+
+/* The dispatch: asks the question by kind and returns the answer code. With
+ * web_gui the remote client asks; otherwise open_gui picks the front end. */
+int prompt_dispatch(cmd_args *record, int web_gui, int *argc_pointer, char **argv, char **text_out);
+/* Writes the answer to record->outfile; refusals exit with 10 + errno. */
+void prompt_write_outfile(const cmd_args *record, char *text);
+/* The exit status of an answer code. */
+int prompt_exit_status(int answer);
+
+/* Front ends. open_gui chooses between Motif and the terminal and installs
+ * the chosen prompt procedures; exec_xwbr_prompt asks through the remote web
+ * client and returns 0 when that failed. */
+int open_gui(int *argc_pointer, char **argv, cmd_args *record);
+int exec_xwbr_prompt(cmd_args *record, int *answer_out, char **text_out);
+/* The Motif text dialog's password switch (libvelomotif); weak so that the
+ * terminal-only build runs without it. */
+void set_password_flag(void) __attribute__((weak));
+
+/* Version stamp (generated). */
+int querant_print_verid(void);
+int querant_sprintf_verid(char *buffer); /* buffer of IMSG_SPRINTF_MAX bytes */
+const char *const *querant_copyright_array(void);
+
+#ifdef __cplusplus
+}
+#endif

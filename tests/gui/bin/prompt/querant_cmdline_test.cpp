@@ -1,0 +1,284 @@
+// querant's command line, run as a real process: every refusal with its
+// message and status, the version request, item lists, the default-string
+// file and the output file. Answers come through standard input (the child
+// has no controlling terminal).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "querant.h"
+#include "querant_run.h"
+#include "support/tempdir.h"
+
+using querant_test::msg;
+using querant_test::run;
+using querant_test::usage;
+using velo_test::TempDir;
+
+namespace {
+
+bool ends_with(const std::string &s, const std::string &tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+struct Refusal {
+  std::vector<std::string> args;
+  int position;
+  const char *a, *b, *c;  // the message's arguments
+  bool with_usage;
+};
+
+// A file that is not there, for -dfile and -outfile checks; the refusals
+// below must come before it is ever opened.
+const char kNoFile[] = "/nonexistent-velo/none";
+
+const Refusal kRefusals[] = {
+    {{"texts"}, PROMPT_MSG_UNKNOWN_COMMAND, "texts", nullptr, nullptr, true},
+    {{"Text", "-prompt", "x"}, PROMPT_MSG_UNKNOWN_COMMAND, "Text", nullptr, nullptr, true},
+    {{""}, PROMPT_MSG_UNKNOWN_COMMAND, "", nullptr, nullptr, true},
+    {{"text", "-Ver"}, PROMPT_MSG_UNKNOWN_OPTION, "-Ver", nullptr, nullptr, true},
+    {{"text", "-pr", "x"}, PROMPT_MSG_UNKNOWN_OPTION, "-pr", nullptr, nullptr, true},
+    {{"text", "-prompting", "x"}, PROMPT_MSG_UNKNOWN_OPTION, "-prompting", nullptr, nullptr, true},
+    {{"text", "prompt", "x"}, PROMPT_MSG_UNKNOWN_OPTION, "prompt", nullptr, nullptr, true},
+    {{"text", "-Prompt", "x"}, PROMPT_MSG_UNKNOWN_OPTION, "-Prompt", nullptr, nullptr, true},
+    {{"proceed", "-prompt", "x", "-type"}, PROMPT_MSG_FLAG_NEEDS_ARG, "-type", nullptr, nullptr, true},
+    {{"yes_no", "-prompt", "x", "-mas"}, PROMPT_MSG_FLAG_NEEDS_ARG, "-mas", nullptr, nullptr, true},
+    {{"list", "-prompt", "x", "-outfile", "o", "-items"}, PROMPT_MSG_FLAG_NEEDS_ARG, "-items",
+     nullptr, nullptr, true},
+    {{"text", "-newline", "-newline"}, PROMPT_MSG_DUPLICATE_FLAG, "-", "newline", nullptr, true},
+    {{"text", "-prompt", "a", "-prom"}, PROMPT_MSG_DUPLICATE_FLAG, "-", "prompt", nullptr, true},
+    {{"password", "-dfile", kNoFile}, PROMPT_MSG_FLAG_NOT_USED, "password", "-dfile", nullptr, true},
+    {{"p", "-def", "x"}, PROMPT_MSG_FLAG_NOT_USED, "p", "-def", nullptr, true},
+    {{"f", "-prompt", "x", "-multi_line"}, PROMPT_MSG_FLAG_NOT_USED, "f", "-multi_line", nullptr,
+     true},
+    {{"text", "-mask"}, PROMPT_MSG_FLAG_NOT_USED, "text", "-mask", nullptr, true},
+    {{"proceed", "-type", "bogus", "-prompt", "x"}, PROMPT_MSG_UNKNOWN_ARG, "bogus", "-type",
+     nullptr, true},
+    {{"proceed", "-typ", "", "-prompt", "x"}, PROMPT_MSG_UNKNOWN_ARG, "", "-typ", nullptr, true},
+    {{"yes_no", "-mask", "maybe", "-prompt", "x"}, PROMPT_MSG_UNKNOWN_MASK_VALUE, "maybe", "-",
+     "mask", true},
+    {{"yes_no", "-prompt", "x", "-default", "maybe"}, PROMPT_MSG_UNKNOWN_MASK_VALUE, "maybe", "-",
+     "default", true},
+    {{"proceed", "-prompt", "x", "-mask", "yes"}, PROMPT_MSG_BAD_MASK, "proceed", nullptr, nullptr,
+     true},
+    {{"pr", "-prompt", "x", "-default", "yes"}, PROMPT_MSG_BAD_DEFAULT, "pr", nullptr, nullptr,
+     true},
+    {{"text", "-outfile", "o"}, PROMPT_MSG_NO_PROMPT, nullptr, nullptr, nullptr, true},
+    {{"text", "-prompt", "x", "-default", "d", "-dfile", kNoFile}, PROMPT_MSG_DEFAULT_AND_DFILE,
+     nullptr, nullptr, nullptr, true},
+    {{"list", "-prompt", "x", "-outfile", "o", "-items", "a", "-dfile", kNoFile},
+     PROMPT_MSG_ITEMS_AND_DFILE, nullptr, nullptr, nullptr, true},
+    {{"list", "-prompt", "x", "-outfile", "o"}, PROMPT_MSG_NO_ITEMS, nullptr, nullptr, nullptr,
+     true},
+    {{"te", "-prompt", "x"}, PROMPT_MSG_NO_OUTFILE, "te", nullptr, nullptr, true},
+    {{"list", "-prompt", "x", "-items", "a"}, PROMPT_MSG_NO_OUTFILE, "list", nullptr, nullptr,
+     true},
+    {{"text", "-prompt", "x", "-dfile", kNoFile, "-outfile", "o"}, PROMPT_MSG_OPEN_DFILE, kNoFile,
+     nullptr, nullptr, false},
+};
+
+}  // namespace
+
+TEST(QuerantCommandLine, EveryRefusalPrintsItsMessageAndExits10) {
+  for (const Refusal &r : kRefusals) {
+    std::string label = r.args[0];
+    for (size_t i = 1; i < r.args.size(); ++i) label += " " + r.args[i];
+    SCOPED_TRACE(label);
+    velo_test::RunResult res = run(r.args);
+    EXPECT_EQ(res.status, 10);
+    std::string expected = msg(r.position, r.a, r.b, r.c);
+    if (r.position == PROMPT_MSG_OPEN_DFILE) expected = msg(r.position, r.a, std::strerror(ENOENT));
+    EXPECT_NE(res.err.find(expected), std::string::npos) << res.err;
+    EXPECT_EQ(ends_with(res.err, usage()), r.with_usage) << res.err;
+    EXPECT_EQ(res.out, "");
+  }
+}
+
+TEST(QuerantCommandLine, NoArgumentsPrintsTheUsageOnly) {
+  velo_test::RunResult res = run({});
+  EXPECT_EQ(res.status, 10);
+  EXPECT_EQ(res.err,
+            "Usage:\n" QUERANT_PATH " { text -outfile pname [-multi_line]\n"
+            "\t      [ -default string | -dfile pathname ]\n"
+            "\t    | file -outfile pname [-pattern match_pattern]\n"
+            "\t      [ -default string | -dfile pathname ] [-directory dir_path] }\n"
+            "\t    | list -outfile pname [ -items choice[,choice] [-choices] |\n"
+            "\t      -dfile pname ]\n"
+            "\t    | proceed [-type type] [-default choice] [-mask choice[,choice]]\n"
+            "\t    | yes_no [-type type] [-default choice] [-mask choice[,choice]]\n"
+            "\t}\n"
+            "\t -prompt prompt_string [-prefer_gui] [-newline]\n"
+            " 'choice' = \"proceed\", \"yes\", \"no\", \"abort\"\n"
+            " 'type' = \"ok\", \"warning\", \"error\"\n");
+}
+
+TEST(QuerantCommandLine, VersionInAnyCasePrintsOneLine) {
+  for (const char *word : {"-Ver", "-Version", "-VerAll", "-VERSION", "-verall", "-vEr"}) {
+    SCOPED_TRACE(word);
+    velo_test::RunResult res = run({word, "ignored", "-junk"});
+    EXPECT_EQ(res.status, 0);
+    std::string all = res.out + res.err;
+    ASSERT_EQ(all.find('\n'), all.size() - 1) << all;
+    EXPECT_EQ(all.compare(0, 34, "querant                           "), 0) << all;
+  }
+  EXPECT_EQ(run({"-Verb"}).status, 10);
+}
+
+TEST(QuerantCommandLine, WebInterfaceWithoutChannelRefusesEvenTheVersion) {
+  for (const std::vector<std::string> &args :
+       {std::vector<std::string>{"-Ver"}, std::vector<std::string>{}}) {
+    velo_test::RunResult res = run(args, "", {"KS_WEB_GUI=1", "IREQ_REQUEST_FILENAME="});
+    EXPECT_EQ(res.status, 2);
+    EXPECT_NE(res.err.find(msg(PROMPT_MSG_NOT_IN_WEB)), std::string::npos) << res.err;
+  }
+}
+
+// The kind word and the option values, seen through the question asked.
+TEST(QuerantCommandLine, KindPrefixesMasksAndDefaults) {
+  struct Case {
+    std::vector<std::string> args;
+    const char *input;
+    const char *shown;  // in the question on standard error
+    int status;
+  } cases[] = {
+      {{"p", "-prompt", "Secret?", "-outfile", "/dev/null"}, "x\n", "Secret? ", 0},
+      {{"pr", "-prompt", "Go?"}, "\n", "Go? [Proceed/abort] ", 0},
+      {{"proceed", "-prompt", "Go?", "-mask", "Ab,P", "-type", "W"}, "a\n",
+       "Warning: Go? [Proceed/abort] ", 2},
+      {{"y", "-prompt", "Sure?", "-mask", "yes,,no", "-type", "err"}, "\n", "Error: Sure? [Yes/no] ",
+       0},
+      // The default need not be offered: an empty answer then asks again.
+      {{"yes_no", "-prompt", "Sure?", "-mask", "yes", "-default", "no"}, "\nyes\n", "Sure? [yes] ", 0},
+      {{"yes_no", "-prompt", "Sure?", "-default", "N", "-newline"}, "\n", "Sure? [yes/No/abort] ", 1},
+      {{"proceed", "-prompt", "Go?", "-default", "abort", "-typ", "ok"}, "\n", "Go? [proceed/Abort] ",
+       2},
+      {{"yes_no", "-prompt", "Sure?", "-mask", "abort"}, "\n", "Sure? [abort] ", 2},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[2]);
+    velo_test::RunResult res = run(c.args, c.input);
+    EXPECT_EQ(res.status, c.status) << res.err;
+    EXPECT_NE(res.err.find(c.shown), std::string::npos) << res.err;
+  }
+}
+
+TEST(QuerantCommandLine, ItemsFromTheValueAndFromTheDefaultStringFile) {
+  TempDir dir;
+  std::string out = dir.file("out");
+  struct Case {
+    std::vector<std::string> extra;
+    const char *input;
+    const char *written;
+  } cases[] = {
+      {{"-items", " a ,b", "-choices"}, "1 2\n", " a \nb\n"},
+      {{"-items", "a,,b,"}, "2\n", "b\n"},
+      {{"-dfile", dir.write("d1", "a, b ,\tc\n"), "-choices"}, "3,1\n", "a\nc\n"},
+      {{"-dfile", dir.write("d2", "a, ,b")}, "2\n", "\n"},
+      // An -items value without items lets the file take over.
+      {{"-items", ",,,", "-dfile", dir.write("d3", "x,y")}, "2\n", "y\n"},
+      // An empty answer chooses nothing: the file is created empty.
+      {{"-items", "a,b"}, "\n", ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.extra[1]);
+    std::vector<std::string> args{"list", "-prompt", "Pick", "-outfile", out};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    velo_test::RunResult res = run(args, c.input);
+    EXPECT_EQ(res.status, 0) << res.err;
+    EXPECT_EQ(TempDir::read(out), c.written);
+  }
+}
+
+TEST(QuerantCommandLine, ListsGrowPastTheFirstBlock) {
+  TempDir dir;
+  std::string items, file;
+  for (int i = 1; i <= 2000; ++i) items += (i > 1 ? "," : "") + std::string("item") + std::to_string(i);
+  for (const std::vector<std::string> &source :
+       {std::vector<std::string>{"-items", items},
+        std::vector<std::string>{"-dfile", dir.write("many", items + "\n")}}) {
+    SCOPED_TRACE(source[0]);
+    std::vector<std::string> args{"list", "-prompt", "Pick", "-outfile", dir.file("out"), "-choices"};
+    args.insert(args.end(), source.begin(), source.end());
+    velo_test::RunResult res = run(args, "1 1024 1025 2000\n");
+    EXPECT_EQ(res.status, 0) << res.err.substr(0, 200);
+    EXPECT_EQ(TempDir::read(dir.file("out")), "item1\nitem1024\nitem1025\nitem2000\n");
+    EXPECT_NE(res.err.find("2000) item2000\n"), std::string::npos);
+  }
+}
+
+TEST(QuerantCommandLine, DefaultStringFile) {
+  TempDir dir;
+  std::string out = dir.file("out");
+  // The whole file is the default word: a final line feed makes it unknown.
+  velo_test::RunResult yes = run({"yes_no", "-prompt", "Ok?", "-dfile", dir.write("y", "yes")}, "\n");
+  EXPECT_EQ(yes.status, 0) << yes.err;
+  velo_test::RunResult yes_lf =
+      run({"yes_no", "-prompt", "Ok?", "-dfile", dir.write("ylf", "yes\n")}, "\n");
+  EXPECT_EQ(yes_lf.status, 10);
+  EXPECT_NE(yes_lf.err.find(msg(PROMPT_MSG_UNKNOWN_MASK_VALUE, "yes\n", "-", "default")),
+            std::string::npos)
+      << yes_lf.err;
+
+  velo_test::RunResult text =
+      run({"text", "-prompt", "Name", "-outfile", out, "-dfile", dir.write("t", "two\nlines")}, "\n");
+  EXPECT_EQ(text.status, 0);
+  EXPECT_EQ(TempDir::read(out), "two\nlines");
+  velo_test::RunResult empty =
+      run({"text", "-prompt", "Name", "-outfile", out, "-dfile", dir.write("e", "")}, "\n");
+  EXPECT_EQ(empty.status, 0);
+  EXPECT_EQ(TempDir::read(out), "");
+
+  // A directory opens but cannot be read.
+  velo_test::RunResult unreadable =
+      run({"text", "-prompt", "Name", "-outfile", out, "-dfile", dir.path()}, "\n");
+  EXPECT_EQ(unreadable.status, 10);
+  EXPECT_NE(unreadable.err.find(msg(PROMPT_MSG_READ_DFILE, dir.path().c_str())), std::string::npos)
+      << unreadable.err;
+  EXPECT_EQ(unreadable.err.find("Usage:"), std::string::npos);
+}
+
+TEST(QuerantCommandLine, OutputFile) {
+  TempDir dir;
+  std::string out = dir.write("out", "previous");
+  // Abort (end of input) leaves the file alone.
+  EXPECT_EQ(run({"text", "-prompt", "Name", "-outfile", out}, "").status, 2);
+  EXPECT_EQ(TempDir::read(out), "previous");
+  EXPECT_EQ(run({"text", "-prompt", "Name", "-outfile", out}, "hello\n").status, 0);
+  EXPECT_EQ(TempDir::read(out), "hello");
+  EXPECT_EQ(run({"file", "-prompt", "File", "-outfile", out, "-default", "a b"}, "\n").status, 0);
+  EXPECT_EQ(TempDir::read(out), "a b");
+
+  std::string missing = dir.file("no/such/dir");
+  velo_test::RunResult res = run({"text", "-prompt", "Name", "-outfile", missing}, "x\n");
+  EXPECT_EQ(res.status, 10 + ENOENT);
+  EXPECT_NE(res.err.find(msg(PROMPT_MSG_OPEN_OUTFILE, missing.c_str(), std::strerror(ENOENT))),
+            std::string::npos)
+      << res.err;
+
+  // A full disk is a failure, never exit 0.
+  res = run({"text", "-prompt", "Name", "-outfile", "/dev/full"}, "x\n");
+  EXPECT_EQ(res.status, 10 + ENOSPC);
+  EXPECT_NE(res.err.find(msg(PROMPT_MSG_OPEN_OUTFILE, "/dev/full", std::strerror(ENOSPC))),
+            std::string::npos)
+      << res.err;
+}
+
+TEST(QuerantCommandLine, PasswordFileIsPrivate) {
+  TempDir dir;
+  std::string fresh = dir.file("fresh");
+  std::string shared = dir.write("shared", "old");
+  chmod(shared.c_str(), 0644);
+  for (const std::string &path : {fresh, shared}) {
+    SCOPED_TRACE(path);
+    velo_test::RunResult res = run({"password", "-prompt", "Pw:", "-outfile", path}, "s3cret\n");
+    EXPECT_EQ(res.status, 0) << res.err;
+    EXPECT_EQ(TempDir::read(path), "s3cret");
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+  }
+}

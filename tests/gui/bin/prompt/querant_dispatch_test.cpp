@@ -1,0 +1,118 @@
+// common_main in-process with installed prompt procedures standing in for a
+// front end: what the dispatch passes, answers outside the exit table, chosen
+// numbers outside the list, and allocation failures.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "imsg.h"
+#include "querant.h"
+#include "stg_test_hooks.h"
+#include "support/tempdir.h"
+
+using velo_test::TempDir;
+
+namespace {
+
+int g_code;
+std::string g_seen;
+int g_chosen[8];
+
+int text_proc(const char *, const char *def, int multi, char **out, void *) {
+  g_seen = std::string(def ? def : "(null)") + "/" + std::to_string(multi);
+  *out = nullptr;  // accepted without text
+  return g_code;
+}
+int list_proc(const char *, char **, int *preselect, int choices, int **out, void *) {
+  g_seen = std::string(preselect ? "preselect" : "none") + "/" + std::to_string(choices);
+  *out = g_chosen;
+  return g_code;
+}
+int choice_proc(int type, const char *prompt, int mask, int def, void *) {
+  g_seen = std::to_string(type) + "/" + prompt + "/" + std::to_string(mask) + "/" +
+           std::to_string(def);
+  return g_code;
+}
+
+class QuerantDispatch : public testing::Test {
+ protected:
+  void SetUp() override {
+    imsg_prompt_procs_t procs = {text_proc, nullptr, list_proc, choice_proc, choice_proc, nullptr};
+    imsg_use_prompt_procs(&procs, nullptr);
+  }
+  void TearDown() override { imsg_use_prompt_procs(nullptr, nullptr); }
+
+  int run(std::vector<std::string> args, int code) {
+    g_code = code;
+    args.insert(args.begin(), "querant");
+    std::vector<char *> argv;
+    for (auto &a : args) argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    return common_main(int(args.size()), argv.data(), nullptr);
+  }
+};
+
+}  // namespace
+
+TEST_F(QuerantDispatch, ProceedAndYesNoGetTypeMaskAndDefault) {
+  EXPECT_EQ(run({"proceed", "-prompt", "Go?"}, 2), 0);
+  EXPECT_EQ(g_seen, "2/Go?/3/2");
+  EXPECT_EQ(run({"yes_no", "-prompt", "Ok?", "-mask", "yes", "-default", "no", "-type", "e"}, 8), 1);
+  EXPECT_EQ(g_seen, "6/Ok?/4/8");
+  EXPECT_EQ(run({"yes_no", "-prompt", "Ok?"}, 4), 0);
+  EXPECT_EQ(g_seen, "2/Ok?/13/4");
+}
+
+TEST_F(QuerantDispatch, AnswersOutsideTheExitTableGive16) {
+  for (int code : {0, 3, 16, -1}) {
+    SCOPED_TRACE(code);
+    EXPECT_EQ(run({"yes_no", "-prompt", "Ok?"}, code), 16);
+  }
+  EXPECT_EQ(run({"proceed", "-prompt", "Go?"}, 1), 2);
+}
+
+TEST_F(QuerantDispatch, AcceptedTextWithoutTextWritesAnEmptyFile) {
+  TempDir dir;
+  std::string out = dir.write("out", "old");
+  EXPECT_EQ(run({"text", "-prompt", "T", "-outfile", out, "-multi_line", "-default", "d"}, 2), 0);
+  EXPECT_EQ(g_seen, "d/1");
+  EXPECT_EQ(TempDir::read(out), "");
+  // The password kind passes no default and one line.
+  EXPECT_EQ(run({"password", "-prompt", "P", "-outfile", out}, 2), 0);
+  EXPECT_EQ(g_seen, "(null)/0");
+}
+
+TEST_F(QuerantDispatch, ChosenNumbersOutsideTheListAreSkipped) {
+  TempDir dir;
+  std::string out = dir.file("out");
+  int chosen[] = {3, 1, 7, 2, 0, 1};
+  std::copy(std::begin(chosen), std::end(chosen), g_chosen);
+  EXPECT_EQ(run({"list", "-prompt", "L", "-outfile", out, "-items", "a,b", "-choices"}, 2), 0);
+  EXPECT_EQ(g_seen, "none/1");
+  EXPECT_EQ(TempDir::read(out), "a\nb\n");
+}
+
+TEST_F(QuerantDispatch, NoMemoryForTheListOrAnItem) {
+  // The first allocation is the list's block, the second the first item.
+  for (long nth : {1L, 2L}) {
+    SCOPED_TRACE(nth);
+    EXPECT_EXIT(
+        {
+          stg_test::fail_nth_allocation(nth);
+          run({"list", "-prompt", "L", "-outfile", "/dev/null", "-items", "a,b"}, 2);
+        },
+        testing::ExitedWithCode(10), "Out of swap space\\.");
+  }
+}
+
+TEST_F(QuerantDispatch, NoMemoryForTheDefaultStringFile) {
+  TempDir dir;
+  std::string file = dir.write("d", "text");
+  EXPECT_EXIT(
+      {
+        stg_test::fail_nth_allocation(1);
+        run({"text", "-prompt", "T", "-outfile", "/dev/null", "-dfile", file}, 2);
+      },
+      testing::ExitedWithCode(10), "Out of swap space\\.");
+}

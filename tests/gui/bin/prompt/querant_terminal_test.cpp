@@ -1,0 +1,148 @@
+// querant on a pseudo-terminal, as a user at a shell sees it: each kind asks,
+// the answer reaches the output file and the exit status, the password is
+// never shown, and the terminal is left as it was found.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+#include <vector>
+
+#include "support/pty.h"
+#include "support/tempdir.h"
+
+using velo_test::PtyProcess;
+using velo_test::TempDir;
+
+namespace {
+
+struct Step {
+  const char *expect;  // text to wait for
+  const char *type;    // then typed; null: Ctrl-D
+};
+
+struct Session {
+  const char *name;
+  std::vector<std::string> args;  // "OUT" stands for the output file
+  std::vector<Step> steps;
+  int status;
+  const char *written;  // null: no output file expected
+};
+
+const Session kSessions[] = {
+    {"text default", {"text", "-prompt", "Name?", "-default", "bob", "-outfile", "OUT"},
+     {{"Name? [bob] ", "\n"}}, 0, "bob"},
+    {"text typed", {"text", "-prompt", "Name?", "-outfile", "OUT"}, {{"Name? ", "alice smith\n"}}, 0,
+     "alice smith"},
+    {"text multi-line",
+     {"text", "-prompt", "Notes:", "-multi_line", "-outfile", "OUT"},
+     {{"only \".\".)\r\n", "one\n"}, {"one\r\n", "two\n"}, {"two\r\n", ".\n"}}, 0, "one\ntwo"},
+    {"text end of input", {"text", "-prompt", "Name?", "-outfile", "OUT"}, {{"Name? ", nullptr}}, 2,
+     nullptr},
+    {"file", {"file", "-prompt", "Which?", "-pattern", "*.c", "-outfile", "OUT"},
+     {{"Which? (in ., matching *.c) ", "\n"}, {"Which? ", "x.c\n"}}, 0, "x.c"},
+    {"list one",
+     {"list", "-prompt", "Pick one", "-items", "alpha,beta", "-outfile", "OUT"},
+     {{"  1) alpha\r\n  2) beta\r\nNumber: ", "3\n"},
+      {"from 1 to 2: 3", "1 2\n"},
+      {"Choose one item.", "2\n"}},
+     0, "beta\n"},
+    {"list several",
+     {"list", "-prompt", "Pick", "-items", "alpha,beta,gamma", "-choices", "-outfile", "OUT"},
+     {{"commas: ", "3, 1\n"}}, 0, "alpha\ngamma\n"},
+    {"proceed default", {"proceed", "-prompt", "Go on?"}, {{"Go on? [Proceed/abort] ", "\n"}}, 0,
+     nullptr},
+    {"proceed abort", {"proceed", "-prompt", "Go on?", "-type", "warning"},
+     {{"Warning: Go on? [Proceed/abort] ", "maybe\n"}, {"proceed or abort.", "AB\n"}}, 2, nullptr},
+    {"yes_no yes", {"yes_no", "-prompt", "Sure?"}, {{"Sure? [Yes/no/abort] ", "y\n"}}, 0, nullptr},
+    {"yes_no no", {"yes_no", "-prompt", "Sure?", "-default", "a"}, {{"[yes/no/Abort] ", "No\n"}}, 1,
+     nullptr},
+    {"yes_no end of input", {"yes_no", "-prompt", "Sure?"}, {{"Sure? ", nullptr}}, 2, nullptr},
+};
+
+}  // namespace
+
+TEST(QuerantTerminal, EachKindAsksAndAnswers) {
+  for (const Session &s : kSessions) {
+    SCOPED_TRACE(s.name);
+    TempDir dir;
+    std::string out = dir.file("answer");
+    std::vector<std::string> args = s.args;
+    for (auto &a : args)
+      if (a == "OUT") a = out;
+    PtyProcess p(QUERANT_PATH, args);
+    ASSERT_TRUE(p.started());
+    for (const Step &step : s.steps) {
+      ASSERT_TRUE(p.expect(step.expect)) << p.output();
+      if (step.type) {
+        p.type(step.type);
+      } else {
+        p.send_eof();
+      }
+    }
+    EXPECT_EQ(p.wait(), s.status) << p.output();
+    bool exists = false;
+    std::string written = TempDir::read(out, &exists);
+    EXPECT_EQ(exists, s.written != nullptr);
+    if (s.written) {
+      EXPECT_EQ(written, s.written);
+    }
+  }
+}
+
+// A password question on a fresh terminal, waiting with echo off.
+class PasswordSession {
+ public:
+  explicit PasswordSession(const std::string &outfile)
+      : p_(QUERANT_PATH, {"password", "-prompt", "Password:", "-outfile", outfile}) {
+    waiting_ = p_.expect("Password: ") && !p_.echo_on();
+  }
+  bool waiting() const { return waiting_; }
+  PtyProcess &operator*() { return p_; }
+  PtyProcess *operator->() { return &p_; }
+
+ private:
+  PtyProcess p_;
+  bool waiting_;
+};
+
+TEST(QuerantTerminal, PasswordIsNotEchoed) {
+  TempDir dir;
+  PasswordSession p(dir.file("pw"));
+  ASSERT_TRUE(p.waiting()) << p->output();
+  p->type("s3cret\n");
+  EXPECT_EQ(p->wait(), 0) << p->output();
+  EXPECT_EQ(p->output().find("s3cret"), std::string::npos) << p->output();
+  EXPECT_EQ(TempDir::read(dir.file("pw")), "s3cret");
+}
+
+// An interrupt aborts; SIGTERM ends the process as before. Either way the
+// terminal echoes again and no file is written.
+TEST(QuerantTerminal, InterruptAndTerminationRestoreEcho) {
+  TempDir dir;
+  {
+    PasswordSession p(dir.file("pw"));
+    ASSERT_TRUE(p.waiting()) << p->output();
+    p->type("half");
+    p->send_interrupt();
+    EXPECT_EQ(p->wait(), 2) << p->output();
+    EXPECT_TRUE(p->echo_on());
+  }
+  {
+    PasswordSession p(dir.file("pw"));
+    ASSERT_TRUE(p.waiting()) << p->output();
+    p->kill_with(SIGTERM);
+    EXPECT_EQ(p->wait(), -1);
+    EXPECT_EQ(p->signal(), SIGTERM);
+    EXPECT_TRUE(p->echo_on());
+  }
+  bool exists = true;
+  TempDir::read(dir.file("pw"), &exists);
+  EXPECT_FALSE(exists);
+}
+
+TEST(QuerantTerminal, InterruptAbortsAQuestion) {
+  PtyProcess p(QUERANT_PATH, {"yes_no", "-prompt", "Sure?"});
+  ASSERT_TRUE(p.expect("Sure? "));
+  p.send_interrupt();
+  EXPECT_EQ(p.wait(), 2) << p.output();
+}
