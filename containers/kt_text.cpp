@@ -249,7 +249,7 @@ char* KT_Strip(const char* text, char c, int caseFlag) {
   text = OrEmpty(text);
   const size_t n = std::strlen(text);
   const size_t count = KT_Count(text, c, caseFlag);
-  if (count == n) return KT_Copy("");
+  if (count >= n) return KT_Copy("");
   char* out = NewText(n - count, "KT_Strip");
   char* q = out;
   for (const char* p = text; *p; ++p)
@@ -264,7 +264,7 @@ static char* StripRun(const char* text, char c, int caseFlag, bool leading, cons
   const size_t n = std::strlen(text);
   const size_t count =
       leading ? KT_CountLeading(text, c, caseFlag) : KT_CountTrailing(text, c, caseFlag);
-  if (count == n) return KT_Copy("");
+  if (count >= n) return KT_Copy("");
   char* out = NewText(n - count, who);
   std::memcpy(out, leading ? text + count : text, n - count);
   return out;
