@@ -3,6 +3,7 @@
 #define VELO_PFM_H
 
 #include <stddef.h>
+#include <signal.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
