@@ -116,3 +116,14 @@ TEST_F(QuerantDispatch, NoMemoryForTheDefaultStringFile) {
       },
       testing::ExitedWithCode(10), "Out of swap space\\.");
 }
+
+TEST(QuerantInternalError, KindOutsideTheTableIsLoggedAndExits10) {
+  cmd_args record = {};
+  record.kind = 9;
+  record.prompt = "P";
+  EXPECT_EXIT(check_cmd_args("x", &record), testing::ExitedWithCode(10),
+              "Internal error \\(querant, /src/gui/bin/prompt/prompt:[0-9]+\\): "
+              "Illegal prompt kind \"9\"");
+  EXPECT_EXIT(prompt_dispatch(&record, 0, nullptr, nullptr, nullptr), testing::ExitedWithCode(10),
+              "Illegal prompt kind \"9\"");
+}

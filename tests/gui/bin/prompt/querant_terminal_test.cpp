@@ -57,6 +57,9 @@ const Session kSessions[] = {
     {"yes_no no", {"yes_no", "-prompt", "Sure?", "-default", "a"}, {{"[yes/no/Abort] ", "No\n"}}, 1,
      nullptr},
     {"yes_no end of input", {"yes_no", "-prompt", "Sure?"}, {{"Sure? ", nullptr}}, 2, nullptr},
+    // Nothing offered: no typed answer counts, only the end of input.
+    {"yes_no empty mask", {"yes_no", "-prompt", "Sure?", "-mask", ""},
+     {{"Sure?\r\n", "yes\n"}, {"yes\r\n", nullptr}}, 2, nullptr},
 };
 
 }  // namespace
