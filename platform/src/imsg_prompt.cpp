@@ -286,7 +286,11 @@ int ask_list(const char *prompt, char **items, int *preselect, int choices, int 
   std::vector<int> preset;
   for (int i = 0; preselect && preselect[i] != -1; ++i)
     if (preselect[i] >= 1 && preselect[i] <= count) preset.push_back(preselect[i]);
-  if (!choices && preset.size() > 1) preset.resize(1);
+  // In list order, as typed answers are; a single choice keeps the last one
+  // named, as selecting one item deselects the one before.
+  if (!choices && preset.size() > 1) preset.erase(preset.begin(), preset.end() - 1);
+  std::sort(preset.begin(), preset.end());
+  preset.erase(std::unique(preset.begin(), preset.end()), preset.end());
 
   Terminal tty;
   std::string menu(prompt ? prompt : "");

@@ -3,6 +3,9 @@
 // through querant on a pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 
 #include "imsg.h"
@@ -59,4 +62,65 @@ TEST(ImsgPrompt, InstalledProceduresTakeEveryCall) {
   EXPECT_EQ(imsg_prompt_yes_no(0, "Y", 13, 8), 8);
   EXPECT_EQ(g_calls, "text:Name?:-:1file:F:.:*list:a:1proceed:431");
   imsg_use_prompt_procs(nullptr, nullptr);
+}
+
+namespace {
+
+// Runs ask() in a death-test child detached from any controlling terminal,
+// reading `input`; the child prints what ask() reports to standard error and
+// exits with its answer code.
+template <typename Ask>
+void ask_detached(const std::string &input, Ask ask) {
+  setsid();
+  FILE *in = std::tmpfile();
+  std::fputs(input.c_str(), in);
+  std::rewind(in);
+  dup2(fileno(in), 0);
+  std::string report;
+  int code = ask(report);
+  std::fprintf(stderr, "{%s}", report.c_str());
+  std::fflush(stderr);
+  _exit(code);
+}
+
+std::string numbers(const int *selected) {
+  std::string s;
+  for (const int *n = selected; n && *n > 0; ++n) s += (s.empty() ? "" : ",") + std::to_string(*n);
+  return s;
+}
+
+}  // namespace
+
+// The terminal list and file questions, with what querant never passes.
+TEST(ImsgPromptTerminal, ListPreselectionAndLayout) {
+  char a[] = "alpha\nsecond line", b[] = "beta", c[] = "gamma";
+  char *items[] = {a, b, c, nullptr};
+  auto list = [&](int *preselect, int choices) {
+    return [=](std::string &report) {
+      int *selected = nullptr;
+      int code = imsg_prompt_list("Pick", const_cast<char **>(items), preselect, choices, &selected);
+      report = numbers(selected);
+      return code;
+    };
+  };
+  int both[] = {3, 1, -1};
+  int outside[] = {4, -1};
+  EXPECT_EXIT(ask_detached("\n", list(both, 1)), testing::ExitedWithCode(2),
+              "  1\\) alpha\n     second line\n  2\\) beta\n.*\\[1 3\\]: \\{1,3\\}");
+  EXPECT_EXIT(ask_detached("\n", list(both, 0)), testing::ExitedWithCode(2), "Number \\[1\\]: \\{1\\}");
+  EXPECT_EXIT(ask_detached("\n", list(outside, 1)), testing::ExitedWithCode(2), "commas: \\{\\}");
+  EXPECT_EXIT(ask_detached("x\n2,2\n", list(nullptr, 1)), testing::ExitedWithCode(2),
+              "from 1 to 3: x\n.*\\{2\\}");
+}
+
+TEST(ImsgPromptTerminal, FileAsksAgainWithoutDefault) {
+  auto file = [](std::string &report) {
+    char *text = nullptr;
+    int code = imsg_prompt_file("File?", nullptr, "/tmp", nullptr, &text);
+    report = text ? text : "(null)";
+    return code;
+  };
+  EXPECT_EXIT(ask_detached("\n\nname\n", file), testing::ExitedWithCode(2),
+              "^File\\? \\(in /tmp\\) File\\? \\(in /tmp\\) File\\? \\(in /tmp\\) \\{name\\}$");
+  EXPECT_EXIT(ask_detached("\n", file), testing::ExitedWithCode(1), "\\{\\(null\\)\\}");
 }

@@ -282,3 +282,17 @@ TEST(QuerantCommandLine, PasswordFileIsPrivate) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
   }
 }
+
+// Motif must stay needed ahead of Xt, or no dialog can ever appear; the
+// Motif and UI libraries are needed although querant finds them at run time.
+TEST(QuerantBuild, MotifIsNeededAheadOfXt) {
+  velo_test::RunResult res = velo_test::run_program("/usr/bin/readelf", {"-d", QUERANT_PATH});
+  ASSERT_EQ(res.status, 0) << res.err;
+  auto at = [&](const char *lib) { return res.out.find(std::string("[") + lib); };
+  for (const char *lib : {"libvelomotif.so", "libveloui.so", "libXm.so"})
+    EXPECT_NE(at(lib), std::string::npos) << lib << "\n" << res.out;
+  if (at("libXt.so") != std::string::npos) {
+    EXPECT_LT(at("libXm.so"), at("libXt.so")) << res.out;
+    EXPECT_LT(at("libvelomotif.so"), at("libXt.so")) << res.out;
+  }
+}
