@@ -433,3 +433,22 @@ TEST_F(KT_TDynamicTest, RandomRunAgainstDeque) {
                                      [](int v) -> kt_items::ObserverPtr { return &observers[v]; });
   }
 }
+
+// The shipped build reports nothing, whichever contract a caller breaks.
+TEST_F(KT_TDynamicTest, OutOfContractCallsAreSilent) {
+  testing::internal::CaptureStderr();
+  IntArray a = Filled(4, 2);
+  a[5];
+  a.Remove(9);
+  a.SetChunkSize(2);
+  IntArray().Append(1);
+  KT_TDynamicMap<int, int, 8, KT_CUnmanaged> m(4u);
+  m.Bind(1, 1);  // no hash function yet
+  m.ValueOf(2);
+  m.ItemAt(8, 0);
+  KT_TUnboundedStack<int, KT_CUnmanaged> s;
+  s.Pop();
+  s.Top();
+  KT_TUnbounded<int, KT_CUnmanaged>().Location(0, 5);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
