@@ -2,28 +2,29 @@
 #ifndef VELO_GCL_ERR_MSG_STACK_H
 #define VELO_GCL_ERR_MSG_STACK_H
 
-#include <vector>
-
 #include "gcl_string.h"
+#include "tmpl_gcl_collections.h"
 
-class GCL_ErrMsgStack {
+class GCL_ErrMsgStack : public KT_TUnboundedStack<GCL_String, KT_CUnmanaged> {
  public:
+  typedef KT_TUnboundedStack<GCL_String, KT_CUnmanaged> Stack;
+
   GCL_ErrMsgStack() {}
-  GCL_ErrMsgStack(const GCL_ErrMsgStack& other) : m_items(other.m_items) {}
-  virtual ~GCL_ErrMsgStack() {}
-  virtual GCL_ErrMsgStack& operator=(const GCL_ErrMsgStack& other) {
-    if (this != &other) m_items = other.m_items;
+  GCL_ErrMsgStack(const GCL_ErrMsgStack& other) : Stack(other) {}
+  ~GCL_ErrMsgStack() override {}
+
+  GCL_ErrMsgStack& operator=(const KT_TStack<GCL_String>& other) override {
+    Stack::operator=(other);
     return *this;
   }
-
-  void Push(const GCL_String& text) { m_items.push_back(text); }
-  unsigned Cardinality() const { return unsigned(m_items.size()); }
-  bool IsEmpty() const { return m_items.empty(); }
-  // Index 0 is the top (the newest text).
-  const GCL_String& FromTop(unsigned index) const { return m_items[m_items.size() - 1 - index]; }
-
- private:
-  std::vector<GCL_String> m_items;
+  GCL_ErrMsgStack& operator=(const Stack& other) override {
+    Stack::operator=(other);
+    return *this;
+  }
+  virtual GCL_ErrMsgStack& operator=(const GCL_ErrMsgStack& other) {
+    Stack::operator=(static_cast<const Stack&>(other));
+    return *this;
+  }
 };
 
 #endif

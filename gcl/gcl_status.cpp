@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include "gcl_err_msg_stack.h"
 
 GCL_Status::GCL_Status() : m_value(0), m_messages(nullptr), m_depth(0), m_saved_context(nullptr) {
   for (imsg_redirect_proc_t& p : m_saved_procs) p = nullptr;
@@ -53,7 +56,11 @@ void GCL_Status::add_message(const GCL_String& text) {
 GCL_String GCL_Status::error_message() const {
   GCL_String all;
   if (!m_messages) return all;
-  for (unsigned i = m_messages->Cardinality(); i-- > 0;) all.append(m_messages->FromTop(i));
+  // The stack walks newest first.
+  std::vector<const GCL_String*> newest_first;
+  for (KT_TStackActiveIterator<GCL_String> it(*m_messages); !it.IsDone(); it.Next())
+    newest_first.push_back(it.CurrentItem());
+  for (auto text = newest_first.rbegin(); text != newest_first.rend(); ++text) all.append(**text);
   return all;
 }
 

@@ -5,9 +5,10 @@
 
 #include <cstdint>
 
-#include "gcl_err_msg_stack.h"
 #include "gcl_string.h"
 #include "imsg.h"
+
+class GCL_ErrMsgStack;
 
 // Values the library sets itself; all others are passed through.
 enum {

@@ -8,7 +8,7 @@
 #include <istream>
 #include <ostream>
 
-#include "gcl_range_check.h"
+#include "gcl_internal_error.h"
 #include "imsg.h"
 #include "strutl.h"
 
@@ -68,7 +68,7 @@ GCL_String::GCL_String(const GCL_String& s, unsigned n) : GCL_Handle<GCL_StringR
     return;
   }
   if (n > s.length()) {
-    GCL_RANGE_ERROR();
+    GCL_INTERNAL_ERROR();
     n = s.length();
   }
   GCL_HandleBase::operator=(new GCL_StringRep(n, 0, s.m_body ? s.body()->m_buffer : nullptr));
@@ -80,7 +80,7 @@ GCL_String& GCL_String::assign(const GCL_String& s, unsigned n) {
   if (n == npos) {
     n = s.length();
   } else if (n > s.length()) {
-    GCL_RANGE_ERROR();
+    GCL_INTERNAL_ERROR();
     n = s.length();
   }
   if (n == 0) {
@@ -116,7 +116,7 @@ void GCL_String::reserve(unsigned n) const {
 unsigned GCL_String::checked_pos(unsigned pos) const {
   unsigned len = length();
   if (pos > len) {
-    GCL_RANGE_ERROR();
+    GCL_INTERNAL_ERROR();
     return len;
   }
   return pos;
@@ -126,7 +126,7 @@ const char* GCL_String::c_str() const { return m_body ? body()->terminated() : k
 
 char GCL_String::get_at(unsigned pos) const {
   if (pos > length()) {
-    GCL_RANGE_ERROR();
+    GCL_INTERNAL_ERROR();
     return '\0';
   }
   return c_str()[pos];
@@ -135,7 +135,7 @@ char GCL_String::get_at(unsigned pos) const {
 GCL_String& GCL_String::put_at(unsigned pos, char c) {
   unsigned len = length();
   if (pos > len) {
-    GCL_RANGE_ERROR();
+    GCL_INTERNAL_ERROR();
     return *this;
   }
   return do_replace(pos, pos == len ? 0 : 1, &c, 1);
@@ -251,12 +251,12 @@ GCL_String& GCL_String::do_replace(unsigned pos, unsigned count, const char* src
   unsigned len = length();
   pos = checked_pos(pos);
   if (count > len - pos) {
-    GCL_RANGE_ERROR();
+    GCL_INTERNAL_ERROR();
     count = len - pos;
   }
   uint64_t new_length = uint64_t(len) - count + n;
   if (new_length >= npos) {
-    GCL_RANGE_ERROR();
+    GCL_INTERNAL_ERROR();
     return *this;
   }
   if (new_length == 0) {
@@ -292,7 +292,7 @@ GCL_String& GCL_String::replace(unsigned pos, unsigned count, const GCL_String& 
   if (n == npos) {
     n = s.length();
   } else if (n > s.length()) {
-    GCL_RANGE_ERROR();
+    GCL_INTERNAL_ERROR();
     n = s.length();
   }
   unsigned rest = length() - pos;
@@ -314,7 +314,7 @@ GCL_String& GCL_String::insert(unsigned pos, const GCL_String& s, unsigned n) {
   if (n == npos) {
     n = s.length();
   } else if (n > s.length()) {
-    GCL_RANGE_ERROR();
+    GCL_INTERNAL_ERROR();
     n = s.length();
   }
   pos = checked_pos(pos);
@@ -335,7 +335,7 @@ GCL_String& GCL_String::append(const GCL_String& s, unsigned n) {
     if (!s.m_body) return *this;
     n = s.length();
   } else if (n > s.length()) {
-    GCL_RANGE_ERROR();
+    GCL_INTERNAL_ERROR();
     n = s.length();
   }
   if (n == 0) return *this;

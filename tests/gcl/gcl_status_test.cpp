@@ -7,31 +7,16 @@
 #include <string>
 
 #include "gcl_imsg_redirect.h"
+#include "support/imsg_redirect_snapshot.h"
 #include "gcl_status.h"
-#include "imsg.h"
 #include "support/child_process.h"
 
 namespace {
 
 std::string S(const GCL_String& s) { return std::string(s.c_str(), s.length()); }
 
-// What an outside call prints.
-void outside_print(int kind, const char* text) { imsg_print(kind, "%s", -1, text); }
-
-struct Snapshot {
-  imsg_redirect_proc_t procs[IMSG_KIND_COUNT];
-  void* context;
-  static Snapshot take() {
-    Snapshot s;
-    imsg_get_redirect_procs(IMSG_KIND_COUNT, s.procs, &s.context);
-    return s;
-  }
-  bool operator==(const Snapshot& o) const {
-    for (int i = 0; i < IMSG_KIND_COUNT; ++i)
-      if (procs[i] != o.procs[i]) return false;
-    return context == o.context;
-  }
-};
+using Snapshot = velo_test::RedirectSnapshot;
+using velo_test::outside_print;
 
 class StatusTest : public ::testing::Test {
  protected:

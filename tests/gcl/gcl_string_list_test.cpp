@@ -1,0 +1,142 @@
+// Handle lists and the string list: item bodies counted through copies and
+// clears, self-assignment, equality, the walk reading the length at every
+// step, and the load-time nil list.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gcl_handle.h"
+#include "gcl_string_list.h"
+#include "rpo_list_base.h"
+#include "rpo_list_base_active_iterator.h"
+
+namespace {
+
+struct CountingBody : GCL_Body {
+  static int destroyed;
+  explicit CountingBody(int v) : value(v) {}
+  ~CountingBody() override { ++destroyed; }
+  bool operator==(const GCL_Body* other) const override {
+    return other && static_cast<const CountingBody*>(other)->value == value;
+  }
+  int value;
+};
+int CountingBody::destroyed = 0;
+
+struct Counted : GCL_Handle<CountingBody> {
+  explicit Counted(int v) : GCL_Handle<CountingBody>(new CountingBody(v)) {}
+};
+
+typedef RPO_ListBase<Counted> CountedList;
+
+std::string joined(const GCL_StringList& list) {
+  std::string all;
+  for (GCL_StringListIterator it(list); !it.IsDone(); it.Next()) all += it.CurrentItem()->c_str();
+  return all;
+}
+
+TEST(GclList, ItemBodiesAreCountedThroughCopiesAndClears) {
+  CountingBody::destroyed = 0;
+  Counted a(1), b(2);
+  {
+    CountedList list(4);
+    list.Append(a);
+    list.Add(b);
+    list.Insert(b);
+    EXPECT_EQ(2, a.body()->reference_count());
+    EXPECT_EQ(3, b.body()->reference_count());
+    {
+      CountedList copy(list);
+      EXPECT_EQ(3, a.body()->reference_count());
+      EXPECT_EQ(5, b.body()->reference_count());
+      EXPECT_TRUE(copy == list);
+    }
+    EXPECT_EQ(2, a.body()->reference_count());
+    list.Remove(0);
+    EXPECT_EQ(a, list.First());
+    list.Purge();
+    EXPECT_TRUE(list.IsEmpty());
+    EXPECT_EQ(1, a.body()->reference_count());
+    list.Add(Counted(3));
+    EXPECT_EQ(0, CountingBody::destroyed);
+  }
+  EXPECT_EQ(1, CountingBody::destroyed);  // the body only the list held
+}
+
+TEST(GclList, AssignmentEqualityAndLookups) {
+  CountedList list(2), other(8);
+  for (int v : {5, 6, 7}) list.Append(Counted(v));
+  CountedList& same = list;
+  list = same;
+  ASSERT_EQ(3u, list.Length());
+  EXPECT_TRUE(list == list);
+  EXPECT_FALSE(list != list);
+  EXPECT_FALSE(other == list);
+  other = list;
+  EXPECT_TRUE(other == list);
+  EXPECT_EQ(2u, other.ChunkSize());  // a copy of the other's collection
+  other.Replace(1, Counted(9));
+  EXPECT_FALSE(other == list);
+  EXPECT_EQ(9, other[1].body()->value);
+  EXPECT_EQ(6, list.ItemAt(1).body()->value);
+  EXPECT_EQ(5, list.First().body()->value);
+  EXPECT_EQ(7, list.Last().body()->value);
+  EXPECT_EQ(2, list.Location(Counted(7)));
+  EXPECT_EQ(-1, list.Location(Counted(4)));
+  EXPECT_EQ(3u, list.Cardinality());
+}
+
+TEST(GclList, ListWithoutChunkTakesOneBeforeItsFirstItem) {
+  CountedList list;
+  EXPECT_EQ(0u, list.ChunkSize());
+  list.SetChunkSize(16);
+  list.Preallocate(40);
+  list.Append(Counted(1));
+  EXPECT_EQ(16u, list.ChunkSize());
+  EXPECT_EQ(1u, list.Length());
+}
+
+TEST(GclList, IteratorReadsTheLengthAtEveryStep) {
+  GCL_StringList empty(4);
+  GCL_StringListIterator none(empty);
+  EXPECT_TRUE(none.IsDone());
+  EXPECT_EQ(nullptr, none.CurrentItem());
+  EXPECT_FALSE(none.Next());
+
+  GCL_StringList list(4);
+  list.Append(GCL_String("a"));
+  list.Append(GCL_String("b"));
+  std::string seen;
+  for (GCL_StringListIterator it(list); !it.IsDone(); it.Next()) {
+    seen += it.CurrentItem()->c_str();
+    if (seen == "a") list.Append(GCL_String("c"));  // reached
+  }
+  EXPECT_EQ("abc", seen);
+
+  GCL_StringListIterator it(list);
+  it.Next();
+  list.Remove(2);
+  list.Remove(1);
+  EXPECT_TRUE(it.IsDone());  // shortened under the walk
+  EXPECT_EQ(nullptr, it.CurrentItem());
+  it.Reset();
+  EXPECT_FALSE(it.IsDone());
+  EXPECT_FALSE(it.Next());  // the last item
+  EXPECT_TRUE(it.IsDone());
+}
+
+TEST(GclList, StringItemsAreHandedBackAsStrings) {
+  GCL_StringList list(3);
+  list.Append(GCL_String("x"));
+  list.Insert(GCL_String("w"));
+  list[1].append("y");
+  EXPECT_EQ("wxy", joined(list));
+  EXPECT_EQ(0, list.Location(GCL_String("w")));
+}
+
+TEST(GclList, NilIsEmptyWithChunk32) {
+  EXPECT_TRUE(GCL_StringList::nil.IsEmpty());
+  EXPECT_EQ(32u, GCL_StringList::nil.ChunkSize());
+}
+
+}  // namespace
