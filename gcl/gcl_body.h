@@ -18,6 +18,7 @@ class GCL_Body {
   virtual void unreference();
   virtual int32_t reference_count() const;
   virtual bool is_null() const;
+  // other is null for a handle without a body, which stands for the empty value.
   virtual bool operator==(const GCL_Body* other) const = 0;
   virtual std::ostream& insert(std::ostream& os) const;
 
