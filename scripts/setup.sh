@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config bison flex
   libgtest-dev libgmock-dev libbenchmark-dev
-  libx11-dev libxt-dev libxext-dev libxtst-dev libmotif-dev uil
+  libx11-dev libxt-dev libxext-dev libxtst-dev libxfixes-dev libmotif-dev uil
   xvfb xdotool x11-utils xclip xfonts-base xfonts-75dpi
 )
 missing=()

@@ -9,6 +9,8 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+/* The current working directory into buffer (size bytes); -1 on failure. */
+int fileutl_getcwd(char *buffer, size_t size);
 
 /* What fileutl_stat reports of a file. */
 typedef struct fileutl_stat_t {

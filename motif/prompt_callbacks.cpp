@@ -1,0 +1,172 @@
+// Callbacks of the prompt dialogs: each records the answer of the one
+// prompt that runs and sets Responded, which ends its modal loop.
+#include <Xm/FileSB.h>
+#include <Xm/List.h>
+#include <Xm/SelectioB.h>
+#include <Xm/Text.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "au_xmstring.h"
+#include "imsg.h"
+#include "prompt_state.h"
+#include "stg.h"
+
+namespace motif_prompt {
+
+int prompting_for_password = 0;
+int Responded = 0;
+int Response = 0;
+char *ResponseText = nullptr;
+int *ResponseChoices = nullptr;
+DialogWidgets Dialogs = {};
+int SimpleOkCode = IMSG_PROMPT_YES;
+
+void simpleCallback(Widget, XtPointer, XtPointer call) {
+  auto *cbs = static_cast<XmAnyCallbackStruct *>(call);
+  // The unmap that OK and Cancel cause runs first; the button's answer,
+  // set after it, is the one that stands.
+  if (cbs->reason == XmCR_OK) Response = SimpleOkCode;
+  else if (cbs->reason == XmCR_CANCEL) Response = IMSG_PROMPT_NO;
+  else Response = IMSG_PROMPT_ABORT;
+  Responded = 1;
+}
+
+namespace {
+
+// Byte offset of the character at `position` of `text` (`length` bytes),
+// clamped to the text.
+size_t ByteOffset(const char *text, size_t length, long position) {
+  size_t offset = 0;
+  mblen(nullptr, 0);
+  for (long i = 0; i < position && offset < length; ++i) {
+    int n = mblen(text + offset, length - offset);
+    offset += n > 0 ? static_cast<size_t>(n) : 1;
+  }
+  return offset < length ? offset : length;
+}
+
+// Frees a kept password after wiping it, so the typed text does not linger
+// in freed memory.
+void WipeAndFree(char *text) {
+  if (text == nullptr) return;
+  volatile char *p = text;
+  while (*p != '\0') *p++ = '\0';
+  std::free(text);
+}
+
+}  // namespace
+
+void updatePasswd(Widget widget, XtPointer, XtPointer call) {
+  auto *cbs = static_cast<XmTextVerifyCallbackStruct *>(call);
+  int inserted = cbs->text != nullptr && cbs->text->ptr != nullptr ? cbs->text->length : 0;
+  if (inserted > 0) {
+    // One character may take several bytes; anything more is a paste.
+    mblen(nullptr, 0);
+    if (inserted > 1 && mblen(cbs->text->ptr, static_cast<size_t>(inserted)) != inserted) {
+      cbs->doit = False;
+      return;
+    }
+  }
+  XtPointer data = nullptr;
+  XtVaGetValues(widget, XmNuserData, &data, nullptr);
+  char *kept = static_cast<char *>(data);
+  size_t kept_length = kept != nullptr ? std::strlen(kept) : 0;
+  size_t start = ByteOffset(kept ? kept : "", kept_length, cbs->startPos);
+  size_t end = start;
+  if (cbs->startPos < cbs->endPos) end = ByteOffset(kept ? kept : "", kept_length, cbs->endPos);
+  if (start == end && inserted == 0) return;
+
+  size_t size = kept_length - (end - start) + static_cast<size_t>(inserted);
+  char *fresh = static_cast<char *>(std::malloc(size + 1));
+  if (fresh == nullptr) {
+    cbs->doit = False;
+    return;
+  }
+  if (start > 0) std::memcpy(fresh, kept, start);
+  if (inserted > 0) std::memcpy(fresh + start, cbs->text->ptr, static_cast<size_t>(inserted));
+  if (kept_length > end) std::memcpy(fresh + start + inserted, kept + end, kept_length - end);
+  fresh[size] = '\0';
+  WipeAndFree(kept);
+  XtVaSetValues(widget, XmNuserData, static_cast<XtPointer>(fresh), nullptr);
+  if (inserted > 0) {
+    // The field shows one '*' for the character, whatever its width.
+    cbs->text->ptr[0] = '*';
+    cbs->text->length = 1;
+  }
+}
+
+void forgetPasswd(Widget widget, XtPointer, XtPointer) {
+  XtPointer data = nullptr;
+  XtVaGetValues(widget, XmNuserData, &data, nullptr);
+  WipeAndFree(static_cast<char *>(data));
+}
+
+void textCallback(Widget widget, XtPointer, XtPointer) {
+  if (widget == Dialogs.text_abort) {
+    ResponseText = nullptr;
+    Response = IMSG_PROMPT_ABORT;
+  } else {
+    char *taken = nullptr;
+    const char *text = "";
+    if (prompting_for_password) {
+      XtPointer data = nullptr;
+      XtVaGetValues(Dialogs.text_field, XmNuserData, &data, nullptr);
+      if (data != nullptr) text = static_cast<const char *>(data);
+    } else {
+      taken = XmTextGetString(Dialogs.text_field);
+      if (taken != nullptr) text = taken;
+    }
+    size_t size = std::strlen(text) + 1;
+    ResponseText = static_cast<char *>(stg_malloc(size));
+    if (ResponseText != nullptr) std::memcpy(ResponseText, text, size);
+    XtFree(taken);
+    Response = IMSG_PROMPT_ACCEPT;
+  }
+  Responded = 1;
+}
+
+void listCallback(Widget widget, XtPointer, XtPointer call) {
+  auto *cbs = static_cast<XmAnyCallbackStruct *>(call);
+  ResponseChoices = nullptr;
+  if (cbs->reason == XmCR_HELP) {
+    Response = IMSG_PROMPT_ABORT;
+  } else {
+    Widget list = XmSelectionBoxGetChild(widget, XmDIALOG_LIST);
+    int *positions = nullptr;
+    int count = 0;
+    if (XmListGetSelectedPos(list, &positions, &count) && count > 0) {
+      ResponseChoices = static_cast<int *>(std::malloc((static_cast<size_t>(count) + 1) * sizeof(int)));
+      if (ResponseChoices != nullptr) {
+        std::memcpy(ResponseChoices, positions, static_cast<size_t>(count) * sizeof(int));
+        ResponseChoices[count] = -1;
+      }
+    }
+    XtFree(reinterpret_cast<char *>(positions));
+    Response = IMSG_PROMPT_ACCEPT;
+  }
+  Responded = 1;
+}
+
+void fileCallback(Widget, XtPointer, XtPointer call) {
+  auto *cbs = static_cast<XmFileSelectionBoxCallbackStruct *>(call);
+  if (cbs->reason == XmCR_OK) {
+    ResponseText = au_XmStringToString(cbs->value);
+    Response = IMSG_PROMPT_ACCEPT;
+  } else {
+    ResponseText = nullptr;
+    Response = IMSG_PROMPT_ABORT;
+  }
+  Responded = 1;
+}
+
+void closeCallback(Widget, XtPointer, XtPointer) {
+  ResponseText = nullptr;
+  ResponseChoices = nullptr;
+  Response = IMSG_PROMPT_ABORT;
+  Responded = 1;
+}
+
+}  // namespace motif_prompt

@@ -1,0 +1,459 @@
+// The Motif prompt dialogs: one procedure per prompt kind of the message
+// layer. Each builds (or reuses) its dialog, waits in a modal loop of its
+// own until a callback has answered, and returns the answer code.
+#include <X11/Xatom.h>
+#include <Xm/DialogS.h>
+#include <Xm/FileSB.h>
+#include <Xm/Form.h>
+#include <Xm/Label.h>
+#include <Xm/List.h>
+#include <Xm/MessageB.h>
+#include <Xm/Protocols.h>
+#include <Xm/PushB.h>
+#include <Xm/SelectioB.h>
+#include <Xm/Separator.h>
+#include <Xm/Text.h>
+
+#include <climits>
+#include <initializer_list>
+#include <cstdlib>
+#include <cstring>
+
+#include "au_xmstring.h"
+#include "fileutl.h"
+#include "imsg.h"
+#include "motif_prompt.h"
+#include "prompt_state.h"
+
+namespace motif_prompt {
+namespace {
+
+// The marker event a waiting loop elsewhere in the process puts back to
+// wake the toolkit; it belongs to no window and is never dispatched.
+constexpr unsigned long kWakeMarker = 0xdeadbeef;
+constexpr char kFixedTitle[] = "Tarsel";
+
+Atom OlDecorResize = 0;
+Atom OlDecorAdd = 0;
+
+// A label of the message table as a compound string.
+XmString Label(int position) {
+  char buffer[IMSG_SPRINTF_MAX];
+  imsg_sprintf(buffer, &_motif_motif_msg_table, position);
+  return XmStringCreateLocalized(buffer);
+}
+
+// A one-entry callback list; Xt copies lists when a widget is made.
+template <XtCallbackProc Proc>
+XtCallbackRec *CallbackList() {
+  static XtCallbackRec list[2] = {{Proc, nullptr}, {nullptr, nullptr}};
+  return list;
+}
+
+// Asks an Open Look window manager to give the dialog a resize decoration.
+void ChangePropertyOfTransientShell(Widget widget) {
+  Display *display = XtDisplay(widget);
+  if (OlDecorResize == 0) {
+    OlDecorResize = XmInternAtom(display, const_cast<char *>("_OL_DECOR_RESIZE"), False);
+    OlDecorAdd = XmInternAtom(display, const_cast<char *>("_OL_DECOR_ADD"), False);
+  }
+  XtRealizeWidget(widget);
+  long value = static_cast<long>(OlDecorResize);  // format 32 travels as long
+  XChangeProperty(display, XtWindow(widget), OlDecorAdd, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char *>(&value), 1);
+}
+
+void ModalLoop(Widget parent) {
+  XtAppContext app = XtWidgetToApplicationContext(parent);
+  while (!Responded) {
+    XEvent event;
+    XtAppNextEvent(app, &event);
+    if (event.type == ClientMessage && event.xclient.display == nullptr &&
+        event.xclient.message_type == kWakeMarker)
+      continue;
+    XtDispatchEvent(&event);
+  }
+}
+
+// The window manager's close of a dialog shell answers abort instead of
+// hiding a dialog that would then wait for ever.
+void CloseAnswersAbort(Widget shell) {
+  XtVaSetValues(shell, XmNdeleteResponse, XmDO_NOTHING, nullptr);
+  Atom delete_window =
+      XmInternAtom(XtDisplay(shell), const_cast<char *>("WM_DELETE_WINDOW"), False);
+  XmAddWMProtocolCallback(shell, delete_window, closeCallback, nullptr);
+}
+
+Widget initSimple(Widget parent, int type) {
+  Arg args[7];
+  int n = 0;
+  XtSetArg(args[n], XmNokCallback, CallbackList<simpleCallback>()); n++;
+  XtSetArg(args[n], XmNcancelCallback, CallbackList<simpleCallback>()); n++;
+  XtSetArg(args[n], XmNhelpCallback, CallbackList<simpleCallback>()); n++;
+  XtSetArg(args[n], XmNunmapCallback, CallbackList<simpleCallback>()); n++;
+  XtSetArg(args[n], XmNtitle, kFixedTitle); n++;
+  XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); n++;
+  char name[] = "simpleDialog";
+  Widget box;
+  switch (type) {
+    case 0: box = XmCreateInformationDialog(parent, name, args, n); break;
+    case 4: box = XmCreateWarningDialog(parent, name, args, n); break;
+    case 6: box = XmCreateErrorDialog(parent, name, args, n); break;
+    default: box = XmCreateMessageDialog(parent, name, args, n); break;
+  }
+  Dialogs.simple_box = box;
+  Dialogs.simple_box_2 = box;
+  return box;
+}
+
+void ShowButton(Widget box, unsigned char child, bool shown) {
+  Widget button = XmMessageBoxGetChild(box, child);
+  if (shown) XtManageChild(button);
+  else XtUnmanageChild(button);
+}
+
+// Proceed and yes_no: the same message box with other buttons.
+int SimplePrompt(bool yes_no, int type, const char *prompt, int mask, int def, Widget parent) {
+  Widget box = initSimple(parent, type);
+  Responded = 0;
+  SimpleOkCode = yes_no ? IMSG_PROMPT_YES : IMSG_PROMPT_ACCEPT;
+
+  XmString ok = nullptr, cancel = nullptr, help = nullptr;
+  Arg args[5];
+  int n = 0;
+  if (yes_no) {
+    ShowButton(box, XmDIALOG_OK_BUTTON, mask & IMSG_PROMPT_YES);
+    ShowButton(box, XmDIALOG_CANCEL_BUTTON, mask & IMSG_PROMPT_NO);
+    ShowButton(box, XmDIALOG_HELP_BUTTON, mask & IMSG_PROMPT_ABORT);
+    ok = Label(MOTIF_MSG_YES);
+    cancel = Label(MOTIF_MSG_NO);
+    XtSetArg(args[n], XmNokLabelString, ok); n++;
+    XtSetArg(args[n], XmNcancelLabelString, cancel); n++;
+  } else {
+    ShowButton(box, XmDIALOG_OK_BUTTON, mask & IMSG_PROMPT_ACCEPT);
+    ShowButton(box, XmDIALOG_CANCEL_BUTTON, false);
+    ShowButton(box, XmDIALOG_HELP_BUTTON, mask & IMSG_PROMPT_ABORT);
+    ok = Label(MOTIF_MSG_PROCEED);
+    XtSetArg(args[n], XmNokLabelString, ok); n++;
+  }
+  help = Label(MOTIF_MSG_ABORT);
+  XtSetArg(args[n], XmNhelpLabelString, help); n++;
+
+  // The default may name a hidden button; it is set all the same.
+  unsigned char default_button = XmDIALOG_OK_BUTTON;
+  if (yes_no && (def & IMSG_PROMPT_YES)) default_button = XmDIALOG_OK_BUTTON;
+  else if (yes_no && (def & IMSG_PROMPT_NO)) default_button = XmDIALOG_CANCEL_BUTTON;
+  else if (!yes_no && (def & IMSG_PROMPT_ACCEPT)) default_button = XmDIALOG_OK_BUTTON;
+  else if (def & IMSG_PROMPT_ABORT) default_button = XmDIALOG_HELP_BUTTON;
+  XtSetArg(args[n], XmNdefaultButtonType, default_button); n++;
+
+  XmString message = au_stringToXmString(prompt);
+  XtSetArg(args[n], XmNmessageString, message); n++;
+  XtSetValues(box, args, n);
+  XmStringFree(ok);
+  XmStringFree(cancel);
+  XmStringFree(help);
+  XmStringFree(message);
+
+  ChangePropertyOfTransientShell(box);
+  XtManageChild(box);
+  ModalLoop(parent);
+  int answer = Response;
+  XtUnmanageChild(box);
+  XtDestroyWidget(XtParent(box));
+  Dialogs.simple_box = Dialogs.simple_box_2 = nullptr;
+  return answer;
+}
+
+int imsg_ui_prompt_proceed(int type, const char *prompt, int mask, int def, void *parent) {
+  return SimplePrompt(false, type, prompt, mask, def, static_cast<Widget>(parent));
+}
+
+int imsg_ui_prompt_yes_no(int type, const char *prompt, int mask, int def, void *parent) {
+  return SimplePrompt(true, type, prompt, mask, def, static_cast<Widget>(parent));
+}
+
+// Rows of the text field: the default's lines plus one (at most 25), else
+// 3 for a multi-line field and 1 for a one-line field.
+short TextRows(const char *def, int multi_line) {
+  if (def == nullptr) return multi_line ? 3 : 1;
+  int rows = 2;
+  for (const char *p = def; *p != '\0' && rows < 25; ++p)
+    if (*p == '\n') ++rows;
+  return static_cast<short>(rows);
+}
+
+int imsg_ui_prompt_text(const char *prompt, const char *def, int multi_line, char **text_out,
+                        void *parent_pointer) {
+  Widget parent = static_cast<Widget>(parent_pointer);
+  if (prompting_for_password) {
+    multi_line = 0;
+    def = nullptr;
+  }
+  Arg args[12];
+  int n = 0;
+
+  char title[IMSG_SPRINTF_MAX];
+  imsg_sprintf(title, &_motif_motif_msg_table, MOTIF_MSG_PROMPT_TITLE);
+  XtSetArg(args[n], XmNtitle, title); n++;
+  Widget shell = XmCreateDialogShell(parent, const_cast<char *>("textDialog"), args, n);
+  Dialogs.text_shell = shell;
+  CloseAnswersAbort(shell);
+
+  n = 0;
+  XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); n++;
+  if (multi_line == 1) { XtSetArg(args[n], XmNheight, 250); n++; }
+  Widget form = XmCreateForm(shell, const_cast<char *>("textForm"), args, n);
+  Dialogs.text_form = form;
+
+  XmString label = Label(MOTIF_MSG_OK);
+  n = 0;
+  XtSetArg(args[n], XmNactivateCallback, CallbackList<textCallback>()); n++;
+  XtSetArg(args[n], XmNlabelString, label); n++;
+  XtSetArg(args[n], XmNbottomAttachment, XmATTACH_FORM); n++;
+  XtSetArg(args[n], XmNbottomOffset, 5); n++;
+  XtSetArg(args[n], XmNleftAttachment, XmATTACH_FORM); n++;
+  XtSetArg(args[n], XmNleftOffset, 5); n++;
+  XtManageChild(XmCreatePushButton(form, const_cast<char *>("ok"), args, n));
+  XmStringFree(label);
+
+  label = Label(MOTIF_MSG_ABORT);
+  n = 0;
+  XtSetArg(args[n], XmNactivateCallback, CallbackList<textCallback>()); n++;
+  XtSetArg(args[n], XmNlabelString, label); n++;
+  XtSetArg(args[n], XmNbottomAttachment, XmATTACH_FORM); n++;
+  XtSetArg(args[n], XmNbottomOffset, 5); n++;
+  XtSetArg(args[n], XmNrightAttachment, XmATTACH_FORM); n++;
+  XtSetArg(args[n], XmNrightOffset, 5); n++;
+  Widget abort_button = XmCreatePushButton(form, const_cast<char *>("abort"), args, n);
+  Dialogs.text_abort = abort_button;
+  XtManageChild(abort_button);
+  XmStringFree(label);
+
+  label = au_stringToXmString(prompt);
+  n = 0;
+  XtSetArg(args[n], XmNlabelString, label); n++;
+  XtSetArg(args[n], XmNleftAttachment, XmATTACH_FORM); n++;
+  XtSetArg(args[n], XmNleftOffset, 5); n++;
+  XtSetArg(args[n], XmNrightAttachment, XmATTACH_FORM); n++;
+  XtSetArg(args[n], XmNrightOffset, 5); n++;
+  XtSetArg(args[n], XmNtopAttachment, XmATTACH_FORM); n++;
+  XtSetArg(args[n], XmNtopOffset, 5); n++;
+  Widget prompt_label = XmCreateLabel(form, const_cast<char *>("textLabel"), args, n);
+  Dialogs.text_label = prompt_label;
+  XtManageChild(prompt_label);
+  XmStringFree(label);
+
+  n = 0;
+  XtSetArg(args[n], XmNleftAttachment, XmATTACH_FORM); n++;
+  XtSetArg(args[n], XmNrightAttachment, XmATTACH_FORM); n++;
+  XtSetArg(args[n], XmNbottomAttachment, XmATTACH_WIDGET); n++;
+  XtSetArg(args[n], XmNbottomWidget, abort_button); n++;
+  XtSetArg(args[n], XmNbottomOffset, 5); n++;
+  Widget separator = XmCreateSeparator(form, const_cast<char *>("textSep"), args, n);
+  XtManageChild(separator);
+
+  Arg field_args[16];
+  int m = 0;
+  XtSetArg(field_args[m], XmNvalue, def != nullptr ? def : ""); m++;
+  XtSetArg(field_args[m], XmNrows, TextRows(def, multi_line)); m++;
+  XtSetArg(field_args[m], XmNcolumns, static_cast<short>(MB_CUR_MAX > 1 ? 40 : 80)); m++;
+  XtSetArg(field_args[m], XmNleftAttachment, XmATTACH_FORM); m++;
+  XtSetArg(field_args[m], XmNleftOffset, 5); m++;
+  XtSetArg(field_args[m], XmNrightAttachment, XmATTACH_FORM); m++;
+  XtSetArg(field_args[m], XmNrightOffset, 5); m++;
+  XtSetArg(field_args[m], XmNbottomAttachment, XmATTACH_WIDGET); m++;
+  XtSetArg(field_args[m], XmNbottomWidget, separator); m++;
+  XtSetArg(field_args[m], XmNbottomOffset, 5); m++;
+  XtSetArg(field_args[m], XmNtopAttachment, XmATTACH_WIDGET); m++;
+  XtSetArg(field_args[m], XmNtopWidget, prompt_label); m++;
+  XtSetArg(field_args[m], XmNtopOffset, 5); m++;
+  XtSetArg(field_args[m], XmNactivateCallback, CallbackList<textCallback>()); m++;
+
+  Widget field;
+  XtWidgetGeometry preferred;
+  if (multi_line) {
+    // The one-line field gives the width, the scrolled one the height.
+    Arg single = {};
+    XtSetArg(single, XmNeditMode, XmSINGLE_LINE_EDIT);
+    field_args[m] = single;
+    field = XmCreateText(form, const_cast<char *>("text"), field_args, m + 1);
+    XtManageChild(field);
+    XtQueryGeometry(form, nullptr, &preferred);
+    Dimension width = preferred.width;
+    XtDestroyWidget(field);
+    XtSetArg(field_args[m], XmNeditMode, XmMULTI_LINE_EDIT);
+    field = XmCreateScrolledText(form, const_cast<char *>("text"), field_args, m + 1);
+    XtManageChild(field);
+    // The scrolled window is laid out only when shown; give it the size
+    // its text asks for, so that the form's answer counts the rows.
+    Widget scrolled = XtParent(field);
+    XtWidgetGeometry wanted;
+    XtQueryGeometry(scrolled, nullptr, &wanted);
+    XtVaSetValues(scrolled, XmNheight, wanted.height, nullptr);
+    XtQueryGeometry(form, nullptr, &preferred);
+    Dimension height = preferred.height;
+    XtVaSetValues(shell, XmNwidth, width, XmNheight, height, nullptr);
+    XtVaSetValues(form, XmNwidth, width, XmNheight, height, nullptr);
+  } else {
+    XtSetArg(field_args[m], XmNeditMode, XmSINGLE_LINE_EDIT); m++;
+    field = XmCreateText(form, const_cast<char *>("text"), field_args, m);
+    if (prompting_for_password) {
+      XtAddCallback(field, XmNmodifyVerifyCallback, updatePasswd, nullptr);
+      XtAddCallback(field, XmNdestroyCallback, forgetPasswd, nullptr);
+    }
+    XtManageChild(field);
+    XtQueryGeometry(form, nullptr, &preferred);
+    XtVaSetValues(shell, XmNwidth, preferred.width, XmNheight, preferred.height, nullptr);
+  }
+  Dialogs.text_field = field;
+
+  XtUnmanageChild(form);
+  ChangePropertyOfTransientShell(shell);
+  Responded = 0;
+  XtManageChild(form);
+  XmProcessTraversal(field, XmTRAVERSE_CURRENT);
+  ModalLoop(parent);
+
+  XtUnmanageChild(form);
+  XtDestroyWidget(shell);
+  Dialogs.text_shell = Dialogs.text_form = Dialogs.text_label = nullptr;
+  Dialogs.text_field = Dialogs.text_abort = nullptr;
+  *text_out = ResponseText;
+  return Response;
+}
+
+constexpr char kSymbolFont[] = "-*-symbol-*-*-*--*-*-*-*-*-*-*-*";
+
+// Width of the list dialog: room for the prompt as the symbol font draws it.
+Dimension ListWidth(Display *display, XmString prompt) {
+  XFontStruct *font = XLoadQueryFont(display, kSymbolFont);
+  if (font == nullptr) return 200;  // no such font on this server
+  XmFontList fonts = XmFontListCreate(font, const_cast<char *>(XmSTRING_DEFAULT_CHARSET));
+  Dimension width = XmStringWidth(fonts, prompt);
+  XmFontListFree(fonts);
+  XFreeFont(display, font);
+  return width <= 99 ? 200 : static_cast<Dimension>(width + 100);
+}
+
+void MakeListDialog(Widget parent) {
+  char title[IMSG_SPRINTF_MAX];
+  imsg_sprintf(title, &_motif_motif_msg_table, MOTIF_MSG_PROMPT_TITLE);
+  Arg args[5];
+  int n = 0;
+  XtSetArg(args[n], XmNtitle, title); n++;
+  Widget shell = XmCreateDialogShell(parent, const_cast<char *>("listDialog"), args, n);
+  Dialogs.list_shell = shell;
+  CloseAnswersAbort(shell);
+
+  XmString abort_label = Label(MOTIF_MSG_ABORT);
+  n = 0;
+  XtSetArg(args[n], XmNokCallback, CallbackList<listCallback>()); n++;
+  XtSetArg(args[n], XmNhelpCallback, CallbackList<listCallback>()); n++;
+  XtSetArg(args[n], XmNhelpLabelString, abort_label); n++;
+  XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); n++;
+  Widget box = XmCreateSelectionBox(shell, const_cast<char *>("listBox"), args, n);
+  XmStringFree(abort_label);
+  Dialogs.list_box = box;
+  for (unsigned char child : {XmDIALOG_APPLY_BUTTON, XmDIALOG_CANCEL_BUTTON,
+                              XmDIALOG_SELECTION_LABEL, XmDIALOG_TEXT})
+    XtUnmanageChild(XmSelectionBoxGetChild(box, child));
+  XtManageChild(box);
+  ChangePropertyOfTransientShell(shell);
+}
+
+int imsg_ui_prompt_list(const char *prompt, char **items, int *preselect, int choices,
+                        int **selected_out, void *parent_pointer) {
+  Widget parent = static_cast<Widget>(parent_pointer);
+  if (Dialogs.list_shell == nullptr) MakeListDialog(parent);
+  Widget box = Dialogs.list_box;
+  Responded = 0;
+  // OK unmanages the box (auto-unmanage); a dialog shell shows nothing
+  // without its managed child, and sizes itself when it comes back.
+  if (!XtIsManaged(box)) XtManageChild(box);
+
+  XmString label = au_stringToXmString(prompt);
+  XtVaSetValues(box, XmNlistLabelString, label, nullptr);
+  XtVaSetValues(Dialogs.list_shell, XmNwidth, ListWidth(XtDisplay(parent), label), nullptr);
+
+  Widget list = XmSelectionBoxGetChild(box, XmDIALOG_LIST);
+  int count = 0;
+  while (items != nullptr && items[count] != nullptr) ++count;
+  XmString *entries = static_cast<XmString *>(std::calloc(static_cast<size_t>(count) + 1, sizeof(XmString)));
+  for (int i = 0; i < count; ++i) entries[i] = au_stringToXmString(items[i]);
+  XmListDeleteAllItems(list);
+  XmListDeselectAllItems(list);
+  if (count > 0) XmListAddItems(list, entries, count, 1);
+  for (int i = 0; i < count; ++i) XmStringFree(entries[i]);
+  std::free(entries);
+
+  XtVaSetValues(list, XmNselectionPolicy, choices ? XmMULTIPLE_SELECT : XmSINGLE_SELECT, nullptr);
+  // Positions count from 1; 0 would name the last item, so only 1..count.
+  for (int *p = preselect; p != nullptr && *p != -1; ++p)
+    if (*p >= 1 && *p <= count) XmListSelectPos(list, *p, False);
+
+  XmStringFree(label);
+  XtPopup(Dialogs.list_shell, XtGrabNonexclusive);
+  ModalLoop(parent);
+  XtPopdown(Dialogs.list_shell);
+  *selected_out = ResponseChoices;
+  return Response;
+}
+
+void MakeFileDialog(Widget parent) {
+  XmString abort_label = Label(MOTIF_MSG_ABORT);
+  Arg args[6];
+  int n = 0;
+  XtSetArg(args[n], XmNokCallback, CallbackList<fileCallback>()); n++;
+  XtSetArg(args[n], XmNhelpCallback, CallbackList<fileCallback>()); n++;
+  XtSetArg(args[n], XmNhelpLabelString, abort_label); n++;
+  XtSetArg(args[n], XmNtitle, kFixedTitle); n++;
+  XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); n++;
+  Widget box = XmCreateFileSelectionDialog(parent, const_cast<char *>("fileBox"), args, n);
+  XmStringFree(abort_label);
+  Dialogs.file_box = Dialogs.file_box_2 = box;
+  XtUnmanageChild(XmFileSelectionBoxGetChild(box, XmDIALOG_CANCEL_BUTTON));
+  CloseAnswersAbort(XtParent(box));
+  ChangePropertyOfTransientShell(box);
+}
+
+int imsg_ui_prompt_file(const char *prompt, const char *def, const char *directory,
+                        const char *pattern, char **text_out, void *parent_pointer) {
+  Widget parent = static_cast<Widget>(parent_pointer);
+  if (Dialogs.file_box == nullptr) MakeFileDialog(parent);
+  Widget box = Dialogs.file_box;
+  Responded = 0;
+
+  char cwd[1024];
+  if (directory == nullptr || *directory == '\0') {
+    directory = cwd;
+    if (fileutl_getcwd(cwd, sizeof cwd) == -1) std::strcpy(cwd, ".");
+  }
+  XmString label = au_stringToXmString(prompt);
+  XmString dir = XmStringCreateLocalized(const_cast<char *>(directory));
+  XmString mask = XmStringCreateLocalized(const_cast<char *>(pattern != nullptr ? pattern : ""));
+  XtVaSetValues(box, XmNselectionLabelString, label, XmNdirectory, dir, XmNpattern, mask,
+                nullptr);
+  XtManageChild(box);
+  XmString spec = XmStringCreateLocalized(const_cast<char *>(def != nullptr ? def : ""));
+  XtVaSetValues(box, XmNdirSpec, spec, nullptr);
+  XmStringFree(label);
+  XmStringFree(dir);
+  XmStringFree(mask);
+  XmStringFree(spec);
+  ModalLoop(parent);
+  XtUnmanageChild(box);
+  *text_out = ResponseText;
+  return Response;
+}
+
+imsg_prompt_procs_t prompt_procs = {imsg_ui_prompt_text,    imsg_ui_prompt_file,
+                                    imsg_ui_prompt_list,    imsg_ui_prompt_proceed,
+                                    imsg_ui_prompt_yes_no, nullptr};
+
+}  // namespace
+}  // namespace motif_prompt
+
+const imsg_prompt_procs_t *imsg_xm_prompt_procs = &motif_prompt::prompt_procs;
+
+extern "C" void set_password_flag(void) { motif_prompt::prompting_for_password = 1; }

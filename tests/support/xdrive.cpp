@@ -1,0 +1,213 @@
+#include "support/xdrive.h"
+
+#include <X11/StringDefs.h>
+#include <X11/XKBlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+namespace velo_test {
+namespace {
+
+template <typename Match>
+Window Search(Display *display, Window window, const Match &match) {
+  if (match(window) && WindowViewable(display, window)) return window;
+  Window root_return, parent_return, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, window, &root_return, &parent_return, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned int i = 0; i < count && found == 0; ++i) found = Search(display, children[i], match);
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+template <typename Match>
+Window Poll(Display *display, int timeout_ms, const Match &match) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    Window found = Search(display, DefaultRootWindow(display), match);
+    if (found != 0 || std::chrono::steady_clock::now() >= deadline) return found;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+// Windows of other clients may vanish while we walk the tree.
+int IgnoreErrors(Display *, XErrorEvent *) { return 0; }
+
+struct ErrorTrap {
+  explicit ErrorTrap(Display *d) : display(d) {
+    XSync(display, False);
+    old = XSetErrorHandler(IgnoreErrors);
+  }
+  ~ErrorTrap() {
+    XSync(display, False);
+    XSetErrorHandler(old);
+  }
+  Display *display;
+  XErrorHandler old;
+};
+
+void FakeKey(Display *display, KeySym keysym, bool shift, bool control) {
+  KeyCode code = XKeysymToKeycode(display, keysym);
+  if (code == 0) return;
+  // Keysyms that sit on the shifted level need Shift.
+  if (XkbKeycodeToKeysym(display, code, 0, 0) != keysym &&
+      XkbKeycodeToKeysym(display, code, 0, 1) == keysym)
+    shift = true;
+  KeyCode shift_code = XKeysymToKeycode(display, XK_Shift_L);
+  KeyCode control_code = XKeysymToKeycode(display, XK_Control_L);
+  if (shift) XTestFakeKeyEvent(display, shift_code, True, CurrentTime);
+  if (control) XTestFakeKeyEvent(display, control_code, True, CurrentTime);
+  XTestFakeKeyEvent(display, code, True, CurrentTime);
+  XTestFakeKeyEvent(display, code, False, CurrentTime);
+  if (control) XTestFakeKeyEvent(display, control_code, False, CurrentTime);
+  if (shift) XTestFakeKeyEvent(display, shift_code, False, CurrentTime);
+  XFlush(display);
+}
+
+}  // namespace
+
+bool WindowViewable(Display *display, Window window) {
+  ErrorTrap trap(display);
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(display, window, &attributes) &&
+         attributes.map_state == IsViewable;
+}
+
+std::string WindowName(Display *display, Window window) {
+  ErrorTrap trap(display);
+  char *name = nullptr;
+  std::string result;
+  if (XFetchName(display, window, &name) && name != nullptr) {
+    result = name;
+    XFree(name);
+  }
+  return result;
+}
+
+Window FindWindowByName(Display *display, const std::string &name, int timeout_ms) {
+  return Poll(display, timeout_ms,
+              [&](Window w) { return WindowName(display, w) == name; });
+}
+
+Window FindWindowByClass(Display *display, const std::string &instance, int timeout_ms) {
+  return Poll(display, timeout_ms, [&](Window w) {
+    ErrorTrap trap(display);
+    XClassHint hint = {nullptr, nullptr};
+    if (!XGetClassHint(display, w, &hint)) return false;
+    bool match = hint.res_name != nullptr && instance == hint.res_name;
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return match;
+  });
+}
+
+Widget FindWidget(Widget root, const std::string &name) {
+  if (root == nullptr) return nullptr;
+  if (name == XtName(root)) return root;
+  return XtNameToWidget(root, ("*" + name).c_str());
+}
+
+void MovePointer(Display *display, Window window, int x, int y) {
+  int root_x = 0, root_y = 0;
+  Window child;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &root_x, &root_y,
+                        &child);
+  XTestFakeMotionEvent(display, DefaultScreen(display), root_x, root_y, CurrentTime);
+  XFlush(display);
+}
+
+void ClickAt(Display *display, Window window, int x, int y, unsigned button) {
+  MovePointer(display, window, x, y);
+  XTestFakeButtonEvent(display, button, True, CurrentTime);
+  XTestFakeButtonEvent(display, button, False, CurrentTime);
+  XFlush(display);
+}
+
+bool ClickWidget(Widget widget) {
+  if (widget == nullptr || !XtIsRealized(widget) || !XtIsManaged(widget)) return false;
+  Display *display = XtDisplayOfObject(widget);
+  Window window = XtWindowOfObject(widget);
+  if (!WindowViewable(display, window)) return false;
+  Position x = 0, y = 0;
+  Dimension width = 0, height = 0;
+  XtVaGetValues(widget, XtNwidth, &width, XtNheight, &height, nullptr);
+  if (!XtIsWidget(widget)) XtVaGetValues(widget, XtNx, &x, XtNy, &y, nullptr);
+  ClickAt(display, window, x + width / 2, y + height / 2);
+  return true;
+}
+
+void FocusWindow(Display *display, Window window) {
+  XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+  XFlush(display);
+}
+
+void TypeText(Display *display, const std::string &text) {
+  for (char c : text) {
+    if (c == '\n') FakeKey(display, XK_Return, false, false);
+    else FakeKey(display, static_cast<KeySym>(static_cast<unsigned char>(c)), false, false);
+  }
+}
+
+void PressKey(Display *display, const std::string &keysym_name, bool shift, bool control) {
+  KeySym keysym = XStringToKeysym(keysym_name.c_str());
+  if (keysym != NoSymbol) FakeKey(display, keysym, shift, control);
+}
+
+Steps::Steps(XtAppContext app, int timeout_ms) : app_(app), timeout_ms_(timeout_ms) {}
+
+Steps::~Steps() {
+  if (timer_ != 0) XtRemoveTimeOut(timer_);
+}
+
+Steps &Steps::Then(std::function<bool()> step, const std::string &what) {
+  steps_.push_back({std::move(step), what});
+  return *this;
+}
+
+void Steps::Start(unsigned long delay_ms) { Schedule(delay_ms); }
+
+void Steps::Schedule(unsigned long delay_ms) {
+  timer_ = XtAppAddTimeOut(app_, delay_ms, Tick, this);
+}
+
+void Steps::Tick(XtPointer data, XtIntervalId *) {
+  auto *self = static_cast<Steps *>(data);
+  self->timer_ = 0;
+  if (self->Done()) return;
+  Step &step = self->steps_[self->next_];
+  if (step.run()) {
+    ++self->next_;
+    self->waited_ms_ = 0;
+    if (!self->Done()) self->Schedule(20);
+    return;
+  }
+  self->waited_ms_ += 20;
+  if (self->waited_ms_ > self->timeout_ms_) {
+    std::fprintf(stderr, "test step %zu (%s) never completed\n", self->next_ + 1,
+                 step.what.c_str());
+    std::fflush(stderr);
+    _exit(3);
+  }
+  self->Schedule(20);
+}
+
+void SendDeleteWindow(Display *display, Window window) {
+  XEvent event = {};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XFlush(display);
+}
+
+}  // namespace velo_test

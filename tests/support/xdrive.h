@@ -1,0 +1,74 @@
+// Driving X programs in tests as a person would: find a window or widget,
+// click and type through XTest, and run steps while a modal loop waits.
+#pragma once
+
+#include <X11/Intrinsic.h>
+#include <X11/Xlib.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace velo_test {
+
+// Top-level windows (children of the root and their descendants) whose
+// WM_NAME is exactly `name`, or whose WM_CLASS instance is `instance`;
+// waits up to timeout_ms for a viewable one. 0 when none appears.
+Window FindWindowByName(Display *display, const std::string &name, int timeout_ms = 5000);
+Window FindWindowByClass(Display *display, const std::string &instance, int timeout_ms = 5000);
+bool WindowViewable(Display *display, Window window);
+std::string WindowName(Display *display, Window window);
+
+// The first widget named `name` at or below `root`, pop-up children
+// included (XtNameToWidget with "*name"). null when there is none.
+Widget FindWidget(Widget root, const std::string &name);
+
+// Pointer and keyboard through XTest. Coordinates are relative to `window`.
+void MovePointer(Display *display, Window window, int x, int y);
+void ClickAt(Display *display, Window window, int x, int y, unsigned button = 1);
+// Clicks the centre of a widget or gadget (gadgets through their parent's
+// window). False when it is not realised and viewable.
+bool ClickWidget(Widget widget);
+// Sets the keyboard focus on the window, as a window manager would.
+void FocusWindow(Display *display, Window window);
+// Types printable ASCII text; '\n' presses Return.
+void TypeText(Display *display, const std::string &text);
+// Presses and releases one key by its keysym name ("Return", "BackSpace"),
+// with Shift or Control held when asked.
+void PressKey(Display *display, const std::string &keysym_name, bool shift = false,
+              bool control = false);
+
+// Steps run from Xt timers, so they run inside any modal loop of the
+// process. A step returns false to be tried again 20 ms later (waiting for
+// a dialog to appear, say). A step that is still not done after
+// timeout_ms fails the test and ends the process, since the loop that
+// waits would never return.
+class Steps {
+ public:
+  explicit Steps(XtAppContext app, int timeout_ms = 10000);
+  ~Steps();
+  Steps &Then(std::function<bool()> step, const std::string &what = "");
+  // Starts the first step after delay_ms.
+  void Start(unsigned long delay_ms = 50);
+  bool Done() const { return next_ >= steps_.size(); }
+
+ private:
+  static void Tick(XtPointer self, XtIntervalId *);
+  void Schedule(unsigned long delay_ms);
+  XtAppContext app_;
+  int timeout_ms_;
+  struct Step {
+    std::function<bool()> run;
+    std::string what;
+  };
+  std::vector<Step> steps_;
+  size_t next_ = 0;
+  long waited_ms_ = 0;
+  XtIntervalId timer_ = 0;
+};
+
+// Sends WM_PROTOCOLS/WM_DELETE_WINDOW to a top-level window, as a window
+// manager does when the user closes it.
+void SendDeleteWindow(Display *display, Window window);
+
+}  // namespace velo_test
