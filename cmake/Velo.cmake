@@ -56,15 +56,14 @@ function(velo_gtest name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  # The sanitizer settings are compiled in as well: the discovered tests
-  # keep only the first ENVIRONMENT entry.
-  target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/sanitizer_defaults.cpp)
-  target_compile_definitions(${name} PRIVATE
-                             VELO_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+  # The environment reaches discovery and every test through env(1): test
+  # discovery keeps only the first entry of an ENVIRONMENT property.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+                        "env;${VELO_TEST_ENV};${T_ENV}")
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  set(props ENVIRONMENT "${VELO_TEST_ENV};${T_ENV}" TIMEOUT ${T_TIMEOUT})
+  set(props TIMEOUT ${T_TIMEOUT})
   if(T_LABELS)
     list(APPEND props LABELS "${T_LABELS}")
   endif()
