@@ -14,4 +14,8 @@ std::string format_row(const void *table, int position, va_list ap);
 // error; `prefixed` adds the kind's "<app>: Warning: " / "<app>: Error: ".
 void deliver(int kind, std::string text, bool prefixed);
 
+// Sends text straight to the window or standard error, past any redirect
+// procedure.
+void deliver_default(const std::string &text);
+
 }  // namespace velo_imsg

@@ -79,6 +79,8 @@ std::string format_row(const void *table, int position, va_list ap) {
   return vformat(format, ap);
 }
 
+void deliver_default(const std::string &text) { default_proc(text.c_str()); }
+
 void deliver(int kind, std::string text, bool prefixed) {
   if (kind < 0 || kind >= IMSG_KIND_COUNT) kind = IMSG_INFO;
   imsg_redirect_proc_t proc = g_procs[kind];

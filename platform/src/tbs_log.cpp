@@ -1,10 +1,26 @@
-// tbs: the internal-error log line.
+// tbs: the internal-error log. An internal error is recorded, never captured:
+// the caller's status must not change because something was logged, so the
+// line goes past the redirect procedures to the terminal (or the window).
 #include <cstdarg>
 #include <string>
+#include <vector>
 
 #include "imsg.h"
 #include "imsg_internal.h"
 #include "tbs.h"
+#include "tbs_test_hooks.h"
+
+namespace {
+std::vector<std::string> &log_lines() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+}  // namespace
+
+namespace tbs_test {
+const std::vector<std::string> &internal_errors() { return log_lines(); }
+void clear_internal_errors() { log_lines().clear(); }
+}  // namespace tbs_test
 
 extern "C" void tbs_log_int_error(const char *component, const void *table, int position,
                                   const char *source, int line, int flags, ...) {
@@ -14,8 +30,9 @@ extern "C" void tbs_log_int_error(const char *component, const void *table, int 
   std::string text = velo_imsg::format_row(table, position, ap);
   va_end(ap);
   const char *app = imsg_get_app_name();
-  std::string head = std::string(*app ? app : "velo") + ": Internal error (" +
-                     (component ? component : "?") + ", " + (source ? source : "?") + ":" +
-                     std::to_string(line) + "): ";
-  velo_imsg::deliver(IMSG_ERROR, head + text, false);
+  std::string entry = std::string(*app ? app : "velo") + ": Internal error (" +
+                      (component ? component : "?") + ", " + (source ? source : "?") + ":" +
+                      std::to_string(line) + "): " + text;
+  log_lines().push_back(entry);
+  velo_imsg::deliver_default(entry);
 }

@@ -9,7 +9,9 @@
 #include "ks.h"
 #include "pfm.h"
 #include "strutl.h"
+#include "support/imsg_capture.h"
 #include "tbs.h"
+#include "tbs_test_hooks.h"
 
 namespace {
 std::string g_captured;
@@ -67,18 +69,26 @@ TEST(Ks, SwitchesFromTheEnvironment) {
   unsetenv("KS_FORCE_GUI");
 }
 
-TEST(Tbs, InternalErrorLineGoesThroughTheErrorKind) {
+// The log must not change a capturing caller's status: the line passes the
+// redirect procedures and reaches the window, and the log keeps it.
+TEST(Tbs, InternalErrorIsLoggedNeverCaptured) {
   static const char *const texts[] = {"first %s\n", "second %d\n"};
   static const uint16_t numbers[] = {1, 2};
   static const MessageTableRecord table = {"cat", "comp", 7, 2, texts, numbers};
-  imsg_redirect_proc_t procs[IMSG_KIND_COUNT] = {};
-  procs[IMSG_ERROR] = capture;
+  imsg_redirect_proc_t procs[IMSG_KIND_COUNT];
+  for (auto &p : procs) p = capture;
   imsg_set_redirect_procs(procs, IMSG_KIND_COUNT, nullptr);
   imsg_set_app_name("tool");
   g_captured.clear();
+  tbs_test::clear_internal_errors();
+  velo_test::ImsgCapture window;
   tbs_log_int_error("comp", &table, 1, "file.cpp", 42, 0, 5);
   imsg_set_redirect_procs(nullptr, 0, nullptr);
-  EXPECT_EQ(g_captured, "tool: Internal error (comp, file.cpp:42): second 5\n");
+  const std::string line = "tool: Internal error (comp, file.cpp:42): second 5\n";
+  EXPECT_EQ(g_captured, "");
+  EXPECT_EQ(window.text(), line);
+  ASSERT_EQ(tbs_test::internal_errors().size(), 1u);
+  EXPECT_EQ(tbs_test::internal_errors()[0], line);
 }
 
 TEST(Strutl, StricollIgnoresCase) {

@@ -1,0 +1,13 @@
+// Test hooks of the tbs_ stand-in (C++ only, not part of the C interface).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tbs_test {
+
+// Every internal-error line logged since the last clear, oldest first.
+const std::vector<std::string> &internal_errors();
+void clear_internal_errors();
+
+}  // namespace tbs_test
