@@ -1,4 +1,4 @@
-// Shared pieces of the container templates: precondition records, the
+// Support shared by the container templates: precondition records, the
 // checked-build contract test, item comparison and the out-of-contract
 // sentinel.
 #ifndef KT_TSUPPORT_H
