@@ -16,24 +16,18 @@
 #include <vector>
 
 #include "ireq.h"
+#include "ireq_elements.h"
 #include "stg.h"
 #include "support/imsg_capture.h"
 #include "support/tempdir.h"
 
 namespace {
 
+using ireq_test::parse;
+
 using velo_test::TempDir;
 
 const char k_keepalive[] = "MsgProtocol=PROTOCOL_KEEPALIVE\nMsgVersion=1.0\n";
-
-std::map<std::string, std::string> parse(const std::string &text) {
-  std::map<std::string, std::string> out;
-  stg_area_t area = stg_create_area(0);
-  if (ireq_msg_t *m = ireq_msg_from_string(area, text.c_str()))
-    for (int i = m->count - 1; i >= 0; --i) out[m->names[i]] = m->values[i];
-  stg_delete_area(&area);
-  return out;
-}
 
 void replace(std::string &text, const std::string &from, const std::string &to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))

@@ -1,0 +1,213 @@
+// querant under the web interface, end to end: the built program asks, a
+// thread of the test plays the remote client through the request and
+// response files, and the output file and exit status carry the answer.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ireq.h"
+#include "ireq_elements.h"
+#include "querant.h"
+#include "querant_run.h"
+#include "stg.h"
+#include "support/tempdir.h"
+
+using querant_test::msg;
+using querant_test::run;
+using velo_test::TempDir;
+
+namespace {
+
+using ireq_test::parse;
+
+// The remote client: waits for the request, keeps its text, and answers with
+// the given elements after the request's sequence id. An empty answer leaves
+// the question unanswered.
+class Client {
+ public:
+  Client(const std::string &request_path, std::string answer)
+      : path_(request_path), answer_(std::move(answer)), thread_([this] { serve(); }) {}
+  ~Client() { thread_.join(); }
+  // The request text as the client read it ("" when none came).
+  std::string request() {
+    thread_.join();
+    thread_ = std::thread([] {});
+    return request_;
+  }
+
+ private:
+  void serve() {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end) {
+      std::string text = TempDir::read(path_);
+      std::map<std::string, std::string> got = parse(text);
+      if (got.count("MsgConnection")) {
+        request_ = text;
+        if (answer_.empty()) return;
+        std::string reply = "MsgSeqID=" + got["MsgSeqID"] + "\nMsgVersion=1.0\n" + answer_;
+        ireq_response_send(reply.c_str(), got["MsgConnection"].c_str());
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  std::string path_;
+  std::string answer_;
+  std::string request_;
+  std::thread thread_;
+};
+
+// The request lines before the transport's own elements.
+std::string question_of(const std::string &request) {
+  return request.substr(0, request.find("MsgConnection="));
+}
+
+struct Case {
+  const char *what;
+  std::vector<std::string> args;  // -outfile is added for text and list
+  std::string question;           // expected request lines after MsgVersion
+  std::string answer;             // client's reply elements after MsgSeqID and MsgVersion
+  int status;
+  const char *outfile;            // expected output file ("(none)": not created)
+};
+
+void check(const Case &c) {
+  TempDir dir;
+  std::string request = dir.file("req.msg");
+  std::string out = dir.file("out");
+  std::vector<std::string> args = c.args;
+  if (args[0] == "text" || args[0] == "list") args.insert(args.end(), {"-outfile", out});
+  Client client(request, c.answer);
+  velo_test::RunResult res =
+      run(args, "", {"KS_WEB_GUI=1", "IREQ_REQUEST_FILENAME=" + request, "IREQ_REQUEST_TIMEOUT=20"});
+  EXPECT_EQ(question_of(client.request()), "MsgProtocol=Querant\nMsgVersion=1.0\n" + c.question)
+      << c.what;
+  EXPECT_EQ(res.status, c.status) << c.what << "\n" << res.err;
+  bool exists = false;
+  std::string written = TempDir::read(out, &exists);
+  EXPECT_EQ(exists ? written : std::string("(none)"), c.outfile) << c.what;
+}
+
+TEST(QuerantXwbr, TextQuestions) {
+  const Case cases[] = {
+      {"plain", {"text", "-prompt", "Name?"}, "kind=text\nprompt=Name?\nmulti_line=FALSE\n",
+       "MsgType=Message\nResponse=proceed\nInputText=Ann\n", 0, "Ann"},
+      {"default, multi-line, line feeds and multibyte",
+       {"text", "-prompt", "Notes?", "-default", "none", "-multi_line"},
+       "kind=text\nprompt=Notes?\ndefault=none\nmulti_line=TRUE\n",
+       "MsgType=Message\nResponse=proceed\nInputText=a\\nb \xe2\x82\xac\xf0\x9f\x98\x80\n", 0,
+       "a\nb \xe2\x82\xac\xf0\x9f\x98\x80"},
+      {"abort needs no text", {"text", "-prompt", "Q"}, "kind=text\nprompt=Q\nmulti_line=FALSE\n",
+       "MsgType=Message\nResponse=abort\n", 2, "(none)"},
+      {"accepted without text", {"text", "-prompt", "Q"},
+       "kind=text\nprompt=Q\nmulti_line=FALSE\n", "MsgType=Message\nResponse=proceed\n", 10,
+       "(none)"},
+  };
+  for (const Case &c : cases) check(c);
+}
+
+TEST(QuerantXwbr, ListQuestions) {
+  const std::string q = "kind=list\nprompt=Pick\nlist=a,b,c\nchoices=TRUE\n";
+  const Case cases[] = {
+      {"two chosen", {"list", "-prompt", "Pick", "-items", "a,b,c", "-choices"}, q,
+       "MsgType=Message\nResponse=proceed\nChoices=2,3\n", 0, "b\nc\n"},
+      {"none chosen", {"list", "-prompt", "Pick", "-items", "a,b,c", "-choices"}, q,
+       "MsgType=Message\nResponse=proceed\nChoices=\n", 0, ""},
+      {"numbers read like atoi, out of range skipped",
+       {"list", "-prompt", "Pick", "-items", "a,b,c", "-choices"}, q,
+       "MsgType=Message\nResponse=proceed\nChoices= +1x,9,3\n", 0, "a\nc\n"},
+      {"a zero ends the list", {"list", "-prompt", "Pick", "-items", "a,b,c", "-choices"}, q,
+       "MsgType=Message\nResponse=proceed\nChoices=2,zero,1\n", 0, "b\n"},
+      {"single choice, no Choices", {"list", "-prompt", "Pick", "-items", "x"},
+       "kind=list\nprompt=Pick\nlist=x\nchoices=FALSE\n", "MsgType=Message\nResponse=proceed\n",
+       10, "(none)"},
+  };
+  for (const Case &c : cases) check(c);
+}
+
+TEST(QuerantXwbr, ProceedAndYesNoQuestions) {
+  const Case cases[] = {
+      {"yes_no, mask yes, default no", {"yes_no", "-prompt", "Go on?", "-mask", "yes", "-default", "no"},
+       "kind=yes_no\ntype=box\nprompt=Go on?\nmask=no|yes\ndefault=no\n",
+       "MsgType=Message\nResponse=yes\n", 0, "(none)"},
+      {"yes_no presets, answered no", {"yes_no", "-prompt", "Q"},
+       "kind=yes_no\ntype=box\nprompt=Q\nmask=abort|no|yes\ndefault=yes\n",
+       "MsgType=Message\nResponse=no\n", 1, "(none)"},
+      {"proceed, warning", {"proceed", "-prompt", "Q", "-type", "warning"},
+       "kind=proceed\ntype=warning\nprompt=Q\nmask=abort|proceed\ndefault=proceed\n",
+       "MsgType=Message\nResponse=proceed\n", 0, "(none)"},
+      {"words match exactly", {"yes_no", "-prompt", "Q"},
+       "kind=yes_no\ntype=box\nprompt=Q\nmask=abort|no|yes\ndefault=yes\n",
+       "MsgType=Message\nResponse=Yes\n", 10, "(none)"},
+      {"no Response", {"proceed", "-prompt", "Q"},
+       "kind=proceed\ntype=box\nprompt=Q\nmask=abort|proceed\ndefault=proceed\n",
+       "MsgType=Message\n", 10, "(none)"},
+      {"another type", {"proceed", "-prompt", "Q"},
+       "kind=proceed\ntype=box\nprompt=Q\nmask=abort|proceed\ndefault=proceed\n",
+       "MsgType=Notice\nResponse=proceed\n", 10, "(none)"},
+  };
+  for (const Case &c : cases) check(c);
+}
+
+TEST(QuerantXwbr, ClientErrorsAndSilence) {
+  TempDir dir;
+  std::string request = dir.file("req.msg");
+  std::vector<std::string> env = {"KS_WEB_GUI=1", "IREQ_REQUEST_FILENAME=" + request,
+                                  "IREQ_REQUEST_TIMEOUT=5"};
+  {
+    Client client(request, "MsgType=Error\nErrorMessage=no browser\n");
+    velo_test::RunResult res = run({"yes_no", "-prompt", "Q"}, "", env);
+    EXPECT_EQ(res.status, 10);
+    EXPECT_NE(res.err.find("Client message reported error: no browser\n"), std::string::npos)
+        << res.err;
+  }
+  {
+    unlink(request.c_str());
+    env.back() = "IREQ_REQUEST_TIMEOUT=1";
+    Client client(request, "");  // reads the request, never answers
+    velo_test::RunResult res = run({"yes_no", "-prompt", "Q"}, "", env);
+    EXPECT_EQ(res.status, 10);
+    EXPECT_NE(res.err.find("Timed out - no user response received within 1 seconds\n"),
+              std::string::npos)
+        << res.err;
+    EXPECT_NE(client.request().find("TimeOut=1\n"), std::string::npos);
+  }
+}
+
+TEST(QuerantXwbr, FileAndPasswordAreRefusedWithoutARequest) {
+  TempDir dir;
+  std::string request = dir.file("req.msg");
+  for (const char *kind : {"file", "password"}) {
+    velo_test::RunResult res =
+        run({kind, "-prompt", "Q", "-outfile", dir.file("out")}, "",
+            {"KS_WEB_GUI=1", "IREQ_REQUEST_FILENAME=" + request});
+    EXPECT_EQ(res.status, 2) << kind;
+    EXPECT_NE(res.err.find(msg(PROMPT_MSG_REMOTE_KIND, kind)), std::string::npos) << res.err;
+    EXPECT_NE(access(request.c_str(), F_OK), 0);
+    EXPECT_NE(access(dir.file("out").c_str(), F_OK), 0);
+  }
+}
+
+// An unknown kind cannot come from the command line; the entry point logs it
+// as an internal error and the remote prompt fails.
+TEST(QuerantXwbr, IllegalKindIsAnInternalError) {
+  cmd_args record = {};
+  record.kind = 9;
+  record.prompt = "Q";
+  int answer = 0;
+  char *text = nullptr;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(exec_xwbr_prompt(&record, &answer, &text), 0);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Internal error"), std::string::npos) << err;
+  EXPECT_NE(err.find("Illegal prompt kind \"9\""), std::string::npos) << err;
+  EXPECT_EQ(text, nullptr);
+}
+
+}  // namespace
