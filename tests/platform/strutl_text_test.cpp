@@ -100,6 +100,13 @@ TEST(StrutlRead, OwnRegularRefusesLinksFifosAndDirectories) {
   stg_area_t area = stg_create_area(0);
   for (const std::string &path : {link, fifo, dir.path()})
     EXPECT_EQ(strutl_read(area, path.c_str(), STRUTL_READ_OWN_REGULAR, 0, 0), nullptr) << path;
+  // Another user's file is refused too (only root can make one here).
+  if (geteuid() == 0) {
+    std::string foreign = dir.write("foreign", "theirs");
+    ASSERT_EQ(chown(foreign.c_str(), 65534, 65534), 0);
+    EXPECT_EQ(strutl_read(area, foreign.c_str(), STRUTL_READ_OWN_REGULAR, 0, 0), nullptr);
+    EXPECT_NE(strutl_read(area, foreign.c_str(), 0, 0, 0), nullptr);
+  }
   // Without the flag a link is followed.
   char *text = strutl_read(area, link.c_str(), 0, 0, 0);
   ASSERT_NE(text, nullptr);

@@ -162,10 +162,17 @@ TEST(QuerantXwbr, ClientErrorsAndSilence) {
                                   "IREQ_REQUEST_TIMEOUT=5"};
   {
     Client client(request, "MsgType=Error\nErrorMessage=no browser\n");
-    velo_test::RunResult res = run({"yes_no", "-prompt", "Q"}, "", env);
+    std::vector<std::string> traced = env;
+    traced.insert(traced.end(), {"IMSG_VERBOSITY=3", "IMSG_TRACE=XWBR:3"});
+    velo_test::RunResult res = run({"yes_no", "-prompt", "Q"}, "", traced);
     EXPECT_EQ(res.status, 10);
-    EXPECT_NE(res.err.find("Client message reported error: no browser\n"), std::string::npos)
-        << res.err;
+    size_t error = res.err.find("Client message reported error: no browser\n");
+    size_t entry = res.err.find("Entering querant:exec_xwbr_prompt\n");
+    size_t exit = res.err.find("Exiting querant:exec_xwbr_prompt\n");
+    EXPECT_LT(entry, error) << res.err;
+    EXPECT_NE(error, std::string::npos) << res.err;
+    EXPECT_LT(error, exit) << res.err;
+    EXPECT_NE(exit, std::string::npos) << res.err;
   }
   {
     unlink(request.c_str());
