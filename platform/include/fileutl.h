@@ -34,6 +34,11 @@ int fileutl_rename(const char *from, const char *to);
 FILE *fileutl_tmpfile_ext_binary(const char *dir, const char *prefix, const char *ext,
                                  char *buffer, size_t size);
 
+/* The absolute path of path, links and "." and ".." resolved (realpath),
+ * into buffer (size bytes). -1 when the path does not exist or its absolute
+ * form does not fit. */
+int fileutl_abspn(const char *path, char *buffer, size_t size);
+
 #ifdef __cplusplus
 }
 #endif

@@ -9,6 +9,13 @@
 extern "C" {
 #endif
 
+/* Expands the file-name pattern `text` (with "~" expansion) relative to
+ * `directory` (null or "." for the working directory). The matching names,
+ * or the text itself when nothing matches, are joined by single spaces into
+ * *result, a block to release with stg_free. 0 on success; -1 (and *result
+ * null) when the expansion fails. */
+int wild_glob(const char *text, const char *directory, char **result);
+
 #ifdef __cplusplus
 }
 #endif
