@@ -38,6 +38,23 @@ FILE *fileutl_tmpfile_ext_binary(const char *dir, const char *prefix, const char
  * into buffer (size bytes). -1 when the path does not exist or its absolute
  * form does not fit. */
 int fileutl_abspn(const char *path, char *buffer, size_t size);
+/* A terminal emulator that can run a command. The texts are the stand-in's
+ * own and live for the process; a format or option is null when the terminal
+ * has none. */
+typedef struct fileutl_terminal_t {
+  const char *path;            /* program to execute */
+  const char *name;            /* its name (argv[0], window title) */
+  const char *geometry_option; /* option introducing a geometry text */
+  const char *geometry_format; /* from width, height, x and y */
+  const char *position_format; /* from x and y */
+  const char *size_format;     /* from width and height */
+  const char *title_option;    /* option introducing the window title */
+  const char *execute_option;  /* option after which the command follows */
+  int one_argument;            /* the command is passed as one argument */
+} fileutl_terminal_t;
+/* Finds a terminal emulator in PATH and describes it. flags is unused.
+ * 0 on success, non-zero when none is found. */
+int fileutl_find_terminal(int flags, fileutl_terminal_t *description);
 
 #ifdef __cplusplus
 }

@@ -9,6 +9,11 @@
 extern "C" {
 #endif
 
+/* Flushes every output stream (so buffered text is not written twice), then
+ * forks: 0 in the child, the child's process id in the parent, -1 with errno
+ * on failure. flags is unused. */
+int tsthread_fork(int flags);
+
 #ifdef __cplusplus
 }
 #endif
