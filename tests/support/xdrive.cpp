@@ -2,6 +2,7 @@
 
 #include <X11/StringDefs.h>
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <unistd.h>
@@ -158,6 +159,35 @@ void TypeText(Display *display, const std::string &text) {
 void PressKey(Display *display, const std::string &keysym_name, bool shift, bool control) {
   KeySym keysym = XStringToKeysym(keysym_name.c_str());
   if (keysym != NoSymbol) FakeKey(display, keysym, shift, control);
+}
+
+std::string PrimarySelection(Display *display, int timeout_ms) {
+  Window requestor = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  Atom property = XInternAtom(display, "VELO_TEST_SELECTION", False);
+  XConvertSelection(display, XA_PRIMARY, XA_STRING, property, requestor, CurrentTime);
+  XFlush(display);
+  std::string text;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  XEvent event;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (!XCheckTypedWindowEvent(display, requestor, SelectionNotify, &event)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      continue;
+    }
+    if (event.xselection.property == None) break;
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(display, requestor, property, 0, 1 << 20, True, AnyPropertyType, &type,
+                           &format, &count, &after, &data) == Success &&
+        data != nullptr && format == 8)
+      text.assign(reinterpret_cast<char *>(data), count);
+    if (data != nullptr) XFree(data);
+    break;
+  }
+  XDestroyWindow(display, requestor);
+  return text;
 }
 
 Steps::Steps(XtAppContext app, int timeout_ms) : app_(app), timeout_ms_(timeout_ms) {}

@@ -38,6 +38,10 @@ void TypeText(Display *display, const std::string &text);
 void PressKey(Display *display, const std::string &keysym_name, bool shift = false,
               bool control = false);
 
+// The text of the PRIMARY selection as its owner converts it to STRING;
+// the empty text when there is no owner or no answer in time.
+std::string PrimarySelection(Display *display, int timeout_ms = 3000);
+
 // Steps run from Xt timers, so they run inside any modal loop of the
 // process. A step returns false to be tried again 20 ms later (waiting for
 // a dialog to appear, say). A step that is still not done after

@@ -1,0 +1,163 @@
+// querant with its Motif front end on a private Xvfb, driven as a person
+// does (focus, keys, window-manager close through XTest): each dialog's
+// answer reaches the output file and the exit status as on the terminal,
+// and the choice between Motif and the terminal follows DISPLAY,
+// -prefer_gui and a forced GUI.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/process.h"
+#include "support/screenshot.h"
+#include "support/tempdir.h"
+#include "support/xdrive.h"
+#include "support/xvfb.h"
+
+namespace {
+
+std::string ReadFile(const std::string &path) {
+  std::ifstream in(path);
+  if (!in) return "<none>";
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+velo_test::RunResult RunQuerant(const std::vector<std::string> &args, const std::string &input,
+                                const std::vector<std::string> &set_env,
+                                const std::vector<std::string> &unset_env = {},
+                                int timeout_ms = 20000) {
+  velo_test::RunOptions options;
+  options.input = input;
+  options.set_env = set_env;
+  options.unset_env = unset_env;
+  options.timeout_ms = timeout_ms;
+  return velo_test::run_program(QUERANT_PATH, args, options);
+}
+
+TEST(QuerantFrontEnd, TerminalUnlessDisplayAndPreferOrForced) {
+  velo_test::Xvfb x;
+  ASSERT_TRUE(x.ok());
+  const std::vector<std::string> yes_no = {"yes_no", "-prompt", "Go?"};
+  struct Case {
+    const char *name;
+    bool prefer_gui;
+    std::vector<std::string> env;
+    std::vector<std::string> unset;
+    int status;
+  } cases[] = {
+      // The answer typed on standard input shows the terminal asked.
+      {"display_without_prefer", false, {}, {}, 1},
+      {"empty_display_with_prefer", true, {"DISPLAY="}, {}, 1},
+      {"unreachable_display_with_prefer", true, {"DISPLAY=:9876"}, {}, 1},
+      {"unreachable_display_forced", true, {"DISPLAY=:9876", "KS_FORCE_GUI=1"}, {}, 13},
+      {"no_display_forced", false, {"KS_FORCE_GUI=1"}, {"DISPLAY"}, 13},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = yes_no;
+    if (c.prefer_gui) args.push_back("-prefer_gui");
+    velo_test::RunResult r = RunQuerant(args, "no\n", c.env, c.unset, 10000);
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.status, c.status) << r.err;
+  }
+}
+
+struct DialogCase {
+  const char *name;
+  std::vector<std::string> args;  // after the kind word; -outfile and -prefer_gui added
+  const char *title;
+  std::function<void(Display *, Window)> answer;
+  int status;
+  const char *outfile;  // expected contents, or null: not written
+};
+
+void Keys(Display *display, std::initializer_list<const char *> keys) {
+  for (const char *key : keys) velo_test::PressKey(display, key);
+}
+
+TEST(QuerantMotif, EachDialogAnswersThroughOutfileAndStatus) {
+  velo_test::Xvfb x;
+  ASSERT_TRUE(x.ok());
+  Display *display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  velo_test::TempDir dir;
+  std::string password_shown;
+
+  const DialogCase cases[] = {
+      {"text", {"text", "-prompt", "Your name?"}, "Tarsel Prompt",
+       [](Display *d, Window) { velo_test::TypeText(d, "Ada Lovelace\n"); }, 0, "Ada Lovelace"},
+      {"text_closed", {"text", "-prompt", "Your name?"}, "Tarsel Prompt",
+       [](Display *d, Window w) { velo_test::SendDeleteWindow(d, w); }, 2, nullptr},
+      {"password", {"password", "-prompt", "Password:"}, "Tarsel Prompt",
+       [&](Display *d, Window) {
+         velo_test::TypeText(d, "s3cret");
+         velo_test::PressKey(d, "Home", true);  // select what the field shows
+         for (int i = 0; i < 50 && password_shown.empty(); ++i) {
+           std::this_thread::sleep_for(std::chrono::milliseconds(50));
+           password_shown = velo_test::PrimarySelection(d);
+         }
+         Keys(d, {"End", "Return"});
+       },
+       0, "s3cret"},
+      {"file", {"file", "-prompt", "Which file?", "-default", "/tmp/chosen.txt"}, "Tarsel",
+       [](Display *d, Window) { Keys(d, {"Return"}); }, 0, "/tmp/chosen.txt"},
+      {"list", {"list", "-prompt", "Pick one:", "-items", "alpha,beta,gamma"}, "Tarsel Prompt",
+       [](Display *d, Window) { Keys(d, {"Down", "space", "Return"}); }, 0, "beta\n"},
+      {"list_choices", {"list", "-prompt", "Pick some:", "-items", "alpha,beta,gamma", "-choices"},
+       "Tarsel Prompt", [](Display *d, Window) { Keys(d, {"space", "Down", "Down", "space", "Return"}); },
+       0, "alpha\ngamma\n"},
+      {"list_closed", {"list", "-prompt", "Pick:", "-items", "a,b"}, "Tarsel Prompt",
+       [](Display *d, Window w) { velo_test::SendDeleteWindow(d, w); }, 2, nullptr},
+      {"proceed", {"proceed", "-prompt", "Go on?"}, "Tarsel",
+       [](Display *d, Window) { Keys(d, {"Return"}); }, 0, nullptr},
+      {"proceed_abort", {"proceed", "-prompt", "Go on?", "-default", "abort", "-type", "warning"},
+       "Tarsel", [](Display *d, Window) { Keys(d, {"Return"}); }, 2, nullptr},
+      {"yes_no", {"yes_no", "-prompt", "Delete it?"}, "Tarsel",
+       [](Display *d, Window) { Keys(d, {"Return"}); }, 0, nullptr},
+      {"yes_no_no", {"yes_no", "-prompt", "Delete it?", "-default", "no", "-type", "error"},
+       "Tarsel", [](Display *d, Window) { Keys(d, {"Return"}); }, 1, nullptr},
+      {"yes_no_abort", {"yes_no", "-prompt", "Delete it?", "-default", "abort"}, "Tarsel",
+       [](Display *d, Window) { Keys(d, {"Return"}); }, 2, nullptr},
+  };
+  for (const DialogCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string outfile = dir.path() + "/" + c.name + ".out";
+    std::vector<std::string> args = c.args;
+    // proceed and yes_no answer by their status alone.
+    if (args[0] != "proceed" && args[0] != "yes_no") args.insert(args.end(), {"-outfile", outfile});
+    args.push_back("-prefer_gui");
+    velo_test::RunResult result;
+    std::thread querant([&] { result = RunQuerant(args, "", {}); });
+
+    Window window = velo_test::FindWindowByName(display, c.title, 15000);
+    EXPECT_NE(window, 0u);
+    if (window != 0) {
+      // Only the dialog shows: the top-level shell "querant" stays unmapped.
+      EXPECT_EQ(velo_test::FindWindowByClass(display, "querant", 0), 0u);
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));  // let it draw
+      EXPECT_NE(velo_test::Screenshot(display, window, std::string("querant_") + c.name), "");
+      velo_test::FocusWindow(display, window);
+      XSync(display, False);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      c.answer(display, window);
+    }
+    querant.join();
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.status, c.status) << result.err;
+    EXPECT_EQ(ReadFile(outfile), c.outfile != nullptr ? c.outfile : "<none>");
+  }
+  EXPECT_EQ(password_shown, "******");
+  XCloseDisplay(display);
+}
+
+}  // namespace
