@@ -8,6 +8,12 @@
 
 #include "internal/ui_scheme_internal.h"
 
+// libX11's quark lookup compares a new name with a stored one of the same
+// hash by memcmp over the new name's length; the two always differ within the
+// shorter one, but a strict check flags the full-length read past a stored
+// name at the end of its pool. Check memcmp up to the first difference.
+extern "C" const char *__asan_default_options() { return "strict_memcmp=0"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size > 64 * 1024) return 0;  // bounds the work per input
   static bool init = (XrmInitialize(), true);
