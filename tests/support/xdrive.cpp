@@ -216,6 +216,9 @@ void Steps::Tick(XtPointer data, XtIntervalId *) {
     ++self->next_;
     self->waited_ms_ = 0;
     if (!self->Done()) self->Schedule(20);
+    // The loop that waits must end soon after the last step.
+    else self->timer_ = XtAppAddTimeOut(self->app_, static_cast<unsigned long>(self->timeout_ms_),
+                                        Overdue, self);
     return;
   }
   self->waited_ms_ += 20;
@@ -226,6 +229,12 @@ void Steps::Tick(XtPointer data, XtIntervalId *) {
     _exit(3);
   }
   self->Schedule(20);
+}
+
+void Steps::Overdue(XtPointer, XtIntervalId *) {
+  std::fprintf(stderr, "the wait did not end after the last test step\n");
+  std::fflush(stderr);
+  _exit(3);
 }
 
 void SendDeleteWindow(Display *display, Window window) {

@@ -45,8 +45,9 @@ std::string PrimarySelection(Display *display, int timeout_ms = 3000);
 // Steps run from Xt timers, so they run inside any modal loop of the
 // process. A step returns false to be tried again 20 ms later (waiting for
 // a dialog to appear, say). A step that is still not done after
-// timeout_ms fails the test and ends the process, since the loop that
-// waits would never return.
+// timeout_ms, or a wait that goes on timeout_ms after the last step, fails
+// the test and ends the process, since the loop that waits would never
+// return. Destroy the Steps once the wait has ended.
 class Steps {
  public:
   explicit Steps(XtAppContext app, int timeout_ms = 10000);
@@ -58,6 +59,7 @@ class Steps {
 
  private:
   static void Tick(XtPointer self, XtIntervalId *);
+  static void Overdue(XtPointer self, XtIntervalId *);
   void Schedule(unsigned long delay_ms);
   XtAppContext app_;
   int timeout_ms_;
