@@ -4,9 +4,10 @@
 #include <X11/StringDefs.h>
 #include <X11/cursorfont.h>
 
-#include <cstdlib>
+#include <cstring>
 
 #include "imsg.h"
+#include "stg.h"
 #include "ui_util.h"
 
 namespace {
@@ -87,10 +88,10 @@ void ForgetRecord(Widget widget, XtPointer list_pointer, XtPointer) {
     *link = record->next;
     for (ExceptionNode *node = record->exceptions; node != nullptr;) {
       ExceptionNode *next = node->next;
-      std::free(node);
+      stg_free(node);
       node = next;
     }
-    std::free(record);
+    stg_free(record);
     return;
   }
 }
@@ -99,8 +100,9 @@ BusyRecord *FindOrAdd(BusyRecord **list, Widget widget) {
   BusyRecord **link = list;
   for (; *link != nullptr; link = &(*link)->next)
     if ((*link)->widget == widget) return *link;
-  auto *record = static_cast<BusyRecord *>(std::calloc(1, sizeof(BusyRecord)));
+  auto *record = static_cast<BusyRecord *>(stg_malloc(sizeof(BusyRecord)));
   if (record == nullptr) return nullptr;
+  std::memset(record, 0, sizeof *record);
   record->widget = widget;
   *link = record;
   XtAddCallback(widget, XtNdestroyCallback, ForgetRecord, list);
@@ -175,8 +177,9 @@ void ShowExceptions(BusyRecord *record, UiUtlBusyException *exceptions) {
   ExceptionNode **link = &record->exceptions;
   for (UiUtlBusyException *e = exceptions; e->widget != nullptr; ++e) {
     if (*link == nullptr) {
-      auto *node = static_cast<ExceptionNode *>(std::calloc(1, sizeof(ExceptionNode)));
+      auto *node = static_cast<ExceptionNode *>(stg_malloc(sizeof(ExceptionNode)));
       if (node == nullptr) return;
+      std::memset(node, 0, sizeof *node);
       node->window = MakeInputWindow(display, record->cover, 1, 1, ArrowCursor);
       *link = node;
     }
