@@ -12,6 +12,20 @@ extern "C" {
 /* The current working directory into buffer (size bytes); -1 on failure. */
 int fileutl_getcwd(char *buffer, size_t size);
 
+/* Path splitting and location. Each answers 0 on success, 1 for a null or
+ * empty path (or, for fileutl_path_locate, one fileutl_abspn refuses), 2
+ * when a result does not fit its buffer (size bytes with the NUL); buffers
+ * are written only on success. */
+/* Splits path into its directory and its leaf, trailing separators ignored:
+ * "/a/b" -> "/a", "b"; "b" -> ".", "b"; "/b" -> "/", "b"; "/" -> "/", "". */
+int fileutl_strip_leaf(const char *path, size_t dir_size, char *dir, size_t leaf_size,
+                       char *leaf);
+/* Where path lives: the host's name, the absolute path on that host (as
+ * fileutl_abspn gives it), and the path as other hosts reach it. Every path
+ * here is local, so the last two are the same. */
+int fileutl_path_locate(const char *path, char *host, size_t host_size, char *local,
+                        size_t local_size, char *global, size_t global_size);
+
 /* What fileutl_stat reports of a file. */
 typedef struct fileutl_stat_t {
   unsigned int mode;       /* type and permission bits (st_mode) */

@@ -56,6 +56,11 @@ int strutl_find_char_from(const char *text, int start, const char *set, int *pos
  * the number of bytes written before the NUL. */
 int strutl_cvt_case_string(const char *text, int mode, int size, char *dst);
 
+/* Non-zero when text has a character in the bytes [start, end) (end -1: to
+ * the end of the text); the byte offset of the last such character goes to
+ * *pos. Stepping as for strutl_mblen. */
+int strutl_find_last_char(const char *text, int start, int end, int *pos);
+
 #ifdef __cplusplus
 }
 #endif

@@ -9,6 +9,60 @@
 extern "C" {
 #endif
 
+/* Security identifiers (SIDs): 34 opaque bytes, handled only as a whole.
+ * The stand-in's encoding: byte 0 the kind (1 user, 2 group), bytes 4-7 the
+ * uid or gid in host order, the rest 0. */
+typedef struct credutl_sid_s {
+  unsigned char bytes[34];
+} credutl_sid_s;
+/* A SID that matches any owner (kind 0xFF). */
+extern const credutl_sid_s CREDUTL_SID_DONTCARE;
+/* A credential record, read by byte offset: 0-33 the user's SID, 34-67 the
+ * primary group's SID, 68-71 the number of secondary groups (signed 32-bit,
+ * host order), from 72 one SID per secondary group (group i at 72 + 34 i).
+ * Records come from credutl_alloc_credentials, sized for their groups. */
+typedef struct credutl_sid_credentials_t {
+  credutl_sid_s user;          /* bytes 0-33 */
+  credutl_sid_s group;         /* bytes 34-67 */
+  unsigned char ngroups[4];    /* bytes 68-71 */
+  credutl_sid_s groups[1];     /* from byte 72; really ngroups of them */
+} credutl_sid_credentials_t;
+/* The largest secondary-group count a credential record may carry. */
+#define CREDUTL_MAX_GROUPS 65536
+/* A zeroed record of 72 + 34 count bytes holding user, group and the count
+ * groups (count 0..CREDUTL_MAX_GROUPS; groups may be null when count is 0);
+ * null when count is out of range. Free it with credutl_free_credentials. */
+credutl_sid_credentials_t *credutl_alloc_credentials(const credutl_sid_s *user,
+                                                     const credutl_sid_s *group, int count,
+                                                     const credutl_sid_s *groups);
+void credutl_free_credentials(credutl_sid_credentials_t *cred);
+
+/* Answers of the name-to-SID lookups. */
+#define SYSUTL_OK 0
+#define SYSUTL_NOT_FOUND 2
+#define SYSUTL_LOOKUP_FAILED 3
+
+/* The SID of a uid or gid, without any lookup. */
+void sysutl_uid_to_usid(unsigned uid, credutl_sid_s *sid);
+void sysutl_gid_to_gsid(unsigned gid, credutl_sid_s *sid);
+/* The name of the process's effective group; null when it has none. The
+ * text is owned by the layer and stays valid. */
+const char *sysutl_mygroupname(void);
+/* The name of the user or group a SID stands for; null when the SID is of
+ * the other kind or no entry has its id. Texts are owned by the layer and
+ * stay valid. flags and reserved are unused. */
+const char *sysutl_usid_to_user(const credutl_sid_s *sid, int flags, int reserved);
+const char *sysutl_gsid_to_group(const credutl_sid_s *sid, int flags, int reserved);
+/* The SID of a user, of a user's primary group, or of a group: SYSUTL_OK,
+ * SYSUTL_NOT_FOUND when no entry has the name, SYSUTL_LOOKUP_FAILED when
+ * the database cannot answer. *sid is written only on success. */
+int sysutl_user_to_usid(const char *name, int flags, credutl_sid_s *sid);
+int sysutl_user_to_gsid(const char *name, int flags, credutl_sid_s *sid);
+int sysutl_group_to_gsid(const char *name, int flags, credutl_sid_s *sid);
+/* The user's full name: the first comma-separated field of the password
+ * entry's comment; null when the user is unknown. Owned by the layer. */
+const char *sysutl_user_to_fullname(const char *name);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,29 @@
+/* adm: administration client (stand-in, libvelosim). */
+#ifndef VELO_ADM_H
+#define VELO_ADM_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* A handle on the administration service for one name; null is none. */
+typedef struct adm_handle_s *adm_handle_t;
+
+/* Answers of adm_get_handle. */
+#define ADM_OK 0
+#define ADM_E_NO_NAME 1301 /* null or empty name */
+
+/* A new handle for name in *handle: ADM_OK, or a code (with an error
+ * message printed) and *handle left null. */
+int adm_get_handle(const char *name, adm_handle_t *handle);
+/* Frees *handle and sets it to null; a null handle is ignored. */
+void adm_free_handle(adm_handle_t *handle);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
