@@ -1,0 +1,39 @@
+// Context help: the user picks a widget with a question-mark pointer and the
+// help viewer is asked about the widget's full name.
+#include <stdlib.h>
+
+#include <Xm/Xm.h>
+
+#include "au_widget.h"
+#include "ui_tree.h"
+
+// The help request lives in the Coop layer of libveloui; a weak reference
+// keeps programs that carry no Coop layer loadable (nothing is sent then).
+extern "C" void CoopHelpMessage(const char *key, int value, Widget placement)
+    __attribute__((weak));
+
+namespace {
+
+constexpr unsigned int kQuestionArrow = 92;  // XC_question_arrow
+Cursor g_help_cursor = 0;
+Display *g_cursor_display = nullptr;  // a cursor is only good on its own display
+
+}  // namespace
+
+extern "C" void uiUtlHelpOnContext(Widget widget, int value) {
+  Display *display = XtDisplayOfObject(widget);
+  if (g_help_cursor == 0 || g_cursor_display != display) {
+    g_help_cursor = XCreateFontCursor(display, kQuestionArrow);
+    g_cursor_display = display;
+  }
+  Widget top = uiUtlAncestor(widget, UI_ANCESTOR_TOP);
+  if (top == nullptr) top = widget;
+  Widget picked = XmTrackingLocate(top, g_help_cursor, True);
+  if (picked == nullptr) {
+    XBell(display, 0);
+    return;
+  }
+  char *name = uiUtlFullWidgetName(picked);
+  if (name != nullptr && CoopHelpMessage != nullptr) CoopHelpMessage(name, value, widget);
+  free(name);
+}

@@ -1,0 +1,28 @@
+/* Text lists: a growable run of string copies behind a handle, joined into
+ * one text and freed together. Two int words (count, capacity) stand in
+ * front of the first slot. */
+#ifndef VELO_TLIST_H
+#define VELO_TLIST_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* A new, empty list (capacity 100); null when memory runs out. */
+char **tlist_create(void);
+/* Adds a copy of text (the handle may move) and returns the copy; null when
+ * memory runs out (the list is then unchanged). */
+char *tlist_add(char ***handle, const char *text);
+/* The strings joined by the separator, in a new block (stg_free). */
+char *tlist_to_buff(char **list, char separator);
+/* Frees every string and the list. */
+void tlist_free(char **list);
+/* The number of strings and the capacity. */
+int tlist_count(char **list);
+int tlist_capacity(char **list);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,128 @@
+// Context help with a real pointer pick: the picked widget's full name
+// goes to the help request with the caller's value; when nothing is picked
+// the bell rings and no request is made. The help request of the Coop layer
+// is stood in for by a recording definition in this test program.
+#include <gtest/gtest.h>
+
+#include <X11/Shell.h>
+#include <X11/XKBlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <Xm/Form.h>
+#include <Xm/PushB.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "au_widget.h"
+#include "support/xdrive.h"
+#include "support/xtapp.h"
+
+namespace {
+
+struct HelpRequest {
+  std::string key;
+  int value;
+  Widget placement;
+};
+std::vector<HelpRequest> g_requests;
+
+}  // namespace
+
+extern "C" void CoopHelpMessage(const char *key, int value, Widget placement) {
+  g_requests.push_back({key, value, placement});
+}
+
+namespace {
+
+class HelpOnContext : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(x_.ok());
+    g_requests.clear();
+    tool_ = XtVaAppCreateShell("tool", "Tool", topLevelShellWidgetClass, x_.display, XtNwidth,
+                               300, XtNheight, 200, nullptr);
+    Widget form = XtVaCreateManagedWidget("form", xmFormWidgetClass, tool_, nullptr);
+    ok_ = XtVaCreateManagedWidget("ok", xmPushButtonWidgetClass, form, XmNleftOffset, 50,
+                                  XmNtopOffset, 40, XmNleftAttachment, XmATTACH_FORM,
+                                  XmNtopAttachment, XmATTACH_FORM, nullptr);
+    XtRealizeWidget(tool_);
+    for (int i = 0; i < 250 && !velo_test::WindowViewable(x_.display, XtWindow(ok_)); ++i) {
+      XSync(x_.display, False);
+      while (XtAppPending(x_.app)) XtAppProcessEvent(x_.app, XtIMAll);
+      usleep(20000);
+    }
+    ASSERT_TRUE(velo_test::WindowViewable(x_.display, XtWindow(ok_)));
+  }
+
+  // Another process acts as the user while the pick holds the pointer.
+  pid_t User(const std::function<void(Display *)> &act) {
+    fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+      Display *display = XOpenDisplay(nullptr);
+      if (display == nullptr) _exit(2);
+      usleep(300000);
+      act(display);
+      XSync(display, False);
+      _exit(0);
+    }
+    return pid;
+  }
+
+  velo_test::XtTestApp x_;
+  Widget tool_ = nullptr, ok_ = nullptr;
+};
+
+TEST_F(HelpOnContext, PickedWidgetNameGoesToHelp) {
+  int x = 0, y = 0;
+  Window child;
+  XTranslateCoordinates(x_.display, XtWindow(ok_), DefaultRootWindow(x_.display), 5, 5, &x, &y,
+                        &child);
+  pid_t user = User([x, y](Display *d) {
+    XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  });
+  uiUtlHelpOnContext(ok_, 42);
+  int status = 0;
+  waitpid(user, &status, 0);
+  ASSERT_EQ(g_requests.size(), 1u);
+  EXPECT_EQ(g_requests[0].key, "tool.form.ok");
+  EXPECT_EQ(g_requests[0].value, 42);
+  EXPECT_EQ(g_requests[0].placement, ok_);
+}
+
+TEST_F(HelpOnContext, NothingPickedRingsBellOnly) {
+  Display *watch = XOpenDisplay(nullptr);
+  ASSERT_NE(watch, nullptr);
+  int xkb_event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+  ASSERT_TRUE(XkbQueryExtension(watch, nullptr, &xkb_event, &error, &major, &minor));
+  XkbSelectEvents(watch, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask);
+  XSync(watch, False);
+  // Another client holds the pointer, so the pick gets nothing.
+  ASSERT_EQ(XGrabPointer(watch, DefaultRootWindow(watch), False, ButtonPressMask, GrabModeAsync,
+                         GrabModeAsync, None, None, CurrentTime),
+            GrabSuccess);
+  XSync(watch, False);
+  uiUtlHelpOnContext(ok_, 1);
+  EXPECT_TRUE(g_requests.empty());
+  XSync(x_.display, False);
+  bool bell = false;
+  for (int i = 0; i < 100 && !bell; ++i) {
+    while (XPending(watch) && !bell) {
+      XEvent event;
+      XNextEvent(watch, &event);
+      bell = event.type == xkb_event &&
+             reinterpret_cast<XkbAnyEvent *>(&event)->xkb_type == XkbBellNotify;
+    }
+    if (!bell) usleep(10000);
+  }
+  EXPECT_TRUE(bell);
+  XCloseDisplay(watch);
+}
+
+}  // namespace
