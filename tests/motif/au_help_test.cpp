@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <X11/Shell.h>
-#include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <Xm/Form.h>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "au_widget.h"
+#include "support/xbell.h"
 #include "support/xdrive.h"
 #include "support/xtapp.h"
 
@@ -82,6 +82,7 @@ TEST_F(HelpOnContext, PickedWidgetNameGoesToHelp) {
   Window child;
   XTranslateCoordinates(x_.display, XtWindow(ok_), DefaultRootWindow(x_.display), 5, 5, &x, &y,
                         &child);
+  velo_test::BellWatch bell;
   pid_t user = User([x, y](Display *d) {
     XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
     XTestFakeButtonEvent(d, 1, True, CurrentTime);
@@ -94,15 +95,14 @@ TEST_F(HelpOnContext, PickedWidgetNameGoesToHelp) {
   EXPECT_EQ(g_requests[0].key, "tool.form.ok");
   EXPECT_EQ(g_requests[0].value, 42);
   EXPECT_EQ(g_requests[0].placement, ok_);
+  EXPECT_FALSE(bell.Rang(100));
 }
 
 TEST_F(HelpOnContext, NothingPickedRingsBellOnly) {
+  velo_test::BellWatch bell;
+  ASSERT_TRUE(bell.ok());
   Display *watch = XOpenDisplay(nullptr);
   ASSERT_NE(watch, nullptr);
-  int xkb_event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
-  ASSERT_TRUE(XkbQueryExtension(watch, nullptr, &xkb_event, &error, &major, &minor));
-  XkbSelectEvents(watch, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask);
-  XSync(watch, False);
   // Another client holds the pointer, so the pick gets nothing.
   ASSERT_EQ(XGrabPointer(watch, DefaultRootWindow(watch), False, ButtonPressMask, GrabModeAsync,
                          GrabModeAsync, None, None, CurrentTime),
@@ -111,17 +111,7 @@ TEST_F(HelpOnContext, NothingPickedRingsBellOnly) {
   uiUtlHelpOnContext(ok_, 1);
   EXPECT_TRUE(g_requests.empty());
   XSync(x_.display, False);
-  bool bell = false;
-  for (int i = 0; i < 100 && !bell; ++i) {
-    while (XPending(watch) && !bell) {
-      XEvent event;
-      XNextEvent(watch, &event);
-      bell = event.type == xkb_event &&
-             reinterpret_cast<XkbAnyEvent *>(&event)->xkb_type == XkbBellNotify;
-    }
-    if (!bell) usleep(10000);
-  }
-  EXPECT_TRUE(bell);
+  EXPECT_TRUE(bell.Rang());
   XCloseDisplay(watch);
 }
 

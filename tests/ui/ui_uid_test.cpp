@@ -125,16 +125,21 @@ TEST_F(UidTool, FetchesWidgetTreeFromDeveloperDirectory) {
 }
 
 TEST_F(UidTool, MissingFileExitsWithMessage) {
-  ChildResult r = run_in_child(
-      [&] {
-        uiUtlAppStruct record;
-        char file[] = "absent.uid";
-        char *files[] = {file};
-        Start(&record, files, 1);
-      },
-      {{"UI_DEVIL", "/nonexistent"}});
-  EXPECT_EQ(r.exit_code, 1);
-  EXPECT_NE(r.err.find("Couldn't find UID file(s)\n"), std::string::npos) << r.err;
+  std::string long_dir = "/" + std::string(1100, 'd');  // the path does not fit: not found
+  for (const char *dir : {"/nonexistent", long_dir.c_str()}) {
+    ChildResult r = run_in_child(
+        [&] {
+          uiUtlAppStruct record;
+          char file[] = "absent.uid";
+          char *files[] = {file};
+          Start(&record, files, 1);
+          puts("opened");
+        },
+        {{"UI_DEVIL", dir}});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("Couldn't find UID file(s)\n"), std::string::npos) << r.err;
+  }
 }
 
 TEST_F(UidTool, ProductDirectoryWhenDeveloperDirectoryUnset) {

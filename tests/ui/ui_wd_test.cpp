@@ -15,6 +15,7 @@
 
 #include "support/child_process.h"
 #include "support/imsg_capture.h"
+#include "support/xbell.h"
 #include "support/tempdir.h"
 #include "support/xdrive.h"
 #include "support/xtapp.h"
@@ -115,6 +116,7 @@ TEST_F(Wd, SetEntersDirectoriesAndSinglePatternMatches) {
       {"../my dir", "/my dir"},  // a space in a plain name is one name
       {"..", ""},
   };
+  velo_test::BellWatch bell;
   for (const Case &c : cases) {
     velo_test::ImsgCapture capture;
     uiWdSet(c.text);
@@ -124,29 +126,35 @@ TEST_F(Wd, SetEntersDirectoriesAndSinglePatternMatches) {
     EXPECT_TRUE(Enabled()) << c.text;
     EXPECT_EQ(capture.text(), "") << c.text;
   }
+  EXPECT_FALSE(bell.Rang(100));
 }
 
 TEST_F(Wd, RefusalsReportTextAsTypedAndChangeNothing) {
   uiWdInit(field_, deps_);
+  std::string too_long(5000, 'x');  // no absolute path of it fits
   struct Case {
-    const char *text;
-    const char *message;
+    std::string text;
+    std::string message;
   } cases[] = {
+      {too_long, "'" + too_long + "' does not exist\n"},
       {"d*", "'d*' is ambiguous\n"},
       {"missing", "'missing' does not exist\n"},
       {"nomatch*", "'nomatch*' does not exist\n"},
       {"plain", "'plain' is not a directory\n"},
       {"50%d", "'50%d' is not a directory\n"},
   };
+  velo_test::BellWatch bell;
+  ASSERT_TRUE(bell.ok());
   for (const Case &c : cases) {
     velo_test::ImsgCapture capture;
-    uiWdSet(c.text);
+    uiWdSet(c.text.c_str());
     Settle();
     EXPECT_EQ(capture.text(), c.message);
     EXPECT_EQ(Cwd(), root_) << c.text;
     EXPECT_EQ(Pwd(), root_) << c.text;
     EXPECT_EQ(Field(), c.text);  // as typed
     EXPECT_TRUE(Dimmed()) << c.text;
+    EXPECT_TRUE(bell.Rang()) << c.text;
   }
 }
 

@@ -1,0 +1,24 @@
+// Hears the X bell: a second connection to the server that receives XKB
+// bell notifications, so tests can tell that a program rang.
+#pragma once
+#include <X11/Xlib.h>
+
+namespace velo_test {
+
+class BellWatch {
+ public:
+  BellWatch();  // on the display DISPLAY names
+  ~BellWatch();
+  BellWatch(const BellWatch &) = delete;
+  BellWatch &operator=(const BellWatch &) = delete;
+  bool ok() const { return display_ != nullptr && xkb_event_ != 0; }
+  // True when a bell rang since the watch started or the last call;
+  // waits up to timeout_ms for the notification to arrive.
+  bool Rang(int timeout_ms = 1000);
+
+ private:
+  Display *display_ = nullptr;
+  int xkb_event_ = 0;
+};
+
+}  // namespace velo_test
