@@ -62,6 +62,9 @@ int sysutl_group_to_gsid(const char *name, int flags, credutl_sid_s *sid);
 /* The user's full name: the first comma-separated field of the password
  * entry's comment; null when the user is unknown. Owned by the layer. */
 const char *sysutl_user_to_fullname(const char *name);
+/* The host id as a 32-bit int; SYSUTL_HOSTID (decimal, or hex with 0x)
+ * overrides it, so tests get a fixed id. */
+int sysutl_myhostid(void);
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,88 @@
+// State and helpers shared by the Coop units of libveloui (not installed).
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include "coop.h"
+#include "hash.h"
+#include "imsg.h"
+
+// The comm record: one per process.
+struct CoopComm {
+  Widget shell;     // comm shell, null while the process has none
+  char *app_class;  // copy of the class given when the shell was made
+};
+extern CoopComm Comm;
+
+extern long *CoopRootEvMaskP;          // application's root event mask, or null
+extern CoopExecProc CoopExecCallback;  // exec callback of the last join, or null
+extern hash_table_t ClassHash;         // class -> start command (caller's text)
+// Sets key's value in a Coop table, making the table on first use.
+void CoopTableSet(hash_table_t *table, const char *key, void *value);
+
+extern Widget AbortPopup;      // popup of the current comm shell, or null
+extern Widget PlacementWidget; // placement widget of the last send
+extern int WaitingFor;         // 1 while a start waits for its member
+// Set by the popup's Cancel while a wait runs; the wait tests and clears it.
+extern int CoopAbortRequested;
+
+// The probe: one request with one X error trapped.
+extern unsigned long RequestSerial;
+extern int RequestStatus;
+extern int AtomStatus;
+extern XErrorHandler OldEventHandler;
+int badWindowHandler(Display *display, XErrorEvent *error);
+int badAtomHandler(Display *display, XErrorEvent *error);
+
+// Runs request() under the BadWindow probe; true when it hit BadWindow.
+template <class F>
+bool CoopProbeWindow(Display *display, F &&request) {
+  RequestSerial = NextRequest(display);
+  OldEventHandler = XSetErrorHandler(badWindowHandler);
+  RequestStatus = 0;
+  request();
+  XSync(display, False);
+  XSetErrorHandler(OldEventHandler);
+  return RequestStatus != 0;
+}
+
+Atom CoopAppClassAtom(Display *display);
+Atom CoopMessageAtom(Display *display);
+
+const char *CoopMakePropName(const char *app_class);
+// Message-property names of a comm window that is going away come free.
+void CoopForgetMessageProps();
+// Dispatches the display's pending expose and structure events only.
+void CoopRefresh(Display *display);
+// Prints an X error on standard error.
+void CoopPrintXError(Display *display, XErrorEvent *error);
+Window CoopFindWindow(Window own, const Window *list, int count, const char *app_class);
+
+// Starting a missing member of member->app_class; the lookup's last step.
+CoopStatus CoopStartApp(CoopMember *member, int start);
+
+// Cancel callback of the abort popup.
+void abortCallback(Widget w, XtPointer client, XtPointer call);
+// The popup maker of libvelomotif, bound by name at run time; null when the
+// program did not load it.
+typedef Widget (*CoopAbortPopupProc)(Widget parent, XtCallbackProc cancel);
+CoopAbortPopupProc CoopAbortPopupMaker();
+
+// Trace lines under the "ui/coop" subsystem.
+bool CoopTraceOn(int level);
+#define COOP_TRACE(level, format, ...) \
+  do { \
+    if (CoopTraceOn(level)) imsg_print(IMSG_TRACE, format, -1, ##__VA_ARGS__); \
+  } while (0)
+
+// Entry and return lines of an operation at level 3.
+class CoopTraceScope {
+ public:
+  explicit CoopTraceScope(const char *name);
+  ~CoopTraceScope();
+  CoopTraceScope(const CoopTraceScope &) = delete;
+  CoopTraceScope &operator=(const CoopTraceScope &) = delete;
+
+ private:
+  const char *name_;
+};

@@ -1,0 +1,40 @@
+// Coop: finding the live member of a class before a send; a missing member
+// is handed to the start step.
+#include <X11/Intrinsic.h>
+#include <X11/Xatom.h>
+
+#include "coop_internal.h"
+
+extern "C" CoopStatus CoopGetWin(CoopMember *member, int start) {
+  CoopTraceScope scope("CoopGetWin");
+  COOP_TRACE(3, "Looking to see if application class \"%s\" is running.\n",
+             member->app_class ? member->app_class : "(null)");
+  if (!member->app_class) return CoopBadClass;
+  if (start && (!ClassHash || !hash_str_lookup(ClassHash, member->app_class, nullptr, nullptr)))
+    return CoopNoManager;
+  if (!Comm.shell) return CoopBadState;
+
+  Display *d = XtDisplay(Comm.shell);
+  Window root = RootWindowOfScreen(XtScreen(Comm.shell));
+  Atom prop = XInternAtom(d, const_cast<char *>(CoopMakePropName(member->app_class)), False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char *data = nullptr;
+  // Only the first listed window is considered.
+  if (XGetWindowProperty(d, root, prop, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                         &data) == Success &&
+      type == XA_WINDOW && format == 32 && count == 1 && data) {
+    Window first = Window(reinterpret_cast<long *>(data)[0]);
+    member->window = first;
+    COOP_TRACE(4, "Property winID = %x\n", unsigned(first));
+    if (CoopFindWindow(None, &first, 1, member->app_class) == first) {
+      XFree(data);
+      return CoopSuccess;
+    }
+    COOP_TRACE(4, "Non-member winID = %x\n", unsigned(first));
+    member->window = None;
+  }
+  if (data) XFree(data);
+  return CoopStartApp(member, start);
+}

@@ -1,0 +1,233 @@
+// Coop messages: numbered message properties on the sender's comm window,
+// the announcing client message, sending, broadcasting and receiving.
+#include <X11/Intrinsic.h>
+#include <X11/Xatom.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "coop_internal.h"
+
+namespace {
+
+// One message-property name; records live for the process.
+struct CoopMessageProperty {
+  Atom atom;
+  char *name;
+  CoopMessageProperty *next;
+};
+
+CoopMessageProperty *UsedProps = nullptr;  // written, not yet taken
+CoopMessageProperty *FreeProps = nullptr;  // ready for reuse, most recently freed first
+unsigned long PropCounter = 1;
+hash_table_t MessageHash = nullptr;        // kind -> CoopMessageProc
+
+// A receiver reads at most this much of a message, terminator included.
+constexpr size_t kMaxMessageBytes = 4096 * 4;
+
+CoopMessageProperty *propAlloc() {
+  CoopMessageProperty *p = FreeProps;
+  if (p) {
+    FreeProps = p->next;
+  } else {
+    char name[40];
+    std::snprintf(name, sizeof name, "COOP_MESSAGE%lu", PropCounter++);
+    p = new CoopMessageProperty{XInternAtom(XtDisplay(Comm.shell), name, False), strdup(name),
+                                nullptr};
+  }
+  p->next = UsedProps;
+  UsedProps = p;
+  return p;
+}
+
+// The announcement read must survive a vanished sender and a bogus atom.
+int badReadHandler(Display *display, XErrorEvent *error) {
+  if (error->serial == RequestSerial &&
+      (error->error_code == BadWindow || error->error_code == BadAtom)) {
+    RequestStatus = 1;
+    return 0;
+  }
+  return OldEventHandler ? OldEventHandler(display, error) : 127;
+}
+
+}  // namespace
+
+Atom CoopMessageAtom(Display *display) {
+  static Atom atom = None;
+  if (atom == None) atom = XInternAtom(display, const_cast<char *>("COOP_MESSAGE"), False);
+  return atom;
+}
+
+void CoopForgetMessageProps() {
+  // The properties die with their window; the names are free again.
+  while (UsedProps) {
+    CoopMessageProperty *p = UsedProps;
+    UsedProps = p->next;
+    p->next = FreeProps;
+    FreeProps = p;
+  }
+}
+
+extern "C" CoopStatus CoopSendMessage(CoopMember *member, const char *kind, const char *args,
+                                      int value, Widget placement, int start) {
+  CoopTraceScope scope("CoopSendMessage");
+  if (!Comm.shell) return CoopBadState;
+  member->window = None;
+  PlacementWidget = placement;
+  std::string text = kind ? kind : "";
+  if (args) text.append(":").append(args);
+  // Refused before anything is written: a longer text would never be taken
+  // whole, so its property would never come free.
+  if (text.size() + 1 > kMaxMessageBytes) return CoopBadMessage;
+  COOP_TRACE(2, "Sending message [**** %s ****]\n", text.c_str());
+
+  CoopStatus status = CoopGetWin(member, start);
+  if (status != CoopSuccess) return status;
+
+  Display *d = XtDisplay(Comm.shell);
+  Window own = XtWindow(Comm.shell);
+  CoopMessageProperty *prop = propAlloc();
+  XChangeProperty(d, own, prop->atom, CoopMessageAtom(d), 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char *>(text.c_str()), int(text.size() + 1));
+
+  XEvent event;
+  std::memset(&event, 0, sizeof event);
+  event.xclient.type = ClientMessage;
+  event.xclient.window = member->window;
+  event.xclient.message_type = CoopMessageAtom(d);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = long(own);
+  event.xclient.data.l[1] = long(prop->atom);
+  event.xclient.data.l[2] = value;
+  Status sent = 0;
+  bool gone = CoopProbeWindow(d, [&] { sent = XSendEvent(d, member->window, False, 0, &event); });
+  if (!sent) status = CoopSendError;
+  else if (gone) status = CoopNoClient;
+  if (status != CoopSuccess) {
+    // Nobody will take it: delete it, so its name comes free through the
+    // deletion event like any other.
+    XDeleteProperty(d, own, prop->atom);
+    XFlush(d);
+  }
+  return status;
+}
+
+extern "C" CoopStatus CoopSend(CoopMember *member, const char *kind, const char *args, int value,
+                               Widget placement) {
+  return CoopSendMessage(member, kind, args, value, placement, 1);
+}
+
+extern "C" CoopStatus CoopBroadcast(const char *kind, const char *args, int value) {
+  // Without a comm shell there is no display to walk.
+  if (!Comm.shell) return CoopBadState;
+  Display *d = XtDisplay(Comm.shell);
+  char prefix[101];
+  std::snprintf(prefix, sizeof prefix, "%s", CoopMakePropName(""));
+  size_t prefix_len = std::strlen(prefix);
+  CoopStatus status = CoopSuccess;
+  // Every class property of the set has an atom; atoms outlive properties.
+  for (Atom atom = 68;; ++atom) {
+    char *name = nullptr;
+    AtomStatus = 0;
+    OldEventHandler = XSetErrorHandler(badAtomHandler);
+    name = XGetAtomName(d, atom);
+    XSync(d, False);
+    XSetErrorHandler(OldEventHandler);
+    if (AtomStatus || !name) {
+      if (name) XFree(name);
+      break;
+    }
+    if (std::strncmp(name, prefix, prefix_len) == 0) {
+      CoopMember member = {None, name + prefix_len};
+      status = CoopSendMessage(&member, kind, args, value, nullptr, 0);
+    }
+    XFree(name);
+  }
+  return status;
+}
+
+extern "C" void CoopRegisterMessages(const CoopMessageEntry *table) {
+  CoopTraceScope scope("CoopRegisterMessages");
+  for (const CoopMessageEntry *e = table; e && e->kind; ++e)
+    CoopTableSet(&MessageHash, e->kind, reinterpret_cast<void *>(e->callback));
+}
+
+extern "C" CoopStatus CoopDispatchMessage(XEvent *event) {
+  CoopTraceScope scope("CoopDispatchMessage");
+  XClientMessageEvent *cm = &event->xclient;
+  Display *d = cm->display;
+  Atom coop = CoopMessageAtom(d);
+  // Only real announcements may make this client read and delete a property.
+  if (event->type != ClientMessage || cm->message_type != coop || cm->format != 32)
+    return CoopProtoError;
+
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char *data = nullptr;
+  int rc = BadImplementation;
+  RequestSerial = NextRequest(d);
+  OldEventHandler = XSetErrorHandler(badReadHandler);
+  RequestStatus = 0;
+  rc = XGetWindowProperty(d, Window(cm->data.l[0]), Atom(cm->data.l[1]), 0, 4096, True, coop,
+                          &type, &format, &count, &after, &data);
+  XSync(d, False);
+  XSetErrorHandler(OldEventHandler);
+  if (RequestStatus || rc != Success) {
+    if (data) XFree(data);
+    return CoopBadMessage;
+  }
+  // Xlib ends the value with a zero byte of its own.
+  char *text = reinterpret_cast<char *>(data);
+  COOP_TRACE(2, "Received message \"%s\"\n", text ? text : "");
+  if (type != coop || !text) {
+    if (data) XFree(data);
+    return CoopProtoError;
+  }
+  char *args = std::strchr(text, ':');
+  if (args) *args++ = '\0';
+  void **cell = nullptr;
+  if (!MessageHash || !hash_str_lookup(MessageHash, text, nullptr, &cell) || !*cell) {
+    XFree(data);
+    return CoopBadMessage;
+  }
+  COOP_TRACE(2, "Calling callback for message \"%s\"\n", text);
+  reinterpret_cast<CoopMessageProc>(*cell)(cm, text, args);
+  XFree(data);
+  return CoopSuccess;
+}
+
+extern "C" void CoopCatchMessage(Widget w, XEvent *event, String *params, Cardinal *count) {
+  (void)params;
+  (void)count;
+  CoopTraceScope scope("CoopCatchMessage");
+  COOP_TRACE(2, "Got a message in window %x of type %d!\n", unsigned(XtWindow(w)), event->type);
+  CoopDispatchMessage(event);
+}
+
+extern "C" void CoopFreeProp(Widget w, XEvent *event, String *params, Cardinal *count) {
+  (void)params;
+  (void)count;
+  CoopTraceScope scope("CoopFreeProp");
+  if (event->type != PropertyNotify || event->xproperty.state != PropertyDelete) return;
+  for (CoopMessageProperty **link = &UsedProps; *link; link = &(*link)->next) {
+    CoopMessageProperty *p = *link;
+    if (p->atom != event->xproperty.atom) continue;
+    COOP_TRACE(3, "Message property %d deleted in window %x\n", int(p->atom),
+               unsigned(XtWindow(w)));
+    *link = p->next;
+    p->next = FreeProps;
+    FreeProps = p;
+    return;
+  }
+}
+
+extern "C" void CoopBlockTillReceived(XtAppContext app) {
+  do {
+    XEvent event;
+    XtAppNextEvent(app, &event);
+    XtDispatchEvent(&event);
+  } while (UsedProps);
+}

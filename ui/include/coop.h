@@ -1,0 +1,100 @@
+/* Coop: X clients on one display cooperating as a set. A client joins under an
+ * application class, finds the live member of another class and hands it
+ * short text messages. All shared state lives in X window properties.
+ * One thread only: the one that runs the Xt event loop. */
+#ifndef VELO_COOP_H
+#define VELO_COOP_H
+
+#include <X11/Intrinsic.h>
+
+#include "msgtable.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Results of every Coop operation that can fail. */
+typedef int CoopStatus;
+enum {
+  CoopSuccess = 0,
+  CoopReject = 1,      /* another live member is listed first, or this client is not listed */
+  CoopNoManager = 2,   /* no start command registered for the receiver's class */
+  CoopNoClient = 3,    /* no live receiver and none started, or it vanished at the send */
+  CoopTimeout = 4,     /* the wait for a started member was broken off */
+  CoopAbort = 5,       /* never returned */
+  CoopBadState = 6,    /* send before this client made its comm window */
+  CoopBadManager = 7,  /* never returned */
+  CoopSendError = 8,   /* the X library refused the client message */
+  CoopBadMessage = 9,  /* a message could not be read or has no callback, or is too long */
+  CoopBadClass = 10,   /* receiver named without a class */
+  CoopProtoError = 11  /* a property read back had the wrong type */
+};
+
+/* Status names by value, then "invalid CoopStatus", two fillers and a null. */
+extern const char *const CoopStatusStrings[16];
+const char *CoopStrError(unsigned status);
+
+/* Texts of the layer, by 0-based position. */
+extern const MessageTableRecord _coop_ui_msg_table;
+
+/* The receiver of a send: window is an out value set by the lookup. */
+typedef struct CoopMember {
+  Window window;
+  const char *app_class;
+} CoopMember;
+
+/* Start commands by class; the table keeps the command pointer itself, so it
+ * must stay valid for the life of the process. Ends at a null class. */
+typedef struct CoopClassEntry {
+  const char *app_class;
+  const char *command;
+} CoopClassEntry;
+
+/* Message callbacks by kind; args is null when the message had none. The
+ * result is ignored. Ends at a null kind. */
+typedef int (*CoopMessageProc)(XClientMessageEvent *event, const char *kind, const char *args);
+typedef struct CoopMessageEntry {
+  const char *kind;
+  CoopMessageProc callback;
+} CoopMessageEntry;
+
+/* Turns a start command line into the line to run; null when it cannot. */
+typedef char *(*CoopExecProc)(const char *line);
+
+void CoopRegisterClasses(const CoopClassEntry *table);
+void CoopRegisterMessages(const CoopMessageEntry *table);
+const char *CoopGetAbortClass(void);
+
+/* Joins the set. root_mask points at the application's own root-window event
+ * mask (or is null); join 0 makes a send-only client listed under no class.
+ * *comm_out receives the comm shell when this call makes it. */
+CoopStatus CoopJoinExec(Widget parent, Widget *comm_out, const char *app_class, long *root_mask,
+                        CoopExecProc exec, int join);
+CoopStatus CoopJoin(Widget parent, Widget *comm_out, const char *app_class, long *root_mask);
+CoopStatus CoopJoinSendOnly(Widget parent, Widget *comm_out, const char *app_class,
+                            long *root_mask);
+void CoopBreak(void);
+int CoopGetAttributes(void);
+
+/* Finds the live member of member->app_class (starting one when start is set
+ * and it is missing) and sets member->window. */
+CoopStatus CoopGetWin(CoopMember *member, int start);
+
+CoopStatus CoopSendMessage(CoopMember *member, const char *kind, const char *args, int value,
+                           Widget placement, int start);
+CoopStatus CoopSend(CoopMember *member, const char *kind, const char *args, int value,
+                    Widget placement);
+CoopStatus CoopBroadcast(const char *kind, const char *args, int value);
+CoopStatus CoopDispatchMessage(XEvent *event);
+/* Runs the event loop until every message this client sent was taken. */
+void CoopBlockTillReceived(XtAppContext app);
+
+/* Actions bound on the comm shell. */
+void CoopCatchMessage(Widget w, XEvent *event, String *params, Cardinal *count);
+void CoopFreeProp(Widget w, XEvent *event, String *params, Cardinal *count);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
