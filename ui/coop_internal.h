@@ -15,7 +15,7 @@ struct CoopComm {
 extern CoopComm Comm;
 
 extern long *CoopRootEvMaskP;          // application's root event mask, or null
-extern CoopExecProc CoopExecCallback;  // exec callback of the last join, or null
+extern UiExecCallback CoopExecCallback;  // exec callback of the last join, or null
 extern hash_table_t ClassHash;         // class -> start command (caller's text)
 // Sets key's value in a Coop table, making the table on first use.
 void CoopTableSet(hash_table_t *table, const char *key, void *value);
@@ -52,10 +52,7 @@ Atom CoopMessageAtom(Display *display);
 const char *CoopMakePropName(const char *app_class);
 // Message-property names of a comm window that is going away come free.
 void CoopForgetMessageProps();
-// Dispatches the display's pending expose and structure events only.
-void CoopRefresh(Display *display);
-// Prints an X error on standard error.
-void CoopPrintXError(Display *display, XErrorEvent *error);
+
 Window CoopFindWindow(Window own, const Window *list, int count, const char *app_class);
 
 // Starting a missing member of member->app_class; the lookup's last step.

@@ -13,6 +13,8 @@
 
 #include "coop_internal.h"
 #include "sysutl.h"
+#include "tbs.h"
+#include "ui_util.h"
 
 extern "C" {
 
@@ -39,7 +41,7 @@ const MessageTableRecord _coop_ui_msg_table = {"ui_lib", "ui/coop", 109, 5, coop
 
 CoopComm Comm = {nullptr, nullptr};
 long *CoopRootEvMaskP = nullptr;
-CoopExecProc CoopExecCallback = nullptr;
+UiExecCallback CoopExecCallback = nullptr;
 hash_table_t ClassHash = nullptr;
 
 unsigned long RequestSerial = 0;
@@ -105,11 +107,25 @@ extern "C" void CoopRegisterClasses(const CoopClassEntry *table) {
     CoopTableSet(&ClassHash, e->app_class, const_cast<char *>(e->command));
 }
 
+extern "C" const char *CoopGetAbortClass(void) {
+  static char app_class[32];
+  static char command[1024];
+  if (!app_class[0]) {
+    std::snprintf(app_class, sizeof app_class, "%s-%d", "Abort", sysutl_myhostid());
+    std::strcpy(command, "#! /bin/csh -f\nexec ");
+    tbs_product_tool_dir(command + 20);
+    std::strncat(command, "/xquelch", sizeof command - std::strlen(command) - 1);
+    const CoopClassEntry entries[] = {{app_class, command}, {nullptr, nullptr}};
+    CoopRegisterClasses(entries);
+  }
+  return app_class;
+}
+
 int badWindowHandler(Display *display, XErrorEvent *error) {
   CoopTraceScope scope("badWindowHandler");
   if (CoopTraceOn(3)) {
     imsg_print(IMSG_TRACE, "Looking for request serial #%d\n", -1, int(RequestSerial));
-    CoopPrintXError(display, error);
+    uiUtlXPrintError(display, error);
   }
   if (error->serial == RequestSerial && error->error_code == BadWindow) {
     RequestStatus = 1;
@@ -120,7 +136,7 @@ int badWindowHandler(Display *display, XErrorEvent *error) {
 
 int badAtomHandler(Display *display, XErrorEvent *error) {
   CoopTraceScope scope("badAtomHandler");
-  if (CoopTraceOn(3)) CoopPrintXError(display, error);
+  if (CoopTraceOn(3)) uiUtlXPrintError(display, error);
   if (error->error_code == BadAtom) {
     AtomStatus = 1;
     return 0;
@@ -208,7 +224,7 @@ static void make_comm(Widget parent, Widget *comm_out, const char *app_class) {
   if (!translations) translations = XtParseTranslationTable(const_cast<char *>(coop_translations));
   XtOverrideTranslations(Comm.shell, translations);
   XtRealizeWidget(Comm.shell);  // realised, never mapped
-  CoopRefresh(XtDisplay(Comm.shell));
+  uiUtlRefresh(XtDisplay(Comm.shell));
   if (comm_out) *comm_out = Comm.shell;
   CoopAbortPopupProc make_popup = CoopAbortPopupMaker();
   AbortPopup = make_popup ? make_popup(Comm.shell, abortCallback) : nullptr;
@@ -256,7 +272,7 @@ static CoopStatus join_class(Display *d, Window own, const char *app_class) {
 }
 
 extern "C" CoopStatus CoopJoinExec(Widget parent, Widget *comm_out, const char *app_class,
-                                   long *root_mask, CoopExecProc exec, int join) {
+                                   long *root_mask, UiExecCallback exec, int join) {
   CoopTraceScope scope("CoopJoinExec");
   COOP_TRACE(2, "Attempting to CoopJoin() as class \"%s\"\n", app_class);
   CoopRootEvMaskP = root_mask;

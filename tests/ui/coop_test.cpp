@@ -369,6 +369,25 @@ TEST(CoopNames, EmptySetStillCounts) {
   EXPECT_STREQ(CoopMakePropName("Help"), ".0x2a.0:Help");
 }
 
+TEST(CoopNames, AbortClassIsMadeAndRegisteredOnce) {
+  setenv("SYSUTL_HOSTID", "0xffffffff", 1);  // printed signed
+  setenv("VELO_HOME", "/opt/t7", 1);
+  const char *cls = CoopGetAbortClass();
+  EXPECT_STREQ(cls, "Abort--1");
+  void **cell = nullptr;
+  ASSERT_TRUE(hash_str_lookup(ClassHash, "Abort--1", nullptr, &cell));
+  EXPECT_STREQ(static_cast<const char *>(*cell), "#! /bin/csh -f\nexec /opt/t7/bin/xquelch");
+
+  // A later call returns the same text and does not register again.
+  static const CoopClassEntry mine[] = {{"Abort--1", "mine"}, {nullptr, nullptr}};
+  CoopRegisterClasses(mine);
+  setenv("SYSUTL_HOSTID", kHost, 1);
+  EXPECT_EQ(CoopGetAbortClass(), cls);
+  EXPECT_STREQ(cls, "Abort--1");
+  ASSERT_TRUE(hash_str_lookup(ClassHash, "Abort--1", nullptr, &cell));
+  EXPECT_STREQ(static_cast<const char *>(*cell), "mine");
+}
+
 TEST(CoopNames, StatusTexts) {
   const char *names[] = {"CoopSuccess",   "CoopReject",     "CoopNoManager", "CoopNoClient",
                          "CoopTimeout",   "CoopAbort",      "CoopBadState",  "CoopBadManager",

@@ -8,6 +8,7 @@
 #include <X11/Intrinsic.h>
 
 #include "msgtable.h"
+#include "ui_exec.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -58,9 +59,6 @@ typedef struct CoopMessageEntry {
   CoopMessageProc callback;
 } CoopMessageEntry;
 
-/* Turns a start command line into the line to run; null when it cannot. */
-typedef char *(*CoopExecProc)(const char *line);
-
 void CoopRegisterClasses(const CoopClassEntry *table);
 void CoopRegisterMessages(const CoopMessageEntry *table);
 const char *CoopGetAbortClass(void);
@@ -69,7 +67,7 @@ const char *CoopGetAbortClass(void);
  * mask (or is null); join 0 makes a send-only client listed under no class.
  * *comm_out receives the comm shell when this call makes it. */
 CoopStatus CoopJoinExec(Widget parent, Widget *comm_out, const char *app_class, long *root_mask,
-                        CoopExecProc exec, int join);
+                        UiExecCallback exec, int join);
 CoopStatus CoopJoin(Widget parent, Widget *comm_out, const char *app_class, long *root_mask);
 CoopStatus CoopJoinSendOnly(Widget parent, Widget *comm_out, const char *app_class,
                             long *root_mask);
