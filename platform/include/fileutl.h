@@ -69,6 +69,18 @@ typedef struct fileutl_terminal_t {
 /* Finds a terminal emulator in PATH and describes it. flags is unused.
  * 0 on success, non-zero when none is found. */
 int fileutl_find_terminal(int flags, fileutl_terminal_t *description);
+/* Directory reading. A handle from fileutl_opendir (null with errno when the
+ * directory cannot be opened); fileutl_readdir_r fills *entry with the next
+ * entry and points *result at it, or sets *result to null at the end; it
+ * returns 0, or an error number. flags is unused. */
+typedef struct fileutl_dir_t fileutl_dir_t;
+typedef struct fileutl_dirent_t {
+  char name[256];          /* the entry's name */
+} fileutl_dirent_t;
+fileutl_dir_t *fileutl_opendir(const char *path);
+int fileutl_readdir_r(fileutl_dir_t *dir, int flags, fileutl_dirent_t *entry,
+                      fileutl_dirent_t **result);
+void fileutl_closedir(fileutl_dir_t *dir);
 
 #ifdef __cplusplus
 }

@@ -65,6 +65,13 @@ const char *sysutl_user_to_fullname(const char *name);
 /* The host id as a 32-bit int; SYSUTL_HOSTID (decimal, or hex with 0x)
  * overrides it, so tests get a fixed id. */
 int sysutl_myhostid(void);
+/* The login name of the process's user (from the password database by real
+ * user id, else LOGNAME or USER); null when none is known. */
+const char *sysutl_myloginname(void);
+/* Writes the home directory of login into buffer (size bytes): HOME when
+ * login is the process's own user and HOME is set, else the password
+ * database's entry. Non-zero when written; 0 when unknown or too long. */
+int sysutl_get_homedir(const char *login, size_t size, char *buffer);
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,76 @@
+// sysutl_ calls of the stand-in about the process's own user: login name
+// and home directory.
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "sysutl.h"
+
+namespace {
+
+// The password entry of uid or of name (name wins when given); the strings
+// live in buf.
+bool lookup_passwd(const char *name, uid_t uid, struct passwd *pw, std::vector<char> &buf) {
+  long hint = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  buf.resize(hint > 0 ? size_t(hint) : 4096);
+  for (;;) {
+    struct passwd *found = nullptr;
+    int rc = name ? ::getpwnam_r(name, pw, buf.data(), buf.size(), &found)
+                  : ::getpwuid_r(uid, pw, buf.data(), buf.size(), &found);
+    if (rc == ERANGE && buf.size() < (1u << 20)) {
+      buf.resize(buf.size() * 2);
+      continue;
+    }
+    return rc == 0 && found != nullptr;
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+const char *sysutl_myloginname(void) {
+  static std::string name;
+  static bool known = false;
+  if (!known) {
+    struct passwd pw;
+    std::vector<char> buf;
+    if (lookup_passwd(nullptr, ::getuid(), &pw, buf) && pw.pw_name && *pw.pw_name) {
+      name = pw.pw_name;
+    } else if (const char *env = std::getenv("LOGNAME"); env && *env) {
+      name = env;
+    } else if (const char *user = std::getenv("USER"); user && *user) {
+      name = user;
+    } else {
+      return nullptr;
+    }
+    known = true;
+  }
+  return name.c_str();
+}
+
+int sysutl_get_homedir(const char *login, size_t size, char *buffer) {
+  if (!login || !buffer || size == 0) return 0;
+  const char *own = sysutl_myloginname();
+  const char *home = std::getenv("HOME");
+  std::string dir;
+  if (own && std::strcmp(own, login) == 0 && home && *home) {
+    dir = home;
+  } else {
+    struct passwd pw;
+    std::vector<char> buf;
+    if (!lookup_passwd(login, 0, &pw, buf) || !pw.pw_dir || !*pw.pw_dir) return 0;
+    dir = pw.pw_dir;
+  }
+  if (dir.size() >= size) return 0;
+  std::memcpy(buffer, dir.c_str(), dir.size() + 1);
+  return 1;
+}
+
+}  // extern "C"

@@ -1,0 +1,40 @@
+// Login name and home directory of the stand-in: HOME answers for the
+// process's own user only, and a directory that does not fit is refused
+// rather than cut.
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "support/scoped_env.h"
+#include "sysutl.h"
+
+namespace {
+
+TEST(SysutlUser, HomeDirectoryOfOwnUserAndOthers) {
+  const char *login = sysutl_myloginname();
+  ASSERT_NE(login, nullptr);
+  struct passwd *pw = getpwuid(getuid());
+  ASSERT_NE(pw, nullptr);
+  EXPECT_STREQ(login, pw->pw_name);
+
+  velo_test::ScopedEnv home("HOME", "/some/where");
+  char buf[1024];
+  ASSERT_NE(sysutl_get_homedir(login, sizeof buf, buf), 0);
+  EXPECT_STREQ(buf, "/some/where");
+  EXPECT_EQ(sysutl_get_homedir(login, 11, buf), 0);  // 11 bytes hold 10 characters
+  EXPECT_NE(sysutl_get_homedir(login, 12, buf), 0);
+  EXPECT_EQ(sysutl_get_homedir("no-such-user-here", sizeof buf, buf), 0);
+  {
+    velo_test::ScopedEnv unset("HOME", nullptr);
+    ASSERT_NE(sysutl_get_homedir(login, sizeof buf, buf), 0);
+    EXPECT_EQ(std::string(buf), pw->pw_dir);
+  }
+  if (std::string(login) != "root") {
+    ASSERT_NE(sysutl_get_homedir("root", sizeof buf, buf), 0);  // not HOME: another user
+    EXPECT_NE(std::string(buf), "/some/where");
+  }
+}
+
+}  // namespace
