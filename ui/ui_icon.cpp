@@ -283,6 +283,7 @@ void uiIconReadIconFile(const char *path) {
 }
 
 int uiIconInitialize(void) {
+  if (UiIconInitialized) return 0;
   pfm_init();
   try {
     if (uiIconCreateRegistry() != 0) return -1;

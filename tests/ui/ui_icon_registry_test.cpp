@@ -119,14 +119,30 @@ TEST_F(IconRegistry, IconFilesByPathOrderThenByteOrder) {
   ::symlink((one + "/missing").c_str(), (two + "/dead.icon").c_str());
   ScopedEnv bp("BITMAP_PATH", "");
   ScopedEnv ip("ICON_PATH", (one + ":" + two + ":").c_str());
+  ScopedEnv verbosity("IMSG_VERBOSITY", "3");
+  ScopedEnv trace("IMSG_TRACE", "ui/uiIcon:3");
   velo_test::ImsgCapture capture;
   ASSERT_EQ(uiIconInitialize(), 0);
+  // Read in path order, then byte order of names.
+  std::string order;
+  for (const char *f : {"/.icon", "/a.icon", "/b.icon"})
+    order += "uiIconReadIconFile( " + one + f + " )\n";
+  order += "uiIconReadIconFile( " + two + "/a.icon )\n";
+  std::string text = capture.text();
+  std::string traced;
+  for (size_t at = text.find("uiIconReadIconFile( "); at != std::string::npos;
+       at = text.find("uiIconReadIconFile( ", at + 1)) {
+    std::string line = text.substr(at, text.find('\n', at) - at + 1);
+    if (line.find("dead.icon") == std::string::npos && line.find("sub.icon") == std::string::npos)
+      traced += line;
+  }
+  EXPECT_EQ(traced, order);
   EXPECT_EQ(FirstIcon("t"), "from_a");
   EXPECT_EQ(FirstIcon("u"), "from_b");
   EXPECT_EQ(FirstIcon("v"), "dot");
   EXPECT_EQ(FirstIcon("y"), "y");
   EXPECT_EQ(FirstIcon("w"), "-");
-  EXPECT_EQ(capture.text().find("sub.icon"), std::string::npos);
+  EXPECT_EQ(capture.text().find("sub.icon\": "), std::string::npos);  // silently
   EXPECT_NE(capture.text().find("Unable to open icon file \"" + two +
                                 "/dead.icon\": No such file or directory\n"),
             std::string::npos)
