@@ -85,7 +85,8 @@ TEST_F(IconRegistry, BitmapFileNamesSizesAndOrder) {
                         "big.12345678901", "a.48", "a.16", "a.32"})
     Write(one + "/" + f, "");
   for (const char *f : {"folder.32", "a.8"}) Write(two + "/" + f, "");
-  ScopedEnv bp("BITMAP_PATH", (one + ":" + two).c_str());
+  // An element too long for a path buffer is passed over.
+  ScopedEnv bp("BITMAP_PATH", (std::string(1100, 'x') + ":" + one + ":" + two).c_str());
   ScopedEnv ip("ICON_PATH", "");
   ASSERT_EQ(uiIconInitialize(), 0);
 
