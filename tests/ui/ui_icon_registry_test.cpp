@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <X11/Intrinsic.h>
+#include <X11/StringDefs.h>
 #include <X11/Xlib.h>
 
 #include <cstdio>
@@ -374,6 +375,16 @@ TEST_F(IconRegistryX, CompiledInBitmapBecomesAPixmapOfTheLargestUsableSize) {
   EXPECT_EQ(width, 32u);
   EXPECT_EQ(height, 32u);
   EXPECT_EQ(depth, static_cast<unsigned>(DefaultDepth(app_.display, DefaultScreen(app_.display))));
+  XFreePixmap(app_.display, p);
+
+  // Equal colours: the widget's own background is read instead.
+  Pixel white = WhitePixel(app_.display, DefaultScreen(app_.display));
+  XtVaSetValues(app_.top, XtNbackground, white, nullptr);
+  ASSERT_EQ(check_internal_bitmap_cache(app_.top, "c", 32, 5, 5, &p), 1);
+  XImage *img = XGetImage(app_.display, p, 0, 0, 1, 1, AllPlanes, ZPixmap);
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(XGetPixel(img, 0, 0), white);  // the corner is outside the glyph
+  XDestroyImage(img);
   XFreePixmap(app_.display, p);
 }
 
