@@ -46,6 +46,23 @@ bool CoopProbeWindow(Display *display, F &&request) {
   return RequestStatus != 0;
 }
 
+// Runs request() with the given X error codes trapped for its serial; true
+// when one of them arrived. For requests whose failure a peer can cause.
+int CoopTrapHandler(Display *display, XErrorEvent *error);
+extern unsigned CoopTrapCodes;  // bit n set: error code n is trapped
+template <class F>
+bool CoopProbeCodes(Display *display, unsigned codes, F &&request) {
+  RequestSerial = NextRequest(display);
+  OldEventHandler = XSetErrorHandler(CoopTrapHandler);
+  RequestStatus = 0;
+  CoopTrapCodes = codes;
+  request();
+  XSync(display, False);
+  XSetErrorHandler(OldEventHandler);
+  return RequestStatus != 0;
+}
+#define COOP_CODE(code) (1u << (code))
+
 Atom CoopAppClassAtom(Display *display);
 Atom CoopMessageAtom(Display *display);
 

@@ -134,6 +134,17 @@ int badWindowHandler(Display *display, XErrorEvent *error) {
   return OldEventHandler ? OldEventHandler(display, error) : 127;
 }
 
+unsigned CoopTrapCodes = 0;
+
+int CoopTrapHandler(Display *display, XErrorEvent *error) {
+  if (error->serial == RequestSerial && error->error_code < 32 &&
+      (CoopTrapCodes & COOP_CODE(error->error_code))) {
+    RequestStatus = 1;
+    return 0;
+  }
+  return OldEventHandler ? OldEventHandler(display, error) : 127;
+}
+
 int badAtomHandler(Display *display, XErrorEvent *error) {
   CoopTraceScope scope("badAtomHandler");
   if (CoopTraceOn(3)) uiUtlXPrintError(display, error);
@@ -237,8 +248,12 @@ static CoopStatus join_class(Display *d, Window own, const char *app_class) {
   const char *prop_name = CoopMakePropName(app_class);
   Atom prop = intern(d, prop_name);
   long element = long(own);
-  XChangeProperty(d, root, prop, XA_WINDOW, 32, PropModeAppend,
-                  reinterpret_cast<unsigned char *>(&element), 1);
+  // A property of another type under this name (another client's doing)
+  // refuses the append; the read below then reports it.
+  CoopProbeCodes(d, COOP_CODE(BadMatch), [&] {
+    XChangeProperty(d, root, prop, XA_WINDOW, 32, PropModeAppend,
+                    reinterpret_cast<unsigned char *>(&element), 1);
+  });
   long offset = 0;
   for (;;) {
     Atom type;

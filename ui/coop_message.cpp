@@ -42,16 +42,6 @@ CoopMessageProperty *propAlloc() {
   return p;
 }
 
-// The announcement read must survive a vanished sender and a bogus atom.
-int badReadHandler(Display *display, XErrorEvent *error) {
-  if (error->serial == RequestSerial &&
-      (error->error_code == BadWindow || error->error_code == BadAtom)) {
-    RequestStatus = 1;
-    return 0;
-  }
-  return OldEventHandler ? OldEventHandler(display, error) : 127;
-}
-
 }  // namespace
 
 Atom CoopMessageAtom(Display *display) {
@@ -168,14 +158,12 @@ extern "C" CoopStatus CoopDispatchMessage(XEvent *event) {
   unsigned long count = 0, after = 0;
   unsigned char *data = nullptr;
   int rc = BadImplementation;
-  RequestSerial = NextRequest(d);
-  OldEventHandler = XSetErrorHandler(badReadHandler);
-  RequestStatus = 0;
-  rc = XGetWindowProperty(d, Window(cm->data.l[0]), Atom(cm->data.l[1]), 0, 4096, True, coop,
-                          &type, &format, &count, &after, &data);
-  XSync(d, False);
-  XSetErrorHandler(OldEventHandler);
-  if (RequestStatus || rc != Success) {
+  // The announcement read must survive a vanished sender and a bogus atom.
+  bool failed = CoopProbeCodes(d, COOP_CODE(BadWindow) | COOP_CODE(BadAtom), [&] {
+    rc = XGetWindowProperty(d, Window(cm->data.l[0]), Atom(cm->data.l[1]), 0, 4096, True, coop,
+                            &type, &format, &count, &after, &data);
+  });
+  if (failed || rc != Success) {
     if (data) XFree(data);
     return CoopBadMessage;
   }

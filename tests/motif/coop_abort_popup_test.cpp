@@ -11,7 +11,7 @@
 #include <string>
 
 #include "coop_abort_popup.h"
-#include "support/xvfb.h"
+#include "support/xtapp.h"
 
 namespace {
 
@@ -41,13 +41,9 @@ void PressCancel(Widget box) {
 }  // namespace
 
 TEST(CoopAbortPopup, OnlyCancelShowsAndThePopupIsReusedWhileItsParentLives) {
-  velo_test::Xvfb x;
+  velo_test::XtTestApp x("PopupTest");
   ASSERT_TRUE(x.ok());
-  XtAppContext app;
-  int argc = 0;
-  Widget top = XtOpenApplication(&app, "PopupTest", nullptr, 0, &argc, nullptr, nullptr,
-                                 applicationShellWidgetClass, nullptr, 0);
-  ASSERT_NE(top, nullptr);
+  Widget top = x.top;
   Widget parent1 = XtCreatePopupShell("p1", topLevelShellWidgetClass, top, nullptr, 0);
   Widget parent2 = XtCreatePopupShell("p2", topLevelShellWidgetClass, top, nullptr, 0);
 

@@ -13,7 +13,6 @@
 #include <X11/Intrinsic.h>
 #include <X11/Shell.h>
 #include <X11/Xatom.h>
-#include <X11/extensions/XTest.h>
 #include <Xm/MessageB.h>
 #include <Xm/Xm.h>
 
@@ -30,7 +29,8 @@
 
 #include "coop.h"
 #include "coop_internal.h"
-#include "support/xvfb.h"
+#include "support/xdrive.h"
+#include "support/xtapp.h"
 
 namespace {
 
@@ -179,13 +179,10 @@ int AfterHook(Display *d) {
 class CoopX : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(x_.ok());
-    XtToolkitInitialize();
-    g_app = XtCreateApplicationContext();
-    int argc = 0;
-    dpy_ = XtOpenDisplay(g_app, nullptr, "coopTest", "CoopTest", nullptr, 0, &argc, nullptr);
-    ASSERT_NE(dpy_, nullptr);
-    top_ = XtAppCreateShell("coopTest", "CoopTest", applicationShellWidgetClass, dpy_, nullptr, 0);
+    ASSERT_TRUE(xt_.ok());
+    g_app = xt_.app;
+    dpy_ = xt_.display;
+    top_ = xt_.top;
     aux_ = XOpenDisplay(nullptr);
     ASSERT_NE(aux_, nullptr);
     root_ = DefaultRootWindow(dpy_);
@@ -293,7 +290,7 @@ class CoopX : public ::testing::Test {
     return true;
   }
 
-  velo_test::Xvfb x_;
+  velo_test::XtTestApp xt_{"CoopTest"};
   Display *dpy_ = nullptr;
   Display *aux_ = nullptr;
   Window root_ = None;
@@ -582,6 +579,16 @@ TEST_F(CoopX, JoinTracesByLevel) {
   imsg_set_redirect_procs(nullptr, 0, nullptr);
 }
 
+TEST_F(CoopX, ClassPropertyOfAnotherTypeIsAProtocolError) {
+  // Another client left a text under the class property's name.
+  XChangeProperty(aux_, root_, XInternAtom(aux_, PropName("Viewer").c_str(), False), XA_STRING, 8,
+                  PropModeReplace, reinterpret_cast<const unsigned char *>("junk"), 4);
+  XSync(aux_, False);
+  EXPECT_EQ(JoinSelf("Viewer"), CoopProtoError);
+  CoopMember m = {None, "Viewer"};
+  EXPECT_EQ(CoopSendMessage(&m, "OPEN", nullptr, 0, nullptr, 0), CoopBadState);
+}
+
 // ---------------------------------------------------------------------------
 // Messages.
 
@@ -822,7 +829,6 @@ bool Shown(Widget popup) {
 // Clicks the popup's Cancel button with the pointer, as a person would, and
 // waits until the popup is down again (false when it stays up).
 bool ClickCancel(Widget popup) {
-  Display *d = XtDisplay(popup);
   auto until = [&](bool shown) {
     for (int i = 0; i < 500 && Shown(popup) != shown; ++i) {
       Pump();
@@ -832,17 +838,7 @@ bool ClickCancel(Widget popup) {
   };
   if (!until(true)) return false;
   Widget cancel = XmMessageBoxGetChild(XtNameToWidget(popup, "abortMessage"), XmDIALOG_CANCEL_BUTTON);
-  // The button may be a gadget: aim inside it, in its parent's window.
-  Position bx = 0, by = 0;
-  XtVaGetValues(cancel, XmNx, &bx, XmNy, &by, nullptr);
-  int x = 0, y = 0;
-  Window child;
-  XTranslateCoordinates(d, XtWindowOfObject(cancel), DefaultRootWindow(d), bx + 4, by + 4, &x, &y,
-                        &child);
-  XTestFakeMotionEvent(d, -1, x, y, 0);
-  XTestFakeButtonEvent(d, 1, True, 0);
-  XTestFakeButtonEvent(d, 1, False, 0);
-  XFlush(d);
+  if (!velo_test::ClickWidget(cancel)) return false;
   return until(false);
 }
 }  // namespace
