@@ -28,18 +28,19 @@ struct CoopServer {
       XInternAtom(x.display, ("bench_atom_" + std::to_string(extra_atoms)).c_str(), False);
     XSync(x.display, False);
   }
-  static CoopServer &get() {
+  // The shared server, or null (the benchmark marked failed) without one.
+  static CoopServer *get(benchmark::State &state) {
     static CoopServer server;
-    return server;
+    if (server.x.ok()) return &server;
+    state.SkipWithError("no X server");
+    return nullptr;
   }
 };
 
 void BM_BroadcastAtomWalk(benchmark::State &state) {
-  CoopServer &s = CoopServer::get();
-  if (!s.x.ok()) {
-    state.SkipWithError("no X server");
-    return;
-  }
+  CoopServer *server = CoopServer::get(state);
+  if (!server) return;
+  CoopServer &s = *server;
   s.InternUpTo(int(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(CoopBroadcast("PING", nullptr, 0));
   state.counters["atoms"] = double(s.extra_atoms);
@@ -48,11 +49,9 @@ BENCHMARK(BM_BroadcastAtomWalk)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark:
 
 // The same names fetched 256 at a time, stopping at the first unknown atom.
 void BM_BatchedAtomNames(benchmark::State &state) {
-  CoopServer &s = CoopServer::get();
-  if (!s.x.ok()) {
-    state.SkipWithError("no X server");
-    return;
-  }
+  CoopServer *server = CoopServer::get(state);
+  if (!server) return;
+  CoopServer &s = *server;
   s.InternUpTo(int(state.range(0)));
   XErrorHandler old = XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
   for (auto _ : state) {
@@ -77,11 +76,9 @@ BENCHMARK(BM_BatchedAtomNames)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::
 
 // Joining behind n dead listed windows, then leaving.
 void BM_JoinPastDeadMembers(benchmark::State &state) {
-  CoopServer &s = CoopServer::get();
-  if (!s.x.ok()) {
-    state.SkipWithError("no X server");
-    return;
-  }
+  CoopServer *server = CoopServer::get(state);
+  if (!server) return;
+  CoopServer &s = *server;
   Display *d = s.x.display;
   Window root = DefaultRootWindow(d);
   std::vector<long> dead;
