@@ -1,9 +1,6 @@
 // GCL_OSGroup: names of groups and their lookups.
 #include "gcl_os_group.h"
 
-#include <cstring>
-
-#include "gcl_imsg_redirect.h"
 #include "gcl_os_lookup.h"
 
 GCL_OSGroup::GCL_OSGroup(GCL_Status& st) { gcl_take_os_name(st, sysutl_mygroupname(), m_name); }
@@ -15,9 +12,5 @@ GCL_OSGroup::GCL_OSGroup(GCL_Status& st, const credutl_sid_s& sid) {
 }
 
 credutl_sid_s GCL_OSGroup::sid(GCL_Status& st) const {
-  credutl_sid_s out;
-  std::memset(&out, 0, sizeof out);
-  GCL_ImsgRedirect redirect(st);
-  gcl_set_lookup_status(st, sysutl_group_to_gsid(m_name.c_str(), 0, &out));
-  return out;
+  return gcl_lookup_sid(st, sysutl_group_to_gsid, m_name);
 }
