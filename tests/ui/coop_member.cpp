@@ -3,6 +3,8 @@
 //
 //   join CLASS | joinso CLASS          -> "join STATUS WINDOW"   (window in hex, 0 when refused)
 //   send CLASS VALUE KIND [ARGS]        -> "sent STATUS"         (never starts a member)
+//   sendb CLASS VALUE KIND [ARGS]       -> "sent STATUS", then "blocked" once every sent
+//                                          message was taken (no event runs in between)
 //   bcast VALUE KIND [ARGS]             -> "bcast STATUS"
 //   block                               -> "blocked"             (every sent message taken)
 //   break                               -> "broke"
@@ -57,7 +59,7 @@ static void Run(const std::string &line) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "join %d %lx", st, st == 0 && comm ? XtWindow(comm) : 0UL);
     Reply(buf);
-  } else if (cmd == "send") {
+  } else if (cmd == "send" || cmd == "sendb") {
     std::string cls, kind, args;
     int value = 0;
     bool has_args = false;
@@ -67,6 +69,10 @@ static void Run(const std::string &line) {
     CoopStatus st = CoopSendMessage(&member, kind.c_str(), has_args ? args.c_str() : nullptr,
                                     value, nullptr, 0);
     Reply("sent " + std::to_string(st));
+    if (cmd == "sendb") {
+      CoopBlockTillReceived(g_app);
+      Reply("blocked");
+    }
   } else if (cmd == "bcast") {
     std::string kind, args;
     int value = 0;

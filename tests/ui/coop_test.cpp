@@ -617,8 +617,8 @@ TEST_F(CoopX, MessagesGoBothWaysWithArgumentsIntact) {
   }
 
   EXPECT_EQ(m.Call("send Desk 3 OPEN x:y:z", "sent ", false), "sent 0");
-  EXPECT_EQ(m.Call("send Desk 0 HELLO", "sent ", false), "sent 0");
-  m.Send("block");  // returns once the test took both
+  // The member blocks until the test took both.
+  EXPECT_EQ(m.Call("sendb Desk 0 HELLO", "sent ", false), "sent 0");
   ASSERT_TRUE(PumpUntil([] { return g_received.size() == 2; }));
   EXPECT_EQ(g_received[0].kind, "OPEN");
   EXPECT_TRUE(g_received[0].has_args);
@@ -638,18 +638,16 @@ TEST_F(CoopX, MessagePropertyNamesAreRecycled) {
 
   // The test does not dispatch while it looks, so the messages stay unread.
   // The member blocks before the test takes anything, so it sees each deletion.
-  ASSERT_EQ(m.Call("send Desk 0 MSG one", "sent ", false), "sent 0");
+  ASSERT_EQ(m.Call("sendb Desk 0 MSG one", "sent ", false), "sent 0");
   EXPECT_EQ(MessageProps(mw), Names{"COOP_MESSAGE1"});
-  m.Send("block");
   ASSERT_TRUE(PumpUntil([] { return g_received.size() == 1; }));
   EXPECT_EQ(m.Expect("blocked"), "blocked");
   EXPECT_TRUE(MessageProps(mw).empty());
 
   ASSERT_EQ(m.Call("send Desk 0 MSG two", "sent ", false), "sent 0");
   EXPECT_EQ(MessageProps(mw), Names{"COOP_MESSAGE1"});
-  ASSERT_EQ(m.Call("send Desk 0 MSG three", "sent ", false), "sent 0");
+  ASSERT_EQ(m.Call("sendb Desk 0 MSG three", "sent ", false), "sent 0");
   EXPECT_EQ(MessageProps(mw), (Names{"COOP_MESSAGE1", "COOP_MESSAGE2"}));
-  m.Send("block");
   ASSERT_TRUE(PumpUntil([] { return g_received.size() == 3; }));
   EXPECT_EQ(g_received[1].args, "two");
   EXPECT_EQ(g_received[2].args, "three");
@@ -664,8 +662,7 @@ TEST_F(CoopX, ReceiverRefusesStrayAndStaleAnnouncements) {
   Window mw = m.window();
 
   // A kind without a callback: 9, but the property is still taken.
-  ASSERT_EQ(m.Call("send Desk 0 NOPE x", "sent ", false), "sent 0");
-  m.Send("block");
+  ASSERT_EQ(m.Call("sendb Desk 0 NOPE x", "sent ", false), "sent 0");
   XEvent ev;
   ASSERT_TRUE(NextClientMessage(&ev));
   EXPECT_EQ(CoopDispatchMessage(&ev), CoopBadMessage);
