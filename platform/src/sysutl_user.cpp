@@ -35,21 +35,19 @@ bool lookup_passwd(const char *name, uid_t uid, struct passwd *pw, std::vector<c
 
 extern "C" {
 
+// The effective user, never $USER, $LOGNAME or getlogin(): the name is
+// recorded as the actor of what the process does.
 const char *sysutl_myloginname(void) {
   static std::string name;
+  static uid_t known_uid = static_cast<uid_t>(-1);
   static bool known = false;
-  if (!known) {
+  uid_t uid = ::geteuid();
+  if (!known || known_uid != uid) {
     struct passwd pw;
     std::vector<char> buf;
-    if (lookup_passwd(nullptr, ::getuid(), &pw, buf) && pw.pw_name && *pw.pw_name) {
-      name = pw.pw_name;
-    } else if (const char *env = std::getenv("LOGNAME"); env && *env) {
-      name = env;
-    } else if (const char *user = std::getenv("USER"); user && *user) {
-      name = user;
-    } else {
-      return nullptr;
-    }
+    if (!lookup_passwd(nullptr, uid, &pw, buf) || !pw.pw_name || !*pw.pw_name) return nullptr;
+    name = pw.pw_name;
+    known_uid = uid;
     known = true;
   }
   return name.c_str();

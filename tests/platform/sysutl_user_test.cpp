@@ -5,8 +5,10 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
+#include "support/child_process.h"
 #include "support/scoped_env.h"
 #include "sysutl.h"
 
@@ -17,7 +19,7 @@ TEST(SysutlUser, HomeDirectoryOfOwnUserAndOthers) {
   ASSERT_NE(login, nullptr);
   struct passwd *pw = getpwuid(getuid());
   ASSERT_NE(pw, nullptr);
-  EXPECT_STREQ(login, pw->pw_name);
+  EXPECT_STREQ(login, getpwuid(geteuid())->pw_name);
 
   velo_test::ScopedEnv home("HOME", "/some/where");
   char buf[1024];
@@ -35,6 +37,24 @@ TEST(SysutlUser, HomeDirectoryOfOwnUserAndOthers) {
     ASSERT_NE(sysutl_get_homedir("root", sizeof buf, buf), 0);  // not HOME: another user
     EXPECT_NE(std::string(buf), "/some/where");
   }
+}
+
+// The login name is the effective user's, whatever the environment claims:
+// it is recorded as the actor of what the process does.
+TEST(SysutlUser, LoginNameIsTheEffectiveUser) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to take another effective uid";
+  struct passwd *nobody = getpwnam("nobody");
+  if (!nobody) GTEST_SKIP() << "no user nobody";
+  const uid_t uid = nobody->pw_uid;
+  auto r = velo_test::run_in_child(
+      [uid] {
+        if (setresuid(0, uid, 0) != 0) _exit(3);
+        const char *name = sysutl_myloginname();
+        std::printf("%s", name ? name : "(null)");
+      },
+      {{"LOGNAME", "root"}, {"USER", "root"}});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "nobody");
 }
 
 }  // namespace
