@@ -1,12 +1,12 @@
 // Snap-in menus: the caller's entry tree as cascade and push buttons, and
 // the snap-in's abort pop-up.
 #include "snapin.h"
+#include "abort_box.h"
 
 #include <string.h>
 
 #include <X11/Shell.h>
 #include <Xm/CascadeB.h>
-#include <Xm/MessageB.h>
 #include <Xm/PushB.h>
 #include <Xm/RowColumn.h>
 
@@ -81,18 +81,10 @@ Widget snapinGetAbortPopup(Widget parent, XtCallbackProc cancel, XtCallbackProc 
   g_abort_popup = XtCreateWidget("abortDialog", transientShellWidgetClass, parent, nullptr, 0);
   XtAddCallback(g_abort_popup, XmNdestroyCallback, AbortPopupDestroyed, nullptr);
   if (popup != nullptr) XtAddCallback(g_abort_popup, XtNpopupCallback, popup, nullptr);
-  XtCallbackRec cancel_list[] = {{cancel, nullptr}, {nullptr, nullptr}};
   XmString message =
       XmStringCreateLtoR(const_cast<char *>("Running..."), XmSTRING_DEFAULT_CHARSET);
-  Arg args[3];
-  XtSetArg(args[0], XmNcancelCallback, cancel_list);
-  XtSetArg(args[1], XmNmessageString, message);
-  XtSetArg(args[2], XmNdialogType, XmDIALOG_INFORMATION);
-  Widget box = XmCreateMessageBox(g_abort_popup, const_cast<char *>("abortMessage"), args, 3);
+  au_makeAbortBox(g_abort_popup, cancel, message);
   XmStringFree(message);
-  XtManageChild(box);
-  XtUnmanageChild(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
-  XtUnmanageChild(XmMessageBoxGetChild(box, XmDIALOG_HELP_BUTTON));
   return g_abort_popup;
 }
 
