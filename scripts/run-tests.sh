@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs every test.
+# Sets up, builds everything twice and runs every test in both builds: with
+# AddressSanitizer and UndefinedBehaviorSanitizer (debug), then optimised as
+# shipped (link-time and optimiser behaviour the first build does not show).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -9,3 +10,6 @@ jobs=${VELO_JOBS:-$(nproc)}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELO_SANITIZE=ON -DVELO_BENCH=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
+cmake -S . -B "$build-release" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELO_BENCH=OFF >/dev/null
+cmake --build "$build-release" -j "$jobs"
+ctest --test-dir "$build-release" --output-on-failure -j "$jobs" "$@"
