@@ -100,3 +100,6 @@ class CoopTraceScope {
  private:
   const char *name_;
 };
+
+// Where help keys are written while PRINT_HELP is on (tests point it elsewhere).
+extern const char *CoopHelpStringFile;

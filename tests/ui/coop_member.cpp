@@ -111,7 +111,11 @@ int main(int argc, char **argv) {
   g_top = XtOpenApplication(&g_app, "CoopMember", nullptr, 0, &argc, argv, nullptr,
                             applicationShellWidgetClass, nullptr, 0);
   static const CoopMessageEntry kinds[] = {
-      {"OPEN", OnMessage}, {"HELLO", OnMessage}, {"MSG", OnMessage}, {nullptr, nullptr}};
+      {"OPEN", OnMessage},          {"HELLO", OnMessage},           {"MSG", OnMessage},
+      // What the help viewer and the abort tool are sent.
+      {"HELP_REQUEST", OnMessage},  {"HELP_CATALOG", OnMessage},    {"HELP_MAN", OnMessage},
+      {"REGISTER_EXEC", OnMessage}, {"UNREGISTER_EXEC", OnMessage}, {"REGISTER_ABORT", OnMessage},
+      {"UNREGISTER_ABORT", OnMessage}, {nullptr, nullptr}};
   CoopRegisterMessages(kinds);
   XtAppAddInput(g_app, 0, reinterpret_cast<XtPointer>(XtInputReadMask), OnInput, nullptr);
   Reply("ready");

@@ -87,6 +87,17 @@ CoopStatus CoopDispatchMessage(XEvent *event);
 /* Runs the event loop until every message this client sent was taken. */
 void CoopBlockTillReceived(XtAppContext app);
 
+/* Asks the help viewer (class "Help", started from the tool directory when
+ * none runs) for help on key: a key ending its first "."-part in ".index" is
+ * a catalogue, ".man" a manual page. With PRINT_HELP set (and not 0) each
+ * request is printed and the last key kept in /tmp/map_string. */
+void CoopHelpMessage(const char *key, int value, Widget placement);
+/* Tell the abort tool about a window of this process; flag 0 withdraws it.
+ * A null text is sent as an empty one. */
+CoopStatus CoopRegisterExecWindow(int window, Widget placement, int flag, const char *first,
+                                  const char *second);
+CoopStatus CoopRegisterAbortWindow(int window, Widget placement, int flag);
+
 /* Actions bound on the comm shell. */
 void CoopCatchMessage(Widget w, XEvent *event, String *params, Cardinal *count);
 void CoopFreeProp(Widget w, XEvent *event, String *params, Cardinal *count);
