@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "gcl_assert.h"
 #include "gcl_imsg_redirect.h"
-#include "gcl_internal_error.h"
 
 template <int Slot>
 void GCL_ImsgCollector::forward(void* context, char* text) {
@@ -41,7 +41,7 @@ GCL_ImsgCollector::~GCL_ImsgCollector() {
     void* context = nullptr;
     imsg_get_redirect_procs(IMSG_KIND_COUNT, current, &context);
     // A younger collector or capture still in force: they end out of order.
-    if (context != this) GCL_INTERNAL_ERROR();
+    GCL_CHECK(context == this);
   }
 #endif
   imsg_set_redirect_procs(m_saved, IMSG_KIND_COUNT, m_saved_context);

@@ -8,7 +8,7 @@
 #include <istream>
 #include <ostream>
 
-#include "gcl_internal_error.h"
+#include "gcl_assert.h"
 #include "imsg.h"
 #include "strutl.h"
 
@@ -67,10 +67,7 @@ GCL_String::GCL_String(const GCL_String& s, unsigned n) : GCL_Handle<GCL_StringR
     GCL_HandleBase::operator=(s);
     return;
   }
-  if (n > s.length()) {
-    GCL_INTERNAL_ERROR();
-    n = s.length();
-  }
+  if (!GCL_CHECK(n <= s.length())) n = s.length();
   GCL_HandleBase::operator=(new GCL_StringRep(n, 0, s.m_body ? s.body()->m_buffer : nullptr));
 }
 
@@ -79,8 +76,7 @@ GCL_String::~GCL_String() {}
 GCL_String& GCL_String::assign(const GCL_String& s, unsigned n) {
   if (n == npos) {
     n = s.length();
-  } else if (n > s.length()) {
-    GCL_INTERNAL_ERROR();
+  } else if (!GCL_CHECK(n <= s.length())) {
     n = s.length();
   }
   if (n == 0) {
@@ -115,29 +111,18 @@ void GCL_String::reserve(unsigned n) const {
 
 unsigned GCL_String::checked_pos(unsigned pos) const {
   unsigned len = length();
-  if (pos > len) {
-    GCL_INTERNAL_ERROR();
-    return len;
-  }
-  return pos;
+  return GCL_CHECK(pos <= len) ? pos : len;
 }
 
 const char* GCL_String::c_str() const { return m_body ? body()->terminated() : kEmpty; }
 
 char GCL_String::get_at(unsigned pos) const {
-  if (pos > length()) {
-    GCL_INTERNAL_ERROR();
-    return '\0';
-  }
-  return c_str()[pos];
+  return GCL_CHECK(pos <= length()) ? c_str()[pos] : '\0';
 }
 
 GCL_String& GCL_String::put_at(unsigned pos, char c) {
   unsigned len = length();
-  if (pos > len) {
-    GCL_INTERNAL_ERROR();
-    return *this;
-  }
+  if (!GCL_CHECK(pos <= len)) return *this;
   return do_replace(pos, pos == len ? 0 : 1, &c, 1);
 }
 
@@ -250,15 +235,9 @@ bool GCL_String::is_pc_mode() const { return find(m_lfcr) != npos || find(m_crlf
 GCL_String& GCL_String::do_replace(unsigned pos, unsigned count, const char* src, unsigned n) {
   unsigned len = length();
   pos = checked_pos(pos);
-  if (count > len - pos) {
-    GCL_INTERNAL_ERROR();
-    count = len - pos;
-  }
+  if (!GCL_CHECK(count <= len - pos)) count = len - pos;
   uint64_t new_length = uint64_t(len) - count + n;
-  if (new_length >= npos) {
-    GCL_INTERNAL_ERROR();
-    return *this;
-  }
+  if (!GCL_CHECK(new_length < npos)) return *this;
   if (new_length == 0) {
     GCL_HandleBase::operator=(static_cast<GCL_Body*>(nullptr));
     return *this;
@@ -291,8 +270,7 @@ GCL_String& GCL_String::replace(unsigned pos, unsigned count, const GCL_String& 
   pos = checked_pos(pos);
   if (n == npos) {
     n = s.length();
-  } else if (n > s.length()) {
-    GCL_INTERNAL_ERROR();
+  } else if (!GCL_CHECK(n <= s.length())) {
     n = s.length();
   }
   unsigned rest = length() - pos;
@@ -313,8 +291,7 @@ GCL_String& GCL_String::insert(unsigned pos, const GCL_String& s, unsigned n) {
   if (!s.m_body) return *this;
   if (n == npos) {
     n = s.length();
-  } else if (n > s.length()) {
-    GCL_INTERNAL_ERROR();
+  } else if (!GCL_CHECK(n <= s.length())) {
     n = s.length();
   }
   pos = checked_pos(pos);
@@ -334,8 +311,7 @@ GCL_String& GCL_String::append(const GCL_String& s, unsigned n) {
   if (n == npos) {
     if (!s.m_body) return *this;
     n = s.length();
-  } else if (n > s.length()) {
-    GCL_INTERNAL_ERROR();
+  } else if (!GCL_CHECK(n <= s.length())) {
     n = s.length();
   }
   if (n == 0) return *this;
