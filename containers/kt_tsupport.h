@@ -52,6 +52,12 @@ T& KT_TSentinel() {
   return sentinel;
 }
 
+// The chunk size of an owner that takes it as an int: values below 1 count
+// as 1, so a negative int never becomes a huge unsigned chunk.
+inline unsigned int KT_TChunkFromInt(int chunk) {
+  return chunk < 1 ? 1u : static_cast<unsigned int>(chunk);
+}
+
 // Runs a container's Unlock hook on every way out of a generic operation.
 template <class F>
 class KT_TScopeExit {

@@ -8,7 +8,7 @@ class GCL_IntegerList : public KT_TDynamicCollection<int, KT_CUnmanaged> {
   typedef KT_TDynamicCollection<int, KT_CUnmanaged> Base;
 
  public:
-  explicit GCL_IntegerList(int chunk) : Base(unsigned(chunk)) {}
+  explicit GCL_IntegerList(int chunk) : Base(KT_TChunkFromInt(chunk)) {}
   GCL_IntegerList(const GCL_IntegerList& other) : Base(other) {}
   ~GCL_IntegerList() override {}
 

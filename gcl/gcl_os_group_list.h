@@ -13,7 +13,7 @@ class GCL_OSGroupList : public KT_TDynamicCollection<GCL_OSGroup, KT_CUnmanaged>
   typedef KT_TDynamicCollection<GCL_OSGroup, KT_CUnmanaged> Base;
 
  public:
-  explicit GCL_OSGroupList(int chunk) : Base(unsigned(chunk)) {}
+  explicit GCL_OSGroupList(int chunk) : Base(KT_TChunkFromInt(chunk)) {}
   GCL_OSGroupList(const GCL_OSGroupList& other) : Base(other) {}
   ~GCL_OSGroupList() override {}
 

@@ -13,7 +13,7 @@ class GCL_OSUserList : public KT_TDynamicCollection<GCL_OSUser, KT_CUnmanaged> {
   typedef KT_TDynamicCollection<GCL_OSUser, KT_CUnmanaged> Base;
 
  public:
-  explicit GCL_OSUserList(int chunk) : Base(unsigned(chunk)) {}
+  explicit GCL_OSUserList(int chunk) : Base(KT_TChunkFromInt(chunk)) {}
   GCL_OSUserList(const GCL_OSUserList& other) : Base(other) {}
   ~GCL_OSUserList() override {}
 

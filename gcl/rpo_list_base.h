@@ -22,7 +22,7 @@ class RPO_ListBase {
  public:
   typedef KT_TDynamicCollection<GCL_HandleBase, KT_CUnmanaged> Collection;
 
-  explicit RPO_ListBase(int chunk) : m_items(new Collection(static_cast<unsigned>(chunk))) {}
+  explicit RPO_ListBase(int chunk) : m_items(new Collection(KT_TChunkFromInt(chunk))) {}
   // Chunk size 0: set one with SetChunkSize before the first item.
   RPO_ListBase() : m_items(new Collection()) {}
   RPO_ListBase(const RPO_ListBase& other) : m_items(new Collection(*other.m_items)) {}

@@ -6,6 +6,9 @@
 #include <string>
 
 #include "gcl_handle.h"
+#include "gcl_integer_list.h"
+#include "gcl_os_group_list.h"
+#include "gcl_os_user_list.h"
 #include "gcl_string_list.h"
 #include "rpo_list_base.h"
 #include "rpo_list_base_active_iterator.h"
@@ -94,6 +97,33 @@ TEST(GclList, ListWithoutChunkTakesOneBeforeItsFirstItem) {
   list.Append(Counted(1));
   EXPECT_EQ(16u, list.ChunkSize());
   EXPECT_EQ(1u, list.Length());
+}
+
+// An int chunk below 1 counts as 1: -1 must not become a 4-billion-slot
+// chunk that the first item would try to allocate.
+TEST(GclList, IntChunkSizesBelowOneCountAsOne) {
+  const struct {
+    int given;
+    unsigned used;
+  } cases[] = {{-1, 1}, {0, 1}, {1, 1}, {5, 5}};
+  for (const auto& c : cases) {
+    GCL_StringList strings(c.given);
+    GCL_IntegerList integers(c.given);
+    GCL_OSUserList users(c.given);
+    GCL_OSGroupList groups(c.given);
+    EXPECT_EQ(c.used, strings.ChunkSize()) << c.given;
+    EXPECT_EQ(c.used, integers.ChunkSize()) << c.given;
+    EXPECT_EQ(c.used, users.ChunkSize()) << c.given;
+    EXPECT_EQ(c.used, groups.ChunkSize()) << c.given;
+    strings.Append(GCL_String("a"));
+    integers.Append(7);
+    users.Append(GCL_OSUser());
+    groups.Append(GCL_OSGroup());
+    EXPECT_EQ(1u, strings.Length());
+    EXPECT_EQ(1u, integers.Length());
+    EXPECT_EQ(1u, users.Length());
+    EXPECT_EQ(1u, groups.Length());
+  }
 }
 
 TEST(GclList, IteratorReadsTheLengthAtEveryStep) {
