@@ -31,12 +31,6 @@ const struct {
   pfm_exit(10 + error);
 }
 
-[[noreturn]] void illegal_kind(int kind, int line) {
-  tbs_log_int_error("querant", kTable, PROMPT_MSG_ILLEGAL_KIND, "/src/gui/bin/prompt/prompt", line,
-                    0, kind);
-  pfm_exit(10);
-}
-
 // A password never lands in a file others can read: created 0600, and an
 // existing regular file loses its group and other permissions.
 FILE *open_private(const char *path) {
@@ -92,7 +86,8 @@ int prompt_dispatch(cmd_args *record, int web_gui, int *argc_pointer, char **arg
       return imsg_prompt_yes_no(record->type, record->prompt, record->mask,
                                 record->default_choice);
     default:
-      illegal_kind(record->kind, __LINE__);
+      prompt_log_illegal_kind(record->kind, __LINE__);
+      pfm_exit(10);
   }
 }
 
@@ -119,6 +114,11 @@ void prompt_write_outfile(const cmd_args *record, char *text) {
     error = errno;
   }
   if (!ok) outfile_failure(path, error ? error : EIO);
+}
+
+void prompt_log_illegal_kind(int kind, int line) {
+  tbs_log_int_error("querant", kTable, PROMPT_MSG_ILLEGAL_KIND, "/src/gui/bin/prompt/prompt", line,
+                    0, kind);
 }
 
 int prompt_exit_status(int answer) {

@@ -16,7 +16,6 @@
 #include "querant.h"
 #include "stg.h"
 #include "strutl.h"
-#include "tbs.h"
 
 extern "C" const char *const _cmd_kind_names[PROMPT_KIND_COUNT] = {
     "text", "file", "list", "password", "proceed", "yes_no"};
@@ -162,8 +161,7 @@ void end_items(cmd_args *record) {
 }
 
 [[noreturn]] void illegal_kind(int kind, int line) {
-  tbs_log_int_error("querant", kTable, PROMPT_MSG_ILLEGAL_KIND, "/src/gui/bin/prompt/prompt", line,
-                    0, kind);
+  prompt_log_illegal_kind(kind, line);
   exit_with(10);
 }
 

@@ -89,6 +89,9 @@ int prompt_dispatch(cmd_args *record, int web_gui, int *argc_pointer, char **arg
 void prompt_write_outfile(const cmd_args *record, char *text);
 /* The exit status of an answer code. */
 int prompt_exit_status(int answer);
+/* Logs a kind outside the table as an internal error (position 2) with the
+ * line that met it; the caller decides how to fail. */
+void prompt_log_illegal_kind(int kind, int line);
 
 /* Front ends. open_gui chooses between Motif and the terminal and installs
  * the chosen prompt procedures; exec_xwbr_prompt asks through the remote web

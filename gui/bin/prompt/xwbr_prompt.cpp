@@ -10,7 +10,6 @@
 #include "pfm.h"
 #include "querant.h"
 #include "stg.h"
-#include "tbs.h"
 
 namespace {
 
@@ -182,8 +181,7 @@ extern "C" int exec_xwbr_prompt(cmd_args *record, int *answer_out, char **text_o
   trace("Entering %s:%s\n");
   int result = 0;
   if (record->kind < 0 || record->kind >= PROMPT_KIND_COUNT) {
-    tbs_log_int_error("querant", &_prompt_prompt_msg_table, PROMPT_MSG_ILLEGAL_KIND, __FILE__,
-                      __LINE__, 0, record->kind);
+    prompt_log_illegal_kind(record->kind, __LINE__);
   } else {
     // The request, the reply and their texts are dropped together at the end;
     // only the answer leaves (the text on the heap, the items in area 1).

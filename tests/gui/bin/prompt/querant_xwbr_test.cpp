@@ -17,6 +17,7 @@
 #include "querant_run.h"
 #include "stg.h"
 #include "support/tempdir.h"
+#include "tbs_test_hooks.h"
 
 using querant_test::msg;
 using querant_test::run;
@@ -215,6 +216,11 @@ TEST(QuerantXwbr, IllegalKindIsAnInternalError) {
   EXPECT_NE(err.find("Internal error"), std::string::npos) << err;
   EXPECT_NE(err.find("Illegal prompt kind \"9\""), std::string::npos) << err;
   EXPECT_EQ(text, nullptr);
+  // Logged like the command line's own internal errors, not with a build path.
+  ASSERT_FALSE(tbs_test::internal_errors().empty());
+  EXPECT_NE(tbs_test::internal_errors().back().find("(querant, /src/gui/bin/prompt/prompt:"),
+            std::string::npos)
+      << tbs_test::internal_errors().back();
 }
 
 }  // namespace
