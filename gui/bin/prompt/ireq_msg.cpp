@@ -158,12 +158,18 @@ ireq_msg_t *ireq_msg_from_string(int area, const char *text) {
   bool ok = name && value;
   size_t p = 0;
   while (ok && p < length) {
-    size_t e = 0, q = 0;
-    if (!strutl_find_str(text, p, "\n", &e) || !strutl_find_str(text, p, "=", &q) || q > e) {
+    // Searched within the rest of the text and the line only: a search that
+    // measured the whole text again for every line made parsing quadratic.
+    const char *line_end = static_cast<const char *>(std::memchr(text + p, '\n', length - p));
+    const char *equals =
+        line_end ? static_cast<const char *>(std::memchr(text + p, '=', size_t(line_end - text) - p))
+                 : nullptr;
+    if (!equals) {
       imsg_print(IMSG_ERROR, &_ireq_lib_libireq_msg_table, 3, "ireq_msg_from_string", text);
       ok = false;
       break;
     }
+    size_t e = size_t(line_end - text), q = size_t(equals - text);
     strutl_ncpy(name, text + p, q - p);
     char *out = value;
     for (size_t i = q + 1; i < e; ++i) {
@@ -213,22 +219,22 @@ int ireq_msg_delimited_list_to_array(int area, const char *text, const char *del
   // An empty delimiter would match everywhere without moving on: no split.
   const char *pattern = (delimiter && *delimiter) ? delimiter : nullptr;
   size_t delimiter_length = pattern ? std::strlen(pattern) : 0;
-  size_t length = std::strlen(text);
+  // Each search starts where the last one ended (no offset to check against
+  // the whole text), so splitting stays linear in the text.
   size_t pieces = 1;
-  for (size_t at = 0, hit = 0; pattern && strutl_find_str(text, at, pattern, &hit);
-       at = hit + delimiter_length)
+  for (const char *hit = pattern ? std::strstr(text, pattern) : nullptr; hit;
+       hit = std::strstr(hit + delimiter_length, pattern))
     ++pieces;
   if (pieces > size_t(INT32_MAX)) return 1;
   char **array = static_cast<char **>(stg_alloc(area, pieces * sizeof(char *)));
   if (!array) return 1;
-  size_t start = 0;
+  const char *start = text;
   for (size_t i = 0; i < pieces; ++i) {
-    size_t end = length;
-    if (i + 1 < pieces) strutl_find_str(text, start, pattern, &end);
-    size_t piece_length = end - start;
+    const char *end = i + 1 < pieces ? std::strstr(start, pattern) : start + std::strlen(start);
+    size_t piece_length = size_t(end - start);
     char *piece = static_cast<char *>(stg_alloc(area, piece_length * 4 + 4));
     if (!piece) return 1;
-    strutl_ncpy(piece, text + start, piece_length);
+    strutl_ncpy(piece, start, piece_length);
     array[i] = piece;
     start = end + delimiter_length;
   }
