@@ -3,7 +3,6 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,24 +10,15 @@
 #include <vector>
 
 #include "sysutl.h"
+#include "sysutl_internal.h"
 
 namespace {
 
-// The password entry of uid or of name (name wins when given); the strings
-// live in buf.
+// The system's password entry of uid or of name (name wins when given);
+// the strings live in buf.
 bool lookup_passwd(const char *name, uid_t uid, struct passwd *pw, std::vector<char> &buf) {
-  long hint = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-  buf.resize(hint > 0 ? size_t(hint) : 4096);
-  for (;;) {
-    struct passwd *found = nullptr;
-    int rc = name ? ::getpwnam_r(name, pw, buf.data(), buf.size(), &found)
-                  : ::getpwuid_r(uid, pw, buf.data(), buf.size(), &found);
-    if (rc == ERANGE && buf.size() < (1u << 20)) {
-      buf.resize(buf.size() * 2);
-      continue;
-    }
-    return rc == 0 && found != nullptr;
-  }
+  struct passwd *found = nullptr;
+  return velo_sysutl::passwd_entry(name, uid, pw, buf, &found) == 0 && found != nullptr;
 }
 
 }  // namespace

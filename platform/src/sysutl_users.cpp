@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "sysutl.h"
+#include "sysutl_internal.h"
 #include "sysutl_test_hooks.h"
 
 namespace {
@@ -78,9 +79,7 @@ int find_user(const char* name, unsigned uid, Entry* out) {
   struct passwd pw;
   struct passwd* found = nullptr;
   std::vector<char> buf;
-  int rc = with_buffer(buf, [&](char* p, size_t n) {
-    return name ? ::getpwnam_r(name, &pw, p, n, &found) : ::getpwuid_r(uid_t(uid), &pw, p, n, &found);
-  });
+  int rc = velo_sysutl::passwd_entry(name, uid_t(uid), &pw, buf, &found);
   if (found) {
     *out = Entry{pw.pw_name, unsigned(pw.pw_uid), unsigned(pw.pw_gid), pw.pw_gecos ? pw.pw_gecos : ""};
     return SYSUTL_OK;
@@ -141,6 +140,18 @@ credutl_sid_s dontcare_sid() {
 }
 
 }  // namespace
+
+namespace velo_sysutl {
+
+int passwd_entry(const char* name, uid_t uid, struct passwd* pw, std::vector<char>& buf,
+                 struct passwd** found) {
+  *found = nullptr;
+  return with_buffer(buf, [&](char* p, size_t n) {
+    return name ? ::getpwnam_r(name, pw, p, n, found) : ::getpwuid_r(uid, pw, p, n, found);
+  });
+}
+
+}  // namespace velo_sysutl
 
 namespace sysutl_test {
 
