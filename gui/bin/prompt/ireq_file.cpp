@@ -298,8 +298,9 @@ int ireq_write_file(const char *path, const char *text) {
   // A leftover or planted entry of the fixed name is removed, and the file is
   // made afresh without following links, so the write cannot be redirected.
   if (fileutl_rm(temp, 16) != 0) return 1;
-  if (strutl_write(text, temp, STRUTL_WRITE_EXCLUSIVE, 0) != 0) return 1;
-  if (fileutl_rename(temp, path) != 0) {
+  // A write or rename that fails leaves no partial request beside the path.
+  if (strutl_write(text, temp, STRUTL_WRITE_EXCLUSIVE, 0) != 0 ||
+      fileutl_rename(temp, path) != 0) {
     fileutl_rm(temp, 16);
     return 1;
   }

@@ -2,12 +2,14 @@
 // a fake sleep, so 300-second waits run at once), which replies it accepts,
 // which files it leaves, and a real exchange with a second process.
 #include <dirent.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -406,6 +408,24 @@ TEST(IreqFiles, HelpersOnAbsentAndPresentFiles) {
   EXPECT_EQ(ireq_response_send("", path.c_str()), 1);
   EXPECT_EQ(ireq_response_send("a=b\n", ""), 1);
   EXPECT_EQ(ireq_response_send(nullptr, path.c_str()), 1);
+}
+
+// A write that fails part-way (here at the file-size limit) leaves neither
+// the request nor a partial temporary file beside it.
+TEST(IreqFiles, AFailedWriteLeavesNoTemporaryFile) {
+  TempDir dir;
+  std::string path = dir.file("req.msg");
+  struct rlimit old;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 4;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  int rc = ireq_write_file(path.c_str(), "MsgProtocol=Querant\n");
+  setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_EQ(rc, 1);
+  EXPECT_NE(access((path + "_temp").c_str(), F_OK), 0);
+  EXPECT_NE(access(path.c_str(), F_OK), 0);
 }
 
 // The remote client as a second process: it waits for the request file,
