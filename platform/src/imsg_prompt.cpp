@@ -6,6 +6,8 @@
 // end of input or an interrupt (SIGINT) aborts; SIGTERM and SIGHUP restore
 // the terminal and then end the process as they would have.
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -86,24 +88,23 @@ class Terminal {
   }
 
   // Reads one line without its newline (a final line without one counts).
+  // SIGINT is held back except while ppoll waits, so an interrupt that comes
+  // after the flag was looked at still ends the wait instead of being lost.
+  // The question owns SIGINT while it asks: the wait takes it even when the
+  // caller had it blocked.
   Got get(std::string &line) {
     line.clear();
-    for (;;) {
-      if (g_interrupted) return interrupted();
-      char c;
-      ssize_t n = read(in_, &c, 1);
-      if (n == 1) {
-        if (c == '\n') break;
-        line.push_back(c);
-      } else if (n == 0) {
-        if (line.empty()) return Got::kEnd;
-        break;
-      } else if (errno != EINTR) {
-        return Got::kEnd;
-      }
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return Got::kLine;
+    sigset_t interrupt, outside;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &interrupt, &outside);
+    sigset_t waiting = outside;
+    if (have_int_) sigdelset(&waiting, SIGINT);
+    Got got = read_line(line, &waiting);
+    pthread_sigmask(SIG_SETMASK, &outside, nullptr);
+    if (got == Got::kInterrupt) return interrupted();
+    if (got == Got::kLine && !line.empty() && line.back() == '\r') line.pop_back();
+    return got;
   }
 
   // Shows the question and reads the answer line; false (after ending the
@@ -139,6 +140,27 @@ class Terminal {
     act.sa_handler = handler;  // no SA_RESTART: a blocked read returns EINTR
     sigemptyset(&act.sa_mask);
     *have = sigaction(sig, &act, nullptr) == 0;
+  }
+
+  Got read_line(std::string &line, const sigset_t *waiting) {
+    for (;;) {
+      if (g_interrupted) return Got::kInterrupt;
+      struct pollfd ready = {in_, POLLIN, 0};
+      if (ppoll(&ready, 1, nullptr, waiting) < 0) {
+        if (errno == EINTR) continue;
+        return Got::kEnd;
+      }
+      char c;
+      ssize_t n = read(in_, &c, 1);
+      if (n == 1) {
+        if (c == '\n') return Got::kLine;
+        line.push_back(c);
+      } else if (n == 0) {
+        return line.empty() ? Got::kEnd : Got::kLine;
+      } else if (errno != EINTR && errno != EAGAIN) {
+        return Got::kEnd;
+      }
+    }
   }
 
   Got interrupted() {

@@ -3,7 +3,10 @@
 // through querant on a pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <string>
@@ -123,4 +126,26 @@ TEST(ImsgPromptTerminal, FileAsksAgainWithoutDefault) {
   EXPECT_EXIT(ask_detached("\n\nname\n", file), testing::ExitedWithCode(2),
               "^File\\? \\(in /tmp\\) File\\? \\(in /tmp\\) File\\? \\(in /tmp\\) \\{name\\}$");
   EXPECT_EXIT(ask_detached("\n", file), testing::ExitedWithCode(1), "\\{\\(null\\)\\}");
+}
+
+// An interrupt that comes after the question last looked for one, but before
+// it waits for input, still ends the question. Here it is already pending,
+// held back by the caller's mask, when the wait begins.
+TEST(ImsgPromptTerminal, AnInterruptJustBeforeTheWaitAborts) {
+  auto text = [](std::string &report) {
+    int input[2];
+    if (pipe(input) != 0) return 99;
+    dup2(input[0], 0);  // input that never comes: the writing end stays open
+    sigset_t interrupt;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &interrupt, nullptr);
+    raise(SIGINT);
+    alarm(10);  // a lost interrupt would leave the question waiting for ever
+    char *typed = nullptr;
+    int code = imsg_prompt_text("Name?", nullptr, 0, &typed);
+    report = typed ? typed : "(null)";
+    return code;
+  };
+  EXPECT_EXIT(ask_detached("", text), testing::ExitedWithCode(1), "Name\\? \n+\\{\\(null\\)\\}");
 }
