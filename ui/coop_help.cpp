@@ -98,7 +98,6 @@ const char *help_kind(const char *key) {
 }  // namespace
 
 extern "C" void CoopHelpMessage(const char *key, int value, Widget placement) {
-  CoopTraceScope scope("CoopHelpMessage");
   first_help_request();
   if (key == nullptr) key = "";
   std::string args = own_class() + ":" + key;
@@ -112,7 +111,6 @@ extern "C" void CoopHelpMessage(const char *key, int value, Widget placement) {
 
 extern "C" CoopStatus CoopRegisterExecWindow(int window, Widget placement, int flag,
                                              const char *first, const char *second) {
-  CoopTraceScope scope("CoopRegisterExecWindow");
   CoopMember tool = {None, CoopGetAbortClass()};
   static std::string args;  // reused across calls, grown as needed
   args = std::to_string(window);
@@ -121,7 +119,6 @@ extern "C" CoopStatus CoopRegisterExecWindow(int window, Widget placement, int f
 }
 
 extern "C" CoopStatus CoopRegisterAbortWindow(int window, Widget placement, int flag) {
-  CoopTraceScope scope("CoopRegisterAbortWindow");
   CoopMember tool = {None, CoopGetAbortClass()};
   char args[64];
   std::snprintf(args, sizeof args, "%d,%d", window, int(getpid()));

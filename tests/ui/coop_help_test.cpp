@@ -225,3 +225,19 @@ TEST(CoopHelpSwitch, HelpFileOfAnotherUserOrBehindALinkIsNotWritten) {
 }
 
 }  // namespace
+
+// The three tool requests print no entry and return lines of their own at
+// trace level 3; the send they make does.
+TEST(CoopHelpSwitch, ToolRequestsTraceOnlyThroughTheirSend) {
+  velo_test::ChildResult r = velo_test::run_in_child(
+      [] {
+        CoopHelpMessage("a.key", 0, nullptr);
+        CoopRegisterExecWindow(42, nullptr, 1, nullptr, "t");
+        CoopRegisterAbortWindow(42, nullptr, 0);
+        std::exit(0);
+      },
+      {{"PRINT_HELP", nullptr}, {"IMSG_VERBOSITY", "3"}, {"IMSG_TRACE", "ui/coop:3"}});
+  EXPECT_NE(r.err.find("/\\--- CoopSendMessage entered\n"), std::string::npos) << r.err;
+  for (const char *name : {"CoopHelpMessage", "CoopRegisterExecWindow", "CoopRegisterAbortWindow"})
+    EXPECT_EQ(r.err.find(std::string(name) + " entered"), std::string::npos) << name;
+}
