@@ -34,16 +34,24 @@ extern XErrorHandler OldEventHandler;
 int badWindowHandler(Display *display, XErrorEvent *error);
 int badAtomHandler(Display *display, XErrorEvent *error);
 
-// Runs request() under the BadWindow probe; true when it hit BadWindow.
+// Runs request() with handler installed as the X error handler and *flag
+// cleared; true when the handler set the flag. A request that had a reply
+// has met its error already; only one without a reply needs the XSync.
+template <class F>
+bool CoopProbe(Display *display, XErrorHandler handler, int *flag, F &&request) {
+  RequestSerial = NextRequest(display);
+  OldEventHandler = XSetErrorHandler(handler);
+  *flag = 0;
+  request();
+  if (LastKnownRequestProcessed(display) + 1 < NextRequest(display)) XSync(display, False);
+  XSetErrorHandler(OldEventHandler);
+  return *flag != 0;
+}
+
+// The BadWindow probe: true when request() hit BadWindow.
 template <class F>
 bool CoopProbeWindow(Display *display, F &&request) {
-  RequestSerial = NextRequest(display);
-  OldEventHandler = XSetErrorHandler(badWindowHandler);
-  RequestStatus = 0;
-  request();
-  XSync(display, False);
-  XSetErrorHandler(OldEventHandler);
-  return RequestStatus != 0;
+  return CoopProbe(display, badWindowHandler, &RequestStatus, request);
 }
 
 // Runs request() with the given X error codes trapped for its serial; true
@@ -52,23 +60,25 @@ int CoopTrapHandler(Display *display, XErrorEvent *error);
 extern unsigned CoopTrapCodes;  // bit n set: error code n is trapped
 template <class F>
 bool CoopProbeCodes(Display *display, unsigned codes, F &&request) {
-  RequestSerial = NextRequest(display);
-  OldEventHandler = XSetErrorHandler(CoopTrapHandler);
-  RequestStatus = 0;
   CoopTrapCodes = codes;
-  request();
-  XSync(display, False);
-  XSetErrorHandler(OldEventHandler);
-  return RequestStatus != 0;
+  return CoopProbe(display, CoopTrapHandler, &RequestStatus, request);
 }
 #define COOP_CODE(code) (1u << (code))
 
+// Xlib's prototypes predate const; the name is only read.
+inline Atom CoopIntern(Display *display, const char *name) {
+  return XInternAtom(display, const_cast<char *>(name), False);
+}
 Atom CoopAppClassAtom(Display *display);
 Atom CoopMessageAtom(Display *display);
 
 const char *CoopMakePropName(const char *app_class);
 // Message-property names of a comm window that is going away come free.
 void CoopForgetMessageProps();
+
+// The first window listed in the class property atom on root; false when
+// the property is missing, empty or not of type WINDOW.
+bool CoopFirstListed(Display *display, Window root, Atom atom, Window *first);
 
 Window CoopFindWindow(Window own, const Window *list, int count, const char *app_class);
 

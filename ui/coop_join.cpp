@@ -61,14 +61,9 @@ CoopTraceScope::~CoopTraceScope() {
   if (CoopTraceOn(3)) imsg_print(IMSG_TRACE, "\\/--- %s returning\n", -1, name_);
 }
 
-// Xlib's prototypes predate const; the names are only read.
-static Atom intern(Display *display, const char *name) {
-  return XInternAtom(display, const_cast<char *>(name), False);
-}
-
 Atom CoopAppClassAtom(Display *display) {
   static Atom atom = None;
-  if (atom == None) atom = intern(display, "COOP_APP_CLASS");
+  if (atom == None) atom = CoopIntern(display, "COOP_APP_CLASS");
   return atom;
 }
 
@@ -81,11 +76,9 @@ const char *CoopMakePropName(const char *app_class) {
     set = v ? v : "DEF_COOP";
     set_read = true;
   }
-  char host[16];
-  std::snprintf(host, sizeof host, "0x%x", unsigned(sysutl_myhostid()));
-  std::string full = set + "." + host + ".0:" + (app_class ? app_class : "");
   // Longer names are cut silently: classes differing past the cut share a property.
-  std::snprintf(name, sizeof name, "%s", full.c_str());
+  std::snprintf(name, sizeof name, "%s.0x%x.0:%s", set.c_str(), unsigned(sysutl_myhostid()),
+                app_class ? app_class : "");
   COOP_TRACE(4, "CoopMakePropName returning \"%s\"\n", name);
   return name;
 }
@@ -246,7 +239,7 @@ static void make_comm(Widget parent, Widget *comm_out, const char *app_class) {
 static CoopStatus join_class(Display *d, Window own, const char *app_class) {
   Window root = RootWindowOfScreen(XtScreen(Comm.shell));
   const char *prop_name = CoopMakePropName(app_class);
-  Atom prop = intern(d, prop_name);
+  Atom prop = CoopIntern(d, prop_name);
   long element = long(own);
   // A property of another type under this name (another client's doing)
   // refuses the append; the read below then reports it.
@@ -271,7 +264,7 @@ static CoopStatus join_class(Display *d, Window own, const char *app_class) {
     for (unsigned long i = 0; i < n; ++i) batch[i] = Window(reinterpret_cast<long *>(data)[i]);
     XFree(data);
     if (CoopTraceOn(4)) {
-      imsg_print(IMSG_TRACE, "Appended to property( %s )\n", -1, CoopMakePropName(app_class));
+      imsg_print(IMSG_TRACE, "Appended to property( %s )\n", -1, prop_name);
       for (Window w : batch) imsg_print(IMSG_TRACE, " Window ID = %x\n", -1, unsigned(w));
     }
     Window found = CoopFindWindow(own, batch.data(), int(batch.size()), app_class);
@@ -326,7 +319,7 @@ extern "C" void CoopBreak(void) {
   Display *d = XtDisplay(Comm.shell);
   // The whole property goes, whichever members it lists.
   XDeleteProperty(d, RootWindowOfScreen(XtScreen(Comm.shell)),
-                  intern(d, CoopMakePropName(Comm.app_class)));
+                  CoopIntern(d, CoopMakePropName(Comm.app_class)));
   drop_comm();
 }
 

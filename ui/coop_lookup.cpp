@@ -5,6 +5,20 @@
 
 #include "coop_internal.h"
 
+bool CoopFirstListed(Display *display, Window root, Atom atom, Window *first) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char *data = nullptr;
+  bool ok = XGetWindowProperty(display, root, atom, 0, 1, False, XA_WINDOW, &type, &format,
+                               &count, &after, &data) == Success &&
+            type == XA_WINDOW && format == 32 && count == 1 && data;
+  // Format-32 data comes as C longs.
+  if (ok) *first = Window(reinterpret_cast<long *>(data)[0]);
+  if (data) XFree(data);
+  return ok;
+}
+
 extern "C" CoopStatus CoopGetWin(CoopMember *member, int start) {
   CoopTraceScope scope("CoopGetWin");
   COOP_TRACE(3, "Looking to see if application class \"%s\" is running.\n",
@@ -16,25 +30,15 @@ extern "C" CoopStatus CoopGetWin(CoopMember *member, int start) {
 
   Display *d = XtDisplay(Comm.shell);
   Window root = RootWindowOfScreen(XtScreen(Comm.shell));
-  Atom prop = XInternAtom(d, const_cast<char *>(CoopMakePropName(member->app_class)), False);
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char *data = nullptr;
+  Atom prop = CoopIntern(d, CoopMakePropName(member->app_class));
+  Window first = None;
   // Only the first listed window is considered.
-  if (XGetWindowProperty(d, root, prop, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
-                         &data) == Success &&
-      type == XA_WINDOW && format == 32 && count == 1 && data) {
-    Window first = Window(reinterpret_cast<long *>(data)[0]);
+  if (CoopFirstListed(d, root, prop, &first)) {
     member->window = first;
     COOP_TRACE(4, "Property winID = %x\n", unsigned(first));
-    if (CoopFindWindow(None, &first, 1, member->app_class) == first) {
-      XFree(data);
-      return CoopSuccess;
-    }
+    if (CoopFindWindow(None, &first, 1, member->app_class) == first) return CoopSuccess;
     COOP_TRACE(4, "Non-member winID = %x\n", unsigned(first));
     member->window = None;
   }
-  if (data) XFree(data);
   return CoopStartApp(member, start);
 }

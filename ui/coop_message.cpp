@@ -34,7 +34,7 @@ CoopMessageProperty *propAlloc() {
   } else {
     char name[40];
     std::snprintf(name, sizeof name, "COOP_MESSAGE%lu", PropCounter++);
-    p = new CoopMessageProperty{XInternAtom(XtDisplay(Comm.shell), name, False), strdup(name),
+    p = new CoopMessageProperty{CoopIntern(XtDisplay(Comm.shell), name), strdup(name),
                                 nullptr};
   }
   p->next = UsedProps;
@@ -46,7 +46,7 @@ CoopMessageProperty *propAlloc() {
 
 Atom CoopMessageAtom(Display *display) {
   static Atom atom = None;
-  if (atom == None) atom = XInternAtom(display, const_cast<char *>("COOP_MESSAGE"), False);
+  if (atom == None) atom = CoopIntern(display, "COOP_MESSAGE");
   return atom;
 }
 
@@ -120,12 +120,8 @@ extern "C" CoopStatus CoopBroadcast(const char *kind, const char *args, int valu
   // Every class property of the set has an atom; atoms outlive properties.
   for (Atom atom = 68;; ++atom) {
     char *name = nullptr;
-    AtomStatus = 0;
-    OldEventHandler = XSetErrorHandler(badAtomHandler);
-    name = XGetAtomName(d, atom);
-    XSync(d, False);
-    XSetErrorHandler(OldEventHandler);
-    if (AtomStatus || !name) {
+    bool bad = CoopProbe(d, badAtomHandler, &AtomStatus, [&] { name = XGetAtomName(d, atom); });
+    if (bad || !name) {
       if (name) XFree(name);
       break;
     }

@@ -60,23 +60,6 @@ bool safe_temp_dir(const char *dir) {
   return true;
 }
 
-// The first window listed under atom on root; false when there is none.
-bool first_listed(Display *d, Window root, Atom atom, Window *out, int *count) {
-  Atom type = None;
-  int format = 0;
-  unsigned long n = 0, after = 0;
-  unsigned char *data = nullptr;
-  bool ok = XGetWindowProperty(d, root, atom, 0, 1, False, XA_WINDOW, &type, &format, &n, &after,
-                               &data) == Success &&
-            type == XA_WINDOW && n > 0 && data;
-  if (ok) {
-    *out = Window(reinterpret_cast<long *>(data)[0]);
-    if (count) *count = int(n);
-  }
-  if (data) XFree(data);
-  return ok;
-}
-
 void block_sigchld(int how) {
   sigset_t set;
   sigemptyset(&set);
@@ -269,10 +252,9 @@ CoopStatus CoopWaitFor(Window root, Atom atom, const char *app_class) {
                  unsigned(event.xproperty.atom), unsigned(event.xproperty.window), unsigned(atom),
                  unsigned(root));
       Window first = None;
-      int count = 0;
       if (event.xproperty.window == root && event.xproperty.atom == atom &&
-          first_listed(d, root, atom, &first, &count) &&
-          CoopFindWindow(XtWindow(Comm.shell), &first, count, app_class) != None) {
+          CoopFirstListed(d, root, atom, &first) &&
+          CoopFindWindow(XtWindow(Comm.shell), &first, 1, app_class) != None) {
         found = true;
         break;
       }
@@ -335,7 +317,7 @@ CoopStatus CoopStartApp(CoopMember *member, int start) {
     place_popup(AbortPopup);
     XtPopup(AbortPopup, XtGrabNonexclusive);
   }
-  Atom atom = XInternAtom(d, const_cast<char *>(CoopMakePropName(member->app_class)), False);
+  Atom atom = CoopIntern(d, CoopMakePropName(member->app_class));
   CoopStatus waited = CoopWaitFor(root, atom, member->app_class);
   if (AbortPopup) XtPopdown(AbortPopup);
   guard.Restore();
@@ -344,7 +326,7 @@ CoopStatus CoopStartApp(CoopMember *member, int start) {
     return CoopTimeout;
   }
   Window first = None;
-  if (!first_listed(d, root, atom, &first, nullptr)) return CoopNoClient;
+  if (!CoopFirstListed(d, root, atom, &first)) return CoopNoClient;
   member->window = first;
   return CoopSuccess;
 }

@@ -793,6 +793,28 @@ TEST_F(CoopX, BroadcastReachesEveryClassOfTheSet) {
   ASSERT_TRUE(PumpUntil([] { return g_received.size() == 2; }));
 }
 
+// A probed request that has a reply has met its error already: no XSync
+// behind it. A liveness test costs its two reads; the atom walk one request
+// per atom name (names this connection interned come from Xlib's cache).
+TEST_F(CoopX, ProbedReadsCostNoExtraRoundTrip) {
+  ASSERT_EQ(JoinSelf("Desk", true), CoopSuccess);
+  struct Row {
+    Window window;
+    unsigned long requests;
+  } rows[] = {{DeadWindow(), 1}, {FakeMember("Other"), 2}};
+  for (const Row &r : rows) {
+    unsigned long before = NextRequest(dpy_);
+    EXPECT_EQ(CoopFindWindow(None, &r.window, 1, "Viewer"), Window(None));
+    EXPECT_EQ(NextRequest(dpy_) - before, r.requests);
+  }
+  Atom last = XInternAtom(aux_, "ProbedReadsLastAtom", False);
+  XSync(aux_, False);
+  unsigned long before = NextRequest(dpy_);
+  EXPECT_EQ(CoopBroadcast("HELLO", nullptr, 0), CoopSuccess);
+  // Atoms 68 to last, then the first that does not exist.
+  EXPECT_LE(NextRequest(dpy_) - before, last - 68 + 2);
+}
+
 TEST_F(CoopX, BlockTillReceivedWaitsForOneEventEvenWithNothingInFlight) {
   ASSERT_EQ(JoinSelf("Desk"), CoopSuccess);
   Pump();
