@@ -5,12 +5,8 @@
 #include <Xm/Xm.h>
 
 #include "au_widget.h"
+#include "coop.h"
 #include "ui_tree.h"
-
-// The help request lives in the Coop layer of libveloui; a weak reference
-// keeps programs that carry no Coop layer loadable (nothing is sent then).
-extern "C" void CoopHelpMessage(const char *key, int value, Widget placement)
-    __attribute__((weak));
 
 namespace {
 
@@ -34,6 +30,6 @@ extern "C" void uiUtlHelpOnContext(Widget widget, int value) {
     return;
   }
   char *name = uiUtlFullWidgetName(picked);
-  if (name != nullptr && CoopHelpMessage != nullptr) CoopHelpMessage(name, value, widget);
+  if (name != nullptr) CoopHelpMessage(name, value, widget);
   free(name);
 }
