@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -72,6 +73,15 @@ RunResult run_program(const std::string &path, const std::vector<std::string> &a
   close(in[0]);
   close(out[1]);
   close(err[1]);
+  // A child that ends without reading all its input must not end this
+  // process: SIGPIPE is held back while feeding it (the write then fails with
+  // EPIPE) and one it raised is taken before the mask is put back.
+  sigset_t pipe_signal, mask_before;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe_signal, &mask_before);
+  sigset_t pending;
+  bool was_pending = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE);
   fcntl(in[1], F_SETFL, O_NONBLOCK);
   size_t written = 0;
   if (options.input.empty()) {
@@ -112,6 +122,9 @@ RunResult run_program(const std::string &path, const std::vector<std::string> &a
   if (in[1] >= 0) close(in[1]);
   close(out[0]);
   close(err[0]);
+  const timespec now = {0, 0};
+  if (!was_pending) sigtimedwait(&pipe_signal, nullptr, &now);
+  pthread_sigmask(SIG_SETMASK, &mask_before, nullptr);
   int wstatus = 0;
   while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
   }

@@ -98,6 +98,14 @@ TEST(QuerantCommandLine, EveryRefusalPrintsItsMessageAndExits10) {
   }
 }
 
+// A refusal never reads the answers waiting on standard input; the test that
+// offers more than a pipe holds must get the refusal, not a broken pipe.
+TEST(QuerantCommandLine, RefusalLeavesWaitingInputUnread) {
+  velo_test::RunResult res = run({"texts"}, std::string(1 << 20, 'y'));
+  EXPECT_EQ(res.status, 10);
+  EXPECT_NE(res.err.find(msg(PROMPT_MSG_UNKNOWN_COMMAND, "texts")), std::string::npos) << res.err;
+}
+
 TEST(QuerantCommandLine, NoArgumentsPrintsTheUsageOnly) {
   velo_test::RunResult res = run({});
   EXPECT_EQ(res.status, 10);
