@@ -305,7 +305,7 @@ void read_dfile(cmd_args *record) {
   usage_exit();
 }
 
-void read_options(int argc, char **argv, cmd_args *record, bool *items_given) {
+void read_options(int argc, char **argv, cmd_args *record) {
   bool seen[OPT_COUNT] = {};
   for (int i = 2; i < argc; ++i) {
     const char *arg = argv[i];
@@ -373,7 +373,6 @@ void read_options(int argc, char **argv, cmd_args *record, bool *items_given) {
         break;
       }
       case OPT_ITEMS:
-        *items_given = true;
         items_from_value(record, value);
         break;
     }
@@ -446,9 +445,9 @@ int common_main(int argc, char **argv, void *reserved) {
 
   cmd_args record;
   preset(&record, kind);
-  bool items_given = false;
-  read_options(argc, argv, &record, &items_given);
-  if (kind == PROMPT_KIND_LIST && !items_given && !record.dfile) refuse(PROMPT_MSG_NO_ITEMS);
+  read_options(argc, argv, &record);
+  // -items always ends the list and sets items, even when it gave no item.
+  if (kind == PROMPT_KIND_LIST && !record.items && !record.dfile) refuse(PROMPT_MSG_NO_ITEMS);
   check_cmd_args(argv[1], &record);
 
   char *text = nullptr;

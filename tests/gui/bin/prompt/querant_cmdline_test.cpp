@@ -190,6 +190,8 @@ TEST(QuerantCommandLine, ItemsFromTheValueAndFromTheDefaultStringFile) {
       {{"-items", ",,,", "-dfile", dir.write("d3", "x,y")}, "2\n", "y\n"},
       // An empty answer chooses nothing: the file is created empty.
       {{"-items", "a,b"}, "\n", ""},
+      // -items without items still counts as given: the list is asked, empty.
+      {{"-items", ","}, "\n", ""},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.extra[1]);
