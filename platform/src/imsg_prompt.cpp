@@ -26,7 +26,6 @@
 namespace {
 
 imsg_prompt_procs_t g_procs = {};
-bool g_have_procs = false;
 void *g_parent = nullptr;
 int g_password = 0;
 
@@ -416,7 +415,6 @@ int ask_choice(int type, const char *prompt, int mask, int def, const std::vecto
 extern "C" {
 
 void imsg_use_prompt_procs(const imsg_prompt_procs_t *table, void *parent) {
-  g_have_procs = table != nullptr;
   g_procs = table ? *table : imsg_prompt_procs_t{};
   g_parent = parent;
 }
@@ -424,32 +422,32 @@ void imsg_use_prompt_procs(const imsg_prompt_procs_t *table, void *parent) {
 void imsg_set_prompt_password(int flag) { g_password = flag; }
 
 int imsg_prompt_text(const char *prompt, const char *def, int multi_line, char **text_out) {
-  if (g_have_procs && g_procs.text) return g_procs.text(prompt, def, multi_line, text_out, g_parent);
+  if (g_procs.text) return g_procs.text(prompt, def, multi_line, text_out, g_parent);
   return ask_text(prompt, def, multi_line, text_out);
 }
 
 int imsg_prompt_file(const char *prompt, const char *def, const char *directory,
                      const char *pattern, char **text_out) {
-  if (g_have_procs && g_procs.file)
+  if (g_procs.file)
     return g_procs.file(prompt, def, directory, pattern, text_out, g_parent);
   return ask_file(prompt, def, directory, pattern, text_out);
 }
 
 int imsg_prompt_list(const char *prompt, char **items, int *preselect, int choices,
                      int **selected_out) {
-  if (g_have_procs && g_procs.list)
+  if (g_procs.list)
     return g_procs.list(prompt, items, preselect, choices, selected_out, g_parent);
   return ask_list(prompt, items, preselect, choices, selected_out);
 }
 
 int imsg_prompt_proceed(int type, const char *prompt, int mask, int def) {
-  if (g_have_procs && g_procs.proceed) return g_procs.proceed(type, prompt, mask, def, g_parent);
+  if (g_procs.proceed) return g_procs.proceed(type, prompt, mask, def, g_parent);
   return ask_choice(type, prompt, mask, def,
                     {{"proceed", IMSG_PROMPT_ACCEPT}, {"abort", IMSG_PROMPT_ABORT}});
 }
 
 int imsg_prompt_yes_no(int type, const char *prompt, int mask, int def) {
-  if (g_have_procs && g_procs.yes_no) return g_procs.yes_no(type, prompt, mask, def, g_parent);
+  if (g_procs.yes_no) return g_procs.yes_no(type, prompt, mask, def, g_parent);
   return ask_choice(type, prompt, mask, def,
                     {{"yes", IMSG_PROMPT_YES}, {"no", IMSG_PROMPT_NO}, {"abort", IMSG_PROMPT_ABORT}});
 }
