@@ -13,14 +13,12 @@
 #include <string>
 
 #include "coop_internal.h"
-#include "tbs.h"
 
 const char *CoopHelpStringFile = "/tmp/map_string";
 
 namespace {
 
 const char kHelpClass[] = "Help";
-const char kHelpCommandHead[] = "#! /bin/csh -f\nexec ";  // 20 characters
 char g_help_command[1024];
 CoopMember g_help_member = {None, kHelpClass};
 
@@ -65,9 +63,7 @@ void decide_print_help() {
 void first_help_request() {
   if (g_help_decided) return;
   g_help_decided = true;
-  std::strcpy(g_help_command, kHelpCommandHead);
-  tbs_product_tool_dir(g_help_command + sizeof kHelpCommandHead - 1);
-  std::strncat(g_help_command, "/xmentor", sizeof g_help_command - std::strlen(g_help_command) - 1);
+  CoopToolCommand(g_help_command, sizeof g_help_command, "xmentor");
   const CoopClassEntry entries[] = {{kHelpClass, g_help_command}, {nullptr, nullptr}};
   CoopRegisterClasses(entries);
   decide_print_help();

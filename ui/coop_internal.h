@@ -17,6 +17,9 @@ extern CoopComm Comm;
 extern long *CoopRootEvMaskP;          // application's root event mask, or null
 extern UiExecCallback CoopExecCallback;  // exec callback of the last join, or null
 extern hash_table_t ClassHash;         // class -> start command (caller's text)
+// The start command of one of the system's tools: csh execs it from the
+// tool directory.
+void CoopToolCommand(char *command, size_t size, const char *tool);
 // Sets key's value in a Coop table, making the table on first use.
 void CoopTableSet(hash_table_t *table, const char *key, void *value);
 

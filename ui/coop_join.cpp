@@ -100,14 +100,17 @@ extern "C" void CoopRegisterClasses(const CoopClassEntry *table) {
     CoopTableSet(&ClassHash, e->app_class, const_cast<char *>(e->command));
 }
 
+void CoopToolCommand(char *command, size_t size, const char *tool) {
+  char dir[TBS_PRODUCT_DIR_MAX];
+  std::snprintf(command, size, "#! /bin/csh -f\nexec %s/%s", tbs_product_tool_dir(dir), tool);
+}
+
 extern "C" const char *CoopGetAbortClass(void) {
   static char app_class[32];
   static char command[1024];
   if (!app_class[0]) {
     std::snprintf(app_class, sizeof app_class, "%s-%d", "Abort", sysutl_myhostid());
-    std::strcpy(command, "#! /bin/csh -f\nexec ");
-    tbs_product_tool_dir(command + 20);
-    std::strncat(command, "/xquelch", sizeof command - std::strlen(command) - 1);
+    CoopToolCommand(command, sizeof command, "xquelch");
     const CoopClassEntry entries[] = {{app_class, command}, {nullptr, nullptr}};
     CoopRegisterClasses(entries);
   }
