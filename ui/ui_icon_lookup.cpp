@@ -179,7 +179,8 @@ int check_internal_bitmap_cache(Widget widget, const char *name, int size, Pixel
     if (!best || r->height > best->height) best = r;
   }
   if (!best) return 0;
-  if (!widget) return 1;
+  // A pixmap with nowhere to go would only be lost on the server.
+  if (!widget || !pixmap) return 1;
   if (foreground == background)
     XtVaGetValues(widget, XtNforeground, &foreground, XtNbackground, &background, nullptr);
   Screen *screen = XtScreen(widget);
@@ -188,7 +189,7 @@ int check_internal_bitmap_cache(Widget widget, const char *name, int size, Pixel
       reinterpret_cast<char *>(const_cast<unsigned char *>(best->bits)),
       static_cast<unsigned>(best->width), static_cast<unsigned>(best->height), foreground,
       background, static_cast<unsigned>(DefaultDepthOfScreen(screen)));
-  if (pixmap) *pixmap = made;
+  *pixmap = made;
   return 1;
 }
 

@@ -386,6 +386,12 @@ TEST_F(IconRegistryX, CompiledInBitmapBecomesAPixmapOfTheLargestUsableSize) {
   EXPECT_EQ(XGetPixel(img, 0, 0), white);  // the corner is outside the glyph
   XDestroyImage(img);
   XFreePixmap(app_.display, p);
+
+  // Without a place for the pixmap none is made on the server.
+  XSync(app_.display, False);
+  unsigned long before = NextRequest(app_.display);
+  EXPECT_EQ(check_internal_bitmap_cache(app_.top, "c", 32, 0, 0, nullptr), 1);
+  EXPECT_EQ(NextRequest(app_.display), before);
 }
 
 }  // namespace
