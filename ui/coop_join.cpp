@@ -256,8 +256,18 @@ static CoopStatus join_class(Display *d, Window own, const char *app_class) {
     int format;
     unsigned long n, after;
     unsigned char *data = nullptr;
-    bool ok = read_prop(d, root, prop, offset, 4, False, XA_WINDOW, &type, &format, &n, &after,
-                        &data);
+    bool ok = false;
+    // Another member's join may cut the property to its own window between
+    // two batches: a read past the new end is BadValue, and this window is
+    // then no longer listed.
+    bool cut = CoopProbeCodes(d, COOP_CODE(BadValue), [&] {
+      ok = read_prop(d, root, prop, offset, 4, False, XA_WINDOW, &type, &format, &n, &after,
+                     &data);
+    });
+    if (cut) {
+      if (data) XFree(data);
+      return CoopReject;
+    }
     if (!ok || type != XA_WINDOW || format != 32) {
       if (data) XFree(data);
       return CoopProtoError;

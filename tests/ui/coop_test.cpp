@@ -210,6 +210,17 @@ class CoopX : public ::testing::Test {
   }
   Window Own() const { return comm_ ? XtWindow(comm_) : None; }
 
+  // Joins with g_hook_step run between the join's requests; the hook must
+  // act, and a failed join leaves no comm shell.
+  void JoinUnderHook(const char *cls, CoopStatus want) {
+    XSetAfterFunction(dpy_, AfterHook);
+    EXPECT_EQ(JoinSelf(cls), want);
+    XSetAfterFunction(dpy_, nullptr);
+    EXPECT_EQ(g_hook_step, nullptr);  // the hook did act
+    CoopMember m = {None, cls};
+    EXPECT_EQ(CoopSendMessage(&m, "OPEN", nullptr, 0, nullptr, 0), CoopBadState);
+  }
+
   // The class property as another client sees it; empty when absent.
   std::vector<Window> ClassProp(const std::string &cls) {
     XSync(dpy_, False);
@@ -539,12 +550,33 @@ TEST_F(CoopX, PropertyDeletedBetweenAppendAndReadIsAProtocolError) {
     XSync(aux, False);
     return true;
   };
-  XSetAfterFunction(dpy_, AfterHook);
-  EXPECT_EQ(JoinSelf("Viewer"), CoopProtoError);
-  XSetAfterFunction(dpy_, nullptr);
-  EXPECT_EQ(g_hook_step, nullptr);  // the hook did act
-  CoopMember m = {None, "Viewer"};
-  EXPECT_EQ(CoopSendMessage(&m, "OPEN", nullptr, 0, nullptr, 0), CoopBadState);
+  JoinUnderHook("Viewer", CoopProtoError);
+}
+
+// Another member cuts the property to its own window while this join is
+// past its first batch: the next batch lies past the end (BadValue), and the
+// join is refused instead of the process dying of the X error.
+TEST_F(CoopX, PropertyCutBetweenBatchesRefusesTheJoin) {
+  std::vector<Window> dead;
+  for (int i = 0; i < 5; ++i) dead.push_back(DeadWindow());
+  SetClassProp("Viewer", dead);
+  Window member = FakeMember("Viewer");
+  Atom prop = XInternAtom(aux_, PropName("Viewer").c_str(), False);
+  Display *aux = aux_;
+  Window root = root_;
+  g_hook_step = [aux, root, prop, member] {
+    // The liveness probes of the first batch run under badWindowHandler.
+    XErrorHandler current = XSetErrorHandler(nullptr);
+    XSetErrorHandler(current);
+    if (current != badWindowHandler) return false;
+    long only = long(member);
+    XChangeProperty(aux, root, prop, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char *>(&only), 1);
+    XSync(aux, False);
+    return true;
+  };
+  JoinUnderHook("Viewer", CoopReject);
+  EXPECT_EQ(ClassProp("Viewer"), std::vector<Window>{member});
 }
 
 namespace {
