@@ -33,8 +33,8 @@ class KT_TTable {
 
   int Bind(const K& key, const V& value) {
     KT_TRECORD("Is_Null", "KT_TTable::Bind", KT_kNull);
-    const unsigned int b = BucketOf(key);
-    if (keyBuckets[b].Location(key, 0) != -1) return 0;
+    unsigned int b;
+    if (Find(key, b) != -1) return 0;
     keyBuckets[b].Insert(key);
     try {
       valueBuckets[b].Insert(value);
@@ -48,8 +48,8 @@ class KT_TTable {
 
   int Rebind(const K& key, const V& value) {
     KT_TRECORD("Is_Null", "KT_TTable::Rebind", KT_kNull);
-    const unsigned int b = BucketOf(key);
-    const int at = keyBuckets[b].Location(key, 0);
+    unsigned int b;
+    const int at = Find(key, b);
     if (at == -1) return 0;
     valueBuckets[b].Replace(static_cast<unsigned int>(at), value);
     return 1;
@@ -57,8 +57,8 @@ class KT_TTable {
 
   int Unbind(const K& key) {
     KT_TRECORD("Is_Null", "KT_TTable::Unbind", KT_kNull);
-    const unsigned int b = BucketOf(key);
-    const int at = keyBuckets[b].Location(key, 0);
+    unsigned int b;
+    const int at = Find(key, b);
     if (at == -1) return 0;
     keyBuckets[b].Remove(static_cast<unsigned int>(at));
     valueBuckets[b].Remove(static_cast<unsigned int>(at));
@@ -68,15 +68,16 @@ class KT_TTable {
 
   int IsBound(const K& key) const {
     KT_TRECORD("Is_Null", "KT_TTable::IsBound", KT_kNull);
-    return keyBuckets[BucketOf(key)].Location(key, 0) != -1;
+    unsigned int b;
+    return Find(key, b) != -1;
   }
 
   // An unbound key answers the value type's default, as every
   // out-of-contract read of the templates does.
   const V& ValueOf(const K& key) const {
     KT_TRECORD("Is_Null", "KT_TTable::ValueOf", KT_kNull);
-    const unsigned int b = BucketOf(key);
-    const int at = keyBuckets[b].Location(key, 0);
+    unsigned int b;
+    const int at = Find(key, b);
     return valueBuckets[b][static_cast<unsigned int>(at)];
   }
 
@@ -108,7 +109,8 @@ class KT_TTable {
   }
 
   // Equal when both hold the same keys bound to equal values, whatever the
-  // order within the buckets; the other table's own hash serves its lookups.
+  // order within the buckets; the other table's own hash serves its lookups,
+  // one lookup per key.
   int operator==(const KT_TTable& other) const {
     if (&other == this) return 1;
     if (bindingCount != other.bindingCount) return 0;
@@ -116,9 +118,11 @@ class KT_TTable {
       const KC& keys = keyBuckets[b];
       const VC& values = valueBuckets[b];
       for (unsigned int i = 0; i < keys.Length(); ++i) {
-        const K& key = keys.ItemAt(i);
-        if (!other.IsBound(key)) return 0;
-        if (KT_TItemCompare<V>::Differ(values.ItemAt(i), other.ValueOf(key))) return 0;
+        unsigned int ob;
+        const int at = other.Find(keys.ItemAt(i), ob);
+        if (at == -1) return 0;
+        const V& theirs = other.valueBuckets[ob].ItemAt(static_cast<unsigned int>(at));
+        if (KT_TItemCompare<V>::Differ(values.ItemAt(i), theirs)) return 0;
       }
     }
     return 1;
@@ -152,6 +156,13 @@ class KT_TTable {
   unsigned int BucketOf(const K& key) const {
     if (!KT_HOLDS(hashFunction != nullptr, "KT_TTable (no hash function)", KT_kNull)) return 0;
     return hashFunction(key) % Buckets;
+  }
+
+  // The position of key in its bucket's key array, or -1; `bucket` is set
+  // either way.
+  int Find(const K& key, unsigned int& bucket) const {
+    bucket = BucketOf(key);
+    return keyBuckets[bucket].Location(key, 0);
   }
 
   KC keyBuckets[Buckets];
