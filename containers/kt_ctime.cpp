@@ -20,6 +20,9 @@ bool Local(long seconds, struct tm& out) {
   return localtime_r(&t, &out) != nullptr;
 }
 
+// The four-digit year of a converted local time, as the steps use it.
+unsigned LocalYear(const struct tm& f) { return static_cast<unsigned>(f.tm_year + 1900L); }
+
 // Leap years in 1..y (y >= 0).
 long LeapsUpTo(long y) { return y / 4 - y / 100 + y / 400; }
 
@@ -105,42 +108,35 @@ void KT_CTime::PreviousDay(unsigned n) { seconds_ -= kDay * static_cast<long>(n)
 void KT_CTime::NextWeek(unsigned n) { seconds_ += 7 * kDay * static_cast<long>(n); }
 void KT_CTime::PreviousWeek(unsigned n) { seconds_ -= 7 * kDay * static_cast<long>(n); }
 
-// In the month and year steps, a step of 0 days means the value no longer
-// converts; every further step would be 0 too, so the loop ends there.
+// The month and year steps read the local date once per step. A value that
+// no longer converts ends the loop: every further step would add 0 too.
 void KT_CTime::NextMonth(unsigned n) {
-  for (unsigned i = 0; i < n; ++i) {
-    const long days = DaysInMonth(Month(), static_cast<unsigned>(Year()));
-    if (days == 0) return;
-    seconds_ += days * kDay;
-  }
+  struct tm f;
+  for (unsigned i = 0; i < n && Local(seconds_, f); ++i)
+    seconds_ += static_cast<long>(DaysInMonth(f.tm_mon + 1u, LocalYear(f))) * kDay;
 }
 
 void KT_CTime::PreviousMonth(unsigned n) {
-  for (unsigned i = 0; i < n; ++i) {
-    const unsigned month = Month();
-    const unsigned year = static_cast<unsigned>(Year());
-    const long days = month == 1 ? DaysInMonth(12, year - 1) : DaysInMonth(month - 1, year);
-    if (days == 0) return;
-    seconds_ -= days * kDay;
+  struct tm f;
+  for (unsigned i = 0; i < n && Local(seconds_, f); ++i) {
+    const unsigned month = f.tm_mon + 1u;
+    const unsigned year = LocalYear(f);
+    seconds_ -= static_cast<long>(month == 1 ? DaysInMonth(12, year - 1)
+                                             : DaysInMonth(month - 1, year)) *
+                kDay;
   }
 }
 
 void KT_CTime::NextYear(unsigned n) {
-  for (unsigned i = 0; i < n; ++i) {
-    struct tm f;
-    if (!Local(seconds_, f)) return;
-    const unsigned year = static_cast<unsigned>(f.tm_year + 1900L);
-    seconds_ += static_cast<long>(DaysInYear(year)) * kDay;
-  }
+  struct tm f;
+  for (unsigned i = 0; i < n && Local(seconds_, f); ++i)
+    seconds_ += static_cast<long>(DaysInYear(LocalYear(f))) * kDay;
 }
 
 void KT_CTime::PreviousYear(unsigned n) {
-  for (unsigned i = 0; i < n; ++i) {
-    struct tm f;
-    if (!Local(seconds_, f)) return;
-    const unsigned year = static_cast<unsigned>(f.tm_year + 1900L);
-    seconds_ -= static_cast<long>(DaysInYear(year - 1)) * kDay;
-  }
+  struct tm f;
+  for (unsigned i = 0; i < n && Local(seconds_, f); ++i)
+    seconds_ -= static_cast<long>(DaysInYear(LocalYear(f) - 1)) * kDay;
 }
 
 long KT_CTime::TimeFromGMT() {
