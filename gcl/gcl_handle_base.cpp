@@ -26,8 +26,10 @@ GCL_HandleBase& GCL_HandleBase::operator=(GCL_Body* body) {
 
 bool GCL_HandleBase::operator==(const GCL_HandleBase& other) const {
   if (m_body == other.m_body) return true;
-  // A handle without a body stands for its class's empty value.
-  if (!m_body) return other.m_body->is_null();
+  // A handle without a body stands for its class's empty value: the other
+  // body answers whether it equals that value, as ours would, so equality
+  // does not depend on the side each handle stands on.
+  if (!m_body) return *other.m_body == nullptr;
   return *m_body == other.m_body;
 }
 

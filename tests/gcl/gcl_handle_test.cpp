@@ -107,6 +107,27 @@ TEST_F(HandleTest, Equality) {
   for (const auto& c : cases) EXPECT_EQ(c.equal, c.a == c.b);
 }
 
+// A body that keeps GCL_Body's is_null (true) yet never equals the empty
+// value, as a storage-area body does: a bodiless handle is unequal to it
+// from either side.
+struct AreaLikeBody : GCL_Body {
+  bool operator==(const GCL_Body* other) const override { return other == this; }
+};
+
+TEST_F(HandleTest, BodilessEqualityIsTheSameFromEitherSide) {
+  const GCL_HandleBase none;
+  const GCL_Handle<AreaLikeBody> area(new AreaLikeBody);
+  EXPECT_FALSE(none == area);
+  EXPECT_FALSE(area == none);
+  // Strings: the bodiless "" equals the null instance both ways.
+  const GCL_String bodiless("");
+  const GCL_String null_instance;
+  EXPECT_TRUE(bodiless == null_instance);
+  EXPECT_TRUE(null_instance == bodiless);
+  EXPECT_FALSE(bodiless == GCL_String("x"));
+  EXPECT_FALSE(GCL_String("x") == bodiless);
+}
+
 TEST_F(HandleTest, StreamInserters) {
   std::ostringstream none;
   none << static_cast<const GCL_HandleBase&>(Handle());
