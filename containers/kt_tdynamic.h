@@ -58,8 +58,10 @@ class KT_TDynamic {
       StoreOnly(guard.Item());
       return;
     }
-    firstIndex = firstIndex == 1 ? capacity : firstIndex - 1;
-    storage[firstIndex - 1] = guard.Item();
+    // The item goes in before the index moves: a failed copy adds nothing.
+    const unsigned int f = firstIndex == 1 ? capacity : firstIndex - 1;
+    storage[f - 1] = guard.Item();
+    firstIndex = f;
   }
 
   void Insert(const T& item, unsigned int index) {
@@ -80,8 +82,9 @@ class KT_TDynamic {
       StoreOnly(guard.Item());
       return;
     }
-    lastIndex = lastIndex == capacity ? 1 : lastIndex + 1;
-    storage[lastIndex - 1] = guard.Item();
+    const unsigned int l = lastIndex == capacity ? 1 : lastIndex + 1;
+    storage[l - 1] = guard.Item();
+    lastIndex = l;
   }
 
   void Append(const T& item, unsigned int index) {

@@ -332,6 +332,23 @@ TEST_F(KT_TDynamicTest, FailedGrowthLeavesTheArrayAsItWas) {
   EXPECT_EQ(a[2].value, 2);
 }
 
+// At either end an item whose copy fails is not added: no stale slot
+// becomes an item.
+TEST_F(KT_TDynamicTest, FailedCopyAtEitherEndAddsNothing) {
+  typedef kt_items::Throwing X;
+  KT_TDynamic<X, KT_CUnmanaged> a(4);
+  a.Append(X(1));
+  a.Append(X(2));
+  a.Remove(1);  // slot 2 keeps the value 2
+  X::Countdown() = 0;
+  EXPECT_THROW(a.Append(X(3)), std::runtime_error);
+  X::Countdown() = 0;
+  EXPECT_THROW(a.Insert(X(0)), std::runtime_error);
+  ASSERT_EQ(1u, a.Length());
+  EXPECT_EQ(1, a.First().value);
+  EXPECT_EQ(1, a.Last().value);
+}
+
 TEST_F(KT_TDynamicTest, HandleBodiesAreSharedAndReleased) {
   Handle h("body");
   {
