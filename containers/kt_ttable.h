@@ -35,14 +35,7 @@ class KT_TTable {
     KT_TRECORD("Is_Null", "KT_TTable::Bind", KT_kNull);
     unsigned int b;
     if (Find(key, b) != -1) return 0;
-    keyBuckets[b].Insert(key);
-    try {
-      valueBuckets[b].Insert(value);
-    } catch (...) {
-      keyBuckets[b].Remove(0);  // keep the bucket's arrays parallel
-      throw;
-    }
-    ++bindingCount;
+    AddPair(b, key, value, true);
     return 1;
   }
 
@@ -141,10 +134,7 @@ class KT_TTable {
       const KC& keys = other.keyBuckets[b];
       const VC& values = other.valueBuckets[b];
       for (unsigned int i = 0; i < keys.Length(); ++i) {
-        const unsigned int to = BucketOf(keys[i]);
-        keyBuckets[to].Append(keys[i]);
-        valueBuckets[to].Append(values[i]);
-        ++bindingCount;
+        AddPair(BucketOf(keys[i]), keys[i], values[i], false);
       }
     }
     return *this;
@@ -156,6 +146,22 @@ class KT_TTable {
   unsigned int BucketOf(const K& key) const {
     if (!KT_HOLDS(hashFunction != nullptr, "KT_TTable (no hash function)", KT_kNull)) return 0;
     return hashFunction(key) % Buckets;
+  }
+
+  // Adds a pair at the front (a binding) or the back (a copy) of bucket b.
+  // The arrays add an item only when its copy succeeds, so a failed value
+  // takes its key out again and the bucket's arrays stay parallel.
+  void AddPair(unsigned int b, const K& key, const V& value, bool front) {
+    KC& keys = keyBuckets[b];
+    VC& values = valueBuckets[b];
+    front ? keys.Insert(key) : keys.Append(key);
+    try {
+      front ? values.Insert(value) : values.Append(value);
+    } catch (...) {
+      keys.Remove(front ? 0 : keys.Length() - 1);
+      throw;
+    }
+    ++bindingCount;
   }
 
   // The position of key in its bucket's key array, or -1; `bucket` is set

@@ -164,6 +164,42 @@ TEST_F(KT_TTableTest, ClearKeepsHashAndChunkSizes) {
   EXPECT_EQ(Keys(t.ItemBucket(1)), (std::vector<int>{9}));
 }
 
+// A value whose copy fails, in a binding or in a table copy, leaves no key
+// behind and no stray value: every bucket's arrays stay parallel.
+TEST_F(KT_TTableTest, FailedValueCopyKeepsTheBucketParallel) {
+  typedef kt_items::Throwing X;
+  typedef KT_TTable<int, X, 8, IntArray, KT_TDynamic<X, KT_CUnmanaged>> XTable;
+  const auto parallel = [](const XTable& t) {
+    for (unsigned int b = 0; b < 8; ++b)
+      if (t.ItemBucket(b)->Length() != t.ValueBucket(b)->Length()) return false;
+    return true;
+  };
+  const auto ready = [](XTable& t) {
+    for (unsigned int b = 0; b < 8; ++b) {
+      t.ItemBucket(b)->SetChunkSize(2);
+      t.ValueBucket(b)->SetChunkSize(2);
+    }
+  };
+  XTable source(Identity), copy(Identity);
+  ready(source);
+  ready(copy);
+  source.Bind(1, X(10));
+  X::Countdown() = 0;
+  EXPECT_THROW(source.Bind(9, X(90)), std::runtime_error);  // same bucket, no growth
+  EXPECT_EQ(1u, source.Extent());
+  EXPECT_FALSE(source.IsBound(9));
+  EXPECT_TRUE(parallel(source));
+  EXPECT_EQ(10, source.ValueOf(1).value);
+
+  source.Bind(9, X(90));
+  X::Countdown() = 1;  // the second value copied fails
+  EXPECT_THROW(copy = source, std::runtime_error);
+  EXPECT_EQ(1u, copy.Extent());
+  EXPECT_TRUE(parallel(copy));
+  EXPECT_EQ(90, copy.ValueOf(9).value);
+  EXPECT_FALSE(copy.IsBound(1));
+}
+
 TEST_F(KT_TTableTest, OutOfContractUseStaysInBounds) {
   IntTable noHash;
   for (unsigned int b = 0; b < 8; ++b) noHash.ItemBucket(b)->SetChunkSize(1);
