@@ -38,7 +38,8 @@ unsigned vob_utl_days_to_duration(float days);
  *   7 attype (15), 8 hltype (16), 9 trtype (17), 10 rplctype (18),
  *   11 lbtype (20), 12 hlink (10), 13 pool (24).
  */
-typedef enum vob_objsel_kind_t {
+typedef int32_t vob_objsel_kind_t;
+enum {
   VOB_OBJSEL_KIND_NONE = 0,
   VOB_OBJSEL_KIND_PNAME = 1,
   VOB_OBJSEL_KIND_OID = 2,
@@ -53,7 +54,7 @@ typedef enum vob_objsel_kind_t {
   VOB_OBJSEL_KIND_LBTYPE = 11,
   VOB_OBJSEL_KIND_HLINK = 12,
   VOB_OBJSEL_KIND_POOL = 13
-} vob_objsel_kind_t;
+};
 #define VOB_OBJSEL_KIND_COUNT 14
 
 /* The meta-type of an object: 0 none or not known, 1 to 44 the object kinds

@@ -7,6 +7,7 @@
 
 #include "imsg.h"
 #include "poolmap.h"
+#include "sim_probe.h"
 
 namespace {
 
@@ -21,13 +22,17 @@ std::string read_pool(const char*& p) {
   return std::string(start, size_t(p - start));
 }
 
-int refuse(int code, const char* format, const char* text, int* count, poolmap_rec_t** names,
-           poolmap_rec_t** targets) {
-  imsg_print(IMSG_ERROR, format, -1, text);
+int no_pairs(int code, int* count, poolmap_rec_t** names, poolmap_rec_t** targets) {
   if (count) *count = 0;
   if (names) *names = nullptr;
   if (targets) *targets = nullptr;
   return code;
+}
+
+int refuse(int code, const char* format, const char* text, int* count, poolmap_rec_t** names,
+           poolmap_rec_t** targets) {
+  imsg_print(IMSG_ERROR, format, -1, text);
+  return no_pairs(code, count, names, targets);
 }
 
 // Records of the pools in the area; null when the area has no room.
@@ -47,6 +52,10 @@ poolmap_rec_t* place(stg_area_t area, const std::vector<std::string>& pools) {
 extern "C" int poolmap_crack_mapstring_and_check(const char* text, stg_area_t area, int flags,
                                                  int* count, poolmap_rec_t** names,
                                                  poolmap_rec_t** targets) {
+  sim_probe::record("poolmap_crack_mapstring_and_check",
+                    {sim_probe::arg(text), sim_probe::arg(int(area)), sim_probe::arg(flags)});
+  if (int code = sim_probe::fault("poolmap_crack_mapstring_and_check"))
+    return no_pairs(code, count, names, targets);
   if (!count || !names || !targets || flags != 0)
     return refuse(POOLMAP_E_SYNTAX, "Pool map \"%s\" cannot be parsed here.\n", text ? text : "",
                   count, names, targets);

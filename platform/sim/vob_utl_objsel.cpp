@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "imsg.h"
+#include "sim_probe.h"
 #include "vob.h"
 
 namespace {
@@ -89,6 +90,8 @@ extern "C" {
 
 int vob_utl_parse_objsel(const char* text, vob_objsel_kind_t start_kind, vob_objsel_kind_t* kind,
                          size_t spec_len, char* spec, size_t context_len, char* context) {
+  sim_probe::record("vob_utl_parse_objsel", {sim_probe::arg(text), sim_probe::arg(int(start_kind))});
+  if (int code = sim_probe::fault("vob_utl_parse_objsel")) return code;
   if (!text || !*text) return refuse(VOB_E_OBJSEL_EMPTY, "Empty object selector%s.\n", "");
   if (!kind || !spec || !context)
     return refuse(VOB_E_OBJSEL_EMPTY, "No room for the parts of object selector \"%s\".\n", text);
@@ -133,6 +136,9 @@ int vob_utl_parse_objsel(const char* text, vob_objsel_kind_t start_kind, vob_obj
 
 int vob_utl_create_objsel(vob_objsel_kind_t kind, const char* name, const char* context,
                           size_t len, char* buffer) {
+  sim_probe::record("vob_utl_create_objsel",
+                    {sim_probe::arg(int(kind)), sim_probe::arg(name), sim_probe::arg(context)});
+  if (int code = sim_probe::fault("vob_utl_create_objsel")) return code;
   if (!known_kind(kind))
     return refuse(VOB_E_OBJSEL_KIND, "Cannot compose an object selector of an unknown kind%s.\n", "");
   if (!name || !*name || !buffer)
