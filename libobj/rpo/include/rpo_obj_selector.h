@@ -7,18 +7,18 @@
 
 #include "gcl_status.h"
 #include "gcl_string.h"
-#include "rpo_export.h"
+#include "velorpo_export.h"
 #include "rpo_meta_type.h"
 #include "vob.h"
 
 class RPO_VobPathname;
 
-class RPO_EXPORT RPO_ObjSelector {
+class VELORPO_API RPO_ObjSelector {
  public:
   // A selector kind: a value of the VOB library's kind enumeration. Kinds
   // 0 none, 1 pathname, 2 object id, 3 database id and 4 VOB have a meaning
   // here; the others are named and converted by the VOB library only.
-  class RPO_EXPORT Kind {
+  class VELORPO_API Kind {
    public:
     Kind() : m_kind(VOB_OBJSEL_KIND_NONE) {}
     Kind(vob_objsel_kind_t kind) : m_kind(kind) {}

@@ -8,9 +8,9 @@
 #include "gcl_string.h"
 #include "kt_cunmanaged.h"
 #include "kt_tmap.h"
-#include "rpo_export.h"
+#include "velorpo_export.h"
 
-class RPO_EXPORT RPO_PoolMap : public KT_TDynamicMap<GCL_String, GCL_String, 8u, KT_CUnmanaged> {
+class VELORPO_API RPO_PoolMap : public KT_TDynamicMap<GCL_String, GCL_String, 8u, KT_CUnmanaged> {
  public:
   typedef KT_TDynamicMap<GCL_String, GCL_String, 8u, KT_CUnmanaged> Base;
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "gcl_string.h"
-#include "rpo_export.h"
+#include "velorpo_export.h"
 
-class RPO_EXPORT RPO_VobMountAccess {
+class VELORPO_API RPO_VobMountAccess {
  public:
   // Stored as given: a value other than these two reads as neither.
   enum Type : int32_t { PUBLIC = 0, PRIVATE = 1 };

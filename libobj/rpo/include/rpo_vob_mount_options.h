@@ -8,10 +8,10 @@
 
 #include "gcl_status.h"
 #include "gcl_string.h"
-#include "rpo_export.h"
+#include "velorpo_export.h"
 #include "rpo_pool_map.h"
 
-class RPO_EXPORT RPO_VobMountOptions {
+class VELORPO_API RPO_VobMountOptions {
  public:
   // Selects the silent parse.
   struct Explicit {};
@@ -34,7 +34,7 @@ class RPO_EXPORT RPO_VobMountOptions {
   // Appends the options that differ from their defaults to out.
   void scribe(GCL_Status& st, GCL_String& out) const;
 
-  friend RPO_EXPORT std::ostream& operator<<(std::ostream& os, const RPO_VobMountOptions& options);
+  friend VELORPO_API std::ostream& operator<<(std::ostream& os, const RPO_VobMountOptions& options);
 
  private:
   bool m_auto;
@@ -54,6 +54,6 @@ class RPO_EXPORT RPO_VobMountOptions {
   int32_t m_export_id;
 };
 
-RPO_EXPORT std::ostream& operator<<(std::ostream& os, const RPO_VobMountOptions& options);
+VELORPO_API std::ostream& operator<<(std::ostream& os, const RPO_VobMountOptions& options);
 
 #endif

@@ -4,9 +4,9 @@
 #define VELO_RPO_VOB_PATHNAME_H
 
 #include "gcl_string.h"
-#include "rpo_export.h"
+#include "velorpo_export.h"
 
-class RPO_EXPORT RPO_VobPathname {
+class VELORPO_API RPO_VobPathname {
  public:
   RPO_VobPathname();
   explicit RPO_VobPathname(const GCL_String& path);

@@ -193,7 +193,7 @@ void RPO_VobMountOptions::parse_mount_options(GCL_Status& st, const GCL_String& 
     } else {
       st.set(GCL_STATUS_FAILURE);
       const std::string shown(name);
-      rpo_print_error(RPO_MSG_UNRECOGNIZED_MOUNT_OPTION, shown.c_str());
+      imsg_print(IMSG_ERROR, &_rpo_rpo_msg_table, RPO_MSG_BAD_MOUNT_OPTION, shown.c_str());
     }
   }
 }
