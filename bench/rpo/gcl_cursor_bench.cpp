@@ -45,11 +45,13 @@ void BM_CursorIterator(benchmark::State& state) {
 }
 BENCHMARK(BM_CursorIterator);
 
+// state.range(0): 1 reserves the room first.
 void BM_VectorOfPairs(benchmark::State& state) {
   const GCL_String item("view-tag");
   const GCL_Status ok;
   for (auto _ : state) {
     std::vector<std::pair<GCL_String, GCL_Status>> items;
+    if (state.range(0)) items.reserve(kItems);
     for (unsigned i = 0; i < kItems; ++i) items.emplace_back(item, ok);
     unsigned long length = 0;
     for (const auto& p : items) length += p.first.length() + p.second.value();
@@ -57,6 +59,6 @@ void BM_VectorOfPairs(benchmark::State& state) {
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * kItems);
 }
-BENCHMARK(BM_VectorOfPairs);
+BENCHMARK(BM_VectorOfPairs)->Arg(0)->Arg(1);
 
 }  // namespace
