@@ -11,12 +11,9 @@
 
 #include "sysutl.h"
 #include "sysutl_internal.h"
-#include "sysutl_test_hooks.h"
+#include "sim_probe.h"
 
 namespace {
-
-// Fault injection: sysutl_get_homedir answers "not found".
-bool g_homedir_not_found = false;
 
 // The system's password entry of uid or of name (name wins when given);
 // the strings live in buf.
@@ -26,10 +23,6 @@ bool lookup_passwd(const char *name, uid_t uid, struct passwd *pw, std::vector<c
 }
 
 }  // namespace
-
-namespace sysutl_test {
-void force_homedir_not_found(bool on) { g_homedir_not_found = on; }
-}  // namespace sysutl_test
 
 extern "C" {
 
@@ -53,7 +46,8 @@ const char *sysutl_myloginname(void) {
 
 int sysutl_get_homedir(const char *login, size_t size, char *buffer) {
   if (!login || !buffer || size == 0) return 0;
-  if (g_homedir_not_found) return 0;
+  // A planned failure answers "not found".
+  if (sim_probe::fault("sysutl_get_homedir")) return 0;
   const char *own = sysutl_myloginname();
   // A set-uid process must not take its home from the caller's environment.
   const char *home = secure_getenv("HOME");

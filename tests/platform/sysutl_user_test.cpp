@@ -11,7 +11,7 @@
 #include "support/child_process.h"
 #include "support/scoped_env.h"
 #include "sysutl.h"
-#include "sysutl_test_hooks.h"
+#include "sim_test.h"
 
 namespace {
 
@@ -43,9 +43,9 @@ TEST(SysutlUser, HomeDirectoryOfOwnUserAndOthers) {
 TEST(SysutlUser, HomeDirectoryFaultAnswersNotFound) {
   velo_test::ScopedEnv home("HOME", "/some/where");
   char buf[1024] = "untouched";
-  sysutl_test::force_homedir_not_found(true);
+  sim_test::fail("sysutl_get_homedir");
   EXPECT_EQ(sysutl_get_homedir(sysutl_myloginname(), sizeof buf, buf), 0);
-  sysutl_test::force_homedir_not_found(false);
+  sim_test::clear_faults();
   EXPECT_STREQ(buf, "untouched");
   EXPECT_NE(sysutl_get_homedir(sysutl_myloginname(), sizeof buf, buf), 0);
 }

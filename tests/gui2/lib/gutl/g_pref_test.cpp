@@ -19,7 +19,7 @@
 #include "gutl.h"
 #include "support/child_process.h"
 #include "support/tempdir.h"
-#include "sysutl_test_hooks.h"
+#include "sim_test.h"
 
 namespace {
 
@@ -227,7 +227,7 @@ TEST_F(GutlPref, InterruptedWriteLeavesTheOldFile) {
 TEST_F(GutlPref, NoHomeDirectoryMeansNoPreferences) {
   write_file("T.i: 1\n");
   velo_test::ChildResult r = child([] {
-    sysutl_test::force_homedir_not_found(true);
+    sim_test::fail("sysutl_get_homedir", 1, sim_test::kPlannedFailure, "", sim_test::kForever);
     printf("%d ", gutl_pref_get("T", "i"));
     gutl_pref_set("T", "j", 4);
     printf("%d ", gutl_pref_write());
