@@ -28,5 +28,7 @@ void use_table(const std::vector<User>& users, const std::vector<Group>& groups)
 void use_system();
 // The name-to-SID lookups answer code (non-zero) without looking; 0 switches it off.
 void force_answer(int code);
+// sysutl_get_homedir answers 0 (not found) while on.
+void force_homedir_not_found(bool on);
 
 }  // namespace sysutl_test

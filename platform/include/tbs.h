@@ -17,6 +17,10 @@ extern "C" {
 #define TBS_PRODUCT_DIR_MAX 1024
 #define TBS_VELO_HOME_MAX 512
 #define TBS_DEFAULT_HOME "/opt/velo"
+/* $VELO_HOME/ followed by `tail` (may be null) */
+char *tbs_product_dir(char *buffer, const char *tail);
+/* $VELO_HOME/common/ followed by `tail` (may be null) */
+char *tbs_product_common_dir(char *buffer, const char *tail);
 /* $VELO_HOME/bin */
 char *tbs_product_tool_dir(char *buffer);
 /* $VELO_HOME/lib/uid, with `tail` (may be null) below it */

@@ -185,6 +185,16 @@ void imsg_set_redirect_procs(const imsg_redirect_proc_t *procs, int count, void 
   g_redirect_context = context;
 }
 
+void imsg_redirect_output(void *output, void *context, void *error_output, void *reserved) {
+  (void)output;
+  (void)context;
+  (void)error_output;
+  (void)reserved;
+  for (auto &proc : g_procs) proc = nullptr;
+  g_redirect_context = nullptr;
+  g_window = imsg_window_t{nullptr, nullptr};
+}
+
 // Style characters: the layer marks emphasis with ASCII control codes 0x01-0x04.
 void imsg_strip_style_chars(char *dst, const char *src) {
   char *out = dst;

@@ -11,8 +11,12 @@
 
 #include "sysutl.h"
 #include "sysutl_internal.h"
+#include "sysutl_test_hooks.h"
 
 namespace {
+
+// Fault injection: sysutl_get_homedir answers "not found".
+bool g_homedir_not_found = false;
 
 // The system's password entry of uid or of name (name wins when given);
 // the strings live in buf.
@@ -22,6 +26,10 @@ bool lookup_passwd(const char *name, uid_t uid, struct passwd *pw, std::vector<c
 }
 
 }  // namespace
+
+namespace sysutl_test {
+void force_homedir_not_found(bool on) { g_homedir_not_found = on; }
+}  // namespace sysutl_test
 
 extern "C" {
 
@@ -45,8 +53,10 @@ const char *sysutl_myloginname(void) {
 
 int sysutl_get_homedir(const char *login, size_t size, char *buffer) {
   if (!login || !buffer || size == 0) return 0;
+  if (g_homedir_not_found) return 0;
   const char *own = sysutl_myloginname();
-  const char *home = std::getenv("HOME");
+  // A set-uid process must not take its home from the caller's environment.
+  const char *home = secure_getenv("HOME");
   std::string dir;
   if (own && std::strcmp(own, login) == 0 && home && *home) {
     dir = home;

@@ -9,6 +9,7 @@
 #include "ks.h"
 #include "pfm.h"
 #include "strutl.h"
+#include "support/child_process.h"
 #include "support/imsg_capture.h"
 #include "tbs.h"
 #include "tbs_test_hooks.h"
@@ -89,6 +90,22 @@ TEST(Tbs, InternalErrorIsLoggedNeverCaptured) {
   EXPECT_EQ(window.text(), line);
   ASSERT_EQ(tbs_test::internal_errors().size(), 1u);
   EXPECT_EQ(tbs_test::internal_errors()[0], line);
+}
+
+// Fatal messages call imsg_redirect_output first: afterwards neither a
+// redirect procedure nor an output window may swallow what is printed.
+TEST(Imsg, RedirectOutputDropsEveryCapture) {
+  velo_test::ChildResult r = velo_test::run_in_child([] {
+    imsg_redirect_proc_t procs[IMSG_KIND_COUNT];
+    for (auto &p : procs) p = capture;
+    imsg_set_redirect_procs(procs, IMSG_KIND_COUNT, nullptr);
+    velo_test::ImsgCapture window;
+    imsg_redirect_output(nullptr, nullptr, nullptr, nullptr);
+    imsg_print(IMSG_ERROR, "reached %d\n", -1, 7);
+    if (!g_captured.empty() || !window.text().empty()) std::exit(3);
+  });
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_NE(r.err.find("reached 7\n"), std::string::npos) << r.err;
 }
 
 TEST(Strutl, StricollIgnoresCase) {
