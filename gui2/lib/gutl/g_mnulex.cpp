@@ -124,6 +124,13 @@ Ch peek(size_t i) {
 
 void consume(size_t n) { lex.pos += n; }
 
+// A match that ends with its line's newline.
+void finish_line(size_t n) {
+  consume(n);
+  ++mnu_yylineno;
+  lex.bol = true;
+}
+
 bool literal(size_t at, const char *word) {
   for (size_t i = 0; word[i]; ++i)
     if (peek(at + i) != Ch(static_cast<unsigned char>(word[i]))) return false;
@@ -307,30 +314,33 @@ void unterminated() {
   imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_UNTERMINATED_STRING, path_name());
 }
 
+// The next character of a string, its newline counted; kEnd, reported, at
+// the end of the file.
+Ch string_char() {
+  Ch c = peek(0);
+  if (c == kEnd) {
+    unterminated();
+    return kEnd;
+  }
+  consume(1);
+  if (c == '\n') ++mnu_yylineno;
+  return c;
+}
+
 // Reads a quoted string after its opening quote: quotes and backslashes stay
 // in the value; a backslash takes the next character along.
 void read_string() {
   str_reset();
   str_add(L'"');
   for (;;) {
-    Ch c = peek(0);
-    if (c == kEnd) {
-      unterminated();
-      return;
-    }
-    consume(1);
+    Ch c = string_char();
+    if (c == kEnd) return;
     str_add(wchar_t(c));
-    if (c == '\n') ++mnu_yylineno;
     if (c == '"') return;
     if (c == '\\') {
-      Ch next = peek(0);
-      if (next == kEnd) {
-        unterminated();
-        return;
-      }
-      consume(1);
+      Ch next = string_char();
+      if (next == kEnd) return;
       str_add(wchar_t(next));
-      if (next == '\n') ++mnu_yylineno;
     }
   }
 }
@@ -341,17 +351,12 @@ void read_string() {
 void read_raw_string() {
   str_reset();
   for (;;) {
-    Ch c = peek(0);
-    if (c == kEnd) {
-      unterminated();
-      return;
-    }
-    consume(1);
+    Ch c = string_char();
+    if (c == kEnd) return;
     if (c == '%' && literal(0, "QUOTE%")) {
       consume(6);
       return;
     }
-    if (c == '\n') ++mnu_yylineno;
     str_add(wchar_t(c));
   }
 }
@@ -510,32 +515,24 @@ int mnu_yylex(void) {
       case R_EMPTY_LINE:
       case R_COMMENT_LINE:
       case R_CONTINUATION:
-        consume(length);
-        ++mnu_yylineno;
-        lex.bol = true;
+        finish_line(length);
         continue;
       case R_IFDEF:
       case R_IFNDEF: {
         std::string word = directive_word(rule == R_IFDEF ? 6 : 7);
-        consume(length);
-        ++mnu_yylineno;
-        lex.bol = true;
+        finish_line(length);
         open_block(rule == R_IFDEF, word);
         continue;
       }
       case R_ELSE:
-        consume(length);
-        ++mnu_yylineno;
-        lex.bol = true;
+        finish_line(length);
         if (mnu_yy_ifdef_depth == 0)
           conditional_message("#else without matching #ifdef");
         else
           mnu_yy_skip_tokens = !mnu_yy_skip_tokens;
         continue;
       case R_ENDIF:
-        consume(length);
-        ++mnu_yylineno;
-        lex.bol = true;
+        finish_line(length);
         if (mnu_yy_ifdef_depth == 0)
           conditional_message("#endif without matching #ifdef");
         else
@@ -584,10 +581,14 @@ static void fatal(const char *text) {
 
 void mnu_yyrestart(void *) { gutl_lexer_init(); }
 
-MNU_YY_BUFFER_STATE mnu_yy_create_buffer(void *, int) {
+static mnu_yy_buffer_state *new_state(const char *failure) {
   auto *b = static_cast<mnu_yy_buffer_state *>(std::calloc(1, sizeof(mnu_yy_buffer_state)));
-  if (!b) fatal("out of dynamic memory in mnu_yy_create_buffer()");
+  if (!b) fatal(failure);
   return b;
+}
+
+MNU_YY_BUFFER_STATE mnu_yy_create_buffer(void *, int) {
+  return new_state("out of dynamic memory in mnu_yy_create_buffer()");
 }
 
 void mnu_yy_delete_buffer(MNU_YY_BUFFER_STATE b) {
@@ -613,8 +614,7 @@ void mnu_yy_switch_to_buffer(MNU_YY_BUFFER_STATE b) {
 
 MNU_YY_BUFFER_STATE mnu_yy_scan_buffer(char *base, size_t size) {
   if (!base || size < 2 || base[size - 2] != '\0' || base[size - 1] != '\0') return nullptr;
-  auto *b = static_cast<mnu_yy_buffer_state *>(std::calloc(1, sizeof(mnu_yy_buffer_state)));
-  if (!b) fatal("out of dynamic memory in mnu_yy_scan_buffer()");
+  mnu_yy_buffer_state *b = new_state("out of dynamic memory in mnu_yy_scan_buffer()");
   b->text = base;
   mnu_yy_switch_to_buffer(b);
   return b;
@@ -622,8 +622,7 @@ MNU_YY_BUFFER_STATE mnu_yy_scan_buffer(char *base, size_t size) {
 
 MNU_YY_BUFFER_STATE mnu_yy_scan_bytes(const char *bytes, int length) {
   if (length < 0 || (!bytes && length > 0)) fatal("bad buffer in mnu_yy_scan_bytes()");
-  auto *b = static_cast<mnu_yy_buffer_state *>(std::calloc(1, sizeof(mnu_yy_buffer_state)));
-  if (!b) fatal("out of dynamic memory in mnu_yy_scan_bytes()");
+  mnu_yy_buffer_state *b = new_state("out of dynamic memory in mnu_yy_scan_bytes()");
   b->text = static_cast<char *>(gu_malloc(size_t(length) + 1));
   if (length > 0) std::memcpy(b->text, bytes, size_t(length));
   b->text[length] = '\0';
