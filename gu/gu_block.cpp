@@ -37,21 +37,24 @@ gu_block_header *header_of(void *block) {
 
 // Fatal messages are preceded by dropping any capture, so that they reach
 // the terminal.
-void check_header(void *block) {
-  unsigned magic = 0;
-  if (block != nullptr) {
-    gu_block_header *h = header_of(block);
-    if (h->magic == GU_MAGIC_LIVE && h->count != 0) return;
-    magic = h->magic;
-  }
+[[noreturn]] __attribute__((cold, noinline)) void bad_header(void *block) {
+  unsigned magic = block != nullptr ? header_of(block)->magic : 0;
   imsg_redirect_output(nullptr, nullptr, nullptr, nullptr);
   imsg_print(IMSG_ERROR, &_gu_gu_msg_table, GU_MSG_BAD_STORAGE,
              static_cast<unsigned long>(reinterpret_cast<uintptr_t>(block)), magic,
              static_cast<unsigned>(GU_MAGIC_LIVE));
   gu_abort();
+  abort();
 }
 
-void look_up_traced(void *block) {
+// A null block is refused without reading in front of it.
+inline void check_header(void *block) {
+  if (block == nullptr) bad_header(block);
+  const gu_block_header *h = header_of(block);
+  if (h->magic != GU_MAGIC_LIVE || h->count == 0) bad_header(block);
+}
+
+inline void look_up_traced(void *block) {
   if (gu_num_traced_blocks == 0) return;
   gu_traced_block = nullptr;
   for (int i = 0; i < gu_num_traced_blocks; ++i)
@@ -86,10 +89,10 @@ void *gu_malloc(size_t size) {
   char *base = static_cast<char *>(malloc(size + kLeadSize));
   if (base == nullptr) out_of_memory();
   void *block = base + kLeadSize;
-  gu_block_header *h = header_of(block);
-  h->magic = GU_MAGIC_LIVE;
-  h->count = 1;
-  h->size = static_cast<uint32_t>(size);
+  // Whole-header stores: the allocator reads these eight bytes as one word
+  // (its free-list key), and piecewise stores would stall that read.
+  const gu_block_header h = {GU_MAGIC_LIVE, 1, static_cast<uint32_t>(size)};
+  memcpy(header_of(block), &h, sizeof h);
   return block;
 }
 
@@ -98,8 +101,8 @@ void gu_free(void *block) {
   check_header(block);
   gu_block_header *h = header_of(block);
   if (--h->count > 0) return;
-  h->magic = GU_MAGIC_DEAD;
-  h->size = 0xDEAD0000u | (h->size & 0xFFFFu);
+  const gu_block_header dead = {GU_MAGIC_DEAD, 0, 0xDEAD0000u | (h->size & 0xFFFFu)};
+  memcpy(h, &dead, sizeof dead);
   for (int i = 0; i < gu_num_traced_blocks; ++i) {
     if (gu_traced_blocks[i] == block) {
       gu_delete_traced_block(block);

@@ -3,28 +3,25 @@
 
 namespace {
 
+#define GU_MSG_ROW(name, number, text) text,
 const char *const kGuTexts[] = {
-#define GU_MSG_ROW(name, number, text) text,
 #include "gu_gu_msg_table.def"
-#undef GU_MSG_ROW
 };
-const uint16_t kGuNumbers[] = {
-#define GU_MSG_ROW(name, number, text) number,
-#include "gu_gu_msg_table.def"
-#undef GU_MSG_ROW
-};
-static_assert(sizeof kGuTexts / sizeof kGuTexts[0] == GU_MSG_COUNT, "row count");
-
 const char *const kTraceTexts[] = {
-#define GU_MSG_ROW(name, number, text) text,
 #include "gu_msg_gu_msg_table.def"
+};
 #undef GU_MSG_ROW
+
+#define GU_MSG_ROW(name, number, text) number,
+const uint16_t kGuNumbers[] = {
+#include "gu_gu_msg_table.def"
 };
 const uint16_t kTraceNumbers[] = {
-#define GU_MSG_ROW(name, number, text) number,
 #include "gu_msg_gu_msg_table.def"
-#undef GU_MSG_ROW
 };
+#undef GU_MSG_ROW
+
+static_assert(sizeof kGuTexts / sizeof kGuTexts[0] == GU_MSG_COUNT, "row count");
 static_assert(sizeof kTraceTexts / sizeof kTraceTexts[0] == GU_TRACE_COUNT, "row count");
 
 }  // namespace

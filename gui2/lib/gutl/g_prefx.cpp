@@ -14,8 +14,8 @@
 
 #include "g_pref_internal.h"
 #include "gutl_msg_table.h"
+#include "gutl_user.h"
 #include "imsg.h"
-#include "sysutl.h"
 
 namespace {
 
@@ -24,10 +24,7 @@ const char kFileName[] = ".xtarsel";
 // The preferences file of the process's user; false when the home directory
 // is unknown.
 bool preferences_path(std::string *path) {
-  const char *login = sysutl_myloginname();
-  char home[1024];
-  if (login == nullptr || sysutl_get_homedir(login, sizeof home, home) == 0) return false;
-  *path = home;
+  if (!gutl_user::home_dir(path)) return false;
   if (path->empty() || path->back() != '/') *path += '/';
   *path += kFileName;
   return true;
