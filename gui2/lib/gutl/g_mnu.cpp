@@ -14,8 +14,8 @@
 #include "fileutl.h"
 #include "gutl_internal.h"
 #include "gutl_test_hooks.h"
+#include "gutl_user.h"
 #include "imsg.h"
-#include "sysutl.h"
 #include "tbs.h"
 
 namespace {
@@ -31,22 +31,18 @@ struct MnuState {
   int debug_grp = -1;                      // -1 until TARSEL_DBG_GRP is read
 } state;
 
-const int kHomeSize = 4096;
-
 const char *path_name() { return mnu_yyin_name ? mnu_yyin_name : ""; }
 
 bool same_name(const gutl_menu_def *a, const gutl_menu_def *b) {
   return a->hash == b->hash && std::strcmp(a->name, b->name) == 0;
 }
 
-// The search path when GRP_PATH is not set: home/.grp, then the locale's
+// The search path when GRP_PATH is not set: home/.grp (the effective user's
+// when the process runs as another user than the login one), then the locale's
 // menu directory when it exists, else the plain one.
 std::string default_search_path() {
   std::string path;
-  const char *login = sysutl_myloginname();
-  std::vector<char> home(kHomeSize);
-  if (login && sysutl_get_homedir(login, home.size(), home.data())) {
-    path = home.data();
+  if (gutl_user::home_dir(&path)) {
     if (path.empty() || path.back() != '/') path += '/';
     path += ".grp:";
   }
