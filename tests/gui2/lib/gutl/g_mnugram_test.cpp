@@ -12,6 +12,7 @@
 #include "gutl_msg_table.h"
 #include "gutl_test_hooks.h"
 #include "gutl_test_support.h"
+#include "support/child_process.h"
 #include "support/imsg_capture.h"
 
 namespace {
@@ -194,6 +195,25 @@ TEST_F(GutlMnuGram, FilesWithoutBlocksAreSyntaxErrors) {
     gutl_test_mnu_parse_text(text, "/x/y/tools.grp");
     EXPECT_NE(capture.text().find("syntax error on line"), std::string::npos) << text;
   }
+}
+
+TEST(GutlMnuGramDebug, TraceNamesTheRulesByTheirNumbers) {
+  auto r = velo_test::run_in_child([] {
+    mnu_yydebug = 1;
+    gutl_test_mnu_parse_text("RootMenu r\n{\n x @b _M %S & f.a %QUOTE%q%QUOTE%\n}\n"
+                             "Scope * : l\n",
+                             "/x/r.grp");
+    gutl_test_mnu_reset();
+  });
+  EXPECT_NE(r.err.find("Starting parse"), std::string::npos);
+  // The rules keep their order: 14 the root menu, 37 the item line with all
+  // four options, 45 a raw string, 9 and 12 a '*' scope and its location,
+  // 7 the scope. Bison 3 numbers the accepting rule 0, so its trace shows
+  // each number one lower.
+  for (int rule : {14, 37, 45, 9, 12, 7})
+    EXPECT_NE(r.err.find("Reducing stack by rule " + std::to_string(rule - 1) + " "),
+              std::string::npos)
+        << rule;
 }
 
 }  // namespace
