@@ -195,6 +195,29 @@ TEST_F(GutlMnuLex, Gb18030TrailBytesStayInTheirCharacter) {
   EXPECT_EQ(r.out, "ITEM:a\x81\x5C\x81\x7B@1 ITEM:b@1 EOL@1");
 }
 
+TEST_F(GutlMnuLex, BufferOperationsScanTheirOwnText) {
+  mnu_yylineno = 1;
+  MNU_YY_BUFFER_STATE b = mnu_yy_scan_string("Scope *");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(mnu_yylex(), MNU_SCOPE);
+  mnu_yy_flush_buffer(b);  // what was read ahead is gone: here all of it
+  EXPECT_EQ(mnu_yylex(), 0);
+  mnu_yy_switch_to_buffer(b);  // from its start again
+  EXPECT_EQ(mnu_yylex(), MNU_SCOPE);
+  EXPECT_EQ(mnu_yylex(), '*');
+  EXPECT_EQ(mnu_yylex(), MNU_EOL);
+  EXPECT_EQ(mnu_yylex(), 0);
+  mnu_yy_delete_buffer(b);
+  EXPECT_EQ(g_mnulex_buffer, nullptr);
+  char own[] = "Menu\0";
+  EXPECT_EQ(mnu_yy_scan_buffer(own, 5), nullptr);  // needs two NULs at its end
+  b = mnu_yy_scan_buffer(own, sizeof own);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(mnu_yylex(), MNU_MENU);
+  mnu_yy_delete_buffer(b);
+  gutl_lexer_cleanup();
+}
+
 TEST(GutlMnuLexDebug, TokensShownOnStandardError) {
   auto r = velo_test::run_in_child([] {
     mnu_lex_debug = 1;
