@@ -82,6 +82,24 @@ int fileutl_readdir_r(fileutl_dir_t *dir, int flags, fileutl_dirent_t *entry,
                       fileutl_dirent_t **result);
 void fileutl_closedir(fileutl_dir_t *dir);
 
+/* Pattern lookup along a colon-separated path. Looks in the path's elements
+ * from index start on and answers 0 with a null-terminated array of the
+ * matching paths ("<element>/<name>") of the first element looked at, names
+ * sorted byte-wise, dotfiles left out, and *last set to that element's
+ * index; 2 when no element remains; -1 with errno on failure. A missing,
+ * unreadable or empty element gives an empty array, not a failure. flags,
+ * mode and unused are ignored. Free the array with
+ * fileutl_resolve_pattern_free. */
+int fileutl_resolve_pattern_index(const char *path, const char *pattern, int start, int flags,
+                                  int mode, int unused, char ***names, int *last);
+void fileutl_resolve_pattern_free(char **names);
+/* The whole file path in memory, ending in a NUL (a NUL inside the file is
+ * kept); null with errno on failure (a directory: EISDIR). The other
+ * arguments are unused. Release the text with fileutl_unlocate. */
+char *fileutl_locate_pname(const char *path, int flags, int mode, void *reserved1,
+                           void *reserved2);
+void fileutl_unlocate(char *text);
+
 #ifdef __cplusplus
 }
 #endif

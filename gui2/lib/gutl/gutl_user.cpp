@@ -5,6 +5,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <climits>
 #include <vector>
 
 #include "sysutl.h"
@@ -38,7 +39,8 @@ bool home_dir(std::string *home) {
   if (login == nullptr || !passwd_of(login, 0, nullptr, &login_uid) || login_uid != geteuid()) {
     if (!passwd_of(nullptr, geteuid(), &name, nullptr)) return false;
   }
-  char buf[1024];
+  // Room for any path: a long home still leads the menu search path.
+  char buf[PATH_MAX];
   if (sysutl_get_homedir(name.c_str(), sizeof buf, buf) == 0) return false;
   *home = buf;
   return true;
