@@ -13,14 +13,9 @@
 #include <vector>
 
 #include "fileutl.h"
-#include "fileutl_test_hooks.h"
+#include "sim_probe.h"
 
 namespace {
-
-struct PatternFault {
-  int countdown = 0;
-  int error = 0;
-} fault;
 
 std::vector<std::string> split_path(const char *path) {
   std::vector<std::string> elements;
@@ -55,21 +50,12 @@ std::vector<std::string> matches(const std::string &dir, const char *pattern) {
 
 }  // namespace
 
-namespace fileutl_test {
-
-void fail_pattern_lookup(int nth, int error) {
-  fault.countdown = nth;
-  fault.error = error;
-}
-
-}  // namespace fileutl_test
-
 extern "C" {
 
 int fileutl_resolve_pattern_index(const char *path, const char *pattern, int start, int, int,
                                   int, char ***names, int *last) {
-  if (fault.countdown > 0 && --fault.countdown == 0) {
-    errno = fault.error;
+  if (int code = sim_probe::fault("fileutl_resolve_pattern_index")) {
+    errno = code;
     return -1;
   }
   if (!path || !pattern || !names || !last || start < 0) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fileutl.h"
-#include "fileutl_test_hooks.h"
+#include "sim_test.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -58,7 +58,7 @@ TEST(FileutlPattern, ElementOrderSortedNamesNoDotfiles) {
 
 TEST(FileutlPattern, InjectedFailureFiresOnceOnTheNthLookup) {
   velo_test::TempDir dir;
-  fileutl_test::fail_pattern_lookup(2, EACCES);
+  sim_test::fail("fileutl_resolve_pattern_index", 2, EACCES);
   char **names = nullptr;
   int last = 0;
   std::string path = dir.path() + ":" + dir.path();

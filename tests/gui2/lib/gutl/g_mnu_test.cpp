@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "fileutl_test_hooks.h"
+#include "sim_test.h"
 #include "gutl.h"
 #include "gutl_msg_table.h"
 #include "gutl_test_support.h"
@@ -172,7 +172,7 @@ TEST_F(GutlMnu, FailedPatternLookupKeepsWhatWasReadAndLoadsOnce) {
   std::string path = one + ":" + two + ":" + three;
   auto r = child(
       [] {
-        fileutl_test::fail_pattern_lookup(3, EACCES);
+        sim_test::fail("fileutl_resolve_pattern_index", 3, EACCES);
         std::fputs(shape().c_str(), stdout);
         std::fputs(shape().c_str(), stdout);
       },
