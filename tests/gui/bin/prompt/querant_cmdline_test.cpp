@@ -347,6 +347,16 @@ TEST(QuerantCommandLine, OutputFile) {
       << res.err;
 }
 
+// Input that is not a terminal is read in blocks; a long line arrives whole.
+TEST(QuerantCommandLine, LongAnswerFromAPipe) {
+  TempDir dir;
+  std::string answer(10 << 20, 'a');
+  answer[12345] = 'b';
+  velo_test::RunResult res = run({"text", "-prompt", "Q", "-outfile", dir.file("out")}, answer + "\nrest\n");
+  EXPECT_EQ(res.status, 0) << res.err;
+  EXPECT_TRUE(TempDir::read(dir.file("out")) == answer);
+}
+
 TEST(QuerantCommandLine, PasswordFileIsPrivate) {
   TempDir dir;
   std::string fresh = dir.file("fresh");
