@@ -100,6 +100,13 @@ FILE *prompt_open_outfile(const char *path);
  * it; a target that is not a regular file of the caller's own gives EPERM
  * and is left alone. 0 or an errno value; no temporary file stays behind. */
 int prompt_write_private(const char *path, const char *text, size_t length);
+/* Whether an X protocol error ends a Motif question (1), or is one that a
+ * resource value can cause and the toolkit gets over (0). */
+int prompt_x_error_is_fatal(int request_code, int error_code);
+/* Installs querant's X, X I/O and toolkit error handlers: a lost display or
+ * a fatal error prints one line and exits with the abort status 2. The
+ * argument is the toolkit's application context (XtAppContext). */
+void prompt_catch_x_errors(struct _XtAppStruct *app);
 /* The exit status of an answer code. */
 int prompt_exit_status(int answer);
 /* Logs a kind outside the table as an internal error (position 2) with the
