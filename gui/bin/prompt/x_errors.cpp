@@ -34,7 +34,7 @@ int on_error(Display *display, XErrorEvent *event) {
   pfm_exit(2);
 }
 
-void on_toolkit_error(String message) {
+__attribute__((noreturn)) void on_toolkit_error(String message) {
   imsg_print(IMSG_ERROR, "%s; the question is abandoned.\n", -1, message);
   pfm_exit(2);
 }
