@@ -129,9 +129,19 @@ constexpr size_t kDfileLimit = size_t(16) << 20;
   exit_with(10);
 }
 
+// A process asks once; a caller that runs common_main again (the tests)
+// gets a fresh list, and the last one's block and items are released, so
+// that a later failure leaves nothing unreachable behind.
 void new_list() {
-  list = allocate_list_block(kFirstCapacity);
-  if (!list) no_memory();
+  if (list) {
+    for (char **item = list; *item; ++item) stg_free(*item);
+    stg_free(list_header());
+    list = nullptr;
+  }
+  char **fresh = allocate_list_block(kFirstCapacity);
+  if (!fresh) no_memory();
+  fresh[0] = nullptr;
+  list = fresh;
 }
 
 // Stores entry at position, growing the list when position reaches capacity.
