@@ -73,9 +73,15 @@ function(velo_gtest name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
 endfunction()
 
-# velo_fuzz_target(<name> SOURCES ... LIBS ...)
+# velo_fuzz_target(<name> SOURCES ... LIBS ... [CORPUS dir])
 # Without a fuzzing engine the target is a plain program that replays its
-# seed corpus and a bounded run of generated inputs; CI runs it that way.
+# seed corpus and a bounded run of generated inputs; ctest runs it that way.
+# With VELO_FUZZ_ENGINE it links libFuzzer, builds with the target velo_fuzz,
+# and is listed with its corpus in <build>/fuzz_targets.txt for
+# scripts/run-fuzz.sh.
+if(VELO_FUZZ_ENGINE AND NOT TARGET velo_fuzz)
+  add_custom_target(velo_fuzz)
+endif()
 function(velo_fuzz_target name)
   cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${F_SOURCES})
@@ -83,6 +89,9 @@ function(velo_fuzz_target name)
   if(VELO_FUZZ_ENGINE)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+    add_dependencies(velo_fuzz ${name})
+    set_property(GLOBAL APPEND PROPERTY VELO_FUZZ_LIST "$<TARGET_FILE:${name}> ${F_CORPUS}")
   else()
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz_driver.cpp)
     set(args)
@@ -91,6 +100,16 @@ function(velo_fuzz_target name)
     endif()
     add_test(NAME ${name} COMMAND ${name} -runs=20000 -seed=1 ${args})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${VELO_TEST_ENV}" LABELS fuzz TIMEOUT 300)
+  endif()
+endfunction()
+
+# Writes <build>/fuzz_targets.txt: one line per fuzz target, its program and
+# its corpus directory. Called once every target is known.
+function(velo_fuzz_list)
+  if(VELO_FUZZ_ENGINE)
+    get_property(lines GLOBAL PROPERTY VELO_FUZZ_LIST)
+    list(JOIN lines "\n" content)
+    file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzz_targets.txt CONTENT "${content}\n")
   endif()
 endfunction()
 
