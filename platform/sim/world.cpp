@@ -25,6 +25,14 @@ bool World::close_admin(adm_handle_s* handle) {
   return true;
 }
 
+bool World::value_freed(void* payload) {
+  if (m_values.erase(payload) == 0) {
+    sim_probe::misuse("vob_val_free_value: a payload that is not live");
+    return false;
+  }
+  return true;
+}
+
 namespace {
 const bool g_registered = [] {
   sim_probe::counter("adm.handles", [] { return world().live_admin(); });

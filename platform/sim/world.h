@@ -22,14 +22,16 @@ class World {
   bool close_admin(adm_handle_s* handle);
   long live_admin() const { return long(m_admin.size()); }
 
-  // Payload blocks of value records made by the value calls.
-  void value_made() { ++m_values; }
-  void value_freed() { --m_values; }
-  long live_values() const { return m_values; }
+  // Payload blocks of value records made by the value calls: a block is
+  // handed out once and taken back once.
+  void value_made(void* payload) { m_values.insert(payload); }
+  // False (and a misuse flagged) for a block the world does not know.
+  bool value_freed(void* payload);
+  long live_values() const { return long(m_values.size()); }
 
  private:
   std::set<adm_handle_s*> m_admin;
-  long m_values = 0;
+  std::set<void*> m_values;
 };
 
 World& world();

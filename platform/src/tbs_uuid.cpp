@@ -4,19 +4,14 @@
 
 #include <cstring>
 
+#include "hex_digits.h"
 #include "sim_probe.h"
 #include "tbs.h"
 
 namespace {
 
-const char kHex[] = "0123456789abcdef";
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+using velo_hex::kDigits;
+using velo_hex::digit;
 
 // Reads 32 hex digits from text laid out as `layout` ('x' a digit, any other
 // character itself). Writes out only when the whole text matches.
@@ -29,7 +24,7 @@ bool parse(const char *text, const char *layout, uint8_t *out) {
       if (text[i] != layout[i]) return false;
       continue;
     }
-    int v = hex_value(text[i]);
+    int v = digit(text[i]);
     if (v < 0) return false;
     if (nibble % 2 == 0) bytes[nibble / 2] = uint8_t(v << 4);
     else bytes[nibble / 2] |= uint8_t(v);
@@ -48,7 +43,7 @@ char *format(const uint8_t *bytes, const char *layout, char *buffer) {
       continue;
     }
     uint8_t b = bytes[nibble / 2];
-    buffer[i] = kHex[nibble % 2 == 0 ? b >> 4 : b & 0xF];
+    buffer[i] = kDigits[nibble % 2 == 0 ? b >> 4 : b & 0xF];
     ++nibble;
   }
   buffer[i] = '\0';
