@@ -29,6 +29,8 @@ RPO_VobRegistryTagRep::RPO_VobRegistryTagRep(const RPO_VobRegistryTag& other)
 
 RPO_VobRegistryTagRep::RPO_VobRegistryTagRep(GCL_Status& st, rgy_entry_h_t_struct* const& entry)
     : RPO_RegistryEntryTagRep(st, entry), m_mounted(nullptr) {
+  // The bad-data row and the parser's messages land in the caller's status.
+  GCL_ImsgRedirect redirect(st);
   if (st.is_ok())
     read_entry(st, entry);
   else
