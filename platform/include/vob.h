@@ -16,6 +16,8 @@ extern "C" {
 float vob_utl_duration_to_days(unsigned duration);
 unsigned vob_utl_days_to_duration(float days);
 
+/* Mounted test: non-zero when the mount pathname is mounted on this host. */
+int vob_utl_is_mounted_vob_pname(const char *pname);
 /* ---- Object selectors and meta-types ----
  *
  * Selector text:  [KIND ":"] SPECIFIER ["@" CONTEXT]
