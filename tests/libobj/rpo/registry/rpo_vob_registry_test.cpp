@@ -158,8 +158,9 @@ TEST_F(VobRegistry, ForcedRemovalGoesOnPastATagInAVanishedRegion) {
   EXPECT_EQ(tags_named("/vobs/e"), 0u);
   EXPECT_EQ(tags_named("/vobs/e2"), 0u);
   EXPECT_EQ(tags_named("/vobs/gone"), 1u);
-  EXPECT_EQ(log, (std::vector<std::string>{std::string("object removed ") + RPO_Uuid(a).str().c_str(),
-                                           "tag removed /vobs/e", "tag removed /vobs/e2"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{std::string("object removed ") + RPO_Uuid(a).str().c_str(),
+                                      "tag removed /vobs/e", "tag removed /vobs/e2"}));
   r.detach_object_observer(st, objects);
   east.detach_observer(st, tags);
 
@@ -192,10 +193,9 @@ TEST_F(VobRegistry, ObserversOfRegionsAndObjects) {
   r.remove_region(st, update);
   ASSERT_TRUE(st.is_ok());
   r.flush_region_cache();
-  EXPECT_EQ(log, (std::vector<std::string>{"1:created north", "2:created north",
-                                           "1:modified north", "2:modified north",
-                                           "1:removed north", "2:removed north", "1:flushed",
-                                           "2:flushed"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"1:created north", "2:created north", "1:modified north",
+                                           "2:modified north", "1:removed north", "2:removed north",
+                                           "1:flushed", "2:flushed"}));
   r.detach_region_observer(st, first);
   r.detach_region_observer(st, second);
 
@@ -220,9 +220,9 @@ TEST_F(VobRegistry, ObserversOfRegionsAndObjects) {
 
 TEST_F(VobRegistry, HostListIsAskedOnceUntilFlushed) {
   RPO_VobRegistry r = registry();
-  sim_test::set_client_list(server_, {{std::string("alpha"), {}, 10},
-                                      {std::nullopt, {}, 0},
-                                      {std::string("beta"), {}, 20}});
+  sim_test::set_client_list(
+      server_,
+      {{std::string("alpha"), {}, 10}, {std::nullopt, {}, 0}, {std::string("beta"), {}, 20}});
   RPO_HostList hosts(32);
   r.host_list(st, hosts);
   EXPECT_EQ(st.value(), 1055) << "the entry without a name";
