@@ -88,6 +88,40 @@ TEST_F(VobRegistry, HostNamesDifferingInCaseGiveTwoBodiesAndTheCachesAreShared) 
   EXPECT_TRUE(st.is_ok()) << "another handle of the host sees the same cache";
 }
 
+TEST_F(VobRegistry, CachesAnswerUntilFlushedWithTheWorldChangedBehind) {
+  RPO_VobRegistry r = registry();
+  uint64_t region_id = seed_region("east", "old");
+  tbs_uuid_s a = fresh_uuid();
+  uint64_t object_id = seed_object(a);
+  uint64_t tag_id = seed_tag("/vobs/a", "east");
+  RPO_VobRegion east;
+  r.region(st, S("east"), east, false);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  RPO_VobRegistryTag tag;
+  east.tag(st, S("/vobs/a"), tag, false);
+  ASSERT_TRUE(st.is_ok());
+  object_of(r, a);
+
+  sim_test::set_rgy_field(region_id, RGY_KEY_COMMENT, sim_test::rgy_text("new"));
+  sim_test::set_rgy_field(object_id, RGY_KEY_HOST_PATH, sim_test::rgy_text("/moved"));
+  sim_test::set_rgy_field(tag_id, RGY_KEY_COMMENT, sim_test::rgy_text("new"));
+  RPO_VobRegion again;
+  r.region(st, S("east"), again, false);
+  EXPECT_STREQ(again.comment().c_str(), "old");
+  EXPECT_STREQ(object_of(r, a).hpath().c_str(), "/hpath");
+  again.tag(st, S("/vobs/a"), tag, false);
+  EXPECT_STREQ(tag.comment().c_str(), "");
+
+  r.flush_cache();
+  r.region(st, S("east"), again, false);
+  EXPECT_STREQ(again.comment().c_str(), "new");
+  EXPECT_STREQ(object_of(r, a).hpath().c_str(), "/moved");
+  again.tag(st, S("/vobs/a"), tag, false);
+  EXPECT_STREQ(tag.comment().c_str(), "new");
+  east.tag(st, S("/vobs/a"), tag, false);
+  EXPECT_STREQ(tag.comment().c_str(), "new") << "the deep flush reached the region kept before";
+}
+
 TEST_F(VobRegistry, InsertText) {
   RPO_VobRegistry r = registry();
   std::ostringstream out;
