@@ -9,6 +9,50 @@
 extern "C" {
 #endif
 
+/* Identifiers: 16 bytes each. A uuid names replicas, families, views and
+ * observers; an object id names an object inside a VOB. Both share the
+ * layout and the text forms. */
+typedef struct tbs_uuid_s {
+  uint8_t bytes[16];
+} tbs_uuid_s;
+typedef struct tbs_oid_s {
+  uint8_t bytes[16];
+} tbs_oid_s;
+extern const tbs_uuid_s TBS_UUID_NULL; /* all zero */
+extern const tbs_oid_s TBS_OID_NULL;   /* all zero */
+
+/* Text forms, sizes including the terminating zero:
+ *   standard: "0123abcd-4567-89ab-cdef-0123456789ab" (8-4-4-4-12 hex digits)
+ *   second:   "0123abcd.456789ab.cdef0123.456789ab" (4 groups of 8 hex digits)
+ * Parsers take either case, refuse the other form and anything around the
+ * text, and write the id only when they accept. */
+#define TBS_UUID_STR_MAX 37
+#define TBS_UUID_DSTR_MAX 36
+/* Codes of the stand-in's own failures. */
+#define TBS_E_BAD_ID_TEXT 3010  /* text is not an id in the asked form */
+#define TBS_E_NO_RANDOM 3011    /* no randomness for a fresh id */
+
+int tbs_uuid_eq(const tbs_uuid_s *a, const tbs_uuid_s *b);
+int tbs_oid_eq(const tbs_oid_s *a, const tbs_oid_s *b);
+/* Negative, 0 or positive as a orders before, with or after b (bytewise). */
+int tbs_uuid_cmp(const tbs_uuid_s *a, const tbs_uuid_s *b);
+int tbs_oid_cmp(const tbs_oid_s *a, const tbs_oid_s *b);
+/* 0 and 16 fresh bytes, or a code with *id untouched. */
+int tbs_uuid_gen(tbs_uuid_s *id);
+int tbs_str_to_uuid(const char *text, tbs_uuid_s *id);
+int tbs_dstr_to_uuid(const char *text, tbs_uuid_s *id);
+int tbs_str_to_oid(const char *text, tbs_oid_s *id);
+int tbs_dstr_to_oid(const char *text, tbs_oid_s *id);
+/* Write the text form into buffer (TBS_UUID_STR_MAX or TBS_UUID_DSTR_MAX
+ * bytes) and return buffer. */
+char *tbs_uuid_to_str(const tbs_uuid_s *id, char *buffer);
+char *tbs_uuid_to_dstr(const tbs_uuid_s *id, char *buffer);
+char *tbs_oid_to_str(const tbs_oid_s *id, char *buffer);
+char *tbs_oid_to_dstr(const tbs_oid_s *id, char *buffer);
+/* A 32-bit hash; equal ids hash alike. */
+uint32_t tbs_uuid_to_hash32(const tbs_uuid_s *id);
+uint32_t tbs_oid_to_hash32(const tbs_oid_s *id);
+
 /* Product directories. Each writes into the caller's buffer, which must hold
  * at least TBS_PRODUCT_DIR_MAX bytes; nothing longer is ever written (a
  * longer tail is cut). The install root is VELO_HOME (values over

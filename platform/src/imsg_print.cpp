@@ -9,6 +9,7 @@
 
 #include "imsg.h"
 #include "imsg_internal.h"
+#include "sim_probe.h"
 
 namespace {
 
@@ -112,6 +113,7 @@ int imsg_print(int kind, const void *table, int position, ...) {
   va_start(ap, position);
   std::string text = format_row(table, position, ap);
   va_end(ap);
+  sim_probe::printed(kind, table, position, text);
   int n = int(text.size());
   deliver(kind, std::move(text), true);
   return n;
@@ -123,6 +125,7 @@ int imsg_print_shared(int kind, const char *subsystem, const char *format, int p
   va_start(ap, position);
   std::string text = format_row(format, position, ap);
   va_end(ap);
+  sim_probe::printed(kind, format, position, text);
   int n = int(text.size());
   deliver(kind, std::move(text), true);
   return n;

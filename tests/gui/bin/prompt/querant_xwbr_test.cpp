@@ -17,7 +17,7 @@
 #include "querant_run.h"
 #include "stg.h"
 #include "support/tempdir.h"
-#include "tbs_test_hooks.h"
+#include "sim_test.h"
 
 using querant_test::msg;
 using querant_test::run;
@@ -217,10 +217,10 @@ TEST(QuerantXwbr, IllegalKindIsAnInternalError) {
   EXPECT_NE(err.find("Illegal prompt kind \"9\""), std::string::npos) << err;
   EXPECT_EQ(text, nullptr);
   // Logged like the command line's own internal errors, not with a build path.
-  ASSERT_FALSE(tbs_test::internal_errors().empty());
-  EXPECT_NE(tbs_test::internal_errors().back().find("(querant, /src/gui/bin/prompt/prompt:"),
+  ASSERT_FALSE(sim_test::internal_errors().empty());
+  EXPECT_NE(sim_test::internal_errors().back().logged.find("(querant, /src/gui/bin/prompt/prompt:"),
             std::string::npos)
-      << tbs_test::internal_errors().back();
+      << sim_test::internal_errors().back().logged;
 }
 
 }  // namespace

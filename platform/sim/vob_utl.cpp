@@ -1,4 +1,4 @@
-// vob_utl_ duration conversions: durations are whole seconds.
+// vob_utl_: utilities of the VOB library. Durations are whole seconds.
 #include <cmath>
 
 #include "vob.h"
