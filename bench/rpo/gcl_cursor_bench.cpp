@@ -19,7 +19,8 @@ constexpr unsigned kChunk = 32;
 // Delivers kItems copies of one handle, kChunk per call.
 class CountingCursor : public GCL_SimpleCursor<GCL_String> {
  public:
-  explicit CountingCursor(const GCL_String& item) : GCL_SimpleCursor<GCL_String>(kChunk), m_item(item) {}
+  explicit CountingCursor(const GCL_String& item)
+      : GCL_SimpleCursor<GCL_String>(kChunk), m_item(item) {}
   void ResetDerived() override { m_given = 0; }
   bool NextChunk(GCL_Status&) override {
     if (m_given == kItems) return false;
@@ -38,7 +39,8 @@ void BM_CursorIterator(benchmark::State& state) {
   for (auto _ : state) {
     GCL_CursorIterator<GCL_String> it(new CountingCursor(item));
     unsigned long length = 0;
-    for (it.Reset(); !it.IsDone(); it.Next()) length += it.CurrentItem()->length() + it.CurrentItemStatus()->value();
+    for (it.Reset(); !it.IsDone(); it.Next())
+      length += it.CurrentItem()->length() + it.CurrentItemStatus()->value();
     benchmark::DoNotOptimize(length);
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * kItems);

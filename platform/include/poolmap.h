@@ -26,9 +26,9 @@ typedef struct poolmap_rec_s {
 #define POOLMAP_NAME_MAX 64
 
 /* Codes of poolmap_crack_mapstring_and_check. */
-#define POOLMAP_E_SYNTAX 3071   /* not a pool-map text */
-#define POOLMAP_E_NAME 3072     /* a pool name too long */
-#define POOLMAP_E_NO_AREA 3073  /* no area, or no room left in it */
+#define POOLMAP_E_SYNTAX 3050   /* not a pool-map text */
+#define POOLMAP_E_NAME 3051     /* a pool name too long */
+#define POOLMAP_E_NO_AREA 3052  /* no area, or no room left in it */
 
 /* Parses text: 0, the number of pairs in *count and two arrays of *count
  * records (sources in *names, targets in *targets), arrays and names all

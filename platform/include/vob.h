@@ -78,11 +78,11 @@ typedef int vob_mtype_t;
 #define VOB_MTYPE_MAX 44
 
 /* Codes of the selector calls. */
-#define VOB_E_OBJSEL_EMPTY 3061     /* empty text or specifier */
-#define VOB_E_OBJSEL_KIND 3062      /* unknown kind name or kind value */
-#define VOB_E_OBJSEL_CONTEXT 3063   /* "@" with no context after it */
-#define VOB_E_OBJSEL_DBID 3064      /* database id not decimal digits */
-#define VOB_E_OBJSEL_TOO_LONG 3065  /* a piece does not fit its buffer */
+#define VOB_E_OBJSEL_EMPTY 3040     /* empty text or specifier */
+#define VOB_E_OBJSEL_KIND 3041      /* unknown kind name or kind value */
+#define VOB_E_OBJSEL_CONTEXT 3042   /* "@" with no context after it */
+#define VOB_E_OBJSEL_DBID 3043      /* database id not decimal digits */
+#define VOB_E_OBJSEL_TOO_LONG 3044  /* a piece does not fit its buffer */
 
 /* Parses text, starting from start_kind when it has no prefix: 0, the kind in
  * *kind and the specifier and context (possibly empty) as zero-ended texts of

@@ -79,8 +79,10 @@ void put(char* buffer, const char* src, size_t n) {
   buffer[n] = '\0';
 }
 
-int refuse(int code, const char* format, const char* text) {
-  imsg_print(IMSG_ERROR, format, -1, text);
+// Prints one error, the text (when given) filling the format's one %s.
+int refuse(int code, const char* format, const char* text = nullptr) {
+  if (text) imsg_print(IMSG_ERROR, format, -1, text);
+  else imsg_print(IMSG_ERROR, format, -1);
   return code;
 }
 
@@ -90,13 +92,15 @@ extern "C" {
 
 int vob_utl_parse_objsel(const char* text, vob_objsel_kind_t start_kind, vob_objsel_kind_t* kind,
                          size_t spec_len, char* spec, size_t context_len, char* context) {
-  sim_probe::record("vob_utl_parse_objsel", {sim_probe::arg(text), sim_probe::arg(int(start_kind))});
+  sim_probe::record("vob_utl_parse_objsel",
+                    {sim_probe::arg(text), sim_probe::arg(int(start_kind))});
   if (int code = sim_probe::fault("vob_utl_parse_objsel")) return code;
-  if (!text || !*text) return refuse(VOB_E_OBJSEL_EMPTY, "Empty object selector%s.\n", "");
+  if (!text || !*text) return refuse(VOB_E_OBJSEL_EMPTY, "Empty object selector.\n");
   if (!kind || !spec || !context)
     return refuse(VOB_E_OBJSEL_EMPTY, "No room for the parts of object selector \"%s\".\n", text);
   if (!known_kind(start_kind))
-    return refuse(VOB_E_OBJSEL_KIND, "Object selector \"%s\" has an unknown starting kind.\n", text);
+    return refuse(VOB_E_OBJSEL_KIND, "Object selector \"%s\" has an unknown starting kind.\n",
+                  text);
 
   int found = start_kind;
   const char* rest = text;
@@ -123,7 +127,8 @@ int vob_utl_parse_objsel(const char* text, vob_objsel_kind_t start_kind, vob_obj
   if (found == VOB_OBJSEL_KIND_DBID) {
     for (size_t i = 0; i < spec_n; ++i)
       if (!std::isdigit(static_cast<unsigned char>(rest[i])))
-        return refuse(VOB_E_OBJSEL_DBID, "Object selector \"%s\" has a database id that is not a number.\n", text);
+        return refuse(VOB_E_OBJSEL_DBID,
+                      "Object selector \"%s\" has a database id that is not a number.\n", text);
   }
   if (!fits(spec_n, spec_len) || !fits(ctx_n, context_len))
     return refuse(VOB_E_OBJSEL_TOO_LONG, "Object selector \"%s\" is too long.\n", text);
@@ -140,9 +145,9 @@ int vob_utl_create_objsel(vob_objsel_kind_t kind, const char* name, const char* 
                     {sim_probe::arg(int(kind)), sim_probe::arg(name), sim_probe::arg(context)});
   if (int code = sim_probe::fault("vob_utl_create_objsel")) return code;
   if (!known_kind(kind))
-    return refuse(VOB_E_OBJSEL_KIND, "Cannot compose an object selector of an unknown kind%s.\n", "");
+    return refuse(VOB_E_OBJSEL_KIND, "Cannot compose an object selector of an unknown kind.\n");
   if (!name || !*name || !buffer)
-    return refuse(VOB_E_OBJSEL_EMPTY, "Cannot compose an object selector without a name%s.\n", "");
+    return refuse(VOB_E_OBJSEL_EMPTY, "Cannot compose an object selector without a name.\n");
   bool prefix = kind != VOB_OBJSEL_KIND_NONE && kind != VOB_OBJSEL_KIND_PNAME;
   bool with_context = kind != VOB_OBJSEL_KIND_PNAME && kind != VOB_OBJSEL_KIND_VOB && context &&
                       *context;

@@ -124,7 +124,7 @@ char *stg_area_strdup(stg_area_t area, const char *text) {
 }
 
 stg_area_t stg_create_area(size_t size) {
-  (void)size;
+  sim_probe::record("stg_create_area", {sim_probe::arg(long(size))});
   if (sim_probe::fault("stg_create_area")) return STG_AREA_NONE;
   int id = g_next_area++;
   areas()[id] = Area{};
@@ -132,6 +132,7 @@ stg_area_t stg_create_area(size_t size) {
 }
 
 void stg_delete_area(stg_area_t *area) {
+  sim_probe::record("stg_delete_area", {sim_probe::arg(area ? *area : STG_AREA_NONE)});
   if (!area || *area == STG_AREA_NONE) return;
   auto it = areas().find(*area);
   if (it != areas().end()) {

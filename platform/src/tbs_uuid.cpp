@@ -55,6 +55,14 @@ const char kSecond[] = "xxxxxxxx.xxxxxxxx.xxxxxxxx.xxxxxxxx";
 static_assert(sizeof kStandard == TBS_UUID_STR_MAX, "standard form size");
 static_assert(sizeof kSecond == TBS_UUID_DSTR_MAX, "second form size");
 
+// Equality of two ids in two word compares: the caches' key loops run it.
+bool same(const uint8_t *a, const uint8_t *b) {
+  uint64_t x[2], y[2];
+  std::memcpy(x, a, 16);
+  std::memcpy(y, b, 16);
+  return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
+}
+
 // A parser call as the callers see it: recorded, open to the fault plan.
 int parse_call(const char *function, const char *text, const char *layout, uint8_t *out) {
   sim_probe::record(function, {sim_probe::arg(text)});
@@ -69,12 +77,8 @@ extern "C" {
 const tbs_uuid_s TBS_UUID_NULL = {{0}};
 const tbs_oid_s TBS_OID_NULL = {{0}};
 
-int tbs_uuid_eq(const tbs_uuid_s *a, const tbs_uuid_s *b) {
-  return std::memcmp(a->bytes, b->bytes, 16) == 0;
-}
-int tbs_oid_eq(const tbs_oid_s *a, const tbs_oid_s *b) {
-  return std::memcmp(a->bytes, b->bytes, 16) == 0;
-}
+int tbs_uuid_eq(const tbs_uuid_s *a, const tbs_uuid_s *b) { return same(a->bytes, b->bytes); }
+int tbs_oid_eq(const tbs_oid_s *a, const tbs_oid_s *b) { return same(a->bytes, b->bytes); }
 int tbs_uuid_cmp(const tbs_uuid_s *a, const tbs_uuid_s *b) {
   return std::memcmp(a->bytes, b->bytes, 16);
 }

@@ -36,16 +36,6 @@ void RPO_Uuid::new_value(GCL_Status& st) {
   st.set(rc);
 }
 
-bool RPO_Uuid::is_null() const { return tbs_uuid_eq(&m_id, &TBS_UUID_NULL) != 0; }
-
-bool RPO_Uuid::operator==(const RPO_Uuid& other) const {
-  return tbs_uuid_eq(&m_id, &other.m_id) != 0;
-}
-
-bool RPO_Uuid::operator<(const RPO_Uuid& other) const {
-  return tbs_uuid_cmp(&m_id, &other.m_id) < 0;
-}
-
 GCL_String RPO_Uuid::str() const {
   char buffer[TBS_UUID_STR_MAX];
   return GCL_String(tbs_uuid_to_str(&m_id, buffer));
@@ -55,7 +45,5 @@ GCL_String RPO_Uuid::dstr() const {
   char buffer[TBS_UUID_DSTR_MAX];
   return GCL_String(tbs_uuid_to_dstr(&m_id, buffer));
 }
-
-uint32_t RPO_Uuid::hash() const { return tbs_uuid_to_hash32(&m_id); }
 
 std::ostream& operator<<(std::ostream& os, const RPO_Uuid& id) { return os << id.str(); }

@@ -29,10 +29,11 @@ class VELORPO_API RPO_Uuid {
   // failure leaves the value null.
   void new_value(GCL_Status& st);
 
-  bool is_null() const;
-  bool operator==(const RPO_Uuid& other) const;
+  // Inline: the caches compare keys in their inner loops.
+  bool is_null() const { return tbs_uuid_eq(&m_id, &TBS_UUID_NULL) != 0; }
+  bool operator==(const RPO_Uuid& other) const { return tbs_uuid_eq(&m_id, &other.m_id) != 0; }
   bool operator!=(const RPO_Uuid& other) const { return !(*this == other); }
-  bool operator<(const RPO_Uuid& other) const;
+  bool operator<(const RPO_Uuid& other) const { return tbs_uuid_cmp(&m_id, &other.m_id) < 0; }
   // The other orders come from < alone.
   bool operator>(const RPO_Uuid& other) const { return other < *this; }
   bool operator<=(const RPO_Uuid& other) const { return !(other < *this); }
@@ -40,7 +41,7 @@ class VELORPO_API RPO_Uuid {
 
   GCL_String str() const;
   GCL_String dstr() const;
-  uint32_t hash() const;
+  uint32_t hash() const { return tbs_uuid_to_hash32(&m_id); }
 
   const tbs_uuid_s& value() const { return m_id; }
 

@@ -213,9 +213,12 @@ void RPO_VobMountOptions::scribe(GCL_Status& st, GCL_String& out) const {
     int32_t value;
     int32_t by_default;
   } const numbers[] = {
-      {FIELD_RETRANS, m_retrans, kDefaultRetrans},    {FIELD_TIMEO, m_timeo, kDefaultTimeo},
-      {FIELD_ACDIRMIN, m_acdirmin, kDefaultAcdirmin}, {FIELD_ACDIRMAX, m_acdirmax, kDefaultAcdirmax},
-      {FIELD_ACREGMIN, m_acregmin, kDefaultAcregmin}, {FIELD_ACREGMAX, m_acregmax, kDefaultAcregmax},
+      {FIELD_RETRANS, m_retrans, kDefaultRetrans},
+      {FIELD_TIMEO, m_timeo, kDefaultTimeo},
+      {FIELD_ACDIRMIN, m_acdirmin, kDefaultAcdirmin},
+      {FIELD_ACDIRMAX, m_acdirmax, kDefaultAcdirmax},
+      {FIELD_ACREGMIN, m_acregmin, kDefaultAcregmin},
+      {FIELD_ACREGMAX, m_acregmax, kDefaultAcregmax},
   };
   for (const Number& n : numbers)
     if (n.value != n.by_default) os << n.keyword << '=' << n.value << ',';

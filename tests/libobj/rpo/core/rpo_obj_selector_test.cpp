@@ -69,8 +69,9 @@ TEST_F(RpoObjSelector, ParseTakesThePiecesAndChoosesTheContext) {
     SCOPED_TRACE(std::string(c.text) + (c.with_kind ? " with a kind" : ""));
     GCL_Status st;
     st.set(77);
-    RPO_ObjSelector sel = c.with_kind ? RPO_ObjSelector(st, GCL_String(c.text), RPO_ObjSelector::Kind(c.kind))
-                                      : RPO_ObjSelector(st, GCL_String(c.text));
+    const GCL_String text(c.text);
+    RPO_ObjSelector sel = c.with_kind ? RPO_ObjSelector(st, text, RPO_ObjSelector::Kind(c.kind))
+                                      : RPO_ObjSelector(st, text);
     expect_selector(sel, st, c.e);
     // A refusal carries the parser's own message; success drops the old ones.
     EXPECT_EQ(st.error_message().length() != 0, c.e.status != 0);

@@ -119,6 +119,12 @@ TEST_F(RpoPoolMap, TheParseAreaIsFreedOnEveryPath) {
     EXPECT_TRUE(st.is_ok());
     EXPECT_EQ(sim_test::live("stg.areas"), areas);
     EXPECT_EQ(sim_test::live("stg.blocks"), blocks);
+    // One area of 4096 bytes, deleted once, by the time the map is built.
+    EXPECT_EQ(sim_test::calls("stg_create_area"), 1);
+    EXPECT_EQ(sim_test::last_args("stg_create_area").at(0), "4096");
+    EXPECT_EQ(sim_test::calls("stg_delete_area"), 1);
+    EXPECT_EQ(sim_test::last_args("stg_delete_area").at(0),
+              sim_test::last_args("poolmap_crack_mapstring_and_check").at(1));
   }
   sim_test::fail("poolmap_crack_mapstring_and_check", 1, 4545, "pool trouble\n");
   GCL_Status st;
@@ -129,6 +135,7 @@ TEST_F(RpoPoolMap, TheParseAreaIsFreedOnEveryPath) {
   EXPECT_EQ(kept_text(failed), "a:b");
   EXPECT_EQ(sim_test::live("stg.areas"), areas);
   EXPECT_EQ(sim_test::live("stg.blocks"), blocks);
+  EXPECT_EQ(sim_test::calls("stg_delete_area"), 2);
   EXPECT_EQ(sim_test::last_args("poolmap_crack_mapstring_and_check").at(0), "a:b");
 }
 
