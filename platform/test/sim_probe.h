@@ -19,7 +19,7 @@ inline std::string arg(const char* text) { return text ? text : "(null)"; }
 inline std::string arg(long value) { return std::to_string(value); }
 inline std::string arg(int value) { return std::to_string(value); }
 inline std::string arg(unsigned value) { return std::to_string(value); }
-std::string arg(const void* address);
+SIM_TEST_API std::string arg(const void* address);
 
 SIM_TEST_API void printed(int kind, const void* table, int position, const std::string& text);
 SIM_TEST_API void internal_error(sim_test::InternalError entry);

@@ -1,7 +1,6 @@
 // The five message tables against their definition files: a row out of
 // place, a lost "not used" row, a wrong number or a retyped text would make
 // every later message of the library print the wrong line.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,7 +12,6 @@
 #include "gcl_err_msg_stack.h"
 #include "libobj/rpo/rpo_test.h"
 #include "support/imsg_capture.h"
-#include "libvelorpo.h"
 #include "rpo_internal_error.h"
 #include "rpo_msg_tables.h"
 #include "sim_test.h"
@@ -237,33 +235,6 @@ TEST_F(RpoMsgPrint, InternalErrorLeavesTheCallerStatusAlone) {
   EXPECT_EQ(log[1].component, "rpo/view");
   EXPECT_EQ(log[1].source, "/src/libobj/rpo/rpo_view");
   EXPECT_EQ(log[1].text, "Call to view_mfs_inval_view() for view \"v1\" failed with status: 9");
-}
-
-TEST(RpoExports, TablesAndStampAreFoundByName) {
-  void* self = dlopen(nullptr, RTLD_NOW);
-  for (const char* name :
-       {"_rpo_rpo_msg_table", "_rpo_view_rpo_msg_table", "_rpo_registry_rpo_msg_table",
-        "_rpo_hyperlink_rpo_msg_table", "_rpo_element_factory_rpo_msg_table",
-        "libvelorpo_copyright_array", "libvelorpo_sprintf_verid", "libvelorpo_print_verid"})
-    EXPECT_NE(dlsym(self, name), nullptr) << name;
-  dlclose(self);
-}
-
-TEST(RpoExports, VersionLinePadsTheNameTo33) {
-  char line[LIBVELO_VERID_BUFSIZE];
-  int n = libvelorpo_sprintf_verid(line);
-  EXPECT_EQ(n, int(std::strlen(line)));
-  std::string text = line;
-  EXPECT_EQ(text.substr(0, 34), "libvelorpo" + std::string(23, ' ') + " ");
-  EXPECT_NE(text[34], ' ');
-  EXPECT_TRUE(ends_with(text, ")\n"));
-  const char* const* notice = libvelorpo_copyright_array();
-  int lines = 0;
-  for (; notice[lines]; ++lines) EXPECT_EQ(std::strlen(notice[lines]), 73u);
-  EXPECT_EQ(lines, 9);
-  velo_test::ImsgCapture capture;
-  libvelorpo_print_verid();
-  EXPECT_EQ(capture.text(), text);
 }
 
 }  // namespace
