@@ -84,7 +84,7 @@ const char *tbs_strerror(int code);
  * directory <view root>/<tag> through which that view is reached. Written
  * into buf (len bytes, terminator included); a root that does not fit
  * answers tbs_errno2status(ENAMETOOLONG) and leaves buf "" (when len > 0),
- * a null buf tbs_errno2status(EINVAL). The root is a setting: by default
+ * a null buf or an empty tag tbs_errno2status(EINVAL). The root is a setting: by default
  * $VELO_HOME/views (as tbs_product_dir finds the install root); tests set
  * their own. */
 #define TBS_VIEW_ROOT_TAIL "views"
