@@ -309,6 +309,14 @@ int vob_ob_delete_user(vob_vob_h_t_struct** h, int flags) {
   VOB_OR_FAIL("vob_ob_delete_user", *h);
   v->deleted = true;
   *h = nullptr;
+  // A deleted VOB is mounted nowhere.
+  auto& reg = sim::registry();
+  for (const auto& e : reg.entries) {
+    auto it = e.fields.find(RGY_KEY_REPLICA_UUID);
+    if (e.kind == RGY_KIND_VOB_TAG && it != e.fields.end() && it->second.is_uuid &&
+        tbs_uuid_eq(&it->second.uuid, &v->replica))
+      reg.mounts.erase(field(e, RGY_KEY_NAME));
+  }
   return 0;
 }
 
