@@ -1,22 +1,10 @@
-// RPO_ElementRep: binding an element of a VOB (meta-types 2 and 5) and its meta-type check.
+// RPO_ElementRep: binding an element and its meta-type check.
 #include "rpo_element_rep.h"
 
-#include "gcl_imsg_redirect.h"
-#include "imsg.h"
 #include "rpo_meta_type_vocabulary.h"
 #include "rpo_msg_tables.h"
 
 RPO_ElementRep::RPO_ElementRep(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid)
     : RPO_FileSysObjRep(st, vob, RPO_MetaType(), dbid, false) {
-  GCL_ImsgRedirect redirect(st);
-  RPO_MetaType mtype;
-  metatype(st, mtype);
-  if (st.is_ok() && rpo_mtype::accepts_element(mtype.mtype())) return;
-  bool unread = !st.is_ok();
-  make_null();
-  st.set(1072);
-  if (unread)
-    imsg_print(IMSG_ERROR, &_rpo_rpo_msg_table, RPO_MSG_NO_ELEMENT_MTYPE);
-  else
-    imsg_print(IMSG_ERROR, &_rpo_rpo_msg_table, RPO_MSG_NOT_AN_ELEMENT_MTYPE, vob_utl_mtype_to_str(mtype.mtype()));
+  require_metatype(st, rpo_mtype::accepts_element, RPO_MSG_NOT_AN_ELEMENT_MTYPE, RPO_MSG_NO_ELEMENT_MTYPE);
 }

@@ -28,18 +28,7 @@ namespace {
 
 using namespace vob_test;
 
-class MinimalObjects : public vob_test::Fixture {
- protected:
-  void SetUp() override {
-    vob_test::Fixture::SetUp();
-    ids_ = add_vob("/vobs/a");
-    GCL_Status st;
-    vob_ = RPO_Vob(st, RPO_ObjSelector(st, GCL_String("vob:/vobs/a")));
-    ASSERT_TRUE(st.is_ok());
-  }
-  sim_test::VobIds ids_;
-  RPO_Vob vob_;
-};
+class MinimalObjects : public OpenVobFixture {};
 
 typedef std::function<RPO_VobObject(GCL_Status&, const RPO_Vob&, unsigned)> Make;
 
