@@ -6,6 +6,8 @@
 #include <stdint.h>
 #include <time.h>
 
+#include "tbs.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -16,6 +18,18 @@ extern "C" {
 float vob_utl_duration_to_days(unsigned duration);
 unsigned vob_utl_days_to_duration(float days);
 
+/* Mounted test: non-zero when the mount pathname is mounted on this host. */
+int vob_utl_is_mounted_vob_pname(const char *pname);
+/* The view that holds path (relative to the working directory when not
+ * absolute): a path under <view root>/<tag> or under a snapshot root gives
+ * that view's tag in tag (tag_len bytes). Every further out argument may be
+ * null: the view's uuid, the directory it is reached through (root,
+ * root_len bytes), the rest of the path below it (rest, rest_len bytes),
+ * whether it is a snapshot view. flags is 0. 1003 when the path is in no
+ * view; unless quiet, a failure other than that prints a message. */
+int vob_utl_get_view_from_path(const char *path, int quiet, size_t tag_len, char *tag,
+                               tbs_uuid_s *uuid, char *root, size_t root_len, char *rest,
+                               size_t rest_len, int *is_snapshot, int flags);
 /* ---- Object selectors and meta-types ----
  *
  * Selector text:  [KIND ":"] SPECIFIER ["@" CONTEXT]
