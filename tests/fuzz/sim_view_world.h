@@ -50,7 +50,7 @@ struct SimViewWorld {
     sim_test::VobSpec vob;
     vob.tag = "vobs_src";
     tbs_uuid_s replica = sim_test::add_vob(vob).replica;
-    for (int mtype : {1, 7, 19, 22, 25, 26, 44})
+    for (int mtype : {1, 2, 3, 7, 9, 10, 11, 12, 13, 19, 20, 22, 25, 26, 44})
       sim_test::add_vob_object(replica, mtype, "vobs_src/m" + std::to_string(mtype));
   }
 };
