@@ -118,6 +118,20 @@ TEST_F(NameResolver, EachMetaTypeRowMakesItsClass) {
   }
 }
 
+TEST_F(NameResolver, ARelativeNameFromTheWorkingDirectory) {
+  add_object(1, "file");
+  std::string dir = view_dir("dev") + "/vobs_src";
+  ASSERT_EQ(mkdir(view_dir("dev").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+  ASSERT_EQ(chdir(dir.c_str()), 0);
+  for (const char* name : {"file", "./file", "../vobs_src/file"}) {
+    SCOPED_TRACE(name);
+    auto r = resolve(name);
+    ASSERT_NE(r->out, nullptr);
+    EXPECT_EQ(*r->body_type(), typeid(RPO_VobObjectRep));
+  }
+}
+
 TEST_F(NameResolver, MetaTypesWithoutAClassFallThrough) {
   for (int mtype : {0, 4, 21, 22, 23, 26, 45}) {
     SCOPED_TRACE(mtype);
