@@ -46,7 +46,9 @@ class VELORPO_API RPO_VobObjectRep : public GCL_Body {
   // cached).
   void metatype(GCL_Status& st, RPO_MetaType& out) const;
   void set_selector(const RPO_ObjSelector& selector) { m_selector = selector; }
-  const RPO_ObjSelector& cached_selector() const { return m_selector; }
+  // The cached selector (empty until one is stored).
+  const RPO_ObjSelector& selector() const { return m_selector; }
+  bool selector_is_set() const { return is_null() || !m_selector.is_null(); }
 
   static RPO_VobObjectRep* null_instance();
 
