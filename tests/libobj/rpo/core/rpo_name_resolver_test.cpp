@@ -114,7 +114,7 @@ TEST_F(NameResolver, EachMetaTypeRowMakesItsClass) {
     EXPECT_EQ(body->dbid(), dbid);
     // The body knows the selector the name was parsed into.
     GCL_Status st;
-    EXPECT_TRUE(body->cached_selector() == RPO_ObjSelector(st, GCL_String(in_dev(leaf).c_str())));
+    EXPECT_TRUE(body->selector() == RPO_ObjSelector(st, GCL_String(in_dev(leaf).c_str())));
   }
 }
 
