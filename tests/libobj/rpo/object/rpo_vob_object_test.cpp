@@ -469,6 +469,18 @@ TEST_F(RpoVobObjectFaults, IdentityAndNamingFailures) {
          EXPECT_TRUE(rep.is_null());
          return st.value();
        }},
+      {"vob_obj_oid_to_dbid", 1,
+       [&] {
+         GCL_Status st;
+         RPO_VobObject named(st, vob(), d);
+         RPO_ObjSelector by_oid(st, named.oid().str(),
+                                RPO_ObjSelector::Kind(VOB_OBJSEL_KIND_OID).string(),
+                                GCL_String("vob:/vobs/proj"));
+         RPO_VobObjectRep rep;
+         rep.init(st, by_oid);
+         EXPECT_TRUE(rep.is_null());
+         return st.value();
+       }},
       {"vob_resolve_general", 1,
        [&] {
          GCL_Status st;
