@@ -121,6 +121,11 @@ bool VobWorld::context_of(void* context, uintptr_t vob_token) const {
   return it != m_contexts.end() && it->second == vob_token;
 }
 
+uintptr_t VobWorld::token_of(void* context) const {
+  auto it = m_contexts.find(reinterpret_cast<uintptr_t>(context));
+  return it == m_contexts.end() ? 0 : it->second;
+}
+
 // Handles, cursors and contexts of the old world go stale; tokens are never
 // reused, so a stale one is always recognised. Cursors and contexts still
 // held by their owners stay counted until freed.

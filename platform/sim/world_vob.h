@@ -88,6 +88,8 @@ class VobWorld {
   long live_cursors() const { return long(m_cursors.size()); }
   void* open_context(uintptr_t vob_token);
   bool context_of(void* context, uintptr_t vob_token) const;
+  // The VOB token a context was made for; 0 for an unknown context.
+  uintptr_t token_of(void* context) const;
   void close_context(void* context) { m_contexts.erase(reinterpret_cast<uintptr_t>(context)); }
   long live_contexts() const { return long(m_contexts.size()); }
 
