@@ -60,4 +60,6 @@ class VELORPO_API RPO_Host : public GCL_Handle<RPO_HostRep> {
   uint32_t hash() const { return body()->hash(); }
 };
 
+static_assert(sizeof(RPO_Host) == sizeof(GCL_HandleBase), "a handle is one body pointer");
+
 #endif

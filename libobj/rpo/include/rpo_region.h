@@ -20,4 +20,6 @@ class VELORPO_API RPO_Region : public RPO_RegistryEntry {
   GCL_Status& comment(GCL_Status& st, GCL_String& out) const { return body()->comment(st, out); }
 };
 
+static_assert(sizeof(RPO_Region) == sizeof(GCL_HandleBase), "a handle is one body pointer");
+
 #endif

@@ -27,4 +27,6 @@ class VELORPO_API RPO_RegistryEntry : public GCL_Handle<RPO_RegistryEntryRep> {
   }
 };
 
+static_assert(sizeof(RPO_RegistryEntry) == sizeof(GCL_HandleBase), "a handle is one body pointer");
+
 #endif

@@ -23,4 +23,6 @@ class VELORPO_API RPO_RegistryEntryObject : public RPO_RegistryEntry {
   const GCL_String& hpath() const { return body()->hpath(); }
 };
 
+static_assert(sizeof(RPO_RegistryEntryObject) == sizeof(GCL_HandleBase), "a handle is one body pointer");
+
 #endif

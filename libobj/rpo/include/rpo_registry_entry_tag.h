@@ -32,4 +32,6 @@ class VELORPO_API RPO_RegistryEntryTag : public RPO_RegistryEntry {
   const GCL_String& region_name() const { return body()->region_name(); }
 };
 
+static_assert(sizeof(RPO_RegistryEntryTag) == sizeof(GCL_HandleBase), "a handle is one body pointer");
+
 #endif

@@ -35,4 +35,6 @@ class VELORPO_API RPO_VobRegistryTag : public RPO_RegistryEntryTag {
   void update(const RPO_VobRegistryTag& other) { body()->update(*other.body()); }
 };
 
+static_assert(sizeof(RPO_VobRegistryTag) == sizeof(GCL_HandleBase), "a handle is one body pointer");
+
 #endif

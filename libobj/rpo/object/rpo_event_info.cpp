@@ -5,10 +5,7 @@
 
 #include "gcl_imsg_redirect.h"
 #include "gcl_status.h"
-#if __has_include("rpo_vob.h")  // TEMP until the VOB lands
 #include "rpo_vob.h"
-#define HAVE_RPO_VOB 1
-#endif
 
 stg_area_t RPO_EventInfo::m_stg_area = STG_AREA_NONE;
 int RPO_EventInfo::m_stg_area_ref_cnt = 0;
@@ -46,12 +43,10 @@ RPO_EventInfo::RPO_EventInfo(const GCL_String& comment) {
   fill_current(nullptr, false, comment);
 }
 
-#ifdef HAVE_RPO_VOB
 RPO_EventInfo::RPO_EventInfo(const GCL_String& comment, const RPO_Vob& vob) {
   clear();
   fill_current(vob.handle(), true, comment);
 }
-#endif
 
 void RPO_EventInfo::fill_current(vob_vob_h_t_struct* handle, bool fall_back,
                                  const GCL_String& text) {

@@ -6,6 +6,7 @@
 #include "gcl_imsg_redirect.h"
 #include "gcl_indent.h"
 #include "rpo_null_instance.h"
+#include "rpo_registry_hash.h"
 #include "rpo_region.h"
 #include "rpo_rgy_entry_info.h"
 #include "rpo_rgy_fields.h"
@@ -43,7 +44,7 @@ std::ostream& RPO_RegionRep::insert(std::ostream& os) const {
   return os;
 }
 
-uint32_t RPO_RegionRep::hash() const { return m_name.hash(); }
+uint32_t RPO_RegionRep::hash() const { return RPO_RegistryStringHash(m_name); }
 
 long RPO_RegionRep::kind() const { return RGY_KIND_REGION; }
 

@@ -12,6 +12,7 @@
 #include "registry_test_support.h"
 #include "rpo_msg_tables.h"
 #include "rpo_region.h"
+#include "rpo_rgy_factory.h"
 #include "rpo_vob_registry_tag_list.h"
 
 namespace {
@@ -208,6 +209,50 @@ TEST_F(VobRegistryTag, UpdateKeepsTheMountedAnswer) {
   RPO_VobRegistryTagList list(128);
   list.Append(copy);
   EXPECT_EQ(list.Length(), 1u);
+}
+
+// The tags of one region, cached nowhere: only the add is used.
+class TagAdder : public RPO_RgyFactory {
+ public:
+  TagAdder() : RPO_RgyFactory(RGY_KIND_VOB_TAG, RGY_KEY_NAME) {}
+  void clear_cache() override {}
+  void construct_entry(GCL_Status& st, rgy_entry_h_t_struct* const&, RPO_RegistryEntry&) override {
+    st.set_ok();
+  }
+  void add_cache_entry(GCL_Status& st, const RPO_RegistryEntry&) override { st.set_ok(); }
+  void remove_cache_entry(GCL_Status& st, const RPO_RegistryEntry&) override { st.set_ok(); }
+  const char* region_name() const override { return "east"; }
+};
+
+TEST_F(VobRegistryTag, AddRefusesATakenNameOrObjectInTheRegion) {
+  GCL_Status st;
+  RPO_VobRegistryTag existing = read(st, fields("/vobs/a"));
+  tbs_uuid_s used = replica_;
+  const uint64_t kept = sim_test::rgy_entries(RGY_KIND_VOB_TAG).back().id;
+  RPO_VobRegistryTag other_object = read(st, fields("/vobs/a"));  // same name, new uuid
+  sim_test::RgyFields same_object = fields("/vobs/new");
+  same_object[RGY_KEY_REPLICA_UUID] = sim_test::rgy_uuid(used);
+  RPO_VobRegistryTag renamed = read(st, same_object);
+  RPO_VobRegistryTag fresh = read(st, fields("/vobs/new"));
+  // The bodies above were read from entries the registry does not keep.
+  for (const auto& e : sim_test::rgy_entries(RGY_KIND_VOB_TAG))
+    if (e.id != kept) sim_test::remove_rgy_entry(e.id);
+  ASSERT_EQ(sim_test::rgy_entries(RGY_KIND_VOB_TAG).size(), 1u);
+
+  TagAdder adder;
+  adder.add_registry_entry(st, other_object);
+  EXPECT_EQ(st.value(), 1067);
+  adder.add_registry_entry(st, renamed);
+  EXPECT_EQ(st.value(), 1067);
+  EXPECT_EQ(sim_test::last_args("rgy_findbystring_entry"),
+            (std::vector<std::string>{"3", "east", "16", RPO_Uuid(used).str().c_str(), "1"}));
+  EXPECT_EQ(sim_test::calls("rgy_add_entry"), 0);
+  adder.add_registry_entry(st, fresh);
+  EXPECT_TRUE(st.is_ok());
+  auto tags = sim_test::rgy_entries(RGY_KIND_VOB_TAG);
+  ASSERT_EQ(tags.size(), 2u);
+  EXPECT_TRUE(tags[1].fields.at(RGY_KEY_REPLICA_UUID).is_uuid);
+  EXPECT_EQ(tags[1].fields.at(RGY_KEY_MOUNT_OPTIONS).text, "");
 }
 
 TEST_F(VobRegistryTag, FaultsLeaveNothingLive) {
