@@ -95,6 +95,24 @@ int tbs_view_root(char *buf, size_t len, const char *tag);
 void tbs_log_int_error(const char *component, const void *table, int position,
                        const char *source, int line, int flags, ...);
 
+
+/* File status as the base services report it (natural layout). */
+typedef struct tbs_fstat_db_s {
+  uint32_t mode;
+  uint32_t nlink;
+  uint32_t uid;
+  uint32_t gid;
+  int64_t size;
+  int64_t atime;
+  int64_t mtime;
+  int64_t ctime;
+  uint64_t ino;
+  uint64_t dev;
+} tbs_fstat_db_s;
+/* lstat of path (flags 0) into *st; 0, or non-zero with *error set to
+ * tbs_errno2status(errno) and *st untouched. */
+int tbs_get_fstat_db(const char *path, int flags, tbs_fstat_db_s *st, int *error);
+
 #ifdef __cplusplus
 }
 #endif

@@ -10,6 +10,7 @@
 #define VELO_VIEW_H
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include "tbs.h"
 
@@ -46,6 +47,25 @@ int view_register_view_tag(const char *tag, int flags);
 /* The view of that tag becomes the set view and the process changes into
  * the directory it is reached through. On failure neither changes. */
 int view_set_current_view_chdir(const char *tag);
+
+
+/* The extended status of a path: its file status and its meta-type (19 a
+ * view-private file, 21 a directory, 23 a symbolic link; an object of a
+ * VOB mounted in the view answers the object's meta-type). */
+typedef struct view_xstat_s {
+  tbs_fstat_db_s st;
+  int32_t mtype;
+  int32_t spare;
+} view_xstat_s;
+/* lstat of a path below a view's directory: *xstat, the holding view's
+ * uuid into *view; spare, word and uuid2 are zeroed when given. flags 1.
+ * VIEW_NO_VIEW for a path in no view. */
+int view_get_xstat(const char *path, int flags, view_xstat_s *xstat, tbs_oid_s *spare,
+                   tbs_uuid_s *view, int32_t *word, tbs_uuid_s *uuid2);
+/* The same status through the credential-mapping road; the last four
+ * arguments are unused (null). */
+int view_lget_xstat_credmap(const char *path, int flags, view_xstat_s *xstat, void *a, void *b,
+                            void *c, void *d);
 
 #ifdef __cplusplus
 }
