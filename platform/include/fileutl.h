@@ -48,6 +48,10 @@ int fileutl_rename(const char *from, const char *to);
 FILE *fileutl_tmpfile_ext_binary(const char *dir, const char *prefix, const char *ext,
                                  char *buffer, size_t size);
 
+/* Non-zero when path names an existing file of any type (links
+ * followed), 0 otherwise. flags is unused. */
+int fileutl_exists(const char *path, int flags);
+
 /* The absolute path of path, links and "." and ".." resolved (realpath),
  * into buffer (size bytes). -1 when the path does not exist or its absolute
  * form does not fit. */

@@ -18,6 +18,12 @@ int mntrpc_mount_tag(const char *tag, const char *options, const char *spare);
 /* Unmounts it; MNTRPC_E_NOT_MOUNTED when it is not mounted. */
 int mntrpc_umount_tag(const char *tag, const char *spare);
 
+#define MNTRPC_E_NOT_PRIVILEGED 3068 /* the password does not allow changing public tags */
+
+/* 0 when password lets the caller change public VOB tags (flags is 1);
+ * otherwise MNTRPC_E_NOT_PRIVILEGED with a message that never shows it. */
+int mntrpc_chk_tag_priv(const char *password, int flags);
+
 #ifdef __cplusplus
 }
 #endif

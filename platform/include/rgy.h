@@ -96,6 +96,22 @@ int rgy_close_cursor(rgy_cursor_h_t_struct **cursor);
 /* This host's default region; the text belongs to the client. */
 int rgy_get_default_region(const char **name);
 
+/* Removes every entry of the kind (in the region, or in any region when it
+ * is null) whose key field holds the text (a uuid field by its text form);
+ * RGY_NOT_FOUND, with a message, when none does. flags is 0. */
+int rgy_remove_by_string(long kind, int flags, const char *region, rgy_key_t key,
+                         const char *text);
+
+/* The registry server's host name (which is 2); the text belongs to the
+ * client. RGY_E_NO_SERVER when none is configured. */
+#define RGY_E_NO_SERVER 3067
+int rgy_get_server_host(int which, int flags, const char **name);
+
+/* The registry password check (which is 3): 0 accepted, RGY_E_REFUSED
+ * refused. Nothing printed ever shows the password. */
+#define RGY_E_REFUSED 1063
+int rgy_chk_access(int which, int flags, const char *password);
+
 #ifdef __cplusplus
 }
 #endif

@@ -29,6 +29,9 @@ char *stg_area_strdup(stg_area_t area, const char *text);
 stg_area_t stg_create_area(size_t size);
 /* Frees every block of *area and sets *area to 0. Area 1 is emptied, not removed. */
 void stg_delete_area(stg_area_t *area);
+/* Frees every block of the area (flags 1); the area stays usable. Debug
+ * builds overwrite each block before freeing it. */
+void stg_free_area(stg_area_t area, int flags);
 
 #ifdef __cplusplus
 }

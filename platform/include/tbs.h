@@ -71,11 +71,47 @@ char *tbs_product_tool_dir(char *buffer);
 char *tbs_product_ui_uid_dir(char *buffer, const char *tail);
 /* $VELO_HOME/config, with `tail` (may be null) below it */
 char *tbs_product_ui_config_dir(char *buffer, const char *tail);
+/* Status codes from system error numbers: 0 stays 0, any other number e
+ * becomes TBS_ERRNO_BASE + e. tbs_strerror gives a static text for any
+ * code, never null: the system's text for a mapped error number, the
+ * stand-in's own for the codes it knows, "unknown error <code>" otherwise
+ * (kept in a buffer that the next such call overwrites). */
+#define TBS_ERRNO_BASE 4000
+int tbs_errno2status(int error_number);
+const char *tbs_strerror(int code);
+
+/* The view root: with tag null the host's view-root directory, else the
+ * directory <view root>/<tag> through which that view is reached. Written
+ * into buf (len bytes, terminator included); a root that does not fit
+ * answers tbs_errno2status(ENAMETOOLONG) and leaves buf "" (when len > 0),
+ * a null buf or an empty tag tbs_errno2status(EINVAL). The root is a setting: by default
+ * $VELO_HOME/views (as tbs_product_dir finds the install root); tests set
+ * their own. */
+#define TBS_VIEW_ROOT_TAIL "views"
+int tbs_view_root(char *buf, size_t len, const char *tag);
 /* Prints "<app>: Internal error (<component>, <source>:<line>): " and the
  * text of (table, position) formatted with the arguments, as an error
  * message; returns. flags is unused. */
 void tbs_log_int_error(const char *component, const void *table, int position,
                        const char *source, int line, int flags, ...);
+
+
+/* File status as the base services report it (natural layout). */
+typedef struct tbs_fstat_db_s {
+  uint32_t mode;
+  uint32_t nlink;
+  uint32_t uid;
+  uint32_t gid;
+  int64_t size;
+  int64_t atime;
+  int64_t mtime;
+  int64_t ctime;
+  uint64_t ino;
+  uint64_t dev;
+} tbs_fstat_db_s;
+/* lstat of path (flags 0) into *st; 0, or non-zero with *error set to
+ * tbs_errno2status(errno) and *st untouched. */
+int tbs_get_fstat_db(const char *path, int flags, tbs_fstat_db_s *st, int *error);
 
 #ifdef __cplusplus
 }

@@ -6,6 +6,8 @@
 #include <stdint.h>
 #include <time.h>
 
+#include "tbs.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -18,6 +20,16 @@ unsigned vob_utl_days_to_duration(float days);
 
 /* Mounted test: non-zero when the mount pathname is mounted on this host. */
 int vob_utl_is_mounted_vob_pname(const char *pname);
+/* The view that holds path (relative to the working directory when not
+ * absolute): a path under <view root>/<tag> or under a snapshot root gives
+ * that view's tag in tag (tag_len bytes). Every further out argument may be
+ * null: the view's uuid, the directory it is reached through (root,
+ * root_len bytes), the rest of the path below it (rest, rest_len bytes),
+ * whether it is a snapshot view. flags is 0. 1003 when the path is in no
+ * view; unless quiet, a failure other than that prints a message. */
+int vob_utl_get_view_from_path(const char *path, int quiet, size_t tag_len, char *tag,
+                               tbs_uuid_s *uuid, char *root, size_t root_len, char *rest,
+                               size_t rest_len, int *is_snapshot, int flags);
 /* ---- Object selectors and meta-types ----
  *
  * Selector text:  [KIND ":"] SPECIFIER ["@" CONTEXT]
@@ -144,6 +156,153 @@ int vob_val_value_to_str(const vob_value_s *value, int style, int flags, char **
 int vob_val_eq_value(const vob_value_s *a, const vob_value_s *b, int *equal);
 /* 0 and *sign ordering a against b, or a code for two types or type none. */
 int vob_val_cmp_value(const vob_value_s *a, const vob_value_s *b, int *sign);
+
+
+/* ---- Open VOBs, their objects, locks, owner and views ----
+ *
+ * A VOB handle is a token of the simulated world: every VOB has one, the
+ * same for the life of the world, whatever call hands it out. A null token,
+ * one from before a world reset or one of a deleted VOB makes every call
+ * answer VOB_E_BAD_HANDLE with a message; nothing is ever dereferenced.
+ * Failures print one error through imsg_print; out arguments are written
+ * only on success unless a call says otherwise. Buffers come with their
+ * size: a text that does not fit answers VOB_E_TOO_LONG. */
+typedef struct vob_vob_h_t_struct vob_vob_h_t_struct;
+typedef struct vob_cursor_h_t_struct vob_cursor_h_t_struct;
+typedef int32_t vob_wkobj_t;           /* well-known object number; 1 the VOB object */
+typedef int32_t vob_vob_type_t;        /* 1 pvob, 2 sumvob, any other an ordinary VOB */
+typedef int32_t vob_filter_entry_kind_t;
+typedef int32_t vob_op_t;
+typedef int32_t vob_evkind_t;          /* 1 creation, 5 lock, 6 unlock */
+typedef uint32_t vob_view_id_t;        /* a view as a VOB knows it */
+
+#define VOB_E_BAD_HANDLE 3100   /* null, stale or deleted VOB handle */
+#define VOB_E_NO_DBID 3101      /* no object of that dbid */
+#define VOB_E_NO_VOB 3102       /* no VOB of that name, oid or uuid */
+#define VOB_E_TOO_LONG 3103     /* a text does not fit the caller's buffer */
+#define VOB_E_NOT_LOCKED 3104   /* unlock of an object that is not locked */
+#define VOB_E_BAD_CURSOR 3105   /* a cursor the world did not hand out */
+#define VOB_E_NO_EVENT 1002     /* the object has no event of that kind */
+#define VOB_E_BAD_ARGUMENT 3106 /* a missing argument, or a batch over 32 */
+#define VOB_E_MTYPE 3107        /* the object's meta-type does not fit the call */
+#define VOB_E_EXISTS 3108       /* a VOB with that replica already exists */
+#define VOB_E_BAD_VIEW 3109     /* a view id the VOB does not know */
+#define VOB_E_BAD_CONTEXT 3110  /* a protection context the world did not hand out */
+
+/* The lock record: the excluded users and the obsolete flag. The array and
+ * its texts live in the storage area given to vob_obj_get_lock. */
+typedef struct vob_lock_info_s {
+  int32_t count;
+  char **users;
+  int32_t obsolete;
+} vob_lock_info_s;
+
+/* An event record; its texts live in the storage area of its first field.
+ * Null texts stand for the current identity when the record is passed in. */
+typedef struct vob_event_info_s {
+  int32_t area; /* stg_area_t */
+  vob_evkind_t kind;
+  time_t time;
+  int32_t extra;
+  char *user;
+  char *group;
+  char *fullname;
+  char *host;
+  char *comment;
+  uint32_t aux_dbid;
+  int32_t op;
+} vob_event_info_s;
+
+/* A hyperlink record; texts in the storage area given to the query. */
+typedef struct vob_hlink_info_s {
+  uint32_t type_dbid;
+  uint32_t from_dbid;
+  uint32_t to_dbid;
+  vob_vob_h_t_struct *from_vob;
+  vob_vob_h_t_struct *to_vob;
+  char *from_text;
+  char *to_text;
+  int32_t flags;
+} vob_hlink_info_s;
+
+/* The current user, group, host and time (seconds) into *info, texts made
+ * in area; comment null, kind 0. h may be null. */
+int vob_event_info_get_curr(vob_vob_h_t_struct *h, int32_t area, vob_event_info_s *info);
+
+/* Opening. resolve_vob: a VOB tag of the default region mounted here, or a
+ * path below one (the longest tag wins). oid_to_vobh: by the VOB object's
+ * oid (*spare gets its dbid). register_replica: by replica uuid. */
+int vob_resolve_vob(const char *name, int flags, vob_vob_h_t_struct **h);
+int vob_ob_vob_oid_to_vobh(const tbs_oid_s *oid, vob_vob_h_t_struct **h, uint32_t *spare);
+int vob_ob_register_replica(const tbs_uuid_s *replica, const tbs_oid_s *oid, int a, int b,
+                            int c, vob_vob_h_t_struct **h);
+
+/* Facts of a VOB. get_wk_obj answers 0 with *dbid 0 for a number the VOB
+ * lacks. The mount pathname is the tag the VOB was last resolved through,
+ * else its tag in the default region. */
+int vob_ob_get_wk_obj(vob_vob_h_t_struct *h, vob_wkobj_t number, uint32_t *dbid);
+int vob_ob_get_replica_oid(vob_vob_h_t_struct *h, tbs_oid_s *oid);
+int vob_ob_is_pvob(vob_vob_h_t_struct *h, int *answer);
+int vob_ob_is_replicated(vob_vob_h_t_struct *h, int *answer);
+int vob_ob_get_mount_dir_pname(vob_vob_h_t_struct *h, int a, int b, size_t len, char *buf);
+
+/* Objects. get_selector: "vob:TAG" for the VOB object, else
+ * "dbid:N@vob:TAG". to_pname_flags: the object's pathname as seen in the
+ * view (<view root>/<view><pathname>; "" view: the bare pathname). */
+int vob_obj_get_mtype(vob_vob_h_t_struct *h, uint32_t dbid, vob_mtype_t *mtype);
+int vob_obj_get_selector(vob_vob_h_t_struct *h, uint32_t dbid, size_t len, char *buf);
+int vob_obj_to_pname_flags(vob_vob_h_t_struct *h, uint32_t dbid, const char *view_tag,
+                           int flags, size_t len, char *buf);
+int vob_obj_find_eventh(vob_vob_h_t_struct *h, uint32_t dbid, vob_evkind_t kind,
+                        uint32_t *event);
+/* The target of a symbolic link (meta-type 7, else VOB_E_MTYPE). */
+int vob_slink_get_text(vob_vob_h_t_struct *h, uint32_t dbid, size_t len, char *buf);
+
+/* Creation and deletion. create_fl stores a VOB with exactly these ids,
+ * type, paths and text and answers its handle; a, b and c are recorded
+ * only. delete_user marks the VOB deleted and nulls *h. */
+int vob_ob_create_fl(const char *gpath, const char *host, const char *hpath,
+                     const tbs_oid_s *family, const tbs_oid_s *replica, int a,
+                     vob_vob_type_t type, int b, int32_t c, const char *text,
+                     vob_vob_h_t_struct **h);
+int vob_ob_delete_user(vob_vob_h_t_struct **h, int flags);
+
+/* Listing cursors: a null cursor starts a listing, a call that finds
+ * nothing more answers count 0 and nulls it; close_cursor frees an open one
+ * and nulls it. */
+int vob_ob_cursor_close(vob_vob_h_t_struct *h, vob_cursor_h_t_struct **cursor);
+/* The views that use the VOB, at most max (1 to 32) a call. */
+int vob_ob_next_views(vob_vob_h_t_struct *h, vob_cursor_h_t_struct **cursor, int max,
+                      vob_view_id_t *ids, int *count);
+int vob_ob_view_to_uuid(vob_vob_h_t_struct *h, vob_view_id_t id, tbs_uuid_s *uuid);
+
+/* Locks. is_locked: *first non-zero for a lock left inconsistent, *second
+ * non-zero for a lock in force; both 0 when not locked. */
+int vob_ob_is_locked(vob_vob_h_t_struct *h, int flags, int *first, int *second);
+int vob_obj_get_lock(vob_vob_h_t_struct *h, uint32_t dbid, int flags, int32_t area,
+                     vob_lock_info_s *info);
+int vob_obj_lock(vob_vob_h_t_struct *h, uint32_t dbid, int obsolete, int flag,
+                 const char *const *users, int count, const char *view_tag,
+                 const vob_event_info_s *event);
+int vob_obj_unlock(vob_vob_h_t_struct *h, uint32_t dbid, const char *view_tag,
+                   const vob_event_info_s *event);
+
+/* Owner and protection. owner_sid: a record the world owns (valid until the
+ * owner changes). protectvob_scan counts the objects to change into *a (0:
+ * none), keeps *more non-zero for as many rounds as the world is set to,
+ * and makes *context on its first round; protectvob applies it (a SID equal
+ * to CREDUTL_SID_DONTCARE keeps the owner or group, a non-empty new group
+ * list replaces the groups) and frees it. */
+struct credutl_sid_s;
+struct credutl_sid_credentials_t;
+int vob_ob_get_vob_owner_sid(vob_vob_h_t_struct *h,
+                             const struct credutl_sid_credentials_t **record);
+int vob_ob_protectvob_scan(vob_vob_h_t_struct *h, const struct credutl_sid_s *owner,
+                           const struct credutl_sid_s *group,
+                           const struct credutl_sid_s *new_groups, int new_count,
+                           const struct credutl_sid_s *old_groups, int old_count, int *a,
+                           int *b, int *more, void **context);
+int vob_ob_protectvob(vob_vob_h_t_struct *h, int a, int b, void **context);
 
 #ifdef __cplusplus
 }

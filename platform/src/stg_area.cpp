@@ -148,3 +148,21 @@ void stg_delete_area(stg_area_t *area) {
 }
 
 }  // extern "C"
+
+extern "C" void stg_free_area(stg_area_t area, int flags) {
+  sim_probe::record("stg_free_area", {sim_probe::arg(area), sim_probe::arg(flags)});
+  auto it = areas().find(area);
+  if (area == STG_AREA_NONE || it == areas().end()) {
+    sim_probe::misuse("stg_free_area: an area that does not exist");
+    return;
+  }
+  for (Header *h = it->second.first; h;) {
+    Header *next = h->next;
+#ifndef NDEBUG
+    std::memset(h + 1, 0xA5, h->size);  // a stale reader sees garbage, not old text
+#endif
+    std::free(h);
+    h = next;
+  }
+  it->second = Area{};
+}

@@ -11,6 +11,7 @@
 #include "rpo_meta_type.h"
 #include "vob.h"
 
+class RPO_Vob;
 class RPO_VobPathname;
 
 class VELORPO_API RPO_ObjSelector {
@@ -50,6 +51,10 @@ class VELORPO_API RPO_ObjSelector {
   // composition gives an empty, null selector).
   RPO_ObjSelector(GCL_Status& st, const GCL_String& name, const GCL_String& kind_name,
                   const GCL_String& context);
+  // Parses text as a selector of kind; a text without a context takes the
+  // name of vob's tag (the default-context flag then set). When that tag
+  // cannot be read, st keeps the failure and the context stays ".".
+  RPO_ObjSelector(GCL_Status& st, const GCL_String& text, const Kind& kind, const RPO_Vob& vob);
   // A pathname selector whose three texts are the path.
   RPO_ObjSelector(GCL_Status& st, const RPO_VobPathname& path);
   ~RPO_ObjSelector();

@@ -1,0 +1,39 @@
+// The shared information storage of RPO_InfoStg: one area for every holder
+// of the process, emptied when the last holder goes and, while the object
+// cache is off, at every 501st release.
+#include "rpo_info_stg.h"
+
+#include "rpo_vob_object_cache.h"
+
+extern "C" {
+stg_area_t rpo_info_stg_area = STG_AREA_NONE;
+int rpo_info_stg_area_refcount = 0;
+int rpo_info_stg_count = 0;
+}
+
+namespace {
+const int kReleasesBetweenEmptying = 500;
+}
+
+void rpo_info_stg_area_reference() {
+  if (rpo_info_stg_area == STG_AREA_NONE) rpo_info_stg_area = stg_create_area(4096);
+  ++rpo_info_stg_area_refcount;
+}
+
+void rpo_info_stg_area_unreference() {
+  if (--rpo_info_stg_area_refcount == 0) stg_free_area(rpo_info_stg_area, 1);
+  rpo_info_stg_area_memory_leak_hack();
+}
+
+// Without the object cache nothing else bounds the area's growth.
+void rpo_info_stg_area_memory_leak_hack() {
+  ++rpo_info_stg_count;
+  if (rpo_info_stg_count > kReleasesBetweenEmptying && !RPO_VobObjectCache::is_enabled()) {
+    stg_free_area(rpo_info_stg_area, 1);
+    rpo_info_stg_count = 0;
+  }
+}
+
+template class RPO_InfoStg<vob_lock_info_s>;
+template class RPO_InfoStg<vob_hlink_info_s>;
+template class RPO_InfoStg<vob_event_info_s>;

@@ -1,0 +1,12 @@
+// RPO_VobHandleRep: a counted raw open-VOB handle.
+#include "rpo_vob_handle_rep.h"
+
+#include "rpo_null_instance.h"
+
+RPO_VobHandleRep* RPO_VobHandleRep::m_null_instance = nullptr;
+
+RPO_VobHandleRep* RPO_VobHandleRep::null_instance() { return rpo_null_instance(m_null_instance); }
+
+bool RPO_VobHandleRep::operator==(const GCL_Body* other) const {
+  return *this == *static_cast<const RPO_VobHandleRep*>(other);
+}

@@ -1,0 +1,4 @@
+// The open VOBs' instance of the list template.
+#include "rpo_vob_list.h"
+
+template class RPO_ListBase<RPO_Vob>;

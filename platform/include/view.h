@@ -1,0 +1,74 @@
+/* view: the view client (stand-in, libvelosim).
+ *
+ * A view is reached through the directory <view root>/<tag> (tbs_view_root)
+ * or, for a snapshot view, through its snapshot root. The process may have a
+ * set view; its working directory may lie inside a view. Every call returns
+ * an int, 0 for success; failures other than VIEW_NO_VIEW print a message
+ * through imsg_print. Buffers come with their size: a text that does not
+ * fit answers tbs_errno2status(ENAMETOOLONG) and leaves "" behind. */
+#ifndef VELO_VIEW_H
+#define VELO_VIEW_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "tbs.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Codes. */
+#define VIEW_NO_VIEW 1003          /* no view is set, or the place is in no view */
+#define VIEW_E_UNKNOWN_TAG 3080    /* no view of that tag */
+#define VIEW_E_BAD_ARGUMENT 3081   /* a missing argument, or a tag that is no single name */
+
+/* Whether the tag names a snapshot view: *answer 1 for a snapshot view, 0
+ * for a dynamic one (a view may be configured to answer otherwise). */
+int view_ws_is_ws_tag(const char *tag, int *answer);
+
+/* The set view (current_view_info) or the view that holds the working
+ * directory (cdview_view_info, from getcwd()): its tag into tag (tag_len
+ * bytes). Every further out argument may be null: the view's uuid, the
+ * directory it is reached through (root, root_len bytes), whether it is a
+ * snapshot view, the host that stores it (host, host_len bytes). flags is
+ * 0. VIEW_NO_VIEW when there is no such view; nothing is printed then. */
+int view_current_view_info(char *tag, size_t tag_len, tbs_uuid_s *uuid, char *root,
+                           size_t root_len, int *is_snapshot, char *host, size_t host_len,
+                           int flags);
+int view_cdview_view_info(char *tag, size_t tag_len, tbs_uuid_s *uuid, char *root,
+                          size_t root_len, int *is_snapshot, char *host, size_t host_len,
+                          int flags);
+
+/* Registers the view of that tag on this host and starts it (flags 1):
+ * the directory <view root>/<tag> is made. The tag must be one path
+ * component. */
+int view_register_view_tag(const char *tag, int flags);
+/* The view of that tag becomes the set view and the process changes into
+ * the directory it is reached through. On failure neither changes. */
+int view_set_current_view_chdir(const char *tag);
+
+
+/* The extended status of a path: its file status and its meta-type (19 a
+ * view-private file, 21 a directory, 23 a symbolic link; an object of a
+ * VOB mounted in the view answers the object's meta-type). */
+typedef struct view_xstat_s {
+  tbs_fstat_db_s st;
+  int32_t mtype;
+  int32_t spare;
+} view_xstat_s;
+/* lstat of a path below a view's directory: *xstat, the holding view's
+ * uuid into *view; spare, word and uuid2 are zeroed when given. flags 1.
+ * VIEW_NO_VIEW for a path in no view. */
+int view_get_xstat(const char *path, int flags, view_xstat_s *xstat, tbs_oid_s *spare,
+                   tbs_uuid_s *view, int32_t *word, tbs_uuid_s *uuid2);
+/* The same status through the credential-mapping road; the last four
+ * arguments are unused (null). */
+int view_lget_xstat_credmap(const char *path, int flags, view_xstat_s *xstat, void *a, void *b,
+                            void *c, void *d);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

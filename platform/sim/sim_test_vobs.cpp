@@ -1,0 +1,112 @@
+// sim_test, VOBs: builders and views of the VOB store.
+#include "sim_test_vobs.h"
+
+#include <cstring>
+#include <stdexcept>
+
+#include "rgy.h"
+#include "sim_test_registry.h"
+#include "world_registry.h"
+#include "world_vob.h"
+
+namespace sim_test {
+
+namespace {
+
+tbs_uuid_s fresh() {
+  tbs_uuid_s u{};
+  tbs_uuid_gen(&u);
+  return u;
+}
+
+sim::SimVob& vob_of(const tbs_uuid_s& replica) {
+  for (auto& v : sim::vobs().vobs)
+    if (tbs_uuid_eq(&v.replica, &replica)) return v;
+  throw std::logic_error("sim_test: no VOB of that replica");
+}
+
+}  // namespace
+
+VobIds add_vob(const VobSpec& spec) {
+  sim::SimVob& v = sim::vobs().add(fresh(), fresh());
+  v.type = spec.type;
+  v.pvob = spec.pvob;
+  v.replicated = spec.replicated;
+  if (!spec.tag.empty()) {
+    std::string region = spec.region;
+    if (region.empty() && sim::registry().default_region) region = *sim::registry().default_region;
+    add_rgy_entry(RGY_KIND_VOB_TAG, vob_tag_fields(spec.tag, region, v.replica));
+    add_rgy_entry(RGY_KIND_VOB_OBJECT, vob_object_fields(v.replica, v.family));
+    if (spec.mount) set_mounted(spec.tag, true);
+  }
+  return VobIds{v.replica, v.family, v.vob_oid, v.well_known[1]};
+}
+
+uint32_t add_vob_object(const tbs_uuid_s& vob, int mtype, const std::string& pathname,
+                        const std::string& link_text) {
+  return sim::vobs().add_object(vob_of(vob), mtype, pathname, link_text);
+}
+
+void set_well_known(const tbs_uuid_s& vob, int number, uint32_t dbid) {
+  vob_of(vob).well_known[number] = dbid;
+}
+
+uint32_t add_vob_event(const tbs_uuid_s& vob, uint32_t dbid, int kind) {
+  return sim::vobs().add_event(vob_of(vob), dbid, kind);
+}
+
+void set_vob_lock(const tbs_uuid_s& vob, const VobLock& lock) {
+  sim::SimVobLock& l = vob_of(vob).lock;
+  l.locked = lock.locked;
+  l.inconsistent = lock.inconsistent;
+  l.obsolete = lock.obsolete;
+  l.users = lock.users;
+  l.comment = lock.comment;
+  if (lock.locked) sim::vobs().add_event(vob_of(vob), vob_of(vob).well_known[1], 5);
+}
+
+VobLock vob_lock(const tbs_uuid_s& vob) {
+  const sim::SimVobLock& l = vob_of(vob).lock;
+  return VobLock{l.locked, l.inconsistent, l.obsolete, l.users, l.comment};
+}
+
+void set_vob_owner(const tbs_uuid_s& vob, const VobOwner& owner) {
+  sim::set_owner(vob_of(vob), owner.user, owner.group, owner.groups);
+}
+
+VobOwner vob_owner(const tbs_uuid_s& vob) {
+  const std::vector<unsigned char>& r = vob_of(vob).owner;
+  VobOwner o{};
+  std::memcpy(&o.user, &r[0], 34);
+  std::memcpy(&o.group, &r[34], 34);
+  int32_t n = 0;
+  std::memcpy(&n, &r[68], sizeof n);
+  o.groups.resize(n);
+  for (int32_t i = 0; i < n; ++i) std::memcpy(&o.groups[i], &r[72 + 34 * i], 34);
+  return o;
+}
+
+void set_protect_scan(const tbs_uuid_s& vob, int objects, int rounds) {
+  vob_of(vob).scan_objects = objects;
+  vob_of(vob).scan_rounds = rounds;
+}
+
+void add_vob_view(const tbs_uuid_s& vob, const tbs_uuid_s& view, bool resolvable) {
+  sim::SimVob& v = vob_of(vob);
+  v.views.push_back(sim::SimVobView{vob_view_id_t(v.views.size() + 1), view, resolvable});
+}
+
+std::optional<VobFacts> vob_facts(const tbs_uuid_s& replica) {
+  for (auto& v : sim::vobs().vobs)
+    if (tbs_uuid_eq(&v.replica, &replica))
+      return VobFacts{v.deleted, v.type, v.gpath, v.host, v.hpath, v.text, v.family};
+  return std::nullopt;
+}
+
+long live_vobs() {
+  long n = 0;
+  for (const auto& v : sim::vobs().vobs) n += v.deleted ? 0 : 1;
+  return n;
+}
+
+}  // namespace sim_test

@@ -1,0 +1,528 @@
+// vob_: open VOBs, their objects, locks, owner and views over the VOB store.
+#include <cstring>
+#include <ctime>
+
+#include "imsg.h"
+#include "sim_probe.h"
+#include "stg.h"
+#include "sysutl.h"
+#include "vob.h"
+#include "world_registry.h"
+#include "world_view.h"
+#include "world_vob.h"
+
+using sim_probe::arg;
+
+namespace {
+
+std::string arg_uuid(const tbs_uuid_s* u) { return u ? sim::uuid_text(*u) : "(null)"; }
+std::string arg_oid(const tbs_oid_s* o) {
+  if (!o) return "(null)";
+  tbs_uuid_s u;
+  std::memcpy(u.bytes, o->bytes, sizeof u.bytes);
+  return sim::uuid_text(u);
+}
+
+int bad_argument(const char* call) {
+  imsg_print(IMSG_ERROR, "VOB: %s: a missing or bad argument.\n", -1, call);
+  return VOB_E_BAD_ARGUMENT;
+}
+
+// The text into buf, or VOB_E_TOO_LONG with a message.
+int put(const char* call, const std::string& text, size_t len, char* buf) {
+  if (!buf) return bad_argument(call);
+  if (text.size() >= len) {
+    if (len > 0) buf[0] = '\0';
+    imsg_print(IMSG_ERROR, "VOB: %s: the text does not fit %lu bytes.\n", -1, call,
+               static_cast<unsigned long>(len));
+    return VOB_E_TOO_LONG;
+  }
+  std::memcpy(buf, text.c_str(), text.size() + 1);
+  return 0;
+}
+
+// The fields of the registry's VOB tag entries of the default region.
+std::string field(const sim::RgyWorldEntry& e, rgy_key_t key) {
+  auto it = e.fields.find(key);
+  return it == e.fields.end() ? std::string() : it->second.text;
+}
+bool in_default_region(const sim::RgyWorldEntry& e) {
+  const auto& reg = sim::registry();
+  return e.kind == RGY_KIND_VOB_TAG && reg.default_region && field(e, RGY_KEY_REGION) == *reg.default_region;
+}
+
+// The default region's tag of a VOB; empty when it has none.
+std::string tag_of(const sim::SimVob& v) {
+  for (const auto& e : sim::registry().entries) {
+    if (!in_default_region(e)) continue;
+    auto it = e.fields.find(RGY_KEY_REPLICA_UUID);
+    if (it != e.fields.end() && it->second.is_uuid && tbs_uuid_eq(&it->second.uuid, &v.replica))
+      return field(e, RGY_KEY_NAME);
+  }
+  return std::string();
+}
+
+// The live VOB of a handle, or the call's failure code (message printed).
+#define VOB_OR_FAIL(name, h)                       \
+  sim::SimVob* v = sim::vobs().vob((h), (name));   \
+  if (!v) return VOB_E_BAD_HANDLE;
+
+#define FAULT(name) \
+  if (int code_ = sim_probe::fault(name)) return code_;
+
+}  // namespace
+
+extern "C" {
+
+int vob_event_info_get_curr(vob_vob_h_t_struct* h, int32_t area, vob_event_info_s* info) {
+  sim_probe::record("vob_event_info_get_curr", {arg(static_cast<const void*>(h)), arg(area)});
+  FAULT("vob_event_info_get_curr");
+  if (!info) return bad_argument("vob_event_info_get_curr");
+  std::memset(info, 0, sizeof *info);
+  info->area = area;
+  info->time = std::time(nullptr);
+  const char* user = sysutl_myloginname();
+  const char* group = sysutl_mygroupname();
+  info->user = stg_area_strdup(area, user ? user : "");
+  info->group = stg_area_strdup(area, group ? group : "");
+  info->fullname = stg_area_strdup(area, "");
+  info->host = stg_area_strdup(area, sysutl_myhostname());
+  return 0;
+}
+
+int vob_resolve_vob(const char* name, int flags, vob_vob_h_t_struct** h) {
+  sim_probe::record("vob_resolve_vob", {arg(name), arg(flags)});
+  FAULT("vob_resolve_vob");
+  if (!name || !h) return bad_argument("vob_resolve_vob");
+  const auto& reg = sim::registry();
+  std::string n = name, best;
+  const sim::RgyWorldEntry* found = nullptr;
+  for (const auto& e : reg.entries) {
+    if (!in_default_region(e)) continue;
+    std::string tag = field(e, RGY_KEY_NAME);
+    if (tag.empty() || !reg.mounts.count(tag)) continue;
+    bool under = n == tag || (n.compare(0, tag.size(), tag) == 0 &&
+                              (tag.back() == '/' || n[tag.size()] == '/'));
+    if (under && tag.size() > best.size()) {
+      best = tag;
+      found = &e;
+    }
+  }
+  sim::SimVob* v = nullptr;
+  if (found) {
+    auto it = found->fields.find(RGY_KEY_REPLICA_UUID);
+    if (it != found->fields.end()) v = sim::vobs().by_replica(it->second.uuid);
+  }
+  if (!v) {
+    imsg_print(IMSG_ERROR, "VOB: \"%s\" is not within a mounted VOB.\n", -1, name);
+    return VOB_E_NO_VOB;
+  }
+  v->mount_dir = best;
+  *h = sim::vobs().handle(*v);
+  return 0;
+}
+
+int vob_ob_vob_oid_to_vobh(const tbs_oid_s* oid, vob_vob_h_t_struct** h, uint32_t* spare) {
+  sim_probe::record("vob_ob_vob_oid_to_vobh", {arg_oid(oid)});
+  FAULT("vob_ob_vob_oid_to_vobh");
+  if (!oid || !h) return bad_argument("vob_ob_vob_oid_to_vobh");
+  sim::SimVob* v = sim::vobs().by_oid(*oid);
+  if (!v) {
+    imsg_print(IMSG_ERROR, "VOB: no VOB with the object id %s.\n", -1, arg_oid(oid).c_str());
+    return VOB_E_NO_VOB;
+  }
+  *h = sim::vobs().handle(*v);
+  if (spare) *spare = v->well_known[1];
+  return 0;
+}
+
+int vob_ob_register_replica(const tbs_uuid_s* replica, const tbs_oid_s* oid, int a, int b,
+                            int c, vob_vob_h_t_struct** h) {
+  sim_probe::record("vob_ob_register_replica",
+                    {arg_uuid(replica), arg_oid(oid), arg(a), arg(b), arg(c)});
+  FAULT("vob_ob_register_replica");
+  if (!replica || !h) return bad_argument("vob_ob_register_replica");
+  sim::SimVob* v = sim::vobs().by_replica(*replica);
+  if (!v) {
+    imsg_print(IMSG_ERROR, "VOB: no VOB replica %s.\n", -1, arg_uuid(replica).c_str());
+    return VOB_E_NO_VOB;
+  }
+  *h = sim::vobs().handle(*v);
+  return 0;
+}
+
+int vob_ob_get_wk_obj(vob_vob_h_t_struct* h, vob_wkobj_t number, uint32_t* dbid) {
+  sim_probe::record("vob_ob_get_wk_obj", {arg(static_cast<const void*>(h)), arg(number)});
+  FAULT("vob_ob_get_wk_obj");
+  VOB_OR_FAIL("vob_ob_get_wk_obj", h);
+  if (!dbid) return bad_argument("vob_ob_get_wk_obj");
+  auto it = v->well_known.find(number);
+  *dbid = it == v->well_known.end() ? 0 : it->second;
+  return 0;
+}
+
+int vob_ob_get_replica_oid(vob_vob_h_t_struct* h, tbs_oid_s* oid) {
+  sim_probe::record("vob_ob_get_replica_oid", {arg(static_cast<const void*>(h))});
+  FAULT("vob_ob_get_replica_oid");
+  VOB_OR_FAIL("vob_ob_get_replica_oid", h);
+  if (!oid) return bad_argument("vob_ob_get_replica_oid");
+  std::memcpy(oid->bytes, v->replica.bytes, sizeof oid->bytes);
+  return 0;
+}
+
+int vob_ob_is_pvob(vob_vob_h_t_struct* h, int* answer) {
+  sim_probe::record("vob_ob_is_pvob", {arg(static_cast<const void*>(h))});
+  FAULT("vob_ob_is_pvob");
+  VOB_OR_FAIL("vob_ob_is_pvob", h);
+  if (!answer) return bad_argument("vob_ob_is_pvob");
+  *answer = v->pvob ? 1 : 0;
+  return 0;
+}
+
+int vob_ob_is_replicated(vob_vob_h_t_struct* h, int* answer) {
+  sim_probe::record("vob_ob_is_replicated", {arg(static_cast<const void*>(h))});
+  FAULT("vob_ob_is_replicated");
+  VOB_OR_FAIL("vob_ob_is_replicated", h);
+  if (!answer) return bad_argument("vob_ob_is_replicated");
+  *answer = v->replicated ? 1 : 0;
+  return 0;
+}
+
+int vob_ob_get_mount_dir_pname(vob_vob_h_t_struct* h, int a, int b, size_t len, char* buf) {
+  sim_probe::record("vob_ob_get_mount_dir_pname",
+                    {arg(static_cast<const void*>(h)), arg(a), arg(b), arg(long(len))});
+  FAULT("vob_ob_get_mount_dir_pname");
+  VOB_OR_FAIL("vob_ob_get_mount_dir_pname", h);
+  std::string dir = v->mount_dir.empty() ? tag_of(*v) : v->mount_dir;
+  if (dir.empty()) {
+    imsg_print(IMSG_ERROR, "VOB: the VOB has no tag in the default region.\n", -1);
+    return VOB_E_NO_VOB;
+  }
+  return put("vob_ob_get_mount_dir_pname", dir, len, buf);
+}
+
+int vob_obj_get_mtype(vob_vob_h_t_struct* h, uint32_t dbid, vob_mtype_t* mtype) {
+  sim_probe::record("vob_obj_get_mtype", {arg(static_cast<const void*>(h)), arg(dbid)});
+  FAULT("vob_obj_get_mtype");
+  VOB_OR_FAIL("vob_obj_get_mtype", h);
+  sim::SimVobObject* o = sim::vobs().object(*v, dbid, "vob_obj_get_mtype");
+  if (!o) return VOB_E_NO_DBID;
+  if (!mtype) return bad_argument("vob_obj_get_mtype");
+  *mtype = o->mtype;
+  return 0;
+}
+
+int vob_obj_get_selector(vob_vob_h_t_struct* h, uint32_t dbid, size_t len, char* buf) {
+  sim_probe::record("vob_obj_get_selector", {arg(static_cast<const void*>(h)), arg(dbid)});
+  FAULT("vob_obj_get_selector");
+  VOB_OR_FAIL("vob_obj_get_selector", h);
+  if (!sim::vobs().object(*v, dbid, "vob_obj_get_selector")) return VOB_E_NO_DBID;
+  std::string vob = "vob:" + tag_of(*v);
+  std::string text = dbid == v->well_known[1] ? vob : "dbid:" + std::to_string(dbid) + "@" + vob;
+  return put("vob_obj_get_selector", text, len, buf);
+}
+
+int vob_obj_to_pname_flags(vob_vob_h_t_struct* h, uint32_t dbid, const char* view_tag, int flags,
+                           size_t len, char* buf) {
+  sim_probe::record("vob_obj_to_pname_flags",
+                    {arg(static_cast<const void*>(h)), arg(dbid), arg(view_tag), arg(flags)});
+  FAULT("vob_obj_to_pname_flags");
+  VOB_OR_FAIL("vob_obj_to_pname_flags", h);
+  sim::SimVobObject* o = sim::vobs().object(*v, dbid, "vob_obj_to_pname_flags");
+  if (!o) return VOB_E_NO_DBID;
+  std::string path = o->pathname;
+  if (view_tag && *view_tag) {
+    sim::SimView* view = sim::views().by_tag(view_tag);
+    if (!view) {
+      imsg_print(IMSG_ERROR, "VOB: no view with the tag \"%s\".\n", -1, view_tag);
+      return VOB_E_BAD_ARGUMENT;
+    }
+    path = sim::views().directory(*view) + path;
+  }
+  return put("vob_obj_to_pname_flags", path, len, buf);
+}
+
+int vob_obj_find_eventh(vob_vob_h_t_struct* h, uint32_t dbid, vob_evkind_t kind,
+                        uint32_t* event) {
+  sim_probe::record("vob_obj_find_eventh",
+                    {arg(static_cast<const void*>(h)), arg(dbid), arg(kind)});
+  FAULT("vob_obj_find_eventh");
+  VOB_OR_FAIL("vob_obj_find_eventh", h);
+  sim::SimVobObject* o = sim::vobs().object(*v, dbid, "vob_obj_find_eventh");
+  if (!o) return VOB_E_NO_DBID;
+  if (!event) return bad_argument("vob_obj_find_eventh");
+  for (auto it = o->events.rbegin(); it != o->events.rend(); ++it)
+    if (it->first == kind) {
+      *event = it->second;
+      return 0;
+    }
+  imsg_print(IMSG_ERROR, "VOB: object %u has no event of kind %d.\n", -1, dbid, kind);
+  return VOB_E_NO_EVENT;
+}
+
+int vob_slink_get_text(vob_vob_h_t_struct* h, uint32_t dbid, size_t len, char* buf) {
+  sim_probe::record("vob_slink_get_text", {arg(static_cast<const void*>(h)), arg(dbid)});
+  FAULT("vob_slink_get_text");
+  VOB_OR_FAIL("vob_slink_get_text", h);
+  sim::SimVobObject* o = sim::vobs().object(*v, dbid, "vob_slink_get_text");
+  if (!o) return VOB_E_NO_DBID;
+  if (o->mtype != 7) {
+    imsg_print(IMSG_ERROR, "VOB: object %u is not a symbolic link.\n", -1, dbid);
+    return VOB_E_MTYPE;
+  }
+  return put("vob_slink_get_text", o->link_text, len, buf);
+}
+
+int vob_ob_create_fl(const char* gpath, const char* host, const char* hpath,
+                     const tbs_oid_s* family, const tbs_oid_s* replica, int a,
+                     vob_vob_type_t type, int b, int32_t c, const char* text,
+                     vob_vob_h_t_struct** h) {
+  sim_probe::record("vob_ob_create_fl",
+                    {arg(gpath), arg(host), arg(hpath), arg_oid(family), arg_oid(replica), arg(a),
+                     arg(type), arg(b), arg(c), arg(text)});
+  FAULT("vob_ob_create_fl");
+  if (!gpath || !host || !hpath || !family || !replica || !h)
+    return bad_argument("vob_ob_create_fl");
+  tbs_uuid_s r, f;
+  std::memcpy(r.bytes, replica->bytes, sizeof r.bytes);
+  std::memcpy(f.bytes, family->bytes, sizeof f.bytes);
+  if (sim::vobs().by_replica(r)) {
+    imsg_print(IMSG_ERROR, "VOB: a VOB replica %s exists already.\n", -1, arg_uuid(&r).c_str());
+    return VOB_E_EXISTS;
+  }
+  sim::SimVob& v = sim::vobs().add(r, f);
+  v.type = type;
+  v.pvob = type == 1;
+  v.gpath = gpath;
+  v.host = host;
+  v.hpath = hpath;
+  v.text = text ? text : "";
+  *h = sim::vobs().handle(v);
+  return 0;
+}
+
+int vob_ob_delete_user(vob_vob_h_t_struct** h, int flags) {
+  sim_probe::record("vob_ob_delete_user",
+                    {arg(static_cast<const void*>(h ? *h : nullptr)), arg(flags)});
+  FAULT("vob_ob_delete_user");
+  if (!h) return bad_argument("vob_ob_delete_user");
+  VOB_OR_FAIL("vob_ob_delete_user", *h);
+  v->deleted = true;
+  *h = nullptr;
+  return 0;
+}
+
+int vob_ob_cursor_close(vob_vob_h_t_struct* h, vob_cursor_h_t_struct** cursor) {
+  sim_probe::record("vob_ob_cursor_close", {arg(static_cast<const void*>(h)),
+                                            arg(static_cast<const void*>(cursor ? *cursor : nullptr))});
+  if (!cursor || !*cursor) return bad_argument("vob_ob_cursor_close");
+  // A planned failure still frees the cursor, so the counters stay exact.
+  int code = sim_probe::fault("vob_ob_cursor_close");
+  if (!sim::vobs().close_cursor(*cursor)) {
+    sim_probe::misuse("vob_ob_cursor_close: a cursor that is not open");
+    imsg_print(IMSG_ERROR, "VOB: vob_ob_cursor_close: no such cursor.\n", -1);
+    return VOB_E_BAD_CURSOR;
+  }
+  *cursor = nullptr;
+  return code;
+}
+
+int vob_ob_next_views(vob_vob_h_t_struct* h, vob_cursor_h_t_struct** cursor, int max,
+                      vob_view_id_t* ids, int* count) {
+  sim_probe::record("vob_ob_next_views", {arg(static_cast<const void*>(h)), arg(max)});
+  FAULT("vob_ob_next_views");
+  VOB_OR_FAIL("vob_ob_next_views", h);
+  if (!cursor || !ids || !count || max < 1 || max > 32) return bad_argument("vob_ob_next_views");
+  if (!*cursor) *cursor = sim::vobs().open_cursor(v->token);
+  size_t* at = sim::vobs().cursor(*cursor, v->token);
+  if (!at) {
+    imsg_print(IMSG_ERROR, "VOB: vob_ob_next_views: no such cursor.\n", -1);
+    return VOB_E_BAD_CURSOR;
+  }
+  int n = 0;
+  while (n < max && *at < v->views.size()) ids[n++] = v->views[(*at)++].id;
+  *count = n;
+  if (n == 0 || (sim::registry().cursor_ends_with_last && *at >= v->views.size())) {
+    sim::vobs().close_cursor(*cursor);
+    *cursor = nullptr;
+  }
+  return 0;
+}
+
+int vob_ob_view_to_uuid(vob_vob_h_t_struct* h, vob_view_id_t id, tbs_uuid_s* uuid) {
+  sim_probe::record("vob_ob_view_to_uuid", {arg(static_cast<const void*>(h)), arg(id)});
+  FAULT("vob_ob_view_to_uuid");
+  VOB_OR_FAIL("vob_ob_view_to_uuid", h);
+  if (!uuid) return bad_argument("vob_ob_view_to_uuid");
+  for (const auto& view : v->views)
+    if (view.id == id && view.resolvable) {
+      *uuid = view.uuid;
+      return 0;
+    }
+  imsg_print(IMSG_ERROR, "VOB: the VOB knows no view %u.\n", -1, id);
+  return VOB_E_BAD_VIEW;
+}
+
+int vob_ob_is_locked(vob_vob_h_t_struct* h, int flags, int* first, int* second) {
+  sim_probe::record("vob_ob_is_locked", {arg(static_cast<const void*>(h)), arg(flags)});
+  FAULT("vob_ob_is_locked");
+  VOB_OR_FAIL("vob_ob_is_locked", h);
+  if (!first || !second) return bad_argument("vob_ob_is_locked");
+  *first = v->lock.locked && v->lock.inconsistent ? 1 : 0;
+  *second = v->lock.locked ? 1 : 0;
+  return 0;
+}
+
+int vob_obj_get_lock(vob_vob_h_t_struct* h, uint32_t dbid, int flags, int32_t area,
+                     vob_lock_info_s* info) {
+  sim_probe::record("vob_obj_get_lock",
+                    {arg(static_cast<const void*>(h)), arg(dbid), arg(flags), arg(area)});
+  FAULT("vob_obj_get_lock");
+  VOB_OR_FAIL("vob_obj_get_lock", h);
+  if (!sim::vobs().object(*v, dbid, "vob_obj_get_lock")) return VOB_E_NO_DBID;
+  if (!info) return bad_argument("vob_obj_get_lock");
+  const sim::SimVobLock& l = v->lock;
+  info->count = int32_t(l.users.size());
+  info->obsolete = l.obsolete ? 1 : 0;
+  info->users = nullptr;
+  if (!l.users.empty()) {
+    info->users = static_cast<char**>(stg_alloc(area, sizeof(char*) * l.users.size()));
+    for (size_t i = 0; info->users && i < l.users.size(); ++i)
+      info->users[i] = stg_area_strdup(area, l.users[i].c_str());
+  }
+  return 0;
+}
+
+int vob_obj_lock(vob_vob_h_t_struct* h, uint32_t dbid, int obsolete, int flag,
+                 const char* const* users, int count, const char* view_tag,
+                 const vob_event_info_s* event) {
+  std::string list = users ? std::string() : "(null)";
+  for (int i = 0; users && i < count; ++i) list += (i ? "," : "") + arg(users[i]);
+  sim_probe::record("vob_obj_lock",
+                    {arg(static_cast<const void*>(h)), arg(dbid), arg(obsolete), arg(flag), list,
+                     arg(count), arg(view_tag), arg(event ? event->comment : nullptr)});
+  FAULT("vob_obj_lock");
+  VOB_OR_FAIL("vob_obj_lock", h);
+  if (!sim::vobs().object(*v, dbid, "vob_obj_lock")) return VOB_E_NO_DBID;
+  if (count < 0 || (count > 0 && !users)) return bad_argument("vob_obj_lock");
+  sim::SimVobLock& l = v->lock;
+  l = sim::SimVobLock{};
+  l.locked = true;
+  l.obsolete = obsolete != 0;
+  for (int i = 0; i < count; ++i) l.users.push_back(users[i] ? users[i] : "");
+  l.comment = event && event->comment ? event->comment : "";
+  sim::vobs().add_event(*v, dbid, 5);
+  return 0;
+}
+
+int vob_obj_unlock(vob_vob_h_t_struct* h, uint32_t dbid, const char* view_tag,
+                   const vob_event_info_s* event) {
+  sim_probe::record("vob_obj_unlock", {arg(static_cast<const void*>(h)), arg(dbid),
+                                       arg(view_tag), arg(event ? event->comment : nullptr)});
+  FAULT("vob_obj_unlock");
+  VOB_OR_FAIL("vob_obj_unlock", h);
+  if (!sim::vobs().object(*v, dbid, "vob_obj_unlock")) return VOB_E_NO_DBID;
+  if (!v->lock.locked) {
+    imsg_print(IMSG_ERROR, "VOB: object %u is not locked.\n", -1, dbid);
+    return VOB_E_NOT_LOCKED;
+  }
+  v->lock = sim::SimVobLock{};
+  sim::vobs().add_event(*v, dbid, 6);
+  return 0;
+}
+
+int vob_ob_get_vob_owner_sid(vob_vob_h_t_struct* h, const credutl_sid_credentials_t** record) {
+  sim_probe::record("vob_ob_get_vob_owner_sid", {arg(static_cast<const void*>(h))});
+  FAULT("vob_ob_get_vob_owner_sid");
+  VOB_OR_FAIL("vob_ob_get_vob_owner_sid", h);
+  if (!record) return bad_argument("vob_ob_get_vob_owner_sid");
+  *record = sim::owner_record(*v);
+  return 0;
+}
+
+namespace {
+std::string sid_list(const credutl_sid_s* sids, int n) {
+  if (!sids) return "(null)";
+  std::string out;
+  for (int i = 0; i < n; ++i) {
+    uint32_t id = 0;
+    std::memcpy(&id, sids[i].bytes + 1, sizeof id);
+    out += (i ? "," : "") + std::to_string(sids[i].bytes[0]) + ":" + std::to_string(id);
+  }
+  return out;
+}
+std::string sid_text(const credutl_sid_s* sid) {
+  if (!sid) return "(null)";
+  if (std::memcmp(sid, &CREDUTL_SID_DONTCARE, sizeof *sid) == 0) return "DONTCARE";
+  return sid_list(sid, 1);
+}
+
+struct Protection {
+  credutl_sid_s owner, group;
+  std::vector<credutl_sid_s> groups;
+  bool replace_groups;
+  int rounds;
+};
+std::map<uintptr_t, Protection>& pending() {
+  static auto* p = new std::map<uintptr_t, Protection>;
+  return *p;
+}
+}  // namespace
+
+int vob_ob_protectvob_scan(vob_vob_h_t_struct* h, const credutl_sid_s* owner,
+                           const credutl_sid_s* group, const credutl_sid_s* new_groups,
+                           int new_count, const credutl_sid_s* old_groups, int old_count, int* a,
+                           int* b, int* more, void** context) {
+  sim_probe::record("vob_ob_protectvob_scan",
+                    {arg(static_cast<const void*>(h)), sid_text(owner), sid_text(group),
+                     sid_list(new_groups, new_count), arg(new_count),
+                     sid_list(old_groups, old_count), arg(old_count)});
+  FAULT("vob_ob_protectvob_scan");
+  VOB_OR_FAIL("vob_ob_protectvob_scan", h);
+  if (!owner || !group || !a || !b || !more || !context || new_count < 0 ||
+      (new_count > 0 && !new_groups) || old_count < 0 || (old_count > 0 && !old_groups))
+    return bad_argument("vob_ob_protectvob_scan");
+  if (!*context) {
+    *context = sim::vobs().open_context(v->token);
+    pending()[reinterpret_cast<uintptr_t>(*context)] =
+        Protection{*owner, *group, std::vector<credutl_sid_s>(new_groups, new_groups + new_count),
+                   new_count > 0, 0};
+  } else if (!sim::vobs().context_of(*context, v->token)) {
+    imsg_print(IMSG_ERROR, "VOB: vob_ob_protectvob_scan: no such context.\n", -1);
+    return VOB_E_BAD_CONTEXT;
+  }
+  Protection& p = pending()[reinterpret_cast<uintptr_t>(*context)];
+  ++p.rounds;
+  *a = v->scan_objects;
+  *b = 0;
+  *more = p.rounds < v->scan_rounds ? 1 : 0;
+  return 0;
+}
+
+int vob_ob_protectvob(vob_vob_h_t_struct* h, int a, int b, void** context) {
+  sim_probe::record("vob_ob_protectvob", {arg(static_cast<const void*>(h)), arg(a), arg(b)});
+  FAULT("vob_ob_protectvob");
+  VOB_OR_FAIL("vob_ob_protectvob", h);
+  if (!context || !*context || !sim::vobs().context_of(*context, v->token)) {
+    imsg_print(IMSG_ERROR, "VOB: vob_ob_protectvob: no such context.\n", -1);
+    return VOB_E_BAD_CONTEXT;
+  }
+  uintptr_t key = reinterpret_cast<uintptr_t>(*context);
+  Protection p = pending()[key];
+  pending().erase(key);
+  sim::vobs().close_context(*context);
+  *context = nullptr;
+  const credutl_sid_credentials_t* cur = sim::owner_record(*v);
+  credutl_sid_s owner = cur->user, group = cur->group;
+  int32_t n = 0;
+  std::memcpy(&n, cur->ngroups, sizeof n);
+  std::vector<credutl_sid_s> groups(n);
+  for (int32_t i = 0; i < n; ++i) std::memcpy(&groups[i], &v->owner[72 + 34 * i], 34);
+  if (std::memcmp(&p.owner, &CREDUTL_SID_DONTCARE, 34) != 0) owner = p.owner;
+  if (std::memcmp(&p.group, &CREDUTL_SID_DONTCARE, 34) != 0) group = p.group;
+  if (p.replace_groups) groups = p.groups;
+  sim::set_owner(*v, owner, group, groups);
+  return 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,161 @@
+// The VOB store of the simulated world.
+#include "world_vob.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "imsg.h"
+#include "sim_probe.h"
+
+namespace sim {
+
+SimVob& VobWorld::add(const tbs_uuid_s& replica, const tbs_uuid_s& family) {
+  vobs.emplace_back();
+  SimVob& v = vobs.back();
+  v.replica = replica;
+  v.family = family;
+  tbs_uuid_s oid{};
+  tbs_uuid_gen(&oid);
+  std::memcpy(v.vob_oid.bytes, oid.bytes, sizeof v.vob_oid.bytes);
+  v.token = token();
+  m_handles[v.token] = vobs.size() - 1;
+  uint32_t dbid = add_object(v, 1, std::string());
+  v.well_known[1] = dbid;
+  add_event(v, dbid, 1);
+  credutl_sid_s user{}, group{};
+  sysutl_uid_to_usid(0, &user);
+  sysutl_gid_to_gsid(0, &group);
+  set_owner(v, user, group, {});
+  return v;
+}
+
+SimVob* VobWorld::by_replica(const tbs_uuid_s& replica) {
+  for (auto& v : vobs)
+    if (!v.deleted && tbs_uuid_eq(&v.replica, &replica)) return &v;
+  return nullptr;
+}
+
+SimVob* VobWorld::by_oid(const tbs_oid_s& oid) {
+  for (auto& v : vobs)
+    if (!v.deleted && tbs_oid_eq(&v.vob_oid, &oid)) return &v;
+  return nullptr;
+}
+
+vob_vob_h_t_struct* VobWorld::handle(SimVob& vob) {
+  return reinterpret_cast<vob_vob_h_t_struct*>(vob.token);
+}
+
+SimVob* VobWorld::vob(vob_vob_h_t_struct* h, const char* call) {
+  auto it = m_handles.find(reinterpret_cast<uintptr_t>(h));
+  if (it == m_handles.end() || vobs[it->second].deleted) {
+    if (h && it == m_handles.end()) sim_probe::misuse(std::string(call) + ": a stale VOB handle");
+    imsg_print(IMSG_ERROR, "VOB: %s: no open VOB for this handle.\n", -1, call);
+    return nullptr;
+  }
+  return &vobs[it->second];
+}
+
+SimVobObject* VobWorld::object(SimVob& vob, uint32_t dbid, const char* call) {
+  auto it = vob.objects.find(dbid);
+  if (it == vob.objects.end()) {
+    imsg_print(IMSG_ERROR, "VOB: %s: no object with dbid %u.\n", -1, call, dbid);
+    return nullptr;
+  }
+  return &it->second;
+}
+
+uint32_t VobWorld::add_object(SimVob& vob, vob_mtype_t mtype, const std::string& pathname,
+                              const std::string& link_text) {
+  uint32_t dbid = vob.next_dbid++;
+  SimVobObject& o = vob.objects[dbid];
+  o.mtype = mtype;
+  o.pathname = pathname;
+  o.link_text = link_text;
+  return dbid;
+}
+
+uint32_t VobWorld::add_event(SimVob& vob, uint32_t dbid, vob_evkind_t kind) {
+  uint32_t event = vob.next_dbid++;
+  vob.objects[dbid].events.emplace_back(kind, event);
+  return event;
+}
+
+// Leading separators do not count: a view place's rest has none.
+const SimVobObject* VobWorld::object_at(const std::string& pathname) const {
+  auto bare = [](const std::string& p) { return p.substr(std::min(p.find_first_not_of('/'), p.size())); };
+  std::string want = bare(pathname);
+  if (want.empty()) return nullptr;
+  for (const auto& v : vobs) {
+    if (v.deleted) continue;
+    for (const auto& o : v.objects)
+      if (bare(o.second.pathname) == want) return &o.second;
+  }
+  return nullptr;
+}
+
+vob_cursor_h_t_struct* VobWorld::open_cursor(uintptr_t vob_token) {
+  uintptr_t t = token();
+  m_cursors[t] = Cursor{vob_token, 0};
+  return reinterpret_cast<vob_cursor_h_t_struct*>(t);
+}
+
+size_t* VobWorld::cursor(vob_cursor_h_t_struct* c, uintptr_t vob_token) {
+  auto it = m_cursors.find(reinterpret_cast<uintptr_t>(c));
+  if (it == m_cursors.end() || it->second.vob != vob_token) return nullptr;
+  return &it->second.at;
+}
+
+bool VobWorld::close_cursor(vob_cursor_h_t_struct* c) {
+  return m_cursors.erase(reinterpret_cast<uintptr_t>(c)) != 0;
+}
+
+void* VobWorld::open_context(uintptr_t vob_token) {
+  uintptr_t t = token();
+  m_contexts[t] = vob_token;
+  return reinterpret_cast<void*>(t);
+}
+
+bool VobWorld::context_of(void* context, uintptr_t vob_token) const {
+  auto it = m_contexts.find(reinterpret_cast<uintptr_t>(context));
+  return it != m_contexts.end() && it->second == vob_token;
+}
+
+// Handles, cursors and contexts of the old world go stale; tokens are never
+// reused, so a stale one is always recognised. Cursors and contexts still
+// held by their owners stay counted until freed.
+void VobWorld::reset() {
+  vobs.clear();
+  m_handles.clear();
+}
+
+VobWorld& vobs() {
+  static VobWorld* w = new VobWorld;  // outlives every unit's statics
+  return *w;
+}
+
+const credutl_sid_credentials_t* owner_record(SimVob& vob) {
+  return reinterpret_cast<const credutl_sid_credentials_t*>(vob.owner.data());
+}
+
+void set_owner(SimVob& vob, const credutl_sid_s& user, const credutl_sid_s& group,
+               const std::vector<credutl_sid_s>& groups) {
+  const size_t sid = sizeof(credutl_sid_s);
+  vob.owner.assign(72 + sid * groups.size(), 0);
+  std::memcpy(&vob.owner[0], &user, sid);
+  std::memcpy(&vob.owner[34], &group, sid);
+  int32_t n = int32_t(groups.size());
+  std::memcpy(&vob.owner[68], &n, sizeof n);
+  for (size_t i = 0; i < groups.size(); ++i) std::memcpy(&vob.owner[72 + sid * i], &groups[i], sid);
+}
+
+namespace {
+struct Hooks {
+  Hooks() {
+    sim_probe::on_reset([] { vobs().reset(); });
+    sim_probe::counter("vob.cursors", [] { return vobs().live_cursors(); });
+    sim_probe::counter("vob.protect_contexts", [] { return vobs().live_contexts(); });
+  }
+} g_hooks;
+}  // namespace
+
+}  // namespace sim

@@ -1,0 +1,115 @@
+// The VOB store of the simulated world: VOBs by replica uuid with their
+// objects, well-known numbers, events, lock, owner and using views, and the
+// tokens handed out for them (VOB handles, listing cursors, protection
+// contexts). The family file vob_ob.cpp only translates calls into
+// operations on it; tests steer it through sim_test_vobs.h.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "sysutl.h"
+#include "tbs.h"
+#include "vob.h"
+
+namespace sim {
+
+struct SimVobObject {
+  vob_mtype_t mtype = 0;
+  std::string pathname;   // below the mount directory, beginning with the tag
+  std::string link_text;  // symbolic links
+  std::vector<std::pair<vob_evkind_t, uint32_t>> events;  // newest last
+};
+
+struct SimVobLock {
+  bool locked = false;
+  bool inconsistent = false;
+  bool obsolete = false;
+  std::vector<std::string> users;
+  std::string comment;
+};
+
+struct SimVobView {
+  vob_view_id_t id;
+  tbs_uuid_s uuid;
+  bool resolvable = true;  // false: vob_ob_view_to_uuid fails for it
+};
+
+struct SimVob {
+  tbs_uuid_s replica{};
+  tbs_uuid_s family{};
+  tbs_oid_s vob_oid{};
+  vob_vob_type_t type = 0;
+  bool pvob = false;
+  bool replicated = false;
+  bool deleted = false;
+  std::string gpath, host, hpath, text;
+  std::string mount_dir;  // the tag it was last resolved through
+  std::map<vob_wkobj_t, uint32_t> well_known;
+  std::map<uint32_t, SimVobObject> objects;
+  uint32_t next_dbid = 1000;
+  SimVobLock lock;
+  std::vector<unsigned char> owner;  // a credutl_sid_credentials_t record
+  std::vector<SimVobView> views;
+  int scan_objects = 1;  // what a protection scan reports as A
+  int scan_rounds = 1;   // scan calls until more is 0
+  uintptr_t token = 0;
+};
+
+class VobWorld {
+ public:
+  // Stored in creation order; a VOB keeps its place (and token) for the life
+  // of the world.
+  std::vector<SimVob> vobs;
+
+  SimVob& add(const tbs_uuid_s& replica, const tbs_uuid_s& family);
+  SimVob* by_replica(const tbs_uuid_s& replica);
+  SimVob* by_oid(const tbs_oid_s& oid);
+  vob_vob_h_t_struct* handle(SimVob& vob);
+  // The live VOB of a handle; null after printing a message for a null,
+  // stale or deleted one.
+  SimVob* vob(vob_vob_h_t_struct* h, const char* call);
+  SimVobObject* object(SimVob& vob, uint32_t dbid, const char* call);
+  uint32_t add_object(SimVob& vob, vob_mtype_t mtype, const std::string& pathname,
+                      const std::string& link_text = std::string());
+  uint32_t add_event(SimVob& vob, uint32_t dbid, vob_evkind_t kind);
+  // The object of any live VOB at that pathname (below a view directory).
+  const SimVobObject* object_at(const std::string& pathname) const;
+
+  // Listing cursors and protection contexts: tokens, never reused.
+  vob_cursor_h_t_struct* open_cursor(uintptr_t vob_token);
+  // The position of an open cursor of that VOB; null for any other.
+  size_t* cursor(vob_cursor_h_t_struct* c, uintptr_t vob_token);
+  bool close_cursor(vob_cursor_h_t_struct* c);
+  long live_cursors() const { return long(m_cursors.size()); }
+  void* open_context(uintptr_t vob_token);
+  bool context_of(void* context, uintptr_t vob_token) const;
+  void close_context(void* context) { m_contexts.erase(reinterpret_cast<uintptr_t>(context)); }
+  long live_contexts() const { return long(m_contexts.size()); }
+
+  void reset();
+
+ private:
+  uintptr_t token() { return m_next_token += 0x10; }
+  uintptr_t m_next_token = 0x7e000000;
+  std::unordered_map<uintptr_t, size_t> m_handles;  // token -> index in vobs
+  struct Cursor {
+    uintptr_t vob;
+    size_t at;
+  };
+  std::unordered_map<uintptr_t, Cursor> m_cursors;
+  std::unordered_map<uintptr_t, uintptr_t> m_contexts;  // context -> VOB token
+};
+
+VobWorld& vobs();
+
+// The owner record of a VOB as a credential record.
+const credutl_sid_credentials_t* owner_record(SimVob& vob);
+void set_owner(SimVob& vob, const credutl_sid_s& user, const credutl_sid_s& group,
+               const std::vector<credutl_sid_s>& groups);
+
+}  // namespace sim

@@ -1,0 +1,32 @@
+// tbs_get_fstat_db: the file status of a path, read for real.
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "sim_probe.h"
+#include "tbs.h"
+
+extern "C" int tbs_get_fstat_db(const char* path, int flags, tbs_fstat_db_s* st, int* error) {
+  (void)flags;
+  sim_probe::record("tbs_get_fstat_db", {sim_probe::arg(path)});
+  int code = sim_probe::fault("tbs_get_fstat_db");
+  struct stat sb;
+  if (!code && (!path || !st)) code = tbs_errno2status(EINVAL);
+  if (!code && lstat(path, &sb) != 0) code = tbs_errno2status(errno);
+  if (code) {
+    if (error) *error = code;
+    return code;
+  }
+  st->mode = sb.st_mode;
+  st->nlink = uint32_t(sb.st_nlink);
+  st->uid = sb.st_uid;
+  st->gid = sb.st_gid;
+  st->size = sb.st_size;
+  st->atime = sb.st_atime;
+  st->mtime = sb.st_mtime;
+  st->ctime = sb.st_ctime;
+  st->ino = sb.st_ino;
+  st->dev = sb.st_dev;
+  if (error) *error = 0;
+  return 0;
+}
