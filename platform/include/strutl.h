@@ -67,6 +67,10 @@ int strutl_find_last_char(const char *text, int start, int end, int *pos);
  * text is one number in range; non-zero for a null text, no digits,
  * characters after the number or overflow. */
 int strutl_strtol(const char *text, int base, long *out);
+/* value in base (2 to 36; others read as 10), right-aligned in width
+ * characters when width is larger than the digits (-1: no padding). The text
+ * lives in a buffer of the calling thread, overwritten by the next call. */
+const char *strutl_u32tostr(uint32_t value, int base, int width);
 
 #ifdef __cplusplus
 }
