@@ -481,8 +481,24 @@ int vob_ob_protectvob_scan(vob_vob_h_t_struct* h, const credutl_sid_s* owner,
                     {arg(static_cast<const void*>(h)), sid_text(owner), sid_text(group),
                      sid_list(new_groups, new_count), arg(new_count),
                      sid_list(old_groups, old_count), arg(old_count)});
-  FAULT("vob_ob_protectvob_scan");
-  VOB_OR_FAIL("vob_ob_protectvob_scan", h);
+  // A scan that ends the protection (a failure, or nothing to change)
+  // drops the context it made: protectvob is not called then.
+  auto drop = [context]() {
+    if (context && *context && sim::vobs().context_of(*context, sim::vobs().token_of(*context))) {
+      pending().erase(reinterpret_cast<uintptr_t>(*context));
+      sim::vobs().close_context(*context);
+      *context = nullptr;
+    }
+  };
+  if (int code = sim_probe::fault("vob_ob_protectvob_scan")) {
+    drop();
+    return code;
+  }
+  sim::SimVob* v = sim::vobs().vob(h, "vob_ob_protectvob_scan");
+  if (!v) {
+    drop();
+    return VOB_E_BAD_HANDLE;
+  }
   if (!owner || !group || !a || !b || !more || !context || new_count < 0 ||
       (new_count > 0 && !new_groups) || old_count < 0 || (old_count > 0 && !old_groups))
     return bad_argument("vob_ob_protectvob_scan");
@@ -500,6 +516,7 @@ int vob_ob_protectvob_scan(vob_vob_h_t_struct* h, const credutl_sid_s* owner,
   *a = v->scan_objects;
   *b = 0;
   *more = p.rounds < v->scan_rounds ? 1 : 0;
+  if (*a == 0) drop();
   return 0;
 }
 

@@ -26,6 +26,7 @@ SimVob& VobWorld::add(const tbs_uuid_s& replica, const tbs_uuid_s& family) {
   sysutl_uid_to_usid(0, &user);
   sysutl_gid_to_gsid(0, &group);
   set_owner(v, user, group, {});
+  for (auto fn : m_on_add) fn(v);
   return v;
 }
 
@@ -118,6 +119,11 @@ void* VobWorld::open_context(uintptr_t vob_token) {
 bool VobWorld::context_of(void* context, uintptr_t vob_token) const {
   auto it = m_contexts.find(reinterpret_cast<uintptr_t>(context));
   return it != m_contexts.end() && it->second == vob_token;
+}
+
+uintptr_t VobWorld::token_of(void* context) const {
+  auto it = m_contexts.find(reinterpret_cast<uintptr_t>(context));
+  return it == m_contexts.end() ? 0 : it->second;
 }
 
 // Handles, cursors and contexts of the old world go stale; tokens are never

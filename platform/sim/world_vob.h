@@ -88,12 +88,19 @@ class VobWorld {
   long live_cursors() const { return long(m_cursors.size()); }
   void* open_context(uintptr_t vob_token);
   bool context_of(void* context, uintptr_t vob_token) const;
+  // The VOB token a context was made for; 0 for an unknown context.
+  uintptr_t token_of(void* context) const;
   void close_context(void* context) { m_contexts.erase(reinterpret_cast<uintptr_t>(context)); }
   long live_contexts() const { return long(m_contexts.size()); }
 
   void reset();
 
+  // Called for every VOB add() makes, after its VOB object (the families
+  // that keep predefined objects register here at load).
+  void on_add(void (*fn)(SimVob&)) { m_on_add.push_back(fn); }
+
  private:
+  std::vector<void (*)(SimVob&)> m_on_add;
   uintptr_t token() { return m_next_token += 0x10; }
   uintptr_t m_next_token = 0x7e000000;
   std::unordered_map<uintptr_t, size_t> m_handles;  // token -> index in vobs
