@@ -20,6 +20,10 @@ int strutl_find_str(const char *text, size_t start, const char *pattern, size_t 
 void strutl_cpy_and_advance(char **cursor, const char *source, size_t length);
 /* Copies length bytes of source to destination and ends them with a zero byte. */
 void strutl_ncpy(char *destination, const char *source, size_t length);
+/* Copies source into buffer (size bytes, terminator included): 0 when it
+ * fits; otherwise the longest head that fits is copied, ended with a zero
+ * byte, and 1 is returned. Nothing is written when size is 0. */
+int strutl_cpy_buf(char *buffer, const char *source, size_t size);
 /* Joins count texts into buffer (size bytes, terminator included); non-zero,
  * with buffer emptied, when the joined text does not fit. */
 int strutl_concat(char *buffer, size_t size, int count, ...);

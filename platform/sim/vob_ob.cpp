@@ -310,6 +310,14 @@ int vob_ob_delete_user(vob_vob_h_t_struct** h, int flags) {
   VOB_OR_FAIL("vob_ob_delete_user", *h);
   v->deleted = true;
   *h = nullptr;
+  // A deleted VOB is mounted nowhere.
+  auto& reg = sim::registry();
+  for (const auto& e : reg.entries) {
+    auto it = e.fields.find(RGY_KEY_REPLICA_UUID);
+    if (e.kind == RGY_KIND_VOB_TAG && it != e.fields.end() && it->second.is_uuid &&
+        tbs_uuid_eq(&it->second.uuid, &v->replica))
+      reg.mounts.erase(field(e, RGY_KEY_NAME));
+  }
   return 0;
 }
 
@@ -522,17 +530,23 @@ int vob_ob_protectvob_scan(vob_vob_h_t_struct* h, const credutl_sid_s* owner,
 
 int vob_ob_protectvob(vob_vob_h_t_struct* h, int a, int b, void** context) {
   sim_probe::record("vob_ob_protectvob", {arg(static_cast<const void*>(h)), arg(a), arg(b)});
-  FAULT("vob_ob_protectvob");
-  VOB_OR_FAIL("vob_ob_protectvob", h);
-  if (!context || !*context || !sim::vobs().context_of(*context, v->token)) {
+  if (!context || !*context || !sim::vobs().token_of(*context)) {
     imsg_print(IMSG_ERROR, "VOB: vob_ob_protectvob: no such context.\n", -1);
     return VOB_E_BAD_CONTEXT;
   }
+  // The context is used up whatever the outcome, a planned failure included.
   uintptr_t key = reinterpret_cast<uintptr_t>(*context);
+  uintptr_t made_for = sim::vobs().token_of(*context);
   Protection p = pending()[key];
   pending().erase(key);
   sim::vobs().close_context(*context);
   *context = nullptr;
+  FAULT("vob_ob_protectvob");
+  VOB_OR_FAIL("vob_ob_protectvob", h);
+  if (made_for != v->token) {
+    imsg_print(IMSG_ERROR, "VOB: vob_ob_protectvob: the context is another VOB's.\n", -1);
+    return VOB_E_BAD_CONTEXT;
+  }
   const credutl_sid_credentials_t* cur = sim::owner_record(*v);
   credutl_sid_s owner = cur->user, group = cur->group;
   int32_t n = 0;

@@ -12,18 +12,8 @@ int rpo_info_stg_count = 0;
 }
 
 namespace {
+
 const int kReleasesBetweenEmptying = 500;
-}
-
-void rpo_info_stg_area_reference() {
-  if (rpo_info_stg_area == STG_AREA_NONE) rpo_info_stg_area = stg_create_area(4096);
-  ++rpo_info_stg_area_refcount;
-}
-
-void rpo_info_stg_area_unreference() {
-  if (--rpo_info_stg_area_refcount == 0) stg_free_area(rpo_info_stg_area, 1);
-  rpo_info_stg_area_memory_leak_hack();
-}
 
 // Without the object cache nothing else bounds the area's growth.
 void rpo_info_stg_area_memory_leak_hack() {
@@ -32,6 +22,18 @@ void rpo_info_stg_area_memory_leak_hack() {
     stg_free_area(rpo_info_stg_area, 1);
     rpo_info_stg_count = 0;
   }
+}
+
+}  // namespace
+
+void RPO_InfoStgArea::reference() {
+  if (rpo_info_stg_area == STG_AREA_NONE) rpo_info_stg_area = stg_create_area(4096);
+  ++rpo_info_stg_area_refcount;
+}
+
+void RPO_InfoStgArea::unreference() {
+  if (--rpo_info_stg_area_refcount == 0) stg_free_area(rpo_info_stg_area, 1);
+  rpo_info_stg_area_memory_leak_hack();
 }
 
 template class RPO_InfoStg<vob_lock_info_s>;

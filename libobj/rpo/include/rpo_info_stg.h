@@ -18,21 +18,23 @@ VELORPO_API extern int rpo_info_stg_area_refcount;
 VELORPO_API extern int rpo_info_stg_count;
 }
 
-// Take and release a holder reference (shared by every T).
-VELORPO_API void rpo_info_stg_area_reference();
-VELORPO_API void rpo_info_stg_area_unreference();
-VELORPO_API void rpo_info_stg_area_memory_leak_hack();
+// The holder references of the shared area, for every T.
+class VELORPO_API RPO_InfoStgArea {
+ public:
+  static void reference();
+  static void unreference();
+};
 
 template <class T>
 class RPO_InfoStg {
  public:
   explicit RPO_InfoStg(const RPO_Vob& vob) : m_vob(vob) {
     std::memset(&m_info, 0x01, sizeof m_info);
-    rpo_info_stg_area_reference();
+    RPO_InfoStgArea::reference();
   }
   RPO_InfoStg(const RPO_InfoStg& other) : m_vob(other.m_vob) {
     std::memcpy(&m_info, &other.m_info, sizeof m_info);
-    rpo_info_stg_area_reference();
+    RPO_InfoStgArea::reference();
   }
   RPO_InfoStg& operator=(const RPO_InfoStg& other) {
     if (this != &other) {
@@ -41,7 +43,7 @@ class RPO_InfoStg {
     }
     return *this;
   }
-  virtual ~RPO_InfoStg() { rpo_info_stg_area_unreference(); }
+  virtual ~RPO_InfoStg() { RPO_InfoStgArea::unreference(); }
 
   stg_area_t stg_area() const { return rpo_info_stg_area; }
   T* info() { return &m_info; }

@@ -51,8 +51,13 @@ GCL_Status& RPO_VobRegionFactory::find(GCL_Status& st, const GCL_String& name, R
                                        bool ask_registry) const {
   RPO_VobRegionFactory* self = const_cast<RPO_VobRegionFactory*>(this);
   if (m_rebuild_cache) {
-    self->build_cache(st);
-    if (!st.is_ok() && st.value() != RPO_BAD_ENTRY) return st;
+    // Judged by the fill alone, not by what the caller's status held.
+    GCL_Status fill;
+    self->build_cache(fill);
+    if (!fill.is_ok()) {
+      st = fill;
+      if (fill.value() != RPO_BAD_ENTRY) return st;
+    }
   }
   if (m_cache->IsBound(name)) {
     out = m_cache->ValueOf(name);
@@ -146,6 +151,7 @@ GCL_Status& RPO_VobRegionFactory::default_region(GCL_Status& st, RPO_VobRegion& 
     out = RPO_VobRegion();
     return st;
   }
+  out = RPO_VobRegion();  // a region that is not found leaves it null
   return find(st, GCL_String(name), out, true);
 }
 

@@ -53,8 +53,13 @@ GCL_Status& RPO_VobRgyObjFactory::find(GCL_Status& st, const RPO_Uuid& uuid,
                                        RPO_VobRegistryObject& out, bool ask_registry) const {
   RPO_VobRgyObjFactory* self = const_cast<RPO_VobRgyObjFactory*>(this);
   if (m_rebuild_cache) {
-    self->build_cache(st);
-    if (!st.is_ok() && st.value() != RPO_BAD_ENTRY) return st;
+    // Judged by the fill alone, not by what the caller's status held.
+    GCL_Status fill;
+    self->build_cache(fill);
+    if (!fill.is_ok()) {
+      st = fill;
+      if (fill.value() != RPO_BAD_ENTRY) return st;
+    }
   }
   if (m_cache->IsBound(uuid)) {
     out = m_cache->ValueOf(uuid);

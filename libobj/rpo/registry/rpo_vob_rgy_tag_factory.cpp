@@ -65,8 +65,13 @@ GCL_Status& RPO_VobRgyTagFactory::find(GCL_Status& st, const GCL_String& name,
   // The cache is filled on demand: logically const.
   RPO_VobRgyTagFactory* self = const_cast<RPO_VobRgyTagFactory*>(this);
   if (m_rebuild_cache) {
-    self->build_cache(st);
-    if (!st.is_ok() && st.value() != RPO_BAD_ENTRY) return st;
+    // Judged by the fill alone, not by what the caller's status held.
+    GCL_Status fill;
+    self->build_cache(fill);
+    if (!fill.is_ok()) {
+      st = fill;
+      if (fill.value() != RPO_BAD_ENTRY) return st;
+    }
   }
   if (m_cache->IsBound(name)) {
     out = m_cache->ValueOf(name);

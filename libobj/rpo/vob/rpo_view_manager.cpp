@@ -8,6 +8,7 @@
 #include "rgy.h"
 #include "rpo_msg_tables.h"
 #include "rpo_rgy_cursor.h"
+#include "rpo_tag_lookup.h"
 
 namespace {
 constexpr unsigned kChunk = 32;
@@ -55,17 +56,8 @@ bool RPO_ViewManager::ViewTagCursor::NextChunk(GCL_Status& status) {
   return true;
 }
 
-RPO_ViewManager::RPO_ViewManager(GCL_Status& st) {
-  GCL_ImsgRedirect redirect(st);
-  const char* text = nullptr;
-  int rc = rgy_get_default_region(&text);
-  if (rc == 0) {
-    st.set_ok();
-    m_region = GCL_String(text);
-  } else {
-    st.set(rc);
-  }
-}
+// A failure is reported by its code alone.
+RPO_ViewManager::RPO_ViewManager(GCL_Status& st) { rpo_default_region(st, m_region); }
 
 RPO_ViewManager::RPO_ViewManager(GCL_Status& st, const GCL_String& region) : m_region(region) {
   st.set_ok();

@@ -41,17 +41,6 @@ void release(RPO_TagLookup& lookup, const GCL_Status& st) {
   });
 }
 
-bool read_text(GCL_Status& st, rgy_entry_h_t_struct* entry, rgy_key_t key, GCL_String& out) {
-  const char* text = nullptr;
-  int rc = rgy_getstring_from_entry_const(entry, key, &text);
-  if (rc != 0) {
-    st.set(rc);
-    return false;
-  }
-  out = GCL_String(text);
-  return true;
-}
-
 void print_view(int position) { imsg_print(IMSG_ERROR, &_rpo_view_rpo_msg_table, position); }
 void print_view(int position, int code) {
   imsg_print(IMSG_ERROR, &_rpo_view_rpo_msg_table, position, tbs_strerror(code));
@@ -174,38 +163,24 @@ bool RPO_ViewTagRep::is_active() const {
 
 void RPO_ViewTagRep::default_region(GCL_Status& st) {
   GCL_ImsgRedirect redirect(st);
-  const char* text = nullptr;
-  int rc = rgy_get_default_region(&text);
-  if (rc == 0) {
-    m_region = GCL_String(text);
-    st.set_ok();
-    return;
-  }
-  st.set(rc);
-  imsg_print(IMSG_ERROR, &_rpo_rpo_msg_table, RPO_MSG_NO_DEFAULT_REGION_INFO);
+  if (!rpo_default_region(st, m_region))
+    imsg_print(IMSG_ERROR, &_rpo_rpo_msg_table, RPO_MSG_NO_DEFAULT_REGION_INFO);
 }
 
 void RPO_ViewTagRep::get_data_from_rgy(GCL_Status& st) {
   GCL_ImsgRedirect redirect(st);
   RPO_TagLookup lookup;
-  int rc = rgy_findbystring_entry(RGY_KIND_VIEW_TAG, 0, m_region.c_str(), RGY_KEY_NAME,
-                                  m_tag.c_str(), &lookup.cursor, RPO_TagLookup::kMax,
-                                  lookup.entries, &lookup.count);
-  if (rc != 0) {
-    st.set(rc);
-    make_null();
-  } else if (lookup.count == 0) {
-    st.set(1002);
+  RPO_TagLookup::Found found =
+      lookup.find_by_string(st, RGY_KIND_VIEW_TAG, m_region.c_str(), RGY_KEY_NAME, m_tag.c_str());
+  if (found == RPO_TagLookup::kNone)
     imsg_print(IMSG_ERROR, &_rpo_rpo_msg_table, RPO_MSG_NO_VIEW_TAG_FOR_TAG, m_tag.c_str());
-    make_null();
-  } else if (lookup.count > 1) {
-    st.set(1067);
+  if (found == RPO_TagLookup::kSeveral)
     imsg_print(IMSG_ERROR, &_rpo_view_rpo_msg_table, RPO_VIEW_MSG_DUPLICATE_TAG_ENTRIES,
                m_tag.c_str());
-    make_null();
-  } else {
+  if (found == RPO_TagLookup::kOne)
     read_entry(st, lookup.entries[0]);
-  }
+  else
+    make_null();
   release(lookup, st);
 }
 
@@ -218,34 +193,25 @@ void RPO_ViewTagRep::get_data_by_uuid(GCL_Status& st) {
   }
   RPO_TagLookup lookup;
   RPO_Uuid view = m_view_uuid.uuid();
-  int rc = rgy_findbyuuid_entry(RGY_KIND_VIEW_TAG, 0, m_region.c_str(), RGY_KEY_VIEW_UUID,
-                                &view.value(), &lookup.cursor, RPO_TagLookup::kMax, lookup.entries,
-                                &lookup.count);
-  if (rc != 0) {
-    st.set(rc);
-    make_null();
-  } else if (lookup.count == 0) {
-    st.set(1002);
+  RPO_TagLookup::Found found = lookup.find_by_uuid(st, RGY_KIND_VIEW_TAG, m_region.c_str(),
+                                                   RGY_KEY_VIEW_UUID, view.value());
+  if (found == RPO_TagLookup::kNone)
     imsg_print(IMSG_ERROR, &_rpo_rpo_msg_table, RPO_MSG_NO_VIEW_TAG_FOR_OID, view.str().c_str());
-    make_null();
-  } else {
-    // Several tags of one view: warned, then the first is read; reading it
-    // well sets the status afresh, which drops the warning.
-    if (lookup.count > 1) {
-      st.set(1067);
-      imsg_print(IMSG_WARNING, &_rpo_view_rpo_msg_table, RPO_VIEW_MSG_MULTIPLE_TAGS,
-                 view.str().c_str());
-    }
+  // Several tags of one view: warned, then the first is read; reading it
+  // well sets the status afresh, which drops the warning.
+  if (found == RPO_TagLookup::kSeveral)
+    imsg_print(IMSG_WARNING, &_rpo_view_rpo_msg_table, RPO_VIEW_MSG_MULTIPLE_TAGS,
+               view.str().c_str());
+  if (found == RPO_TagLookup::kOne || found == RPO_TagLookup::kSeveral)
     read_entry(st, lookup.entries[0]);
-  }
+  else
+    make_null();
   release(lookup, st);
 }
 
 void RPO_ViewTagRep::read_entry(GCL_Status& st, rgy_entry_h_t_struct* const& entry) {
   tbs_uuid_s uuid = TBS_UUID_NULL;
-  int rc = rgy_getuuid_from_entry_fast(entry, RGY_KEY_VIEW_UUID, &uuid);
-  if (rc != 0) {
-    st.set(rc);
+  if (!rpo_read_uuid(st, entry, RGY_KEY_VIEW_UUID, uuid)) {
     make_null();
     return;
   }
@@ -256,42 +222,29 @@ void RPO_ViewTagRep::read_entry(GCL_Status& st, rgy_entry_h_t_struct* const& ent
                                                       {RGY_KEY_HOST, &m_host},
                                                       {RGY_KEY_GLOBAL_PATH, &m_global_path}};
   for (const auto& field : fields)
-    if (!read_text(st, entry, field.first, *field.second)) {
+    if (!rpo_read_text(st, entry, field.first, *field.second)) {
       make_null();
       return;
     }
-  const char* text = nullptr;
-  rc = rgy_getstring_from_entry_const(entry, RGY_KEY_COMMENT, &text);
-  if (rc == 0) {
-    m_title = GCL_String(text);
-  } else if (rc == RGY_NOT_FOUND) {
-    m_title = GCL_String();
-  } else {
-    st.set(rc);
+  if (!rpo_read_comment(st, entry, m_title)) {
     make_null();
     return;
   }
 
+  // View objects belong to no region.
   RPO_TagLookup lookup;
-  rc = rgy_findbyuuid_entry(RGY_KIND_VIEW_OBJECT, 0, nullptr, RGY_KEY_VIEW_UUID, &uuid,
-                            &lookup.cursor, RPO_TagLookup::kMax, lookup.entries, &lookup.count);
-  if (rc != 0) {
-    st.set(rc);
-    make_null();
-  } else if (lookup.count == 0) {
-    st.set(1002);
+  RPO_TagLookup::Found found =
+      lookup.find_by_uuid(st, RGY_KIND_VIEW_OBJECT, nullptr, RGY_KEY_VIEW_UUID, uuid);
+  if (found == RPO_TagLookup::kNone)
     imsg_print(IMSG_ERROR, &_rpo_rpo_msg_table, RPO_MSG_NO_VIEW_OBJECT_FOR_TAG, m_tag.c_str());
-    make_null();
-  } else if (lookup.count > 1) {
-    st.set(1067);
+  if (found == RPO_TagLookup::kSeveral)
     imsg_print(IMSG_ERROR, &_rpo_view_rpo_msg_table, RPO_VIEW_MSG_MULTIPLE_VIEW_OBJECTS,
                RPO_Uuid(uuid).str().c_str());
-    make_null();
-  } else if (read_text(st, lookup.entries[0], RGY_KEY_HOST_PATH, m_local_path)) {
+  if (found == RPO_TagLookup::kOne &&
+      rpo_read_text(st, lookup.entries[0], RGY_KEY_HOST_PATH, m_local_path))
     st.set_ok();  // the one place a lookup ends well
-  } else {
+  else
     make_null();
-  }
   release(lookup, st);
 }
 

@@ -5,6 +5,7 @@
 #include "imsg.h"
 #include "rgy.h"
 #include "rpo_internal_error.h"
+#include "rpo_tag_lookup.h"
 
 #define UNIT "rpo_vob_manager"
 
@@ -12,17 +13,8 @@ namespace {
 constexpr int kChunk = 32;
 }  // namespace
 
-RPO_VobManager::RPO_VobManager(GCL_Status& st) {
-  GCL_ImsgRedirect redirect(st);
-  const char* text = nullptr;
-  int rc = rgy_get_default_region(&text);
-  if (rc == 0) {
-    st.set_ok();
-    m_region = GCL_String(text);
-  } else {
-    st.set(rc);
-  }
-}
+// A failure is reported by its code alone.
+RPO_VobManager::RPO_VobManager(GCL_Status& st) { rpo_default_region(st, m_region); }
 
 RPO_VobManager::RPO_VobManager(GCL_Status& st, const GCL_String& region) : m_region(region) {
   st.set_ok();

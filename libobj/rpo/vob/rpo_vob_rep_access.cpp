@@ -1,6 +1,7 @@
 // RPO_VobRep: locking and unlocking, access rights, the views that use the
 // VOB, and the observers of all VOBs.
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "gcl_credentials.h"
@@ -74,11 +75,12 @@ void RPO_VobRep::lock(GCL_Status& st, const RPO_Lock& lock, bool flag) {
   GCL_ImsgRedirect redirect(st);
   RPO_EventInfo event(lock.creation_comment());
   const GCL_StringList& users = lock.excluded_users();
-  std::vector<const char*> names;
-  for (unsigned i = 0; i < users.Length(); ++i) names.push_back(users[i].c_str());
+  unsigned count = users.Length();
+  std::unique_ptr<const char*[]> names(count ? new const char*[count] : nullptr);
+  for (unsigned i = 0; i < count; ++i) names[i] = users[i].c_str();
   GCL_String view = RPO_ViewTag::current_view_tagname();
   int rc = vob_obj_lock(m_handle, m_dbid, lock.is_obsolete() ? 1 : 0, flag ? 1 : 0,
-                        names.empty() ? nullptr : names.data(), int(names.size()),
+                        names.get(), int(count),
                         view_name(view), event.info());
   if (rc == 0) notify([](const RPO_VobObserver& o, const RPO_Vob& v) { o.locked(v); });
   st.set(rc);

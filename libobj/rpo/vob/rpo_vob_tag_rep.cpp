@@ -31,18 +31,6 @@ void release(RPO_TagLookup& lookup, const GCL_Status& st) {
   });
 }
 
-// Reads one text field; false (status set) on any failure.
-bool read_text(GCL_Status& st, rgy_entry_h_t_struct* entry, rgy_key_t key, GCL_String& out) {
-  const char* text = nullptr;
-  int rc = rgy_getstring_from_entry_const(entry, key, &text);
-  if (rc != 0) {
-    st.set(rc);
-    return false;
-  }
-  out = GCL_String(text);
-  return true;
-}
-
 }  // namespace
 
 RPO_VobTagRep* RPO_VobTagRep::m_null_instance = nullptr;
@@ -134,36 +122,21 @@ void RPO_VobTagRep::make_null() {
 
 void RPO_VobTagRep::default_region(GCL_Status& st) {
   GCL_ImsgRedirect redirect(st);
-  const char* text = nullptr;
-  int rc = rgy_get_default_region(&text);
-  if (rc == 0) {
-    m_region = GCL_String(text);
-    st.set_ok();
-    return;
-  }
-  st.set(rc);
-  imsg_print(IMSG_ERROR, &_rpo_rpo_msg_table, RPO_MSG_NO_DEFAULT_REGION_INFO_2);
+  if (!rpo_default_region(st, m_region))
+    imsg_print(IMSG_ERROR, &_rpo_rpo_msg_table, RPO_MSG_NO_DEFAULT_REGION_INFO_2);
 }
 
 void RPO_VobTagRep::get_data_by_tag(GCL_Status& st) {
   GCL_ImsgRedirect redirect(st);
   RPO_TagLookup lookup;
-  int rc = rgy_findbystring_entry(RGY_KIND_VOB_TAG, 0, m_region.c_str(), RGY_KEY_NAME,
-                                  m_tag.c_str(), &lookup.cursor, RPO_TagLookup::kMax,
-                                  lookup.entries, &lookup.count);
-  if (rc != 0) {
-    st.set(rc);
-    make_null();
-  } else if (lookup.count == 0) {
-    st.set(1002);
+  RPO_TagLookup::Found found =
+      lookup.find_by_string(st, RGY_KIND_VOB_TAG, m_region.c_str(), RGY_KEY_NAME, m_tag.c_str());
+  if (found == RPO_TagLookup::kNone)
     imsg_print(IMSG_ERROR, &_rpo_rpo_msg_table, RPO_MSG_NO_VOB_TAG, m_tag.c_str());
-    make_null();
-  } else if (lookup.count > 1) {
-    st.set(1067);
-    make_null();
-  } else {
+  if (found == RPO_TagLookup::kOne)
     read_entry(st, lookup.entries[0]);
-  }
+  else
+    make_null();
   release(lookup, st);
 }
 
@@ -175,61 +148,38 @@ void RPO_VobTagRep::get_data_by_replica_id(GCL_Status& st, const RPO_ObjectId& r
     return;
   }
   RPO_TagLookup lookup;
-  tbs_uuid_s uuid = replica.uuid().value();
-  int rc = rgy_findbyuuid_entry(RGY_KIND_VOB_TAG, 0, m_region.c_str(), RGY_KEY_REPLICA_UUID, &uuid,
-                                &lookup.cursor, RPO_TagLookup::kMax, lookup.entries, &lookup.count);
-  if (rc != 0) {
-    st.set(rc);
-    make_null();
-  } else if (lookup.count == 0) {
-    st.set(1002);
+  RPO_TagLookup::Found found = lookup.find_by_uuid(st, RGY_KIND_VOB_TAG, m_region.c_str(),
+                                                   RGY_KEY_REPLICA_UUID, replica.uuid().value());
+  if (found == RPO_TagLookup::kNone)
     imsg_print(IMSG_ERROR, &_rpo_rpo_msg_table, RPO_MSG_NO_VOB_OBJECT_FOR_REPLICA,
                replica.uuid().str().c_str());
-    make_null();
-  } else if (lookup.count > 1) {
-    st.set(1067);
-    make_null();
-  } else {
+  if (found == RPO_TagLookup::kOne)
     read_entry(st, lookup.entries[0]);
-  }
+  else
+    make_null();
   release(lookup, st);
 }
 
 void RPO_VobTagRep::get_data_by_family_id(GCL_Status& st, const RPO_ObjectId& family) {
   GCL_ImsgRedirect redirect(st);
   RPO_TagLookup lookup;
-  tbs_uuid_s uuid = family.uuid().value();
-  int rc = rgy_findbyuuid_entry(RGY_KIND_VOB_OBJECT, 0, nullptr, RGY_KEY_FAMILY_UUID, &uuid,
-                                &lookup.cursor, RPO_TagLookup::kMax, lookup.entries, &lookup.count);
-  if (rc != 0) {
-    st.set(rc);
-    make_null();
-  } else if (lookup.count == 0) {
-    st.set(1002);
+  RPO_TagLookup::Found found = lookup.find_by_uuid(st, RGY_KIND_VOB_OBJECT, nullptr,
+                                                   RGY_KEY_FAMILY_UUID, family.uuid().value());
+  if (found == RPO_TagLookup::kNone)
     imsg_print(IMSG_ERROR, &_rpo_rpo_msg_table, RPO_MSG_NO_VOB_OBJECT_FOR_FAMILY,
                family.uuid().str().c_str());
+  tbs_uuid_s replica = TBS_UUID_NULL;
+  if (found == RPO_TagLookup::kOne &&
+      rpo_read_uuid(st, lookup.entries[0], RGY_KEY_REPLICA_UUID, replica))
+    get_data_by_replica_id(st, RPO_ObjectId(RPO_Uuid(replica)));
+  else
     make_null();
-  } else if (lookup.count > 1) {
-    st.set(1067);
-    make_null();
-  } else {
-    tbs_uuid_s replica = TBS_UUID_NULL;
-    rc = rgy_getuuid_from_entry_fast(lookup.entries[0], RGY_KEY_REPLICA_UUID, &replica);
-    if (rc != 0) {
-      st.set(rc);
-      make_null();
-    } else {
-      get_data_by_replica_id(st, RPO_ObjectId(RPO_Uuid(replica)));
-    }
-  }
   release(lookup, st);
 }
 
 void RPO_VobTagRep::read_entry(GCL_Status& st, rgy_entry_h_t_struct* const& entry) {
   tbs_uuid_s replica = TBS_UUID_NULL;
-  int rc = rgy_getuuid_from_entry_fast(entry, RGY_KEY_REPLICA_UUID, &replica);
-  if (rc != 0) {
-    st.set(rc);
+  if (!rpo_read_uuid(st, entry, RGY_KEY_REPLICA_UUID, replica)) {
     make_null();
     return;
   }
@@ -240,49 +190,30 @@ void RPO_VobTagRep::read_entry(GCL_Status& st, rgy_entry_h_t_struct* const& entr
       {RGY_KEY_HOST, &m_host},               {RGY_KEY_GLOBAL_PATH, &m_global_path},
       {RGY_KEY_MOUNT_ACCESS, &m_mount_access}, {RGY_KEY_MOUNT_OPTIONS, &m_mount_options}};
   for (const auto& field : fields)
-    if (!read_text(st, entry, field.first, *field.second)) {
+    if (!rpo_read_text(st, entry, field.first, *field.second)) {
       make_null();
       return;
     }
-  const char* text = nullptr;
-  rc = rgy_getstring_from_entry_const(entry, RGY_KEY_COMMENT, &text);
-  if (rc == 0) {
-    m_title = GCL_String(text);
-  } else if (rc == RGY_NOT_FOUND) {
-    m_title = GCL_String();
-  } else {
-    st.set(rc);
+  if (!rpo_read_comment(st, entry, m_title)) {
     make_null();
     return;
   }
 
+  // The VOB object entry of the replica the tag names.
   RPO_TagLookup lookup;
-  rc = rgy_findbyuuid_entry(RGY_KIND_VOB_OBJECT, 0, nullptr, RGY_KEY_REPLICA_UUID, &replica,
-                            &lookup.cursor, RPO_TagLookup::kMax, lookup.entries, &lookup.count);
-  if (rc != 0) {
-    st.set(rc);
-    make_null();
-  } else if (lookup.count == 0) {
-    st.set(1002);
+  RPO_TagLookup::Found found =
+      lookup.find_by_uuid(st, RGY_KIND_VOB_OBJECT, nullptr, RGY_KEY_REPLICA_UUID, replica);
+  if (found == RPO_TagLookup::kNone)
     imsg_print(IMSG_ERROR, &_rpo_rpo_msg_table, RPO_MSG_NO_VOB_OBJECT_FOR_REPLICA,
                m_replica_oid.uuid().str().c_str());
-    make_null();
-  } else if (lookup.count > 1) {
-    st.set(1067);
-    make_null();
+  tbs_uuid_s family = TBS_UUID_NULL;
+  if (found == RPO_TagLookup::kOne &&
+      rpo_read_uuid(st, lookup.entries[0], RGY_KEY_FAMILY_UUID, family) &&
+      rpo_read_text(st, lookup.entries[0], RGY_KEY_HOST_PATH, m_local_path)) {
+    m_family_oid = RPO_ObjectId(RPO_Uuid(family));
+    st.set_ok();  // the one place a lookup ends well
   } else {
-    tbs_uuid_s family = TBS_UUID_NULL;
-    rc = rgy_getuuid_from_entry_fast(lookup.entries[0], RGY_KEY_FAMILY_UUID, &family);
-    if (rc != 0) {
-      st.set(rc);
-      make_null();
-    } else {
-      m_family_oid = RPO_ObjectId(RPO_Uuid(family));
-      if (read_text(st, lookup.entries[0], RGY_KEY_HOST_PATH, m_local_path))
-        st.set_ok();  // the one place a lookup ends well
-      else
-        make_null();
-    }
+    make_null();
   }
   release(lookup, st);
 }

@@ -1,6 +1,6 @@
-// The view tags' instances of the list and cursor templates.
-#include "gcl_cursor_iterator.h"
-#include "gcl_simple_cursor.h"
+// The view tags' instances of the list and cursor templates, exported as
+// their extern declarations say.
+#include "rpo_view_manager.h"
 #include "rpo_view_tag_list.h"
 
 template class RPO_ListBase<RPO_ViewTag>;

@@ -24,7 +24,8 @@ TEST(RpoExports, TablesAndStampAreFoundByName) {
   for (const char* name :
        {"_rpo_rpo_msg_table", "_rpo_view_rpo_msg_table", "_rpo_registry_rpo_msg_table",
         "_rpo_hyperlink_rpo_msg_table", "_rpo_element_factory_rpo_msg_table",
-        "libvelorpo_copyright_array", "libvelorpo_sprintf_verid", "libvelorpo_print_verid"})
+        "libvelorpo_copyright_array", "libvelorpo_sprintf_verid", "libvelorpo_print_verid",
+        "rpo_info_stg_area", "rpo_info_stg_area_refcount", "rpo_info_stg_count"})
     EXPECT_NE(dlsym(self, name), nullptr) << name;
   dlclose(self);
 }
@@ -61,7 +62,8 @@ TEST(RpoExports, OnlyTheLibraryOwnNamesAreExported) {
         line.find(" rpo_info_stg_") != std::string::npos)
       continue;
     EXPECT_TRUE(line.find("RPO_") != std::string::npos || line.find(" _rpo_") != std::string::npos ||
-                line.find(" libvelorpo_") != std::string::npos)
+                line.find(" libvelorpo_") != std::string::npos ||
+                line.find(" rpo_info_stg_") != std::string::npos)
         << line;
   }
   EXPECT_GT(names, 8);

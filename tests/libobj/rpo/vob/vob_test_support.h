@@ -21,8 +21,8 @@ using namespace vob_view_test;
 class Fixture : public vob_view_test::Fixture {
  protected:
   void SetUp() override {
-    rpo_info_stg_area_reference();
-    rpo_info_stg_area_unreference();
+    RPO_InfoStgArea::reference();
+    RPO_InfoStgArea::unreference();
     vob_view_test::Fixture::SetUp();
   }
   void TearDown() override {

@@ -1,0 +1,249 @@
+// The VOB factory, and one scenario across the VOB side: create, tag,
+// mount, open, lock with an observer, remove. Every outside call of the
+// open VOB is then failed once in turn.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "rpo_host.h"
+#include "rpo_lock.h"
+#include "rpo_view_private.h"
+#include "rpo_view_tag_list.h"
+#include "rpo_vob_factory.h"
+#include "rpo_vob_region.h"
+#include "rpo_vob_registry.h"
+#include "rpo_vob_registry_object.h"
+#include "rpo_vob_rgy_tag_update.h"
+#include "rpo_vob_symlink.h"
+#include "rpo_vob_tag.h"
+#include "sim_test_admin.h"
+#include "vob_test_support.h"
+
+namespace {
+
+using namespace vob_test;
+
+std::string field(const sim_test::RgyEntry& e, int key) {
+  auto f = e.fields.find(key);
+  if (f == e.fields.end()) return "<absent>";
+  return f->second.is_uuid ? uuid_str(f->second.uuid) : f->second.text;
+}
+
+class VobFactory : public vob_test::Fixture {
+ protected:
+  void SetUp() override {
+    vob_test::Fixture::SetUp();
+    // A registry body of this test's own: the process keeps one per server.
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    sim_test::set_server_host("srv-" + std::string(info->name()));
+    sim_test::set_host("server", sim_test::HostInfo(10, std::string("x")));
+    sim_test::add_rgy_entry(RGY_KIND_REGION, sim_test::region_fields(kRegion));
+  }
+};
+
+TEST_F(VobFactory, TypesGiveTheirAttributesAndFreshIds) {
+  struct Case {
+    int type;
+    std::string attributes;
+  } cases[] = {{1, "pvob"}, {2, "sumvob"}, {0, "<absent>"}};
+  GCL_Status st;
+  RPO_VobFactory factory(st);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  for (const Case& c : cases) {
+    RPO_Vob vob;
+    RPO_VobRegistryObject object;
+    factory.create(st, c.type, GCL_String("server"), GCL_String("/store/v.vbs"),
+                   GCL_String("/net/store/v.vbs"), GCL_String("made by a test"), vob, object);
+    ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+    std::vector<std::string> args = sim_test::last_args("vob_ob_create_fl");
+    EXPECT_EQ(args[0], "/net/store/v.vbs");
+    EXPECT_EQ(args[1], "server");
+    EXPECT_EQ(args[2], "/store/v.vbs");
+    EXPECT_NE(args[3], args[4]) << "family and replica differ";
+    EXPECT_EQ(args[5] + args[7] + args[8], "0" "1" "2147483647");
+    EXPECT_EQ(args[6], std::to_string(c.type));
+    std::string replica = vob.replica_oid().str().c_str();
+    EXPECT_EQ(args[4], replica);
+    EXPECT_EQ(vob.isa_pvob(), c.type == 1);
+
+    const sim_test::RgyEntry* entry = nullptr;
+    std::vector<sim_test::RgyEntry> entries = sim_test::rgy_entries(RGY_KIND_VOB_OBJECT);
+    for (const auto& e : entries)
+      if (field(e, RGY_KEY_REPLICA_UUID) == replica) entry = &e;
+    ASSERT_NE(entry, nullptr) << c.type;
+    EXPECT_EQ(field(*entry, RGY_KEY_FAMILY_UUID), args[3]);
+    EXPECT_EQ(field(*entry, RGY_KEY_ATTRIBUTES), c.attributes);
+    EXPECT_EQ(field(*entry, RGY_KEY_HOST_PATH), "/store/v.vbs");
+    EXPECT_EQ(str(object.uuid().str()), replica);
+  }
+}
+
+TEST_F(VobFactory, AFailedOpenLeavesTheNullVobAndNoRegistryObject) {
+  GCL_Status st;
+  RPO_VobFactory factory(st);
+  RPO_Vob vob;
+  RPO_VobRegistryObject object;
+  sim_test::fail("vob_ob_is_pvob");
+  factory.create(st, 0, GCL_String("server"), GCL_String("/s"), GCL_String("/g"), GCL_String(""),
+                 vob, object);
+  EXPECT_EQ(st.value(), sim_test::kPlannedFailure);
+  EXPECT_EQ(vob.body(), RPO_VobRep::null_instance());
+  EXPECT_TRUE(sim_test::rgy_entries(RGY_KIND_VOB_OBJECT).empty());
+  EXPECT_EQ(sim_test::live_vobs(), 1) << "the VOB exists, unregistered";
+
+  sim_test::fail("vob_ob_create_fl");
+  factory.create(st, 0, GCL_String("server"), GCL_String("/s"), GCL_String("/g"), GCL_String(""),
+                 vob, object);
+  EXPECT_EQ(st.value(), sim_test::kPlannedFailure);
+  EXPECT_EQ(sim_test::live_vobs(), 1);
+}
+
+TEST_F(VobFactory, RemovingAVobWithoutItsRegistryObject) {
+  sim_test::VobIds ids = add_vob("/vobs/a");
+  for (const auto& e : sim_test::rgy_entries(RGY_KIND_VOB_OBJECT)) sim_test::remove_rgy_entry(e.id);
+  GCL_Status st;
+  RPO_Vob vob(st, RPO_ObjSelector(st, GCL_String("vob:/vobs/a")));
+  RPO_VobFactory factory(st);
+  factory.remove(st, vob);
+  EXPECT_EQ(st.value(), 1002);
+  EXPECT_TRUE(sim_test::vob_facts(ids.replica)->deleted);
+  EXPECT_EQ(vob.handle(), nullptr) << "the library nulled the body's field";
+}
+
+TEST_F(VobFactory, EndToEnd) {
+  GCL_Status st;
+  RPO_VobRegistry registry(st);
+  ASSERT_TRUE(st.is_ok());
+  RPO_VobFactory factory(st, registry);
+  RPO_Vob created;
+  RPO_VobRegistryObject object;
+  factory.create(st, 0, GCL_String("server:/store/e2e.vbs"), GCL_String("end to end"), created,
+                 object);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+
+  RPO_VobRegion region;
+  registry.region(st, GCL_String(kRegion), region, true);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  RPO_VobRgyTagUpdate update;
+  update.set_name(GCL_String("/vobs/e2e"));
+  update.set_object(object);
+  update.set_region_name(GCL_String(kRegion));
+  region.create_tag(st, update, GCL_String(""));
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+
+  RPO_VobTag tag(st, GCL_String("/vobs/e2e"));
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  tag.mount(st);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  RPO_Vob vob(st, tag);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_TRUE(vob == created);
+
+  std::vector<std::string> log;
+  Recorder watcher(&log, "w");
+  {
+    Attached attached(watcher);
+    vob.lock(st, RPO_Lock(), false);
+    ASSERT_TRUE(st.is_ok());
+    vob.unlock(st, GCL_String("over"));
+    ASSERT_TRUE(st.is_ok());
+  }
+  EXPECT_EQ(log.size(), 2u);
+
+  factory.remove(st, vob);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_TRUE(sim_test::rgy_entries(RGY_KIND_VOB_OBJECT).empty());
+  EXPECT_TRUE(sim_test::rgy_entries(RGY_KIND_VOB_TAG).empty());
+  EXPECT_FALSE(sim_test::is_mounted("/vobs/e2e"));
+  EXPECT_EQ(sim_test::live_vobs(), 0);
+}
+
+// Every outside call of the open VOB fails once: its error comes back,
+// nothing is left live (the fixture checks) and nothing crashes.
+TEST_F(VobFactory, EachVobAndViewCallFailsCleanly) {
+  const char* calls[] = {
+      "vob_resolve_vob", "vob_ob_get_wk_obj", "vob_ob_get_replica_oid", "vob_ob_is_pvob",
+      "vob_ob_get_mount_dir_pname", "vob_obj_find_eventh", "vob_ob_is_replicated",
+      "vob_obj_lock", "vob_obj_unlock", "vob_ob_is_locked", "vob_obj_get_lock",
+      "vob_ob_get_vob_owner_sid", "vob_ob_protectvob_scan", "vob_ob_protectvob",
+      "vob_ob_next_views", "vob_ob_view_to_uuid", "vob_obj_get_mtype", "vob_slink_get_text",
+      "vob_obj_to_pname_flags", "vob_ob_vob_oid_to_vobh", "vob_ob_register_replica",
+      "view_get_xstat", "vob_ob_create_fl", "vob_ob_delete_user"};
+  sim_test::set_accounts({{"alice", 1001, 2001, "Alice", "/home/alice"}}, {{"staff", 2001}});
+  for (const char* call : calls) {
+    sim_test::VobIds ids = add_vob(std::string("/vobs/") + call);
+    credutl_sid_s user, group;
+    sysutl_uid_to_usid(1001, &user);
+    sysutl_gid_to_gsid(2001, &group);
+    sim_test::set_vob_owner(ids.replica, {user, group, {group}});
+    sim_test::set_vob_lock(ids.replica, sim_test::VobLock{true});
+    sim_test::add_view({std::string("view-") + call, kRegion});
+    sim_test::add_vob_view(ids.replica, sim_test::add_view({std::string("w-") + call, kRegion}).uuid);
+    uint32_t link = sim_test::add_vob_object(ids.replica, 7, std::string("/vobs/") + call + "/l", "t");
+    sim_test::fail(call);
+
+    std::vector<int> codes;
+    auto note = [&codes](const GCL_Status& s) { codes.push_back(s.value()); };
+    GCL_Status st;
+    RPO_Vob vob(st, RPO_ObjSelector(st, GCL_String((std::string("vob:/vobs/") + call).c_str())));
+    note(st);
+    RPO_Vob by_oid(st, RPO_ObjectId(ids.vob_oid), RPO_Vob::VOB_OID);
+    note(st);
+    RPO_Vob by_replica(st, RPO_ObjectId(RPO_Uuid(ids.replica)), RPO_Vob::REPLICA_OID);
+    note(st);
+    GCL_String text;
+    vob.mount_pathname(st, text);
+    note(st);
+    RPO_Event event;
+    vob.creation_event(st, event);
+    note(st);
+    vob.is_replicated(st);
+    note(st);
+    RPO_Lock lock;
+    vob.lock_info(st, lock);
+    note(st);
+    vob.unlock(st, GCL_String(""));
+    note(st);
+    vob.lock(st, lock, false);
+    note(st);
+    GCL_Credentials rights;
+    vob.access_rights(st, rights);
+    note(st);
+    vob.set_access_rights(st, rights);
+    note(st);
+    RPO_ViewTagList views(32);
+    st.set(0);
+    vob.view_list(st, views);
+    note(st);
+    RPO_VobSymlink symlink(st, vob, link);
+    note(st);
+    symlink.target(st, text);
+    note(st);
+    symlink.name(st, RPO_ViewTag(st, GCL_String((std::string("view-") + call).c_str())), text);
+    note(st);
+    std::string dir = view_dir(std::string("view-") + call);
+    ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+    RPO_ViewPrivate vp(st, RPO_ObjSelector(st, GCL_String(dir.c_str())));
+    note(st);
+    tbs_fstat_db_s status;
+    vp.get_fstat(st, status);
+    note(st);
+    RPO_VobFactory factory(st);
+    RPO_VobRegistryObject object;
+    RPO_Vob made;
+    factory.create(st, 0, GCL_String("server"), GCL_String("/s"), GCL_String("/g"),
+                   GCL_String(""), made, object);
+    note(st);
+    factory.remove(st, vob);
+    note(st);
+    // A view that cannot be named is reported as 1055.
+    int expected = std::string(call) == "vob_ob_view_to_uuid" ? 1055 : sim_test::kPlannedFailure;
+    EXPECT_NE(std::find(codes.begin(), codes.end(), expected), codes.end())
+        << call << " failed nowhere";
+    sim_test::clear_faults();
+  }
+}
+
+}  // namespace
