@@ -6,6 +6,7 @@
 #include "sim_probe.h"
 #include "stg.h"
 #include "vob_type.h"
+#include "world_vob_obj.h"
 #include "world_vob_type.h"
 
 using sim_probe::arg;
@@ -68,7 +69,9 @@ bool replica_type(vob_mtype_t m) { return m == 18; }
 #define FAULT(name) \
   if (int code_ = sim_probe::fault(name)) return code_;
 
-void modified(sim::SimVob& v, uint32_t dbid) { sim::vobs().add_event(v, dbid, 2); }
+void modified(sim::SimVob& v, uint32_t dbid, const vob_event_info_s* event) {
+  sim::objects().add_event(v, dbid, 2, event);
+}
 
 }  // namespace
 
@@ -191,7 +194,7 @@ int vob_eltype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, const char* mgr, u
   if (glob != VOB_GLOBALNESS_AS_IS) t->globalness = glob;
   t->ptime = ptime != 0;
   t->mergetype = merge.value;
-  modified(*v, dbid);
+  modified(*v, dbid, event);
   return 0;
 }
 
@@ -207,7 +210,7 @@ int vob_lbtype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t occur
   t->occurs = occurs;
   if (glob != VOB_GLOBALNESS_AS_IS) t->globalness = glob;
   t->master_kind = kind;
-  modified(*v, dbid);
+  modified(*v, dbid, event);
   return 0;
 }
 
@@ -222,7 +225,7 @@ int vob_brtype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t occur
   if (glob < 0 || glob > 3) return bad_argument("vob_brtype_redefine");
   t->occurs = occurs;
   if (glob != VOB_GLOBALNESS_AS_IS) t->globalness = glob;
-  modified(*v, dbid);
+  modified(*v, dbid, event);
   return 0;
 }
 
@@ -275,7 +278,7 @@ int vob_rptype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, const vob_rptype_i
   t->filters.clear();
   for (int32_t i = 0; i < info->filter_count; ++i)
     t->filters.emplace_back(info->filters[i].kind, info->filters[i].value);
-  modified(*v, dbid);
+  modified(*v, dbid, event);
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "sim_probe.h"
+#include "world_vob_obj.h"
 
 namespace sim {
 
@@ -36,10 +37,9 @@ TypeWorld& types() {
 
 uint32_t add_type(SimVob& vob, vob_mtype_t mtype, const std::string& name,
                   const SimTypeFacts& facts) {
-  uint32_t dbid = vobs().add_object(vob, mtype, std::string());
+  uint32_t dbid = objects().add(vob, mtype, name, true);
   types().named(vob, dbid, mtype, name);
   types().facts(vob, dbid) = facts;
-  vobs().add_event(vob, dbid, 1);
   return dbid;
 }
 
@@ -59,6 +59,9 @@ void predefined(SimVob& vob) {
   main.occurs = 1;
   main.master_kind = 1;
   add_type(vob, 14, "main", main);
+  for (const char* name : {"file", "directory"})
+    objects().extra(vob, types().find(vob, 13, name)).predefined = true;
+  objects().extra(vob, types().find(vob, 14, "main")).predefined = true;
 }
 
 struct Hooks {

@@ -1,0 +1,3 @@
+#include "rpo_label_type.h"
+
+template class RPO_TypeFamily<RPO_LabelTypeRep>;

@@ -1,0 +1,3 @@
+#include "rpo_replica_type.h"
+
+template class RPO_TypeFamily<RPO_ReplicaTypeRep>;
