@@ -8,6 +8,7 @@
 
 class RPO_BranchTypeList;
 class RPO_ElementTypeList;
+class RPO_HyperlinkTypeList;
 class RPO_LabelTypeList;
 
 extern template class VELORPO_API RPO_ListBase<RPO_TypeObj>;
@@ -18,6 +19,7 @@ class VELORPO_API RPO_TypeObjList : public RPO_ListBase<RPO_TypeObj> {
   RPO_TypeObjList(const RPO_BranchTypeList& source, int chunk);
   RPO_TypeObjList(const RPO_LabelTypeList& source, int chunk);
   RPO_TypeObjList(const RPO_ElementTypeList& source, int chunk);
+  RPO_TypeObjList(const RPO_HyperlinkTypeList& source, int chunk);
 
  private:
   template <class List>

@@ -2,6 +2,7 @@
 
 #include "rpo_branch_type_list.h"
 #include "rpo_element_type_list.h"
+#include "rpo_hyperlink_type_list.h"
 #include "rpo_label_type_list.h"
 
 template class RPO_ListBase<RPO_TypeObj>;
@@ -17,6 +18,11 @@ RPO_TypeObjList::RPO_TypeObjList(const RPO_LabelTypeList& source, int chunk)
 }
 
 RPO_TypeObjList::RPO_TypeObjList(const RPO_ElementTypeList& source, int chunk)
+    : RPO_ListBase<RPO_TypeObj>(chunk) {
+  append_all(source);
+}
+
+RPO_TypeObjList::RPO_TypeObjList(const RPO_HyperlinkTypeList& source, int chunk)
     : RPO_ListBase<RPO_TypeObj>(chunk) {
   append_all(source);
 }
