@@ -1,10 +1,9 @@
 #include "rpo_hyperlink_manager.h"
 
-#include <vector>
-
 #include "gcl_imsg_redirect.h"
 #include "imsg.h"
 #include "rpo_cursor_guard.h"
+#include "rpo_dbid_array.h"
 #include "rpo_event_info.h"
 #include "rpo_msg_tables.h"
 #include "rpo_view_tag.h"
@@ -155,12 +154,11 @@ void RPO_HyperlinkManager::create_hyperlink_type(
     return;
   }
   context = RPO_ViewTag::objsel_view_context(selector);
-  std::vector<uint32_t> ids;
-  for (unsigned i = 0; i < attribute_types.Length(); ++i) ids.push_back(attribute_types[i].dbid());
+  const RPO_DbidArray ids(attribute_types);
   const RPO_Vob v = vob();
   uint32_t dbid = 0;
   int rc = vob_hltype_create(v.handle(), selector.object_specifier().c_str(), from_occurs,
-                             to_occurs, globalness, 0, master_kind, ids.data(), int(ids.size()),
+                             to_occurs, globalness, 0, master_kind, ids.ids(), ids.count(),
                              context.c_str(), event.info(), &dbid);
   if (rc != 0) {
     st.set(rc);

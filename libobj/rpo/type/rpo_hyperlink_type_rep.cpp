@@ -1,11 +1,11 @@
 #include "rpo_hyperlink_type_rep.h"
 
 #include <ostream>
-#include <vector>
 
 #include "gcl_imsg_redirect.h"
 #include "gcl_indent.h"
 #include "rpo_cursor_guard.h"
+#include "rpo_dbid_array.h"
 #include "rpo_event_info.h"
 #include "rpo_null_instance.h"
 #include "vob_hlink.h"
@@ -109,12 +109,11 @@ void RPO_HyperlinkTypeRep::redefine(GCL_Status& st, const RPO_HyperlinkTypeUpdat
     attribute_types(st, types);
     if (!st.is_ok()) return;
   }
-  std::vector<uint32_t> ids;
-  for (unsigned i = 0; i < types.Length(); ++i) ids.push_back(types[i].dbid());
+  const RPO_DbidArray ids(types);
   RPO_EventInfo event(comment);
   const GCL_String context = view_context();
-  st.set(vob_hltype_redefine(vob().handle(), dbid(), from, to, glob, 0, kind, ids.data(),
-                             int(ids.size()), context.c_str(), event.info()));
+  st.set(vob_hltype_redefine(vob().handle(), dbid(), from, to, glob, 0, kind, ids.ids(),
+                             ids.count(), context.c_str(), event.info()));
 }
 
 void RPO_HyperlinkTypeRep::insert_own(std::ostream& os) const {
