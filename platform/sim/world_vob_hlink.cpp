@@ -8,21 +8,13 @@
 namespace sim {
 
 SimHlink* HlinkWorld::by_dbid(uintptr_t vob, uint32_t dbid) {
-  for (auto& l : links) {
-    if (!l.live) continue;
-    auto it = l.dbids.find(vob);
-    if (it != l.dbids.end() && it->second == dbid) return &l;
-  }
-  return nullptr;
+  auto it = m_by_dbid.find(Key(vob, dbid));
+  return it != m_by_dbid.end() && links[it->second].live ? &links[it->second] : nullptr;
 }
 
 SimHlink* HlinkWorld::by_handle(uintptr_t vob, uint32_t handle) {
-  for (auto& l : links) {
-    if (!l.live || handle == 0) continue;
-    if ((l.from.vob == vob && l.from.handle == handle) || (l.to.vob == vob && l.to.handle == handle))
-      return &l;
-  }
-  return nullptr;
+  auto it = m_by_handle.find(Key(vob, handle));
+  return it != m_by_handle.end() && links[it->second].live ? &links[it->second] : nullptr;
 }
 
 uint32_t HlinkWorld::type_copy(SimVob& from, uint32_t type, SimVob& into) {
@@ -55,7 +47,11 @@ size_t HlinkWorld::add(SimVob& home, uint32_t type, SimVob* from, uint32_t fdbid
   if (to) l.to = SimHlinkEnd{to->token, tdbid, ttext, false, m_next_handle++};
   else l.to.text = ttext;
   links.push_back(l);
-  return links.size() - 1;
+  const size_t at = links.size() - 1;
+  for (const auto& d : l.dbids) m_by_dbid[Key(d.first, d.second)] = at;
+  for (const SimHlinkEnd* end : {&l.from, &l.to})
+    if (end->vob) m_by_handle[Key(end->vob, end->handle)] = at;
+  return at;
 }
 
 void HlinkWorld::remove(SimHlink& link) {

@@ -61,9 +61,13 @@ class HlinkWorld {
   void reset() {
     links.clear();
     m_hltypes.clear();
+    m_by_dbid.clear();
+    m_by_handle.clear();
   }
 
  private:
+  std::map<Key, size_t> m_by_dbid;    // (VOB, dbid) -> index in links
+  std::map<Key, size_t> m_by_handle;  // (VOB, handle) -> index in links
   std::map<Key, SimHltype> m_hltypes;
   uint32_t m_next_handle = 500;
 };
