@@ -310,35 +310,25 @@ std::ostream& RPO_HyperlinkRep::insert(std::ostream& os) const {
   } else {
     failed("ERROR: Failed to get link type.");
   }
-  RPO_VobObject end;
-  from_obj(st, end);
-  os << indent;
-  if (st.is_ok()) {
-    os << "From Object:";
-    end._xxx_body()->insert(os);
-  } else {
-    failed("ERROR: Failed to get from object.");
+  for (bool from : {true, false}) {
+    RPO_VobObject end;
+    end_obj(st, from, end);
+    os << indent;
+    if (st.is_ok()) {
+      os << (from ? "From Object:" : "To Object: ");
+      end._xxx_body()->insert(os);
+    } else {
+      failed(from ? "ERROR: Failed to get from object." : "ERROR: Failed to get to object.");
+    }
   }
-  to_obj(st, end);
-  os << indent;
-  if (st.is_ok()) {
-    os << "To Object: ";
-    end._xxx_body()->insert(os);
-  } else {
-    failed("ERROR: Failed to get to object.");
+  for (bool from : {true, false}) {
+    end_text(st, from, text);
+    os << indent;
+    if (st.is_ok())
+      os << (from ? "From String: " : "To String: ") << text << std::endl;
+    else
+      failed(from ? "ERROR: Failed to from string ." : "ERROR: Failed to to string.");
   }
-  from_text(st, text);
-  os << indent;
-  if (st.is_ok())
-    os << "From String: " << text << std::endl;
-  else
-    failed("ERROR: Failed to from string .");
-  to_text(st, text);
-  os << indent;
-  if (st.is_ok())
-    os << "To String: " << text << std::endl;
-  else
-    failed("ERROR: Failed to to string.");
   return os;
 }
 

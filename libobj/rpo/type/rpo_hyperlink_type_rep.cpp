@@ -29,28 +29,30 @@ RPO_HyperlinkTypeRep::RPO_HyperlinkTypeRep(GCL_Status& st, const RPO_ObjSelector
 
 RPO_HyperlinkTypeRep::~RPO_HyperlinkTypeRep() {}
 
-void RPO_HyperlinkTypeRep::from_occurs(GCL_Status& st, vob_occurs_t& out) const {
+namespace {
+
+// One end's occurs; the out argument untouched on failure.
+void end_occurs(GCL_Status& st, const RPO_Vob& vob, unsigned int dbid, bool from,
+                vob_occurs_t& out) {
   GCL_ImsgRedirect redirect(st);
-  vob_occurs_t from = 0, to = 0;
-  int rc = vob_hltype_get_occurs(vob().handle(), dbid(), &from, &to);
+  vob_occurs_t occurs[2] = {0, 0};
+  int rc = vob_hltype_get_occurs(vob.handle(), dbid, &occurs[0], &occurs[1]);
   if (rc != 0) {
     st.set(rc);
     return;
   }
-  out = from;
+  out = occurs[from ? 0 : 1];
   st.set_ok();
 }
 
+}  // namespace
+
+void RPO_HyperlinkTypeRep::from_occurs(GCL_Status& st, vob_occurs_t& out) const {
+  end_occurs(st, vob(), dbid(), true, out);
+}
+
 void RPO_HyperlinkTypeRep::to_occurs(GCL_Status& st, vob_occurs_t& out) const {
-  GCL_ImsgRedirect redirect(st);
-  vob_occurs_t from = 0, to = 0;
-  int rc = vob_hltype_get_occurs(vob().handle(), dbid(), &from, &to);
-  if (rc != 0) {
-    st.set(rc);
-    return;
-  }
-  out = to;
-  st.set_ok();
+  end_occurs(st, vob(), dbid(), false, out);
 }
 
 // Every batch, so that a redefinition resends the whole list.
