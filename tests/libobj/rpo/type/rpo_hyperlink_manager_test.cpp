@@ -4,8 +4,12 @@
 // creation, deletion and listing.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../object/hlink_test_support.h"
+#include "pfm.h"
 #include "rpo_hyperlink_manager.h"
+#include "sim_test_attrs.h"
 #include "rpo_hyperlink_type.h"
 #include "rpo_version.h"
 #include "vob_hlink.h"
@@ -242,6 +246,99 @@ TEST_F(RpoHyperlinkManager, FindMergeOfTwoVersions) {
   a.find_merge(st, c, found);
   EXPECT_EQ(st.value(), 1002);
   EXPECT_TRUE(found.is_null());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RpoHyperlinkManager, AnUnwindingRaiseClosesTheListingCursor) {
+  uint32_t a = add_plain(5);
+  for (int i = 0; i < 40; ++i) local_link(a, add_plain(5));
+  RPO_HyperlinkCompositeList list(8);
+  sim_test::raise_in("vob_obj_next_hlinks", 2, 77);
+  GCL_Status st;
+  try {
+    manager_->hyperlinks(st, list, object(vob(), a), RPO_HyperlinkManager::BOTH);
+    ADD_FAILURE() << "the raise did not pass through";
+  } catch (const pfm_unwind& u) {
+    EXPECT_EQ(u.status, 77);
+  }
+  EXPECT_EQ(list.Length(), 32u);
+  EXPECT_EQ(sim_test::live("vob.cursors"), 0);
+
+  std::vector<uint32_t> ids;
+  for (int i = 0; i < 12; ++i) ids.push_back(add_named(15, "r" + std::to_string(i)));
+  RPO_HyperlinkType wide = type(vob(), sim_test::add_hltype(replica(), "Wide", {0, 0, ids}));
+  sim_test::raise_in("vob_type_next_attr_types", 2, 78);
+  RPO_AttributeTypeList read(8);
+  EXPECT_THROW(wide.body()->attribute_types(st, read), pfm_unwind);
+  EXPECT_EQ(read.Length(), 8u);
+  EXPECT_EQ(sim_test::live("vob.cursors"), 0);
+}
+
+TEST_F(RpoHyperlinkManager, EachCallsFailureIsPassedOn) {
+  uint32_t a = add_plain(5), b = add_plain(5);
+  auto ids = local_link(a, b);
+  for (int i = 0; i < 40; ++i) sim_test::add_hltype(replica(), "t" + std::to_string(i));
+  GCL_Status st;
+  RPO_Hyperlink h(st, vob(), ids.dbid, nullptr);
+  RPO_HyperlinkType t = type(vob(), type_);
+  RPO_AttributeTypeList none(4);
+  RPO_HyperlinkTypeList types(8);
+  RPO_HyperlinkType out;
+  RPO_Hyperlink merge;
+  struct Case {
+    const char* call;
+    long nth;
+    std::function<void(GCL_Status&)> run;
+  } cases[] = {
+      {"vob_hlink_delete", 1, [&](GCL_Status& s) { manager_->delete_hyperlink(s, h, "c", false); }},
+      {"vob_hltype_delete", 1,
+       [&](GCL_Status& s) { manager_->delete_hyperlink_type(s, t, true, "c"); }},
+      {"vob_hltype_create", 1,
+       [&](GCL_Status& s) {
+         manager_->create_hyperlink_type(s, RPO_ObjSelector(s, GCL_String("hltype:N")), 0, 0, 1,
+                                         1, none, "c", out);
+       }},
+      {"vob_ob_next_objs", 2, [&](GCL_Status& s) { manager_->hyperlink_types(s, types, true); }},
+      {"vob_obj_get_obsolete", 3,
+       [&](GCL_Status& s) { manager_->hyperlink_types(s, types, false); }},
+      {"vob_hltype_redefine", 1,
+       [&](GCL_Status& s) {
+         RPO_HyperlinkTypeUpdate r;
+         r.SetFromOccurs(1);
+         t.body()->redefine(s, r, "c");
+       }},
+      {"vob_ver_find_merge", 1,
+       [&](GCL_Status& s) {
+         RPO_Version v(s, vob(), add_plain(8));
+         v.find_merge(s, v, merge);
+       }},
+  };
+  for (const Case& c : cases) {
+    sim_test::fail(c.call, c.nth);
+    GCL_Status s;
+    c.run(s);
+    EXPECT_EQ(s.value(), sim_test::kPlannedFailure) << c.call;
+    EXPECT_EQ(sim_test::live("vob.cursors"), 0) << c.call;
+    sim_test::clear_faults();
+  }
+  EXPECT_TRUE(out.is_null());
+  EXPECT_TRUE(merge.is_null());
+  EXPECT_TRUE(sim_test::hlink_exists(replica(), ids.dbid));
+}
+
+TEST_F(RpoHyperlinkManager, AnUnconvertedEndIdLeadsToTheNullObject) {
+  uint32_t a = add_plain(5), b = add_plain(5);
+  auto ids = local_link(a, b);
+  GCL_Status st;
+  RPO_HyperlinkArrow arrow(st, vob(), ids.from_handle);
+  sim_test::fail("vob_obj_oid_to_dbid");
+  RPO_VobObject end;
+  arrow.to_object(st, end, false);
+  EXPECT_TRUE(st.is_ok());
+  EXPECT_TRUE(end.is_null());
 }
 
 }  // namespace
