@@ -296,8 +296,7 @@ std::ostream& RPO_HyperlinkRep::insert(std::ostream& os) const {
   if (st.is_ok())
     os << indent << "Comments: " << text << std::endl;
   else
-    os << indent << "ERROR: Failed to get comments ." << std::endl
-       << st.error_message() << std::endl;
+    os << "ERROR: Failed to get comments ." << std::endl << st.error_message() << std::endl;
   auto failed = [&](const char* what) {
     os << what << std::endl << indent << st.error_message() << std::endl;
   };
