@@ -71,6 +71,7 @@ int RegistryWorld::run(const char* call, const RgySearch& search, rgy_cursor_h_t
     return RGY_E_BAD_ARGUMENT;
   }
   *count = 0;
+  if (max == 0) return 0;  // no room: nothing handed out, the cursor stays as it is
   RgySearch* open = nullptr;
   uintptr_t t = reinterpret_cast<uintptr_t>(*cursor);
   if (*cursor) {

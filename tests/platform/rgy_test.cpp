@@ -145,6 +145,24 @@ TEST_F(RgyStandIn, AMaxOneMissAnswersNotFoundOnlyWhenSwitchedOn) {
   }
 }
 
+TEST_F(RgyStandIn, ACallWithNoRoomLeavesTheListingAsItIs) {
+  sim_test::add_rgy_entry(RGY_KIND_REGION, sim_test::region_fields("a"));
+  sim_test::add_rgy_entry(RGY_KIND_REGION, sim_test::region_fields("b"));
+  rgy_cursor_h_t_struct* cursor = nullptr;
+  rgy_entry_h_t_struct* e = nullptr;
+  int count = -1;
+  ASSERT_EQ(rgy_get_entry(RGY_KIND_REGION, 0, nullptr, &cursor, 1, &e, &count), 0);
+  rgy_delete_entry(&e);
+  EXPECT_EQ(rgy_get_entry(RGY_KIND_REGION, 0, nullptr, &cursor, 0, nullptr, &count), 0);
+  EXPECT_EQ(count, 0);
+  ASSERT_NE(cursor, nullptr);
+  ASSERT_EQ(rgy_get_entry(RGY_KIND_REGION, 0, nullptr, &cursor, 1, &e, &count), 0);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(name_of(e), "b");
+  rgy_delete_entry(&e);
+  EXPECT_EQ(rgy_close_cursor(&cursor), 0);
+}
+
 TEST_F(RgyStandIn, WrittenEntriesReachTheRegistryAsCopies) {
   rgy_entry_h_t_struct* e = nullptr;
   ASSERT_EQ(rgy_create_entry(RGY_KIND_REGION, 0, &e), 0);

@@ -2,7 +2,6 @@
 #include "rpo_named_obj_rep.h"
 
 #include <iostream>
-#include <string>
 
 #include "gcl_assert.h"
 #include "gcl_imsg_redirect.h"
@@ -11,6 +10,7 @@
 #include "rpo_msg_tables.h"
 #include "rpo_named_obj_update.h"
 #include "rpo_null_instance.h"
+#include "strutl.h"
 #include "vob_obj.h"
 
 namespace {
@@ -123,7 +123,7 @@ GCL_String RPO_NamedObjRep::name() const {
   if (local.is_ok()) return out;
   // The dbid is unsigned: a signed form would name nothing past 2^31.
   GCL_Status built;
-  RPO_ObjSelector fallback(built, GCL_String(std::to_string(dbid()).c_str()),
+  RPO_ObjSelector fallback(built, GCL_String(strutl_u32tostr(dbid(), 10, -1)),
                            RPO_ObjSelector::Kind(VOB_OBJSEL_KIND_DBID), vob());
   if (built.is_ok() && !fallback.is_null()) return fallback.string();
   return GCL_String("<name not available>");

@@ -255,6 +255,39 @@ TEST_F(VobRegistryTag, AddRefusesATakenNameOrObjectInTheRegion) {
   EXPECT_EQ(tags[1].fields.at(RGY_KEY_MOUNT_OPTIONS).text, "");
 }
 
+// The labelled lines of a dump, in order, without their indentation.
+std::vector<std::string> labelled_lines(const std::string& dump) {
+  std::vector<std::string> out;
+  std::istringstream in(dump);
+  std::string line;
+  while (std::getline(in, line)) {
+    size_t start = line.find_first_not_of(' ');
+    if (start != std::string::npos && line.find(':') != std::string::npos)
+      out.push_back(line.substr(start));
+  }
+  return out;
+}
+
+TEST_F(VobRegistryTag, DumpLabels) {
+  GCL_Status st;
+  sim_test::RgyFields f = fields("/vobs/a", "east", "public", "");
+  f[RGY_KEY_GLOBAL_PATH] = sim_test::rgy_text("/net/g");
+  f[RGY_KEY_COMMENT] = sim_test::rgy_text("c");
+  RPO_VobRegistryTag tag = read(st, f);
+  std::ostringstream os;
+  tag.body()->insert(os);
+  std::vector<std::string> lines = labelled_lines(os.str());
+  ASSERT_GE(lines.size(), 9u);
+  // The mount options print their own block after their label.
+  std::vector<std::string> head(lines.begin(), lines.begin() + 8);
+  EXPECT_EQ(head,
+            (std::vector<std::string>{
+                "Reference Count: 1", "UUID: " + std::string(RPO_Uuid(replica_).str().c_str()),
+                "Tag Name:    /vobs/a", "Host:        server", "Global Path: /net/g",
+                "Region:      east", "Comment:     c", "Mount Access:  public"}));
+  EXPECT_EQ(lines[8].substr(0, 15), "Mount Options: ");
+}
+
 TEST_F(VobRegistryTag, FaultsLeaveNothingLive) {
   for (const char* call :
        {"rgy_getstring_from_entry_const", "rgy_getuuid_from_entry_fast", "rgy_get_default_region",

@@ -15,17 +15,13 @@ namespace {
 
 using namespace vob_test;
 
-class VobAccess : public vob_test::Fixture {
+class VobAccess : public OpenVobFixture {
  protected:
   void SetUp() override {
-    vob_test::Fixture::SetUp();
+    OpenVobFixture::SetUp();
     sim_test::set_accounts({{"alice", 1001, 2001, "Alice", "/home/alice"},
                             {"bob", 1002, 2002, "Bob", "/home/bob"}},
                            {{"staff", 2001}, {"dev", 2002}, {"ops", 2003}});
-    ids_ = add_vob("/vobs/a");
-    GCL_Status st;
-    vob_ = RPO_Vob(st, RPO_ObjSelector(st, GCL_String("vob:/vobs/a")));
-    ASSERT_TRUE(st.is_ok());
   }
   static credutl_sid_s usid(unsigned uid) {
     credutl_sid_s s;
@@ -50,9 +46,6 @@ class VobAccess : public vob_test::Fixture {
     return memcmp(&a, &b, sizeof a) == 0;
   }
   std::string arg(const char* call, size_t i) { return sim_test::last_args(call).at(i); }
-
-  sim_test::VobIds ids_;
-  RPO_Vob vob_;
 };
 
 TEST_F(VobAccess, LockPassesNoArrayForNoUsersAndNoViewName) {

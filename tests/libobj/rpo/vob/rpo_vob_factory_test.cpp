@@ -15,6 +15,7 @@
 #include "rpo_vob_region.h"
 #include "rpo_vob_registry.h"
 #include "rpo_vob_registry_object.h"
+#include "rpo_vob_registry_tag.h"
 #include "rpo_vob_rgy_tag_update.h"
 #include "rpo_vob_symlink.h"
 #include "rpo_vob_tag.h"
@@ -140,6 +141,12 @@ TEST_F(VobFactory, EndToEnd) {
   RPO_Vob vob(st, tag);
   ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
   EXPECT_TRUE(vob == created);
+  RPO_VobRegistryTag registry_tag;
+  region.tag(st, GCL_String("/vobs/e2e"), registry_tag, true);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  RPO_Vob by_registry_tag(st, registry_tag);
+  EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_TRUE(by_registry_tag == vob);
 
   std::vector<std::string> log;
   Recorder watcher(&log, "w");

@@ -22,18 +22,7 @@ using namespace vob_test;
 
 GCL_String S(const std::string& s) { return GCL_String(s.c_str()); }
 
-class VobObjects : public vob_test::Fixture {
- protected:
-  void SetUp() override {
-    vob_test::Fixture::SetUp();
-    ids_ = add_vob("/vobs/a");
-    GCL_Status st;
-    vob_ = RPO_Vob(st, RPO_ObjSelector(st, GCL_String("vob:/vobs/a")));
-    ASSERT_TRUE(st.is_ok());
-  }
-  sim_test::VobIds ids_;
-  RPO_Vob vob_;
-};
+class VobObjects : public OpenVobFixture {};
 
 TEST_F(VobObjects, ASymlinkOfAnotherMetaTypeIsRefused) {
   uint32_t element = sim_test::add_vob_object(ids_.replica, 5, "/vobs/a/elem");

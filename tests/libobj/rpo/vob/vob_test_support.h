@@ -40,6 +40,20 @@ class Fixture : public vob_view_test::Fixture {
   }
 };
 
+// With the VOB "/vobs/a" of the default region open.
+class OpenVobFixture : public Fixture {
+ protected:
+  void SetUp() override {
+    Fixture::SetUp();
+    ids_ = add_vob("/vobs/a");
+    GCL_Status st;
+    vob_ = RPO_Vob(st, RPO_ObjSelector(st, GCL_String("vob:/vobs/a")));
+    ASSERT_TRUE(st.is_ok());
+  }
+  sim_test::VobIds ids_;
+  RPO_Vob vob_;
+};
+
 class Recorder : public RPO_VobObserver {
  public:
   Recorder(std::vector<std::string>* log, std::string who) : m_log(log), m_who(std::move(who)) {}
