@@ -32,6 +32,12 @@ uint32_t add_named_object(const tbs_uuid_s& vob, int mtype, const std::string& n
   return sim::objects().add(vob_of(vob), mtype, name, true);
 }
 
+void set_object_name(const tbs_uuid_s& vob, uint32_t dbid, const std::string& name) {
+  sim::SimObjectExtra& x = extra_of(vob, dbid);
+  x.named = true;
+  x.name = name;
+}
+
 uint32_t add_object_event(const tbs_uuid_s& vob, uint32_t dbid, const EventSpec& ev) {
   extra_of(vob, dbid);
   vob_event_info_s r{};

@@ -120,25 +120,33 @@ void RPO_VobObjectRep::unlock(GCL_Status& st, const GCL_String& comment) {
   st.set(vob_obj_unlock(m_vob.handle(), m_dbid, or_null(context), info.info()));
 }
 
-void RPO_VobObjectRep::owner(GCL_Status& st, GCL_OSUser& out) const {
+namespace {
+// The object's file status (owner and group SIDs); the code into st on failure.
+bool read_fstat(GCL_Status& st, vob_vob_h_t_struct* h, uint32_t dbid, vob_fstat_s& out) {
   GCL_ImsgRedirect redirect(st);
+  int rc = vob_obj_get_fstat_db(h, dbid, 0, &out);
+  if (rc != 0) st.set(rc);
+  return rc == 0;
+}
+
+// One protection call that changes owner and group only.
+void protect_ids(GCL_Status& st, vob_vob_h_t_struct* h, uint32_t dbid, const credutl_sid_s& owner,
+                 const credutl_sid_s& group, const GCL_String& context, const RPO_EventInfo& info) {
+  st.set(vob_obj_protect_sid(h, dbid, 0, 0, 0, &owner, &group, -1, -1, context.c_str(), info.info()));
+}
+}  // namespace
+
+void RPO_VobObjectRep::owner(GCL_Status& st, GCL_OSUser& out) const {
   vob_fstat_s fstat;
-  int rc = vob_obj_get_fstat_db(m_vob.handle(), m_dbid, 0, &fstat);
-  if (rc != 0) {
-    st.set(rc);
-    return;
-  }
+  if (!read_fstat(st, m_vob.handle(), m_dbid, fstat)) return;
+  GCL_ImsgRedirect redirect(st);
   out = GCL_OSUser(st, fstat.owner);
 }
 
 void RPO_VobObjectRep::group(GCL_Status& st, GCL_OSGroup& out) const {
-  GCL_ImsgRedirect redirect(st);
   vob_fstat_s fstat;
-  int rc = vob_obj_get_fstat_db(m_vob.handle(), m_dbid, 0, &fstat);
-  if (rc != 0) {
-    st.set(rc);
-    return;
-  }
+  if (!read_fstat(st, m_vob.handle(), m_dbid, fstat)) return;
+  GCL_ImsgRedirect redirect(st);
   out = GCL_OSGroup(st, fstat.group);
 }
 
@@ -147,10 +155,7 @@ void RPO_VobObjectRep::set_owner(GCL_Status& st, const GCL_OSUser& owner,
   GCL_ImsgRedirect redirect(st);
   RPO_EventInfo info(comment);
   credutl_sid_s sid = owner.sid(st);
-  if (!st.is_ok()) return;
-  GCL_String context = view_context();
-  st.set(vob_obj_protect_sid(m_vob.handle(), m_dbid, 0, 0, 0, &sid, &CREDUTL_SID_DONTCARE, -1, -1,
-                             context.c_str(), info.info()));
+  if (st.is_ok()) protect_ids(st, m_vob.handle(), m_dbid, sid, CREDUTL_SID_DONTCARE, view_context(), info);
 }
 
 void RPO_VobObjectRep::set_group(GCL_Status& st, const GCL_OSGroup& group,
@@ -158,10 +163,7 @@ void RPO_VobObjectRep::set_group(GCL_Status& st, const GCL_OSGroup& group,
   GCL_ImsgRedirect redirect(st);
   RPO_EventInfo info(comment);
   credutl_sid_s sid = group.sid(st);
-  if (!st.is_ok()) return;
-  GCL_String context = view_context();
-  st.set(vob_obj_protect_sid(m_vob.handle(), m_dbid, 0, 0, 0, &CREDUTL_SID_DONTCARE, &sid, -1, -1,
-                             context.c_str(), info.info()));
+  if (st.is_ok()) protect_ids(st, m_vob.handle(), m_dbid, CREDUTL_SID_DONTCARE, sid, view_context(), info);
 }
 
 void RPO_VobObjectRep::comments(GCL_Status& st, GCL_String& out) const {

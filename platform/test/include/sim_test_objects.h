@@ -23,6 +23,9 @@ SIM_TEST_API vob_vob_h_t_struct* vob_handle(const tbs_uuid_s& vob);
 // test), with its creation event.
 SIM_TEST_API uint32_t add_named_object(const tbs_uuid_s& vob, int mtype, const std::string& name);
 
+// Gives an object of the store (one made with a pathname, say) a name.
+SIM_TEST_API void set_object_name(const tbs_uuid_s& vob, uint32_t dbid, const std::string& name);
+
 struct EventSpec {
   int kind = 2;
   std::string comment;

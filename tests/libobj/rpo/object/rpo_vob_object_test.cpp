@@ -26,12 +26,6 @@ namespace {
 
 class RpoVobObject : public ObjectWorldTest {
  protected:
-  RPO_ObjSelector sel(const std::string& text) {
-    GCL_Status st;
-    RPO_ObjSelector s(st, GCL_String(text.c_str()));
-    EXPECT_TRUE(st.is_ok()) << text << ": " << st.error_message().c_str();
-    return s;
-  }
   std::string dbid_sel(uint32_t dbid) { return "dbid:" + std::to_string(dbid) + "@vob:/vobs/proj"; }
   bool printed_general(int position) {
     for (const auto& row : sim_test::printed())
