@@ -6,9 +6,11 @@
 #include "rpo_list_base.h"
 #include "rpo_type_obj.h"
 
+class RPO_AttributeTypeList;
 class RPO_BranchTypeList;
 class RPO_ElementTypeList;
 class RPO_LabelTypeList;
+class RPO_TriggerTypeList;
 
 extern template class VELORPO_API RPO_ListBase<RPO_TypeObj>;
 
@@ -18,6 +20,8 @@ class VELORPO_API RPO_TypeObjList : public RPO_ListBase<RPO_TypeObj> {
   RPO_TypeObjList(const RPO_BranchTypeList& source, int chunk);
   RPO_TypeObjList(const RPO_LabelTypeList& source, int chunk);
   RPO_TypeObjList(const RPO_ElementTypeList& source, int chunk);
+  RPO_TypeObjList(const RPO_AttributeTypeList& source, int chunk);
+  RPO_TypeObjList(const RPO_TriggerTypeList& source, int chunk);
 
  private:
   template <class List>

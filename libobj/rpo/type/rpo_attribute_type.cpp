@@ -1,0 +1,3 @@
+#include "rpo_attribute_type.h"
+
+template class RPO_TypeFamily<RPO_AttributeTypeRep>;
