@@ -1,0 +1,57 @@
+// RPO_TriggerManager: listing, creation and deletion of trigger types.
+#include "rpo_trigger_manager.h"
+
+#include "rpo_type_manager_ops.h"
+
+bool RPO_TriggerManager::is_null() const {
+  const RPO_Vob v = vob();
+  return !v.body() || v.body()->is_null();
+}
+
+void RPO_TriggerManager::trigger_types(GCL_Status& st, RPO_TriggerTypeList& out, bool all) const {
+  rpo_type_manager::list<RPO_TriggerType>(st, vob(), 17, out, all);
+}
+
+namespace {
+struct TrinfoGuard {
+  vob_trtype_info_s record{};
+  ~TrinfoGuard() { vob_trtype_free_info(&record); }
+};
+}  // namespace
+
+void RPO_TriggerManager::create_trigger_type(GCL_Status& st, const GCL_String& name,
+                                             const RPO_ViewTag& view,
+                                             const RPO_TriggerTypeInfo& info,
+                                             const GCL_String& comment, RPO_TriggerType& out) {
+  GCL_String tag;
+  GCL_ImsgRedirect redirect(st);
+  stg_area_t area = STG_AREA_DEFAULT;
+  RPO_EventInfo event(comment);
+  view.tag(st, tag);
+  if (!st.is_ok()) return;
+  const RPO_Vob v = vob();
+  uint32_t dbid = 0;
+  int rc;
+  {
+    TrinfoGuard guard;
+    info.GetInfo(guard.record, area);
+    rc = vob_trtype_create(v.handle(), name.c_str(), &guard.record, tag.c_str(), event.info(),
+                           &dbid);
+  }
+  if (rc != 0) {
+    st.set(rc);
+    return;
+  }
+  out = RPO_TriggerType(st, v, dbid);
+}
+
+void RPO_TriggerManager::delete_trigger_type(GCL_Status& st, const RPO_TriggerType& type,
+                                             bool force, bool flag2, bool flag3,
+                                             const GCL_String& comment) {
+  GCL_String tag;
+  GCL_ImsgRedirect redirect(st);
+  RPO_EventInfo event(comment);
+  if (!rpo_type_manager::selector_view_tag(st, type, tag)) return;
+  st.set(vob_trtype_delete(type.vob().handle(), type.dbid(), force, flag2, tag.c_str(), flag3,
+                           event.info()));
+}
