@@ -17,24 +17,15 @@ void RPO_ReplicaManager::create_replica_type(GCL_Status& st, const GCL_String& n
                                              const RPO_ReplicaTypeInfo& info,
                                              const RPO_ViewTag& view, const GCL_String& comment,
                                              RPO_ReplicaType& out) {
-  GCL_String tag;
-  GCL_ImsgRedirect redirect(st);
-  stg_area_t area = STG_AREA_DEFAULT;
-  RPO_EventInfo event(comment);
-  view.tag(st, tag);
-  if (!st.is_ok()) return;
-  const RPO_Vob v = vob();
-  uint32_t dbid = 0;
-  vob_rptype_info_s record{0, 0, nullptr};
-  info.GetInfo(record, area);
-  int rc = vob_rptype_create(v.handle(), name.c_str(), arg, &record, tag.c_str(), event.info(),
-                             &dbid);
-  vob_rptype_free_info(v.handle(), &record);
-  if (rc != 0) {
-    st.set(rc);
-    return;
-  }
-  out = RPO_ReplicaType(st, v, dbid);
+  rpo_type_manager::create_by_name(
+      st, vob(), view, comment, out,
+      [&](vob_vob_h_t_struct* h, const char* tag, const vob_event_info_s* event, uint32_t* dbid) {
+        vob_rptype_info_s record{0, 0, nullptr};
+        info.GetInfo(record, STG_AREA_DEFAULT);
+        int rc = vob_rptype_create(h, name.c_str(), arg, &record, tag, event, dbid);
+        vob_rptype_free_info(h, &record);
+        return rc;
+      });
 }
 
 void RPO_ReplicaManager::delete_replica_type(GCL_Status& st, const RPO_ReplicaType& type,

@@ -23,26 +23,14 @@ void RPO_TriggerManager::create_trigger_type(GCL_Status& st, const GCL_String& n
                                              const RPO_ViewTag& view,
                                              const RPO_TriggerTypeInfo& info,
                                              const GCL_String& comment, RPO_TriggerType& out) {
-  GCL_String tag;
-  GCL_ImsgRedirect redirect(st);
-  stg_area_t area = STG_AREA_DEFAULT;
-  RPO_EventInfo event(comment);
-  view.tag(st, tag);
-  if (!st.is_ok()) return;
-  const RPO_Vob v = vob();
-  uint32_t dbid = 0;
-  int rc;
-  {
-    TrinfoGuard guard;
-    info.GetInfo(guard.record, area);
-    rc = vob_trtype_create(v.handle(), name.c_str(), &guard.record, tag.c_str(), event.info(),
-                           &dbid);
-  }
-  if (rc != 0) {
-    st.set(rc);
-    return;
-  }
-  out = RPO_TriggerType(st, v, dbid);
+  rpo_type_manager::create_by_name(
+      st, vob(), view, comment, out,
+      [&](vob_vob_h_t_struct* h, const char* tag, const vob_event_info_s* event, uint32_t* dbid) {
+        TrinfoGuard guard;
+        stg_area_t area = STG_AREA_DEFAULT;
+        info.GetInfo(guard.record, area);
+        return vob_trtype_create(h, name.c_str(), &guard.record, tag, event, dbid);
+      });
 }
 
 void RPO_TriggerManager::delete_trigger_type(GCL_Status& st, const RPO_TriggerType& type,

@@ -94,6 +94,26 @@ void delete_in_own_vob(GCL_Status& st, const Handle& type, const GCL_String& com
   st.set(remove(type.vob().handle(), type.dbid(), context.c_str(), event.info()));
 }
 
+// A type named name through create (handle, view-tag name, event record,
+// &dbid), for the trigger and replica managers; an unreadable view tag
+// sends nothing.
+template <class Handle, class Create>
+void create_by_name(GCL_Status& st, const RPO_Vob& vob, const RPO_ViewTag& view,
+                    const GCL_String& comment, Handle& out, Create create) {
+  GCL_String tag;
+  GCL_ImsgRedirect redirect(st);
+  RPO_EventInfo event(comment);
+  view.tag(st, tag);
+  if (!st.is_ok()) return;
+  uint32_t dbid = 0;
+  int rc = create(vob.handle(), tag.c_str(), event.info(), &dbid);
+  if (rc != 0) {
+    st.set(rc);
+    return;
+  }
+  out = Handle(st, vob, dbid);
+}
+
 // The view tag named by the context of the type's selector, for the
 // trigger and replica deletes; false with the status on failure.
 template <class Handle>
