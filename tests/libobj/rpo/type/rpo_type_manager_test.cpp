@@ -184,6 +184,10 @@ TEST_F(RpoTypeManager, DeletionHappensInTheTypesOwnVob) {
   GCL_Status again;
   RPO_LabelType gone(again, other_vob, foreign);
   EXPECT_NE(again.value(), 0);
+  RPO_LabelManager other_manager(st, other_vob);
+  RPO_LabelType reborn;
+  other_manager.create_label_type(st, sel("lbtype:F"), 1, 2, 1, GCL_String(), reborn);
+  EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
 
   // A type in use needs the force flag.
   uint32_t at = sim_test::add_type(replica(), 15, "A");
