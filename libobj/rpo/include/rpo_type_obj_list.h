@@ -6,10 +6,12 @@
 #include "rpo_list_base.h"
 #include "rpo_type_obj.h"
 
+class RPO_AttributeTypeList;
 class RPO_BranchTypeList;
 class RPO_ElementTypeList;
 class RPO_HyperlinkTypeList;
 class RPO_LabelTypeList;
+class RPO_TriggerTypeList;
 
 extern template class VELORPO_API RPO_ListBase<RPO_TypeObj>;
 
@@ -19,6 +21,8 @@ class VELORPO_API RPO_TypeObjList : public RPO_ListBase<RPO_TypeObj> {
   RPO_TypeObjList(const RPO_BranchTypeList& source, int chunk);
   RPO_TypeObjList(const RPO_LabelTypeList& source, int chunk);
   RPO_TypeObjList(const RPO_ElementTypeList& source, int chunk);
+  RPO_TypeObjList(const RPO_AttributeTypeList& source, int chunk);
+  RPO_TypeObjList(const RPO_TriggerTypeList& source, int chunk);
   RPO_TypeObjList(const RPO_HyperlinkTypeList& source, int chunk);
 
  private:

@@ -1,7 +1,7 @@
 // RPO_AttributeTypeInfo: texts in, texts out; the VOB library parses them.
 #include "rpo_attribute_type_info.h"
 
-#include <vector>
+#include <memory>
 
 #include "gcl_imsg_redirect.h"
 #include "rpo_value.h"
@@ -120,14 +120,13 @@ bool RPO_AttributeTypeInfo::operator==(const RPO_AttributeTypeInfo& other) const
 
 void RPO_AttributeTypeInfo::GetInfo(GCL_Status& st, vob_attype_vinfo_s& record,
                                     stg_area_t& area) const {
-  std::vector<const char*> texts;
-  texts.reserve(m_enum_values.Length());
-  for (unsigned i = 0; i < m_enum_values.Length(); ++i)
-    texts.push_back(m_enum_values.ItemAt(i).c_str());
+  const unsigned n = m_enum_values.Length();
+  std::unique_ptr<const char*[]> texts(new const char*[n ? n : 1]);
+  for (unsigned i = 0; i < n; ++i) texts[i] = m_enum_values.ItemAt(i).c_str();
   GCL_ImsgRedirect redirect(st);
   int rc = vob_attype_strs_to_vinfo(TypeToString(m_kind), text_or_null(m_default),
                                     text_or_null(m_greater_than), !m_greater_or_equal,
-                                    text_or_null(m_less_than), !m_less_or_equal, texts.data(),
-                                    int(texts.size()), area, &record);
+                                    text_or_null(m_less_than), !m_less_or_equal, texts.get(), int(n),
+                                    area, &record);
   st.set(rc);
 }
