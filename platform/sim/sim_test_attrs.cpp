@@ -131,6 +131,7 @@ std::vector<TriggerFact> triggers_of(const tbs_uuid_s& vob, uint32_t dbid) {
   return out;
 }
 
-void raise_in(const std::string& call, long nth, int code) { sim::attrs().plan_raise(call, nth, code); }
+// raise_in (declared in both sim_test_attrs.h and sim_test_elements.h) is
+// defined once, in sim_test_elements.cpp, for the listings of both tables.
 
 }  // namespace sim_test

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "world_vob.h"
+#include "world_vob_attr.h"
 #include "world_vob_elem.h"
 #include "world_vob_obj.h"
 
@@ -97,6 +98,7 @@ void set_checkout_content(const std::optional<std::string>& content) {
 }
 
 void raise_in(const std::string& function, long nth, int code) {
+  sim::attrs().plan_raise(function, nth, code);
   sim::ElemWorld::Raise r;
   r.function = function;
   r.nth = nth;
