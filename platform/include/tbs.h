@@ -92,7 +92,8 @@ const char *tbs_strerror(int code);
 #define TBS_VIEW_ROOT_TAIL "views"
 int tbs_view_root(char *buf, size_t len, const char *tag);
 /* Removes the characters of version-extended naming from text, in place:
- * every "@@" marker is taken out. Null is left alone. */
+ * every "@@" marker is taken out, and the text is cut at the first "%%"
+ * (the simulated VOBs' version extension). Null is left alone. */
 void tbs_strip_ver_ext_chars(char *text);
 /* Prints "<app>: Internal error (<component>, <source>:<line>): " and the
  * text of (table, position) formatted with the arguments, as an error

@@ -213,16 +213,26 @@ typedef struct vob_event_info_s {
   int32_t op;
 } vob_event_info_s;
 
-/* A hyperlink record; texts in the storage area given to the query. */
+/* A hyperlink record (vob_hlink_get_info); texts in the storage area given
+ * to the query. One field a word of the library's sixteen; the unnamed
+ * words are the library's own and left as they are. */
 typedef struct vob_hlink_info_s {
-  uint32_t type_dbid;
-  uint32_t from_dbid;
-  uint32_t to_dbid;
-  vob_vob_h_t_struct *from_vob;
-  vob_vob_h_t_struct *to_vob;
-  char *from_text;
-  char *to_text;
-  int32_t flags;
+  int32_t untypable;            /* 0: non-zero when the type cannot be told */
+  int32_t word1;
+  uint32_t hlink_dbid;          /* 2: the hyperlink's dbid in the asked VOB */
+  int32_t word3;
+  int32_t from_unavailable;     /* 4 */
+  vob_vob_h_t_struct *from_vob; /* 5 */
+  uint32_t from_type;           /* 6: the type's dbid in the from end's VOB */
+  uint32_t from_dbid;           /* 7: 0 no object */
+  char *from_text;              /* 8 */
+  int32_t word9;
+  int32_t to_unavailable;       /* 10 */
+  vob_vob_h_t_struct *to_vob;   /* 11 */
+  uint32_t to_type;             /* 12 */
+  uint32_t to_dbid;             /* 13: 0 no object */
+  char *to_text;                /* 14 */
+  int32_t word15;
 } vob_hlink_info_s;
 
 /* The current user, group, host and time (seconds) into *info, texts made

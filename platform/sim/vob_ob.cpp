@@ -10,6 +10,7 @@
 #include "world_registry.h"
 #include "world_view.h"
 #include "world_vob.h"
+#include "world_vob_elem.h"
 #include "world_vob_obj.h"
 
 using sim_probe::arg;
@@ -240,6 +241,7 @@ int vob_obj_to_pname_flags(vob_vob_h_t_struct* h, uint32_t dbid, const char* vie
     }
     path = sim::views().directory(*view) + path;
   }
+  if (flags & 0x2) path += sim::elems().extension(*v, dbid);
   return put("vob_obj_to_pname_flags", path, len, buf);
 }
 

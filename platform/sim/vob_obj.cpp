@@ -10,6 +10,7 @@
 #include "sim_probe.h"
 #include "stg.h"
 #include "world_vob.h"
+#include "world_vob_elem.h"
 #include "world_vob_obj.h"
 
 using sim_probe::arg;
@@ -163,6 +164,7 @@ int vob_resolve_general(const char* text, vob_objsel_kind_t kind, int a, int b,
       }
     }
   }
+  if (!found && (k == VOB_OBJSEL_KIND_PNAME || k == 0)) sim::resolve_pathname(spec, v, found);
   if (!v || !found) return none("vob_resolve_general", "the selector names no object");
   *h = sim::vobs().handle(*v);
   *dbid = found;

@@ -69,6 +69,8 @@ SimEventRecord* ObjectWorld::event(SimVob& vob, uint32_t event) {
 }
 
 tbs_oid_s ObjectWorld::oid(SimVob& vob, uint32_t dbid) const {
+  auto set = m_oids.find(Key(vob.token, dbid));
+  if (set != m_oids.end()) return set->second;
   tbs_oid_s o = vob.vob_oid;
   auto wk = vob.well_known.find(1);
   if (wk != vob.well_known.end() && wk->second == dbid) return o;
@@ -80,6 +82,7 @@ tbs_oid_s ObjectWorld::oid(SimVob& vob, uint32_t dbid) const {
 void ObjectWorld::reset() {
   m_extras.clear();
   m_events.clear();
+  m_oids.clear();
   cache_on = false;
   cache_switches = 0;
 }

@@ -62,6 +62,8 @@ class ObjectWorld {
   // The object's oid: the VOB object's is the VOB's; the others derive from
   // it and the dbid.
   tbs_oid_s oid(SimVob& vob, uint32_t dbid) const;
+  // Gives an object another object's oid (one object known in two VOBs).
+  void set_oid(SimVob& vob, uint32_t dbid, const tbs_oid_s& oid) { m_oids[Key(vob.token, dbid)] = oid; }
 
   // The library's object cache.
   bool cache_on = false;
@@ -72,6 +74,7 @@ class ObjectWorld {
  private:
   std::map<Key, SimObjectExtra> m_extras;
   std::map<Key, SimEventRecord> m_events;
+  std::map<Key, tbs_oid_s> m_oids;
 };
 
 ObjectWorld& objects();

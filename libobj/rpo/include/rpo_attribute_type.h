@@ -1,16 +1,20 @@
-// RPO_AttributeType: handle of an attribute type.
+// RPO_AttributeType: handle of attribute types.
 #ifndef VELO_RPO_ATTRIBUTE_TYPE_H
 #define VELO_RPO_ATTRIBUTE_TYPE_H
 
-#include "rpo_named_obj.h"
 #include "rpo_attribute_type_rep.h"
+#include "rpo_type_family.h"
 
-class VELORPO_API RPO_AttributeType : public RPO_NamedObj {
+extern template class VELORPO_API RPO_TypeFamily<RPO_AttributeTypeRep>;
+
+class VELORPO_API RPO_AttributeType : public RPO_TypeFamily<RPO_AttributeTypeRep> {
  public:
-  RPO_AttributeType() {}
-  explicit RPO_AttributeType(RPO_VobObjectRep* rep) : RPO_NamedObj(rep) {}
-  // Keeps the new body whatever the status says.
-  RPO_AttributeType(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid);
+  using RPO_TypeFamily<RPO_AttributeTypeRep>::RPO_TypeFamily;
+  ~RPO_AttributeType() {}
+
+  void restrictions(GCL_Status& st, RPO_AttributeTypeInfo& info) const {
+    body()->restrictions(st, info);
+  }
 };
 
 #endif

@@ -11,6 +11,12 @@ class VELORPO_API RPO_Version : public RPO_FileSysObj {
   explicit RPO_Version(RPO_VobObjectRep* rep) : RPO_FileSysObj(rep) {}
   // Keeps the new body whatever the status says.
   RPO_Version(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid);
+
+  RPO_VersionRep* body() { return static_cast<RPO_VersionRep*>(m_body); }
+  const RPO_VersionRep* body() const { return static_cast<const RPO_VersionRep*>(m_body); }
+  void find_merge(GCL_Status& st, RPO_Version& other, RPO_Hyperlink& out) const {
+    body()->find_merge(st, other, out);
+  }
 };
 
 #endif

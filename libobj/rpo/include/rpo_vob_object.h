@@ -61,6 +61,32 @@ class VELORPO_API RPO_VobObject : public GCL_Handle<RPO_VobObjectRep> {
   bool is_obsolete(GCL_Status& st) const { return body()->is_obsolete(st); }
   bool is_predefined(GCL_Status& st) const { return body()->is_predefined(st); }
   bool is_guarded(GCL_Status& st) const { return body()->is_guarded(st); }
+
+  void attributes(GCL_Status& st, RPO_AttributeList& out, int limit) const {
+    body()->attributes(st, out, limit);
+  }
+  void set_attribute(GCL_Status& st, const RPO_Attribute& attribute, const GCL_String& comment) {
+    body()->set_attribute(st, attribute, comment);
+  }
+  void remove_attribute(GCL_Status& st, const RPO_Attribute& attribute,
+                        const GCL_String& comment) {
+    body()->remove_attribute(st, attribute, comment);
+  }
+  void add_trigger(GCL_Status& st, const RPO_TriggerType& type, const GCL_String& comment,
+                   bool flag) {
+    body()->add_trigger(st, type, true, flag, comment);
+  }
+  void add_inheritable_trigger(GCL_Status& st, const RPO_TriggerType& type,
+                               const GCL_String& comment, bool flag) {
+    body()->add_trigger(st, type, false, flag, comment);
+  }
+  void remove_trigger(GCL_Status& st, const RPO_TriggerType& type, const GCL_String& comment) {
+    body()->remove_trigger(st, type, true, comment);
+  }
+  void remove_inheritable_trigger(GCL_Status& st, const RPO_TriggerType& type,
+                                  const GCL_String& comment) {
+    body()->remove_trigger(st, type, false, comment);
+  }
 };
 
 #endif

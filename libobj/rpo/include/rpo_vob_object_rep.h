@@ -19,9 +19,12 @@
 
 class GCL_OSGroup;
 class GCL_OSUser;
+class RPO_Attribute;
+class RPO_AttributeList;
 class RPO_Event;
 class RPO_EventList;
 class RPO_Lock;
+class RPO_TriggerType;
 class RPO_Update;
 class RPO_ViewTag;
 
@@ -91,6 +94,18 @@ class VELORPO_API RPO_VobObjectRep : public GCL_Body {
   bool is_obsolete(GCL_Status& st) const;
   bool is_predefined(GCL_Status& st) const;
   bool is_guarded(GCL_Status& st) const;
+
+  // Attributes and triggers. attributes: at most limit of them (any
+  // negative limit: all), 16 a batch; the first flag of the trigger calls
+  // is true for a plain trigger, false for an inheritable one.
+  void attributes(GCL_Status& st, RPO_AttributeList& out, int limit) const;
+  void set_attribute(GCL_Status& st, const RPO_Attribute& attribute, const GCL_String& comment);
+  void remove_attribute(GCL_Status& st, const RPO_Attribute& attribute,
+                        const GCL_String& comment);
+  void add_trigger(GCL_Status& st, const RPO_TriggerType& type, bool plain, bool flag,
+                   const GCL_String& comment);
+  void remove_trigger(GCL_Status& st, const RPO_TriggerType& type, bool plain,
+                      const GCL_String& comment);
 
   static RPO_VobObjectRep* null_instance();
   // The selector of null objects: database id 0 with no context.

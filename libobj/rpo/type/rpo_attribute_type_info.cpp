@@ -1,0 +1,132 @@
+// RPO_AttributeTypeInfo: texts in, texts out; the VOB library parses them.
+#include "rpo_attribute_type_info.h"
+
+#include <memory>
+
+#include "gcl_imsg_redirect.h"
+#include "rpo_value.h"
+
+namespace {
+
+// A new owned copy, or none for a null text.
+GCL_String* own(const char* text) { return text ? new GCL_String(text) : nullptr; }
+
+const char* text_or_null(const GCL_String* s) { return s ? s->c_str() : nullptr; }
+
+bool same(const GCL_String* a, const GCL_String* b) {
+  if (!a || !b) return a == b;
+  return a->compare(*b) == 0;
+}
+
+}  // namespace
+
+RPO_AttributeTypeInfo::RPO_AttributeTypeInfo(int kind, const char* default_value,
+                                             const char* greater_than, bool greater_or_equal,
+                                             const char* less_than, bool less_or_equal,
+                                             const GCL_StringList& enum_values)
+    : m_kind(kind),
+      m_default(own(default_value)),
+      m_greater_than(own(greater_than)),
+      m_less_than(own(less_than)),
+      m_less_or_equal(less_or_equal),
+      m_greater_or_equal(greater_or_equal),
+      m_enum_values(enum_values) {}
+
+RPO_AttributeTypeInfo::RPO_AttributeTypeInfo(const RPO_AttributeTypeInfo& other)
+    : m_kind(0),
+      m_default(nullptr),
+      m_greater_than(nullptr),
+      m_less_than(nullptr),
+      m_less_or_equal(false),
+      m_greater_or_equal(false),
+      m_enum_values(32) {
+  copy_data(other);
+}
+
+RPO_AttributeTypeInfo::~RPO_AttributeTypeInfo() { clear_data(); }
+
+void RPO_AttributeTypeInfo::SetType(int kind) {
+  if (unsigned(kind) <= 5) m_kind = kind;
+}
+
+const char* RPO_AttributeTypeInfo::TypeToString(int kind) {
+  static const char* const names[] = {"integer", "real", "time", "string", "opaque"};
+  return kind >= 1 && kind <= 5 ? names[kind - 1] : nullptr;
+}
+
+void RPO_AttributeTypeInfo::SetDefault(const char* text) {
+  delete m_default;
+  m_default = own(text);
+}
+
+void RPO_AttributeTypeInfo::SetGreaterThan(const char* text, bool or_equal) {
+  delete m_greater_than;
+  m_greater_than = own(text);
+  m_greater_or_equal = or_equal;
+}
+
+void RPO_AttributeTypeInfo::SetLessThan(const char* text, bool or_equal) {
+  delete m_less_than;
+  m_less_than = own(text);
+  m_less_or_equal = or_equal;
+}
+
+void RPO_AttributeTypeInfo::SetEnumValues(int count, vob_value_s* values) {
+  for (int i = 0; i < count; ++i) m_enum_values.Insert(RPO_Value(values[i]).unparse());
+}
+
+void RPO_AttributeTypeInfo::clear_data() {
+  delete m_default;
+  delete m_less_than;
+  delete m_greater_than;
+  m_default = m_less_than = m_greater_than = nullptr;
+  m_less_or_equal = m_greater_or_equal = false;
+  m_kind = 0;
+  m_enum_values.Clear();
+}
+
+void RPO_AttributeTypeInfo::copy_data(const RPO_AttributeTypeInfo& other) {
+  SetType(other.m_kind);
+  SetDefault(text_or_null(other.m_default));
+  SetGreaterThan(text_or_null(other.m_greater_than), other.m_greater_or_equal);
+  SetLessThan(text_or_null(other.m_less_than), other.m_less_or_equal);
+  m_enum_values = other.m_enum_values;
+}
+
+void RPO_AttributeTypeInfo::copy_data(const vob_attype_vinfo_s& record) {
+  SetType(record.kind);
+  if (record.default_value) SetDefault(RPO_Value(*record.default_value).unparse().c_str());
+  if (record.lo) SetGreaterThan(RPO_Value(*record.lo).unparse().c_str(), record.lo_excl == 0);
+  if (record.hi) SetLessThan(RPO_Value(*record.hi).unparse().c_str(), record.hi_excl == 0);
+  SetEnumValues(record.enum_count, record.enums);
+}
+
+RPO_AttributeTypeInfo& RPO_AttributeTypeInfo::operator=(const RPO_AttributeTypeInfo& other) {
+  if (this != &other) copy_data(other);
+  return *this;
+}
+
+RPO_AttributeTypeInfo& RPO_AttributeTypeInfo::operator=(const vob_attype_vinfo_s& record) {
+  copy_data(record);
+  return *this;
+}
+
+bool RPO_AttributeTypeInfo::operator==(const RPO_AttributeTypeInfo& other) const {
+  return m_kind == other.m_kind && m_greater_or_equal == other.m_greater_or_equal &&
+         m_less_or_equal == other.m_less_or_equal && same(m_default, other.m_default) &&
+         same(m_greater_than, other.m_greater_than) && same(m_less_than, other.m_less_than) &&
+         m_enum_values == other.m_enum_values;
+}
+
+void RPO_AttributeTypeInfo::GetInfo(GCL_Status& st, vob_attype_vinfo_s& record,
+                                    stg_area_t& area) const {
+  const unsigned n = m_enum_values.Length();
+  std::unique_ptr<const char*[]> texts(new const char*[n ? n : 1]);
+  for (unsigned i = 0; i < n; ++i) texts[i] = m_enum_values.ItemAt(i).c_str();
+  GCL_ImsgRedirect redirect(st);
+  int rc = vob_attype_strs_to_vinfo(TypeToString(m_kind), text_or_null(m_default),
+                                    text_or_null(m_greater_than), !m_greater_or_equal,
+                                    text_or_null(m_less_than), !m_less_or_equal, texts.get(), int(n),
+                                    area, &record);
+  st.set(rc);
+}

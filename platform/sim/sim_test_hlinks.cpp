@@ -1,0 +1,81 @@
+// sim_test, hyperlinks: builders and views of the hyperlink table.
+#include "sim_test_hlinks.h"
+
+#include <stdexcept>
+
+#include "world_vob.h"
+#include "world_vob_attr.h"
+#include "world_vob_hlink.h"
+
+namespace sim_test {
+
+namespace {
+
+sim::SimVob* vob_or_null(const tbs_uuid_s& replica) {
+  for (auto& v : sim::vobs().vobs)
+    if (tbs_uuid_eq(&v.replica, &replica)) return &v;
+  return nullptr;
+}
+
+sim::SimVob& vob_of(const tbs_uuid_s& replica) {
+  if (sim::SimVob* v = vob_or_null(replica)) return *v;
+  throw std::logic_error("sim_test: no VOB of that replica");
+}
+
+sim::SimHlink& link_of(const tbs_uuid_s& home, uint32_t dbid) {
+  sim::SimHlink* l = sim::hlinks().by_dbid(vob_of(home).token, dbid);
+  if (!l) throw std::logic_error("sim_test: no hyperlink of that dbid");
+  return *l;
+}
+
+}  // namespace
+
+HlinkIds add_hlink(const HlinkSpec& spec) {
+  sim::SimVob& home = vob_of(spec.home);
+  sim::SimVob* from = &vob_of(spec.from.vob);
+  sim::SimVob* to = vob_or_null(spec.to.vob);
+  size_t at = sim::hlinks().add(home, spec.type, from, spec.from.dbid, spec.from.text, to,
+                                spec.to.dbid, spec.to.text);
+  sim::SimHlink& l = sim::hlinks().links[at];
+  l.untypable = spec.untypable;
+  l.from.unavailable = spec.from.unavailable;
+  l.to.unavailable = spec.to.unavailable;
+  return HlinkIds{l.dbids[home.token], l.from.handle, l.to.handle};
+}
+
+uint32_t hlink_dbid_in(const tbs_uuid_s& home, uint32_t dbid, const tbs_uuid_s& vob) {
+  sim::SimHlink& l = link_of(home, dbid);
+  auto it = l.dbids.find(vob_of(vob).token);
+  return it == l.dbids.end() ? 0 : it->second;
+}
+
+uint32_t hlink_type_in(const tbs_uuid_s& home, uint32_t dbid, const tbs_uuid_s& vob) {
+  sim::SimHlink& l = link_of(home, dbid);
+  auto it = l.types.find(vob_of(vob).token);
+  return it == l.types.end() ? 0 : it->second;
+}
+
+bool hlink_exists(const tbs_uuid_s& home, uint32_t dbid) {
+  return sim::hlinks().by_dbid(vob_of(home).token, dbid) != nullptr;
+}
+
+std::vector<std::string> hlink_extras(const tbs_uuid_s& home, uint32_t dbid) {
+  return link_of(home, dbid).extras;
+}
+
+uint32_t add_hltype(const tbs_uuid_s& vob, const std::string& name, const HltypeFacts& facts) {
+  sim::SimVob& v = vob_of(vob);
+  uint32_t dbid = sim::new_type(v, 16, name, nullptr);
+  sim::SimHltype& t = sim::hlinks().hltype(v, dbid);
+  t.from = facts.from_occurs;
+  t.to = facts.to_occurs;
+  t.attr_types = facts.attr_types;
+  return dbid;
+}
+
+HltypeFacts hltype_facts(const tbs_uuid_s& vob, uint32_t dbid) {
+  const sim::SimHltype& t = sim::hlinks().hltype(vob_of(vob), dbid);
+  return HltypeFacts{t.from, t.to, t.attr_types};
+}
+
+}  // namespace sim_test

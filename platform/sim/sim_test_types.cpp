@@ -1,0 +1,54 @@
+// sim_test, type objects: builders and views of the type facts.
+#include "sim_test_types.h"
+
+#include <stdexcept>
+
+#include "world_vob_type.h"
+
+namespace sim_test {
+
+namespace {
+
+sim::SimVob& vob_of(const tbs_uuid_s& replica) {
+  if (sim::SimVob* v = sim::vobs().by_replica(replica)) return *v;
+  throw std::logic_error("sim_test: no live VOB of that replica");
+}
+
+// The two fact records have the same fields.
+template <class To, class From>
+To convert(const From& f) {
+  To t;
+  t.occurs = f.occurs;
+  t.globalness = f.globalness;
+  t.master_kind = f.master_kind;
+  t.supertype = f.supertype;
+  t.manager = f.manager;
+  t.ptime = f.ptime;
+  t.mergetype = f.mergetype;
+  t.gateway = f.gateway;
+  for (const auto& e : f.filters) t.filters.emplace_back(e.first, e.second);
+  return t;
+}
+
+}  // namespace
+
+uint32_t add_type(const tbs_uuid_s& vob, int mtype, const std::string& name,
+                  const TypeFacts& facts) {
+  if (!sim::is_type_mtype(mtype)) throw std::logic_error("sim_test: not a type meta-type");
+  return sim::add_type(vob_of(vob), mtype, name, convert<sim::SimTypeFacts>(facts));
+}
+
+TypeFacts type_facts(const tbs_uuid_s& vob, uint32_t dbid) {
+  return convert<TypeFacts>(sim::types().facts(vob_of(vob), dbid));
+}
+
+void set_type_facts(const tbs_uuid_s& vob, uint32_t dbid, const TypeFacts& facts) {
+  sim::types().facts(vob_of(vob), dbid) = convert<sim::SimTypeFacts>(facts);
+}
+
+uint32_t predefined_type(const tbs_uuid_s& vob, int mtype, const std::string& name) {
+  if (name != "file" && name != "directory" && name != "main") return 0;
+  return sim::types().find(vob_of(vob), mtype, name);
+}
+
+}  // namespace sim_test

@@ -1,0 +1,574 @@
+// vob_: attribute and trigger types, attributes and triggers of objects, and
+// the listing, creation and deletion of type objects, over the VOB store and
+// its side tables.
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "imsg.h"
+#include "pfm.h"
+#include "sim_probe.h"
+#include "stg.h"
+#include "vob_attr.h"
+#include "vob_obj.h"
+#include "world_vob_attr.h"
+#include "world_vob_obj.h"
+#include "world_vob_type.h"
+
+using sim_probe::arg;
+
+namespace {
+
+std::string hv(const void* h) { return arg(h); }
+
+int bad_argument(const char* call) {
+  imsg_print(IMSG_ERROR, "VOB: %s: a missing or bad argument.\n", -1, call);
+  return VOB_E_BAD_ARGUMENT;
+}
+
+int none(const char* call, const char* what) {
+  imsg_print(IMSG_ERROR, "VOB: %s: %s.\n", -1, call, what);
+  return 1002;
+}
+
+std::string comment_of(const vob_event_info_s* ev) { return arg(ev ? ev->comment : nullptr); }
+
+#define FAULT(name) \
+  if (int code_ = sim_probe::fault(name)) return code_;
+
+#define VOB_OR_FAIL(name, h)                     \
+  sim::SimVob* v = sim::vobs().vob((h), (name)); \
+  if (!v) return VOB_E_BAD_HANDLE;
+
+// The object, which must be of meta-type mtype (0: any).
+int object_of(sim::SimVob& v, uint32_t dbid, vob_mtype_t mtype, const char* call) {
+  sim::SimVobObject* o = sim::vobs().object(v, dbid, call);
+  if (!o) return VOB_E_NO_DBID;
+  if (mtype && o->mtype != mtype) {
+    imsg_print(IMSG_ERROR, "VOB: %s: object %u is a %s.\n", -1, call, dbid,
+               vob_utl_mtype_to_str(o->mtype));
+    return VOB_E_MTYPE;
+  }
+  return 0;
+}
+
+#define OBJECT_OR_FAIL(name, dbid, mtype) \
+  if (int code_ = object_of(*v, (dbid), (mtype), (name))) return code_;
+
+const char* const kKinds[] = {"integer", "real", "time", "string", "opaque"};
+
+vob_vtype_t kind_of(const char* name) {
+  if (!name) return 0;
+  for (int i = 0; i < 5; ++i)
+    if (std::strcmp(name, kKinds[i]) == 0) return i + 1;
+  return 0;
+}
+
+// text read as a value of kind; false when it is none. The text forms are
+// those of the value calls: decimal integers and times, reals, strings as
+// they stand (less one pair of enclosing quotes), two hex digits a byte.
+bool read_value(vob_vtype_t kind, const char* text, sim::SimValue* out) {
+  std::string t = text;
+  sim::SimValue s;
+  s.type = kind;
+  char* end = nullptr;
+  errno = 0;
+  switch (kind) {
+    case VOB_VTYPE_INTEGER: {
+      long long n = std::strtoll(t.c_str(), &end, 10);
+      if (t.empty() || *end || errno || n < INT32_MIN || n > INT32_MAX) return false;
+      s.i = int32_t(n);
+      break;
+    }
+    case VOB_VTYPE_TIME: {
+      long long n = std::strtoll(t.c_str(), &end, 10);
+      if (t.empty() || *end || errno) return false;
+      s.t = time_t(n);
+      break;
+    }
+    case VOB_VTYPE_REAL: {
+      double r = std::strtod(t.c_str(), &end);
+      if (t.empty() || *end || !std::isfinite(r)) return false;
+      s.r = r;
+      break;
+    }
+    case VOB_VTYPE_STRING:
+      if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
+      s.bytes = t;
+      break;
+    case VOB_VTYPE_OPAQUE:
+      if (t.size() % 2) return false;
+      for (size_t i = 0; i < t.size(); i += 2) {
+        unsigned byte = 0;
+        if (std::sscanf(t.c_str() + i, "%2x", &byte) != 1 || !std::isxdigit((unsigned char)t[i]) ||
+            !std::isxdigit((unsigned char)t[i + 1]))
+          return false;
+        s.bytes.push_back(char(byte));
+      }
+      break;
+    default:
+      return false;
+  }
+  *out = s;
+  return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+// ---- attribute types ----------------------------------------------------------
+
+int vob_attype_get_info(vob_vob_h_t_struct* h, uint32_t dbid, stg_area_t area,
+                        vob_attype_vinfo_s* info) {
+  sim_probe::record("vob_attype_get_info", {hv(h), arg(dbid), arg(area)});
+  FAULT("vob_attype_get_info");
+  VOB_OR_FAIL("vob_attype_get_info", h);
+  OBJECT_OR_FAIL("vob_attype_get_info", dbid, 15);
+  if (!info) return bad_argument("vob_attype_get_info");
+  return sim::fill_vinfo(sim::attrs().attype(*v, dbid), area, info);
+}
+
+int vob_attype_free_vinfo(vob_attype_vinfo_s* info) {
+  sim_probe::record("vob_attype_free_vinfo", {});
+  if (!info) return bad_argument("vob_attype_free_vinfo");
+  auto free_payload = [](vob_value_s* value) {
+    if (value->type == VOB_VTYPE_STRING) stg_free(value->u.s);
+    if (value->type == VOB_VTYPE_OPAQUE) stg_free(value->u.bytes.p);
+  };
+  for (vob_value_s* value : {info->default_value, info->lo, info->hi})
+    if (value) {
+      free_payload(value);
+      stg_free(value);
+    }
+  for (int32_t i = 0; info->enums && i < info->enum_count; ++i) free_payload(&info->enums[i]);
+  stg_free(info->enums);
+  std::memset(info, 0, sizeof *info);
+  return 0;
+}
+
+int vob_attype_strs_to_vinfo(const char* kind, const char* default_value, const char* lo,
+                             int lo_excl, const char* hi, int hi_excl, const char* const* enums,
+                             int enum_count, stg_area_t area, vob_attype_vinfo_s* info) {
+  std::string list;
+  for (int i = 0; enums && i < enum_count; ++i) list += (i ? "," : "") + arg(enums[i]);
+  sim_probe::record("vob_attype_strs_to_vinfo",
+                    {arg(kind), arg(default_value), arg(lo), arg(lo_excl), arg(hi), arg(hi_excl),
+                     list, arg(enum_count), arg(area)});
+  FAULT("vob_attype_strs_to_vinfo");
+  if (!info || enum_count < 0 || (enum_count > 0 && !enums))
+    return bad_argument("vob_attype_strs_to_vinfo");
+  sim::SimAttype a;
+  a.kind = kind_of(kind);
+  auto one = [&](const char* text, std::optional<sim::SimValue>* out) {
+    if (!text) return true;
+    sim::SimValue s;
+    if (!a.kind || !read_value(a.kind, text, &s)) return false;
+    *out = s;
+    return true;
+  };
+  bool ok = one(default_value, &a.def) && one(lo, &a.lo) && one(hi, &a.hi);
+  for (int i = 0; ok && i < enum_count; ++i) {
+    std::optional<sim::SimValue> s;
+    ok = enums[i] && one(enums[i], &s);
+    if (ok) a.enums.push_back(*s);
+  }
+  if (!ok) {
+    imsg_print(IMSG_ERROR, "VOB: vob_attype_strs_to_vinfo: a value that is no %s.\n", -1,
+               kind ? kind : "(null)");
+    return VOB_E_UNPARSABLE;
+  }
+  a.lo_excl = lo_excl != 0;
+  a.hi_excl = hi_excl != 0;
+  return sim::fill_vinfo(a, area, info);
+}
+
+int vob_attype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t occurs,
+                        vob_globalness_t glob, int a, vob_master_kind_t kind,
+                        const vob_attype_vinfo_s* info, const char* view_tag,
+                        const vob_event_info_s* event) {
+  sim_probe::record("vob_attype_redefine", {hv(h), arg(dbid), arg(occurs), arg(glob), arg(a),
+                                            arg(kind), arg(view_tag), comment_of(event)});
+  FAULT("vob_attype_redefine");
+  VOB_OR_FAIL("vob_attype_redefine", h);
+  OBJECT_OR_FAIL("vob_attype_redefine", dbid, 15);
+  if (!info) return bad_argument("vob_attype_redefine");
+  sim::SimTypeFacts& f = sim::types().facts(*v, dbid);
+  f.occurs = occurs;
+  if (glob != VOB_GLOBALNESS_AS_IS) f.globalness = glob;
+  f.master_kind = kind;
+  sim::attrs().attype(*v, dbid) = sim::attype_of(*info);
+  sim::objects().add_event(*v, dbid, 2, event);
+  return 0;
+}
+
+// ---- trigger types --------------------------------------------------------------
+
+int vob_trtype_get_info(vob_vob_h_t_struct* h, uint32_t dbid, stg_area_t area,
+                        vob_trtype_info_s* info) {
+  sim_probe::record("vob_trtype_get_info", {hv(h), arg(dbid), arg(area)});
+  FAULT("vob_trtype_get_info");
+  VOB_OR_FAIL("vob_trtype_get_info", h);
+  OBJECT_OR_FAIL("vob_trtype_get_info", dbid, 17);
+  if (!info) return bad_argument("vob_trtype_get_info");
+  return sim::fill_trinfo(sim::attrs().trtype(*v, dbid), area, info);
+}
+
+int vob_trtype_free_info(vob_trtype_info_s* info) {
+  sim_probe::record("vob_trtype_free_info", {});
+  if (!info) return bad_argument("vob_trtype_free_info");
+  for (int32_t i = 0; info->actions && i < info->action_count; ++i) stg_free(info->actions[i].text);
+  stg_free(info->actions);
+  for (int32_t i = 0; info->users && i < info->user_count; ++i) stg_free(info->users[i]);
+  stg_free(info->users);
+  stg_free(info->restrictions);
+  info->action_count = info->user_count = info->restriction_count = 0;
+  info->actions = nullptr;
+  info->users = nullptr;
+  info->restrictions = nullptr;
+  return 0;
+}
+
+static std::string arg_trinfo(const vob_trtype_info_s* t) {
+  if (!t) return "(null)";
+  std::string s = "g" + arg(t->global) + " p" + arg(t->print) + " k" + arg(t->kind) + " o" +
+                  arg(long(t->obj_kind.value)) + " ops";
+  for (int n = 1; n <= 256; ++n)
+    if (t->ops[(n - 1) / 32] & (1u << ((n - 1) % 32))) s += " " + arg(n);
+  s += " a" + arg(t->action_count) + " u" + arg(t->user_count) + " r" + arg(t->restriction_count);
+  return s;
+}
+
+int vob_trtype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, const vob_trtype_info_s* info,
+                        const char* view_tag, const vob_event_info_s* event) {
+  sim_probe::record("vob_trtype_redefine",
+                    {hv(h), arg(dbid), arg_trinfo(info), arg(view_tag), comment_of(event)});
+  FAULT("vob_trtype_redefine");
+  VOB_OR_FAIL("vob_trtype_redefine", h);
+  OBJECT_OR_FAIL("vob_trtype_redefine", dbid, 17);
+  if (!info || info->action_count < 0 || info->user_count < 0 || info->restriction_count < 0)
+    return bad_argument("vob_trtype_redefine");
+  sim::attrs().trtype(*v, dbid) = sim::trtype_of(*info);
+  sim::objects().add_event(*v, dbid, 2, event);
+  return 0;
+}
+
+// ---- attributes and triggers of objects -----------------------------------------------
+
+int vob_obj_next_attrs(vob_vob_h_t_struct* h, uint32_t dbid, vob_cursor_h_t_struct** cursor,
+                       int batch, int a, uint32_t* types, vob_value_s* values, int* count) {
+  sim_probe::record("vob_obj_next_attrs", {hv(h), arg(dbid), arg(batch), arg(a)});
+  FAULT("vob_obj_next_attrs");
+  VOB_OR_FAIL("vob_obj_next_attrs", h);
+  OBJECT_OR_FAIL("vob_obj_next_attrs", dbid, 0);
+  if (!cursor || !types || !values || !count || batch < 1 || batch > 16)
+    return bad_argument("vob_obj_next_attrs");
+  if (!*cursor) *cursor = sim::vobs().open_cursor(v->token);
+  size_t* at = sim::vobs().cursor(*cursor, v->token);
+  if (!at) {
+    imsg_print(IMSG_ERROR, "VOB: vob_obj_next_attrs: no such cursor.\n", -1);
+    return VOB_E_BAD_CURSOR;
+  }
+  if (int code = sim::attrs().raise_now("vob_obj_next_attrs")) pfm_raise(code);
+  const auto& list = sim::attrs().attrs(*v, dbid);
+  int n = 0;
+  while (n < batch && *at < list.size()) {
+    types[n] = list[*at].type;
+    values[n] = list[*at].value.record();
+    ++n;
+    ++*at;
+  }
+  *count = n;
+  if (n == 0) {
+    sim::vobs().close_cursor(*cursor);
+    *cursor = nullptr;
+  }
+  return 0;
+}
+
+int vob_obj_add_attr(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t attype, const char* buf,
+                     int32_t* out, const vob_value_s* value, int a, const char* view_tag,
+                     const vob_event_info_s* event) {
+  sim_probe::record("vob_obj_add_attr", {hv(h), arg(dbid), arg(attype), arg(buf), arg(a),
+                                         arg(view_tag), comment_of(event)});
+  FAULT("vob_obj_add_attr");
+  VOB_OR_FAIL("vob_obj_add_attr", h);
+  OBJECT_OR_FAIL("vob_obj_add_attr", dbid, 0);
+  OBJECT_OR_FAIL("vob_obj_add_attr", attype, 15);
+  (void)out;
+  if (!value) return bad_argument("vob_obj_add_attr");
+  const sim::SimAttype& def = sim::attrs().attype(*v, attype);
+  sim::SimValue s = sim::SimValue::of(*value);
+  bool fits = def.kind == 0 || def.kind == s.type;
+  if (fits && !def.enums.empty()) {
+    fits = false;
+    for (const auto& e : def.enums) fits = fits || e == s;
+  }
+  if (!fits) {
+    imsg_print(IMSG_ERROR, "VOB: vob_obj_add_attr: the value does not fit the type.\n", -1);
+    return VOB_E_UNPARSABLE;
+  }
+  auto& list = sim::attrs().attrs(*v, dbid);
+  bool replaced = false;
+  for (auto& e : list)
+    if (e.type == attype) {
+      e.value = s;
+      replaced = true;
+      break;
+    }
+  if (!replaced) list.push_back({attype, s});
+  sim::objects().add_event(*v, dbid, 2, event);
+  return 0;
+}
+
+int vob_obj_drop_attr(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t attype,
+                      const char* view_tag, const vob_event_info_s* event) {
+  sim_probe::record("vob_obj_drop_attr",
+                    {hv(h), arg(dbid), arg(attype), arg(view_tag), comment_of(event)});
+  FAULT("vob_obj_drop_attr");
+  VOB_OR_FAIL("vob_obj_drop_attr", h);
+  OBJECT_OR_FAIL("vob_obj_drop_attr", dbid, 0);
+  auto& list = sim::attrs().attrs(*v, dbid);
+  for (auto it = list.begin(); it != list.end(); ++it)
+    if (it->type == attype) {
+      list.erase(it);
+      sim::objects().add_event(*v, dbid, 2, event);
+      return 0;
+    }
+  return none("vob_obj_drop_attr", "the object has no attribute of that type");
+}
+
+int vob_obj_add_trigger(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t trtype, int plain,
+                        int extra, const char* view_tag, const vob_event_info_s* event) {
+  sim_probe::record("vob_obj_add_trigger", {hv(h), arg(dbid), arg(trtype), arg(plain),
+                                            arg(extra), arg(view_tag), comment_of(event)});
+  FAULT("vob_obj_add_trigger");
+  VOB_OR_FAIL("vob_obj_add_trigger", h);
+  OBJECT_OR_FAIL("vob_obj_add_trigger", dbid, 0);
+  OBJECT_OR_FAIL("vob_obj_add_trigger", trtype, 17);
+  sim::attrs().triggers(*v, dbid).push_back({trtype, plain != 0, extra});
+  sim::objects().add_event(*v, dbid, 2, event);
+  return 0;
+}
+
+int vob_obj_drop_trigger(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t trtype, int plain,
+                         const char* view_tag, const vob_event_info_s* event) {
+  sim_probe::record("vob_obj_drop_trigger",
+                    {hv(h), arg(dbid), arg(trtype), arg(plain), arg(view_tag), comment_of(event)});
+  FAULT("vob_obj_drop_trigger");
+  VOB_OR_FAIL("vob_obj_drop_trigger", h);
+  OBJECT_OR_FAIL("vob_obj_drop_trigger", dbid, 0);
+  auto& list = sim::attrs().triggers(*v, dbid);
+  for (auto it = list.begin(); it != list.end(); ++it)
+    if (it->type == trtype && it->plain == (plain != 0)) {
+      list.erase(it);
+      sim::objects().add_event(*v, dbid, 2, event);
+      return 0;
+    }
+  return none("vob_obj_drop_trigger", "no such trigger is attached");
+}
+
+// ---- listing, creating and deleting type objects ---------------------------------------
+
+// The cursor keeps the next dbid to look at, so a listing resumes in
+// logarithmic time.
+int vob_ob_next_objs(vob_vob_h_t_struct* h, vob_mtype_t mtype, vob_cursor_h_t_struct** cursor,
+                     int batch, uint32_t* dbids, int* count) {
+  sim_probe::record("vob_ob_next_objs", {hv(h), arg(mtype), arg(batch)});
+  FAULT("vob_ob_next_objs");
+  VOB_OR_FAIL("vob_ob_next_objs", h);
+  if (!cursor || !dbids || !count || batch < 1 || batch > 32)
+    return bad_argument("vob_ob_next_objs");
+  if (!*cursor) *cursor = sim::vobs().open_cursor(v->token);
+  size_t* at = sim::vobs().cursor(*cursor, v->token);
+  if (!at) {
+    imsg_print(IMSG_ERROR, "VOB: vob_ob_next_objs: no such cursor.\n", -1);
+    return VOB_E_BAD_CURSOR;
+  }
+  if (int code = sim::attrs().raise_now("vob_ob_next_objs")) pfm_raise(code);
+  int n = 0;
+  for (auto it = v->objects.lower_bound(uint32_t(*at)); it != v->objects.end() && n < batch; ++it) {
+    *at = it->first + 1;
+    if (it->second.mtype == mtype) dbids[n++] = it->first;
+  }
+  if (n < batch) *at = v->next_dbid;
+  *count = n;
+  if (n == 0) {
+    sim::vobs().close_cursor(*cursor);
+    *cursor = nullptr;
+  }
+  return 0;
+}
+
+}  // extern "C"
+
+namespace {
+
+// The checks every create shares; 0 with *dbid the new named type.
+int create(const char* call, vob_vob_h_t_struct* h, vob_mtype_t mtype, const char* name,
+           const vob_event_info_s* event, uint32_t* dbid, sim::SimVob** vob) {
+  sim::SimVob* v = sim::vobs().vob(h, call);
+  if (!v) return VOB_E_BAD_HANDLE;
+  if (!name || !*name || !dbid) return bad_argument(call);
+  if (sim::find_type(*v, mtype, name)) {
+    imsg_print(IMSG_ERROR, "VOB: %s: the name \"%s\" is taken.\n", -1, call, name);
+    return VOB_E_NAME_TAKEN;
+  }
+  *dbid = sim::new_type(*v, mtype, name, event);
+  *vob = v;
+  return 0;
+}
+
+// The checks every delete shares, then the deletion.
+int remove(const char* call, vob_vob_h_t_struct* h, uint32_t dbid, vob_mtype_t mtype, int force) {
+  VOB_OR_FAIL(call, h);
+  OBJECT_OR_FAIL(call, dbid, mtype);
+  if (sim::objects().extra(*v, dbid).predefined ||
+      (mtype == 13 && (sim::find_type(*v, 13, "file") == dbid ||
+                       sim::find_type(*v, 13, "directory") == dbid)) ||
+      (mtype == 14 && sim::find_type(*v, 14, "main") == dbid)) {
+    imsg_print(IMSG_ERROR, "VOB: %s: type %u is predefined.\n", -1, call, dbid);
+    return VOB_E_PREDEFINED;
+  }
+  if (sim::attrs().in_use(*v, dbid)) {
+    if (!force) {
+      imsg_print(IMSG_ERROR, "VOB: %s: type %u is in use.\n", -1, call, dbid);
+      return VOB_E_IN_USE;
+    }
+    sim::attrs().detach(*v, dbid);
+  }
+  sim::attrs().forget(*v, dbid);
+  // The name is free again in both name stores.
+  sim::types().named(*v, dbid, 0, std::string());
+  sim::objects().extra(*v, dbid).named = false;
+  v->objects.erase(dbid);
+  return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int vob_lbtype_create(vob_vob_h_t_struct* h, const char* name, vob_occurs_t occurs,
+                      vob_globalness_t glob, int a, vob_master_kind_t kind,
+                      const char* view_tag, const vob_event_info_s* event, uint32_t* dbid) {
+  sim_probe::record("vob_lbtype_create", {hv(h), arg(name), arg(occurs), arg(glob), arg(a),
+                                          arg(kind), arg(view_tag), comment_of(event)});
+  FAULT("vob_lbtype_create");
+  sim::SimVob* v = nullptr;
+  if (int rc = create("vob_lbtype_create", h, 20, name, event, dbid, &v)) return rc;
+  sim::SimTypeFacts& f = sim::types().facts(*v, *dbid);
+  f.occurs = occurs;
+  f.globalness = glob;
+  f.master_kind = kind;
+  return 0;
+}
+
+int vob_brtype_create(vob_vob_h_t_struct* h, const char* name, vob_occurs_t occurs,
+                      vob_globalness_t glob, int a, const char* view_tag,
+                      const vob_event_info_s* event, uint32_t* dbid) {
+  sim_probe::record("vob_brtype_create", {hv(h), arg(name), arg(occurs), arg(glob), arg(a),
+                                          arg(view_tag), comment_of(event)});
+  FAULT("vob_brtype_create");
+  sim::SimVob* v = nullptr;
+  if (int rc = create("vob_brtype_create", h, 14, name, event, dbid, &v)) return rc;
+  sim::SimTypeFacts& f = sim::types().facts(*v, *dbid);
+  f.occurs = occurs;
+  f.globalness = glob;
+  return 0;
+}
+
+int vob_eltype_create(vob_vob_h_t_struct* h, const char* name, const char* mgr, uint32_t super,
+                      vob_globalness_t glob, int a, int b, int c, int ptime, int merge,
+                      const char* view_tag, const vob_event_info_s* event, uint32_t* dbid) {
+  sim_probe::record("vob_eltype_create",
+                    {hv(h), arg(name), arg(mgr), arg(super), arg(glob), arg(a), arg(b), arg(c),
+                     arg(ptime), arg(merge), arg(view_tag), comment_of(event)});
+  FAULT("vob_eltype_create");
+  sim::SimVob* v = nullptr;
+  if (int rc = create("vob_eltype_create", h, 13, name, event, dbid, &v)) return rc;
+  sim::SimTypeFacts& f = sim::types().facts(*v, *dbid);
+  f.manager = mgr ? mgr : "";
+  f.supertype = super;
+  f.globalness = glob;
+  f.ptime = ptime != 0;
+  f.mergetype = uint32_t(merge);
+  return 0;
+}
+
+int vob_attype_create(vob_vob_h_t_struct* h, const char* name, vob_occurs_t occurs,
+                      vob_globalness_t glob, int a, vob_master_kind_t kind,
+                      const vob_attype_vinfo_s* info, const char* view_tag,
+                      const vob_event_info_s* event, uint32_t* dbid) {
+  sim_probe::record("vob_attype_create", {hv(h), arg(name), arg(occurs), arg(glob), arg(a),
+                                          arg(kind), arg(view_tag), comment_of(event)});
+  FAULT("vob_attype_create");
+  if (!info) return bad_argument("vob_attype_create");
+  sim::SimVob* v = nullptr;
+  if (int rc = create("vob_attype_create", h, 15, name, event, dbid, &v)) return rc;
+  sim::SimTypeFacts& f = sim::types().facts(*v, *dbid);
+  f.occurs = occurs;
+  f.globalness = glob;
+  f.master_kind = kind;
+  sim::attrs().attype(*v, *dbid) = sim::attype_of(*info);
+  return 0;
+}
+
+int vob_trtype_create(vob_vob_h_t_struct* h, const char* name, const vob_trtype_info_s* info,
+                      const char* view_tag, const vob_event_info_s* event, uint32_t* dbid) {
+  sim_probe::record("vob_trtype_create",
+                    {hv(h), arg(name), arg_trinfo(info), arg(view_tag), comment_of(event)});
+  FAULT("vob_trtype_create");
+  if (!info) return bad_argument("vob_trtype_create");
+  sim::SimVob* v = nullptr;
+  if (int rc = create("vob_trtype_create", h, 17, name, event, dbid, &v)) return rc;
+  sim::attrs().trtype(*v, *dbid) = sim::trtype_of(*info);
+  return 0;
+}
+
+int vob_rptype_create(vob_vob_h_t_struct* h, const char* name, uint32_t a,
+                      const vob_rptype_info_s* info, const char* view_tag,
+                      const vob_event_info_s* event, uint32_t* dbid) {
+  sim_probe::record("vob_rptype_create",
+                    {hv(h), arg(name), arg(a), arg(view_tag), comment_of(event)});
+  FAULT("vob_rptype_create");
+  if (!info || info->filter_count < 0 || (info->filter_count > 0 && !info->filters))
+    return bad_argument("vob_rptype_create");
+  sim::SimVob* v = nullptr;
+  if (int rc = create("vob_rptype_create", h, 18, name, event, dbid, &v)) return rc;
+  sim::SimTypeFacts& f = sim::types().facts(*v, *dbid);
+  f.gateway = info->gateway_dbid;
+  for (int32_t i = 0; i < info->filter_count; ++i)
+    f.filters.emplace_back(info->filters[i].kind, info->filters[i].value);
+  return 0;
+}
+
+#define DELETE_CALL(fn, mtype)                                                             \
+  int fn(vob_vob_h_t_struct* h, uint32_t dbid, int force, const char* view_tag,            \
+         const vob_event_info_s* event) {                                                  \
+    sim_probe::record(#fn, {hv(h), arg(dbid), arg(force), arg(view_tag), comment_of(event)}); \
+    FAULT(#fn);                                                                            \
+    return remove(#fn, h, dbid, mtype, force);                                             \
+  }
+
+DELETE_CALL(vob_lbtype_delete, 20)
+DELETE_CALL(vob_brtype_delete, 14)
+DELETE_CALL(vob_eltype_delete, 13)
+DELETE_CALL(vob_attype_delete, 15)
+DELETE_CALL(vob_rptype_delete, 18)
+
+int vob_trtype_delete(vob_vob_h_t_struct* h, uint32_t dbid, int force, int f2,
+                      const char* view_tag, int f3, const vob_event_info_s* event) {
+  sim_probe::record("vob_trtype_delete", {hv(h), arg(dbid), arg(force), arg(f2), arg(view_tag),
+                                          arg(f3), comment_of(event)});
+  FAULT("vob_trtype_delete");
+  return remove("vob_trtype_delete", h, dbid, 17, force);
+}
+
+}  // extern "C"

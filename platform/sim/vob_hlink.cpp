@@ -1,0 +1,447 @@
+// vob_: hyperlinks, hyperlink types and merge hyperlinks over the VOB store
+// and its hyperlink table.
+#include "vob_hlink.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "imsg.h"
+#include "pfm.h"
+#include "sim_probe.h"
+#include "stg.h"
+#include "vob_attr.h"
+#include "vob_obj.h"
+#include "world_vob_attr.h"
+#include "world_vob_hlink.h"
+#include "world_vob_obj.h"
+#include "world_vob_type.h"
+
+static_assert(sizeof(vob_hlink_arrow_s) == VOB_HLINK_ARROW_SIZE, "the arrow record is 108 bytes");
+static_assert(offsetof(vob_hlink_arrow_s, type_dbid) == 2 * 4, "word 2");
+static_assert(offsetof(vob_hlink_arrow_s, hlink_vob) == 3 * 4, "words 3 to 6");
+static_assert(offsetof(vob_hlink_arrow_s, hlink) == 7 * 4, "words 7 to 10");
+static_assert(offsetof(vob_hlink_arrow_s, from_vob) == 11 * 4, "words 11 to 14");
+static_assert(offsetof(vob_hlink_arrow_s, from_obj) == 15 * 4, "words 15 to 18");
+static_assert(offsetof(vob_hlink_arrow_s, to_vob) == 19 * 4, "words 19 to 22");
+static_assert(offsetof(vob_hlink_arrow_s, to_obj) == 23 * 4, "words 23 to 26");
+
+using sim_probe::arg;
+
+namespace {
+
+std::string hv(const void* h) { return arg(h); }
+
+int bad_argument(const char* call) {
+  imsg_print(IMSG_ERROR, "VOB: %s: a missing or bad argument.\n", -1, call);
+  return VOB_E_BAD_ARGUMENT;
+}
+
+int none(const char* call, const char* what) {
+  imsg_print(IMSG_ERROR, "VOB: %s: %s.\n", -1, call, what);
+  return 1002;
+}
+
+std::string comment_of(const vob_event_info_s* ev) { return arg(ev ? ev->comment : nullptr); }
+
+#define FAULT(name) \
+  if (int code_ = sim_probe::fault(name)) return code_;
+
+#define VOB_OR_FAIL(name, h)                     \
+  sim::SimVob* v = sim::vobs().vob((h), (name)); \
+  if (!v) return VOB_E_BAD_HANDLE;
+
+int object_of(sim::SimVob& v, uint32_t dbid, vob_mtype_t mtype, const char* call) {
+  sim::SimVobObject* o = sim::vobs().object(v, dbid, call);
+  if (!o) return VOB_E_NO_DBID;
+  if (mtype && o->mtype != mtype) {
+    imsg_print(IMSG_ERROR, "VOB: %s: object %u is a %s.\n", -1, call, dbid,
+               vob_utl_mtype_to_str(o->mtype));
+    return VOB_E_MTYPE;
+  }
+  return 0;
+}
+
+#define OBJECT_OR_FAIL(name, dbid, mtype) \
+  if (int code_ = object_of(*v, (dbid), (mtype), (name))) return code_;
+
+vob_vob_h_t_struct* handle_of(uintptr_t token) {
+  sim::SimVob* v = sim::vob_of_token(token);
+  return v ? sim::vobs().handle(*v) : nullptr;
+}
+
+tbs_oid_s vob_oid_of(uintptr_t token) {
+  sim::SimVob* v = sim::vob_of_token(token);
+  return v ? v->vob_oid : tbs_oid_s{};
+}
+
+tbs_oid_s object_oid(uintptr_t token, uint32_t dbid) {
+  sim::SimVob* v = sim::vob_of_token(token);
+  return v && dbid ? sim::objects().oid(*v, dbid) : tbs_oid_s{};
+}
+
+// The hyperlink joining (fh, fdbid) and (th, tdbid) whose type is type in the from VOB.
+int find(const char* call, vob_vob_h_t_struct* fh, uint32_t fdbid, vob_vob_h_t_struct* th,
+         uint32_t tdbid, uint32_t type, vob_vob_h_t_struct** h, uint32_t* dbid) {
+  sim::SimVob* f = sim::vobs().vob(fh, call);
+  if (!f) return VOB_E_BAD_HANDLE;
+  sim::SimVob* t = sim::vobs().vob(th, call);
+  if (!t) return VOB_E_BAD_HANDLE;
+  if (!h || !dbid) return bad_argument(call);
+  for (auto& l : sim::hlinks().links) {
+    if (!l.live || l.from.vob != f->token || l.from.dbid != fdbid) continue;
+    if (l.to.vob != t->token || l.to.dbid != tdbid) continue;
+    if (l.types[f->token] != type) continue;
+    *h = handle_of(l.home);
+    *dbid = l.dbids[l.home];
+    return 0;
+  }
+  return none(call, "no hyperlink joins those objects");
+}
+
+}  // namespace
+
+extern "C" {
+
+int vob_hltype_get_occurs(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t* from,
+                          vob_occurs_t* to) {
+  sim_probe::record("vob_hltype_get_occurs", {hv(h), arg(dbid)});
+  FAULT("vob_hltype_get_occurs");
+  VOB_OR_FAIL("vob_hltype_get_occurs", h);
+  OBJECT_OR_FAIL("vob_hltype_get_occurs", dbid, 16);
+  if (!from || !to) return bad_argument("vob_hltype_get_occurs");
+  const sim::SimHltype& t = sim::hlinks().hltype(*v, dbid);
+  *from = t.from;
+  *to = t.to;
+  return 0;
+}
+
+int vob_type_next_attr_types(vob_vob_h_t_struct* h, uint32_t dbid,
+                             vob_cursor_h_t_struct** cursor, int batch, uint32_t* ids,
+                             int* count) {
+  sim_probe::record("vob_type_next_attr_types", {hv(h), arg(dbid), arg(batch)});
+  FAULT("vob_type_next_attr_types");
+  VOB_OR_FAIL("vob_type_next_attr_types", h);
+  OBJECT_OR_FAIL("vob_type_next_attr_types", dbid, 16);
+  if (!cursor || !ids || !count || batch < 1 || batch > 8)
+    return bad_argument("vob_type_next_attr_types");
+  if (!*cursor) *cursor = sim::vobs().open_cursor(v->token);
+  size_t* at = sim::vobs().cursor(*cursor, v->token);
+  if (!at) {
+    imsg_print(IMSG_ERROR, "VOB: vob_type_next_attr_types: no such cursor.\n", -1);
+    return VOB_E_BAD_CURSOR;
+  }
+  if (int code = sim::attrs().raise_now("vob_type_next_attr_types")) pfm_raise(code);
+  const std::vector<uint32_t>& all = sim::hlinks().hltype(*v, dbid).attr_types;
+  int n = 0;
+  while (*at < all.size() && n < batch) ids[n++] = all[(*at)++];
+  *count = n;
+  if (n == 0) {
+    sim::vobs().close_cursor(*cursor);
+    *cursor = nullptr;
+  }
+  return 0;
+}
+
+int vob_hltype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t from,
+                        vob_occurs_t to, vob_globalness_t glob, int a, vob_master_kind_t kind,
+                        const uint32_t* ids, int count, const char* view_tag,
+                        const vob_event_info_s* event) {
+  std::string list;
+  for (int i = 0; ids && i < count; ++i) list += (i ? "," : "") + std::to_string(ids[i]);
+  sim_probe::record("vob_hltype_redefine", {hv(h), arg(dbid), arg(from), arg(to), arg(glob),
+                                            arg(a), arg(kind), list, arg(count), arg(view_tag),
+                                            comment_of(event)});
+  FAULT("vob_hltype_redefine");
+  VOB_OR_FAIL("vob_hltype_redefine", h);
+  OBJECT_OR_FAIL("vob_hltype_redefine", dbid, 16);
+  if (count < 0 || (count > 0 && !ids)) return bad_argument("vob_hltype_redefine");
+  sim::SimHltype& t = sim::hlinks().hltype(*v, dbid);
+  t.from = from;
+  t.to = to;
+  t.attr_types.assign(ids, ids + count);
+  sim::SimTypeFacts& f = sim::types().facts(*v, dbid);
+  if (glob != VOB_GLOBALNESS_AS_IS) f.globalness = glob;
+  f.master_kind = kind;
+  sim::objects().add_event(*v, dbid, 2, event);
+  return 0;
+}
+
+int vob_hltype_create(vob_vob_h_t_struct* h, const char* name, vob_occurs_t from,
+                      vob_occurs_t to, vob_globalness_t glob, int a, vob_master_kind_t kind,
+                      const uint32_t* ids, int count, const char* view_tag,
+                      const vob_event_info_s* event, uint32_t* dbid) {
+  std::string list;
+  for (int i = 0; ids && i < count; ++i) list += (i ? "," : "") + std::to_string(ids[i]);
+  sim_probe::record("vob_hltype_create", {hv(h), arg(name), arg(from), arg(to), arg(glob),
+                                          arg(a), arg(kind), list, arg(count), arg(view_tag),
+                                          comment_of(event)});
+  FAULT("vob_hltype_create");
+  VOB_OR_FAIL("vob_hltype_create", h);
+  if (!name || !*name || !dbid || count < 0 || (count > 0 && !ids))
+    return bad_argument("vob_hltype_create");
+  if (sim::find_type(*v, 16, name)) {
+    imsg_print(IMSG_ERROR, "VOB: vob_hltype_create: the name \"%s\" is taken.\n", -1, name);
+    return VOB_E_NAME_TAKEN;
+  }
+  *dbid = sim::new_type(*v, 16, name, event);
+  sim::SimHltype& t = sim::hlinks().hltype(*v, *dbid);
+  t.from = from;
+  t.to = to;
+  t.attr_types.assign(ids, ids + count);
+  sim::SimTypeFacts& f = sim::types().facts(*v, *dbid);
+  f.globalness = glob;
+  f.master_kind = kind;
+  return 0;
+}
+
+int vob_hltype_delete(vob_vob_h_t_struct* h, uint32_t dbid, int force, const char* view_tag,
+                      const vob_event_info_s* event) {
+  sim_probe::record("vob_hltype_delete",
+                    {hv(h), arg(dbid), arg(force), arg(view_tag), comment_of(event)});
+  FAULT("vob_hltype_delete");
+  VOB_OR_FAIL("vob_hltype_delete", h);
+  OBJECT_OR_FAIL("vob_hltype_delete", dbid, 16);
+  if (sim::objects().extra(*v, dbid).predefined) {
+    imsg_print(IMSG_ERROR, "VOB: vob_hltype_delete: type %u is predefined.\n", -1, dbid);
+    return VOB_E_PREDEFINED;
+  }
+  if (sim::hlinks().type_in_use(v->token, dbid)) {
+    if (!force) {
+      imsg_print(IMSG_ERROR, "VOB: vob_hltype_delete: type %u is in use.\n", -1, dbid);
+      return VOB_E_IN_USE;
+    }
+    for (auto& l : sim::hlinks().links)
+      if (l.live && l.types[v->token] == dbid) sim::hlinks().remove(l);
+  }
+  v->objects.erase(dbid);
+  return 0;
+}
+
+int vob_hlink_get_info(vob_vob_h_t_struct* h, uint32_t dbid, stg_area_t area,
+                       vob_hlink_info_s* info) {
+  sim_probe::record("vob_hlink_get_info", {hv(h), arg(dbid)});
+  FAULT("vob_hlink_get_info");
+  VOB_OR_FAIL("vob_hlink_get_info", h);
+  if (!info) return bad_argument("vob_hlink_get_info");
+  sim::SimHlink* l = sim::hlinks().by_dbid(v->token, dbid);
+  if (!l) {
+    OBJECT_OR_FAIL("vob_hlink_get_info", dbid, 10);
+    return none("vob_hlink_get_info", "no such hyperlink");
+  }
+  info->untypable = l->untypable;
+  info->hlink_dbid = l->dbids[v->token];
+  info->from_unavailable = l->from.unavailable;
+  info->from_vob = handle_of(l->from.vob);
+  info->from_type = l->types[l->from.vob];
+  info->from_dbid = l->from.dbid;
+  info->from_text = stg_area_strdup(area, l->from.text.c_str());
+  const uintptr_t to_vob = l->to.vob ? l->to.vob : l->home;
+  info->to_unavailable = l->to.unavailable;
+  info->to_vob = handle_of(to_vob);
+  info->to_type = l->types[to_vob];
+  info->to_dbid = l->to.dbid;
+  info->to_text = stg_area_strdup(area, l->to.text.c_str());
+  return 0;
+}
+
+int vob_obj_find_hlink(vob_vob_h_t_struct* fh, uint32_t fdbid, vob_vob_h_t_struct* th,
+                       uint32_t tdbid, uint32_t type, vob_vob_h_t_struct** h, uint32_t* dbid) {
+  sim_probe::record("vob_obj_find_hlink",
+                    {hv(fh), arg(fdbid), hv(th), arg(tdbid), arg(type)});
+  FAULT("vob_obj_find_hlink");
+  return find("vob_obj_find_hlink", fh, fdbid, th, tdbid, type, h, dbid);
+}
+
+int vob_obj_find_wk_hlink(vob_vob_h_t_struct* fh, uint32_t fdbid, vob_vob_h_t_struct* th,
+                          uint32_t tdbid, vob_wkobj_t wk, vob_vob_h_t_struct** h,
+                          uint32_t* dbid) {
+  sim_probe::record("vob_obj_find_wk_hlink", {hv(fh), arg(fdbid), hv(th), arg(tdbid), arg(wk)});
+  FAULT("vob_obj_find_wk_hlink");
+  VOB_OR_FAIL("vob_obj_find_wk_hlink", fh);
+  auto it = v->well_known.find(wk);
+  if (it == v->well_known.end() || !it->second)
+    return none("vob_obj_find_wk_hlink", "no such well-known hyperlink type");
+  return find("vob_obj_find_wk_hlink", fh, fdbid, th, tdbid, it->second, h, dbid);
+}
+
+int vob_hlink_hlinkh_get_hlink(vob_vob_h_t_struct* h, uint32_t hlinkh, vob_vob_h_t_struct** hh,
+                               uint32_t* dbid) {
+  sim_probe::record("vob_hlink_hlinkh_get_hlink", {hv(h), arg(hlinkh)});
+  FAULT("vob_hlink_hlinkh_get_hlink");
+  VOB_OR_FAIL("vob_hlink_hlinkh_get_hlink", h);
+  if (!hh || !dbid) return bad_argument("vob_hlink_hlinkh_get_hlink");
+  sim::SimHlink* l = sim::hlinks().by_handle(v->token, hlinkh);
+  if (!l) return none("vob_hlink_hlinkh_get_hlink", "no such hyperlink handle");
+  *hh = handle_of(l->home);
+  *dbid = l->dbids[l->home];
+  return 0;
+}
+
+int vob_hlink_hlinkh_get_arrow(vob_vob_h_t_struct* h, uint32_t hlinkh, vob_hlink_arrow_s* arrow) {
+  sim_probe::record("vob_hlink_hlinkh_get_arrow", {hv(h), arg(hlinkh)});
+  FAULT("vob_hlink_hlinkh_get_arrow");
+  VOB_OR_FAIL("vob_hlink_hlinkh_get_arrow", h);
+  if (!arrow) return bad_argument("vob_hlink_hlinkh_get_arrow");
+  sim::SimHlink* l = sim::hlinks().by_handle(v->token, hlinkh);
+  if (!l) return none("vob_hlink_hlinkh_get_arrow", "no such hyperlink handle");
+  std::memset(arrow, 0, sizeof *arrow);
+  arrow->type_dbid = l->types[v->token];
+  arrow->hlink_vob = vob_oid_of(l->home);
+  arrow->hlink = l->oid;
+  arrow->from_vob = vob_oid_of(l->from.vob);
+  arrow->from_obj = object_oid(l->from.vob, l->from.dbid);
+  arrow->to_vob = vob_oid_of(l->to.vob ? l->to.vob : l->home);
+  arrow->to_obj = object_oid(l->to.vob, l->to.dbid);
+  return 0;
+}
+
+int vob_hlink_fmt_info(const vob_hlink_info_s* info, const char* from_sel, const char* to_sel,
+                       stg_area_t area, char** text) {
+  sim_probe::record("vob_hlink_fmt_info", {arg(from_sel), arg(to_sel)});
+  FAULT("vob_hlink_fmt_info");
+  if (!info || !text) return bad_argument("vob_hlink_fmt_info");
+  std::string line = std::string(from_sel ? from_sel : "-") + " \"" +
+                     (info->from_text ? info->from_text : "") + "\" -> " +
+                     (to_sel ? to_sel : "-") + " \"" + (info->to_text ? info->to_text : "") + "\"";
+  *text = stg_area_strdup(area, line.c_str());
+  return 0;
+}
+
+int vob_hlink_fmt_single_ended_info(const vob_hlink_info_s* info, int from, const char* sel,
+                                    stg_area_t area, char** text) {
+  sim_probe::record("vob_hlink_fmt_single_ended_info", {arg(from), arg(sel)});
+  FAULT("vob_hlink_fmt_single_ended_info");
+  if (!info || !text) return bad_argument("vob_hlink_fmt_single_ended_info");
+  const char* t = from ? info->from_text : info->to_text;
+  std::string line = std::string(from ? "" : "-> ") + (sel ? sel : "-") + " \"" + (t ? t : "") +
+                     "\"" + (from ? " ->" : "");
+  *text = stg_area_strdup(area, line.c_str());
+  return 0;
+}
+
+}  // extern "C"
+
+namespace {
+
+int create(const char* call, vob_vob_h_t_struct* fh, uint32_t fdbid, uint32_t ftype,
+           vob_vob_h_t_struct* th, uint32_t tdbid, uint32_t ttype, const char* ftext,
+           const char* ttext, const vob_event_info_s* event, uint32_t* dbid) {
+  sim::SimVob* f = sim::vobs().vob(fh, call);
+  if (!f) return VOB_E_BAD_HANDLE;
+  sim::SimVob* t = sim::vobs().vob(th, call);
+  if (!t) return VOB_E_BAD_HANDLE;
+  if (!dbid) return bad_argument(call);
+  if (int rc = object_of(*f, fdbid, 0, call)) return rc;
+  if (int rc = object_of(*t, tdbid, 0, call)) return rc;
+  if (int rc = object_of(*f, ftype, 16, call)) return rc;
+  if (int rc = object_of(*t, ttype, 16, call)) return rc;
+  size_t at = sim::hlinks().add(*f, ftype, f, fdbid, ftext ? ftext : "", t, tdbid,
+                                ttext ? ttext : "");
+  sim::SimHlink& l = sim::hlinks().links[at];
+  l.types[t->token] = ttype;
+  *dbid = l.dbids[f->token];
+  sim::objects().add_event(*f, *dbid, 1, event);
+  return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int vob_hlink_create(vob_vob_h_t_struct* fh, uint32_t fdbid, uint32_t ftype, const char* s1,
+                     const char* s2, vob_vob_h_t_struct* th, uint32_t tdbid, uint32_t ttype,
+                     const char* s3, int f1, int f2, int zero, const char* s4a,
+                     const char* s4b, const vob_event_info_s* event, uint32_t* dbid) {
+  sim_probe::record("vob_hlink_create",
+                    {hv(fh), arg(fdbid), arg(ftype), arg(s1), arg(s2), hv(th), arg(tdbid),
+                     arg(ttype), arg(s3), arg(f1), arg(f2), arg(zero), arg(s4a), arg(s4b),
+                     comment_of(event)});
+  FAULT("vob_hlink_create");
+  int rc = create("vob_hlink_create", fh, fdbid, ftype, th, tdbid, ttype, s1, s3, event, dbid);
+  if (rc == 0) sim::hlinks().by_dbid(sim::vobs().vob(fh, "")->token, *dbid)->extras = {
+      s2 ? s2 : "", s4a ? s4a : "", s4b ? s4b : ""};
+  return rc;
+}
+
+int vob_hlink_create_wk(vob_vob_h_t_struct* fh, uint32_t fdbid, vob_vob_h_t_struct* th,
+                        uint32_t tdbid, vob_wkobj_t wk, const char* s4a, const char* s4b,
+                        const vob_event_info_s* event, uint32_t* dbid) {
+  sim_probe::record("vob_hlink_create_wk", {hv(fh), arg(fdbid), hv(th), arg(tdbid), arg(wk),
+                                            arg(s4a), arg(s4b), comment_of(event)});
+  FAULT("vob_hlink_create_wk");
+  VOB_OR_FAIL("vob_hlink_create_wk", fh);
+  sim::SimVob* t = sim::vobs().vob(th, "vob_hlink_create_wk");
+  if (!t) return VOB_E_BAD_HANDLE;
+  uint32_t ftype = v->well_known[wk], ttype = t->well_known[wk];
+  if (!ftype || !ttype) return none("vob_hlink_create_wk", "no such well-known hyperlink type");
+  return create("vob_hlink_create_wk", fh, fdbid, ftype, th, tdbid, ttype, "", "", event, dbid);
+}
+
+int vob_hlink_delete(vob_vob_h_t_struct* h, uint32_t dbid, const char* view_tag,
+                     const vob_event_info_s* event) {
+  sim_probe::record("vob_hlink_delete", {hv(h), arg(dbid), arg(view_tag), comment_of(event)});
+  FAULT("vob_hlink_delete");
+  VOB_OR_FAIL("vob_hlink_delete", h);
+  sim::SimHlink* l = sim::hlinks().by_dbid(v->token, dbid);
+  if (!l) {
+    OBJECT_OR_FAIL("vob_hlink_delete", dbid, 10);
+    return none("vob_hlink_delete", "no such hyperlink");
+  }
+  sim::hlinks().remove(*l);
+  return 0;
+}
+
+int vob_obj_next_hlinks(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t type, int to_end,
+                        vob_cursor_h_t_struct** cursor, int batch, uint32_t* handles,
+                        int* count) {
+  sim_probe::record("vob_obj_next_hlinks",
+                    {hv(h), arg(dbid), arg(type), arg(to_end), arg(batch)});
+  FAULT("vob_obj_next_hlinks");
+  VOB_OR_FAIL("vob_obj_next_hlinks", h);
+  if (!cursor || !handles || !count || batch < 1 || batch > 32)
+    return bad_argument("vob_obj_next_hlinks");
+  if (!*cursor) *cursor = sim::vobs().open_cursor(v->token);
+  size_t* at = sim::vobs().cursor(*cursor, v->token);
+  if (!at) {
+    imsg_print(IMSG_ERROR, "VOB: vob_obj_next_hlinks: no such cursor.\n", -1);
+    return VOB_E_BAD_CURSOR;
+  }
+  if (int code = sim::attrs().raise_now("vob_obj_next_hlinks")) pfm_raise(code);
+  auto& links = sim::hlinks().links;
+  int n = 0;
+  for (; *at < links.size() && n < batch; ++*at) {
+    sim::SimHlink& l = links[*at];
+    const sim::SimHlinkEnd& end = to_end ? l.to : l.from;
+    if (!l.live || end.vob != v->token || end.dbid != dbid) continue;
+    if (type && l.types[v->token] != type) continue;
+    handles[n++] = end.handle;
+  }
+  *count = n;
+  if (n == 0) {
+    sim::vobs().close_cursor(*cursor);
+    *cursor = nullptr;
+  }
+  return 0;
+}
+
+int vob_ver_find_merge(vob_vob_h_t_struct* h, uint32_t ver, uint32_t other, uint32_t* hlink) {
+  sim_probe::record("vob_ver_find_merge", {hv(h), arg(ver), arg(other)});
+  FAULT("vob_ver_find_merge");
+  VOB_OR_FAIL("vob_ver_find_merge", h);
+  OBJECT_OR_FAIL("vob_ver_find_merge", ver, 0);
+  OBJECT_OR_FAIL("vob_ver_find_merge", other, 0);
+  if (!hlink) return bad_argument("vob_ver_find_merge");
+  const uint32_t merge = v->well_known[VOB_WKOBJ_MERGE_HLTYPE];
+  for (auto& l : sim::hlinks().links) {
+    if (!l.live || l.types[v->token] != merge || l.from.vob != v->token || l.to.vob != v->token)
+      continue;
+    if ((l.from.dbid == ver && l.to.dbid == other) || (l.from.dbid == other && l.to.dbid == ver)) {
+      *hlink = l.dbids[v->token];
+      return 0;
+    }
+  }
+  return none("vob_ver_find_merge", "the versions were not merged");
+}
+
+}  // extern "C"

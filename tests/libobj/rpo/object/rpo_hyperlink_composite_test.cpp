@@ -1,0 +1,214 @@
+// Arrows and composites: ends in the arrow's own VOB answered from the arrow
+// record alone, ends and hyperlinks in another VOB reached only with follow,
+// the hyperlink resolved once and shared by every copy, the arrow record
+// read once per cache scope, equality before resolution.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <typeinfo>
+
+#include "hlink_test_support.h"
+#include "rpo_file_sys_obj_rep.h"
+#include "rpo_hyperlink_arrow_list.h"
+#include "rpo_hyperlink_composite_list.h"
+#include "rpo_hyperlink_type.h"
+#include "rpo_view_tag.h"
+#include "rpo_vob_object_cache.h"
+
+namespace {
+
+class RpoHyperlinkComposite : public HlinkWorldTest {
+ protected:
+  RPO_HyperlinkComposite composite(const RPO_Vob& vob, uint32_t handle) {
+    GCL_Status st;
+    RPO_HyperlinkComposite c(st, vob, handle);
+    EXPECT_TRUE(st.is_ok());
+    return c;
+  }
+};
+
+TEST_F(RpoHyperlinkComposite, EndsInTheArrowsVobNeedNoHyperlink) {
+  uint32_t a = add_plain(5), b = add_plain(2);
+  auto ids = local_link(a, b);
+  RPO_HyperlinkComposite c = composite(vob(), ids.from_handle);
+  long info = sim_test::calls("vob_hlink_get_info");
+  long found = sim_test::calls("vob_hlink_hlinkh_get_hlink");
+  GCL_Status st;
+  RPO_VobObject to, from;
+  c.to_object(st, to);
+  EXPECT_TRUE(st.is_ok());
+  c.from_object(st, from);
+  EXPECT_TRUE(st.is_ok());
+  EXPECT_EQ(to.dbid(), b);
+  EXPECT_EQ(from.dbid(), a);
+  EXPECT_EQ(typeid(*to._xxx_body()), typeid(RPO_VobObjectRep));
+  RPO_HyperlinkType t;
+  c.type(st, t);
+  EXPECT_TRUE(st.is_ok());
+  EXPECT_EQ(t.dbid(), type_);
+  EXPECT_EQ(sim_test::calls("vob_hlink_get_info"), info);
+  EXPECT_EQ(sim_test::calls("vob_hlink_hlinkh_get_hlink"), found);
+}
+
+TEST_F(RpoHyperlinkComposite, AnEndInAnotherVobResolvesTheHyperlinkOnce) {
+  uint32_t a = add_plain(5);
+  uint32_t b = sim_test::add_vob_object(other(), 2);
+  auto ids = link(replica(), a, other(), b);
+  RPO_HyperlinkComposite c = composite(vob(), ids.from_handle);
+  GCL_Status st;
+  RPO_VobObject end;
+  c.body()->arrow().to_object(st, end, false);
+  EXPECT_EQ(st.value(), 1001);
+  EXPECT_TRUE(end.is_null());
+
+  long found = sim_test::calls("vob_hlink_hlinkh_get_hlink");
+  RPO_HyperlinkComposite copy = c;
+  c.to_object(st, end);
+  EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(end.dbid(), b);
+  EXPECT_EQ(typeid(*end._xxx_body()), typeid(RPO_FileSysObjRep));
+  copy.to_object(st, end);
+  EXPECT_TRUE(st.is_ok());
+  EXPECT_EQ(sim_test::calls("vob_hlink_hlinkh_get_hlink"), found + 1);
+  RPO_Hyperlink h;
+  copy.hyperlink(st, h);
+  EXPECT_EQ(h.dbid(), ids.dbid);
+}
+
+TEST_F(RpoHyperlinkComposite, AHyperlinkHeldInAnotherVobNeedsFollow) {
+  uint32_t a = add_plain(5);
+  uint32_t b = sim_test::add_vob_object(other(), 5);
+  auto ids = link(replica(), a, other(), b);
+  RPO_HyperlinkArrow arrow;
+  GCL_Status st;
+  arrow = RPO_HyperlinkArrow(st, other_vob(), ids.to_handle);
+  RPO_Hyperlink h(st, vob(), ids.dbid, nullptr);
+  arrow.hyperlink(st, h, false);
+  EXPECT_EQ(st.value(), 1001);
+  EXPECT_TRUE(h.is_null());
+  arrow.hyperlink(st, h, true);
+  EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(h.dbid(), ids.dbid);
+  EXPECT_TRUE(h.vob() == vob());
+
+  // In its own VOB the arrow resolves without follow.
+  RPO_HyperlinkArrow local(st, vob(), ids.from_handle);
+  local.hyperlink(st, h, false);
+  EXPECT_TRUE(st.is_ok());
+  EXPECT_EQ(h.dbid(), ids.dbid);
+
+  // Texts through a composite held in the other VOB.
+  RPO_HyperlinkComposite c = composite(other_vob(), ids.to_handle);
+  GCL_String text;
+  c.to_text(st, text);
+  EXPECT_TRUE(st.is_ok());
+  EXPECT_STREQ(text.c_str(), "dst");
+  RPO_VobObject from;
+  c.from_object(st, from);
+  EXPECT_TRUE(st.is_ok());
+  EXPECT_EQ(from.dbid(), a);
+  EXPECT_TRUE(from.vob() == vob());
+}
+
+TEST_F(RpoHyperlinkComposite, AnUnavailableFromEndLeavesNoText) {
+  sim_test::HlinkSpec spec;
+  spec.home = replica();
+  spec.type = type_;
+  spec.from = sim_test::HlinkEndSpec{replica(), add_plain(5), "s", true};
+  spec.to = sim_test::HlinkEndSpec{other(), sim_test::add_vob_object(other(), 5), "d", false};
+  auto ids = sim_test::add_hlink(spec);
+  RPO_HyperlinkComposite c = composite(other_vob(), ids.to_handle);
+  GCL_Status st;
+  GCL_String text("keep");
+  c.to_text(st, text);
+  EXPECT_EQ(st.value(), 1001);
+  EXPECT_STREQ(text.c_str(), "");
+}
+
+TEST_F(RpoHyperlinkComposite, TheArrowRecordIsReadOncePerCacheScope) {
+  auto ids = local_link(add_plain(5), add_plain(5));
+  GCL_Status st;
+  RPO_HyperlinkArrow arrow(st, vob(), ids.from_handle);
+  RPO_ObjectId oid;
+  unsigned int type = 0;
+  long reads = sim_test::calls("vob_hlink_hlinkh_get_arrow");
+  arrow.to_oid(st, oid);
+  arrow.hyperlink_type(st, type);
+  EXPECT_EQ(sim_test::calls("vob_hlink_hlinkh_get_arrow"), reads + 2);
+  {
+    RPO_VobObjectCache scope;
+    arrow.from_oid(st, oid);
+    arrow.hyperlink_vob(st, oid);
+    EXPECT_EQ(sim_test::calls("vob_hlink_hlinkh_get_arrow"), reads + 3);
+  }
+  {
+    RPO_VobObjectCache scope;
+    arrow.from_vob(st, oid);
+    EXPECT_EQ(sim_test::calls("vob_hlink_hlinkh_get_arrow"), reads + 4);
+  }
+  EXPECT_EQ(type, type_);
+  sim_test::fail("vob_hlink_hlinkh_get_arrow");
+  unsigned int kept = 99;
+  arrow.hyperlink_type(st, kept);
+  EXPECT_EQ(st.value(), sim_test::kPlannedFailure);
+  EXPECT_EQ(kept, 99u);
+}
+
+TEST_F(RpoHyperlinkComposite, EqualityBeforeResolutionAndNullForms) {
+  auto ids = local_link(add_plain(5), add_plain(5));
+  RPO_HyperlinkComposite c1 = composite(vob(), ids.from_handle);
+  RPO_HyperlinkComposite c2 = composite(vob(), ids.from_handle);
+  RPO_HyperlinkComposite c3 = composite(vob(), ids.to_handle);
+  EXPECT_TRUE(c1 == c2);
+  EXPECT_FALSE(c1 == c3);
+  EXPECT_FALSE(c1.body()->is_null());
+
+  GCL_Status st;
+  RPO_Hyperlink h(st, vob(), ids.dbid, nullptr);
+  RPO_HyperlinkComposite made(st, h);
+  EXPECT_TRUE(st.is_ok());
+  GCL_String text;
+  made.from_text(st, text);
+  EXPECT_STREQ(text.c_str(), "src");
+  sim_test::clear_internal_errors();
+  EXPECT_TRUE(made.body()->is_null());
+  EXPECT_EQ(sim_test::internal_errors().size(), 1u);
+
+  RPO_HyperlinkArrow null_arrow;
+  RPO_Vob v;
+  unsigned int handle = 7;
+  null_arrow.hyperlink_handle(st, handle);
+  EXPECT_EQ(st.value(), 1001);
+  EXPECT_EQ(handle, 7u);
+  std::ostringstream out;
+  out << *null_arrow.body();
+  EXPECT_NE(out.str().find("Hyperlink Handle: 0"), std::string::npos) << out.str();
+
+  RPO_HyperlinkCompositeList list(4);
+  list.Append(c1);
+  RPO_HyperlinkArrowList arrows(4);
+  arrows.Append(c1.body()->arrow());
+  EXPECT_EQ(list.Length(), 1u);
+  std::ostringstream printed;
+  c1.body()->insert(printed);
+  EXPECT_NE(printed.str().find("Hyperlink Object is currently NULL"), std::string::npos);
+}
+
+TEST_F(RpoHyperlinkComposite, FailuresLeaveNullHandles) {
+  uint32_t a = add_plain(5);
+  uint32_t b = sim_test::add_vob_object(other(), 5);
+  auto ids = link(replica(), a, other(), b);
+  for (const char* call : {"vob_hlink_hlinkh_get_arrow", "vob_ob_vob_oid_to_vobh",
+                           "vob_hlink_get_info", "vob_hlink_hlinkh_get_hlink"}) {
+    RPO_HyperlinkComposite c = composite(vob(), ids.from_handle);
+    sim_test::fail(sim_test::Fault{call, 1, sim_test::kPlannedFailure, "", sim_test::kForever});
+    GCL_Status st;
+    RPO_VobObject end(st, vob(), a);
+    c.to_object(st, end);
+    EXPECT_EQ(st.value(), sim_test::kPlannedFailure) << call;
+    EXPECT_TRUE(end.is_null()) << call;
+    sim_test::clear_faults();
+  }
+}
+
+}  // namespace

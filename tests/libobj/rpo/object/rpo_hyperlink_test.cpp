@@ -1,0 +1,312 @@
+// Hyperlinks: the record read once per cache scope, the ends (missing,
+// unavailable, as specific a handle as the object allows), the type from
+// either end, the identifier, the formatted description, the lookups, the
+// selector fallback and the failures of each call.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <typeinfo>
+
+#include "hlink_test_support.h"
+#include "rpo_file_sys_obj_rep.h"
+#include "rpo_hyperlink.h"
+#include "rpo_hyperlink_list.h"
+#include "rpo_hyperlink_type.h"
+#include "rpo_named_obj_rep.h"
+#include "rpo_view_tag.h"
+#include "rpo_vob_object.h"
+#include "rpo_vob_object_cache.h"
+#include "vob_hlink.h"
+
+namespace {
+
+class RpoHyperlink : public HlinkWorldTest {
+ protected:
+  RPO_Hyperlink open(const RPO_Vob& vob, uint32_t dbid) {
+    GCL_Status st;
+    RPO_Hyperlink h(st, vob, dbid, nullptr);
+    EXPECT_TRUE(st.is_ok());
+    return h;
+  }
+};
+
+TEST_F(RpoHyperlink, TheRecordIsReadOncePerCacheScope) {
+  auto ids = local_link(add_plain(5), add_plain(5));
+  RPO_Hyperlink h = open(vob(), ids.dbid);
+  GCL_Status st;
+  GCL_String text;
+  long reads = sim_test::calls("vob_hlink_get_info");
+  h.to_text(st, text);
+  h.to_text(st, text);
+  EXPECT_STREQ(text.c_str(), "dst");
+  EXPECT_EQ(sim_test::calls("vob_hlink_get_info") - reads, 2);
+  {
+    RPO_VobObjectCache scope;
+    h.to_text(st, text);
+    h.from_text(st, text);
+    RPO_HyperlinkType t;
+    h.type(st, t);
+    EXPECT_EQ(sim_test::calls("vob_hlink_get_info") - reads, 3);
+  }
+  {
+    RPO_VobObjectCache scope;
+    h.to_text(st, text);
+    h.to_text(st, text);
+    EXPECT_EQ(sim_test::calls("vob_hlink_get_info") - reads, 4);
+  }
+  EXPECT_TRUE(st.is_ok());
+}
+
+TEST_F(RpoHyperlink, AFailedReadIsNotCachedAndLeavesOutputs) {
+  auto ids = local_link(add_plain(5), add_plain(5));
+  RPO_Hyperlink h = open(vob(), ids.dbid);
+  RPO_VobObjectCache scope;
+  sim_test::fail("vob_hlink_get_info");
+  GCL_Status st;
+  GCL_String text("keep");
+  h.to_text(st, text);
+  EXPECT_EQ(st.value(), sim_test::kPlannedFailure);
+  EXPECT_STREQ(text.c_str(), "keep");
+  long reads = sim_test::calls("vob_hlink_get_info");
+  h.to_text(st, text);
+  EXPECT_TRUE(st.is_ok());
+  h.to_text(st, text);
+  EXPECT_EQ(sim_test::calls("vob_hlink_get_info"), reads + 1);
+  RPO_Hyperlink fresh = open(vob(), ids.dbid);
+  sim_test::fail("vob_hlink_get_info");
+  RPO_VobObject end(st, vob(), add_plain(5));
+  fresh.to_obj(st, end);
+  EXPECT_EQ(st.value(), sim_test::kPlannedFailure);
+  EXPECT_TRUE(end.is_null());
+}
+
+TEST_F(RpoHyperlink, EndsWithoutObjectsOrUnavailable) {
+  uint32_t a = add_plain(5), b = add_plain(5);
+  {
+    auto ids = link(replica(), a, tbs_uuid_s{}, 0, "src", "only text");
+    RPO_Hyperlink h = open(vob(), ids.dbid);
+    GCL_Status st;
+    RPO_VobObject end(st, vob(), b);
+    h.to_obj(st, end);
+    EXPECT_TRUE(st.is_ok());
+    EXPECT_TRUE(end.is_null());
+    GCL_String text;
+    h.to_text(st, text);
+    EXPECT_STREQ(text.c_str(), "only text");
+  }
+  {
+    auto ids = local_link(0, b);
+    RPO_Hyperlink h = open(vob(), ids.dbid);
+    size_t mark = hlink_rows().size();
+    GCL_Status st;
+    RPO_VobObject end;
+    h.from_obj(st, end);
+    EXPECT_EQ(st.value(), 1002);
+    EXPECT_TRUE(end.is_null());
+    EXPECT_EQ(hlink_rows_since(mark), std::vector<int>{RPO_HYPERLINK_MSG_NO_FROM_OBJECT});
+  }
+  {
+    sim_test::HlinkSpec spec;
+    spec.home = replica();
+    spec.type = type_;
+    spec.from = sim_test::HlinkEndSpec{replica(), a, "src", false};
+    spec.to = sim_test::HlinkEndSpec{replica(), b, "dst", true};
+    RPO_Hyperlink h = open(vob(), sim_test::add_hlink(spec).dbid);
+    size_t mark = hlink_rows().size();
+    GCL_Status st;
+    RPO_VobObject end;
+    h.to_obj(st, end);
+    EXPECT_EQ(st.value(), 1001);
+    GCL_String text("keep");
+    h.to_text(st, text);
+    EXPECT_EQ(st.value(), 1001);
+    EXPECT_STREQ(text.c_str(), "keep");
+    EXPECT_EQ(hlink_rows_since(mark), (std::vector<int>{RPO_HYPERLINK_MSG_TO_UNAVAILABLE,
+                                              RPO_HYPERLINK_MSG_TO_UNAVAILABLE}));
+    h.from_obj(st, end);
+    EXPECT_TRUE(st.is_ok());
+    EXPECT_EQ(end.dbid(), a);
+    RPO_HyperlinkType t;
+    h.type(st, t);
+    EXPECT_TRUE(st.is_ok());
+    EXPECT_EQ(t.dbid(), type_);
+  }
+}
+
+TEST_F(RpoHyperlink, EndsComeBackAsSpecificAsTheyCan) {
+  uint32_t dir = add_plain(2), label = add_named(20, "REL1"), other = add_plain(19);
+  struct Case {
+    uint32_t dbid;
+    const std::type_info& body;
+  } cases[] = {{dir, typeid(RPO_FileSysObjRep)},
+               {label, typeid(RPO_NamedObjRep)},
+               {other, typeid(RPO_VobObjectRep)}};
+  for (const Case& c : cases) {
+    RPO_Hyperlink h = open(vob(), local_link(add_plain(5), c.dbid).dbid);
+    GCL_Status st;
+    RPO_VobObject end;
+    h.to_obj(st, end);
+    EXPECT_TRUE(st.is_ok()) << c.dbid << ": " << st.error_message().c_str();
+    EXPECT_EQ(typeid(*end._xxx_body()), c.body) << c.dbid;
+    EXPECT_EQ(end.dbid(), c.dbid);
+    RPO_Vob v;
+    unsigned int d = 0;
+    h.body()->to_obj(st, v, d);
+    EXPECT_EQ(d, c.dbid);
+    EXPECT_TRUE(v == vob());
+  }
+}
+
+TEST_F(RpoHyperlink, TheTypeComesFromTheEndInTheHyperlinksVob) {
+  // Held in the other VOB, from end in A, to end there: word 12.
+  uint32_t other_type = sim_test::add_hltype(other(), "Design");
+  sim_test::HlinkSpec spec;
+  spec.home = other();
+  spec.type = other_type;
+  spec.from = sim_test::HlinkEndSpec{replica(), add_plain(5), "s", false};
+  spec.to = sim_test::HlinkEndSpec{other(), sim_test::add_vob_object(other(), 5), "d", false};
+  RPO_Hyperlink h = open(other_vob(), sim_test::add_hlink(spec).dbid);
+  GCL_Status st;
+  RPO_HyperlinkType t;
+  h.type(st, t);
+  EXPECT_TRUE(st.is_ok());
+  EXPECT_EQ(t.dbid(), other_type);
+  EXPECT_TRUE(t.vob() == other_vob());
+
+  // Held in a third VOB with neither end there.
+  auto third = sim_test::add_vob(sim_test::VobSpec{"/vobs/third"});
+  GCL_Status vst;
+  RPO_Vob third_vob(vst, sim_test::vob_handle(third.replica));
+  spec.home = third.replica;
+  spec.type = sim_test::add_hltype(third.replica, "Design");
+  RPO_Hyperlink far = open(third_vob, sim_test::add_hlink(spec).dbid);
+  size_t mark = hlink_rows().size();
+  RPO_HyperlinkType some(st, vob(), type_);
+  far.type(st, some);
+  EXPECT_EQ(st.value(), 1001);
+  EXPECT_TRUE(some.is_null());
+  EXPECT_EQ(hlink_rows_since(mark), std::vector<int>{RPO_HYPERLINK_MSG_FROM_UNAVAILABLE});
+}
+
+TEST_F(RpoHyperlink, IdNamesTypeDbidAndMountPath) {
+  unsigned int merge = 0;
+  GCL_Status st;
+  vob().predefined_object_util(st, VOB_WKOBJ_MERGE_HLTYPE, merge);
+  sim_test::HlinkSpec spec;
+  spec.home = replica();
+  spec.type = merge;
+  spec.from = sim_test::HlinkEndSpec{replica(), add_plain(8), "", false};
+  spec.to = sim_test::HlinkEndSpec{replica(), add_plain(8), "", false};
+  auto ids = sim_test::add_hlink(spec);
+  RPO_Hyperlink h = open(vob(), ids.dbid);
+  GCL_String mount, id;
+  vob().mount_pathname(st, mount);
+  h.id(st, id);
+  EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(std::string(id.c_str()),
+            "Merge@" + std::to_string(ids.dbid) + "@" + std::string(mount.c_str()));
+
+  spec.untypable = true;
+  RPO_Hyperlink untypable = open(vob(), sim_test::add_hlink(spec).dbid);
+  id = "x";
+  untypable.id(st, id);
+  EXPECT_EQ(st.value(), 1001);
+  EXPECT_STREQ(id.c_str(), "");
+}
+
+TEST_F(RpoHyperlink, FormatStringByDirection) {
+  uint32_t a = add_plain(5), b = add_plain(5);
+  RPO_Hyperlink h = open(vob(), local_link(a, b).dbid);
+  RPO_ViewTag view;
+  struct Case {
+    int direction;
+    const char* call;
+    const char* flag;
+  } cases[] = {{0, "vob_hlink_fmt_single_ended_info", "1"},
+               {1, "vob_hlink_fmt_single_ended_info", "0"},
+               {3, "vob_hlink_fmt_single_ended_info", "0"},
+               {2, "vob_hlink_fmt_info", nullptr}};
+  for (const Case& c : cases) {
+    GCL_Status st;
+    GCL_String out;
+    long calls = sim_test::calls(c.call);
+    h.format_string(st, out, view, RPO_HyperlinkRep::Direction(c.direction));
+    EXPECT_TRUE(st.is_ok()) << c.direction << ": " << st.error_message().c_str();
+    EXPECT_EQ(sim_test::calls(c.call), calls + 1) << c.direction;
+    if (c.flag) EXPECT_EQ(sim_test::last_args(c.call)[0], c.flag) << c.direction;
+    EXPECT_NE(std::string(out.c_str()).find(c.direction == 0 ? "src" : "dst"), std::string::npos)
+        << out.c_str();
+  }
+  sim_test::fail("vob_hlink_fmt_info");
+  GCL_Status st;
+  GCL_String out("keep");
+  h.format_string(st, out, view, RPO_HyperlinkRep::BOTH);
+  EXPECT_EQ(st.value(), sim_test::kPlannedFailure);
+  EXPECT_STREQ(out.c_str(), "");
+}
+
+TEST_F(RpoHyperlink, LookupsFromEndsTypesAndHandles) {
+  uint32_t a = add_plain(5);
+  uint32_t b = sim_test::add_vob_object(other(), 5);
+  auto ids = link(replica(), a, other(), b);
+  GCL_Status st;
+  RPO_VobObject from(st, vob(), a), to(st, other_vob(), b);
+  RPO_HyperlinkType t(st, vob(), type_);
+  RPO_Hyperlink by_type(st, from, to, t);
+  EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(by_type.dbid(), ids.dbid);
+  EXPECT_TRUE(by_type.vob() == vob());
+
+  RPO_Hyperlink by_handle(st, other_vob(), ids.to_handle, 7);
+  EXPECT_TRUE(st.is_ok());
+  EXPECT_EQ(by_handle.dbid(), ids.dbid);
+  EXPECT_TRUE(by_handle.vob() == vob());
+
+  RPO_Hyperlink none(st, to, from, t);
+  EXPECT_EQ(st.value(), 1002);
+  EXPECT_TRUE(none.is_null());
+  RPO_Hyperlink wk(st, from, to, VOB_WKOBJ_MERGE_HLTYPE);
+  EXPECT_EQ(st.value(), 1002);
+  EXPECT_TRUE(wk.is_null());
+}
+
+TEST_F(RpoHyperlink, SelectorFallsBackToTheDatabaseIdForm) {
+  RPO_Hyperlink h = open(vob(), local_link(add_plain(5), add_plain(5)).dbid);
+  RPO_ViewTag view;
+  GCL_Status st;
+  RPO_ObjSelector own;
+  h.body()->construct_selector(st, view, own);
+  EXPECT_TRUE(st.is_ok());
+  sim_test::fail("vob_obj_get_selector");
+  RPO_ObjSelector fallback;
+  h.body()->construct_selector(st, view, fallback);
+  EXPECT_TRUE(st.is_ok());
+  EXPECT_EQ(fallback.kind().kind(), 3);
+}
+
+TEST_F(RpoHyperlink, NullBodyFailsTheCheck) {
+  RPO_Hyperlink h;
+  GCL_Status st;
+  GCL_String text;
+  sim_test::clear_internal_errors();
+  h.to_text(st, text);
+  EXPECT_EQ(st.value(), 1001);
+  ASSERT_EQ(sim_test::internal_errors().size(), 1u);
+  EXPECT_EQ(sim_test::internal_errors()[0].line, 839);
+}
+
+TEST_F(RpoHyperlink, PrintOutAndList) {
+  uint32_t a = add_plain(5), b = add_named(20, "REL1");
+  RPO_Hyperlink h = open(vob(), local_link(a, b).dbid);
+  std::ostringstream out;
+  h.body()->insert(out);
+  const std::string text = out.str();
+  for (const char* line : {"Hyperlink Type:", "From Object:", "To Object: ", "From String: src",
+                           "To String: dst", "Comments: "})
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+  RPO_HyperlinkList list(8);
+  list.Append(h);
+  EXPECT_EQ(list[0].dbid(), h.dbid());
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// Attributes and triggers of VOB objects: listing limits and batch sizes,
+// a raise from inside the listing closes the cursor and passes on, and the
+// plain and inheritable trigger forms.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "object_test_support.h"
+#include "pfm.h"
+#include "rpo_attribute_list.h"
+#include "rpo_trigger_type.h"
+#include "rpo_vob_object.h"
+#include "sim_test_attrs.h"
+#include "sim_test_types.h"
+
+namespace {
+
+class RpoVobObjectAttrs : public ObjectWorldTest {
+ protected:
+  void SetUp() override {
+    ObjectWorldTest::SetUp();
+    type_ = sim_test::add_type(replica(), 15, "N");
+    sim_test::set_attype(replica(), type_, sim_test::AttypeFacts{1});
+    obj_ = add_named(20, "REL1");
+  }
+  void attach(int n) {
+    for (int i = 0; i < n; ++i) sim_test::add_attr(replica(), obj_, {type_, 1, std::to_string(i)});
+  }
+  RPO_VobObject object() {
+    GCL_Status st;
+    return RPO_VobObject(st, vob(), obj_);
+  }
+  uint32_t type_ = 0, obj_ = 0;
+};
+
+TEST_F(RpoVobObjectAttrs, LimitsAndBatches) {
+  attach(20);
+  RPO_VobObject o = object();
+  GCL_Status st;
+  RPO_AttributeList list(8);
+  list.Append(RPO_Attribute());
+  o.attributes(st, list, 0);
+  EXPECT_TRUE(st.is_ok());
+  EXPECT_EQ(list.Length(), 1u);
+  EXPECT_EQ(sim_test::calls("vob_obj_next_attrs"), 0);
+
+  o.attributes(st, list, 3);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  ASSERT_EQ(list.Length(), 3u);
+  EXPECT_EQ(list[2].m_value.unparse().compare(GCL_String("2")), 0);
+  EXPECT_EQ(list[0].m_type.dbid(), type_);
+  EXPECT_EQ(sim_test::last_args("vob_obj_next_attrs")[2], "3");
+
+  for (int limit : {-1, -5, 100}) {
+    long before = sim_test::calls("vob_obj_next_attrs");
+    o.attributes(st, list, limit);
+    ASSERT_TRUE(st.is_ok()) << limit;
+    EXPECT_EQ(list.Length(), 20u) << limit;
+    EXPECT_EQ(sim_test::last_args("vob_obj_next_attrs")[2], "16");
+    EXPECT_EQ(sim_test::calls("vob_obj_next_attrs") - before, 3) << limit;  // 16, 4, end
+  }
+  RPO_VobObject null_object;
+  null_object.attributes(st, list, -1);
+  EXPECT_TRUE(st.is_ok());
+  EXPECT_EQ(list.Length(), 20u);
+}
+
+TEST_F(RpoVobObjectAttrs, ARaiseOnTheSecondBatchPassesOnWithTheCursorClosed) {
+  attach(20);
+  RPO_VobObject o = object();
+  sim_test::raise_in("vob_obj_next_attrs", 2, 4242);
+  GCL_Status st;
+  RPO_AttributeList list(8);
+  try {
+    o.attributes(st, list, -1);
+    ADD_FAILURE() << "no raise";
+  } catch (const pfm_unwind& u) {
+    EXPECT_EQ(u.status, 4242);
+  }
+  EXPECT_EQ(list.Length(), 16u);
+  EXPECT_EQ(sim_test::live("vob.cursors"), 0);
+  EXPECT_EQ(sim_test::calls("vob_ob_cursor_close"), 1);
+}
+
+TEST_F(RpoVobObjectAttrs, FailuresCloseTheCursorAndKeepWhatWasListed) {
+  attach(20);
+  RPO_VobObject o = object();
+  sim_test::fail("vob_obj_next_attrs", 2);
+  GCL_Status st;
+  RPO_AttributeList list(8);
+  o.attributes(st, list, -1);
+  EXPECT_EQ(st.value(), sim_test::kPlannedFailure);
+  EXPECT_EQ(list.Length(), 16u);
+  EXPECT_EQ(sim_test::live("vob.cursors"), 0);
+}
+
+TEST_F(RpoVobObjectAttrs, SetAndRemoveAttributes) {
+  RPO_VobObject o = object();
+  GCL_Status st;
+  RPO_Attribute a;
+  a.m_type = RPO_AttributeType(st, vob(), type_);
+  a.m_value = RPO_Value(st, GCL_String("9"), 1);
+  o.set_attribute(st, a, GCL_String("set"));
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(sim_test::attrs_of(replica(), obj_),
+            (std::vector<sim_test::AttrFact>{{type_, 1, "9"}}));
+  auto args = sim_test::last_args("vob_obj_add_attr");
+  EXPECT_EQ(args[2], std::to_string(type_));
+  EXPECT_EQ(args[3], "");
+  EXPECT_EQ(args[4], "1");
+  EXPECT_EQ(args[6], "set");
+  o.remove_attribute(st, a, GCL_String());
+  EXPECT_TRUE(st.is_ok());
+  o.remove_attribute(st, a, GCL_String());
+  EXPECT_EQ(st.value(), 1002);
+  EXPECT_FALSE(std::string(st.error_message().c_str()).empty());
+}
+
+TEST_F(RpoVobObjectAttrs, PlainAndInheritableTriggers) {
+  uint32_t tt = sim_test::add_type(replica(), 17, "T");
+  GCL_Status st;
+  RPO_TriggerType t(st, vob(), tt);
+  RPO_VobObject o = object();
+  o.add_trigger(st, t, GCL_String(), true);
+  o.add_inheritable_trigger(st, t, GCL_String(), false);
+  EXPECT_EQ(sim_test::triggers_of(replica(), obj_),
+            (std::vector<sim_test::TriggerFact>{{tt, true, 1}, {tt, false, 0}}));
+  o.remove_inheritable_trigger(st, t, GCL_String());
+  ASSERT_TRUE(st.is_ok());
+  EXPECT_EQ(sim_test::last_args("vob_obj_drop_trigger")[3], "0");
+  o.remove_trigger(st, t, GCL_String());
+  EXPECT_EQ(sim_test::last_args("vob_obj_drop_trigger")[3], "1");
+  EXPECT_TRUE(sim_test::triggers_of(replica(), obj_).empty());
+  o.remove_trigger(st, t, GCL_String());
+  EXPECT_EQ(st.value(), 1002);
+}
+
+}  // namespace

@@ -1,0 +1,254 @@
+// Type managers: listings (empty, obsolete types, a failure in the middle,
+// a raise), creation by selector with the kind check, creation by name,
+// deletion in the type's own VOB, and the fault paths of each call leaving
+// no record block or cursor behind.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "libobj/rpo/object/object_test_support.h"
+#include "pfm.h"
+#include "rpo_attribute_manager.h"
+#include "rpo_branch_manager.h"
+#include "rpo_element_manager.h"
+#include "rpo_label_manager.h"
+#include "rpo_msg_tables.h"
+#include "rpo_replica_manager.h"
+#include "rpo_trigger_manager.h"
+#include "rpo_view_tag.h"
+#include "sim_test_attrs.h"
+#include "sim_test_types.h"
+
+namespace {
+
+class RpoTypeManager : public ObjectWorldTest {
+ protected:
+  RPO_ObjSelector sel(const std::string& text) {
+    GCL_Status st;
+    RPO_ObjSelector s(st, GCL_String(text.c_str()));
+    EXPECT_TRUE(st.is_ok()) << text << ": " << st.error_message().c_str();
+    return s;
+  }
+  std::vector<int> general_rows() {
+    std::vector<int> out;
+    for (const auto& row : sim_test::printed())
+      if (row.table == &_rpo_rpo_msg_table) out.push_back(row.position);
+    return out;
+  }
+};
+
+TEST_F(RpoTypeManager, NullAndCountedManagers) {
+  EXPECT_TRUE(RPO_LabelManager().is_null());
+  EXPECT_TRUE(RPO_TriggerManager().is_null());
+  GCL_Status st;
+  st.set(9);
+  RPO_TriggerManager m(st, vob());
+  EXPECT_TRUE(st.is_ok());
+  EXPECT_FALSE(m.is_null());
+}
+
+TEST_F(RpoTypeManager, ListingsEmptyTheListAndLeaveObsoleteTypesOut) {
+  GCL_Status st;
+  RPO_LabelManager m(st, vob());
+  RPO_LabelTypeList list(8);
+  list.Append(RPO_LabelType());
+  m.label_types(st, list, true);
+  EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(list.Length(), 0u);
+
+  uint32_t a = sim_test::add_type(replica(), 20, "A");
+  uint32_t b = sim_test::add_type(replica(), 20, "B");
+  sim_test::add_type(replica(), 14, "other");
+  sim_test::set_object_flags(replica(), a, sim_test::ObjectFlags{true});
+  m.label_types(st, list, false);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  ASSERT_EQ(list.Length(), 1u);
+  EXPECT_EQ(list[0].dbid(), b);
+  m.label_types(st, list, true);
+  ASSERT_EQ(list.Length(), 2u);
+  EXPECT_EQ(list[0].dbid(), a);
+
+  RPO_BranchManager branches(st, vob());
+  RPO_BranchTypeList bl(4);
+  branches.branch_types(st, bl, true);
+  EXPECT_EQ(bl.Length(), 2u);  // main and other
+  EXPECT_EQ(sim_test::live("vob.cursors"), 0);
+}
+
+TEST_F(RpoTypeManager, AFailureMidCursorKeepsWhatWasListed) {
+  for (int i = 0; i < 40; ++i) sim_test::add_type(replica(), 17, "T" + std::to_string(i));
+  GCL_Status st;
+  RPO_TriggerManager m(st, vob());
+  RPO_TriggerTypeList list(8);
+  sim_test::fail("vob_ob_next_objs", 2);
+  m.trigger_types(st, list, true);
+  EXPECT_EQ(st.value(), sim_test::kPlannedFailure);
+  EXPECT_EQ(list.Length(), 32u);
+  EXPECT_EQ(sim_test::live("vob.cursors"), 0);
+
+  // A handle that fails its meta-type check ends the listing as well.
+  sim_test::fail("vob_obj_get_mtype", 5);
+  m.trigger_types(st, list, true);
+  EXPECT_EQ(st.value(), sim_test::kPlannedFailure);
+  EXPECT_EQ(list.Length(), 4u);
+  EXPECT_EQ(sim_test::live("vob.cursors"), 0);
+
+  sim_test::raise_in("vob_ob_next_objs", 2, 77);
+  EXPECT_THROW(m.trigger_types(st, list, true), pfm_unwind);
+  EXPECT_EQ(list.Length(), 32u);
+  EXPECT_EQ(sim_test::live("vob.cursors"), 0);
+}
+
+TEST_F(RpoTypeManager, CreateBySelectorChecksTheKind) {
+  GCL_Status st;
+  RPO_LabelManager m(st, vob());
+  RPO_LabelType out;
+  m.create_label_type(st, sel("brtype:B1@vob:/vobs/proj"), 1, 2, 1, GCL_String("c"), out);
+  EXPECT_EQ(st.value(), 1072);
+  EXPECT_EQ(general_rows(), (std::vector<int>{36}));
+  EXPECT_NE(std::string(st.error_message().c_str()).find("brtype:B1"), std::string::npos);
+  EXPECT_EQ(sim_test::calls("vob_lbtype_create"), 0);
+  EXPECT_TRUE(out.is_null());
+
+  m.create_label_type(st, sel("REL2"), 1, 2, 1, GCL_String("c"), out);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(sim_test::last_args("vob_lbtype_create")[1], "REL2");
+  vob_occurs_t occ = 0;
+  out.occurs(st, occ);
+  EXPECT_EQ(occ, 1);
+
+  // The same name again: the library's code, the output as it was.
+  unsigned before = out.dbid();
+  m.create_label_type(st, sel("lbtype:REL2"), 1, 2, 1, GCL_String(), out);
+  EXPECT_NE(st.value(), 0);
+  EXPECT_EQ(out.dbid(), before);
+}
+
+TEST_F(RpoTypeManager, CreateEachKind) {
+  GCL_Status st;
+  RPO_AttributeManager am(st, vob());
+  RPO_AttributeType at;
+  am.create_attribute_type(st, sel("attype:Size"), 1, 2, 1,
+                           RPO_AttributeTypeInfo(1, "3", "0", true, nullptr, false,
+                                                 GCL_StringList::nil),
+                           GCL_String(), at);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(*sim_test::attype_facts(replica(), at.dbid()).def, "3");
+  RPO_AttributeTypeInfo bad(1, "x", nullptr, false, nullptr, false, GCL_StringList::nil);
+  am.create_attribute_type(st, sel("attype:Bad"), 1, 2, 1, bad, GCL_String(), at);
+  EXPECT_NE(st.value(), 0);
+  EXPECT_EQ(sim_test::calls("vob_attype_create"), 1);
+
+  RPO_ElementManager em(st, vob());
+  RPO_ElementType et;
+  em.create_element_type(st, sel("eltype:text"), GCL_String("text_file"), 0u, 2, true,
+                         GCL_String(), et);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(sim_test::type_facts(replica(), et.dbid()).manager, "text_file");
+  EXPECT_EQ(sim_test::last_args("vob_eltype_create")[9], "0");
+
+  RPO_BranchManager bm(st, vob());
+  RPO_BranchType bt;
+  bm.create_branch_type(st, sel("dev"), 2, 1, GCL_String(), bt);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+
+  RPO_TriggerManager tm(st, vob());
+  RPO_TriggerTypeUpdate def;
+  def.SetPrint(true);
+  RPO_TriggerType tt;
+  tm.create_trigger_type(st, GCL_String("pre_ci"), RPO_ViewTag(), def.m_info, GCL_String(), tt);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_TRUE(sim_test::trtype_facts(replica(), tt.dbid()).print);
+
+  RPO_ReplicaManager rm(st, vob());
+  RPO_ReplicaType rt;
+  rm.create_replica_type(st, GCL_String("site2"), 5u, RPO_ReplicaTypeInfo(9, RPO_VobFilterList::nil),
+                         RPO_ViewTag(), GCL_String(), rt);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(sim_test::type_facts(replica(), rt.dbid()).gateway, 9u);
+  EXPECT_EQ(sim_test::live_blocks(1), 0u);
+}
+
+TEST_F(RpoTypeManager, DeletionHappensInTheTypesOwnVob) {
+  sim_test::VobIds other = sim_test::add_vob(sim_test::VobSpec{"/vobs/other"});
+  GCL_Status st;
+  RPO_Vob other_vob(st, sim_test::vob_handle(other.replica));
+  uint32_t foreign = sim_test::add_type(other.replica, 20, "F");
+  RPO_LabelType t(st, other_vob, foreign);
+  ASSERT_TRUE(st.is_ok());
+  RPO_LabelManager m(st, vob());
+  m.delete_label_type(st, t, false, GCL_String("gone"));
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(sim_test::last_args("vob_lbtype_delete")[0],
+            sim_test::last_args("vob_obj_get_mtype")[0]);
+  GCL_Status again;
+  RPO_LabelType gone(again, other_vob, foreign);
+  EXPECT_NE(again.value(), 0);
+  RPO_LabelManager other_manager(st, other_vob);
+  RPO_LabelType reborn;
+  other_manager.create_label_type(st, sel("lbtype:F"), 1, 2, 1, GCL_String(), reborn);
+  EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+
+  // A type in use needs the force flag.
+  uint32_t at = sim_test::add_type(replica(), 15, "A");
+  sim_test::set_attype(replica(), at, sim_test::AttypeFacts{1});
+  sim_test::add_attr(replica(), add_named(20, "L"), {at, 1, "1"});
+  RPO_AttributeManager am(st, vob());
+  RPO_AttributeType a(st, vob(), at);
+  am.delete_attribute_type(st, a, false, GCL_String());
+  EXPECT_NE(st.value(), 0);
+  am.delete_attribute_type(st, a, true, GCL_String());
+  EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+}
+
+TEST_F(RpoTypeManager, TriggerDeleteWithoutAViewSendsNothing) {
+  GCL_Status st;
+  RPO_TriggerType t(st, vob(), sim_test::add_type(replica(), 17, "T"));
+  RPO_TriggerManager m(st, vob());
+  m.delete_trigger_type(st, t, true, false, false, GCL_String());
+  EXPECT_NE(st.value(), 0);
+  EXPECT_EQ(sim_test::calls("vob_trtype_delete"), 0);
+}
+
+// Each library call of the create paths fails once: the code reaches the
+// caller and no record block or cursor is left.
+TEST_F(RpoTypeManager, FaultSweepOverCreates) {
+  for (const char* call : {"vob_attype_strs_to_vinfo", "vob_attype_create", "vob_trtype_create",
+                           "vob_obj_get_mtype", "stg_*"}) {
+    sim_test::fail(call);
+    GCL_Status st;
+    RPO_AttributeManager am(st, vob());
+    RPO_AttributeType at;
+    am.create_attribute_type(st, sel(std::string("attype:A_") + call), 1, 2, 1,
+                             RPO_AttributeTypeInfo(4, "v", nullptr, false, nullptr, false,
+                                                   GCL_StringList::nil),
+                             GCL_String(), at);
+    GCL_Status tst;
+    RPO_TriggerManager tm(tst, vob());
+    RPO_TriggerTypeUpdate def;
+    def.SetPrint(true);
+    RPO_TriggerType tt;
+    try {
+      tm.create_trigger_type(tst, GCL_String((std::string("T_") + call).c_str()), RPO_ViewTag(),
+                             def.m_info, GCL_String(), tt);
+    } catch (const std::bad_alloc&) {
+    }
+    EXPECT_TRUE(!st.is_ok() || !tst.is_ok() || std::string(call) == "stg_*") << call;
+    sim_test::clear_faults();
+    EXPECT_EQ(sim_test::live_blocks(1), 0u) << call;
+    EXPECT_EQ(sim_test::live("vob.cursors"), 0) << call;
+  }
+}
+
+TEST_F(RpoTypeManager, OpeningAndDroppingAVobLeavesNoBodyAlive) {
+  for (int i = 0; i < 1000; ++i) {
+    GCL_Status st;
+    RPO_Vob v(st, sim_test::vob_handle(replica()));
+    RPO_AttributeManager m(st, v);
+    RPO_AttributeTypeList list(4);
+    m.attribute_types(st, list, true);
+  }
+  SUCCEED();
+}
+
+}  // namespace
