@@ -42,7 +42,7 @@ TEST_F(RpoLabelBranchType, LabelRedefinitionReadsBackWhatIsUnset) {
   };
   for (const Case& c : cases) {
     GCL_Status st;
-    uint32_t d = add_type(20, std::string("L") + c.what, {2, 2, 2});
+    uint32_t d = add_type(20, std::string("L") + c.what, values(2, 2, 2));
     RPO_LabelType t(st, vob(), d);
     const char* reads[] = {"vob_type_get_master_kind", "vob_type_get_occurs",
                            "vob_type_get_globalness"};
@@ -64,7 +64,7 @@ TEST_F(RpoLabelBranchType, LabelRedefinitionReadsBackWhatIsUnset) {
 
 TEST_F(RpoLabelBranchType, LabelRedefinitionStoresAndRecordsAnEvent) {
   GCL_Status st;
-  uint32_t d = add_type(20, "REL", {1, 2, 1});
+  uint32_t d = add_type(20, "REL", values(1, 2, 1));
   RPO_LabelType t(st, vob(), d);
   RPO_LabelTypeUpdate record;
   record.SetGlobalness(1);
@@ -101,7 +101,7 @@ TEST_F(RpoLabelBranchType, NoBitSetMakesNoCall) {
 
 TEST_F(RpoLabelBranchType, BranchRedefinitionNeverSendsAMasterKind) {
   GCL_Status st;
-  uint32_t d = add_type(14, "dev", {2, 1, 2});
+  uint32_t d = add_type(14, "dev", values(2, 1, 2));
   RPO_BranchType t(st, vob(), d);
   RPO_BranchTypeUpdate record;
   record.SetMasterKind(1);
