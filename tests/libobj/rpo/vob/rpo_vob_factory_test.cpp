@@ -185,9 +185,11 @@ TEST_F(VobFactory, EachVobAndViewCallFailsCleanly) {
     sysutl_uid_to_usid(1001, &user);
     sysutl_gid_to_gsid(2001, &group);
     sim_test::set_vob_owner(ids.replica, {user, group, {group}});
-    sim_test::set_vob_lock(ids.replica, sim_test::VobLock{true});
-    sim_test::add_view({std::string("view-") + call, kRegion});
-    sim_test::add_vob_view(ids.replica, sim_test::add_view({std::string("w-") + call, kRegion}).uuid);
+    sim_test::VobLock locked;
+    locked.locked = true;
+    sim_test::set_vob_lock(ids.replica, locked);
+    add_view(std::string("view-") + call);
+    sim_test::add_vob_view(ids.replica, add_view(std::string("w-") + call).uuid);
     uint32_t link = sim_test::add_vob_object(ids.replica, 7, std::string("/vobs/") + call + "/l", "t");
     sim_test::fail(call);
 
