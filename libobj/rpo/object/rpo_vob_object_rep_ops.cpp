@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <iostream>
+#include <cstring>
 #include <memory>
 
 #include "gcl_imsg_redirect.h"
@@ -39,13 +40,29 @@ void RPO_VobObjectRep::events(GCL_Status& st, RPO_EventList& out, int limit, boo
   const int batch = limit < 0 || limit > kEventBatch ? kEventBatch : limit;
   RPO_VobCursor cursor(m_vob);
   uint32_t ids[kEventBatch];
-  while (out.Length() < want) {
+  // The dbids are gathered first and the list filled once at its final
+  // size: growing it by its chunk would copy a long history over and over.
+  std::unique_ptr<uint32_t[]> found;
+  unsigned size = 0, room = 0;
+  while (size < want) {
     int count = 0;
     st.set(vob_obj_next_evenths(m_vob.handle(), m_dbid, flag ? 1 : 0, cursor.handle(), batch,
                                 ids, &count));
     if (!st.is_ok() || cursor.is_null()) break;
-    for (int i = 0; i < count && i < kEventBatch; ++i) out.Append(RPO_Event(m_vob.handle(), ids[i]));
+    if (count > kEventBatch) count = kEventBatch;
+    if (count <= 0) continue;
+    if (size + unsigned(count) > room) {
+      room = room ? 2 * room : 4 * kEventBatch;
+      std::unique_ptr<uint32_t[]> larger(new uint32_t[room]);
+      if (size) std::memcpy(larger.get(), found.get(), size * sizeof(uint32_t));
+      found = std::move(larger);
+    }
+    std::memcpy(found.get() + size, ids, unsigned(count) * sizeof(uint32_t));
+    size += unsigned(count);
   }
+  if (size == 0) return;
+  out.Preallocate(size);
+  for (unsigned i = 0; i < size; ++i) out.Append(RPO_Event(m_vob.handle(), found[i]));
 }
 
 void RPO_VobObjectRep::event(GCL_Status& st, vob_evkind_t kind, RPO_Event& out) const {
