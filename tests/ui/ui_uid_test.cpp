@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "internal/ui_uid_internal.h"
+#include "ui_uid_internal.h"
 #include "support/child_process.h"
 #include "support/tempdir.h"
 #include "support/xdrive.h"

@@ -22,8 +22,8 @@
 #include <string>
 
 #include "coop.h"
-#include "coop_internal.h"
-#include "coop_start_internal.h"
+#include "coop/coop_internal.h"
+#include "coop/coop_start_internal.h"
 #include "pfm.h"
 #include "support/imsg_capture.h"
 #include "support/scoped_env.h"

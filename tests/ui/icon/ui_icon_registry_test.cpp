@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "internal/ui_icon_internal.h"
+#include "icon/ui_icon_internal.h"
 #include "support/imsg_capture.h"
 #include "support/scoped_env.h"
 #include "support/tempdir.h"

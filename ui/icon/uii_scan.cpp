@@ -9,7 +9,7 @@
 #include <new>
 #include <vector>
 
-#include "internal/ui_icon_internal.h"
+#include "ui_icon_internal.h"
 #include "stg.h"
 #include "uii_gram.h"
 

@@ -17,7 +17,7 @@
 #include <cstring>
 #include <string>
 
-#include "internal/ui_icon_internal.h"
+#include "icon/ui_icon_internal.h"
 #include "support/screenshot.h"
 #include "support/tempdir.h"
 #include "support/xvfb.h"

@@ -13,7 +13,7 @@
 #include "fileutl.h"
 #include "hash.h"
 #include "imsg.h"
-#include "internal/ui_icon_internal.h"
+#include "ui_icon_internal.h"
 #include "pfm.h"
 #include "stg.h"
 #include "sysutl.h"

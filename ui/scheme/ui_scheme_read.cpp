@@ -10,7 +10,7 @@
 #include <X11/Intrinsic.h>
 #include <X11/Xresource.h>
 
-#include "internal/ui_scheme_internal.h"
+#include "ui_scheme_internal.h"
 #include "ui_scheme_state.h"
 
 namespace ui_scheme {

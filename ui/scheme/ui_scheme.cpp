@@ -15,7 +15,7 @@
 #include <X11/Intrinsic.h>
 #include <X11/Xatom.h>
 
-#include "internal/ui_scheme_internal.h"
+#include "ui_scheme_internal.h"
 #include "tbs.h"
 #include "ui_scheme_state.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "internal/ui_icon_internal.h"
+#include "ui_icon_internal.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "internal/ui_icon_internal.h"
+#include "icon/ui_icon_internal.h"
 #include "support/imsg_capture.h"
 #include "support/tempdir.h"
 

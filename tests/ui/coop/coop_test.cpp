@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "coop.h"
-#include "coop_internal.h"
+#include "coop/coop_internal.h"
 #include "support/xdrive.h"
 #include "support/xtapp.h"
 

@@ -22,7 +22,7 @@
 #include <Xm/Label.h>
 #include <Xm/Xm.h>
 
-#include "internal/ui_scheme_internal.h"
+#include "scheme/ui_scheme_internal.h"
 #include "support/tempdir.h"
 #include "support/xvfb.h"
 #include "tbs.h"
@@ -493,7 +493,7 @@ TEST_F(SchemeDisplay, FreshWidgetGetsTheSchemesColoursAndFont) {
 // directory when SCHEMESEARCHPATH is unset: every palette name resolves.
 TEST_F(SchemeDisplay, ProductSchemesLoadFromTheConfigurationDirectory) {
   TempDir home;
-  const fs::path config = fs::path(__FILE__).parent_path() / ".." / ".." / "ui" / "config";
+  const fs::path config = fs::path(__FILE__).parent_path() / ".." / ".." / ".." / "ui" / "config";
   fs::copy(config, home.file("config"), fs::copy_options::recursive);
   setenv("VELO_HOME", home.path().c_str(), 1);
   unsetenv("SCHEMESEARCHPATH");

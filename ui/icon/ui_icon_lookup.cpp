@@ -8,7 +8,7 @@
 #include <X11/StringDefs.h>
 #include <X11/Xlib.h>
 
-#include "internal/ui_icon_internal.h"
+#include "ui_icon_internal.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "coop.h"
-#include "coop_internal.h"
-#include "coop_start_internal.h"
+#include "coop/coop_internal.h"
+#include "coop/coop_start_internal.h"
 #include "support/child_process.h"
 #include "support/imsg_capture.h"
 #include "support/scoped_env.h"

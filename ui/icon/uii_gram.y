@@ -5,7 +5,7 @@
 %define parse.trace
 
 %code requires {
-#include "internal/ui_icon_internal.h"
+#include "icon/ui_icon_internal.h"
 }
 
 %code {
