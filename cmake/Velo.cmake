@@ -54,6 +54,9 @@ set(VELO_TEST_ENV
 function(velo_gtest name)
   cmake_parse_arguments(T "SERIAL" "TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  # Exported, so that a library's names found at run time (dlsym) are found
+  # in a program that links the library's internal form.
+  set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   # The environment reaches discovery and every test through env(1): test
@@ -99,4 +102,84 @@ function(velo_benchmark name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# velo_add_library(<target> SOURCES <file>... [PUBLIC_LIBS <lib>...]
+#                  [PRIVATE_LIBS <lib>...] [STAMP <deliverable>] [DESCRIPTION <text>])
+# One shape for every shared library <target> = velo<name> (veloui, velogcl):
+# - public headers in <dir>/include/, installed under include/velo/; private
+#   headers beside the sources (the source folder is a private include dir);
+# - symbols hidden by default; <dir>/include/ headers mark the public names
+#   with the macro VELO_<NAME>_EXPORT from the generated <target>_export.h;
+# - VERSION and SOVERSION from the project version, the alias velo::<name>,
+#   install rules in the veloTargets export set, and lib<target>.pc;
+# - STAMP adds the version stamp (velo_version_stamp);
+# - <target>_objects is the OBJECT library holding the compiled sources: add
+#   generated sources or compile options to it. <target>_internal (static,
+#   built on demand) is for tests that reach private headers and hidden
+#   names: a test program links either every library it uses through its
+#   _internal form or none, so that it holds one copy of each module.
+function(velo_add_library target)
+  cmake_parse_arguments(L "" "STAMP;DESCRIPTION" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  string(REGEX REPLACE "^velo" "" name ${target})
+  string(TOUPPER ${name} upper)
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  set(gen ${CMAKE_CURRENT_BINARY_DIR}/include)
+
+  add_library(${target}_objects OBJECT ${L_SOURCES})
+  set_target_properties(${target}_objects PROPERTIES
+    CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_include_directories(${target}_objects PUBLIC ${dir}/include ${gen} PRIVATE ${dir})
+  target_link_libraries(${target}_objects PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_PRIVATE_LIBS})
+  if(L_STAMP)
+    velo_version_stamp(${target}_objects ${L_STAMP})
+  endif()
+
+  add_library(${target} SHARED $<TARGET_OBJECTS:${target}_objects>)
+  add_library(velo::${name} ALIAS ${target})
+  set_target_properties(${target} PROPERTIES EXPORT_NAME ${name}
+    VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${dir}/include>
+                             $<BUILD_INTERFACE:${gen}> $<INSTALL_INTERFACE:include/velo>)
+  target_link_libraries(${target} PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_PRIVATE_LIBS})
+
+  include(GenerateExportHeader)
+  generate_export_header(${target} BASE_NAME velo_${name}
+                         EXPORT_FILE_NAME ${gen}/${target}_export.h)
+
+  add_library(${target}_internal STATIC EXCLUDE_FROM_ALL $<TARGET_OBJECTS:${target}_objects>)
+  target_include_directories(${target}_internal PUBLIC ${dir}/include ${gen} ${dir}
+                             ${CMAKE_CURRENT_BINARY_DIR})
+  set(internal_libs)
+  foreach(lib ${L_PUBLIC_LIBS} ${L_PRIVATE_LIBS})
+    if(TARGET ${lib}_internal)
+      set(lib ${lib}_internal)
+    endif()
+    list(APPEND internal_libs ${lib})
+  endforeach()
+  target_link_libraries(${target}_internal PUBLIC ${internal_libs})
+
+  include(GNUInstallDirs)
+  install(TARGETS ${target} EXPORT veloTargets
+          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+          INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/velo)
+  install(DIRECTORY ${dir}/include/ ${gen}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/velo
+          FILES_MATCHING PATTERN "*.h")
+
+  # pkg-config: the velo libraries it needs by name, the rest as flags.
+  set(VELO_PC_NAME lib${target})
+  set(VELO_PC_DESCRIPTION "${L_DESCRIPTION}")
+  set(VELO_PC_LIB ${target})
+  set(requires)
+  foreach(lib ${L_PUBLIC_LIBS})
+    if(lib MATCHES "^velo[a-z]+$")
+      list(APPEND requires lib${lib})
+    endif()
+  endforeach()
+  list(JOIN requires ", " VELO_PC_REQUIRES)
+  file(RELATIVE_PATH VELO_PC_PREFIX /p/${CMAKE_INSTALL_LIBDIR}/pkgconfig /p)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/velo.pc.in
+                 ${CMAKE_CURRENT_BINARY_DIR}/lib${target}.pc @ONLY)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/lib${target}.pc
+          DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endfunction()

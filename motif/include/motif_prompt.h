@@ -3,6 +3,8 @@
 #ifndef VELO_MOTIF_PROMPT_H
 #define VELO_MOTIF_PROMPT_H
 
+#include "velomotif_export.h"
+
 #include "imsg.h"
 #include "msgtable.h"
 
@@ -11,13 +13,13 @@ extern "C" {
 #endif
 
 /* Text, file, list, proceed and yes_no dialogs, then a null entry. */
-extern const imsg_prompt_procs_t *imsg_xm_prompt_procs;
+extern VELO_MOTIF_EXPORT const imsg_prompt_procs_t *imsg_xm_prompt_procs;
 
 /* Every later text prompt of the process hides what is typed. */
-void set_password_flag(void);
+VELO_MOTIF_EXPORT void set_password_flag(void);
 
 /* Titles and button labels of the dialogs (catalogue "motif_lib", set 2). */
-extern const MessageTableRecord _motif_motif_msg_table;
+extern VELO_MOTIF_EXPORT const MessageTableRecord _motif_motif_msg_table;
 enum {
   MOTIF_MSG_PROMPT_TITLE = 0, /* "Tarsel Prompt" */
   MOTIF_MSG_YES = 1,

@@ -2,6 +2,8 @@
 #ifndef VELO_ADM_H
 #define VELO_ADM_H
 
+#include "velosim_export.h"
+
 #include <stddef.h>
 #include <stdint.h>
 
@@ -18,9 +20,9 @@ typedef struct adm_handle_s *adm_handle_t;
 
 /* A new handle for name in *handle: ADM_OK, or a code (with an error
  * message printed) and *handle left null. */
-int adm_get_handle(const char *name, adm_handle_t *handle);
+VELO_SIM_EXPORT int adm_get_handle(const char *name, adm_handle_t *handle);
 /* Frees *handle and sets it to null; a null handle is ignored. */
-void adm_free_handle(adm_handle_t *handle);
+VELO_SIM_EXPORT void adm_free_handle(adm_handle_t *handle);
 
 #ifdef __cplusplus
 }

@@ -1,7 +1,9 @@
 // Test hooks of the adm_ stand-in (C++ only, not part of the C interface).
 #pragma once
 
-namespace adm_test {
+#include "velosim_export.h"
+
+namespace adm_test VELO_SIM_EXPORT {
 
 // Handles made and not yet freed; handles freed since the last reset.
 long live_handles();

@@ -1,9 +1,11 @@
 // Test hooks of the stg_ stand-in (C++ only, not part of the C interface).
 #pragma once
 
+#include "veloplatform_export.h"
+
 #include <cstddef>
 
-namespace stg_test {
+namespace stg_test VELO_PLATFORM_EXPORT {
 
 // The nth allocation from now (1 = the next one) through stg_alloc,
 // stg_malloc, stg_realloc or stg_area_strdup returns null; 0 switches it off.

@@ -3,10 +3,12 @@
 // forced answer for the name-to-SID lookups.
 #pragma once
 
+#include "veloplatform_export.h"
+
 #include <string>
 #include <vector>
 
-namespace sysutl_test {
+namespace sysutl_test VELO_PLATFORM_EXPORT {
 
 struct User {
   std::string name;

@@ -2,6 +2,8 @@
 #ifndef VELO_TBS_H
 #define VELO_TBS_H
 
+#include "veloplatform_export.h"
+
 #include <stddef.h>
 #include <stdint.h>
 
@@ -18,15 +20,15 @@ extern "C" {
 #define TBS_VELO_HOME_MAX 512
 #define TBS_DEFAULT_HOME "/opt/velo"
 /* $VELO_HOME/bin */
-char *tbs_product_tool_dir(char *buffer);
+VELO_PLATFORM_EXPORT char *tbs_product_tool_dir(char *buffer);
 /* $VELO_HOME/lib/uid, with `tail` (may be null) below it */
-char *tbs_product_ui_uid_dir(char *buffer, const char *tail);
+VELO_PLATFORM_EXPORT char *tbs_product_ui_uid_dir(char *buffer, const char *tail);
 /* $VELO_HOME/config, with `tail` (may be null) below it */
-char *tbs_product_ui_config_dir(char *buffer, const char *tail);
+VELO_PLATFORM_EXPORT char *tbs_product_ui_config_dir(char *buffer, const char *tail);
 /* Prints "<app>: Internal error (<component>, <source>:<line>): " and the
  * text of (table, position) formatted with the arguments, as an error
  * message; returns. flags is unused. */
-void tbs_log_int_error(const char *component, const void *table, int position,
+VELO_PLATFORM_EXPORT void tbs_log_int_error(const char *component, const void *table, int position,
                        const char *source, int line, int flags, ...);
 
 #ifdef __cplusplus

@@ -2,6 +2,8 @@
 #ifndef VELO_VOB_H
 #define VELO_VOB_H
 
+#include "velosim_export.h"
+
 #include <stddef.h>
 #include <stdint.h>
 
@@ -12,8 +14,8 @@ extern "C" {
 /* Durations are whole seconds. days_to_duration gives 0 for negative (or
  * NaN) days and saturates at 0xFFFFFFFE, so that a finite number of days
  * never yields 0xFFFFFFFF, which callers keep for "unbounded". */
-float vob_utl_duration_to_days(unsigned duration);
-unsigned vob_utl_days_to_duration(float days);
+VELO_SIM_EXPORT float vob_utl_duration_to_days(unsigned duration);
+VELO_SIM_EXPORT unsigned vob_utl_days_to_duration(float days);
 
 #ifdef __cplusplus
 }

@@ -2,6 +2,8 @@
 #ifndef VELO_UI_UTIL_MSG_H
 #define VELO_UI_UTIL_MSG_H
 
+#include "veloui_export.h"
+
 #include "msgtable.h"
 
 #ifdef __cplusplus
@@ -18,7 +20,7 @@ enum {
   UIUTL_MSG_NO_TERMINAL = 5
 };
 
-extern const MessageTableRecord _uiUtl_ui_msg_table;
+extern VELO_UI_EXPORT const MessageTableRecord _uiUtl_ui_msg_table;
 
 #ifdef __cplusplus
 }
