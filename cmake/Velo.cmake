@@ -159,12 +159,11 @@ function(velo_add_library target)
   endforeach()
   target_link_libraries(${target}_internal PUBLIC ${internal_libs})
 
-  include(GNUInstallDirs)
   install(TARGETS ${target} EXPORT veloTargets
           LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
           INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/velo)
   install(DIRECTORY ${dir}/include/ ${gen}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/velo
-          FILES_MATCHING PATTERN "*.h")
+          FILES_MATCHING PATTERN "*.h" PATTERN "*_test_hooks.h" EXCLUDE)
 
   # pkg-config: the velo libraries it needs by name, the rest as flags.
   set(VELO_PC_NAME lib${target})
@@ -178,6 +177,7 @@ function(velo_add_library target)
   endforeach()
   list(JOIN requires ", " VELO_PC_REQUIRES)
   file(RELATIVE_PATH VELO_PC_PREFIX /p/${CMAKE_INSTALL_LIBDIR}/pkgconfig /p)
+  string(REGEX REPLACE "/$" "" VELO_PC_PREFIX ${VELO_PC_PREFIX})
   configure_file(${PROJECT_SOURCE_DIR}/cmake/velo.pc.in
                  ${CMAKE_CURRENT_BINARY_DIR}/lib${target}.pc @ONLY)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/lib${target}.pc
