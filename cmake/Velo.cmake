@@ -53,11 +53,11 @@ set(VELO_TEST_ENV
 # velo_gtest(<name> SOURCES ... LIBS ... [ENV ...] [LABELS ...] [TIMEOUT s] [SERIAL])
 function(velo_gtest name)
   cmake_parse_arguments(T "SERIAL" "TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
+  add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/isolation.cpp)
   # Exported, so that a library's names found at run time (dlsym) are found
   # in a program that links the library's internal form.
   set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   # The environment reaches discovery and every test through env(1): test
   # discovery keeps only the first entry of an ENVIRONMENT property.
@@ -74,6 +74,18 @@ function(velo_gtest name)
     list(APPEND props RUN_SERIAL TRUE)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
+  # The whole program once more, every test in one process in a random
+  # order (the seed is printed): no test may lean on another's state.
+  add_test(NAME ${name}.whole COMMAND ${name} --gtest_shuffle)
+  if(T_LABELS)
+    set(T_LABELS "${T_LABELS};whole")
+  else()
+    set(T_LABELS whole)
+  endif()
+  set_tests_properties(${name}.whole PROPERTIES TIMEOUT 900 LABELS "${T_LABELS}")
+  if(T_SERIAL)
+    set_tests_properties(${name}.whole PROPERTIES RUN_SERIAL TRUE)
+  endif()
 endfunction()
 
 # velo_fuzz_target(<name> SOURCES ... LIBS ...)

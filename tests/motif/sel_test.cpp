@@ -37,6 +37,8 @@ void NoteProperty(Widget, XtPointer, XEvent *, Boolean *) {}
 class Selection : public ::testing::Test {
  protected:
   void SetUp() override {
+    g_lost = nullptr;
+    g_lost_calls = 0;
     ASSERT_TRUE(x_.ok());
     shell_ = XtVaAppCreateShell("tool", "Tool", topLevelShellWidgetClass, x_.display, nullptr);
     owner_ = XtVaCreateManagedWidget("owner", xmTextWidgetClass, shell_, nullptr);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fileutl.h"
+#include "support/scoped_env.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -74,7 +75,7 @@ TEST(FileutlTmpfile, MakesDistinctFilesInTheDirectory) {
 
 TEST(FileutlTmpfile, UsesTmpdirWithoutADirectory) {
   velo_test::TempDir dir;
-  setenv("TMPDIR", dir.path().c_str(), 1);
+  velo_test::ScopedEnv tmpdir("TMPDIR", dir.path().c_str());
   char name[256];
   FILE *f = fileutl_tmpfile_ext_binary(nullptr, "p", "e", name, sizeof name);
   ASSERT_NE(f, nullptr);

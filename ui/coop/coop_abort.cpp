@@ -6,8 +6,6 @@
 
 #include "coop_internal.h"
 
-Widget AbortPopup = nullptr;
-int CoopAbortRequested = 0;
 
 CoopAbortPopupProc CoopAbortPopupMaker() {
   // libvelomotif is not a needed library of ours; the program that loads
@@ -20,6 +18,6 @@ void abortCallback(Widget w, XtPointer client, XtPointer call) {
   (void)client;
   (void)call;
   CoopTraceScope scope("abortCallback");
-  if (AbortPopup) XtPopdown(AbortPopup);
-  if (WaitingFor == 1) CoopAbortRequested = 1;
+  if (g_coop.AbortPopup) XtPopdown(g_coop.AbortPopup);
+  if (g_coop.WaitingFor == 1) g_coop.CoopAbortRequested = 1;
 }

@@ -14,17 +14,11 @@
 
 #include "coop_internal.h"
 
-const char *CoopHelpStringFile = "/tmp/map_string";
 
 namespace {
 
 const char kHelpClass[] = "Help";
-char g_help_command[1024];
-CoopMember g_help_member = {None, kHelpClass};
 
-bool g_help_decided = false;
-bool g_print_help = false;
-int g_help_fd = -1;  // open help-string file while the switch is on
 
 // The fixed file is opened without following a link, and only when it is a
 // regular file of the user's own: another user's file is never written.
@@ -51,27 +45,27 @@ void decide_print_help() {
   if (value == nullptr) return;
   if (std::isdigit(static_cast<unsigned char>(value[0])) && std::strtol(value, nullptr, 10) == 0)
     return;
-  g_print_help = true;
-  g_help_fd = open_help_file(CoopHelpStringFile);
-  if (g_help_fd < 0)
-    imsg_print(IMSG_ERROR, "Unable to open help string file \"%s\": %s\n", -1, CoopHelpStringFile,
+  g_coop.PrintHelp = true;
+  g_coop.HelpFd = open_help_file(g_coop.CoopHelpStringFile);
+  if (g_coop.HelpFd < 0)
+    imsg_print(IMSG_ERROR, "Unable to open help string file \"%s\": %s\n", -1, g_coop.CoopHelpStringFile,
                std::strerror(errno));
   else
-    imsg_print(IMSG_INFO, "Writing help strings to \"%s\"\n", -1, CoopHelpStringFile);
+    imsg_print(IMSG_INFO, "Writing help strings to \"%s\"\n", -1, g_coop.CoopHelpStringFile);
 }
 
 void first_help_request() {
-  if (g_help_decided) return;
-  g_help_decided = true;
-  CoopToolCommand(g_help_command, sizeof g_help_command, "xmentor");
-  const CoopClassEntry entries[] = {{kHelpClass, g_help_command}, {nullptr, nullptr}};
+  if (g_coop.HelpDecided) return;
+  g_coop.HelpDecided = true;
+  CoopToolCommand(g_coop.HelpCommand, sizeof g_coop.HelpCommand, "xmentor");
+  const CoopClassEntry entries[] = {{kHelpClass, g_coop.HelpCommand}, {nullptr, nullptr}};
   CoopRegisterClasses(entries);
   decide_print_help();
 }
 
 // The joined class up to its first "." (at most 127 characters).
 std::string own_class() {
-  std::string own = Comm.app_class ? Comm.app_class : "";
+  std::string own = g_coop.Comm.app_class ? g_coop.Comm.app_class : "";
   own = own.substr(0, 127);
   return own.substr(0, own.find('.'));
 }
@@ -79,8 +73,8 @@ std::string own_class() {
 void keep_last_key(const std::string &args) {
   size_t colon = args.find(':');
   std::string key = colon == std::string::npos ? std::string() : args.substr(colon + 1);
-  if (ftruncate(g_help_fd, 0) != 0) return;
-  ssize_t written = pwrite(g_help_fd, key.data(), key.size(), 0);
+  if (ftruncate(g_coop.HelpFd, 0) != 0) return;
+  ssize_t written = pwrite(g_coop.HelpFd, key.data(), key.size(), 0);
   (void)written;
 }
 
@@ -97,12 +91,12 @@ extern "C" void CoopHelpMessage(const char *key, int value, Widget placement) {
   first_help_request();
   if (key == nullptr) key = "";
   std::string args = own_class() + ":" + key;
-  if (g_print_help) {
+  if (g_coop.PrintHelp) {
     imsg_print(IMSG_INFO, "%s\n", -1, args.c_str());
-    if (g_help_fd >= 0) keep_last_key(args);
+    if (g_coop.HelpFd >= 0) keep_last_key(args);
   }
   // A failed request says so only through the start step's messages.
-  CoopSend(&g_help_member, help_kind(key), args.c_str(), value, placement);
+  CoopSend(&g_coop.HelpMember, help_kind(key), args.c_str(), value, placement);
 }
 
 extern "C" CoopStatus CoopRegisterExecWindow(int window, Widget placement, int flag,

@@ -3,6 +3,8 @@
 
 #include <X11/Xlib.h>
 
+#include <string>
+
 #include "coop.h"
 #include "hash.h"
 #include "imsg.h"
@@ -12,28 +14,76 @@ struct CoopComm {
   Widget shell;     // comm shell, null while the process has none
   char *app_class;  // copy of the class given when the shell was made
 };
-extern CoopComm Comm;
 
-extern long *CoopRootEvMaskP;          // application's root event mask, or null
-extern UiExecCallback CoopExecCallback;  // exec callback of the last join, or null
-extern hash_table_t ClassHash;         // class -> start command (caller's text)
+// One message-property name (COOP_MESSAGE<n>), interned on the comm
+// shell's display.
+struct CoopMessageProperty {
+  Atom atom;
+  char *name;
+  CoopMessageProperty *next;
+};
+
+// Coop's process-wide state: one record. Atoms, windows and widgets in it
+// belong to one X server; CoopResetForTests forgets them all, so that the
+// next test starts as a fresh process does.
+struct CoopState {
+  CoopComm Comm = {nullptr, nullptr};
+  long *CoopRootEvMaskP = nullptr;           // application's root event mask, or null
+  UiExecCallback CoopExecCallback = nullptr; // exec callback of the last join, or null
+  hash_table_t ClassHash = nullptr;          // class -> start command (caller's text)
+  hash_table_t MessageHash = nullptr;        // kind -> CoopMessageProc
+  XtAppContext ActionsContext = nullptr;     // where the comm actions were added
+
+  // Message-property names: written and not yet taken; ready for reuse,
+  // most recently freed first.
+  CoopMessageProperty *UsedProps = nullptr;
+  CoopMessageProperty *FreeProps = nullptr;
+  unsigned long PropCounter = 1;
+  Atom AppClassAtom = None;  // "COOP_APP_CLASS"
+  Atom MessageAtom = None;   // "COOP_MESSAGE"
+
+  std::string CoopSet;  // ZEP_COOP_SET, read once
+  bool CoopSetRead = false;
+  char AbortClass[32] = "";  // "Abort-<hostid>", registered on first use
+  char AbortCommand[1024] = "";
+
+  Widget AbortPopup = nullptr;      // popup of the current comm shell, or null
+  int CoopAbortRequested = 0;       // set by the popup's Cancel while a wait runs
+  Widget PlacementWidget = nullptr; // placement widget of the last send
+  int WaitingFor = 0;               // 1 while a start waits for its member
+  int ChildPid = 0;                 // process id of the last started member's shell
+  char Geometry[32] = "";           // geometry text of the popup; the shell keeps the pointer
+
+  // The probe: one request with one X error trapped.
+  unsigned long RequestSerial = 0;
+  int RequestStatus = 0;
+  int AtomStatus = 0;
+  XErrorHandler OldEventHandler = nullptr;
+  unsigned CoopTrapCodes = 0;  // bit n set: error code n is trapped
+
+  // Help requests. Where help keys are written while PRINT_HELP is on
+  // (tests point it elsewhere).
+  const char *CoopHelpStringFile = "/tmp/map_string";
+  char HelpCommand[1024] = "";
+  CoopMember HelpMember = {None, "Help"};
+  bool HelpDecided = false;
+  bool PrintHelp = false;
+  int HelpFd = -1;  // open help-string file while the switch is on
+};
+extern CoopState g_coop;
+
+// Frees what the state holds and puts it back as at start; the comm shell
+// and popup are left to their display (tests close it).
+void CoopResetForTests();
+// Frees the message-property records (part of the reset).
+void CoopFreeMessageProps();
+
 // The start command of one of the system's tools: csh execs it from the
 // tool directory.
 void CoopToolCommand(char *command, size_t size, const char *tool);
 // Sets key's value in a Coop table, making the table on first use.
 void CoopTableSet(hash_table_t *table, const char *key, void *value);
 
-extern Widget AbortPopup;      // popup of the current comm shell, or null
-extern Widget PlacementWidget; // placement widget of the last send
-extern int WaitingFor;         // 1 while a start waits for its member
-// Set by the popup's Cancel while a wait runs; the wait tests and clears it.
-extern int CoopAbortRequested;
-
-// The probe: one request with one X error trapped.
-extern unsigned long RequestSerial;
-extern int RequestStatus;
-extern int AtomStatus;
-extern XErrorHandler OldEventHandler;
 int badWindowHandler(Display *display, XErrorEvent *error);
 int badAtomHandler(Display *display, XErrorEvent *error);
 
@@ -42,29 +92,28 @@ int badAtomHandler(Display *display, XErrorEvent *error);
 // has met its error already; only one without a reply needs the XSync.
 template <class F>
 bool CoopProbe(Display *display, XErrorHandler handler, int *flag, F &&request) {
-  RequestSerial = NextRequest(display);
-  OldEventHandler = XSetErrorHandler(handler);
+  g_coop.RequestSerial = NextRequest(display);
+  g_coop.OldEventHandler = XSetErrorHandler(handler);
   *flag = 0;
   request();
   if (LastKnownRequestProcessed(display) + 1 < NextRequest(display)) XSync(display, False);
-  XSetErrorHandler(OldEventHandler);
+  XSetErrorHandler(g_coop.OldEventHandler);
   return *flag != 0;
 }
 
 // The BadWindow probe: true when request() hit BadWindow.
 template <class F>
 bool CoopProbeWindow(Display *display, F &&request) {
-  return CoopProbe(display, badWindowHandler, &RequestStatus, request);
+  return CoopProbe(display, badWindowHandler, &g_coop.RequestStatus, request);
 }
 
 // Runs request() with the given X error codes trapped for its serial; true
 // when one of them arrived. For requests whose failure a peer can cause.
 int CoopTrapHandler(Display *display, XErrorEvent *error);
-extern unsigned CoopTrapCodes;  // bit n set: error code n is trapped
 template <class F>
 bool CoopProbeCodes(Display *display, unsigned codes, F &&request) {
-  CoopTrapCodes = codes;
-  return CoopProbe(display, CoopTrapHandler, &RequestStatus, request);
+  g_coop.CoopTrapCodes = codes;
+  return CoopProbe(display, CoopTrapHandler, &g_coop.RequestStatus, request);
 }
 #define COOP_CODE(code) (1u << (code))
 
@@ -114,5 +163,3 @@ class CoopTraceScope {
   const char *name_;
 };
 
-// Where help keys are written while PRINT_HELP is on (tests point it elsewhere).
-extern const char *CoopHelpStringFile;

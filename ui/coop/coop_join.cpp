@@ -4,6 +4,7 @@
 #include <X11/Shell.h>
 #include <X11/StringDefs.h>
 #include <X11/Xatom.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,15 +40,18 @@ const MessageTableRecord _coop_ui_msg_table = {"ui_lib", "ui/coop", 109, 5, coop
 
 }  // extern "C"
 
-CoopComm Comm = {nullptr, nullptr};
-long *CoopRootEvMaskP = nullptr;
-UiExecCallback CoopExecCallback = nullptr;
-hash_table_t ClassHash = nullptr;
+CoopState g_coop;
 
-unsigned long RequestSerial = 0;
-int RequestStatus = 0;
-int AtomStatus = 0;
-XErrorHandler OldEventHandler = nullptr;
+void CoopResetForTests() {
+  std::free(g_coop.Comm.app_class);
+  hash_delete_ht(&g_coop.ClassHash);
+  hash_delete_ht(&g_coop.MessageHash);
+  CoopFreeMessageProps();
+  if (g_coop.HelpFd >= 0) close(g_coop.HelpFd);
+  g_coop = CoopState();
+}
+
+
 
 bool CoopTraceOn(int level) {
   return imsg_get_desired_verbosity() > level - 1 && imsg_should_trace("ui/coop", level);
@@ -62,22 +66,19 @@ CoopTraceScope::~CoopTraceScope() {
 }
 
 Atom CoopAppClassAtom(Display *display) {
-  static Atom atom = None;
-  if (atom == None) atom = CoopIntern(display, "COOP_APP_CLASS");
-  return atom;
+  if (g_coop.AppClassAtom == None) g_coop.AppClassAtom = CoopIntern(display, "COOP_APP_CLASS");
+  return g_coop.AppClassAtom;
 }
 
 const char *CoopMakePropName(const char *app_class) {
   static char name[101];
-  static std::string set;
-  static bool set_read = false;
-  if (!set_read) {
+  if (!g_coop.CoopSetRead) {
     const char *v = std::getenv("ZEP_COOP_SET");
-    set = v ? v : "DEF_COOP";
-    set_read = true;
+    g_coop.CoopSet = v ? v : "DEF_COOP";
+    g_coop.CoopSetRead = true;
   }
   // Longer names are cut silently: classes differing past the cut share a property.
-  std::snprintf(name, sizeof name, "%s.0x%x.0:%s", set.c_str(), unsigned(sysutl_myhostid()),
+  std::snprintf(name, sizeof name, "%s.0x%x.0:%s", g_coop.CoopSet.c_str(), unsigned(sysutl_myhostid()),
                 app_class ? app_class : "");
   COOP_TRACE(4, "CoopMakePropName returning \"%s\"\n", name);
   return name;
@@ -97,7 +98,7 @@ void CoopTableSet(hash_table_t *table, const char *key, void *value) {
 extern "C" void CoopRegisterClasses(const CoopClassEntry *table) {
   CoopTraceScope scope("CoopRegisterClasses");
   for (const CoopClassEntry *e = table; e && e->app_class; ++e)
-    CoopTableSet(&ClassHash, e->app_class, const_cast<char *>(e->command));
+    CoopTableSet(&g_coop.ClassHash, e->app_class, const_cast<char *>(e->command));
 }
 
 void CoopToolCommand(char *command, size_t size, const char *tool) {
@@ -106,12 +107,11 @@ void CoopToolCommand(char *command, size_t size, const char *tool) {
 }
 
 extern "C" const char *CoopGetAbortClass(void) {
-  static char app_class[32];
-  static char command[1024];
+  char *app_class = g_coop.AbortClass;
   if (!app_class[0]) {
-    std::snprintf(app_class, sizeof app_class, "%s-%d", "Abort", sysutl_myhostid());
-    CoopToolCommand(command, sizeof command, "xquelch");
-    const CoopClassEntry entries[] = {{app_class, command}, {nullptr, nullptr}};
+    std::snprintf(app_class, sizeof g_coop.AbortClass, "%s-%d", "Abort", sysutl_myhostid());
+    CoopToolCommand(g_coop.AbortCommand, sizeof g_coop.AbortCommand, "xquelch");
+    const CoopClassEntry entries[] = {{app_class, g_coop.AbortCommand}, {nullptr, nullptr}};
     CoopRegisterClasses(entries);
   }
   return app_class;
@@ -120,35 +120,34 @@ extern "C" const char *CoopGetAbortClass(void) {
 int badWindowHandler(Display *display, XErrorEvent *error) {
   CoopTraceScope scope("badWindowHandler");
   if (CoopTraceOn(3)) {
-    imsg_print(IMSG_TRACE, "Looking for request serial #%d\n", -1, int(RequestSerial));
+    imsg_print(IMSG_TRACE, "Looking for request serial #%d\n", -1, int(g_coop.RequestSerial));
     uiUtlXPrintError(display, error);
   }
-  if (error->serial == RequestSerial && error->error_code == BadWindow) {
-    RequestStatus = 1;
+  if (error->serial == g_coop.RequestSerial && error->error_code == BadWindow) {
+    g_coop.RequestStatus = 1;
     return 0;
   }
-  return OldEventHandler ? OldEventHandler(display, error) : 127;
+  return g_coop.OldEventHandler ? g_coop.OldEventHandler(display, error) : 127;
 }
 
-unsigned CoopTrapCodes = 0;
 
 int CoopTrapHandler(Display *display, XErrorEvent *error) {
-  if (error->serial == RequestSerial && error->error_code < 32 &&
-      (CoopTrapCodes & COOP_CODE(error->error_code))) {
-    RequestStatus = 1;
+  if (error->serial == g_coop.RequestSerial && error->error_code < 32 &&
+      (g_coop.CoopTrapCodes & COOP_CODE(error->error_code))) {
+    g_coop.RequestStatus = 1;
     return 0;
   }
-  return OldEventHandler ? OldEventHandler(display, error) : 127;
+  return g_coop.OldEventHandler ? g_coop.OldEventHandler(display, error) : 127;
 }
 
 int badAtomHandler(Display *display, XErrorEvent *error) {
   CoopTraceScope scope("badAtomHandler");
   if (CoopTraceOn(3)) uiUtlXPrintError(display, error);
   if (error->error_code == BadAtom) {
-    AtomStatus = 1;
+    g_coop.AtomStatus = 1;
     return 0;
   }
-  return OldEventHandler ? OldEventHandler(display, error) : 127;
+  return g_coop.OldEventHandler ? g_coop.OldEventHandler(display, error) : 127;
 }
 
 // Reads up to `length` long words of a property; the caller XFrees *data.
@@ -165,12 +164,12 @@ static bool read_prop(Display *d, Window w, Atom prop, long offset, long length,
 
 Window CoopFindWindow(Window own, const Window *list, int count, const char *app_class) {
   CoopTraceScope scope("CoopFindWindow");
-  Display *d = XtDisplay(Comm.shell);
+  Display *d = XtDisplay(g_coop.Comm.shell);
   size_t class_len = std::strlen(app_class);
   for (int i = 0; i < count; ++i) {
     Window w = list[i];
     if (own != None && w == own) {
-      if (Comm.app_class && std::strcmp(app_class, Comm.app_class) == 0) return w;
+      if (g_coop.Comm.app_class && std::strcmp(app_class, g_coop.Comm.app_class) == 0) return w;
       continue;
     }
     COOP_TRACE(4, "CoopWinExists( %x )\n", unsigned(w));
@@ -199,12 +198,12 @@ Window CoopFindWindow(Window own, const Window *list, int count, const char *app
 
 // Destroys the comm side after a refused join or on leaving.
 static void drop_comm() {
-  Display *d = XtDisplay(Comm.shell);
-  std::free(Comm.app_class);
-  Comm.app_class = nullptr;
-  XtDestroyWidget(Comm.shell);
-  Comm.shell = nullptr;
-  AbortPopup = nullptr;  // it was a child of the shell
+  Display *d = XtDisplay(g_coop.Comm.shell);
+  std::free(g_coop.Comm.app_class);
+  g_coop.Comm.app_class = nullptr;
+  XtDestroyWidget(g_coop.Comm.shell);
+  g_coop.Comm.shell = nullptr;
+  g_coop.AbortPopup = nullptr;  // it was a child of the shell
   CoopForgetMessageProps();
   XFlush(d);
 }
@@ -213,34 +212,35 @@ static const char coop_translations[] =
     "<ClientMessage> : CoopCatchMessage()\n<Prop> : CoopFreeProp()";
 
 static void make_comm(Widget parent, Widget *comm_out, const char *app_class) {
-  static bool actions_added = false;
-  if (!actions_added) {
+  // Actions belong to an application context: add them to each new one.
+  XtAppContext context = XtWidgetToApplicationContext(parent);
+  if (g_coop.ActionsContext != context) {
     static XtActionsRec actions[] = {
         {const_cast<char *>("CoopCatchMessage"), CoopCatchMessage},
         {const_cast<char *>("CoopFreeProp"), CoopFreeProp},
     };
-    XtAppAddActions(XtWidgetToApplicationContext(parent), actions, XtNumber(actions));
-    actions_added = true;
+    XtAppAddActions(context, actions, XtNumber(actions));
+    g_coop.ActionsContext = context;
   }
-  Comm.app_class = strdup(app_class);
+  g_coop.Comm.app_class = strdup(app_class);
   Arg args[2];
   XtSetArg(args[0], XtNwidth, 50);
   XtSetArg(args[1], XtNheight, 50);
-  Comm.shell = XtCreateWidget("coopComm", shellWidgetClass, parent, args, 2);
+  g_coop.Comm.shell = XtCreateWidget("coopComm", shellWidgetClass, parent, args, 2);
   static XtTranslations translations = nullptr;  // parsed once; Xt never frees tables
   if (!translations) translations = XtParseTranslationTable(const_cast<char *>(coop_translations));
-  XtOverrideTranslations(Comm.shell, translations);
-  XtRealizeWidget(Comm.shell);  // realised, never mapped
-  uiUtlRefresh(XtDisplay(Comm.shell));
-  if (comm_out) *comm_out = Comm.shell;
+  XtOverrideTranslations(g_coop.Comm.shell, translations);
+  XtRealizeWidget(g_coop.Comm.shell);  // realised, never mapped
+  uiUtlRefresh(XtDisplay(g_coop.Comm.shell));
+  if (comm_out) *comm_out = g_coop.Comm.shell;
   CoopAbortPopupProc make_popup = CoopAbortPopupMaker();
-  AbortPopup = make_popup ? make_popup(Comm.shell, abortCallback) : nullptr;
+  g_coop.AbortPopup = make_popup ? make_popup(g_coop.Comm.shell, abortCallback) : nullptr;
 }
 
 // Appends the comm window to the class property and reads it back in
 // batches of four until the first live member of the class shows.
 static CoopStatus join_class(Display *d, Window own, const char *app_class) {
-  Window root = RootWindowOfScreen(XtScreen(Comm.shell));
+  Window root = RootWindowOfScreen(XtScreen(g_coop.Comm.shell));
   const char *prop_name = CoopMakePropName(app_class);
   Atom prop = CoopIntern(d, prop_name);
   long element = long(own);
@@ -296,11 +296,11 @@ extern "C" CoopStatus CoopJoinExec(Widget parent, Widget *comm_out, const char *
                                    long *root_mask, UiExecCallback exec, int join) {
   CoopTraceScope scope("CoopJoinExec");
   COOP_TRACE(2, "Attempting to CoopJoin() as class \"%s\"\n", app_class);
-  CoopRootEvMaskP = root_mask;
-  CoopExecCallback = exec;
-  if (!Comm.shell) make_comm(parent, comm_out, app_class);
-  Display *d = XtDisplay(Comm.shell);
-  Window own = XtWindow(Comm.shell);
+  g_coop.CoopRootEvMaskP = root_mask;
+  g_coop.CoopExecCallback = exec;
+  if (!g_coop.Comm.shell) make_comm(parent, comm_out, app_class);
+  Display *d = XtDisplay(g_coop.Comm.shell);
+  Window own = XtWindow(g_coop.Comm.shell);
   XChangeProperty(d, own, CoopAppClassAtom(d), XA_STRING, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char *>(app_class), int(std::strlen(app_class)));
   CoopStatus status = join ? join_class(d, own, app_class) : CoopSuccess;
@@ -328,11 +328,11 @@ extern "C" CoopStatus CoopJoinSendOnly(Widget parent, Widget *comm_out, const ch
 extern "C" void CoopBreak(void) {
   CoopTraceScope scope("CoopBreak");
   COOP_TRACE(2, "Breaking from coop set.\n");
-  if (!Comm.shell) return;
-  Display *d = XtDisplay(Comm.shell);
+  if (!g_coop.Comm.shell) return;
+  Display *d = XtDisplay(g_coop.Comm.shell);
   // The whole property goes, whichever members it lists.
-  XDeleteProperty(d, RootWindowOfScreen(XtScreen(Comm.shell)),
-                  CoopIntern(d, CoopMakePropName(Comm.app_class)));
+  XDeleteProperty(d, RootWindowOfScreen(XtScreen(g_coop.Comm.shell)),
+                  CoopIntern(d, CoopMakePropName(g_coop.Comm.app_class)));
   drop_comm();
 }
 

@@ -24,12 +24,12 @@ extern "C" CoopStatus CoopGetWin(CoopMember *member, int start) {
   COOP_TRACE(3, "Looking to see if application class \"%s\" is running.\n",
              member->app_class ? member->app_class : "(null)");
   if (!member->app_class) return CoopBadClass;
-  if (start && (!ClassHash || !hash_str_lookup(ClassHash, member->app_class, nullptr, nullptr)))
+  if (start && (!g_coop.ClassHash || !hash_str_lookup(g_coop.ClassHash, member->app_class, nullptr, nullptr)))
     return CoopNoManager;
-  if (!Comm.shell) return CoopBadState;
+  if (!g_coop.Comm.shell) return CoopBadState;
 
-  Display *d = XtDisplay(Comm.shell);
-  Window root = RootWindowOfScreen(XtScreen(Comm.shell));
+  Display *d = XtDisplay(g_coop.Comm.shell);
+  Window root = RootWindowOfScreen(XtScreen(g_coop.Comm.shell));
   Atom prop = CoopIntern(d, CoopMakePropName(member->app_class));
   Window first = None;
   // Only the first listed window is considered.

@@ -12,60 +12,60 @@
 
 namespace {
 
-// One message-property name; records live for the process.
-struct CoopMessageProperty {
-  Atom atom;
-  char *name;
-  CoopMessageProperty *next;
-};
-
-CoopMessageProperty *UsedProps = nullptr;  // written, not yet taken
-CoopMessageProperty *FreeProps = nullptr;  // ready for reuse, most recently freed first
-unsigned long PropCounter = 1;
-hash_table_t MessageHash = nullptr;        // kind -> CoopMessageProc
 
 // A receiver reads at most this much of a message, terminator included.
 constexpr size_t kMaxMessageBytes = 4096 * 4;
 
 CoopMessageProperty *propAlloc() {
-  CoopMessageProperty *p = FreeProps;
+  CoopMessageProperty *p = g_coop.FreeProps;
   if (p) {
-    FreeProps = p->next;
+    g_coop.FreeProps = p->next;
   } else {
     char name[40];
-    std::snprintf(name, sizeof name, "COOP_MESSAGE%lu", PropCounter++);
-    p = new CoopMessageProperty{CoopIntern(XtDisplay(Comm.shell), name), strdup(name),
+    std::snprintf(name, sizeof name, "COOP_MESSAGE%lu", g_coop.PropCounter++);
+    p = new CoopMessageProperty{CoopIntern(XtDisplay(g_coop.Comm.shell), name), strdup(name),
                                 nullptr};
   }
-  p->next = UsedProps;
-  UsedProps = p;
+  p->next = g_coop.UsedProps;
+  g_coop.UsedProps = p;
   return p;
 }
 
 }  // namespace
 
 Atom CoopMessageAtom(Display *display) {
-  static Atom atom = None;
-  if (atom == None) atom = CoopIntern(display, "COOP_MESSAGE");
-  return atom;
+  if (g_coop.MessageAtom == None) g_coop.MessageAtom = CoopIntern(display, "COOP_MESSAGE");
+  return g_coop.MessageAtom;
+}
+
+void CoopFreeMessageProps() {
+  for (CoopMessageProperty *list : {g_coop.UsedProps, g_coop.FreeProps}) {
+    while (list) {
+      CoopMessageProperty *p = list;
+      list = p->next;
+      std::free(p->name);
+      delete p;
+    }
+  }
+  g_coop.UsedProps = g_coop.FreeProps = nullptr;
 }
 
 void CoopForgetMessageProps() {
   // The properties die with their window; the names are free again.
-  while (UsedProps) {
-    CoopMessageProperty *p = UsedProps;
-    UsedProps = p->next;
-    p->next = FreeProps;
-    FreeProps = p;
+  while (g_coop.UsedProps) {
+    CoopMessageProperty *p = g_coop.UsedProps;
+    g_coop.UsedProps = p->next;
+    p->next = g_coop.FreeProps;
+    g_coop.FreeProps = p;
   }
 }
 
 extern "C" CoopStatus CoopSendMessage(CoopMember *member, const char *kind, const char *args,
                                       int value, Widget placement, int start) {
   CoopTraceScope scope("CoopSendMessage");
-  if (!Comm.shell) return CoopBadState;
+  if (!g_coop.Comm.shell) return CoopBadState;
   member->window = None;
-  PlacementWidget = placement;
+  g_coop.PlacementWidget = placement;
   std::string text = kind ? kind : "";
   if (args) text.append(":").append(args);
   // Refused before anything is written: a longer text would never be taken
@@ -76,8 +76,8 @@ extern "C" CoopStatus CoopSendMessage(CoopMember *member, const char *kind, cons
   CoopStatus status = CoopGetWin(member, start);
   if (status != CoopSuccess) return status;
 
-  Display *d = XtDisplay(Comm.shell);
-  Window own = XtWindow(Comm.shell);
+  Display *d = XtDisplay(g_coop.Comm.shell);
+  Window own = XtWindow(g_coop.Comm.shell);
   CoopMessageProperty *prop = propAlloc();
   XChangeProperty(d, own, prop->atom, CoopMessageAtom(d), 8, PropModeReplace,
                   reinterpret_cast<const unsigned char *>(text.c_str()), int(text.size() + 1));
@@ -111,8 +111,8 @@ extern "C" CoopStatus CoopSend(CoopMember *member, const char *kind, const char 
 
 extern "C" CoopStatus CoopBroadcast(const char *kind, const char *args, int value) {
   // Without a comm shell there is no display to walk.
-  if (!Comm.shell) return CoopBadState;
-  Display *d = XtDisplay(Comm.shell);
+  if (!g_coop.Comm.shell) return CoopBadState;
+  Display *d = XtDisplay(g_coop.Comm.shell);
   char prefix[101];
   std::snprintf(prefix, sizeof prefix, "%s", CoopMakePropName(""));
   size_t prefix_len = std::strlen(prefix);
@@ -120,7 +120,7 @@ extern "C" CoopStatus CoopBroadcast(const char *kind, const char *args, int valu
   // Every class property of the set has an atom; atoms outlive properties.
   for (Atom atom = 68;; ++atom) {
     char *name = nullptr;
-    bool bad = CoopProbe(d, badAtomHandler, &AtomStatus, [&] { name = XGetAtomName(d, atom); });
+    bool bad = CoopProbe(d, badAtomHandler, &g_coop.AtomStatus, [&] { name = XGetAtomName(d, atom); });
     if (bad || !name) {
       if (name) XFree(name);
       break;
@@ -137,7 +137,7 @@ extern "C" CoopStatus CoopBroadcast(const char *kind, const char *args, int valu
 extern "C" void CoopRegisterMessages(const CoopMessageEntry *table) {
   CoopTraceScope scope("CoopRegisterMessages");
   for (const CoopMessageEntry *e = table; e && e->kind; ++e)
-    CoopTableSet(&MessageHash, e->kind, reinterpret_cast<void *>(e->callback));
+    CoopTableSet(&g_coop.MessageHash, e->kind, reinterpret_cast<void *>(e->callback));
 }
 
 extern "C" CoopStatus CoopDispatchMessage(XEvent *event) {
@@ -173,7 +173,7 @@ extern "C" CoopStatus CoopDispatchMessage(XEvent *event) {
   char *args = std::strchr(text, ':');
   if (args) *args++ = '\0';
   void **cell = nullptr;
-  if (!MessageHash || !hash_str_lookup(MessageHash, text, nullptr, &cell) || !*cell) {
+  if (!g_coop.MessageHash || !hash_str_lookup(g_coop.MessageHash, text, nullptr, &cell) || !*cell) {
     XFree(data);
     return CoopBadMessage;
   }
@@ -196,14 +196,14 @@ extern "C" void CoopFreeProp(Widget w, XEvent *event, String *params, Cardinal *
   (void)count;
   CoopTraceScope scope("CoopFreeProp");
   if (event->type != PropertyNotify || event->xproperty.state != PropertyDelete) return;
-  for (CoopMessageProperty **link = &UsedProps; *link; link = &(*link)->next) {
+  for (CoopMessageProperty **link = &g_coop.UsedProps; *link; link = &(*link)->next) {
     CoopMessageProperty *p = *link;
     if (p->atom != event->xproperty.atom) continue;
     COOP_TRACE(3, "Message property %d deleted in window %x\n", int(p->atom),
                unsigned(XtWindow(w)));
     *link = p->next;
-    p->next = FreeProps;
-    FreeProps = p;
+    p->next = g_coop.FreeProps;
+    g_coop.FreeProps = p;
     return;
   }
 }
@@ -213,5 +213,5 @@ extern "C" void CoopBlockTillReceived(XtAppContext app) {
     XEvent event;
     XtAppNextEvent(app, &event);
     XtDispatchEvent(&event);
-  } while (UsedProps);
+  } while (g_coop.UsedProps);
 }

@@ -33,16 +33,11 @@
 #include "ui_exec.h"
 #include "ui_tree.h"
 
-Widget PlacementWidget = nullptr;
-int WaitingFor = 0;
-int ChildPid = 0;
 
 namespace {
 
 // Type of the marker event that wakes the wait; never dispatched.
 const Atom kWakeMarker = 0xdeadbeef;
-// Geometry text of the popup; the shell keeps the pointer.
-char g_geometry[32];
 
 volatile sig_atomic_t g_child_ended = 0;
 volatile sig_atomic_t g_wake_fd = -1;
@@ -89,7 +84,7 @@ bool is_wake_marker(const XEvent &event) {
 
 // Centres the popup over the nearest shell of the placement widget.
 void place_popup(Widget popup) {
-  Widget shell = PlacementWidget ? uiUtlAncestor(PlacementWidget, UI_ANCESTOR_SHELL) : nullptr;
+  Widget shell = g_coop.PlacementWidget ? uiUtlAncestor(g_coop.PlacementWidget, UI_ANCESTOR_SHELL) : nullptr;
   if (!shell) return;
   Position x = 0, y = 0;
   Dimension width = 0, height = 0, popup_width = 0, popup_height = 0;
@@ -97,8 +92,8 @@ void place_popup(Widget popup) {
   XtVaGetValues(popup, XtNwidth, &popup_width, XtNheight, &popup_height, nullptr);
   short left = short(x + width / 2 - popup_width / 2);
   short top = short(y + height / 2 - popup_height / 2);
-  std::snprintf(g_geometry, sizeof g_geometry, "=+%d+%d", int(left), int(top));
-  XtVaSetValues(popup, XtNgeometry, g_geometry, nullptr);
+  std::snprintf(g_coop.Geometry, sizeof g_coop.Geometry, "=+%d+%d", int(left), int(top));
+  XtVaSetValues(popup, XtNgeometry, g_coop.Geometry, nullptr);
 }
 
 // What the start step changes and restores on every way out: the root
@@ -106,7 +101,7 @@ void place_popup(Widget popup) {
 class StartGuard {
  public:
   StartGuard(Display *d, Window root) : display_(d), root_(root) {
-    XSelectInput(d, root, (CoopRootEvMaskP ? *CoopRootEvMaskP : 0) | PropertyChangeMask);
+    XSelectInput(d, root, (g_coop.CoopRootEvMaskP ? *g_coop.CoopRootEvMaskP : 0) | PropertyChangeMask);
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGCHLD);
@@ -124,7 +119,7 @@ class StartGuard {
     restored_ = true;
     pfm_signal(SIGCHLD, old_handler_);
     sigprocmask(SIG_SETMASK, &old_mask_, nullptr);
-    if (getpid() == parent_) XSelectInput(display_, root_, CoopRootEvMaskP ? *CoopRootEvMaskP : 0);
+    if (getpid() == parent_) XSelectInput(display_, root_, g_coop.CoopRootEvMaskP ? *g_coop.CoopRootEvMaskP : 0);
   }
 
  private:
@@ -216,7 +211,7 @@ void sigCldHandler(int signal) {
   pid_t pid;
   // Other children are reaped too, and ignored.
   while ((pid = waitpid(-1, &status, WNOHANG)) > 0) {
-    if (pid == ChildPid && (WIFEXITED(status) || WIFSIGNALED(status))) {
+    if (pid == g_coop.ChildPid && (WIFEXITED(status) || WIFSIGNALED(status))) {
       g_child_ended = 1;
       if (g_wake_fd >= 0) {
         ssize_t n = write(g_wake_fd, "c", 1);
@@ -230,20 +225,20 @@ void sigCldHandler(int signal) {
 CoopStatus CoopWaitFor(Window root, Atom atom, const char *app_class) {
   CoopTraceScope scope("CoopWaitFor");
   COOP_TRACE(4, "Looking for property %x change on window %x\n", unsigned(atom), unsigned(root));
-  XtAppContext app = XtWidgetToApplicationContext(Comm.shell);
-  Display *d = XtDisplay(Comm.shell);
+  XtAppContext app = XtWidgetToApplicationContext(g_coop.Comm.shell);
+  Display *d = XtDisplay(g_coop.Comm.shell);
   int wake[2];
   if (pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0) return CoopTimeout;
   XtInputId input =
       XtAppAddInput(app, wake[0], reinterpret_cast<XtPointer>(XtInputReadMask), WakeInput, d);
   g_wake_fd = wake[1];
   g_child_ended = 0;
-  CoopAbortRequested = 0;
+  g_coop.CoopAbortRequested = 0;
 
-  WaitingFor = 1;
+  g_coop.WaitingFor = 1;
   block_sigchld(SIG_UNBLOCK);
   bool found = false;
-  while (!found && !g_child_ended && !CoopAbortRequested) {
+  while (!found && !g_child_ended && !g_coop.CoopAbortRequested) {
     XEvent event;
     XtAppNextEvent(app, &event);
     if (is_wake_marker(event)) continue;
@@ -254,7 +249,7 @@ CoopStatus CoopWaitFor(Window root, Atom atom, const char *app_class) {
       Window first = None;
       if (event.xproperty.window == root && event.xproperty.atom == atom &&
           CoopFirstListed(d, root, atom, &first) &&
-          CoopFindWindow(XtWindow(Comm.shell), &first, 1, app_class) != None) {
+          CoopFindWindow(XtWindow(g_coop.Comm.shell), &first, 1, app_class) != None) {
         found = true;
         break;
       }
@@ -262,12 +257,12 @@ CoopStatus CoopWaitFor(Window root, Atom atom, const char *app_class) {
     XtDispatchEvent(&event);
   }
   block_sigchld(SIG_BLOCK);
-  WaitingFor = 0;
+  g_coop.WaitingFor = 0;
   g_wake_fd = -1;
   XtRemoveInput(input);
   close(wake[0]);
   close(wake[1]);
-  CoopAbortRequested = 0;
+  g_coop.CoopAbortRequested = 0;
   if (!found) {
     COOP_TRACE(4, " CoopWaitFor() returning Timeout\n");
     return CoopTimeout;
@@ -280,9 +275,9 @@ CoopStatus CoopStartApp(CoopMember *member, int start) {
   CoopTraceScope scope("CoopStartApp");
   // A send from an event dispatched by a running wait: a second wait would
   // take over the first one's child and flags, and the first would never end.
-  if (WaitingFor) return CoopNoClient;
-  Display *d = XtDisplay(Comm.shell);
-  Window root = RootWindowOfScreen(XtScreen(Comm.shell));
+  if (g_coop.WaitingFor) return CoopNoClient;
+  Display *d = XtDisplay(g_coop.Comm.shell);
+  Window root = RootWindowOfScreen(XtScreen(g_coop.Comm.shell));
   StartGuard guard(d, root);
   COOP_TRACE(2, "Starting application class \"%s\"\n", member->app_class);
   if (!start) {
@@ -290,7 +285,7 @@ CoopStatus CoopStartApp(CoopMember *member, int start) {
     return CoopNoClient;
   }
   void **cell = nullptr;
-  if (!ClassHash || !hash_str_lookup(ClassHash, member->app_class, nullptr, &cell) || !cell ||
+  if (!g_coop.ClassHash || !hash_str_lookup(g_coop.ClassHash, member->app_class, nullptr, &cell) || !cell ||
       !*cell)
     return CoopNoClient;
   const char *command = static_cast<const char *>(*cell);
@@ -298,28 +293,28 @@ CoopStatus CoopStartApp(CoopMember *member, int start) {
   std::string path;
   if (!write_script(command, &path)) return CoopNoClient;
 
-  ChildPid = tsthread_fork(1);
-  if (ChildPid == -1) {
+  g_coop.ChildPid = tsthread_fork(1);
+  if (g_coop.ChildPid == -1) {
     unlink(path.c_str());
     return CoopNoClient;
   }
-  if (ChildPid == 0) {
+  if (g_coop.ChildPid == 0) {
     // The child's messages must not reach the parent's window procedures.
     imsg_window_t to_tty;
     std::memset(&to_tty, 0, sizeof to_tty);
     imsg_use_window(&to_tty);
     guard.Restore();
     setpgid(0, getpid());
-    uiExec(path.c_str(), 1, CoopExecCallback);
+    uiExec(path.c_str(), 1, g_coop.CoopExecCallback);
   }
 
-  if (AbortPopup) {
-    place_popup(AbortPopup);
-    XtPopup(AbortPopup, XtGrabNonexclusive);
+  if (g_coop.AbortPopup) {
+    place_popup(g_coop.AbortPopup);
+    XtPopup(g_coop.AbortPopup, XtGrabNonexclusive);
   }
   Atom atom = CoopIntern(d, CoopMakePropName(member->app_class));
   CoopStatus waited = CoopWaitFor(root, atom, member->app_class);
-  if (AbortPopup) XtPopdown(AbortPopup);
+  if (g_coop.AbortPopup) XtPopdown(g_coop.AbortPopup);
   guard.Restore();
   if (waited == CoopTimeout) {
     imsg_print(IMSG_ERROR, &_coop_ui_msg_table, 3);

@@ -19,6 +19,3 @@ CoopStatus CoopWaitFor(Window root, Atom atom, const char *app_class);
 // SIGCHLD handler of the wait: reaps ended children and wakes the wait when
 // the started one is among them.
 void sigCldHandler(int signal);
-
-// Process id of the last started member's shell.
-extern int ChildPid;

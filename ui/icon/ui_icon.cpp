@@ -28,9 +28,6 @@ const char *const kIconTexts[] = {
 };
 const uint16_t kIconNumbers[] = {1, 2, 3};
 
-stg_area_t UiIconStg = 0;
-hash_table_t UiIconTypeHash = nullptr;
-hash_table_t UiIconBitmapHash = nullptr;
 
 // Runs a cleanup when the scope ends, also when an unwind passes through.
 template <typename F>
@@ -44,11 +41,11 @@ OnExit<F> on_exit(F f) {
 }
 
 void drop_registry() {
-  if (UiIconTypeHash) hash_delete_ht(&UiIconTypeHash);
-  if (UiIconBitmapHash) hash_delete_ht(&UiIconBitmapHash);
-  if (UiIconStg) stg_delete_area(&UiIconStg);
-  UiIconTypeHash = UiIconBitmapHash = nullptr;
-  UiIconStg = 0;
+  if (g_ui_icon.UiIconTypeHash) hash_delete_ht(&g_ui_icon.UiIconTypeHash);
+  if (g_ui_icon.UiIconBitmapHash) hash_delete_ht(&g_ui_icon.UiIconBitmapHash);
+  if (g_ui_icon.UiIconStg) stg_delete_area(&g_ui_icon.UiIconStg);
+  g_ui_icon.UiIconTypeHash = g_ui_icon.UiIconBitmapHash = nullptr;
+  g_ui_icon.UiIconStg = 0;
 }
 
 // Calls read(element) for each ":"-separated element of value; an empty
@@ -109,7 +106,7 @@ void register_bitmap_file(const char *directory, const char *file) {
   int size = std::atoi(digits);
   const char *key = nullptr;
   void **cell = nullptr;
-  hash_str_enter(UiIconBitmapHash, name.c_str(), &key, &cell);
+  hash_str_enter(g_ui_icon.UiIconBitmapHash, name.c_str(), &key, &cell);
   if (!cell) return;
   UiIconBitmap *head = static_cast<UiIconBitmap *>(*cell);
   UiIconBitmap *prev = nullptr;
@@ -119,8 +116,8 @@ void register_bitmap_file(const char *directory, const char *file) {
     at = at->next;
   }
   if (at && at->size == size) return;  // the first file of a size stays
-  UiIconBitmap *entry = static_cast<UiIconBitmap *>(stg_alloc(UiIconStg, sizeof *entry));
-  char *copy = stg_area_strdup(UiIconStg, path);
+  UiIconBitmap *entry = static_cast<UiIconBitmap *>(stg_alloc(g_ui_icon.UiIconStg, sizeof *entry));
+  char *copy = stg_area_strdup(g_ui_icon.UiIconStg, path);
   if (!entry || !copy) return;
   *entry = UiIconBitmap{at, copy, size, UI_ICON_NOT_LOADED, 0, 0};
   if (prev)
@@ -157,13 +154,13 @@ extern "C" {
 const MessageTableRecord _uiIcon_ui_msg_table = {"ui_lib", "ui/uiIcon", 111, 3, kIconTexts,
                                                   kIconNumbers};
 
-int UiIconInitialized = 0;
+UiIconRegistryState g_ui_icon = {0, nullptr, nullptr, 0, 0, 0};
 
-int uiIconStorageArea(void) { return UiIconStg; }
+int uiIconStorageArea(void) { return g_ui_icon.UiIconStg; }
 
 UiIconAttr *uii_reg_attr(int kind, char *word) {
   if (!word) return nullptr;  // the scanner could not keep the word
-  UiIconAttr *a = static_cast<UiIconAttr *>(stg_alloc(UiIconStg, sizeof *a));
+  UiIconAttr *a = static_cast<UiIconAttr *>(stg_alloc(g_ui_icon.UiIconStg, sizeof *a));
   if (a) *a = UiIconAttr{nullptr, kind, word};
   return a;
 }
@@ -178,45 +175,45 @@ UiIconAttr *uii_reg_attr_list(UiIconAttr *list, UiIconAttr *record) {
 }
 
 void uii_reg_type(char *name, UiIconAttr *list) {
-  if (!name || !UiIconTypeHash) return;
+  if (!name || !g_ui_icon.UiIconTypeHash) return;
   const char *key = nullptr;
   void **cell = nullptr;
-  if (hash_str_enter(UiIconTypeHash, name, &key, &cell) || !cell) return;  // first definition wins
-  UiIconType *t = static_cast<UiIconType *>(stg_alloc(UiIconStg, sizeof *t));
+  if (hash_str_enter(g_ui_icon.UiIconTypeHash, name, &key, &cell) || !cell) return;  // first definition wins
+  UiIconType *t = static_cast<UiIconType *>(stg_alloc(g_ui_icon.UiIconStg, sizeof *t));
   if (t) *t = UiIconType{name, list};
   *cell = t;
 }
 
 int uiIconCreateRegistry(void) {
   drop_registry();
-  UiIconStg = stg_create_area(2048);
-  if (UiIconStg) {
-    UiIconTypeHash = hash_str_create(100, 4, 0);
-    UiIconBitmapHash = hash_str_create(100, 4, 1);
+  g_ui_icon.UiIconStg = stg_create_area(2048);
+  if (g_ui_icon.UiIconStg) {
+    g_ui_icon.UiIconTypeHash = hash_str_create(100, 4, 0);
+    g_ui_icon.UiIconBitmapHash = hash_str_create(100, 4, 1);
   }
-  if (UiIconStg && UiIconTypeHash && UiIconBitmapHash) return 0;
+  if (g_ui_icon.UiIconStg && g_ui_icon.UiIconTypeHash && g_ui_icon.UiIconBitmapHash) return 0;
   drop_registry();
   return -1;
 }
 
 void uiIconResetForTests(void) {
   drop_registry();
-  UiIconInitialized = 0;
-  g_init_use_internal_bitmaps = 0;
-  g_use_internal_bitmaps = 0;
+  g_ui_icon.UiIconInitialized = 0;
+  g_ui_icon.g_init_use_internal_bitmaps = 0;
+  g_ui_icon.g_use_internal_bitmaps = 0;
 }
 
 UiIconType *uiIconLookupType(const char *name) {
   const char *key = nullptr;
   void **cell = nullptr;
-  if (!UiIconTypeHash || !name || !hash_str_lookup(UiIconTypeHash, name, &key, &cell)) return nullptr;
+  if (!g_ui_icon.UiIconTypeHash || !name || !hash_str_lookup(g_ui_icon.UiIconTypeHash, name, &key, &cell)) return nullptr;
   return static_cast<UiIconType *>(*cell);
 }
 
 UiIconBitmap *uiIconLookupBitmap(const char *name) {
   const char *key = nullptr;
   void **cell = nullptr;
-  if (!UiIconBitmapHash || !name || !hash_str_lookup(UiIconBitmapHash, name, &key, &cell))
+  if (!g_ui_icon.UiIconBitmapHash || !name || !hash_str_lookup(g_ui_icon.UiIconBitmapHash, name, &key, &cell))
     return nullptr;
   return static_cast<UiIconBitmap *>(*cell);
 }
@@ -283,7 +280,7 @@ void uiIconReadIconFile(const char *path) {
 }
 
 int uiIconInitialize(void) {
-  if (UiIconInitialized) return 0;
+  if (g_ui_icon.UiIconInitialized) return 0;
   pfm_init();
   try {
     if (uiIconCreateRegistry() != 0) return -1;
@@ -295,7 +292,7 @@ int uiIconInitialize(void) {
       for_each_element(icon_path, uiIconReadIconFiles);
     else
       for_each_default_place("/.icon", "/icon", uiIconReadIconFiles);
-    UiIconInitialized = 1;
+    g_ui_icon.UiIconInitialized = 1;
     return 0;
   } catch (const pfm_unwind &) {
     // Nothing half-built stays: the next lookup starts again.

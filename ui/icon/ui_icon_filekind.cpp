@@ -121,6 +121,10 @@ int ui_icon(Display *display, Drawable drawable, int depth, const char *file, lo
 
 void ui_icon_reset_cache_for_tests(void) {
   for (const DepthGC &g : gcs) XFreeGC(g.display, g.gc);
+  ui_icon_forget_cache_for_tests();
+}
+
+void ui_icon_forget_cache_for_tests(void) {
   file_map.clear();
   gcs.clear();
 }

@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <wchar.h>
 
+#include "hash.h"
 #include "ui_icon.h"
 
 #ifdef __cplusplus
@@ -17,10 +18,17 @@ UiIconAttr *uii_reg_attr(int kind, char *word);
 UiIconAttr *uii_reg_attr_list(UiIconAttr *list, UiIconAttr *record);
 void uii_reg_type(char *name, UiIconAttr *list);
 
-/* Registry state shared by the library's units. */
-extern int UiIconInitialized;
-extern int g_init_use_internal_bitmaps;
-extern int g_use_internal_bitmaps;
+/* The registry's process-wide state: one record, shared by the library's
+ * units; uiIconResetForTests puts it back as at start. */
+typedef struct UiIconRegistryState {
+  int UiIconStg;                   /* storage area of the registry, 0 before it is made */
+  hash_table_t UiIconTypeHash;     /* type name -> UiIconType */
+  hash_table_t UiIconBitmapHash;   /* bitmap name -> UiIconBitmap */
+  int UiIconInitialized;           /* the registry was built from its places */
+  int g_init_use_internal_bitmaps; /* the compiled-in decision was taken */
+  int g_use_internal_bitmaps;      /* ... and it is to use them */
+} UiIconRegistryState;
+extern UiIconRegistryState g_ui_icon;
 
 /* The storage area of the registry (0 before it is made). */
 int uiIconStorageArea(void);
@@ -33,6 +41,8 @@ void uiIconResetForTests(void);
 /* Forgets the file-kind cache (its pixmaps stay with the server) and frees
  * its graphics contexts; call while their displays are open. */
 void ui_icon_reset_cache_for_tests(void);
+/* The same once the displays are closed: forgets without freeing. */
+void ui_icon_forget_cache_for_tests(void);
 
 /* The readers of the registry build. */
 void uiIconRegisterBitmapFiles(const char *directory);

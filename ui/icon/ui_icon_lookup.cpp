@@ -12,7 +12,7 @@
 
 namespace {
 
-bool built() { return UiIconInitialized || uiIconInitialize() == 0; }
+bool built() { return g_ui_icon.UiIconInitialized || uiIconInitialize() == 0; }
 
 // The first attribute of kind (or the last one when last is set).
 const UiIconAttr *find_attr(const UiIconType *type, int kind, bool last) {
@@ -60,8 +60,6 @@ bool retry_with_default(const char *const *types) {
 
 extern "C" {
 
-int g_init_use_internal_bitmaps = 0;
-int g_use_internal_bitmaps = 0;
 
 int uiIconFindFile(const char *name, int size, UiIconBitmap **entry) {
   for (UiIconBitmap *e = uiIconLookupBitmap(name); e; e = e->next) {
@@ -166,12 +164,12 @@ int uiIconTypeBitmapFiles(Widget widget, const char *const *types, int size, voi
 
 int check_internal_bitmap_cache(Widget widget, const char *name, int size, Pixel foreground,
                                 Pixel background, Pixmap *pixmap) {
-  if (!g_init_use_internal_bitmaps) {
+  if (!g_ui_icon.g_init_use_internal_bitmaps) {
     const char *path = std::getenv("BITMAP_PATH");
-    g_use_internal_bitmaps = !path || !*path || std::strstr(path, "INTERNAL_CACHE") != nullptr;
-    g_init_use_internal_bitmaps = 1;
+    g_ui_icon.g_use_internal_bitmaps = !path || !*path || std::strstr(path, "INTERNAL_CACHE") != nullptr;
+    g_ui_icon.g_init_use_internal_bitmaps = 1;
   }
-  if (!g_use_internal_bitmaps || !name) return 0;
+  if (!g_ui_icon.g_use_internal_bitmaps || !name) return 0;
   const UiIconInternalBitmap *best = nullptr;
   for (int i = 0; i < g_internal_bitmap_count; i++) {
     const UiIconInternalBitmap *r = g_internal_bitmaps[i];

@@ -26,22 +26,16 @@ namespace {
 const char kAbsolutePath[] = "%N%S";
 const char kDefaultPath[] =
     "/usr/lib/X11/%L/%T/%N%S:/usr/lib/X11/%l/%T/%N%S:/usr/lib/X11/%T/%N%S";
-const char kDumpPath[] = "/usr/tmp/scheme.db";
 const int kMaxSchemeFiles = 20;  // the palette, the main file and 18 list entries
 const int kPredefStart = 10;
 
-int firstTime = 1;
-unsigned char disableSchemes = 0;
-std::vector<const char *> predefSymbols;  // grows past 10 when useSchemes repeats words
-const char *vendorForTests = nullptr;
-std::string dumpPath = kDumpPath;
 
 const char *const kVisualSymbols[] = {"StaticGray",  "GrayScale", "StaticColor",
                                       "PseudoColor", "TrueColor", "DirectColor"};
 
 // Servers of the free X implementations always get every scheme part.
 bool vendor_turns_schemes_on(Display *display) {
-  const char *vendor = vendorForTests != nullptr ? vendorForTests : XServerVendor(display);
+  const char *vendor = g_scheme.vendorForTests != nullptr ? g_scheme.vendorForTests : XServerVendor(display);
   return vendor != nullptr && (strstr(vendor, "XFree86") != nullptr || strstr(vendor, "X.Org") != nullptr);
 }
 
@@ -50,9 +44,9 @@ const char *get_default(Display *display, const char *app_name, const char *reso
 }
 
 void add_predef(const char *name) {
-  predefSymbols.push_back(name);
-  predefSymbolTable = predefSymbols.data();
-  numPredefSymbols = static_cast<int>(predefSymbols.size());
+  g_scheme.predefSymbols.push_back(name);
+  g_scheme.predefSymbolTable = g_scheme.predefSymbols.data();
+  g_scheme.numPredefSymbols = static_cast<int>(g_scheme.predefSymbols.size());
 }
 
 // "_VOV_GAMMA_FLAG" on the root window; a missing, non-string or empty
@@ -99,11 +93,11 @@ void build_predefined(Display *display, const char *app_name, const char *app_cl
     have_useSchemes = true;
   }
 
-  predefSymbols.clear();
-  predefSymbols.reserve(kPredefStart);
-  predefSymbolTable = predefSymbols.data();
-  numPredefSymbols = 0;
-  disableSchemes = 1;
+  g_scheme.predefSymbols.clear();
+  g_scheme.predefSymbols.reserve(kPredefStart);
+  g_scheme.predefSymbolTable = g_scheme.predefSymbols.data();
+  g_scheme.numPredefSymbols = 0;
+  g_scheme.disableSchemes = 1;
 
   const char *words = nullptr;
   if (vendor_turns_schemes_on(display))
@@ -126,9 +120,9 @@ void build_predefined(Display *display, const char *app_name, const char *app_cl
     } else {
       continue;
     }
-    disableSchemes = 0;
+    g_scheme.disableSchemes = 0;
   }
-  if (disableSchemes) return;
+  if (g_scheme.disableSchemes) return;
 
   int screen = DefaultScreen(display);
   int visual_class = DefaultVisual(display, screen)->c_class;
@@ -152,14 +146,14 @@ char *resolve(Display *display, const char *scheme, const char *file, const char
 // Written to a fresh file beside the fixed name and renamed onto it, so that
 // a link planted at the fixed name is replaced, never followed.
 void dump_database(XrmDatabase database) {
-  size_t slash = dumpPath.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : dumpPath.substr(0, slash);
+  size_t slash = g_scheme.dumpPath.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : g_scheme.dumpPath.substr(0, slash);
   std::string temp = dir + "/.scheme.db.XXXXXX";
   int fd = mkstemp(&temp[0]);
   if (fd < 0) return;
   close(fd);
   XrmPutFileDatabase(database, temp.c_str());
-  if (rename(temp.c_str(), dumpPath.c_str()) != 0) unlink(temp.c_str());
+  if (rename(temp.c_str(), g_scheme.dumpPath.c_str()) != 0) unlink(temp.c_str());
 }
 
 }  // namespace
@@ -252,7 +246,7 @@ extern "C" int VOVLoadNamedScheme(Display *display, const char *app_name, const 
   const char *defaultScheme = get_default(display, app_name, "defaultScheme");
   const char *defaultGrayScheme = get_default(display, app_name, "defaultGrayScheme");
   const char *defaultMonoScheme = get_default(display, app_name, "defaultMonoScheme");
-  if (disableSchemes) return 0;
+  if (g_scheme.disableSchemes) return 0;
 
   const char *colour = scheme_name;
   const char *gray = defaultGrayScheme;
@@ -266,10 +260,10 @@ extern "C" int VOVLoadNamedScheme(Display *display, const char *app_name, const 
     if (user != nullptr) mono = user;
   }
 
-  if (firstTime) {
-    firstTime = 0;
+  if (g_scheme.firstTime) {
+    g_scheme.firstTime = 0;
     build_predefined(display, app_name, app_class);
-    if (disableSchemes) return 0;
+    if (g_scheme.disableSchemes) return 0;
   }
 
   int screen = DefaultScreen(display);
@@ -310,19 +304,14 @@ extern "C" void uiUtlLoadScheme(Display *display) {
   if (debug) dump_database(XrmGetDatabase(display));
 }
 
-extern "C" void uiSchemeSetVendorForTests(const char *vendor) { vendorForTests = vendor; }
+extern "C" void uiSchemeSetVendorForTests(const char *vendor) { g_scheme.vendorForTests = vendor; }
 
 extern "C" void uiSchemeSetDumpPathForTests(const char *path) {
-  dumpPath = path != nullptr ? path : kDumpPath;
+  g_scheme.dumpPath = path != nullptr ? path : kDumpPath;
 }
 
 extern "C" void uiSchemeResetForTests(void) {
-  firstTime = 1;
-  disableSchemes = 0;
-  turnedOn = 1;
-  predefSymbols.clear();
-  predefSymbolTable = nullptr;
-  numPredefSymbols = 0;
-  vendorForTests = nullptr;
-  dumpPath = kDumpPath;
+  XrmDatabase pending = uiSchemeEndLoad();  // a load broken off by a failed test
+  if (pending != nullptr) XrmDestroyDatabase(pending);
+  g_scheme = SchemeState();
 }

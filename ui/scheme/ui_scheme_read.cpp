@@ -15,40 +15,28 @@
 
 namespace ui_scheme {
 
-int turnedOn = 1;
-const char *const *predefSymbolTable = nullptr;
-int numPredefSymbols = 0;
+SchemeState g_scheme;
 
 namespace {
 
-// A #define; a null value answers #ifdef but never replaces text.
-struct Symbol {
-  char *name;
-  char *value;
-};
 
 const int kLineBuffer = 500;  // a line longer than 499 characters reads on as the next line
 const char kDirectiveSeparators[] = " \t\n";
 const char kResourceSeparators[] = ": \t\n";
 
-Symbol *symbolTable = nullptr;
-int numSymbols = 0;
-int maxSymbols = 0;
-XrmDatabase db = nullptr;
-char *inBuffer = nullptr;
 
 // The value of the first defined symbol of this name that has one.
 const char *defined_value(const std::string &name) {
-  for (int i = 0; i < numSymbols; i++)
-    if (symbolTable[i].value != nullptr && name == symbolTable[i].name) return symbolTable[i].value;
+  for (int i = 0; i < g_scheme.numSymbols; i++)
+    if (g_scheme.symbolTable[i].value != nullptr && name == g_scheme.symbolTable[i].name) return g_scheme.symbolTable[i].value;
   return nullptr;
 }
 
 bool is_symbol(const std::string &name) {
-  for (int i = 0; i < numPredefSymbols; i++)
-    if (name == predefSymbolTable[i]) return true;
-  for (int i = 0; i < numSymbols; i++)
-    if (name == symbolTable[i].name) return true;
+  for (int i = 0; i < g_scheme.numPredefSymbols; i++)
+    if (name == g_scheme.predefSymbolTable[i]) return true;
+  for (int i = 0; i < g_scheme.numSymbols; i++)
+    if (name == g_scheme.symbolTable[i].name) return true;
   return false;
 }
 
@@ -69,12 +57,12 @@ void define_symbol(const std::vector<std::string> &words) {
     const char *alias = defined_value(joined);
     value = XtNewString(printable(alias != nullptr ? alias : joined).c_str());
   }
-  if (numSymbols == maxSymbols) {
-    maxSymbols += 10;
-    symbolTable = reinterpret_cast<Symbol *>(XtRealloc(reinterpret_cast<char *>(symbolTable),
-                                                       maxSymbols * sizeof(Symbol)));
+  if (g_scheme.numSymbols == g_scheme.maxSymbols) {
+    g_scheme.maxSymbols += 10;
+    g_scheme.symbolTable = reinterpret_cast<Symbol *>(XtRealloc(reinterpret_cast<char *>(g_scheme.symbolTable),
+                                                       g_scheme.maxSymbols * sizeof(Symbol)));
   }
-  symbolTable[numSymbols++] = {XtNewString(name.c_str()), value};
+  g_scheme.symbolTable[g_scheme.numSymbols++] = {XtNewString(name.c_str()), value};
 }
 
 // Conditions do not nest: each directive sets the one switch outright.
@@ -84,19 +72,19 @@ void handle_directive(const char *line) {
   const std::string &directive = words[0];
   const std::string name = words.size() > 1 ? words[1] : std::string();
   if (directive == "#define") {
-    if (turnedOn && words.size() > 1) define_symbol(words);
+    if (g_scheme.turnedOn && words.size() > 1) define_symbol(words);
   } else if (directive == "#ifdef") {
-    turnedOn = is_symbol(name);
+    g_scheme.turnedOn = is_symbol(name);
   } else if (directive == "#ifndef") {
-    turnedOn = !is_symbol(name);
+    g_scheme.turnedOn = !is_symbol(name);
   } else if (directive == "#else") {
-    turnedOn = !turnedOn;
+    g_scheme.turnedOn = !g_scheme.turnedOn;
   } else if (directive == "#endif") {
-    turnedOn = 1;
+    g_scheme.turnedOn = 1;
   }
 }
 
-void stuffit(const char *line) { XrmPutLineResource(&db, line); }
+void stuffit(const char *line) { XrmPutLineResource(&g_scheme.db, line); }
 
 // "key: value": the value ends at its first blank or colon; a key that begins
 // with "*" gets the prefix in front of it.
@@ -137,25 +125,25 @@ std::vector<std::string> split_words(const char *text, const char *separators) {
 using namespace ui_scheme;
 
 extern "C" void uiSchemeBeginLoad(void) {
-  if (db != nullptr) XrmDestroyDatabase(db);
-  db = XrmGetStringDatabase("");
-  if (inBuffer == nullptr) inBuffer = XtMalloc(kLineBuffer);
+  if (g_scheme.db != nullptr) XrmDestroyDatabase(g_scheme.db);
+  g_scheme.db = XrmGetStringDatabase("");
+  if (g_scheme.inBuffer == nullptr) g_scheme.inBuffer = XtMalloc(kLineBuffer);
 }
 
 extern "C" void uiSchemeReadFile(FILE *file, const char *prefix) {
-  if (inBuffer == nullptr) uiSchemeBeginLoad();
-  while (fgets(inBuffer, kLineBuffer, file) != nullptr) {
-    switch (inBuffer[0]) {
+  if (g_scheme.inBuffer == nullptr) uiSchemeBeginLoad();
+  while (fgets(g_scheme.inBuffer, kLineBuffer, file) != nullptr) {
+    switch (g_scheme.inBuffer[0]) {
       case '\t':
       case '\n':
       case ' ':
       case '!':
         break;  // comments, empty and indented lines
       case '#':
-        handle_directive(inBuffer);
+        handle_directive(g_scheme.inBuffer);
         break;
       default:
-        if (turnedOn) handle_resource(inBuffer, prefix);
+        if (g_scheme.turnedOn) handle_resource(g_scheme.inBuffer, prefix);
         break;
     }
   }
@@ -163,16 +151,16 @@ extern "C" void uiSchemeReadFile(FILE *file, const char *prefix) {
 
 // Definitions live for one load; the switch deliberately does not reset.
 extern "C" XrmDatabase uiSchemeEndLoad(void) {
-  XtFree(inBuffer);
-  inBuffer = nullptr;
-  for (int i = 0; i < numSymbols; i++) {
-    XtFree(symbolTable[i].name);
-    XtFree(symbolTable[i].value);
+  XtFree(g_scheme.inBuffer);
+  g_scheme.inBuffer = nullptr;
+  for (int i = 0; i < g_scheme.numSymbols; i++) {
+    XtFree(g_scheme.symbolTable[i].name);
+    XtFree(g_scheme.symbolTable[i].value);
   }
-  XtFree(reinterpret_cast<char *>(symbolTable));
-  symbolTable = nullptr;
-  numSymbols = maxSymbols = 0;
-  XrmDatabase result = db;
-  db = nullptr;
+  XtFree(reinterpret_cast<char *>(g_scheme.symbolTable));
+  g_scheme.symbolTable = nullptr;
+  g_scheme.numSymbols = g_scheme.maxSymbols = 0;
+  XrmDatabase result = g_scheme.db;
+  g_scheme.db = nullptr;
   return result;
 }

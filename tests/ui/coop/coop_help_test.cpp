@@ -50,7 +50,7 @@ class CoopTools : public ::testing::Test {
   void SetUp() override {
     // The tools' start commands are made from the tool directory at first use.
     home_env_ = std::make_unique<ScopedEnv>("VELO_HOME", home_.path().c_str());
-    CoopHelpStringFile = help_file_.c_str();
+    g_coop.CoopHelpStringFile = help_file_.c_str();
     ASSERT_TRUE(x_.ok());
     XtToolkitInitialize();
     app_ = XtCreateApplicationContext();
@@ -75,8 +75,8 @@ class CoopTools : public ::testing::Test {
     ASSERT_EQ(CoopJoin(top_, &comm, app_class, nullptr), CoopSuccess);
   }
   void NoteStart() {
-    if (ChildPid > 0 && (started_.empty() || started_.back() != ChildPid))
-      started_.push_back(ChildPid);
+    if (g_coop.ChildPid > 0 && (started_.empty() || started_.back() != g_coop.ChildPid))
+      started_.push_back(g_coop.ChildPid);
   }
 
   // The lines of a member's output once it holds `lines` of them (events
@@ -172,14 +172,14 @@ TEST(CoopHelpSwitch, PrintHelpValuesAndTheHelpClass) {
     std::string file = dir.file("map_string");
     velo_test::ChildResult r = velo_test::run_in_child(
         [&] {
-          CoopHelpStringFile = file.c_str();
+          g_coop.CoopHelpStringFile = file.c_str();
           CoopHelpMessage("first.key", 0, nullptr);
           CoopHelpMessage("second.key", 0, nullptr);
           void **cell = nullptr;
           char tools[1024];
           std::string command = std::string("#! /bin/csh -f\nexec ") +
                                 tbs_product_tool_dir(tools) + "/xmentor";
-          bool registered = hash_str_lookup(ClassHash, "Help", nullptr, &cell) &&
+          bool registered = hash_str_lookup(g_coop.ClassHash, "Help", nullptr, &cell) &&
                             command == static_cast<const char *>(*cell);
           std::exit(registered ? 0 : 1);
         },
@@ -211,7 +211,7 @@ TEST(CoopHelpSwitch, HelpFileOfAnotherUserOrBehindALinkIsNotWritten) {
     SCOPED_TRACE(c.path);
     velo_test::ChildResult r = velo_test::run_in_child(
         [&] {
-          CoopHelpStringFile = c.path.c_str();
+          g_coop.CoopHelpStringFile = c.path.c_str();
           CoopHelpMessage("k", 0, nullptr);
         },
         {{"PRINT_HELP", "1"}});

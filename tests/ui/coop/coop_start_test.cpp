@@ -63,7 +63,7 @@ TEST(CoopStartScript, HeaderLineStaysFirstAndTheFileRemovesItself) {
 TEST(CoopStartScript, AbortClassRunsTheAbortToolUnderCsh) {
   const char *abort_class = CoopGetAbortClass();
   void **cell = nullptr;
-  ASSERT_TRUE(hash_str_lookup(ClassHash, abort_class, nullptr, &cell));
+  ASSERT_TRUE(hash_str_lookup(g_coop.ClassHash, abort_class, nullptr, &cell));
   char tools[1024];
   std::string dir = tbs_product_tool_dir(tools);
   EXPECT_EQ(CoopStartScript(static_cast<const char *>(*cell), "/tmp/coopAbc123"),
@@ -115,12 +115,13 @@ class CoopStart : public ::testing::Test {
                                              {"Nothing", nullptr},
                                              {nullptr, nullptr}};
     CoopRegisterClasses(classes);
+    g_marker_calls = 0;  // children of earlier tests may have ended under it
     old_handler_ = pfm_signal(SIGCHLD, MarkerHandler);
   }
   void TearDown() override {
-    if (ChildPid > 0) {
-      kill(-ChildPid, SIGKILL);
-      waitpid(ChildPid, nullptr, 0);
+    if (g_coop.ChildPid > 0) {
+      kill(-g_coop.ChildPid, SIGKILL);
+      waitpid(g_coop.ChildPid, nullptr, 0);
     }
     pfm_signal(SIGCHLD, old_handler_);
   }
@@ -143,13 +144,13 @@ class CoopStart : public ::testing::Test {
     EXPECT_EQ(CurrentSigchldHandler(), MarkerHandler);
     EXPECT_FALSE(SigchldBlocked());
     EXPECT_EQ(RootMaskNow(), root_mask_);
-    EXPECT_EQ(WaitingFor, 0);
+    EXPECT_EQ(g_coop.WaitingFor, 0);
   }
 
   bool PopupShown() {
     XWindowAttributes attributes;
-    return AbortPopup && XtIsRealized(AbortPopup) &&
-           XGetWindowAttributes(dpy_, XtWindow(AbortPopup), &attributes) &&
+    return g_coop.AbortPopup && XtIsRealized(g_coop.AbortPopup) &&
+           XGetWindowAttributes(dpy_, XtWindow(g_coop.AbortPopup), &attributes) &&
            attributes.map_state != IsUnmapped;
   }
 
@@ -177,8 +178,8 @@ class CoopStart : public ::testing::Test {
 
 TEST_F(CoopStart, StartedMemberIsWaitedForThenReached) {
   ASSERT_EQ(Join(), CoopSuccess);
-  ASSERT_NE(AbortPopup, nullptr);
-  XtVaSetValues(AbortPopup, XtNwidth, 200, XtNheight, 100, nullptr);
+  ASSERT_NE(g_coop.AbortPopup, nullptr);
+  XtVaSetValues(g_coop.AbortPopup, XtNwidth, 200, XtNheight, 100, nullptr);
   ScopedEnv verbosity("IMSG_VERBOSITY", "4");
   ScopedEnv trace("IMSG_TRACE", "ui/coop:2");
   ImsgCapture capture;
@@ -194,9 +195,9 @@ TEST_F(CoopStart, StartedMemberIsWaitedForThenReached) {
   EXPECT_FALSE(PopupShown());
   // Centred over the placement widget's shell: 100 + 200 - 100, 50 + 150 - 50.
   String geometry = nullptr;
-  XtVaGetValues(AbortPopup, XtNgeometry, &geometry, nullptr);
+  XtVaGetValues(g_coop.AbortPopup, XtNgeometry, &geometry, nullptr);
   EXPECT_STREQ(geometry, "=+200+150");
-  EXPECT_EQ(getpgid(ChildPid), ChildPid);
+  EXPECT_EQ(getpgid(g_coop.ChildPid), g_coop.ChildPid);
 
   // The script named itself in the trace and removed itself first thing.
   const std::string &text = capture.text();
@@ -226,8 +227,8 @@ TEST_F(CoopStart, ChildThatDiesEndsTheWaitWithTimeout) {
   ExpectRestored();
   // Our handler was not called for the started child: the start's was.
   EXPECT_EQ(g_marker_calls, 0);
-  EXPECT_EQ(waitpid(ChildPid, nullptr, WNOHANG), -1);  // already reaped
-  ChildPid = 0;
+  EXPECT_EQ(waitpid(g_coop.ChildPid, nullptr, WNOHANG), -1);  // already reaped
+  g_coop.ChildPid = 0;
 }
 
 TEST_F(CoopStart, LaunchThatCannotBeMadeEndsTheWait) {
@@ -237,7 +238,7 @@ TEST_F(CoopStart, LaunchThatCannotBeMadeEndsTheWait) {
   ImsgCapture capture;
   EXPECT_EQ(CoopSend(&editor, "MSG", nullptr, 0, nullptr), CoopTimeout);
   ExpectRestored();
-  ChildPid = 0;
+  g_coop.ChildPid = 0;
 }
 
 TEST_F(CoopStart, CancelEndsTheWaitAndLeavesTheChildRunning) {
@@ -248,14 +249,14 @@ TEST_F(CoopStart, CancelEndsTheWaitAndLeavesTheChildRunning) {
   velo_test::Steps steps(app_);
   steps.Then(
       [&] {
-        if (!PopupShown() || !velo_test::WindowViewable(dpy_, XtWindow(AbortPopup))) return false;
+        if (!PopupShown() || !velo_test::WindowViewable(dpy_, XtWindow(g_coop.AbortPopup))) return false;
         was_shown = true;
         // A send from within the wait does not start a second wait.
         CoopMember quitter = {None, "Quitter"};
-        int first_child = ChildPid;
+        int first_child = g_coop.ChildPid;
         nested = CoopSend(&quitter, "MSG", nullptr, 0, form_);
-        EXPECT_EQ(ChildPid, first_child);
-        Widget box = XtNameToWidget(AbortPopup, "abortMessage");
+        EXPECT_EQ(g_coop.ChildPid, first_child);
+        Widget box = XtNameToWidget(g_coop.AbortPopup, "abortMessage");
         return box && velo_test::ClickWidget(XmMessageBoxGetChild(box, XmDIALOG_CANCEL_BUTTON));
       },
       "press Cancel on the abort popup");
@@ -268,8 +269,8 @@ TEST_F(CoopStart, CancelEndsTheWaitAndLeavesTheChildRunning) {
   EXPECT_TRUE(capture.contains("Error starting coop set member\n"));
   EXPECT_FALSE(PopupShown());
   ExpectRestored();
-  EXPECT_EQ(kill(ChildPid, 0), 0);
-  EXPECT_EQ(waitpid(ChildPid, nullptr, WNOHANG), 0);
+  EXPECT_EQ(kill(g_coop.ChildPid, 0), 0);
+  EXPECT_EQ(waitpid(g_coop.ChildPid, nullptr, WNOHANG), 0);
 }
 
 TEST_F(CoopStart, NothingIsStartedWhenItCannotBe) {
@@ -294,7 +295,7 @@ TEST_F(CoopStart, NothingIsStartedWhenItCannotBe) {
     SCOPED_TRACE(c.what);
     ScopedEnv tmpdir("TMPDIR", c.tmpdir);
     ImsgCapture capture;
-    ChildPid = 0;
+    g_coop.ChildPid = 0;
     CoopMember member = {None, c.app_class};
     EXPECT_EQ(CoopSendMessage(&member, "MSG", nullptr, 0, form_, c.start), c.result);
     if (c.message)
@@ -302,7 +303,7 @@ TEST_F(CoopStart, NothingIsStartedWhenItCannotBe) {
     else
       EXPECT_FALSE(capture.contains("Starting application class")) << capture.text();
     EXPECT_FALSE(capture.contains("Starting coop set member"));
-    EXPECT_EQ(ChildPid, 0);
+    EXPECT_EQ(g_coop.ChildPid, 0);
     ExpectRestored();
   }
 }
@@ -318,7 +319,7 @@ TEST_F(CoopStart, UnsafeTemporaryDirectoryFallsBackToTmp) {
   CoopMember quitter = {None, "Quitter"};
   EXPECT_EQ(CoopSend(&quitter, "MSG", nullptr, 0, form_), CoopTimeout);
   EXPECT_TRUE(capture.contains("\n/bin/rm -f /tmp/coop")) << capture.text();
-  ChildPid = 0;
+  g_coop.ChildPid = 0;
 }
 
 }  // namespace

@@ -24,11 +24,13 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "coop.h"
 #include "coop/coop_internal.h"
+#include "support/scoped_env.h"
 #include "support/xdrive.h"
 #include "support/xtapp.h"
 
@@ -350,10 +352,9 @@ TEST(CoopNames, HostIdFormsAndCutAt100) {
       {"0", "T7.0x0.0:Help"},
   };
   for (const Row &r : rows) {
-    setenv("SYSUTL_HOSTID", r.host, 1);
+    velo_test::ScopedEnv host("SYSUTL_HOSTID", r.host);
     EXPECT_STREQ(CoopMakePropName("Help"), r.want) << r.host;
   }
-  setenv("SYSUTL_HOSTID", kHost, 1);
   EXPECT_STREQ(CoopMakePropName(""), "T7.0x2a.0:");
 
   // Past 100 characters the name is cut, so such classes share a property.
@@ -366,33 +367,33 @@ TEST(CoopNames, HostIdFormsAndCutAt100) {
 }
 
 TEST(CoopNames, UnsetSetIsDefaultAndReadOnce) {
-  unsetenv("ZEP_COOP_SET");
+  velo_test::ScopedEnv unset("ZEP_COOP_SET", nullptr);
   EXPECT_STREQ(CoopMakePropName("Help"), "DEF_COOP.0x2a.0:Help");
-  setenv("ZEP_COOP_SET", "Later", 1);
+  velo_test::ScopedEnv later("ZEP_COOP_SET", "Later");
   EXPECT_STREQ(CoopMakePropName("Help"), "DEF_COOP.0x2a.0:Help");
 }
 
 TEST(CoopNames, EmptySetStillCounts) {
-  setenv("ZEP_COOP_SET", "", 1);
+  velo_test::ScopedEnv empty("ZEP_COOP_SET", "");
   EXPECT_STREQ(CoopMakePropName("Help"), ".0x2a.0:Help");
 }
 
 TEST(CoopNames, AbortClassIsMadeAndRegisteredOnce) {
-  setenv("SYSUTL_HOSTID", "0xffffffff", 1);  // printed signed
-  setenv("VELO_HOME", "/opt/t7", 1);
+  auto host = std::make_unique<velo_test::ScopedEnv>("SYSUTL_HOSTID", "0xffffffff");  // printed signed
+  velo_test::ScopedEnv home("VELO_HOME", "/opt/t7");
   const char *cls = CoopGetAbortClass();
   EXPECT_STREQ(cls, "Abort--1");
   void **cell = nullptr;
-  ASSERT_TRUE(hash_str_lookup(ClassHash, "Abort--1", nullptr, &cell));
+  ASSERT_TRUE(hash_str_lookup(g_coop.ClassHash, "Abort--1", nullptr, &cell));
   EXPECT_STREQ(static_cast<const char *>(*cell), "#! /bin/csh -f\nexec /opt/t7/bin/xquelch");
 
   // A later call returns the same text and does not register again.
   static const CoopClassEntry mine[] = {{"Abort--1", "mine"}, {nullptr, nullptr}};
   CoopRegisterClasses(mine);
-  setenv("SYSUTL_HOSTID", kHost, 1);
+  host.reset();
   EXPECT_EQ(CoopGetAbortClass(), cls);
   EXPECT_STREQ(cls, "Abort--1");
-  ASSERT_TRUE(hash_str_lookup(ClassHash, "Abort--1", nullptr, &cell));
+  ASSERT_TRUE(hash_str_lookup(g_coop.ClassHash, "Abort--1", nullptr, &cell));
   EXPECT_STREQ(static_cast<const char *>(*cell), "mine");
 }
 
@@ -588,10 +589,10 @@ TEST_F(CoopX, JoinTracesByLevel) {
   imsg_redirect_proc_t procs[IMSG_KIND_COUNT] = {};
   procs[IMSG_TRACE] = CaptureTrace;
   imsg_set_redirect_procs(procs, IMSG_KIND_COUNT, nullptr);
-  setenv("IMSG_TRACE", "ui/coop:4", 1);
+  velo_test::ScopedEnv trace("IMSG_TRACE", "ui/coop:4");
 
   // Verbosity 3 opens levels up to 3 only.
-  setenv("IMSG_VERBOSITY", "3", 1);
+  velo_test::ScopedEnv verbosity("IMSG_VERBOSITY", "3");
   ASSERT_EQ(JoinSelf("Desk"), CoopSuccess);
   EXPECT_NE(g_trace.find("/\\--- CoopJoinExec entered\n"
                          "Attempting to CoopJoin() as class \"Desk\"\n"),
@@ -602,7 +603,7 @@ TEST_F(CoopX, JoinTracesByLevel) {
   EXPECT_EQ(g_trace.find("CoopMakePropName returning"), std::string::npos);
 
   g_trace.clear();
-  setenv("IMSG_VERBOSITY", "4", 1);
+  setenv("IMSG_VERBOSITY", "4", 1);  // verbosity's scope puts back the value before it
   EXPECT_EQ(JoinSelf("Other"), CoopReject);
   EXPECT_NE(g_trace.find("CoopMakePropName returning \"T7.0x2a.0:Other\"\n"), std::string::npos);
   EXPECT_NE(g_trace.find("Appended to property( T7.0x2a.0:Other )\n Window ID = "),
@@ -898,27 +899,27 @@ TEST_F(CoopX, AbortPopupCancelOnlyFlagsARunningWait) {
   ASSERT_EQ(JoinSelf("Desk"), CoopSuccess);
   Widget popup = XtNameToWidget(comm_, "abortDialog");
   ASSERT_NE(popup, nullptr);
-  EXPECT_EQ(popup, AbortPopup);
+  EXPECT_EQ(popup, g_coop.AbortPopup);
   EXPECT_EQ(XtParent(popup), comm_);
 
   XtPopup(popup, XtGrabNonexclusive);
   EXPECT_TRUE(ClickCancel(popup));
-  EXPECT_EQ(CoopAbortRequested, 0);
+  EXPECT_EQ(g_coop.CoopAbortRequested, 0);
 
-  WaitingFor = 1;
+  g_coop.WaitingFor = 1;
   XtPopup(popup, XtGrabNonexclusive);
   EXPECT_TRUE(ClickCancel(popup));
-  WaitingFor = 0;
-  EXPECT_EQ(CoopAbortRequested, 1);
-  CoopAbortRequested = 0;
+  g_coop.WaitingFor = 0;
+  EXPECT_EQ(g_coop.CoopAbortRequested, 1);
+  g_coop.CoopAbortRequested = 0;
 
   // The popup went with the old comm shell; a new join makes a new one.
   CoopBreak();
   Pump();
-  EXPECT_EQ(AbortPopup, nullptr);
+  EXPECT_EQ(g_coop.AbortPopup, nullptr);
   ASSERT_EQ(JoinSelf("Desk"), CoopSuccess);
-  ASSERT_NE(AbortPopup, nullptr);
-  EXPECT_EQ(XtParent(AbortPopup), comm_);
-  XtPopup(AbortPopup, XtGrabNonexclusive);
-  EXPECT_TRUE(ClickCancel(AbortPopup));
+  ASSERT_NE(g_coop.AbortPopup, nullptr);
+  EXPECT_EQ(XtParent(g_coop.AbortPopup), comm_);
+  XtPopup(g_coop.AbortPopup, XtGrabNonexclusive);
+  EXPECT_TRUE(ClickCancel(g_coop.AbortPopup));
 }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <set>
 #include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include <Xm/Xm.h>
 
 #include "scheme/ui_scheme_internal.h"
+#include "support/scoped_env.h"
 #include "support/tempdir.h"
 #include "support/xvfb.h"
 #include "tbs.h"
@@ -184,13 +186,17 @@ TEST(SchemePath, Forms) {
     return s;
   };
   EXPECT_EQ(path(nullptr), "(null)");
-  setenv("SCHEMESEARCHPATH", "/s/%N%S", 1);
-  EXPECT_EQ(path("/abs/dir"), "/abs/dir/%N%S");
-  EXPECT_EQ(path("Linux"), "/s/%N%S");
-  setenv("SCHEMESEARCHPATH", "", 1);
-  EXPECT_EQ(path("Linux"), "");
-  unsetenv("SCHEMESEARCHPATH");
-  setenv("VELO_HOME", "/vh", 1);
+  {
+    velo_test::ScopedEnv search("SCHEMESEARCHPATH", "/s/%N%S");
+    EXPECT_EQ(path("/abs/dir"), "/abs/dir/%N%S");
+    EXPECT_EQ(path("Linux"), "/s/%N%S");
+  }
+  {
+    velo_test::ScopedEnv search("SCHEMESEARCHPATH", "");
+    EXPECT_EQ(path("Linux"), "");
+  }
+  velo_test::ScopedEnv search("SCHEMESEARCHPATH", nullptr);
+  velo_test::ScopedEnv home("VELO_HOME", "/vh");
   EXPECT_EQ(path("Linux"),
             "/usr/lib/X11/%L/%T/%N%S:/usr/lib/X11/%l/%T/%N%S:/usr/lib/X11/%T/%N%S:"
             "/vh/config/%L/%T/%N%S:/vh/config/%l/%T/%N%S:/vh/config/%T/%N%S");
@@ -249,12 +255,14 @@ class SchemeDisplay : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(xvfb_->ok());
     uiSchemeResetForTests();
-    setenv("SCHEMESEARCHPATH", (dir_.path() + "/%N%S").c_str(), 1);
+    search_ = std::make_unique<velo_test::ScopedEnv>("SCHEMESEARCHPATH",
+                                                     (dir_.path() + "/%N%S").c_str());
   }
   void TearDown() override {
     uiSchemeResetForTests();
-    unsetenv("SCHEMESEARCHPATH");
+    search_.reset();
   }
+  std::unique_ptr<velo_test::ScopedEnv> search_;
   // A scheme directory with its palette and main file.
   void scheme(const std::string &name, const std::string &palette, const std::string &main) {
     put(dir_, name + "/palette", palette);
@@ -495,8 +503,8 @@ TEST_F(SchemeDisplay, ProductSchemesLoadFromTheConfigurationDirectory) {
   TempDir home;
   const fs::path config = fs::path(__FILE__).parent_path() / ".." / ".." / ".." / "ui" / "config";
   fs::copy(config, home.file("config"), fs::copy_options::recursive);
-  setenv("VELO_HOME", home.path().c_str(), 1);
-  unsetenv("SCHEMESEARCHPATH");
+  velo_test::ScopedEnv velo_home("VELO_HOME", home.path().c_str());
+  velo_test::ScopedEnv search("SCHEMESEARCHPATH", nullptr);
   AppDisplay app;
   uiUtlLoadScheme(app.display());
   EXPECT_EQ(app.get("background"), "#d4d0c8");  // Linux, on Xvfb
@@ -517,7 +525,6 @@ TEST_F(SchemeDisplay, ProductSchemesLoadFromTheConfigurationDirectory) {
       }
     }
   }
-  unsetenv("VELO_HOME");
 }
 
 }  // namespace
