@@ -175,7 +175,7 @@ function(velo_add_library target)
           LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
           INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/velo)
   install(DIRECTORY ${dir}/include/ ${gen}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/velo
-          FILES_MATCHING PATTERN "*.h" PATTERN "*_test_hooks.h" EXCLUDE)
+          FILES_MATCHING PATTERN "*.h" PATTERN "*.def" PATTERN "*_test_hooks.h" EXCLUDE)
 
   # pkg-config: the velo libraries it needs by name, the rest as flags.
   set(VELO_PC_NAME lib${target})

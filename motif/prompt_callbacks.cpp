@@ -135,7 +135,8 @@ void listCallback(Widget widget, XtPointer, XtPointer call) {
     int *positions = nullptr;
     int count = 0;
     if (XmListGetSelectedPos(list, &positions, &count) && count > 0) {
-      g_prompt.ResponseChoices = static_cast<int *>(std::malloc((static_cast<size_t>(count) + 1) * sizeof(int)));
+      g_prompt.ResponseChoices =
+          static_cast<int *>(std::malloc((static_cast<size_t>(count) + 1) * sizeof(int)));
       if (g_prompt.ResponseChoices != nullptr) {
         std::memcpy(g_prompt.ResponseChoices, positions, static_cast<size_t>(count) * sizeof(int));
         g_prompt.ResponseChoices[count] = -1;

@@ -372,7 +372,8 @@ int imsg_ui_prompt_list(const char *prompt, char **items, int *preselect, int ch
 
   XmString label = au_stringToXmString(prompt);
   XtVaSetValues(box, XmNlistLabelString, label, nullptr);
-  XtVaSetValues(g_prompt.Dialogs.list_shell, XmNwidth, ListWidth(XtDisplay(parent), label), nullptr);
+  XtVaSetValues(g_prompt.Dialogs.list_shell, XmNwidth, ListWidth(XtDisplay(parent), label),
+                nullptr);
 
   Widget list = XmSelectionBoxGetChild(box, XmDIALOG_LIST);
   int count = 0;

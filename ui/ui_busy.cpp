@@ -172,7 +172,9 @@ void MakeClockCursors(Widget widget) {
 void changeCursor(void *) {
   g_busy.CurrCursor = g_busy.CurrCursor == kFrames - 1 ? 0 : g_busy.CurrCursor + 1;
   for (BusyRecord *record = g_busy.ClockRecords; record != nullptr; record = record->next)
-    if (record->shown) XDefineCursor(XtDisplay(record->widget), record->cover, g_busy.CursorArr[g_busy.CurrCursor].cursor);
+    if (record->shown)
+      XDefineCursor(XtDisplay(record->widget), record->cover,
+                    g_busy.CursorArr[g_busy.CurrCursor].cursor);
   FlushFirst(g_busy.ClockRecords);
 }
 
@@ -235,7 +237,8 @@ void uiUtlBusyCursor(Widget *widgets, int on) {
     return;
   }
   if (widgets == nullptr || widgets[0] == nullptr) return;
-  if (g_busy.WatchCursor == 0) g_busy.WatchCursor = XCreateFontCursor(XtDisplay(widgets[0]), XC_watch);
+  if (g_busy.WatchCursor == 0)
+    g_busy.WatchCursor = XCreateFontCursor(XtDisplay(widgets[0]), XC_watch);
   for (Widget *w = widgets; *w != nullptr; ++w) {
     // A widget without a window yet has nothing to cover.
     if (!XtIsRealized(*w)) continue;

@@ -112,7 +112,9 @@ void uiWdInit(Widget field, Widget *dependents) {
   stg_free(cwd);
 }
 
-char *uiWdGet(void) { return g_wd.wd_text_w != nullptr ? XmTextGetString(g_wd.wd_text_w) : nullptr; }
+char *uiWdGet(void) {
+  return g_wd.wd_text_w != nullptr ? XmTextGetString(g_wd.wd_text_w) : nullptr;
+}
 
 void uiWdSet(const char *path) {
   if (g_wd.wd_text_w != nullptr) XmTextSetString(g_wd.wd_text_w, const_cast<char *>(path));

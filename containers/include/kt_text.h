@@ -61,7 +61,7 @@ VELO_KRAND_EXPORT void KT_ApplyUppercase(char* text);
 // Replaces every match of `from` by `to`; replacing by '\0' ends the text
 // at the first match.
 VELO_KRAND_EXPORT void KT_ApplyReplace(char* text, char from, char to, int caseFlag);
-VELO_KRAND_EXPORT void KT_ApplyCapitalize(char* text);    // first character only
+VELO_KRAND_EXPORT void KT_ApplyCapitalize(char* text);  // first character only
 VELO_KRAND_EXPORT void KT_ApplyUncapitalize(char* text);  // first character only
 VELO_KRAND_EXPORT char* KT_Lowercase(const char* text);
 VELO_KRAND_EXPORT char* KT_Uppercase(const char* text);
@@ -80,9 +80,9 @@ VELO_KRAND_EXPORT char* KT_StripTrailing(const char* text, char c, int caseFlag)
 // shorter, a copy when it fits, shortened with the marker when longer.
 // When the marker is not shorter than the width, the result is the
 // marker's first (KT_kElideRight) or last (KT_kElideLeft) width characters.
-VELO_KRAND_EXPORT char* KT_LeftJustify(const char* text, unsigned width, char pad, KT_Elision elision,
-                     const char* marker);
-VELO_KRAND_EXPORT char* KT_RightJustify(const char* text, unsigned width, char pad, KT_Elision elision,
-                      const char* marker);
+VELO_KRAND_EXPORT char* KT_LeftJustify(const char* text, unsigned width, char pad,
+                                       KT_Elision elision, const char* marker);
+VELO_KRAND_EXPORT char* KT_RightJustify(const char* text, unsigned width, char pad,
+                                        KT_Elision elision, const char* marker);
 VELO_KRAND_EXPORT char* KT_Center(const char* text, unsigned width, char pad, KT_Elision elision,
-                const char* marker);
+                                  const char* marker);

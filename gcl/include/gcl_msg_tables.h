@@ -6,12 +6,19 @@
 
 #include "msgtable.h"
 
-// Positions of _gcl_gcl_msg_table.
+// Positions of _gcl_gcl_msg_table and _gcl_string_gcl_msg_table, from
+// their rows.
 enum {
-  GCL_MSG_NOT_YET_IMPLEMENTED = 0,
-  GCL_MSG_UNEXPECTED_ERROR = 1,
-  GCL_MSG_ASSERTION_FAILURE = 2,
-  GCL_MSG_STATUS_USAGE_ERROR = 3
+#define MSG MSGTABLE_POSITION
+#include "gcl_msg.def"
+#undef MSG
+  GCL_MSG_COUNT
+};
+enum {
+#define MSG MSGTABLE_POSITION
+#include "gcl_string_msg.def"
+#undef MSG
+  GCL_STRING_MSG_COUNT
 };
 
 extern "C" {

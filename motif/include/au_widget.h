@@ -17,9 +17,10 @@ extern "C" {
 /* Looks the resource up in the widget's display database under the full
  * instance and class names; non-zero (and *value set) when it holds one. */
 VELO_MOTIF_EXPORT int au_get_resource(Widget widget, const char *name, const char *resource_class,
-                    XrmValue *value);
+                                      XrmValue *value);
 /* 1 when the database holds no value for the resource, 0 when it does. */
-VELO_MOTIF_EXPORT int au_resource_missing(Widget widget, const char *name, const char *resource_class);
+VELO_MOTIF_EXPORT int au_resource_missing(Widget widget, const char *name,
+                                          const char *resource_class);
 
 /* Posts the menu named after the widget plus "Popup" found below the
  * widget's form (the widget itself when it is a form) at the event. */

@@ -20,13 +20,12 @@ VELO_MOTIF_EXPORT void set_password_flag(void);
 
 /* Titles and button labels of the dialogs (catalogue "motif_lib", set 2). */
 extern VELO_MOTIF_EXPORT const MessageTableRecord _motif_motif_msg_table;
+/* Its positions, from its rows. */
 enum {
-  MOTIF_MSG_PROMPT_TITLE = 0, /* "Tarsel Prompt" */
-  MOTIF_MSG_YES = 1,
-  MOTIF_MSG_NO = 2,
-  MOTIF_MSG_ABORT = 3,
-  MOTIF_MSG_PROCEED = 4,
-  MOTIF_MSG_OK = 5
+#define MSG MSGTABLE_POSITION
+#include "motif_msg.def"
+#undef MSG
+  MOTIF_MSG_COUNT
 };
 
 #ifdef __cplusplus

@@ -55,7 +55,8 @@ VELO_MOTIF_EXPORT void snapinMotifCreate(SnapinRecord *snapin, SnapinCallback ca
 /* The snap-in abort pop-up (a transient shell "abortDialog" showing
  * "Running..." with a Cancel button), made on first use; later calls return
  * it and ignore their arguments. */
-VELO_MOTIF_EXPORT Widget snapinGetAbortPopup(Widget parent, XtCallbackProc cancel, XtCallbackProc popup);
+VELO_MOTIF_EXPORT Widget snapinGetAbortPopup(Widget parent, XtCallbackProc cancel,
+                                             XtCallbackProc popup);
 
 #ifdef __cplusplus
 }

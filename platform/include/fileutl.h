@@ -20,13 +20,14 @@ VELO_PLATFORM_EXPORT int fileutl_getcwd(char *buffer, size_t size);
  * are written only on success. */
 /* Splits path into its directory and its leaf, trailing separators ignored:
  * "/a/b" -> "/a", "b"; "b" -> ".", "b"; "/b" -> "/", "b"; "/" -> "/", "". */
-VELO_PLATFORM_EXPORT int fileutl_strip_leaf(const char *path, size_t dir_size, char *dir, size_t leaf_size,
-                       char *leaf);
+VELO_PLATFORM_EXPORT int fileutl_strip_leaf(const char *path, size_t dir_size, char *dir,
+                                            size_t leaf_size, char *leaf);
 /* Where path lives: the host's name, the absolute path on that host (as
  * fileutl_abspn gives it), and the path as other hosts reach it. Every path
  * here is local, so the last two are the same. */
-VELO_PLATFORM_EXPORT int fileutl_path_locate(const char *path, char *host, size_t host_size, char *local,
-                        size_t local_size, char *global, size_t global_size);
+VELO_PLATFORM_EXPORT int fileutl_path_locate(const char *path, char *host, size_t host_size,
+                                             char *local, size_t local_size, char *global,
+                                             size_t global_size);
 
 /* What fileutl_stat reports of a file. */
 typedef struct fileutl_stat_t {
@@ -47,8 +48,8 @@ VELO_PLATFORM_EXPORT int fileutl_rename(const char *from, const char *to);
 /* Creates a fresh file <dir>/<prefix>XXXXXX.<ext> exclusively (dir 0: TMPDIR
  * when set, else /tmp), leaves its name in buffer (size bytes) and returns it
  * open for reading and writing in binary mode; null on failure. */
-VELO_PLATFORM_EXPORT FILE *fileutl_tmpfile_ext_binary(const char *dir, const char *prefix, const char *ext,
-                                 char *buffer, size_t size);
+VELO_PLATFORM_EXPORT FILE *fileutl_tmpfile_ext_binary(const char *dir, const char *prefix,
+                                                      const char *ext, char *buffer, size_t size);
 
 /* The absolute path of path, links and "." and ".." resolved (realpath),
  * into buffer (size bytes). -1 when the path does not exist or its absolute
@@ -81,7 +82,7 @@ typedef struct fileutl_dirent_t {
 } fileutl_dirent_t;
 VELO_PLATFORM_EXPORT fileutl_dir_t *fileutl_opendir(const char *path);
 VELO_PLATFORM_EXPORT int fileutl_readdir_r(fileutl_dir_t *dir, int flags, fileutl_dirent_t *entry,
-                      fileutl_dirent_t **result);
+                                           fileutl_dirent_t **result);
 VELO_PLATFORM_EXPORT void fileutl_closedir(fileutl_dir_t *dir);
 
 #ifdef __cplusplus

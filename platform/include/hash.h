@@ -18,9 +18,11 @@ VELO_PLATFORM_EXPORT hash_table_t hash_str_create(int size, int value_size, int 
 /* Enters key; non-zero when it was already present. *value_slot points at the
  * key's value cell (null for a new key until the caller fills it) and
  * *key_slot at the stored key. Either out pointer may be null. */
-VELO_PLATFORM_EXPORT int hash_str_enter(hash_table_t table, const char *key, const char **key_slot, void ***value_slot);
+VELO_PLATFORM_EXPORT int hash_str_enter(hash_table_t table, const char *key, const char **key_slot,
+                                        void ***value_slot);
 /* Non-zero when found; the out pointers as for hash_str_enter. */
-VELO_PLATFORM_EXPORT int hash_str_lookup(hash_table_t table, const char *key, const char **key_slot, void ***value_slot);
+VELO_PLATFORM_EXPORT int hash_str_lookup(hash_table_t table, const char *key, const char **key_slot,
+                                         void ***value_slot);
 /* Frees the table and zeroes the handle. */
 VELO_PLATFORM_EXPORT void hash_delete_ht(hash_table_t *table);
 

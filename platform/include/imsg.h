@@ -43,7 +43,8 @@ enum {
 /* Printing: with position >= 0 `table` is a MessageTableRecord and the row is
  * the format; with position -1 `table` is the format text itself. */
 VELO_PLATFORM_EXPORT int imsg_print(int kind, const void *table, int position, ...);
-VELO_PLATFORM_EXPORT int imsg_print_shared(int kind, const char *subsystem, const char *format, int position, ...);
+VELO_PLATFORM_EXPORT int imsg_print_shared(int kind, const char *subsystem, const char *format,
+                                           int position, ...);
 VELO_PLATFORM_EXPORT int imsg_sprintf(char *buffer, const void *table, int position, ...);
 
 VELO_PLATFORM_EXPORT void imsg_set_app_name(const char *name);
@@ -64,8 +65,10 @@ VELO_PLATFORM_EXPORT void imsg_use_window(const imsg_window_t *record);
 
 /* Redirect procedures: one per kind, one shared context. */
 typedef void (*imsg_redirect_proc_t)(void *context, char *text);
-VELO_PLATFORM_EXPORT void imsg_get_redirect_procs(int count, imsg_redirect_proc_t *procs_out, void **context_out);
-VELO_PLATFORM_EXPORT void imsg_set_redirect_procs(const imsg_redirect_proc_t *procs, int count, void *context);
+VELO_PLATFORM_EXPORT void imsg_get_redirect_procs(int count, imsg_redirect_proc_t *procs_out,
+                                                  void **context_out);
+VELO_PLATFORM_EXPORT void imsg_set_redirect_procs(const imsg_redirect_proc_t *procs, int count,
+                                                  void *context);
 
 /* Writes src without the layer's style characters into dst (strlen(src)+1 bytes). */
 VELO_PLATFORM_EXPORT void imsg_strip_style_chars(char *dst, const char *src);
@@ -92,11 +95,13 @@ typedef struct imsg_prompt_procs_t {
 } imsg_prompt_procs_t;
 VELO_PLATFORM_EXPORT void imsg_use_prompt_procs(const imsg_prompt_procs_t *table, void *parent);
 
-VELO_PLATFORM_EXPORT int imsg_prompt_text(const char *prompt, const char *def, int multi_line, char **text_out);
-VELO_PLATFORM_EXPORT int imsg_prompt_file(const char *prompt, const char *def, const char *directory,
-                     const char *pattern, char **text_out);
-VELO_PLATFORM_EXPORT int imsg_prompt_list(const char *prompt, char **items, int *preselect, int choices,
-                     int **selected_out);
+VELO_PLATFORM_EXPORT int imsg_prompt_text(const char *prompt, const char *def, int multi_line,
+                                          char **text_out);
+VELO_PLATFORM_EXPORT int imsg_prompt_file(const char *prompt, const char *def,
+                                          const char *directory, const char *pattern,
+                                          char **text_out);
+VELO_PLATFORM_EXPORT int imsg_prompt_list(const char *prompt, char **items, int *preselect,
+                                          int choices, int **selected_out);
 VELO_PLATFORM_EXPORT int imsg_prompt_proceed(int type, const char *prompt, int mask, int def);
 VELO_PLATFORM_EXPORT int imsg_prompt_yes_no(int type, const char *prompt, int mask, int def);
 /* Later terminal text prompts read without echo. */

@@ -17,7 +17,8 @@ VELO_PLATFORM_EXPORT int strutl_stricoll(const char *a, const char *b);
 /* Non-zero when pattern occurs in text at or after byte offset start; the
  * offset of that occurrence goes to *position_out. An empty pattern never
  * occurs. */
-VELO_PLATFORM_EXPORT int strutl_find_str(const char *text, size_t start, const char *pattern, size_t *position_out);
+VELO_PLATFORM_EXPORT int strutl_find_str(const char *text, size_t start, const char *pattern,
+                                         size_t *position_out);
 /* Copies length bytes of source to *cursor and moves *cursor past them. */
 VELO_PLATFORM_EXPORT void strutl_cpy_and_advance(char **cursor, const char *source, size_t length);
 /* Copies length bytes of source to destination and ends them with a zero byte. */
@@ -37,7 +38,8 @@ VELO_PLATFORM_EXPORT int strutl_write(const char *text, const char *path, int fl
 #define STRUTL_READ_OWN_REGULAR 1
 /* The whole file as a zero-ended text in the storage area, or null on failure.
  * A file holding a zero byte is cut there. */
-VELO_PLATFORM_EXPORT char *strutl_read(int area, const char *path, int flags, int reserved1, int reserved2);
+VELO_PLATFORM_EXPORT char *strutl_read(int area, const char *path, int flags, int reserved1,
+                                       int reserved2);
 /* Converts a message text into the form a response file holds (the same
  * bytes here) in buffer of size bytes; 1 when it does not fit, else 0. */
 VELO_PLATFORM_EXPORT int strutl_extract_head(const char *text, char *buffer, size_t size);
@@ -52,7 +54,8 @@ VELO_PLATFORM_EXPORT int strutl_mblen(const char *p, int rest);
 /* Non-zero when a character of text at or after byte offset start (stepping
  * by characters from start) is one of the characters of set; its offset and
  * byte length go to *pos and *len. */
-VELO_PLATFORM_EXPORT int strutl_find_char_from(const char *text, int start, const char *set, int *pos, int *len);
+VELO_PLATFORM_EXPORT int strutl_find_char_from(const char *text, int start, const char *set,
+                                               int *pos, int *len);
 /* Copies text into dst (size bytes, NUL included, cut to fit) with ASCII
  * letters in one case: mode 1 lower case, any other mode upper case. Returns
  * the number of bytes written before the NUL. */

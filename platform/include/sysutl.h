@@ -34,9 +34,8 @@ typedef struct credutl_sid_credentials_t {
 /* A zeroed record of 72 + 34 count bytes holding user, group and the count
  * groups (count 0..CREDUTL_MAX_GROUPS; groups may be null when count is 0);
  * null when count is out of range. Free it with credutl_free_credentials. */
-VELO_PLATFORM_EXPORT credutl_sid_credentials_t *credutl_alloc_credentials(const credutl_sid_s *user,
-                                                     const credutl_sid_s *group, int count,
-                                                     const credutl_sid_s *groups);
+VELO_PLATFORM_EXPORT credutl_sid_credentials_t *credutl_alloc_credentials(
+    const credutl_sid_s *user, const credutl_sid_s *group, int count, const credutl_sid_s *groups);
 VELO_PLATFORM_EXPORT void credutl_free_credentials(credutl_sid_credentials_t *cred);
 
 /* Answers of the name-to-SID lookups. */
@@ -53,8 +52,10 @@ VELO_PLATFORM_EXPORT const char *sysutl_mygroupname(void);
 /* The name of the user or group a SID stands for; null when the SID is of
  * the other kind or no entry has its id. Texts are owned by the layer and
  * stay valid. flags and reserved are unused. */
-VELO_PLATFORM_EXPORT const char *sysutl_usid_to_user(const credutl_sid_s *sid, int flags, int reserved);
-VELO_PLATFORM_EXPORT const char *sysutl_gsid_to_group(const credutl_sid_s *sid, int flags, int reserved);
+VELO_PLATFORM_EXPORT const char *sysutl_usid_to_user(const credutl_sid_s *sid, int flags,
+                                                     int reserved);
+VELO_PLATFORM_EXPORT const char *sysutl_gsid_to_group(const credutl_sid_s *sid, int flags,
+                                                      int reserved);
 /* The SID of a user, of a user's primary group, or of a group: SYSUTL_OK,
  * SYSUTL_NOT_FOUND when no entry has the name, SYSUTL_LOOKUP_FAILED when
  * the database cannot answer. *sid is written only on success. */

@@ -29,7 +29,7 @@ VELO_PLATFORM_EXPORT char *tbs_product_ui_config_dir(char *buffer, const char *t
  * text of (table, position) formatted with the arguments, as an error
  * message; returns. flags is unused. */
 VELO_PLATFORM_EXPORT void tbs_log_int_error(const char *component, const void *table, int position,
-                       const char *source, int line, int flags, ...);
+                                            const char *source, int line, int flags, ...);
 
 #ifdef __cplusplus
 }

@@ -32,7 +32,8 @@ TEST(KrandVersion, LineLayoutAndPrint) {
 }
 
 TEST(KrandVersion, ExportedNames) {
-  void* lib = dlopen(loaded_file(reinterpret_cast<void*>(&libvelokrand_print_verid)), RTLD_NOW | RTLD_NOLOAD);
+  void* lib = dlopen(loaded_file(reinterpret_cast<void*>(&libvelokrand_print_verid)),
+                     RTLD_NOW | RTLD_NOLOAD);
   ASSERT_NE(lib, nullptr);
   for (const char* name : {"libvelokrand_copyright_array", "libvelokrand_sprintf_verid",
                            "libvelokrand_print_verid"})

@@ -48,8 +48,8 @@ void decide_print_help() {
   g_coop.PrintHelp = true;
   g_coop.HelpFd = open_help_file(g_coop.CoopHelpStringFile);
   if (g_coop.HelpFd < 0)
-    imsg_print(IMSG_ERROR, "Unable to open help string file \"%s\": %s\n", -1, g_coop.CoopHelpStringFile,
-               std::strerror(errno));
+    imsg_print(IMSG_ERROR, "Unable to open help string file \"%s\": %s\n", -1,
+               g_coop.CoopHelpStringFile, std::strerror(errno));
   else
     imsg_print(IMSG_INFO, "Writing help strings to \"%s\"\n", -1, g_coop.CoopHelpStringFile);
 }

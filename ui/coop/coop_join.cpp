@@ -28,15 +28,18 @@ const char *const CoopStatusStrings[16] = {
     "this should never be printed!!!", nullptr};
 
 static const char *const coop_texts[] = {
-    "Couldn't open tmp file \"%s\": %s\n",
-    "Couldn't get tmp file name\n",
-    "CoopStartApp(): %s\n",
-    "Error starting coop set member\n",
-    "Not starting application\n",
+#define MSG MSGTABLE_TEXT
+#include "coop_msg.def"
+#undef MSG
 };
-static const uint16_t coop_numbers[] = {3, 4, 5, 6, 7};
-const MessageTableRecord _coop_ui_msg_table = {"ui_lib", "ui/coop", 109, 5, coop_texts,
-                                               coop_numbers};
+static const uint16_t coop_numbers[] = {
+#define MSG MSGTABLE_NUMBER
+#include "coop_msg.def"
+#undef MSG
+};
+MSGTABLE_CHECK(coop_texts, coop_numbers, COOP_MSG_COUNT);
+const MessageTableRecord _coop_ui_msg_table = {"ui_lib", "ui/coop", 109, COOP_MSG_COUNT,
+                                               coop_texts, coop_numbers};
 
 }  // extern "C"
 
@@ -78,8 +81,8 @@ const char *CoopMakePropName(const char *app_class) {
     g_coop.CoopSetRead = true;
   }
   // Longer names are cut silently: classes differing past the cut share a property.
-  std::snprintf(name, sizeof name, "%s.0x%x.0:%s", g_coop.CoopSet.c_str(), unsigned(sysutl_myhostid()),
-                app_class ? app_class : "");
+  std::snprintf(name, sizeof name, "%s.0x%x.0:%s", g_coop.CoopSet.c_str(),
+                unsigned(sysutl_myhostid()), app_class ? app_class : "");
   COOP_TRACE(4, "CoopMakePropName returning \"%s\"\n", name);
   return name;
 }

@@ -24,7 +24,8 @@ extern "C" CoopStatus CoopGetWin(CoopMember *member, int start) {
   COOP_TRACE(3, "Looking to see if application class \"%s\" is running.\n",
              member->app_class ? member->app_class : "(null)");
   if (!member->app_class) return CoopBadClass;
-  if (start && (!g_coop.ClassHash || !hash_str_lookup(g_coop.ClassHash, member->app_class, nullptr, nullptr)))
+  if (start && (!g_coop.ClassHash ||
+                !hash_str_lookup(g_coop.ClassHash, member->app_class, nullptr, nullptr)))
     return CoopNoManager;
   if (!g_coop.Comm.shell) return CoopBadState;
 

@@ -120,7 +120,8 @@ extern "C" CoopStatus CoopBroadcast(const char *kind, const char *args, int valu
   // Every class property of the set has an atom; atoms outlive properties.
   for (Atom atom = 68;; ++atom) {
     char *name = nullptr;
-    bool bad = CoopProbe(d, badAtomHandler, &g_coop.AtomStatus, [&] { name = XGetAtomName(d, atom); });
+    bool bad =
+        CoopProbe(d, badAtomHandler, &g_coop.AtomStatus, [&] { name = XGetAtomName(d, atom); });
     if (bad || !name) {
       if (name) XFree(name);
       break;

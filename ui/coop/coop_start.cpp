@@ -84,7 +84,8 @@ bool is_wake_marker(const XEvent &event) {
 
 // Centres the popup over the nearest shell of the placement widget.
 void place_popup(Widget popup) {
-  Widget shell = g_coop.PlacementWidget ? uiUtlAncestor(g_coop.PlacementWidget, UI_ANCESTOR_SHELL) : nullptr;
+  Widget shell =
+      g_coop.PlacementWidget ? uiUtlAncestor(g_coop.PlacementWidget, UI_ANCESTOR_SHELL) : nullptr;
   if (!shell) return;
   Position x = 0, y = 0;
   Dimension width = 0, height = 0, popup_width = 0, popup_height = 0;
@@ -101,7 +102,8 @@ void place_popup(Widget popup) {
 class StartGuard {
  public:
   StartGuard(Display *d, Window root) : display_(d), root_(root) {
-    XSelectInput(d, root, (g_coop.CoopRootEvMaskP ? *g_coop.CoopRootEvMaskP : 0) | PropertyChangeMask);
+    XSelectInput(d, root,
+                 (g_coop.CoopRootEvMaskP ? *g_coop.CoopRootEvMaskP : 0) | PropertyChangeMask);
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGCHLD);
@@ -119,7 +121,8 @@ class StartGuard {
     restored_ = true;
     pfm_signal(SIGCHLD, old_handler_);
     sigprocmask(SIG_SETMASK, &old_mask_, nullptr);
-    if (getpid() == parent_) XSelectInput(display_, root_, g_coop.CoopRootEvMaskP ? *g_coop.CoopRootEvMaskP : 0);
+    if (getpid() == parent_)
+      XSelectInput(display_, root_, g_coop.CoopRootEvMaskP ? *g_coop.CoopRootEvMaskP : 0);
   }
 
  private:
@@ -138,7 +141,7 @@ bool write_script(const char *command, std::string *path) {
   std::string name = safe_temp_dir(tmpdir) ? tmpdir : "/tmp";
   name += "/coopXXXXXX";
   if (name.size() >= 1024) {
-    imsg_print(IMSG_ERROR, &_coop_ui_msg_table, 1);
+    imsg_print(IMSG_ERROR, &_coop_ui_msg_table, COOP_MSG_NO_TMP_NAME);
     return false;
   }
   std::vector<char> buffer(name.begin(), name.end());
@@ -147,7 +150,8 @@ bool write_script(const char *command, std::string *path) {
   int fd = mkstemp(buffer.data());
   if (fd < 0) {
     int error = errno;
-    imsg_print(IMSG_ERROR, &_coop_ui_msg_table, 0, name.c_str(), std::strerror(error));
+    imsg_print(IMSG_ERROR, &_coop_ui_msg_table, COOP_MSG_OPEN_TMP_FILE, name.c_str(),
+               std::strerror(error));
     return false;
   }
   *path = buffer.data();
@@ -281,12 +285,12 @@ CoopStatus CoopStartApp(CoopMember *member, int start) {
   StartGuard guard(d, root);
   COOP_TRACE(2, "Starting application class \"%s\"\n", member->app_class);
   if (!start) {
-    if (CoopTraceOn(2)) imsg_print(IMSG_TRACE, &_coop_ui_msg_table, 4);
+    if (CoopTraceOn(2)) imsg_print(IMSG_TRACE, &_coop_ui_msg_table, COOP_MSG_NOT_STARTING);
     return CoopNoClient;
   }
   void **cell = nullptr;
-  if (!g_coop.ClassHash || !hash_str_lookup(g_coop.ClassHash, member->app_class, nullptr, &cell) || !cell ||
-      !*cell)
+  if (!g_coop.ClassHash || !hash_str_lookup(g_coop.ClassHash, member->app_class, nullptr, &cell) ||
+      !cell || !*cell)
     return CoopNoClient;
   const char *command = static_cast<const char *>(*cell);
 
@@ -317,7 +321,7 @@ CoopStatus CoopStartApp(CoopMember *member, int start) {
   if (g_coop.AbortPopup) XtPopdown(g_coop.AbortPopup);
   guard.Restore();
   if (waited == CoopTimeout) {
-    imsg_print(IMSG_ERROR, &_coop_ui_msg_table, 3);
+    imsg_print(IMSG_ERROR, &_coop_ui_msg_table, COOP_MSG_START_ERROR);
     return CoopTimeout;
   }
   Window first = None;

@@ -22,11 +22,16 @@
 namespace {
 
 const char *const kIconTexts[] = {
-    "Duplicate type name \"%s\" on line %d in icon file \"%s\"\n",  // kept; never printed
-    "Unable to open icon file \"%s\": %s\n",
-    "%s on line %d in icon file \"%s\"\n",
+#define MSG MSGTABLE_TEXT
+#include "ui_icon_msg.def"
+#undef MSG
 };
-const uint16_t kIconNumbers[] = {1, 2, 3};
+const uint16_t kIconNumbers[] = {
+#define MSG MSGTABLE_NUMBER
+#include "ui_icon_msg.def"
+#undef MSG
+};
+MSGTABLE_CHECK(kIconTexts, kIconNumbers, UI_ICON_MSG_COUNT);
 
 
 // Runs a cleanup when the scope ends, also when an unwind passes through.
@@ -151,8 +156,8 @@ struct IconFileNode {
 
 extern "C" {
 
-const MessageTableRecord _uiIcon_ui_msg_table = {"ui_lib", "ui/uiIcon", 111, 3, kIconTexts,
-                                                  kIconNumbers};
+const MessageTableRecord _uiIcon_ui_msg_table = {"ui_lib",          "ui/uiIcon", 111,
+                                                 UI_ICON_MSG_COUNT, kIconTexts,  kIconNumbers};
 
 UiIconRegistryState g_ui_icon = {0, nullptr, nullptr, 0, 0, 0};
 
@@ -178,7 +183,8 @@ void uii_reg_type(char *name, UiIconAttr *list) {
   if (!name || !g_ui_icon.UiIconTypeHash) return;
   const char *key = nullptr;
   void **cell = nullptr;
-  if (hash_str_enter(g_ui_icon.UiIconTypeHash, name, &key, &cell) || !cell) return;  // first definition wins
+  if (hash_str_enter(g_ui_icon.UiIconTypeHash, name, &key, &cell) || !cell)
+    return;  // first definition wins
   UiIconType *t = static_cast<UiIconType *>(stg_alloc(g_ui_icon.UiIconStg, sizeof *t));
   if (t) *t = UiIconType{name, list};
   *cell = t;
@@ -206,14 +212,17 @@ void uiIconResetForTests(void) {
 UiIconType *uiIconLookupType(const char *name) {
   const char *key = nullptr;
   void **cell = nullptr;
-  if (!g_ui_icon.UiIconTypeHash || !name || !hash_str_lookup(g_ui_icon.UiIconTypeHash, name, &key, &cell)) return nullptr;
+  if (!g_ui_icon.UiIconTypeHash || !name ||
+      !hash_str_lookup(g_ui_icon.UiIconTypeHash, name, &key, &cell))
+    return nullptr;
   return static_cast<UiIconType *>(*cell);
 }
 
 UiIconBitmap *uiIconLookupBitmap(const char *name) {
   const char *key = nullptr;
   void **cell = nullptr;
-  if (!g_ui_icon.UiIconBitmapHash || !name || !hash_str_lookup(g_ui_icon.UiIconBitmapHash, name, &key, &cell))
+  if (!g_ui_icon.UiIconBitmapHash || !name ||
+      !hash_str_lookup(g_ui_icon.UiIconBitmapHash, name, &key, &cell))
     return nullptr;
   return static_cast<UiIconBitmap *>(*cell);
 }
@@ -257,13 +266,15 @@ void uiIconReadIconFile(const char *path) {
     imsg_print_shared(IMSG_INFO, "ui/uiIcon", "uiIconReadIconFile( %s )\n", -1, path);
   fileutl_stat_t record;
   if (fileutl_stat(path, 1, &record) < 0) {
-    imsg_print(IMSG_ERROR, &_uiIcon_ui_msg_table, 1, path, imsg_strerror(errno));
+    imsg_print(IMSG_ERROR, &_uiIcon_ui_msg_table, UI_ICON_MSG_OPEN_FILE, path,
+               imsg_strerror(errno));
     return;
   }
   if (!S_ISREG(record.mode) || record.nlink == 0) return;
   FILE *file = std::fopen(path, "r");
   if (!file) {
-    imsg_print(IMSG_ERROR, &_uiIcon_ui_msg_table, 1, path, imsg_strerror(errno));
+    imsg_print(IMSG_ERROR, &_uiIcon_ui_msg_table, UI_ICON_MSG_OPEN_FILE, path,
+               imsg_strerror(errno));
     return;
   }
   auto close = on_exit([file] {

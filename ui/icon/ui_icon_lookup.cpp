@@ -166,7 +166,8 @@ int check_internal_bitmap_cache(Widget widget, const char *name, int size, Pixel
                                 Pixel background, Pixmap *pixmap) {
   if (!g_ui_icon.g_init_use_internal_bitmaps) {
     const char *path = std::getenv("BITMAP_PATH");
-    g_ui_icon.g_use_internal_bitmaps = !path || !*path || std::strstr(path, "INTERNAL_CACHE") != nullptr;
+    g_ui_icon.g_use_internal_bitmaps =
+        !path || !*path || std::strstr(path, "INTERNAL_CACHE") != nullptr;
     g_ui_icon.g_init_use_internal_bitmaps = 1;
   }
   if (!g_ui_icon.g_use_internal_bitmaps || !name) return 0;

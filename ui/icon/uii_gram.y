@@ -89,6 +89,6 @@ word
 %%
 
 void uii_yyerror(const char *message) {
-  imsg_print(IMSG_ERROR, &_uiIcon_ui_msg_table, 2, message, uii_yylineno,
+  imsg_print(IMSG_ERROR, &_uiIcon_ui_msg_table, UI_ICON_MSG_SYNTAX, message, uii_yylineno,
              uii_yyin_name ? uii_yyin_name : "");
 }

@@ -37,8 +37,14 @@ enum {
 extern VELO_UI_EXPORT const char *const CoopStatusStrings[16];
 VELO_UI_EXPORT const char *CoopStrError(unsigned status);
 
-/* Texts of the layer, by 0-based position. */
+/* Texts of the layer, by 0-based position; the positions from its rows. */
 extern VELO_UI_EXPORT const MessageTableRecord _coop_ui_msg_table;
+enum {
+#define MSG MSGTABLE_POSITION
+#include "coop_msg.def"
+#undef MSG
+  COOP_MSG_COUNT
+};
 
 /* The receiver of a send: window is an out value set by the lookup. */
 typedef struct CoopMember {
@@ -68,11 +74,12 @@ VELO_UI_EXPORT const char *CoopGetAbortClass(void);
 /* Joins the set. root_mask points at the application's own root-window event
  * mask (or is null); join 0 makes a send-only client listed under no class.
  * *comm_out receives the comm shell when this call makes it. */
-VELO_UI_EXPORT CoopStatus CoopJoinExec(Widget parent, Widget *comm_out, const char *app_class, long *root_mask,
-                        UiExecCallback exec, int join);
-VELO_UI_EXPORT CoopStatus CoopJoin(Widget parent, Widget *comm_out, const char *app_class, long *root_mask);
+VELO_UI_EXPORT CoopStatus CoopJoinExec(Widget parent, Widget *comm_out, const char *app_class,
+                                       long *root_mask, UiExecCallback exec, int join);
+VELO_UI_EXPORT CoopStatus CoopJoin(Widget parent, Widget *comm_out, const char *app_class,
+                                   long *root_mask);
 VELO_UI_EXPORT CoopStatus CoopJoinSendOnly(Widget parent, Widget *comm_out, const char *app_class,
-                            long *root_mask);
+                                           long *root_mask);
 VELO_UI_EXPORT void CoopBreak(void);
 VELO_UI_EXPORT int CoopGetAttributes(void);
 
@@ -80,10 +87,10 @@ VELO_UI_EXPORT int CoopGetAttributes(void);
  * and it is missing) and sets member->window. */
 VELO_UI_EXPORT CoopStatus CoopGetWin(CoopMember *member, int start);
 
-VELO_UI_EXPORT CoopStatus CoopSendMessage(CoopMember *member, const char *kind, const char *args, int value,
-                           Widget placement, int start);
-VELO_UI_EXPORT CoopStatus CoopSend(CoopMember *member, const char *kind, const char *args, int value,
-                    Widget placement);
+VELO_UI_EXPORT CoopStatus CoopSendMessage(CoopMember *member, const char *kind, const char *args,
+                                          int value, Widget placement, int start);
+VELO_UI_EXPORT CoopStatus CoopSend(CoopMember *member, const char *kind, const char *args,
+                                   int value, Widget placement);
 VELO_UI_EXPORT CoopStatus CoopBroadcast(const char *kind, const char *args, int value);
 VELO_UI_EXPORT CoopStatus CoopDispatchMessage(XEvent *event);
 /* Runs the event loop until every message this client sent was taken. */
@@ -96,8 +103,8 @@ VELO_UI_EXPORT void CoopBlockTillReceived(XtAppContext app);
 VELO_UI_EXPORT void CoopHelpMessage(const char *key, int value, Widget placement);
 /* Tell the abort tool about a window of this process; flag 0 withdraws it.
  * A null text is sent as an empty one. */
-VELO_UI_EXPORT CoopStatus CoopRegisterExecWindow(int window, Widget placement, int flag, const char *first,
-                                  const char *second);
+VELO_UI_EXPORT CoopStatus CoopRegisterExecWindow(int window, Widget placement, int flag,
+                                                 const char *first, const char *second);
 VELO_UI_EXPORT CoopStatus CoopRegisterAbortWindow(int window, Widget placement, int flag);
 
 /* Actions bound on the comm shell. */

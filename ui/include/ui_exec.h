@@ -27,7 +27,8 @@ VELO_UI_EXPORT int uiEditFiles(const char *files);
  * into words at single spaces; double quotes group, a backslash takes the
  * next character literally. The first word must be a path. Never returns:
  * on failure prints the error and exits with status 255. */
-VELO_UI_EXPORT __attribute__((noreturn)) void uiExec(const char *command, int shell, UiExecCallback callback);
+VELO_UI_EXPORT __attribute__((noreturn)) void uiExec(const char *command, int shell,
+                                                     UiExecCallback callback);
 
 /* Copies the count words of argv into a new vector (malloc'd, as is each
  * word; null entry at the end) with the first word made a path: a relative

@@ -75,7 +75,14 @@ typedef struct UiIconInternalBitmap {
 extern VELO_UI_EXPORT const UiIconInternalBitmap *const g_internal_bitmaps[];
 extern VELO_UI_EXPORT const int g_internal_bitmap_count;
 
+/* The registry's texts; the positions from its rows. */
 extern VELO_UI_EXPORT const MessageTableRecord _uiIcon_ui_msg_table;
+enum {
+#define MSG MSGTABLE_POSITION
+#include "ui_icon_msg.def"
+#undef MSG
+  UI_ICON_MSG_COUNT
+};
 
 /* Builds the registry (once per process; lookups call it). 0, or -1 when it
  * could not be built (a later call tries again). */
@@ -85,7 +92,7 @@ VELO_UI_EXPORT int uiIconInitialize(void);
  * size not above `size`, else of "default". a and b are passed on to the
  * retry. 0 and *out filled, or -1. */
 VELO_UI_EXPORT int uiIcon(Widget widget, const char *const *types, int size, void *a, void *b,
-           UiIconResult *out);
+                          UiIconResult *out);
 
 /* The bitmap of a name at the largest loadable size not above `size`. */
 VELO_UI_EXPORT int uiIconBitmap(Widget widget, const char *name, int size, UiIconResult *out);
@@ -97,8 +104,8 @@ VELO_UI_EXPORT int uiIconBitmapFile(Widget widget, const char *name, int size, c
 /* Copies the files of the last ICON and SELECTED_ICON attributes of the first
  * usable type (or a compiled-in bitmap's bare name) into icon_file and
  * selected_file (UI_ICON_PATH_MAX bytes each; the second may be empty). */
-VELO_UI_EXPORT int uiIconTypeBitmapFiles(Widget widget, const char *const *types, int size, void *a, void *b,
-                          char *icon_file, char *selected_file);
+VELO_UI_EXPORT int uiIconTypeBitmapFiles(Widget widget, const char *const *types, int size, void *a,
+                                         void *b, char *icon_file, char *selected_file);
 
 /* The entry of name (exact case) of the largest size not above `size` that
  * has not failed to load. Needs a built registry. */
@@ -110,23 +117,24 @@ VELO_UI_EXPORT long uiIconGetBitmap(Widget widget, UiIconBitmap *entry);
 /* 1 when the compiled-in bitmaps are in use and hold name at a size in
  * 1..size; with a widget, *pixmap is made from it (the widget's colours when
  * foreground equals background). Else 0. */
-VELO_UI_EXPORT int check_internal_bitmap_cache(Widget widget, const char *name, int size, Pixel foreground,
-                                Pixel background, Pixmap *pixmap);
+VELO_UI_EXPORT int check_internal_bitmap_cache(Widget widget, const char *name, int size,
+                                               Pixel foreground, Pixel background, Pixmap *pixmap);
 
 /* Fills the word mark scaled to the rectangle, with gc's colours. */
-VELO_UI_EXPORT void uiUtlDrawLogo(Display *display, Drawable drawable, GC gc, int x, int y, int width,
-                   int height);
+VELO_UI_EXPORT void uiUtlDrawLogo(Display *display, Drawable drawable, GC gc, int x, int y,
+                                  int width, int height);
 
 /* A new 64-byte block (free it) naming the bitmap file for the kind of path
  * (socket, directory, device, anything else); record is the path's stat,
  * or null to examine it here. Always 0. */
-VELO_UI_EXPORT int fileutl_type(const char *path, long ignored, const struct stat *record, char **name);
+VELO_UI_EXPORT int fileutl_type(const char *path, long ignored, const struct stat *record,
+                                char **name);
 
 /* A plain and an inverted pixmap of depth made from a bitmap file, read once
  * per file name and kept for the process. 0, or XReadBitmapFile's result. */
-VELO_UI_EXPORT int ui_icon(Display *display, Drawable drawable, int depth, const char *file, long ignored1,
-            long ignored2, unsigned int *width, unsigned int *height, Pixmap *pixmap,
-            Pixmap *inverted, int *x_hot, int *y_hot);
+VELO_UI_EXPORT int ui_icon(Display *display, Drawable drawable, int depth, const char *file,
+                           long ignored1, long ignored2, unsigned int *width, unsigned int *height,
+                           Pixmap *pixmap, Pixmap *inverted, int *x_hot, int *y_hot);
 
 #ifdef __cplusplus
 }

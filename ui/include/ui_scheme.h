@@ -21,13 +21,13 @@ VELO_UI_EXPORT void uiUtlLoadScheme(Display *display);
  * user's resources when `scheme_name` is null) and merges it under the
  * display's resources. Returns 1 when a scheme was merged, else 0. */
 VELO_UI_EXPORT int VOVLoadNamedScheme(Display *display, const char *app_name, const char *app_class,
-                       const char *scheme_name);
+                                      const char *scheme_name);
 
 /* Builds the resource database of one scheme; `prefix` (may be null) is put
  * in front of resource names that begin with "*". Null when nothing loads;
  * otherwise the caller owns the database. */
-VELO_UI_EXPORT XrmDatabase VOVGetSchemeDatabase(Display *display, const char *app_name, const char *prefix,
-                                 const char *scheme_name);
+VELO_UI_EXPORT XrmDatabase VOVGetSchemeDatabase(Display *display, const char *app_name,
+                                                const char *prefix, const char *scheme_name);
 
 #ifdef __cplusplus
 }

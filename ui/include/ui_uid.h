@@ -36,8 +36,8 @@ typedef struct uiUtlAppStruct {
 
 /* Stores class, argument count and vector, clears the optional fields, and
  * leaves hierarchy, context and top-level as they are. Returns the record. */
-VELO_UI_EXPORT uiUtlAppStruct *uiUtlInitAppStruct(uiUtlAppStruct *record, const char *app_class, int *argc,
-                                   char **argv);
+VELO_UI_EXPORT uiUtlAppStruct *uiUtlInitAppStruct(uiUtlAppStruct *record, const char *app_class,
+                                                  int *argc, char **argv);
 /* Starts the toolkit, loads the colour scheme, initialises Mrm, registers
  * the callbacks and opens the UID files; returns the hierarchy (also kept in
  * the record). Exits with status 1 when Mrm refuses. */
@@ -50,10 +50,10 @@ VELO_UI_EXPORT void uiUtlRegisterCallbacks(MrmRegisterArglist names, short count
 VELO_UI_EXPORT MrmHierarchy uiUtlOpenHierarchy(char **files, short count);
 /* Fetches the widget `index` under parent, named override (or index), left
  * unmanaged / managed. Exits with status 1 when it cannot be fetched. */
-VELO_UI_EXPORT Widget uiUtlFetchUnmanagedWidget(MrmHierarchy hierarchy, const char *index, Widget parent,
-                                 const char *override_name);
+VELO_UI_EXPORT Widget uiUtlFetchUnmanagedWidget(MrmHierarchy hierarchy, const char *index,
+                                                Widget parent, const char *override_name);
 VELO_UI_EXPORT Widget uiUtlFetchWidget(MrmHierarchy hierarchy, const char *index, Widget parent,
-                        const char *override_name);
+                                       const char *override_name);
 
 /* The architecture name from CPU ("unknown" when unset), read once; not to
  * be freed. */

@@ -55,7 +55,8 @@ extern VELO_UI_EXPORT const char *const UiUtlRequestCodes[121];
 VELO_UI_EXPORT int uiUtlXPrintError(Display *display, XErrorEvent *event);
 /* Fatal X error handler: prints the error, then aborts when ZEP_DUMP is set
  * and empty or all "0", else exits with status 1. Never returns. */
-VELO_UI_EXPORT __attribute__((noreturn)) int uiUtlXErrorHandler(Display *display, XErrorEvent *event);
+VELO_UI_EXPORT __attribute__((noreturn)) int uiUtlXErrorHandler(Display *display,
+                                                                XErrorEvent *event);
 
 #ifdef __cplusplus
 }

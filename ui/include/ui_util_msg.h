@@ -10,14 +10,12 @@
 extern "C" {
 #endif
 
-/* Positions of _uiUtl_ui_msg_table. */
+/* Positions of _uiUtl_ui_msg_table, from its rows. */
 enum {
-  UIUTL_MSG_REGISTER_CALLBACKS = 0,
-  UIUTL_MSG_UID_NOT_FOUND = 1,
-  UIUTL_MSG_OPEN_HIERARCHY = 2,
-  UIUTL_MSG_EXEC_STRING = 3,
-  UIUTL_MSG_EDITOR_PROCESS = 4,
-  UIUTL_MSG_NO_TERMINAL = 5
+#define MSG MSGTABLE_POSITION
+#include "ui_util_msg.def"
+#undef MSG
+  UIUTL_MSG_COUNT
 };
 
 extern VELO_UI_EXPORT const MessageTableRecord _uiUtl_ui_msg_table;

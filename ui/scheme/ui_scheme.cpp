@@ -35,7 +35,8 @@ const char *const kVisualSymbols[] = {"StaticGray",  "GrayScale", "StaticColor",
 
 // Servers of the free X implementations always get every scheme part.
 bool vendor_turns_schemes_on(Display *display) {
-  const char *vendor = g_scheme.vendorForTests != nullptr ? g_scheme.vendorForTests : XServerVendor(display);
+  const char *vendor =
+      g_scheme.vendorForTests != nullptr ? g_scheme.vendorForTests : XServerVendor(display);
   return vendor != nullptr && (strstr(vendor, "XFree86") != nullptr || strstr(vendor, "X.Org") != nullptr);
 }
 

@@ -28,7 +28,8 @@ const char kResourceSeparators[] = ": \t\n";
 // The value of the first defined symbol of this name that has one.
 const char *defined_value(const std::string &name) {
   for (int i = 0; i < g_scheme.numSymbols; i++)
-    if (g_scheme.symbolTable[i].value != nullptr && name == g_scheme.symbolTable[i].name) return g_scheme.symbolTable[i].value;
+    if (g_scheme.symbolTable[i].value != nullptr && name == g_scheme.symbolTable[i].name)
+      return g_scheme.symbolTable[i].value;
   return nullptr;
 }
 
@@ -59,8 +60,8 @@ void define_symbol(const std::vector<std::string> &words) {
   }
   if (g_scheme.numSymbols == g_scheme.maxSymbols) {
     g_scheme.maxSymbols += 10;
-    g_scheme.symbolTable = reinterpret_cast<Symbol *>(XtRealloc(reinterpret_cast<char *>(g_scheme.symbolTable),
-                                                       g_scheme.maxSymbols * sizeof(Symbol)));
+    g_scheme.symbolTable = reinterpret_cast<Symbol *>(XtRealloc(
+        reinterpret_cast<char *>(g_scheme.symbolTable), g_scheme.maxSymbols * sizeof(Symbol)));
   }
   g_scheme.symbolTable[g_scheme.numSymbols++] = {XtNewString(name.c_str()), value};
 }

@@ -249,7 +249,8 @@ TEST_F(CoopStart, CancelEndsTheWaitAndLeavesTheChildRunning) {
   velo_test::Steps steps(app_);
   steps.Then(
       [&] {
-        if (!PopupShown() || !velo_test::WindowViewable(dpy_, XtWindow(g_coop.AbortPopup))) return false;
+        if (!PopupShown() || !velo_test::WindowViewable(dpy_, XtWindow(g_coop.AbortPopup)))
+          return false;
         was_shown = true;
         // A send from within the wait does not start a second wait.
         CoopMember quitter = {None, "Quitter"};

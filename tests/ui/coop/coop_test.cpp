@@ -30,6 +30,7 @@
 
 #include "coop.h"
 #include "coop/coop_internal.h"
+#include "support/msgtable_rows.h"
 #include "support/scoped_env.h"
 #include "support/xdrive.h"
 #include "support/xtapp.h"
@@ -379,7 +380,8 @@ TEST(CoopNames, EmptySetStillCounts) {
 }
 
 TEST(CoopNames, AbortClassIsMadeAndRegisteredOnce) {
-  auto host = std::make_unique<velo_test::ScopedEnv>("SYSUTL_HOSTID", "0xffffffff");  // printed signed
+  auto host =
+      std::make_unique<velo_test::ScopedEnv>("SYSUTL_HOSTID", "0xffffffff");  // printed signed
   velo_test::ScopedEnv home("VELO_HOME", "/opt/t7");
   const char *cls = CoopGetAbortClass();
   EXPECT_STREQ(cls, "Abort--1");
@@ -410,10 +412,13 @@ TEST(CoopNames, StatusTexts) {
   EXPECT_EQ(CoopGetAttributes(), 2);
 
   EXPECT_EQ(_coop_ui_msg_table.set, 109);
-  ASSERT_EQ(_coop_ui_msg_table.count, 5);
   EXPECT_STREQ(_coop_ui_msg_table.component, "ui/coop");
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(_coop_ui_msg_table.numbers[i], 3 + i);
-  EXPECT_STREQ(_coop_ui_msg_table.texts[4], "Not starting application\n");
+  const velo_test::MsgRow rows[] = {
+#define MSG VELO_TEST_MSG_ROW
+#include "coop_msg.def"
+#undef MSG
+  };
+  velo_test::ExpectRows(_coop_ui_msg_table, rows);
 }
 
 TEST(CoopNames, BeforeJoinNothingIsSent) {

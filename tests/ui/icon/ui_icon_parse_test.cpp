@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "icon/ui_icon_internal.h"
+#include "support/msgtable_rows.h"
 #include "support/imsg_capture.h"
 #include "support/tempdir.h"
 
@@ -211,6 +212,17 @@ TEST_F(IconParse, NulByteDoesNotEndTheFileEarly) {
   std::string out = Read(std::string(raw, sizeof raw - 1));
   EXPECT_EQ(Count(out, "syntax error"), 1u) << out;
   EXPECT_EQ(Attrs("v"), "262 c");
+}
+
+TEST(IconMessages, TableHoldsItsRows) {
+  EXPECT_STREQ(_uiIcon_ui_msg_table.component, "ui/uiIcon");
+  EXPECT_EQ(_uiIcon_ui_msg_table.set, 111);
+  const velo_test::MsgRow rows[] = {
+#define MSG VELO_TEST_MSG_ROW
+#include "ui_icon_msg.def"
+#undef MSG
+  };
+  velo_test::ExpectRows(_uiIcon_ui_msg_table, rows);
 }
 
 }  // namespace
