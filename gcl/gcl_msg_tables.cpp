@@ -4,29 +4,17 @@
 
 namespace {
 
-const char *const kGclTexts[] = {
-#define MSG MSGTABLE_TEXT
-#include "gcl_msg.def"
-#undef MSG
-};
-const uint16_t kGclNumbers[] = {
-#define MSG MSGTABLE_NUMBER
-#include "gcl_msg.def"
-#undef MSG
-};
-MSGTABLE_CHECK(kGclTexts, kGclNumbers, GCL_MSG_COUNT);
+#define MSGTABLE_FILE "gcl_msg.def"
+#define MSGTABLE_TEXTS kGclTexts
+#define MSGTABLE_NUMBERS kGclNumbers
+#define MSGTABLE_COUNT GCL_MSG_COUNT
+#include "msgtable_arrays.h"
 
-const char *const kStringTexts[] = {
-#define MSG MSGTABLE_TEXT
-#include "gcl_string_msg.def"
-#undef MSG
-};
-const uint16_t kStringNumbers[] = {
-#define MSG MSGTABLE_NUMBER
-#include "gcl_string_msg.def"
-#undef MSG
-};
-MSGTABLE_CHECK(kStringTexts, kStringNumbers, GCL_STRING_MSG_COUNT);
+#define MSGTABLE_FILE "gcl_string_msg.def"
+#define MSGTABLE_TEXTS kStringTexts
+#define MSGTABLE_NUMBERS kStringNumbers
+#define MSGTABLE_COUNT GCL_STRING_MSG_COUNT
+#include "msgtable_arrays.h"
 
 }  // namespace
 

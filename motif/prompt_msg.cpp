@@ -2,17 +2,11 @@
 #include "motif_prompt.h"
 
 namespace {
-const char *const kTexts[] = {
-#define MSG MSGTABLE_TEXT
-#include "motif_msg.def"
-#undef MSG
-};
-const uint16_t kNumbers[] = {
-#define MSG MSGTABLE_NUMBER
-#include "motif_msg.def"
-#undef MSG
-};
-MSGTABLE_CHECK(kTexts, kNumbers, MOTIF_MSG_COUNT);
+#define MSGTABLE_FILE "motif_msg.def"
+#define MSGTABLE_TEXTS kTexts
+#define MSGTABLE_NUMBERS kNumbers
+#define MSGTABLE_COUNT MOTIF_MSG_COUNT
+#include "msgtable_arrays.h"
 }  // namespace
 
 const MessageTableRecord _motif_motif_msg_table = {

@@ -3,17 +3,11 @@
 
 namespace {
 
-const char *const kTexts[] = {
-#define MSG MSGTABLE_TEXT
-#include "ui_util_msg.def"
-#undef MSG
-};
-const uint16_t kNumbers[] = {
-#define MSG MSGTABLE_NUMBER
-#include "ui_util_msg.def"
-#undef MSG
-};
-MSGTABLE_CHECK(kTexts, kNumbers, UIUTL_MSG_COUNT);
+#define MSGTABLE_FILE "ui_util_msg.def"
+#define MSGTABLE_TEXTS kTexts
+#define MSGTABLE_NUMBERS kNumbers
+#define MSGTABLE_COUNT UIUTL_MSG_COUNT
+#include "msgtable_arrays.h"
 
 }  // namespace
 

@@ -30,8 +30,9 @@ typedef struct MessageTableRecord {
  *       X_MSG_COUNT
  *     };
  * and likewise MSGTABLE_TEXT and MSGTABLE_NUMBER for the arrays, which the
- * record's count and MSGTABLE_CHECK then tie to X_MSG_COUNT. Tests include
- * the same file to read the rows back. */
+ * record's count and MSGTABLE_CHECK then tie to X_MSG_COUNT
+ * (msgtable_arrays.h writes both arrays). Tests include the same file to
+ * read the rows back. */
 #define MSGTABLE_POSITION(position, number, text) position,
 #define MSGTABLE_TEXT(position, number, text) text,
 #define MSGTABLE_NUMBER(position, number, text) number,

@@ -27,17 +27,11 @@ const char *const CoopStatusStrings[16] = {
     "invalid CoopStatus", "this should never be printed!!!",
     "this should never be printed!!!", nullptr};
 
-static const char *const coop_texts[] = {
-#define MSG MSGTABLE_TEXT
-#include "coop_msg.def"
-#undef MSG
-};
-static const uint16_t coop_numbers[] = {
-#define MSG MSGTABLE_NUMBER
-#include "coop_msg.def"
-#undef MSG
-};
-MSGTABLE_CHECK(coop_texts, coop_numbers, COOP_MSG_COUNT);
+#define MSGTABLE_FILE "coop_msg.def"
+#define MSGTABLE_TEXTS coop_texts
+#define MSGTABLE_NUMBERS coop_numbers
+#define MSGTABLE_COUNT COOP_MSG_COUNT
+#include "msgtable_arrays.h"
 const MessageTableRecord _coop_ui_msg_table = {"ui_lib", "ui/coop", 109, COOP_MSG_COUNT,
                                                coop_texts, coop_numbers};
 

@@ -21,17 +21,11 @@
 
 namespace {
 
-const char *const kIconTexts[] = {
-#define MSG MSGTABLE_TEXT
-#include "ui_icon_msg.def"
-#undef MSG
-};
-const uint16_t kIconNumbers[] = {
-#define MSG MSGTABLE_NUMBER
-#include "ui_icon_msg.def"
-#undef MSG
-};
-MSGTABLE_CHECK(kIconTexts, kIconNumbers, UI_ICON_MSG_COUNT);
+#define MSGTABLE_FILE "ui_icon_msg.def"
+#define MSGTABLE_TEXTS kIconTexts
+#define MSGTABLE_NUMBERS kIconNumbers
+#define MSGTABLE_COUNT UI_ICON_MSG_COUNT
+#include "msgtable_arrays.h"
 
 
 // Runs a cleanup when the scope ends, also when an unwind passes through.

@@ -11,17 +11,11 @@
 
 namespace {
 
-const char *const k_texts[] = {
-#define MSG MSGTABLE_TEXT
-#include "ireq_msg.def"
-#undef MSG
-};
-const uint16_t k_numbers[] = {
-#define MSG MSGTABLE_NUMBER
-#include "ireq_msg.def"
-#undef MSG
-};
-MSGTABLE_CHECK(k_texts, k_numbers, IREQ_MSG_COUNT);
+#define MSGTABLE_FILE "ireq_msg.def"
+#define MSGTABLE_TEXTS k_texts
+#define MSGTABLE_NUMBERS k_numbers
+#define MSGTABLE_COUNT IREQ_MSG_COUNT
+#include "msgtable_arrays.h"
 
 // Arrays of n string entries; a zero-entry array still gets a block so that
 // "no memory" stays distinguishable from "empty".

@@ -3,19 +3,11 @@
 
 namespace {
 
-const char *const kTexts[] = {
-#define MSG MSGTABLE_TEXT
-#include "prompt_msg.def"
-#undef MSG
-};
-
-const uint16_t kNumbers[] = {
-#define MSG MSGTABLE_NUMBER
-#include "prompt_msg.def"
-#undef MSG
-};
-
-MSGTABLE_CHECK(kTexts, kNumbers, PROMPT_MSG_COUNT);
+#define MSGTABLE_FILE "prompt_msg.def"
+#define MSGTABLE_TEXTS kTexts
+#define MSGTABLE_NUMBERS kNumbers
+#define MSGTABLE_COUNT PROMPT_MSG_COUNT
+#include "msgtable_arrays.h"
 
 }  // namespace
 
