@@ -23,7 +23,17 @@ function(velo_link_needed target scope)
   target_link_libraries(${target} ${scope} ${ARGN} "-Wl,--no-as-needed,${joined},--as-needed")
 endfunction()
 
-string(TIMESTAMP VELO_BUILD_DATE "%a %b %d %H:%M:%S %Y")
+# The version stamp's date is the last commit's (or SOURCE_DATE_EPOCH's), so
+# that configuring again leaves the stamp, and everything linking it, alone.
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+  execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} log -1 --format=%ct
+                  OUTPUT_VARIABLE VELO_COMMIT_TIME OUTPUT_STRIP_TRAILING_WHITESPACE
+                  RESULT_VARIABLE VELO_GIT_RESULT ERROR_QUIET)
+  if(VELO_GIT_RESULT EQUAL 0 AND VELO_COMMIT_TIME MATCHES "^[0-9]+$")
+    set(ENV{SOURCE_DATE_EPOCH} ${VELO_COMMIT_TIME})
+  endif()
+endif()
+string(TIMESTAMP VELO_BUILD_DATE "%a %b %d %H:%M:%S %Y" UTC)
 set(VELO_VERSION "${PROJECT_VERSION}")
 
 # velo_version_stamp(<target> <deliverable-name>)
