@@ -5,7 +5,7 @@
 
 #include "velogcl_export.h"
 
-#include "gcl_status.h"
+class GCL_Status;
 
 class VELO_GCL_EXPORT GCL_Assert {
  public:

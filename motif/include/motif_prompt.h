@@ -15,7 +15,8 @@ extern "C" {
 /* Text, file, list, proceed and yes_no dialogs, then a null entry. */
 extern VELO_MOTIF_EXPORT const imsg_prompt_procs_t *imsg_xm_prompt_procs;
 
-/* Every later text prompt of the process hides what is typed. */
+/* Every later text dialog of the process hides what is typed, takes one
+ * line and shows no default. */
 VELO_MOTIF_EXPORT void set_password_flag(void);
 
 /* Titles and button labels of the dialogs (catalogue "motif_lib", set 2). */

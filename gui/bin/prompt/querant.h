@@ -78,8 +78,8 @@ void prompt_log_illegal_kind(int kind, int line);
  * client and returns 0 when that failed. */
 int open_gui(int *argc_pointer, char **argv, cmd_args *record);
 int exec_xwbr_prompt(cmd_args *record, int *answer_out, char **text_out);
-/* The Motif text dialog's password switch (libvelomotif); weak so that the
- * terminal-only build runs without it. */
+/* The Motif text dialog's password switch (libvelomotif, which querant
+ * always links); declared weak, so the dispatch calls it only when present. */
 void set_password_flag(void) __attribute__((weak));
 
 /* Version stamp (generated). */
