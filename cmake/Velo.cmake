@@ -141,10 +141,16 @@ endfunction()
 #   built on demand) is for tests that reach private headers and hidden
 #   names: a test program links either every library it uses through its
 #   _internal form or none, so that it holds one copy of each module.
+# Example, for a library whose sources sit in subfolders by concern:
+#   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+#   velo_add_library(velorpo SOURCES ${sources} PUBLIC_LIBS velogcl velokrand
+#                    STAMP libvelorpo DESCRIPTION "velo object library")
+# and in its public headers: #include "velorpo_export.h", then
+# class VELO_RPO_EXPORT RPO_VobTag { ... }; VELO_RPO_EXPORT int f(void);
+include(GenerateExportHeader)
 function(velo_add_library target)
   cmake_parse_arguments(L "" "STAMP;DESCRIPTION" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
   string(REGEX REPLACE "^velo" "" name ${target})
-  string(TOUPPER ${name} upper)
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   set(gen ${CMAKE_CURRENT_BINARY_DIR}/include)
 
@@ -165,7 +171,6 @@ function(velo_add_library target)
                              $<BUILD_INTERFACE:${gen}> $<INSTALL_INTERFACE:include/velo>)
   target_link_libraries(${target} PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_PRIVATE_LIBS})
 
-  include(GenerateExportHeader)
   generate_export_header(${target} BASE_NAME velo_${name}
                          EXPORT_FILE_NAME ${gen}/${target}_export.h)
 
@@ -187,7 +192,8 @@ function(velo_add_library target)
   install(DIRECTORY ${dir}/include/ ${gen}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/velo
           FILES_MATCHING PATTERN "*.h" PATTERN "*.def" PATTERN "*_test_hooks.h" EXCLUDE)
 
-  # pkg-config: the velo libraries it needs by name, the rest as flags.
+  # pkg-config: the velo libraries it needs, by name; the system libraries
+  # come in through the shared libraries themselves.
   set(VELO_PC_NAME lib${target})
   set(VELO_PC_DESCRIPTION "${L_DESCRIPTION}")
   set(VELO_PC_LIB ${target})
