@@ -63,11 +63,12 @@ set(VELO_TEST_ENV
 # velo_gtest(<name> SOURCES ... LIBS ... [ENV ...] [LABELS ...] [TIMEOUT s] [SERIAL])
 function(velo_gtest name)
   cmake_parse_arguments(T "SERIAL" "TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
-  add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/isolation.cpp)
+  add_executable(${name} ${T_SOURCES})
   # Exported, so that a library's names found at run time (dlsym) are found
   # in a program that links the library's internal form.
   set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest)
+  # velo_test_main: main() with the checks that keep tests independent.
+  target_link_libraries(${name} PRIVATE ${T_LIBS} velo_test_main GTest::gtest)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   # The environment reaches discovery and every test through env(1): test
   # discovery keeps only the first entry of an ENVIRONMENT property.
