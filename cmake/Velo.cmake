@@ -99,9 +99,15 @@ function(velo_gtest name)
   endif()
 endfunction()
 
-# velo_fuzz_target(<name> SOURCES ... LIBS ...)
+# velo_fuzz_target(<name> SOURCES ... LIBS ... [CORPUS dir])
 # Without a fuzzing engine the target is a plain program that replays its
-# seed corpus and a bounded run of generated inputs; CI runs it that way.
+# seed corpus and a bounded run of generated inputs; ctest runs it that way.
+# With VELO_FUZZ_ENGINE it links libFuzzer, builds with the target velo_fuzz,
+# and is listed with its corpus in <build>/fuzz_targets.txt for
+# scripts/run-fuzz.sh.
+if(VELO_FUZZ_ENGINE AND NOT TARGET velo_fuzz)
+  add_custom_target(velo_fuzz)
+endif()
 function(velo_fuzz_target name)
   cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${F_SOURCES})
@@ -109,6 +115,9 @@ function(velo_fuzz_target name)
   if(VELO_FUZZ_ENGINE)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+    add_dependencies(velo_fuzz ${name})
+    set_property(GLOBAL APPEND PROPERTY VELO_FUZZ_LIST "$<TARGET_FILE:${name}> ${F_CORPUS}")
   else()
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz_driver.cpp)
     set(args)
@@ -120,6 +129,16 @@ function(velo_fuzz_target name)
   endif()
 endfunction()
 
+# Writes <build>/fuzz_targets.txt: one line per fuzz target, its program and
+# its corpus directory. Called once every target is known.
+function(velo_fuzz_list)
+  if(VELO_FUZZ_ENGINE)
+    get_property(lines GLOBAL PROPERTY VELO_FUZZ_LIST)
+    list(JOIN lines "\n" content)
+    file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzz_targets.txt CONTENT "${content}\n")
+  endif()
+endfunction()
+
 # velo_benchmark(<name> SOURCES ... LIBS ...)
 function(velo_benchmark name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
@@ -128,12 +147,14 @@ function(velo_benchmark name)
 endfunction()
 
 # velo_add_library(<target> SOURCES <file>... [PUBLIC_LIBS <lib>...]
-#                  [PRIVATE_LIBS <lib>...] [STAMP <deliverable>] [DESCRIPTION <text>])
+#                  [PRIVATE_LIBS <lib>...] [STAMP <deliverable>] [DESCRIPTION <text>]
+#                  [EXPORT_MACRO <name>])
 # One shape for every shared library <target> = velo<name> (veloui, velogcl):
 # - public headers in <dir>/include/, installed under include/velo/; private
 #   headers beside the sources (the source folder is a private include dir);
 # - symbols hidden by default; <dir>/include/ headers mark the public names
-#   with the macro VELO_<NAME>_EXPORT from the generated <target>_export.h;
+#   with the macro VELO_<NAME>_EXPORT (or EXPORT_MACRO's name, where a
+#   library's headers already use one) from the generated <target>_export.h;
 # - VERSION and SOVERSION from the project version, the alias velo::<name>,
 #   install rules in the veloTargets export set, and lib<target>.pc;
 # - STAMP adds the version stamp (velo_version_stamp);
@@ -150,7 +171,8 @@ endfunction()
 # class VELO_RPO_EXPORT RPO_VobTag { ... }; VELO_RPO_EXPORT int f(void);
 include(GenerateExportHeader)
 function(velo_add_library target)
-  cmake_parse_arguments(L "" "STAMP;DESCRIPTION" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  cmake_parse_arguments(L "" "STAMP;DESCRIPTION;EXPORT_MACRO" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS"
+                        ${ARGN})
   string(REGEX REPLACE "^velo" "" name ${target})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   set(gen ${CMAKE_CURRENT_BINARY_DIR}/include)
@@ -172,7 +194,11 @@ function(velo_add_library target)
                              $<BUILD_INTERFACE:${gen}> $<INSTALL_INTERFACE:include/velo>)
   target_link_libraries(${target} PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_PRIVATE_LIBS})
 
-  generate_export_header(${target} BASE_NAME velo_${name}
+  set(macro)
+  if(L_EXPORT_MACRO)
+    set(macro EXPORT_MACRO_NAME ${L_EXPORT_MACRO})
+  endif()
+  generate_export_header(${target} BASE_NAME velo_${name} ${macro}
                          EXPORT_FILE_NAME ${gen}/${target}_export.h)
 
   add_library(${target}_internal STATIC EXCLUDE_FROM_ALL $<TARGET_OBJECTS:${target}_objects>)

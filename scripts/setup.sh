@@ -4,6 +4,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config bison flex
+  clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxt-dev libxext-dev libxtst-dev libxfixes-dev libmotif-dev uil
   xvfb xdotool x11-utils xclip xfonts-base xfonts-75dpi

@@ -51,6 +51,10 @@ VELO_PLATFORM_EXPORT int fileutl_rename(const char *from, const char *to);
 VELO_PLATFORM_EXPORT FILE *fileutl_tmpfile_ext_binary(const char *dir, const char *prefix,
                                                       const char *ext, char *buffer, size_t size);
 
+/* Non-zero when path names an existing file of any type (links
+ * followed), 0 otherwise. flags is unused. */
+VELO_PLATFORM_EXPORT int fileutl_exists(const char *path, int flags);
+
 /* The absolute path of path, links and "." and ".." resolved (realpath),
  * into buffer (size bytes). -1 when the path does not exist or its absolute
  * form does not fit. */
@@ -84,6 +88,24 @@ VELO_PLATFORM_EXPORT fileutl_dir_t *fileutl_opendir(const char *path);
 VELO_PLATFORM_EXPORT int fileutl_readdir_r(fileutl_dir_t *dir, int flags, fileutl_dirent_t *entry,
                                            fileutl_dirent_t **result);
 VELO_PLATFORM_EXPORT void fileutl_closedir(fileutl_dir_t *dir);
+
+/* Pattern lookup along a colon-separated path. Looks in the path's elements
+ * from index start on and answers 0 with a null-terminated array of the
+ * matching paths ("<element>/<name>") of the first element looked at, names
+ * sorted byte-wise, dotfiles left out, and *last set to that element's
+ * index; 2 when no element remains; -1 with errno on failure. A missing,
+ * unreadable or empty element gives an empty array, not a failure. flags,
+ * mode and unused are ignored. Free the array with
+ * fileutl_resolve_pattern_free. */
+VELO_PLATFORM_EXPORT int fileutl_resolve_pattern_index(const char *path, const char *pattern, int start, int flags,
+                                  int mode, int unused, char ***names, int *last);
+VELO_PLATFORM_EXPORT void fileutl_resolve_pattern_free(char **names);
+/* The whole file path in memory, ending in a NUL (a NUL inside the file is
+ * kept); null with errno on failure (a directory: EISDIR). The other
+ * arguments are unused. Release the text with fileutl_unlocate. */
+VELO_PLATFORM_EXPORT char *fileutl_locate_pname(const char *path, int flags, int mode, void *reserved1,
+                           void *reserved2);
+VELO_PLATFORM_EXPORT void fileutl_unlocate(char *text);
 
 #ifdef __cplusplus
 }

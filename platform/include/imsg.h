@@ -69,6 +69,12 @@ VELO_PLATFORM_EXPORT void imsg_get_redirect_procs(int count, imsg_redirect_proc_
                                                   void **context_out);
 VELO_PLATFORM_EXPORT void imsg_set_redirect_procs(const imsg_redirect_proc_t *procs, int count,
                                                   void *context);
+VELO_PLATFORM_EXPORT void imsg_get_redirect_procs(int count, imsg_redirect_proc_t *procs_out, void **context_out);
+VELO_PLATFORM_EXPORT void imsg_set_redirect_procs(const imsg_redirect_proc_t *procs, int count, void *context);
+/* Output redirection: the stand-in knows only the all-null form, which drops
+ * every capture (redirect procedures and output window) so that the next
+ * message reaches the terminal. Non-null arguments are ignored. */
+VELO_PLATFORM_EXPORT void imsg_redirect_output(void *output, void *context, void *error_output, void *reserved);
 
 /* Writes src without the layer's style characters into dst (strlen(src)+1 bytes). */
 VELO_PLATFORM_EXPORT void imsg_strip_style_chars(char *dst, const char *src);

@@ -66,6 +66,13 @@ VELO_PLATFORM_EXPORT int strutl_cvt_case_string(const char *text, int mode, int 
  * *pos. Stepping as for strutl_mblen. */
 VELO_PLATFORM_EXPORT int strutl_find_last_char(const char *text, int start, int end, int *pos);
 
+/* Converts text (leading blanks, an optional sign, digits of base, as
+ * strtol; base 0 takes a 0x or 0 prefix) into *out: the converted value, 0
+ * when there is no digit, LONG_MIN or LONG_MAX on overflow. 0 when the whole
+ * text is one number in range; non-zero for a null text, no digits,
+ * characters after the number or overflow. */
+VELO_PLATFORM_EXPORT int strutl_strtol(const char *text, int base, long *out);
+
 #ifdef __cplusplus
 }
 #endif

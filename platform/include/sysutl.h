@@ -68,6 +68,10 @@ VELO_PLATFORM_EXPORT const char *sysutl_user_to_fullname(const char *name);
 /* The host id as a 32-bit int; SYSUTL_HOSTID (decimal, or hex with 0x)
  * overrides it, so tests get a fixed id. */
 VELO_PLATFORM_EXPORT int sysutl_myhostid(void);
+VELO_PLATFORM_EXPORT int sysutl_myhostid(void);
+/* This machine's name, or "UnknownHost" when it cannot be told. The text is
+ * owned by the layer and stays valid until the name is set again. */
+VELO_PLATFORM_EXPORT const char *sysutl_myhostname(void);
 /* The login name of the process's user (from the password database by real
  * user id, else LOGNAME or USER); null when none is known. */
 VELO_PLATFORM_EXPORT const char *sysutl_myloginname(void);

@@ -9,6 +9,7 @@
 
 #include "imsg.h"
 #include "imsg_internal.h"
+#include "sim_probe.h"
 
 namespace {
 
@@ -112,6 +113,7 @@ int imsg_print(int kind, const void *table, int position, ...) {
   va_start(ap, position);
   std::string text = format_row(table, position, ap);
   va_end(ap);
+  sim_probe::printed(kind, table, position, text);
   int n = int(text.size());
   deliver(kind, std::move(text), true);
   return n;
@@ -123,6 +125,7 @@ int imsg_print_shared(int kind, const char *subsystem, const char *format, int p
   va_start(ap, position);
   std::string text = format_row(format, position, ap);
   va_end(ap);
+  sim_probe::printed(kind, format, position, text);
   int n = int(text.size());
   deliver(kind, std::move(text), true);
   return n;
@@ -183,6 +186,16 @@ void imsg_get_redirect_procs(int count, imsg_redirect_proc_t *procs_out, void **
 void imsg_set_redirect_procs(const imsg_redirect_proc_t *procs, int count, void *context) {
   for (int i = 0; i < IMSG_KIND_COUNT; ++i) g_procs[i] = (procs && i < count) ? procs[i] : nullptr;
   g_redirect_context = context;
+}
+
+void imsg_redirect_output(void *output, void *context, void *error_output, void *reserved) {
+  (void)output;
+  (void)context;
+  (void)error_output;
+  (void)reserved;
+  for (auto &proc : g_procs) proc = nullptr;
+  g_redirect_context = nullptr;
+  g_window = imsg_window_t{nullptr, nullptr};
 }
 
 // Style characters: the layer marks emphasis with ASCII control codes 0x01-0x04.

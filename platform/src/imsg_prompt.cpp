@@ -3,8 +3,10 @@
 // input and error when the process has none.
 //
 // Terminal conventions: the default is shown in brackets and Enter takes it;
-// end of input or an interrupt (SIGINT) aborts; SIGTERM and SIGHUP restore
-// the terminal and then end the process as they would have.
+// end of input or an interrupt (SIGINT) aborts; SIGTERM, SIGHUP and SIGQUIT
+// restore the terminal and then end the process as they would have. Control
+// characters of the caller's texts are shown escaped (ESC as "^["), never sent
+// to the terminal raw, and an answer holding a NUL byte is asked again.
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +52,36 @@ void on_terminate(int sig) {
 
 enum class Got { kLine, kEnd, kInterrupt };
 
+const char kNulRefused[] = "An answer cannot hold a NUL character.\n";
+
+// A caller's text as it may reach the terminal: C0 controls (but line feed
+// and tab) and DEL in caret form, C1 controls as \x escapes, so that no
+// escape sequence in a prompt, default or item can drive the terminal.
+std::string shown(const char *text) {
+  std::string out;
+  if (!text) return out;
+  bool utf8 = MB_CUR_MAX > 1;
+  for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p; ++p) {
+    unsigned c = *p;
+    unsigned c1 = 0;
+    if (utf8 && c == 0xc2 && p[1] >= 0x80 && p[1] <= 0x9f) c1 = p[1];
+    else if (!utf8 && c >= 0x80 && c <= 0x9f) c1 = c;
+    if (c1) {
+      static const char hex[] = "0123456789abcdef";
+      out += "\\x";
+      out += hex[c1 >> 4];
+      out += hex[c1 & 15];
+      if (utf8) ++p;
+    } else if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7f) {
+      out += '^';
+      out += char(c == 0x7f ? '?' : c + '@');
+    } else {
+      out += char(c);
+    }
+  }
+  return out;
+}
+
 // One question's hold on the terminal: opens it, catches the signals and
 // puts everything back when it goes out of scope.
 class Terminal {
@@ -63,6 +96,7 @@ class Terminal {
     catch_signal(SIGINT, on_interrupt, &old_int_, &have_int_);
     catch_signal(SIGTERM, on_terminate, &old_term_, &have_term_);
     catch_signal(SIGHUP, on_terminate, &old_hup_, &have_hup_);
+    catch_signal(SIGQUIT, on_terminate, &old_quit_, &have_quit_);
   }
 
   ~Terminal() {
@@ -70,6 +104,7 @@ class Terminal {
     if (have_int_) sigaction(SIGINT, &old_int_, nullptr);
     if (have_term_) sigaction(SIGTERM, &old_term_, nullptr);
     if (have_hup_) sigaction(SIGHUP, &old_hup_, nullptr);
+    if (have_quit_) sigaction(SIGQUIT, &old_quit_, nullptr);
     if (own_) close(in_);
   }
 
@@ -90,27 +125,36 @@ class Terminal {
   // SIGINT is held back except while ppoll waits, so an interrupt that comes
   // after the flag was looked at still ends the wait instead of being lost.
   // The question owns SIGINT while it asks: the wait takes it even when the
-  // caller had it blocked.
-  Got get(std::string &line) {
-    line.clear();
-    sigset_t interrupt, outside;
-    sigemptyset(&interrupt);
-    sigaddset(&interrupt, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &interrupt, &outside);
-    sigset_t waiting = outside;
-    if (have_int_) sigdelset(&waiting, SIGINT);
-    Got got = read_line(line, &waiting);
-    pthread_sigmask(SIG_SETMASK, &outside, nullptr);
-    if (got == Got::kInterrupt) return interrupted();
-    if (got == Got::kLine && !line.empty() && line.back() == '\r') line.pop_back();
-    return got;
+  // caller had it blocked. A line holding a NUL byte is refused and, after
+  // `again` is shown, read anew.
+  Got get(std::string &line, const std::string &again = "") {
+    for (;;) {
+      line.clear();
+      sigset_t interrupt, outside;
+      sigemptyset(&interrupt);
+      sigaddset(&interrupt, SIGINT);
+      pthread_sigmask(SIG_BLOCK, &interrupt, &outside);
+      sigset_t waiting = outside;
+      if (have_int_) sigdelset(&waiting, SIGINT);
+      Got got = read_line(line, &waiting);
+      pthread_sigmask(SIG_SETMASK, &outside, nullptr);
+      if (got == Got::kInterrupt) return interrupted();
+      if (got == Got::kLine && line.find('\0') != std::string::npos) {
+        std::fill(line.begin(), line.end(), '\0');
+        put(kNulRefused);
+        put(again);
+        continue;
+      }
+      if (got == Got::kLine && !line.empty() && line.back() == '\r') line.pop_back();
+      return got;
+    }
   }
 
   // Shows the question and reads the answer line; false (after ending the
   // screen line) when the input ended or was interrupted.
   bool ask(const std::string &question, std::string &line) {
     put(question);
-    Got got = get(line);
+    Got got = get(line, question);
     if (got == Got::kEnd) put("\n");
     return got == Got::kLine;
   }
@@ -141,19 +185,28 @@ class Terminal {
     *have = sigaction(sig, &act, nullptr) == 0;
   }
 
+  // Input is read in blocks; what follows the line stays in pending_ for the
+  // next read of this question.
   Got read_line(std::string &line, const sigset_t *waiting) {
     for (;;) {
+      size_t end = pending_.find('\n');
+      if (end != std::string::npos) {
+        line.append(pending_, 0, end);
+        pending_.erase(0, end + 1);
+        return Got::kLine;
+      }
+      line += pending_;
+      pending_.clear();
       if (g_interrupted) return Got::kInterrupt;
       struct pollfd ready = {in_, POLLIN, 0};
       if (ppoll(&ready, 1, nullptr, waiting) < 0) {
         if (errno == EINTR) continue;
         return Got::kEnd;
       }
-      char c;
-      ssize_t n = read(in_, &c, 1);
-      if (n == 1) {
-        if (c == '\n') return Got::kLine;
-        line.push_back(c);
+      char block[65536];
+      ssize_t n = read(in_, block, sizeof block);
+      if (n > 0) {
+        pending_.assign(block, size_t(n));
       } else if (n == 0) {
         return line.empty() ? Got::kEnd : Got::kLine;
       } else if (errno != EINTR && errno != EAGAIN) {
@@ -171,13 +224,14 @@ class Terminal {
   int in_ = 0;
   int out_ = 2;
   bool own_ = false;
-  struct sigaction old_int_ = {}, old_term_ = {}, old_hup_ = {};
-  bool have_int_ = false, have_term_ = false, have_hup_ = false;
+  std::string pending_;
+  struct sigaction old_int_ = {}, old_term_ = {}, old_hup_ = {}, old_quit_ = {};
+  bool have_int_ = false, have_term_ = false, have_hup_ = false, have_quit_ = false;
 };
 
 // The prompt followed by one blank, unless it already ends in white space.
 std::string spaced(const char *prompt) {
-  std::string s(prompt ? prompt : "");
+  std::string s = shown(prompt);
   if (!s.empty() && !std::isspace(static_cast<unsigned char>(s.back()))) s += ' ';
   return s;
 }
@@ -191,9 +245,10 @@ char *answer_copy(const std::string &text) {
 int ask_password(const char *prompt, char **text_out) {
   Terminal tty;
   tty.echo_off();
-  tty.put(spaced(prompt));
+  std::string ask = spaced(prompt);
+  tty.put(ask);
   std::string line;
-  Got got = tty.get(line);
+  Got got = tty.get(line, ask);
   if (got == Got::kInterrupt) return IMSG_PROMPT_ABORT;
   if (tty.restore_echo()) tty.put("\n");
   if (got == Got::kEnd) {
@@ -211,14 +266,14 @@ int ask_text(const char *prompt, const char *def, int multi_line, char **text_ou
   std::string line;
   if (!multi_line) {
     std::string ask = spaced(prompt);
-    if (def) ask += std::string("[") + def + "] ";
+    if (def) ask += "[" + shown(def) + "] ";
     if (!tty.ask(ask, line)) return IMSG_PROMPT_ABORT;
     *text_out = answer_copy(line.empty() && def ? std::string(def) : line);
     return IMSG_PROMPT_ACCEPT;
   }
-  std::string ask(prompt ? prompt : "");
+  std::string ask = shown(prompt);
   if (ask.empty() || ask.back() != '\n') ask += '\n';
-  if (def) ask += std::string("Default:\n") + def + "\n";
+  if (def) ask += "Default:\n" + shown(def) + "\n";
   ask += def ? "(End with a line holding only \".\"; \".\" alone keeps the default.)\n"
              : "(End with a line holding only \".\".)\n";
   tty.put(ask);
@@ -245,10 +300,10 @@ int ask_file(const char *prompt, const char *def, const char *directory, const c
   Terminal tty;
   std::string ask = spaced(prompt);
   std::string where;
-  if (directory && *directory) where = std::string("in ") + directory;
-  if (pattern && *pattern) where += (where.empty() ? "" : ", ") + std::string("matching ") + pattern;
+  if (directory && *directory) where = "in " + shown(directory);
+  if (pattern && *pattern) where += (where.empty() ? "" : ", ") + std::string("matching ") + shown(pattern);
   if (!where.empty()) ask += "(" + where + ") ";
-  if (def && *def) ask += std::string("[") + def + "] ";
+  if (def && *def) ask += "[" + shown(def) + "] ";
   std::string line;
   for (;;) {
     if (!tty.ask(ask, line)) return IMSG_PROMPT_ABORT;
@@ -314,15 +369,15 @@ int ask_list(const char *prompt, char **items, int *preselect, int choices, int 
   preset.erase(std::unique(preset.begin(), preset.end()), preset.end());
 
   Terminal tty;
-  std::string menu(prompt ? prompt : "");
+  std::string menu = shown(prompt);
   if (menu.empty() || menu.back() != '\n') menu += '\n';
   int width = int(std::to_string(count).size()) + 2;
   for (int i = 0; i < count; ++i) {
     std::string number = std::to_string(i + 1);
     menu += std::string(size_t(width) - number.size(), ' ') + number + ") ";
-    for (const char *p = items[i]; *p; ++p) {
-      menu += *p;
-      if (*p == '\n') menu += std::string(size_t(width) + 2, ' ');
+    for (char c : shown(items[i])) {
+      menu += c;
+      if (c == '\n') menu += std::string(size_t(width) + 2, ' ');
     }
     menu += '\n';
   }
@@ -343,6 +398,8 @@ int ask_list(const char *prompt, char **items, int *preselect, int choices, int 
       continue;
     }
     if (numbers.empty()) numbers = preset;
+    // A single choice needs its one item: nothing chosen asks again.
+    if (!choices && numbers.empty()) continue;
     if (!choices && numbers.size() > 1) {
       tty.put("Choose one item.\n");
       continue;
@@ -368,7 +425,7 @@ int ask_choice(int type, const char *prompt, int mask, int def, const std::vecto
   std::string line;
   if (offered.empty()) {
     // Nothing to choose: only the end of input (or an interrupt) answers.
-    tty.put(kind + std::string(prompt ? prompt : "") + "\n");
+    tty.put(kind + shown(prompt) + "\n");
     while (tty.get(line) == Got::kLine) {
     }
     return IMSG_PROMPT_ABORT;

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <map>
 
+#include "sim_probe.h"
 #include "stg.h"
-#include "stg_test_hooks.h"
 
 namespace {
 
@@ -29,12 +29,20 @@ std::map<int, Area> &areas() {
 }
 
 int g_next_area = 2;
-long g_fail_countdown = 0;
 
-bool injected_failure() {
-  if (g_fail_countdown <= 0) return false;
-  return --g_fail_countdown == 0;
+long live_areas() { return long(areas().size()) - 2; }
+
+long live_all_blocks() {
+  long n = 0;
+  for (const auto &a : areas()) n += long(a.second.count);
+  return n;
 }
+
+const bool g_registered = [] {
+  sim_probe::counter("stg.areas", live_areas);
+  sim_probe::counter("stg.blocks", live_all_blocks);
+  return true;
+}();
 
 void link(Area &a, Header *h) {
   h->prev = nullptr;
@@ -54,9 +62,10 @@ void unlink(Header *h) {
   --a.count;
 }
 
-void *allocate(int area, size_t bytes) {
+// One allocation by the public call `function` (checked against the fault plan).
+void *allocate(const char *function, int area, size_t bytes) {
   auto it = areas().find(area);
-  if (it == areas().end() || injected_failure()) return nullptr;
+  if (it == areas().end() || sim_probe::fault(function)) return nullptr;
   if (bytes > SIZE_MAX - sizeof(Header)) return nullptr;
   auto *h = static_cast<Header *>(std::malloc(sizeof(Header) + bytes));
   if (!h) return nullptr;
@@ -70,22 +79,20 @@ Header *header_of(void *block) { return static_cast<Header *>(block) - 1; }
 
 }  // namespace
 
-namespace stg_test {
-
-void fail_nth_allocation(long n) { g_fail_countdown = n > 0 ? n : 0; }
+namespace sim_test {
 
 std::size_t live_blocks(int area) {
   auto it = areas().find(area);
   return it == areas().end() ? 0 : it->second.count;
 }
 
-}  // namespace stg_test
+}  // namespace sim_test
 
 extern "C" {
 
 void *stg_alloc(stg_area_t area, size_t bytes) {
   if (area == STG_AREA_NONE) return nullptr;
-  return allocate(area, bytes);
+  return allocate("stg_alloc", area, bytes);
 }
 
 void stg_free(void *block) {
@@ -95,12 +102,12 @@ void stg_free(void *block) {
   std::free(h);
 }
 
-void *stg_malloc(size_t bytes) { return allocate(0, bytes); }
+void *stg_malloc(size_t bytes) { return allocate("stg_malloc", 0, bytes); }
 
 void *stg_realloc(void *block, size_t bytes) {
   if (!block) return stg_malloc(bytes);
   Header *old = header_of(block);
-  void *fresh = allocate(old->area, bytes);
+  void *fresh = allocate("stg_realloc", old->area, bytes);
   if (!fresh) return nullptr;  // the old block stays valid, as with realloc
   std::memcpy(fresh, block, old->size < bytes ? old->size : bytes);
   stg_free(block);
@@ -110,20 +117,22 @@ void *stg_realloc(void *block, size_t bytes) {
 char *stg_area_strdup(stg_area_t area, const char *text) {
   if (!text) return nullptr;
   size_t n = std::strlen(text) + 1;
-  auto *copy = static_cast<char *>(stg_alloc(area, n));
+  if (area == STG_AREA_NONE) return nullptr;
+  auto *copy = static_cast<char *>(allocate("stg_area_strdup", area, n));
   if (copy) std::memcpy(copy, text, n);
   return copy;
 }
 
 stg_area_t stg_create_area(size_t size) {
-  (void)size;
-  if (injected_failure()) return STG_AREA_NONE;
+  sim_probe::record("stg_create_area", {sim_probe::arg(long(size))});
+  if (sim_probe::fault("stg_create_area")) return STG_AREA_NONE;
   int id = g_next_area++;
   areas()[id] = Area{};
   return id;
 }
 
 void stg_delete_area(stg_area_t *area) {
+  sim_probe::record("stg_delete_area", {sim_probe::arg(area ? *area : STG_AREA_NONE)});
   if (!area || *area == STG_AREA_NONE) return;
   auto it = areas().find(*area);
   if (it != areas().end()) {

@@ -11,6 +11,7 @@
 
 #include "sysutl.h"
 #include "sysutl_internal.h"
+#include "sim_probe.h"
 
 namespace {
 
@@ -45,8 +46,11 @@ const char *sysutl_myloginname(void) {
 
 int sysutl_get_homedir(const char *login, size_t size, char *buffer) {
   if (!login || !buffer || size == 0) return 0;
+  // A planned failure answers "not found".
+  if (sim_probe::fault("sysutl_get_homedir")) return 0;
   const char *own = sysutl_myloginname();
-  const char *home = std::getenv("HOME");
+  // A set-uid process must not take its home from the caller's environment.
+  const char *home = secure_getenv("HOME");
   std::string dir;
   if (own && std::strcmp(own, login) == 0 && home && *home) {
     dir = home;

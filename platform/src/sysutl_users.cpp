@@ -1,6 +1,6 @@
 // sysutl_ lookups between user and group names, ids and SIDs. The system's
 // databases are read with the reentrant NSS calls; tests may put a table in
-// their place (sysutl_test_hooks.h).
+// their place (sim_test::set_accounts).
 #include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -15,7 +15,7 @@
 
 #include "sysutl.h"
 #include "sysutl_internal.h"
-#include "sysutl_test_hooks.h"
+#include "sim_probe.h"
 
 namespace {
 
@@ -30,9 +30,8 @@ struct Entry {
 
 struct Backend {
   bool table = false;
-  std::vector<sysutl_test::User> users;
-  std::vector<sysutl_test::Group> groups;
-  int forced = 0;
+  std::vector<sim_test::User> users;
+  std::vector<sim_test::Group> groups;
 };
 
 Backend& backend() {
@@ -126,9 +125,10 @@ bool sid_id(const credutl_sid_s* sid, unsigned char kind, unsigned* id) {
   return true;
 }
 
-// Shared front of the name-to-SID lookups.
-int check_name(const char* name) {
-  if (int forced = backend().forced) return forced;
+// Shared front of the name-to-SID lookups (function: the public call).
+int check_name(const char* function, const char* name) {
+  sim_probe::record(function, {sim_probe::arg(name)});
+  if (int planned = sim_probe::fault(function)) return planned;
   if (!name || !*name) return SYSUTL_NOT_FOUND;
   return SYSUTL_OK;
 }
@@ -153,26 +153,27 @@ int passwd_entry(const char* name, uid_t uid, struct passwd* pw, std::vector<cha
 
 }  // namespace velo_sysutl
 
-namespace sysutl_test {
+namespace sim_test {
 
-void use_table(const std::vector<User>& users, const std::vector<Group>& groups) {
+void set_accounts(const std::vector<User>& users, const std::vector<Group>& groups) {
   Backend& b = backend();
   b.table = true;
   b.users = users;
   b.groups = groups;
 }
 
-void use_system() {
+void use_system_accounts() {
   Backend& b = backend();
   b.table = false;
   b.users.clear();
   b.groups.clear();
-  b.forced = 0;
 }
 
-void force_answer(int code) { backend().forced = code; }
+}  // namespace sim_test
 
-}  // namespace sysutl_test
+namespace {
+const bool g_registered = (sim_probe::on_reset(sim_test::use_system_accounts), true);
+}  // namespace
 
 extern "C" {
 
@@ -221,7 +222,7 @@ const char* sysutl_gsid_to_group(const credutl_sid_s* sid, int, int) {
 }
 
 int sysutl_user_to_usid(const char* name, int, credutl_sid_s* sid) {
-  if (int rc = check_name(name)) return rc;
+  if (int rc = check_name("sysutl_user_to_usid", name)) return rc;
   Entry e;
   if (int rc = find_user(name, 0, &e)) return rc;
   if (sid) make_sid(SID_USER, e.id, sid);
@@ -229,7 +230,7 @@ int sysutl_user_to_usid(const char* name, int, credutl_sid_s* sid) {
 }
 
 int sysutl_user_to_gsid(const char* name, int, credutl_sid_s* sid) {
-  if (int rc = check_name(name)) return rc;
+  if (int rc = check_name("sysutl_user_to_gsid", name)) return rc;
   Entry e;
   if (int rc = find_user(name, 0, &e)) return rc;
   if (sid) make_sid(SID_GROUP, e.gid, sid);
@@ -237,7 +238,7 @@ int sysutl_user_to_gsid(const char* name, int, credutl_sid_s* sid) {
 }
 
 int sysutl_group_to_gsid(const char* name, int, credutl_sid_s* sid) {
-  if (int rc = check_name(name)) return rc;
+  if (int rc = check_name("sysutl_group_to_gsid", name)) return rc;
   Entry e;
   if (int rc = find_group(name, 0, &e)) return rc;
   if (sid) make_sid(SID_GROUP, e.id, sid);

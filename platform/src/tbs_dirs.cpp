@@ -42,7 +42,26 @@ char *product_dir(char *buffer, const char *sub, const char *tail) {
   return buffer;
 }
 
+// root + "/" + sub (which ends in '/' when not empty) + tail, cut to the
+// buffer.
+char *product_dir_slash(char *buffer, const char *sub, const char *tail) {
+  size_t home_len = 0;
+  const char *home = product_home(&home_len);
+  if (home_len == 1 && home[0] == '/') home_len = 0;
+  snprintf(buffer, TBS_PRODUCT_DIR_MAX, "%.*s/%s%s", static_cast<int>(home_len), home, sub,
+           tail != nullptr ? tail : "");
+  return buffer;
+}
+
 }  // namespace
+
+extern "C" char *tbs_product_dir(char *buffer, const char *tail) {
+  return product_dir_slash(buffer, "", tail);
+}
+
+extern "C" char *tbs_product_common_dir(char *buffer, const char *tail) {
+  return product_dir_slash(buffer, "common/", tail);
+}
 
 extern "C" char *tbs_product_tool_dir(char *buffer) { return product_dir(buffer, "/bin", nullptr); }
 

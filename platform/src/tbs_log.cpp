@@ -3,24 +3,11 @@
 // line goes past the redirect procedures to the terminal (or the window).
 #include <cstdarg>
 #include <string>
-#include <vector>
 
 #include "imsg.h"
 #include "imsg_internal.h"
+#include "sim_probe.h"
 #include "tbs.h"
-#include "tbs_test_hooks.h"
-
-namespace {
-std::vector<std::string> &log_lines() {
-  static std::vector<std::string> lines;
-  return lines;
-}
-}  // namespace
-
-namespace tbs_test {
-const std::vector<std::string> &internal_errors() { return log_lines(); }
-void clear_internal_errors() { log_lines().clear(); }
-}  // namespace tbs_test
 
 extern "C" void tbs_log_int_error(const char *component, const void *table, int position,
                                   const char *source, int line, int flags, ...) {
@@ -33,6 +20,8 @@ extern "C" void tbs_log_int_error(const char *component, const void *table, int 
   std::string entry = std::string(*app ? app : "velo") + ": Internal error (" +
                       (component ? component : "?") + ", " + (source ? source : "?") + ":" +
                       std::to_string(line) + "): " + text;
-  log_lines().push_back(entry);
   velo_imsg::deliver_default(entry);
+  sim_probe::internal_error(sim_test::InternalError{component ? component : "", table, position,
+                                                    source ? source : "", line, std::move(text),
+                                                    std::move(entry)});
 }

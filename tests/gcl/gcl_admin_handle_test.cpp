@@ -3,17 +3,17 @@
 // captured) and frees nothing; a good one is freed once at the end.
 #include <gtest/gtest.h>
 
-#include "adm_test_hooks.h"
+#include "sim_test.h"
 #include "gcl_admin_handle.h"
 
 namespace {
 
 class AdminHandleTest : public ::testing::Test {
  protected:
-  void SetUp() override { adm_test::reset(); }
+  void SetUp() override { sim_test::reset(); }
   void TearDown() override {
-    EXPECT_EQ(0, adm_test::live_handles());
-    adm_test::reset();
+    EXPECT_EQ(0, sim_test::live("adm.handles"));
+    sim_test::reset();
   }
 };
 
@@ -24,9 +24,9 @@ TEST_F(AdminHandleTest, GoodLookupIsFreedOnce) {
     GCL_AdminHandle h(st, GCL_String("admin"));
     EXPECT_EQ(0, st.value());
     EXPECT_NE(nullptr, h.handle());
-    EXPECT_EQ(1, adm_test::live_handles());
+    EXPECT_EQ(1, sim_test::live("adm.handles"));
   }
-  EXPECT_EQ(1, adm_test::freed_handles());
+  EXPECT_EQ(1, sim_test::calls("adm_free_handle"));
 }
 
 TEST_F(AdminHandleTest, FailedLookupKeepsTheOutsideCode) {
@@ -36,7 +36,7 @@ TEST_F(AdminHandleTest, FailedLookupKeepsTheOutsideCode) {
     int expected;
   } cases[] = {{"", 0, ADM_E_NO_NAME}, {"admin", 4242, 4242}};
   for (const auto& c : cases) {
-    if (c.forced) adm_test::fail_next_get(c.forced);
+    if (c.forced) sim_test::fail("adm_get_handle", 1, c.forced);
     {
       GCL_Status st;
       GCL_AdminHandle h(st, GCL_String(c.name));
@@ -44,7 +44,7 @@ TEST_F(AdminHandleTest, FailedLookupKeepsTheOutsideCode) {
       EXPECT_EQ(nullptr, h.handle());
       EXPECT_NE(0u, st.error_message().length()) << "the outside message is captured";
     }
-    EXPECT_EQ(0, adm_test::freed_handles());
+    EXPECT_EQ(0, sim_test::calls("adm_free_handle"));
   }
 }
 

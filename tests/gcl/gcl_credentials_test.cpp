@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "gcl_credentials.h"
-#include "sysutl_test_hooks.h"
+#include "sim_test.h"
 
 namespace {
 
@@ -41,10 +41,10 @@ std::vector<std::string> names(const GCL_OSGroupList& list) {
 class CredentialsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    sysutl_test::use_table({{"carol", 7001, 8001, "", "/home/carol"}},
+    sim_test::set_accounts({{"carol", 7001, 8001, "", "/home/carol"}},
                            {{"A", 8001}, {"B", 8002}, {"C", 8003}});
   }
-  void TearDown() override { sysutl_test::use_system(); }
+  void TearDown() override { sim_test::reset(); }
 };
 
 TEST_F(CredentialsTest, SecondaryGroupsInReverseRecordOrder) {

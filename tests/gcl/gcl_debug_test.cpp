@@ -17,7 +17,7 @@
 #include "gcl_status.h"
 #include "support/process.h"
 #include "support/tempdir.h"
-#include "tbs_test_hooks.h"
+#include "sim_test.h"
 
 namespace {
 
@@ -167,22 +167,22 @@ TEST(AssertTest, EnvironmentDecidesLoggingAndAborting) {
 
 class CheckTest : public ::testing::Test {
  protected:
-  void SetUp() override { tbs_test::clear_internal_errors(); }
-  void TearDown() override { tbs_test::clear_internal_errors(); }
+  void SetUp() override { sim_test::clear_internal_errors(); }
+  void TearDown() override { sim_test::clear_internal_errors(); }
   static std::string last() {
-    const auto& log = tbs_test::internal_errors();
-    return log.empty() ? "" : log.back();
+    const auto& log = sim_test::internal_errors();
+    return log.empty() ? "" : log.back().logged;
   }
 };
 
 TEST_F(CheckTest, ChecksLogUnexpectedError) {
   EXPECT_TRUE(GCL_Assert::gcl_check(true, "f.cpp", 1));
-  EXPECT_TRUE(tbs_test::internal_errors().empty());
+  EXPECT_TRUE(sim_test::internal_errors().empty());
   EXPECT_FALSE(GCL_Assert::gcl_check(false, "f.cpp", 2));
-  ASSERT_EQ(1u, tbs_test::internal_errors().size());
+  ASSERT_EQ(1u, sim_test::internal_errors().size());
   EXPECT_NE(std::string::npos, last().find("(gcl, f.cpp:2): Unexpected error.\n"));
   EXPECT_TRUE(GCL_Assert::gcl_assert(true, "f.cpp", 3));
-  EXPECT_EQ(1u, tbs_test::internal_errors().size());
+  EXPECT_EQ(1u, sim_test::internal_errors().size());
 }
 
 TEST_F(CheckTest, StatusFormsSet1001AndLeaveTheLogOutOfTheStatus) {

@@ -10,7 +10,7 @@
 
 #include "gcl_os_group.h"
 #include "gcl_os_group_list.h"
-#include "sysutl_test_hooks.h"
+#include "sim_test.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ std::string S(const GCL_String& s) { return std::string(s.c_str(), s.length()); 
 
 class GroupTest : public ::testing::Test {
  protected:
-  void TearDown() override { sysutl_test::use_system(); }
+  void TearDown() override { sim_test::reset(); }
 };
 
 TEST_F(GroupTest, CurrentGroupIsTheEffectiveOne) {
@@ -47,7 +47,7 @@ TEST_F(GroupTest, SystemGroupByNameAndBySid) {
 }
 
 TEST_F(GroupTest, TestTableInPlaceOfTheSystem) {
-  sysutl_test::use_table({}, {{"builders", 4100}, {"Builders", 4101}});
+  sim_test::set_accounts({}, {{"builders", 4100}, {"Builders", 4101}});
   GCL_Status st;
   credutl_sid_s sid = GCL_OSGroup(st, GCL_String("Builders")).sid(st);
   ASSERT_EQ(0, st.value());
@@ -58,7 +58,7 @@ TEST_F(GroupTest, TestTableInPlaceOfTheSystem) {
 }
 
 TEST_F(GroupTest, MissingGroupsAndFailingLookups) {
-  sysutl_test::use_table({}, {{"builders", 4100}});
+  sim_test::set_accounts({}, {{"builders", 4100}});
   GCL_Status st;
   // Taking a name never looks it up.
   GCL_OSGroup nobody(st, GCL_String("no-such-group"));
@@ -76,13 +76,13 @@ TEST_F(GroupTest, MissingGroupsAndFailingLookups) {
     EXPECT_EQ(0u, g.group_name().length());
   }
 
-  sysutl_test::force_answer(SYSUTL_LOOKUP_FAILED);
+  sim_test::fail("sysutl_*", 1, SYSUTL_LOOKUP_FAILED, "", sim_test::kForever);
   GCL_OSGroup(st, GCL_String("builders")).sid(st);
   EXPECT_EQ(1001, st.value());
 }
 
 TEST_F(GroupTest, CurrentGroupUnknownGives1001) {
-  sysutl_test::use_table({}, {});  // the effective gid has no entry
+  sim_test::set_accounts({}, {});  // the effective gid has no entry
   GCL_Status st;
   GCL_OSGroup me(st);
   EXPECT_EQ(1001, st.value());

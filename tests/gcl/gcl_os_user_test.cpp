@@ -14,7 +14,7 @@
 #include "gcl_os_user.h"
 #include "gcl_os_user_list.h"
 #include "support/scoped_env.h"
-#include "sysutl_test_hooks.h"
+#include "sim_test.h"
 
 namespace {
 
@@ -22,9 +22,9 @@ std::string S(const GCL_String& s) { return std::string(s.c_str(), s.length()); 
 
 class UserTest : public ::testing::Test {
  protected:
-  void TearDown() override { sysutl_test::use_system(); }
+  void TearDown() override { sim_test::reset(); }
   static void use_test_table() {
-    sysutl_test::use_table(
+    sim_test::set_accounts(
         {{"alice", 5001, 6001, "Alice Liddell,Room 7,,", "/home/alice"},
          {"Alice", 5002, 6002, "", "/home/Alice"},
          {"bob", 5003, 6999, "Bob", "/home/bob"}},  // 6999: a primary group with no entry
@@ -133,7 +133,7 @@ TEST_F(UserTest, MissingUsersAndFailingLookups) {
     EXPECT_EQ(0u, u.user_name().length());
   }
 
-  sysutl_test::force_answer(SYSUTL_LOOKUP_FAILED);
+  sim_test::fail("sysutl_*", 1, SYSUTL_LOOKUP_FAILED, "", sim_test::kForever);
   GCL_OSUser alice(st, GCL_String("alice"));
   alice.sid(st);
   EXPECT_EQ(1001, st.value());

@@ -4,7 +4,7 @@
 
 #include "gcl_handle.h"
 #include "gcl_stg_area_rep.h"
-#include "stg_test_hooks.h"
+#include "sim_test.h"
 
 namespace {
 
@@ -15,15 +15,15 @@ TEST(StgAreaRepTest, LastHandleDeletesTheAreaOnce) {
     area = first.body()->area();
     ASSERT_NE(STG_AREA_NONE, area);
     ASSERT_NE(nullptr, stg_alloc(area, 100));
-    EXPECT_EQ(1u, stg_test::live_blocks(area));
+    EXPECT_EQ(1u, sim_test::live_blocks(area));
     {
       GCL_Handle<GCL_StgAreaRep> second = first;
       EXPECT_EQ(2, first.body()->reference_count());
     }
-    EXPECT_EQ(1u, stg_test::live_blocks(area)) << "one handle still holds the area";
+    EXPECT_EQ(1u, sim_test::live_blocks(area)) << "one handle still holds the area";
     EXPECT_NE(nullptr, stg_alloc(area, 10)) << "the area is still there";
   }
-  EXPECT_EQ(0u, stg_test::live_blocks(area));
+  EXPECT_EQ(0u, sim_test::live_blocks(area));
   EXPECT_EQ(nullptr, stg_alloc(area, 10)) << "the area is gone";
 }
 

@@ -16,6 +16,11 @@ ldd "$prefix/bin/querant" | grep -q "libveloui.so.1 => $prefix/bin/../lib/"
 "$prefix/bin/querant" -Ver 2>&1 | grep -q '^querant '
 test -f "$prefix/config/Schemes/Linux/Linux"
 ! ls "$prefix/include/velo" | grep -q _test_hooks
+! ls "$prefix/include/velo" | grep -q '^sim_test'
+for lib in platform sim krand gcl ui motif rpo gu gutl; do
+  test -f "$prefix/lib/libvelo$lib.so.1" && test -f "$prefix/lib/pkgconfig/libvelo$lib.pc" ||
+    { echo "libvelo$lib not installed with its .pc"; exit 1; }
+done
 
 expect() {
   local out

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "stg.h"
-#include "stg_test_hooks.h"
+#include "sim_test.h"
 #include "tlist.h"
 
 namespace {
@@ -19,7 +19,7 @@ std::string Joined(char **list, char separator) {
 }
 
 TEST(Tlist, GrowsByHundredAndKeepsEveryString) {
-  size_t live = stg_test::live_blocks(0);
+  size_t live = sim_test::live_blocks(0);
   char **list = tlist_create();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(tlist_count(list), 0);
@@ -33,7 +33,7 @@ TEST(Tlist, GrowsByHundredAndKeepsEveryString) {
   EXPECT_EQ(list[100], copy);
   for (int i = 0; i < 101; ++i) ASSERT_EQ(list[i], std::to_string(i)) << i;
   tlist_free(list);
-  EXPECT_EQ(stg_test::live_blocks(0), live);
+  EXPECT_EQ(sim_test::live_blocks(0), live);
 }
 
 TEST(Tlist, JoinsWithSeparatorBetweenNeighbours) {
@@ -68,7 +68,7 @@ TEST(Tlist, StoresCopies) {
 TEST(Tlist, FailedGrowthLeavesListAsItWas) {
   char **list = tlist_create();
   for (int i = 0; i < 100; ++i) tlist_add(&list, "x");
-  stg_test::fail_nth_allocation(2);  // the copy succeeds, the growth fails
+  sim_test::fail("stg_*", 2);  // the copy succeeds, the growth fails
   char **before = list;
   EXPECT_EQ(tlist_add(&list, "y"), nullptr);
   EXPECT_EQ(list, before);

@@ -9,10 +9,11 @@
 #include "ks.h"
 #include "pfm.h"
 #include "strutl.h"
+#include "support/child_process.h"
 #include "support/scoped_env.h"
 #include "support/imsg_capture.h"
 #include "tbs.h"
-#include "tbs_test_hooks.h"
+#include "sim_test.h"
 
 namespace {
 std::string g_captured;
@@ -74,15 +75,31 @@ TEST(Tbs, InternalErrorIsLoggedNeverCaptured) {
   imsg_set_redirect_procs(procs, IMSG_KIND_COUNT, nullptr);
   imsg_set_app_name("tool");
   g_captured.clear();
-  tbs_test::clear_internal_errors();
+  sim_test::clear_internal_errors();
   velo_test::ImsgCapture window;
   tbs_log_int_error("comp", &table, 1, "file.cpp", 42, 0, 5);
   imsg_set_redirect_procs(nullptr, 0, nullptr);
   const std::string line = "tool: Internal error (comp, file.cpp:42): second 5\n";
   EXPECT_EQ(g_captured, "");
   EXPECT_EQ(window.text(), line);
-  ASSERT_EQ(tbs_test::internal_errors().size(), 1u);
-  EXPECT_EQ(tbs_test::internal_errors()[0], line);
+  ASSERT_EQ(sim_test::internal_errors().size(), 1u);
+  EXPECT_EQ(sim_test::internal_errors()[0].logged, line);
+}
+
+// Fatal messages call imsg_redirect_output first: afterwards neither a
+// redirect procedure nor an output window may swallow what is printed.
+TEST(Imsg, RedirectOutputDropsEveryCapture) {
+  velo_test::ChildResult r = velo_test::run_in_child([] {
+    imsg_redirect_proc_t procs[IMSG_KIND_COUNT];
+    for (auto &p : procs) p = capture;
+    imsg_set_redirect_procs(procs, IMSG_KIND_COUNT, nullptr);
+    velo_test::ImsgCapture window;
+    imsg_redirect_output(nullptr, nullptr, nullptr, nullptr);
+    imsg_print(IMSG_ERROR, "reached %d\n", -1, 7);
+    if (!g_captured.empty() || !window.text().empty()) std::exit(3);
+  });
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_NE(r.err.find("reached 7\n"), std::string::npos) << r.err;
 }
 
 TEST(Strutl, StricollIgnoresCase) {

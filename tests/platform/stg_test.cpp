@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "stg.h"
-#include "stg_test_hooks.h"
+#include "sim_test.h"
 
 TEST(Stg, AreaOneAlwaysExistsAndAreaZeroIsNone) {
   void *p = stg_alloc(STG_AREA_DEFAULT, 16);
@@ -28,7 +28,7 @@ TEST(Stg, DeleteAreaFreesEveryBlockAndForgetsTheArea) {
   void *b = stg_alloc(a, 100);
   ASSERT_NE(b, nullptr);
   stg_free(b);  // one block freed alone, the other with the area
-  EXPECT_EQ(stg_test::live_blocks(a), 1u);
+  EXPECT_EQ(sim_test::live_blocks(a), 1u);
   stg_area_t kept = a;
   stg_delete_area(&a);
   EXPECT_EQ(a, STG_AREA_NONE);
@@ -37,7 +37,7 @@ TEST(Stg, DeleteAreaFreesEveryBlockAndForgetsTheArea) {
 }
 
 TEST(Stg, ReallocKeepsContentsAndFreeAcceptsNull) {
-  size_t before = stg_test::live_blocks(0);
+  size_t before = sim_test::live_blocks(0);
   char *p = static_cast<char *>(stg_malloc(4));
   std::memcpy(p, "abc", 4);
   p = static_cast<char *>(stg_realloc(p, 1000));
@@ -45,11 +45,11 @@ TEST(Stg, ReallocKeepsContentsAndFreeAcceptsNull) {
   EXPECT_STREQ(p, "abc");
   stg_free(p);
   stg_free(nullptr);
-  EXPECT_EQ(stg_test::live_blocks(0), before);
+  EXPECT_EQ(sim_test::live_blocks(0), before);
 }
 
 TEST(Stg, NthAllocationFailsOnce) {
-  stg_test::fail_nth_allocation(2);
+  sim_test::fail("stg_*", 2);
   void *first = stg_malloc(8);
   void *second = stg_alloc(STG_AREA_DEFAULT, 8);
   void *third = stg_malloc(8);
@@ -57,7 +57,7 @@ TEST(Stg, NthAllocationFailsOnce) {
   EXPECT_EQ(second, nullptr);
   EXPECT_NE(third, nullptr);
   // A failed realloc leaves the old block alone.
-  stg_test::fail_nth_allocation(1);
+  sim_test::fail("stg_*", 1);
   EXPECT_EQ(stg_realloc(first, 64), nullptr);
   stg_free(first);
   stg_free(third);

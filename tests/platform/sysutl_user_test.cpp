@@ -11,6 +11,7 @@
 #include "support/child_process.h"
 #include "support/scoped_env.h"
 #include "sysutl.h"
+#include "sim_test.h"
 
 namespace {
 
@@ -37,6 +38,16 @@ TEST(SysutlUser, HomeDirectoryOfOwnUserAndOthers) {
     ASSERT_NE(sysutl_get_homedir("root", sizeof buf, buf), 0);  // not HOME: another user
     EXPECT_NE(std::string(buf), "/some/where");
   }
+}
+
+TEST(SysutlUser, HomeDirectoryFaultAnswersNotFound) {
+  velo_test::ScopedEnv home("HOME", "/some/where");
+  char buf[1024] = "untouched";
+  sim_test::fail("sysutl_get_homedir");
+  EXPECT_EQ(sysutl_get_homedir(sysutl_myloginname(), sizeof buf, buf), 0);
+  sim_test::clear_faults();
+  EXPECT_STREQ(buf, "untouched");
+  EXPECT_NE(sysutl_get_homedir(sysutl_myloginname(), sizeof buf, buf), 0);
 }
 
 // The login name is the effective user's, whatever the environment claims:

@@ -46,6 +46,31 @@ TEST(TbsDirs, ToolAndUidDirs) {
   EXPECT_STREQ(tbs_product_ui_uid_dir(buf, "a.uid"), "/inst/lib/uid/a.uid");
 }
 
+TEST(TbsDirs, ProductAndCommonDirsEndInSlashBeforeTheTail) {
+  const HomeCase cases[] = {
+      {"/inst", "", "/inst/"},
+      {"/inst//", "doc/help/", "/inst/doc/help/"},
+      {"/", nullptr, "/"},
+  };
+  for (const HomeCase &c : cases) {
+    velo_test::ScopedEnv env("VELO_HOME", c.home);
+    char buf[TBS_PRODUCT_DIR_MAX];
+    EXPECT_EQ(tbs_product_dir(buf, c.tail), buf);
+    EXPECT_STREQ(buf, c.config) << c.home;
+    EXPECT_EQ(tbs_product_common_dir(buf, c.tail), buf);
+    EXPECT_EQ(std::string(buf), std::string(c.home[1] ? "/inst" : "") + "/common/" +
+                                    (c.tail ? c.tail : ""));
+  }
+  // A tail beyond the buffer is cut at its last byte.
+  velo_test::ScopedEnv env("VELO_HOME", "/inst");
+  std::string tail(3000, 't');
+  char buf[TBS_PRODUCT_DIR_MAX + 8];
+  memset(buf, '#', sizeof buf);
+  tbs_product_dir(buf, tail.c_str());
+  EXPECT_EQ(strlen(buf), static_cast<size_t>(TBS_PRODUCT_DIR_MAX - 1));
+  EXPECT_EQ(buf[TBS_PRODUCT_DIR_MAX], '#');
+}
+
 TEST(TbsDirs, OverlongHomeIsRefusedAndTailIsCut) {
   std::string home = "/" + std::string(TBS_VELO_HOME_MAX, 'h');
   velo_test::ScopedEnv env("VELO_HOME", home.c_str());

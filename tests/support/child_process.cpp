@@ -47,8 +47,10 @@ ChildResult run_in_child(const std::function<void()>& body, const EnvList& env) 
     _exit(0);
   }
   int status = 0;
-  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-    result.exit_code = WEXITSTATUS(status);
+  if (pid > 0 && waitpid(pid, &status, 0) == pid) {
+    if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  }
   result.out = read_all(out);
   result.err = read_all(err);
   return result;

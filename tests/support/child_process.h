@@ -11,6 +11,7 @@ namespace velo_test {
 
 struct ChildResult {
   int exit_code = -1;  // -1 when the child did not exit normally
+  int signal = 0;      // the signal that ended it, if one did
   std::string out;     // what it wrote on standard output
   std::string err;     // what it wrote on standard error
 };

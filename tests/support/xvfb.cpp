@@ -64,6 +64,13 @@ Xvfb::Xvfb(const std::string &screen) {
   setenv("DISPLAY", display_.c_str(), 1);
 }
 
+void Xvfb::kill_server() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  pid_ = -1;
+}
+
 Xvfb::~Xvfb() {
   if (pid_ > 0) {
     kill(pid_, SIGTERM);

@@ -20,6 +20,8 @@ class Xvfb {
   bool ok() const { return pid_ > 0 && !display_.empty(); }
   const std::string &display() const { return display_; }  // ":N"
   pid_t pid() const { return pid_; }  // the server's process
+  // Kills the server at once, as a crash would; its clients lose the display.
+  void kill_server();
 
  private:
   pid_t pid_ = -1;

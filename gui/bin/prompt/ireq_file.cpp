@@ -3,6 +3,7 @@
 // keeps the request alive every 60 seconds and gives up at the wait limit.
 // Also the responder's step and the small file operations both sides use.
 #include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -120,12 +121,25 @@ bool send_request(int area, ireq_msg_t *message, const char *connection, const c
   return deliver(text, nullptr);
 }
 
+// The largest response file read.
+constexpr off_t k_response_limit = off_t(16) << 20;
+
 enum class Take { none, reply, failed };
 
 // Reads, parses and removes the response file found at path.
 Take take_response(int area, const char *path, ireq_msg_t **reply_out) {
+  // A response larger than any answer needs fails the request unread.
+  struct stat st;
+  if (stat(path, &st) == 0 && st.st_size > k_response_limit) {
+    imsg_print(IMSG_ERROR, k_table, IREQ_MSG_NOT_PARSED);
+    return Take::failed;
+  }
   char *text = nullptr;
   ireq_read_file(path, area, &text);
+  if (text && std::strlen(text) > size_t(k_response_limit)) {
+    imsg_print(IMSG_ERROR, k_table, IREQ_MSG_NOT_PARSED);
+    return Take::failed;
+  }
   if (!text || !*text) {
     // Unreadable, empty, or not a regular file of our own: drop it, wait on.
     if (ireq_delete_file(path) != 0) {

@@ -3,6 +3,7 @@
 // the delimited lists that travel inside one value.
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "imsg.h"
 #include "ireq.h"
@@ -10,6 +11,9 @@
 #include "strutl.h"
 
 namespace {
+
+// How much of a text that fails to parse its error message shows.
+constexpr size_t k_shown_bytes = 200;
 
 #define MSGTABLE_FILE "ireq_msg.def"
 #define MSGTABLE_TEXTS k_texts
@@ -155,8 +159,10 @@ ireq_msg_t *ireq_msg_from_string(int area, const char *text) {
         line_end ? static_cast<const char *>(std::memchr(text + p, '=', size_t(line_end - text) - p))
                  : nullptr;
     if (!equals) {
+      // A hostile peer's text can be huge and hold anything: show its start only.
+      std::string shown(text, length < k_shown_bytes ? length : k_shown_bytes);
       imsg_print(IMSG_ERROR, &_ireq_lib_libireq_msg_table, IREQ_MSG_PARSE_ERROR,
-                 "ireq_msg_from_string", text);
+                 "ireq_msg_from_string", shown.c_str());
       ok = false;
       break;
     }

@@ -38,6 +38,8 @@ Widget StartToolkit(int *argc_pointer, char **argv) {
   XtToolkitInitialize();
   XtAppContext app = XtCreateApplicationContext();
   XtAppSetFallbackResources(app, kFallbackResources);
+  // Before the first resource value (the shell's fonts) reaches the server.
+  prompt_catch_x_errors(app);
   Display *display = XtOpenDisplay(app, nullptr, nullptr, "querant", kOptions,
                                    XtNumber(kOptions), argc_pointer, argv);
   if (display == nullptr) return nullptr;

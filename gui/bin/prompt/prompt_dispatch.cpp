@@ -1,8 +1,4 @@
 // querant: asking the question by kind, the output file and the exit status.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -29,23 +25,6 @@ const struct {
 [[noreturn]] void outfile_failure(const char *path, int error) {
   imsg_print(IMSG_ERROR, kTable, PROMPT_MSG_OPEN_OUTFILE, path, imsg_strerror(error));
   pfm_exit(10 + error);
-}
-
-// A password never lands in a file others can read: created 0600, and an
-// existing regular file loses its group and other permissions.
-FILE *open_private(const char *path) {
-  int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return nullptr;
-  struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077))
-    fchmod(fd, st.st_mode & 0700);
-  FILE *f = fdopen(fd, "w");
-  if (!f) {
-    int saved = errno;
-    close(fd);
-    errno = saved;
-  }
-  return f;
 }
 
 bool put(FILE *f, const char *text) {
@@ -93,8 +72,15 @@ int prompt_dispatch(cmd_args *record, int web_gui, int *argc_pointer, char **arg
 
 void prompt_write_outfile(const cmd_args *record, char *text) {
   const char *path = record->outfile;
+  if (record->kind == PROMPT_KIND_PASSWORD) {
+    size_t length = text ? std::strlen(text) : 0;
+    int error = prompt_write_private(path, text ? text : "", length);
+    if (text) std::memset(text, 0, length);
+    if (error != 0) outfile_failure(path, error);
+    return;
+  }
   errno = 0;
-  FILE *f = record->kind == PROMPT_KIND_PASSWORD ? open_private(path) : std::fopen(path, "w+");
+  FILE *f = prompt_open_outfile(path);
   if (!f) outfile_failure(path, errno);
   bool ok = true;
   if (record->kind == PROMPT_KIND_LIST) {
@@ -108,7 +94,6 @@ void prompt_write_outfile(const cmd_args *record, char *text) {
   }
   if (ok) ok = std::fflush(f) == 0;
   int error = ok ? 0 : errno;
-  if (record->kind == PROMPT_KIND_PASSWORD && text) std::memset(text, 0, std::strlen(text));
   if (std::fclose(f) != 0 && ok) {
     ok = false;
     error = errno;

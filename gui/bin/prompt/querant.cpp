@@ -114,6 +114,9 @@ struct Kept {
   char *default_text;
 } kept;
 
+// The largest default-string file read: room for 1,024 items and any default.
+constexpr size_t kDfileLimit = size_t(16) << 20;
+
 [[noreturn]] void exit_with(int status) { pfm_exit(status); }
 
 [[noreturn]] void no_memory() {
@@ -126,9 +129,19 @@ struct Kept {
   exit_with(10);
 }
 
+// A process asks once; a caller that runs common_main again (the tests)
+// gets a fresh list, and the last one's block and items are released, so
+// that a later failure leaves nothing unreachable behind.
 void new_list() {
-  list = allocate_list_block(kFirstCapacity);
-  if (!list) no_memory();
+  if (list) {
+    for (char **item = list; *item; ++item) stg_free(*item);
+    stg_free(list_header());
+    list = nullptr;
+  }
+  char **fresh = allocate_list_block(kFirstCapacity);
+  if (!fresh) no_memory();
+  fresh[0] = nullptr;
+  list = fresh;
 }
 
 // Stores entry at position, growing the list when position reaches capacity.
@@ -282,16 +295,32 @@ void read_dfile(cmd_args *record) {
     imsg_print(IMSG_ERROR, kTable, PROMPT_MSG_STAT_DFILE, path, imsg_strerror(errno));
     exit_with(10);
   }
-  size_t size = size_t(st.st_size);
-  auto *buffer = static_cast<char *>(stg_malloc(size + 1));
+  // The reported size is only a first guess: pipes, FIFOs and /proc files
+  // report 0, and a file may grow while it is read.
+  size_t capacity = size_t(st.st_size) < kDfileLimit ? size_t(st.st_size) : kDfileLimit;
+  auto *buffer = static_cast<char *>(stg_malloc(capacity + 1));
   if (!buffer) no_memory();
   size_t got = 0;
-  while (!std::feof(f) && !std::ferror(f) && got < size) {
-    size_t piece = size - got < 65536 ? size - got : 65536;
+  bool too_big = false;
+  while (!std::feof(f) && !std::ferror(f)) {
+    if (got == capacity) {
+      if (capacity == kDfileLimit) {
+        // One byte more than the bound tells a full-sized file from a larger one.
+        too_big = std::fgetc(f) != EOF;
+        break;
+      }
+      size_t grown = capacity < 65536 ? 65536 : 2 * capacity;
+      if (grown > kDfileLimit) grown = kDfileLimit;
+      auto *larger = static_cast<char *>(stg_realloc(buffer, grown + 1));
+      if (!larger) no_memory();
+      buffer = larger;
+      capacity = grown;
+    }
+    size_t piece = capacity - got < 65536 ? capacity - got : 65536;
     got += std::fread(buffer + got, 1, piece, f);
   }
   buffer[got] = '\0';
-  if (std::ferror(f)) {
+  if (std::ferror(f) || too_big) {
     imsg_print(IMSG_ERROR, kTable, PROMPT_MSG_READ_DFILE, path);
     exit_with(10);
   }
@@ -396,6 +425,9 @@ int check_cmd_args(const char *kind_word, cmd_args *record) {
     case PROMPT_KIND_PASSWORD:
       if (record->kind == PROMPT_KIND_LIST && record->dfile)
         items_from_buffer(record, record->default_text);
+      // Nothing to choose from is no question: refused as if no items were given.
+      if (record->kind == PROMPT_KIND_LIST && record->item_count == 0)
+        refuse(PROMPT_MSG_NO_ITEMS);
       if (!record->outfile) refuse(PROMPT_MSG_NO_OUTFILE, kind_word);
       break;
     case PROMPT_KIND_PROCEED:

@@ -2,6 +2,9 @@
 // front ends (Motif dialogs, remote web client) share with the command line.
 #pragma once
 
+#include <stddef.h>
+#include <stdio.h>
+
 #include "msgtable.h"
 
 #ifdef __cplusplus
@@ -67,6 +70,23 @@ int ireq_status(void);
 int prompt_dispatch(cmd_args *record, int web_gui, int *argc_pointer, char **argv, char **text_out);
 /* Writes the answer to record->outfile; refusals exit with 10 + errno. */
 void prompt_write_outfile(const cmd_args *record, char *text);
+/* The output file's path with its final links followed, each only where
+ * the protected-symlinks rule allows (else EACCES); 0 or an errno value.
+ * The malloc'd path goes to resolved_out. */
+int prompt_resolve_outfile(const char *path, char **resolved_out);
+/* Opens the resolved output file for writing ("w+"); null with errno set. */
+FILE *prompt_open_outfile(const char *path);
+/* Writes a password answer: a new 0600 file beside the target renamed onto
+ * it; a target that is not a regular file of the caller's own gives EPERM
+ * and is left alone. 0 or an errno value; no temporary file stays behind. */
+int prompt_write_private(const char *path, const char *text, size_t length);
+/* Whether an X protocol error ends a Motif question (1), or is one that a
+ * resource value can cause and the toolkit gets over (0). */
+int prompt_x_error_is_fatal(int request_code, int error_code);
+/* Installs querant's X, X I/O and toolkit error handlers: a lost display or
+ * a fatal error prints one line and exits with the abort status 2. The
+ * argument is the toolkit's application context (XtAppContext). */
+void prompt_catch_x_errors(struct _XtAppStruct *app);
 /* The exit status of an answer code. */
 int prompt_exit_status(int answer);
 /* Logs a kind outside the table as an internal error (position 2) with the

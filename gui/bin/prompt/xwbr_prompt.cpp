@@ -126,6 +126,18 @@ int *chosen_items(int area, const char *choices) {
   return selected;
 }
 
+// The answer codes a question of the kind can have.
+int offered_answers(int kind) {
+  switch (kind) {
+    case PROMPT_KIND_PROCEED:
+      return IMSG_PROMPT_ABORT | IMSG_PROMPT_ACCEPT;
+    case PROMPT_KIND_YES_NO:
+      return IMSG_PROMPT_ABORT | IMSG_PROMPT_YES | IMSG_PROMPT_NO;
+    default:
+      return IMSG_PROMPT_ABORT | IMSG_PROMPT_ACCEPT;
+  }
+}
+
 // Asks the client; the message traffic lives in `area`.
 int ask(int area, cmd_args *record, int *answer_out, char **text_out) {
   ireq_msg_t *request = make_request(area, record);
@@ -144,7 +156,9 @@ int ask(int area, cmd_args *record, int *answer_out, char **text_out) {
   int answer = 0;
   for (const AnswerWord &a : k_answer_words)
     if (response && std::strcmp(response, a.word) == 0) answer = a.code;
-  if (answer == 0) {
+  // A word the question does not offer is no answer to it: "yes" to a text
+  // question must not pass for its acceptance, nor leave the old file.
+  if (!(answer & offered_answers(record->kind))) {
     *answer_out = IMSG_PROMPT_ABORT;
     return 0;
   }

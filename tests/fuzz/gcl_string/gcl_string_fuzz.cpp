@@ -38,6 +38,8 @@ unsigned position(Input& in, size_t length) {
   return unsigned(b % (length + 2));
 }
 
+constexpr size_t kMaxLength = 4096;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -45,7 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Input in{data, size};
   GCL_String s;
   std::string model;
-  for (int steps = 0; steps < 200 && !in.done(); ++steps) {
+  // Self-appends and self-inserts double the text; a bound keeps 200 steps
+  // from growing it past memory while leaving room for every case.
+  for (int steps = 0; steps < 200 && !in.done() && model.size() <= kMaxLength; ++steps) {
     GCL_String before(s);
     std::string old = model;
     size_t len = model.size();

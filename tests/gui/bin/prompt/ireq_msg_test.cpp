@@ -8,7 +8,7 @@
 
 #include "ireq.h"
 #include "stg.h"
-#include "stg_test_hooks.h"
+#include "sim_test.h"
 #include "support/msgtable_rows.h"
 #include "support/imsg_capture.h"
 
@@ -20,7 +20,7 @@ class IreqMsg : public testing::Test {
  protected:
   void SetUp() override { area = stg_create_area(0); }
   void TearDown() override {
-    stg_test::fail_nth_allocation(0);
+    sim_test::clear_faults();
     stg_delete_area(&area);
   }
   static Pairs elements(const ireq_msg_t *m) {
@@ -171,33 +171,33 @@ TEST_F(IreqMsg, JoinsAndSplitsDelimitedLists) {
 // its result and leaves its outputs null.
 TEST_F(IreqMsg, ReportsNoMemoryThroughResults) {
   for (long n = 1; n <= 3; ++n) {
-    stg_test::fail_nth_allocation(n);
+    sim_test::fail("stg_*", n);
     EXPECT_EQ(ireq_msg_create(area, "P", "1", 10), nullptr) << n;
   }
   for (long n = 1; n <= 4; ++n) {  // growth arrays, then the copies
     ireq_msg_t *m = ireq_msg_create(area, "P", "1", 2);
-    stg_test::fail_nth_allocation(n);
+    sim_test::fail("stg_*", n);
     EXPECT_EQ(ireq_msg_add_element(m, "n", "v"), 0) << n;
     EXPECT_EQ(m->count, 2);
     EXPECT_EQ(m->capacity, n <= 2 ? 2 : 12) << n;
   }
-  stg_test::fail_nth_allocation(0);
+  sim_test::clear_faults();
   ireq_msg_t *m = ireq_msg_create(area, "P", "1", 2);
-  stg_test::fail_nth_allocation(1);
+  sim_test::fail("stg_*", 1);
   char *text = reinterpret_cast<char *>(1);
   EXPECT_EQ(ireq_msg_to_string(m, area, &text), 1);
   EXPECT_EQ(text, nullptr);
   for (long n = 1; n <= 4; ++n) {
-    stg_test::fail_nth_allocation(n);
+    sim_test::fail("stg_*", n);
     EXPECT_EQ(ireq_msg_from_string(area, "a=b\n"), nullptr) << n;
   }
   char *items[] = {const_cast<char *>("a")};
-  stg_test::fail_nth_allocation(1);
+  sim_test::fail("stg_*", 1);
   text = reinterpret_cast<char *>(1);
   EXPECT_EQ(ireq_msg_array_to_delimited_list(area, items, 1, &text, ","), 1);
   EXPECT_EQ(text, nullptr);
   for (long n = 1; n <= 2; ++n) {
-    stg_test::fail_nth_allocation(n);
+    sim_test::fail("stg_*", n);
     char **array = reinterpret_cast<char **>(1);
     int count = -1;
     EXPECT_EQ(ireq_msg_delimited_list_to_array(area, "a,b", ",", &array, &count), 1) << n;

@@ -4,10 +4,13 @@
 // has no controlling terminal).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "querant.h"
@@ -147,13 +150,14 @@ TEST(QuerantCommandLine, WebInterfaceWithoutChannelRefusesEvenTheVersion) {
 
 // The kind word and the option values, seen through the question asked.
 TEST(QuerantCommandLine, KindPrefixesMasksAndDefaults) {
+  TempDir dir;
   struct Case {
     std::vector<std::string> args;
     const char *input;
     const char *shown;  // in the question on standard error
     int status;
   } cases[] = {
-      {{"p", "-prompt", "Secret?", "-outfile", "/dev/null"}, "x\n", "Secret? ", 0},
+      {{"p", "-prompt", "Secret?", "-outfile", dir.file("secret")}, "x\n", "Secret? ", 0},
       {{"pr", "-prompt", "Go?"}, "\n", "Go? [Proceed/abort] ", 0},
       {{"proceed", "-prompt", "Go?", "-mask", "Ab,P", "-type", "W"}, "a\n",
        "Warning: Go? [Proceed/abort] ", 2},
@@ -188,10 +192,10 @@ TEST(QuerantCommandLine, ItemsFromTheValueAndFromTheDefaultStringFile) {
       {{"-dfile", dir.write("d2", "a, ,b")}, "2\n", "\n"},
       // An -items value without items lets the file take over.
       {{"-items", ",,,", "-dfile", dir.write("d3", "x,y")}, "2\n", "y\n"},
-      // An empty answer chooses nothing: the file is created empty.
-      {{"-items", "a,b"}, "\n", ""},
-      // -items without items still counts as given: the list is asked, empty.
-      {{"-items", ","}, "\n", ""},
+      // An empty answer to a multiple choice chooses nothing: the file is created empty.
+      {{"-items", "a,b", "-choices"}, "\n", ""},
+      // A single choice asks again.
+      {{"-items", "a,b"}, "\n\n1\n", "a\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.extra[1]);
@@ -200,6 +204,25 @@ TEST(QuerantCommandLine, ItemsFromTheValueAndFromTheDefaultStringFile) {
     velo_test::RunResult res = run(args, c.input);
     EXPECT_EQ(res.status, 0) << res.err;
     EXPECT_EQ(TempDir::read(out), c.written);
+  }
+}
+
+// A list without a single item is no question: refused as if none were given.
+TEST(QuerantCommandLine, ListWithoutItemsIsRefused) {
+  TempDir dir;
+  for (const std::vector<std::string> &source :
+       {std::vector<std::string>{"-items", ","}, std::vector<std::string>{"-dfile", dir.write("e", "")},
+        std::vector<std::string>{"-items", ",,", "-dfile", dir.write("c", ",,")}}) {
+    SCOPED_TRACE(source[1]);
+    std::vector<std::string> args{"list", "-prompt", "Pick", "-outfile", dir.file("out")};
+    args.insert(args.end(), source.begin(), source.end());
+    velo_test::RunResult res = run(args, "\n");
+    EXPECT_EQ(res.status, 10);
+    EXPECT_NE(res.err.find(msg(PROMPT_MSG_NO_ITEMS)), std::string::npos) << res.err;
+    EXPECT_TRUE(ends_with(res.err, usage())) << res.err;
+    bool exists = true;
+    TempDir::read(dir.file("out"), &exists);
+    EXPECT_FALSE(exists);
   }
 }
 
@@ -251,6 +274,53 @@ TEST(QuerantCommandLine, DefaultStringFile) {
   EXPECT_EQ(unreadable.err.find("Usage:"), std::string::npos);
 }
 
+// Files that report no size, or a wrong one, are read to their end; one
+// larger than any default needs is refused as a read failure.
+TEST(QuerantCommandLine, DefaultStringFileOfAnyKind) {
+  TempDir dir;
+  std::string out = dir.file("out");
+  std::string big(200000, 'b');
+  std::string script = std::string("exec '") + QUERANT_PATH + "' text -prompt N -outfile '" + out +
+                       "' -dfile <(printf 'piped\\ntext'; head -c 200000 /dev/zero | tr '\\0' b)";
+  velo_test::RunOptions options;
+  options.input = "\n";
+  velo_test::RunResult piped = velo_test::run_program("/bin/bash", {"-c", script}, options);
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(TempDir::read(out), "piped\ntext" + big);
+
+  std::string fifo = dir.file("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] {
+    FILE *f = std::fopen(fifo.c_str(), "w");
+    if (f) {
+      std::fputs("one, two,three\n", f);
+      std::fclose(f);
+    }
+  });
+  velo_test::RunResult from_fifo =
+      run({"list", "-prompt", "P", "-outfile", out, "-dfile", fifo, "-choices"}, "1 3\n");
+  writer.join();
+  EXPECT_EQ(from_fifo.status, 0) << from_fifo.err;
+  EXPECT_EQ(TempDir::read(out), "one\nthree\n");
+
+  velo_test::RunResult proc =
+      run({"text", "-prompt", "N", "-outfile", out, "-dfile", "/proc/self/status"}, "\n");
+  EXPECT_EQ(proc.status, 0) << proc.err;
+  EXPECT_EQ(TempDir::read(out).rfind("Name:", 0), 0u);
+
+  // Sparse: 16 MiB and one byte, though it takes no room.
+  std::string huge = dir.file("huge");
+  ASSERT_EQ(truncate(dir.write("huge", "x").c_str(), (16 << 20) + 1), 0);
+  velo_test::RunResult refused =
+      run({"text", "-prompt", "N", "-outfile", out, "-dfile", huge}, "\n");
+  EXPECT_EQ(refused.status, 10);
+  EXPECT_NE(refused.err.find(msg(PROMPT_MSG_READ_DFILE, huge.c_str())), std::string::npos)
+      << refused.err;
+  ASSERT_EQ(truncate(huge.c_str(), 16 << 20), 0);
+  EXPECT_EQ(run({"text", "-prompt", "N", "-outfile", out, "-dfile", huge}, "\n").status, 0);
+  EXPECT_EQ(TempDir::read(out).size(), 1u);  // the text ends at the first zero byte
+}
+
 TEST(QuerantCommandLine, OutputFile) {
   TempDir dir;
   std::string out = dir.write("out", "previous");
@@ -275,6 +345,16 @@ TEST(QuerantCommandLine, OutputFile) {
   EXPECT_NE(res.err.find(msg(PROMPT_MSG_OPEN_OUTFILE, "/dev/full", std::strerror(ENOSPC))),
             std::string::npos)
       << res.err;
+}
+
+// Input that is not a terminal is read in blocks; a long line arrives whole.
+TEST(QuerantCommandLine, LongAnswerFromAPipe) {
+  TempDir dir;
+  std::string answer(10 << 20, 'a');
+  answer[12345] = 'b';
+  velo_test::RunResult res = run({"text", "-prompt", "Q", "-outfile", dir.file("out")}, answer + "\nrest\n");
+  EXPECT_EQ(res.status, 0) << res.err;
+  EXPECT_TRUE(TempDir::read(dir.file("out")) == answer);
 }
 
 TEST(QuerantCommandLine, PasswordFileIsPrivate) {

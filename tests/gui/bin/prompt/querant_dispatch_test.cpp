@@ -8,7 +8,7 @@
 
 #include "imsg.h"
 #include "querant.h"
-#include "stg_test_hooks.h"
+#include "sim_test.h"
 #include "support/tempdir.h"
 
 using velo_test::TempDir;
@@ -99,7 +99,7 @@ TEST_F(QuerantDispatch, NoMemoryForTheListOrAnItem) {
     SCOPED_TRACE(nth);
     EXPECT_EXIT(
         {
-          stg_test::fail_nth_allocation(nth);
+          sim_test::fail("stg_*", nth);
           run({"list", "-prompt", "L", "-outfile", "/dev/null", "-items", "a,b"}, 2);
         },
         testing::ExitedWithCode(10), "Out of swap space\\.");
@@ -111,7 +111,7 @@ TEST_F(QuerantDispatch, NoMemoryForTheDefaultStringFile) {
   std::string file = dir.write("d", "text");
   EXPECT_EXIT(
       {
-        stg_test::fail_nth_allocation(1);
+        sim_test::fail("stg_*", 1);
         run({"text", "-prompt", "T", "-outfile", "/dev/null", "-dfile", file}, 2);
       },
       testing::ExitedWithCode(10), "Out of swap space\\.");

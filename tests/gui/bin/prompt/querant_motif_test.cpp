@@ -5,9 +5,12 @@
 // -prefer_gui and a forced GUI.
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -16,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "querant.h"
 #include "support/process.h"
 #include "support/screenshot.h"
 #include "support/tempdir.h"
@@ -158,6 +162,78 @@ TEST(QuerantMotif, EachDialogAnswersThroughOutfileAndStatus) {
   }
   EXPECT_EQ(password_shown, "******");
   XCloseDisplay(display);
+}
+
+// A server that dies under an open question is no answer: one line on
+// standard error, the abort status, and no output file.
+TEST(QuerantMotif, LostDisplayAbandonsTheQuestion) {
+  velo_test::TempDir dir;
+  for (const char *kind : {"text", "yes_no"}) {
+    SCOPED_TRACE(kind);
+    velo_test::Xvfb x;
+    ASSERT_TRUE(x.ok());
+    Display *display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    std::string outfile = dir.path() + "/" + kind + ".out";
+    std::vector<std::string> args = {kind, "-prompt", "Still there?", "-prefer_gui"};
+    if (std::string(kind) == "text") args.insert(args.end(), {"-outfile", outfile});
+    velo_test::RunResult result;
+    std::thread querant([&] { result = RunQuerant(args, "", {}); });
+    Window window = velo_test::FindWindowByName(
+        display, std::string(kind) == "text" ? "Tarsel Prompt" : "Tarsel", 15000);
+    EXPECT_NE(window, 0u);
+    XCloseDisplay(display);
+    x.kill_server();
+    querant.join();
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.status, 2) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_NE(result.err.find("Lost the connection to the X display"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(ReadFile(outfile), "<none>");
+  }
+}
+
+// RESOURCE_MANAGER is any client's to set: a font no server can open is
+// reported and the question is still asked and answered.
+TEST(QuerantMotif, ResourceThatFailsOnTheServerIsOnlyReported) {
+  velo_test::Xvfb x;
+  ASSERT_TRUE(x.ok());
+  Display *display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  const char resources[] = "*fontList: -*-fixed-*-*-*-*-30000-*-*-*-*-*-*-*\n";
+  XChangeProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, XA_STRING, 8,
+                  PropModeReplace, reinterpret_cast<const unsigned char *>(resources),
+                  int(sizeof resources - 1));
+  XSync(display, False);
+  velo_test::RunResult result;
+  std::thread querant(
+      [&] { result = RunQuerant({"yes_no", "-prompt", "Go?", "-prefer_gui"}, "", {}); });
+  Window window = velo_test::FindWindowByName(display, "Tarsel", 15000);
+  EXPECT_NE(window, 0u);
+  if (window != 0) {
+    velo_test::FocusWindow(display, window);
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Keys(display, {"Return"});
+  }
+  querant.join();
+  EXPECT_FALSE(result.timed_out);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.err.find("X Error of failed request:  BadAlloc"), std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("X_OpenFont"), std::string::npos) << result.err;
+  XCloseDisplay(display);
+}
+
+// Only errors a resource value can cause are survived.
+TEST(QuerantMotif, WhichProtocolErrorsEndTheQuestion) {
+  EXPECT_EQ(prompt_x_error_is_fatal(X_OpenFont, BadAlloc), 0);
+  EXPECT_EQ(prompt_x_error_is_fatal(X_AllocNamedColor, BadName), 0);
+  EXPECT_EQ(prompt_x_error_is_fatal(X_ChangeGC, BadFont), 0);
+  EXPECT_EQ(prompt_x_error_is_fatal(X_MapWindow, BadWindow), 1);
+  EXPECT_EQ(prompt_x_error_is_fatal(X_CreateWindow, BadMatch), 1);
+  EXPECT_EQ(prompt_x_error_is_fatal(X_ChangeProperty, BadAlloc), 1);
 }
 
 }  // namespace

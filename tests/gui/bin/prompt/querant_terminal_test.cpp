@@ -3,6 +3,7 @@
 // never shown, and the terminal is left as it was found.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <string>
 #include <vector>
@@ -130,12 +131,16 @@ TEST(QuerantTerminal, InterruptAndTerminationRestoreEcho) {
     EXPECT_EQ(p->wait(), 2) << p->output();
     EXPECT_TRUE(p->echo_on());
   }
-  {
+  // SIGQUIT's default action would leave a core file behind.
+  struct rlimit no_core = {0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
+  for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(sig);
     PasswordSession p(dir.file("pw"));
     ASSERT_TRUE(p.waiting()) << p->output();
-    p->kill_with(SIGTERM);
+    p->kill_with(sig);
     EXPECT_EQ(p->wait(), -1);
-    EXPECT_EQ(p->signal(), SIGTERM);
+    EXPECT_EQ(p->signal(), sig);
     EXPECT_TRUE(p->echo_on());
   }
   bool exists = true;
@@ -148,4 +153,41 @@ TEST(QuerantTerminal, InterruptAbortsAQuestion) {
   ASSERT_TRUE(p.expect("Sure? "));
   p.send_interrupt();
   EXPECT_EQ(p.wait(), 2) << p.output();
+}
+
+// Escape sequences in the caller's texts reach the terminal escaped, never
+// raw: a prompt cannot retitle the window or hide the question.
+TEST(QuerantTerminal, ControlCharactersAreShownEscaped) {
+  TempDir dir;
+  PtyProcess p(QUERANT_PATH, {"list", "-prompt", "\x1b]0;owned\x07Pick\x1b[8m", "-items",
+                              "plain,\x1b[2Jwiped", "-outfile", dir.file("out")});
+  ASSERT_TRUE(p.expect("Number: ")) << p.output();
+  p.type("2\n");
+  EXPECT_EQ(p.wait(), 0) << p.output();
+  EXPECT_EQ(p.output().find('\x1b'), std::string::npos) << p.output();
+  EXPECT_EQ(p.output().find('\x07'), std::string::npos) << p.output();
+  EXPECT_NE(p.output().find("^[]0;owned^GPick^[[8m"), std::string::npos) << p.output();
+  EXPECT_NE(p.output().find("2) ^[[2Jwiped"), std::string::npos) << p.output();
+  // The answer is the item itself, unescaped.
+  EXPECT_EQ(TempDir::read(dir.file("out")), "\x1b[2Jwiped\n");
+
+  PtyProcess text(QUERANT_PATH, {"text", "-prompt", "Name?", "-default", "a\x1b[1mb",
+                                 "-outfile", dir.file("out")});
+  ASSERT_TRUE(text.expect("Name? [a^[[1mb] ")) << text.output();
+  text.type("\n");
+  EXPECT_EQ(text.wait(), 0) << text.output();
+  EXPECT_EQ(TempDir::read(dir.file("out")), "a\x1b[1mb");
+}
+
+// A NUL byte cannot be part of an answer that is a C string: it is refused
+// and the question asked again.
+TEST(QuerantTerminal, AnswerWithANulByteIsAskedAgain) {
+  TempDir dir;
+  PtyProcess p(QUERANT_PATH, {"text", "-prompt", "Name?", "-outfile", dir.file("out")});
+  ASSERT_TRUE(p.expect("Name? ")) << p.output();
+  p.type(std::string("ab\0cd\n", 6));
+  ASSERT_TRUE(p.expect("cannot hold a NUL character.\r\nName? ")) << p.output();
+  p.type("ok\n");
+  EXPECT_EQ(p.wait(), 0) << p.output();
+  EXPECT_EQ(TempDir::read(dir.file("out")), "ok");
 }

@@ -17,7 +17,7 @@
 #include "querant_run.h"
 #include "stg.h"
 #include "support/tempdir.h"
-#include "tbs_test_hooks.h"
+#include "sim_test.h"
 
 using querant_test::msg;
 using querant_test::run;
@@ -156,6 +156,70 @@ TEST(QuerantXwbr, ProceedAndYesNoQuestions) {
   for (const Case &c : cases) check(c);
 }
 
+// Only the words a question offers answer it; any other is a failed remote
+// prompt that leaves the previous output file as it was.
+TEST(QuerantXwbr, WordsThatDoNotFitTheKindFail) {
+  struct Row {
+    std::vector<std::string> args;
+    const char *word;
+    int status;
+  } rows[] = {
+      {{"text", "-prompt", "Q"}, "yes", 10},
+      {{"text", "-prompt", "Q"}, "no", 10},
+      {{"text", "-prompt", "Q"}, "proceed", 0},
+      {{"list", "-prompt", "Q", "-items", "a,b"}, "yes", 10},
+      {{"list", "-prompt", "Q", "-items", "a,b"}, "no", 10},
+      {{"list", "-prompt", "Q", "-items", "a,b"}, "abort", 2},
+      {{"proceed", "-prompt", "Q"}, "yes", 10},
+      {{"proceed", "-prompt", "Q"}, "no", 10},
+      {{"yes_no", "-prompt", "Q"}, "proceed", 10},
+      {{"yes_no", "-prompt", "Q"}, "no", 1},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.args[0] + " " + row.word);
+    TempDir dir;
+    std::string request = dir.file("req.msg");
+    std::string out = dir.write("out", "old answer");
+    std::vector<std::string> args = row.args;
+    if (args[0] == "text" || args[0] == "list") args.insert(args.end(), {"-outfile", out});
+    Client client(request, std::string("MsgType=Message\nResponse=") + row.word +
+                               "\nInputText=new\nChoices=1\n");
+    velo_test::RunResult res = run(
+        args, "", {"KS_WEB_GUI=1", "IREQ_REQUEST_FILENAME=" + request, "IREQ_REQUEST_TIMEOUT=20"});
+    EXPECT_EQ(res.status, row.status) << res.err;
+    std::string expected = row.status != 0 || args[0] == "proceed" || args[0] == "yes_no"
+                               ? "old answer"
+                               : "new";
+    EXPECT_EQ(TempDir::read(out), expected);
+  }
+}
+
+// A response too large for any answer fails unread; one that does not parse
+// is shown by its start only.
+TEST(QuerantXwbr, OversizedAndUnparsableResponses) {
+  TempDir dir;
+  std::string request = dir.file("req.msg");
+  std::vector<std::string> env = {"KS_WEB_GUI=1", "IREQ_REQUEST_FILENAME=" + request,
+                                  "IREQ_REQUEST_TIMEOUT=20"};
+  {
+    Client client(request, "MsgType=Message\nResponse=yes\nPadding=" +
+                               std::string((16 << 20) + 10, 'p') + "\n");
+    velo_test::RunResult res = run({"yes_no", "-prompt", "Q"}, "", env);
+    EXPECT_EQ(res.status, 10);
+    EXPECT_NE(res.err.find("Client message was not parsed correctly\n"), std::string::npos)
+        << res.err.substr(0, 400);
+    unlink(request.c_str());
+  }
+  {
+    Client client(request, "MsgType=Message\nResponse=yes\n" + std::string(5000, 'g') + "\n");
+    velo_test::RunResult res = run({"yes_no", "-prompt", "Q"}, "", env);
+    EXPECT_EQ(res.status, 10);
+    EXPECT_NE(res.err.find("parsing message MsgSeqID="), std::string::npos) << res.err;
+    EXPECT_EQ(res.err.find(std::string(200, 'g')), std::string::npos) << res.err;
+    EXPECT_LT(res.err.size(), 600u) << res.err;
+  }
+}
+
 TEST(QuerantXwbr, ClientErrorsAndSilence) {
   TempDir dir;
   std::string request = dir.file("req.msg");
@@ -217,10 +281,10 @@ TEST(QuerantXwbr, IllegalKindIsAnInternalError) {
   EXPECT_NE(err.find("Illegal prompt kind \"9\""), std::string::npos) << err;
   EXPECT_EQ(text, nullptr);
   // Logged like the command line's own internal errors, not with a build path.
-  ASSERT_FALSE(tbs_test::internal_errors().empty());
-  EXPECT_NE(tbs_test::internal_errors().back().find("(querant, /src/gui/bin/prompt/prompt:"),
+  ASSERT_FALSE(sim_test::internal_errors().empty());
+  EXPECT_NE(sim_test::internal_errors().back().logged.find("(querant, /src/gui/bin/prompt/prompt:"),
             std::string::npos)
-      << tbs_test::internal_errors().back();
+      << sim_test::internal_errors().back().logged;
 }
 
 }  // namespace

@@ -1,0 +1,458 @@
+// Menu and scope registry: finds the menu-definition files along GRP_PATH,
+// parses each once, keeps one root menu per file with the file's menus
+// behind it, links scope classes to root menus, resolves "f.alias" items,
+// and prints a dump of it all.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fileutl.h"
+#include "gutl_internal.h"
+#include "gutl_test_hooks.h"
+#include "gutl_user.h"
+#include "imsg.h"
+#include "tbs.h"
+
+namespace {
+
+// Everything the registry keeps for the process.
+struct MnuState {
+  gutl_class_cell *class_list = nullptr;
+  gutl_menu_def *curr_menu_set = nullptr;  // the current file's chain
+  gutl_scope_def *curr_scope = nullptr;    // the current file's scopes, newest first
+  gutl_menu_def *all_menu_defs = nullptr;
+  bool menus_fetched = false;
+  int file_count = 0;
+  int debug_grp = -1;                      // -1 until TARSEL_DBG_GRP is read
+} state;
+
+const char *path_name() { return mnu_yyin_name ? mnu_yyin_name : ""; }
+
+bool same_name(const gutl_menu_def *a, const gutl_menu_def *b) {
+  return a->hash == b->hash && std::strcmp(a->name, b->name) == 0;
+}
+
+// The search path when GRP_PATH is not set: home/.grp (the effective user's
+// when the process runs as another user than the login one), then the locale's
+// menu directory when it exists, else the plain one.
+std::string default_search_path() {
+  std::string path;
+  if (gutl_user::home_dir(&path)) {
+    if (path.empty() || path.back() != '/') path += '/';
+    path += ".grp:";
+  }
+  char config[TBS_PRODUCT_DIR_MAX];
+  tbs_product_ui_config_dir(config, nullptr);
+  std::string dir = config;
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  const char *locale = std::getenv("LC_ALL");
+  if (!locale) locale = std::getenv("LC_CTYPE");
+  if (!locale) locale = std::getenv("LANG");
+  if (locale) {
+    std::string nls = dir + "nls/grp." + locale;
+    fileutl_stat_t st;
+    if (fileutl_stat(nls.c_str(), 1, &st) >= 0) {
+      if (S_ISDIR(st.mode)) return path + nls;
+    } else if (errno != ENOENT) {
+      int error = errno;
+      imsg_print(IMSG_WARNING, &_gutl_gutl_msg_table, GUTL_MSG_STAT_LOCALE, nls.c_str(),
+                 imsg_strerror(error));
+    }
+  }
+  return path + dir + "grp";
+}
+
+// Sets GRP_PATH when it is not set; false when it cannot be set.
+bool ensure_search_path() {
+  if (std::getenv("GRP_PATH")) return true;
+  std::string path = default_search_path();
+  if (gutl::trace_on("mnu", 2))
+    imsg_print(IMSG_TRACE, &_gutl_gutl_msg_table, GUTL_MSG_GRP_PATH, path.c_str());
+  std::string entry = "GRP_PATH=" + path;
+  char *kept = ::strdup(entry.c_str());  // the environment keeps it
+  if (!kept || ::putenv(kept) != 0) {
+    std::free(kept);
+    imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_OUT_OF_MEMORY);
+    return false;
+  }
+  return true;
+}
+
+// Keeps the file's root menu, or drops the file's definitions.
+void keep_file_menus() {
+  gutl_menu_def *head = state.curr_menu_set;
+  gutl_scope_def *scopes = state.curr_scope;
+  state.curr_menu_set = nullptr;
+  state.curr_scope = nullptr;
+  if (!head) {
+    gutl::free_scopes(scopes);
+    return;
+  }
+  if (!head->root) {
+    imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_NO_ROOT_MENU, path_name());
+    gutl::free_scopes(scopes);
+    for (gutl_menu_def *m = head; m;) {
+      gutl_menu_def *next = m->next;
+      gutl::free_menu(m);
+      m = next;
+    }
+    return;
+  }
+  head->scopes = scopes;
+  gutl_menu_def *tail = nullptr;
+  for (gutl_menu_def *r = state.all_menu_defs; r; tail = r, r = r->next_root) {
+    if (!same_name(r, head)) continue;
+    if (gutl_debug_grp() || gutl::trace_on("mnu", 2))
+      imsg_print(IMSG_WARNING, &_gutl_gutl_msg_table, GUTL_MSG_ROOT_SHADOWED, head->name,
+                 path_name());
+    // Nothing refers to a shadowed file's menus: they go.
+    for (gutl_menu_def *m = head; m;) {
+      gutl_menu_def *next = m->next;
+      gutl::free_menu(m);
+      m = next;
+    }
+    return;
+  }
+  if (tail)
+    tail->next_root = head;
+  else
+    state.all_menu_defs = head;
+  if (gutl::trace_on("mnu", 2))
+    imsg_print(IMSG_TRACE, &_gutl_gutl_msg_table, GUTL_MSG_ADDING_ROOT, head->name);
+}
+
+// One file's text: the per-file reset, the parse, and the root menu kept.
+void parse_text(const char *text, const char *path) {
+  state.curr_menu_set = nullptr;
+  state.curr_scope = nullptr;
+  mnu_yy_ifdef_depth = 0;
+  mnu_yy_skip_tokens = 0;
+  ++state.file_count;
+  mnu_yylineno = 1;
+  mnu_yyin_name = path;
+  g_mnulex_buffer = const_cast<char *>(text);
+  g_mnulex_buffer_pos = 0;
+  gutl_lexer_init();
+  mnu_yyparse();
+  keep_file_menus();
+  g_mnulex_buffer = nullptr;
+  g_mnulex_buffer_pos = 0;
+}
+
+void parse_file(const char *path) {
+  gutl::FunctionTrace trace("mnu", "mnu_parse_file");
+  if (gutl::trace_on("mnu", 2))
+    imsg_print(IMSG_TRACE, &_gutl_gutl_msg_table, GUTL_MSG_PARSING_FILE, path);
+  errno = 0;
+  char *text = fileutl_locate_pname(path, 0, 0, nullptr, nullptr);
+  if (!text || text == reinterpret_cast<char *>(-1)) {
+    int error = errno;
+    imsg_print(IMSG_WARNING, &_gutl_gutl_msg_table, GUTL_MSG_OPEN_FILE, path,
+               imsg_strerror(error));
+    return;
+  }
+  parse_text(text, path);
+  fileutl_unlocate(text);
+  mnu_yyin_name = nullptr;
+}
+
+void sort_root_menus() {
+  std::vector<gutl_menu_def *> roots;
+  for (gutl_menu_def *r = state.all_menu_defs; r; r = r->next_root) roots.push_back(r);
+  std::stable_sort(roots.begin(), roots.end(), [](const gutl_menu_def *a, const gutl_menu_def *b) {
+    int c = std::strcmp(a->name, b->name);
+    return c != 0 ? c < 0 : a->file_number < b->file_number;
+  });
+  state.all_menu_defs = nullptr;
+  for (size_t i = roots.size(); i-- > 0;) {
+    roots[i]->next_root = state.all_menu_defs;
+    state.all_menu_defs = roots[i];
+  }
+}
+
+gutl_class_cell *find_class(const char *name) {
+  for (gutl_class_cell *c = state.class_list; c; c = c->next)
+    if (std::strcmp(c->class_name, name) == 0) return c;
+  return nullptr;
+}
+
+void link_classes() {
+  for (gutl_menu_def *r = state.all_menu_defs; r; r = r->next_root) {
+    for (gutl_scope_def *s = r->scopes; s; s = s->next) {
+      for (gutl_name_cell *n = s->classes; n; n = n->next) {
+        gutl_class_cell *cell = find_class(n->text);
+        if (!cell) continue;
+        if (!cell->first_root) {
+          cell->first_root = r;
+          continue;
+        }
+        auto *node = static_cast<gutl_class_node *>(gu_malloc(sizeof(gutl_class_node)));
+        node->next = nullptr;
+        node->reserved = nullptr;
+        node->class_name = cell->class_name;
+        node->root_menu = r;
+        gutl_class_node **tail = &cell->further;
+        while (*tail) tail = &(*tail)->next;
+        *tail = node;
+      }
+    }
+  }
+}
+
+gutl_menu_func *copy_functions(const gutl_menu_func *list) {
+  gutl_menu_func *head = nullptr, **tail = &head;
+  for (; list; list = list->next) {
+    auto *f = static_cast<gutl_menu_func *>(gu_malloc(sizeof(gutl_menu_func)));
+    f->next = nullptr;
+    f->name = list->name ? gu_strdup(list->name) : nullptr;
+    f->argument = list->argument ? gu_strdup(list->argument) : nullptr;
+    f->reserved = nullptr;
+    *tail = f;
+    tail = &f->next;
+  }
+  return head;
+}
+
+// "root name/menu name or root/label": split at the first two '/', so the
+// label may hold further ones.
+const gutl_menu_item *find_alias_target(const char *argument) {
+  if (!argument) return nullptr;
+  const char *first = std::strchr(argument, '/');
+  if (!first) return nullptr;
+  const char *second = std::strchr(first + 1, '/');
+  if (!second) return nullptr;
+  std::string root_name(argument, first);
+  std::string menu_name(first + 1, second);
+  const char *label = second + 1;
+  const gutl_menu_def *root = state.all_menu_defs;
+  while (root && root_name != root->name) root = root->next_root;
+  if (!root) return nullptr;
+  const gutl_menu_def *menu = root;
+  if (menu_name != "root")
+    while (menu && menu_name != menu->name) menu = menu->next;
+  if (!menu) return nullptr;
+  for (const gutl_menu_item *item = menu->items; item; item = item->next)
+    if (item->label && std::strcmp(item->label, label) == 0) return item;
+  return nullptr;
+}
+
+void resolve_items() {
+  for (gutl_menu_def *r = state.all_menu_defs; r; r = r->next_root) {
+    for (gutl_menu_def *m = r; m; m = m->next) {
+      for (gutl_menu_item *item = m->items; item; item = item->next) {
+        item->root_menu = r;
+        gutl_menu_func *f = item->functions;
+        if (!f || !f->name || std::strcmp(f->name, "f.alias") != 0) continue;
+        const gutl_menu_item *target = find_alias_target(f->argument);
+        if (!target) {
+          imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_UNKNOWN_ITEM,
+                     f->argument ? f->argument : "<null>", r->name ? r->name : "<null>");
+          continue;
+        }
+        if (target == item) continue;
+        // Copies, so that every item owns what it holds.
+        char *selection = target->selection_type ? gu_strdup(target->selection_type) : nullptr;
+        gutl_menu_func *functions = copy_functions(target->functions);
+        if (item->selection_type) gu_free(item->selection_type);
+        gutl::free_functions(item->functions);
+        item->selection_type = selection;
+        item->lowest = target->lowest;
+        item->highest = target->highest;
+        item->background = target->background;
+        item->functions = functions;
+      }
+    }
+  }
+}
+
+void read_files() {
+  gutl::FunctionTrace trace("mnu", "mnu_read_files");
+  state.file_count = 0;
+  const char *path = std::getenv("GRP_PATH");
+  std::string search = path ? path : "";
+  int start = 0;
+  for (;;) {
+    char **names = nullptr;
+    int last = start;
+    int rc = fileutl_resolve_pattern_index(search.c_str(), "*.grp", start, -8, 1, 1, &names,
+                                           &last);
+    if (rc == 2) break;
+    if (rc != 0) {
+      // What was read so far stays, unsorted and unlinked.
+      int error = errno;
+      imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_RESOLVE_NAMES,
+                 imsg_strerror(error));
+      gutl_lexer_cleanup();
+      return;
+    }
+    for (char **p = names; p && *p; ++p) parse_file(*p);
+    fileutl_resolve_pattern_free(names);
+    start = last + 1;
+  }
+  gutl_lexer_cleanup();
+  sort_root_menus();
+  link_classes();
+  resolve_items();
+}
+
+void load_once() {
+  if (state.menus_fetched) return;
+  state.menus_fetched = true;
+  if (!ensure_search_path()) return;
+  read_files();
+}
+
+}  // namespace
+
+namespace gutl {
+
+int mnu_file_count() { return state.file_count; }
+
+}  // namespace gutl
+
+extern "C" {
+
+int gutl_debug_grp(void) {
+  if (state.debug_grp < 0) {
+    const char *value = std::getenv("TARSEL_DBG_GRP");
+    state.debug_grp = 0;
+    if (value && *value) {
+      errno = 0;
+      long n = std::strtol(value, nullptr, 10);
+      state.debug_grp = (n != 0 || errno == ERANGE) ? 1 : 0;
+    }
+  }
+  return state.debug_grp;
+}
+
+void gutl_mnu_register_menu(gutl_menu_def *menu) {
+  gutl::FunctionTrace trace("mnu", "gutl_mnu_register_menu");
+  if (gutl::trace_on("mnu", 2))
+    imsg_print(IMSG_TRACE, &_gutl_gutl_msg_table, GUTL_MSG_REGISTERING,
+               menu->root ? "RootMenu" : "Menu", menu->name);
+  menu->next = nullptr;
+  if (!state.curr_menu_set) {
+    state.curr_menu_set = menu;
+    return;
+  }
+  gutl_menu_def *tail = nullptr;
+  for (gutl_menu_def *m = state.curr_menu_set; m; tail = m, m = m->next) {
+    if (same_name(m, menu)) {
+      imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_DUPLICATE_MENU, menu->name,
+                 mnu_yylineno, path_name());
+      gutl::free_menu(menu);
+      return;
+    }
+  }
+  if (!menu->root) {
+    tail->next = menu;
+  } else if (!state.curr_menu_set->root) {
+    menu->next = state.curr_menu_set;
+    state.curr_menu_set = menu;
+  } else {
+    imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_MULTIPLE_ROOTS, mnu_yylineno,
+               path_name(), menu->name);
+    gutl::free_menu(menu);
+  }
+}
+
+void gutl_mnu_register_scope(gutl_scope_def *scope) {
+  gutl::FunctionTrace trace("mnu", "gutl_mnu_register_scope");
+  scope->next = state.curr_scope;
+  state.curr_scope = scope;
+  gutl_class_cell **tail = &state.class_list;
+  for (gutl_name_cell *n = scope->classes; n; n = n->next) {
+    if (find_class(n->text)) continue;
+    while (*tail) tail = &(*tail)->next;
+    auto *cell = static_cast<gutl_class_cell *>(gu_malloc(sizeof(gutl_class_cell)));
+    cell->further = nullptr;
+    cell->next = nullptr;
+    cell->class_name = gu_strdup(n->text);
+    cell->first_root = nullptr;
+    *tail = cell;
+  }
+}
+
+gutl_menu_def *gutl_mnu_get_menu_defs(void) {
+  load_once();
+  return state.all_menu_defs;
+}
+
+gutl_class_cell *gutl_mnu_get_class_menus(const char *class_name, const char *fallback) {
+  load_once();
+  gutl_class_cell *cell = class_name ? find_class(class_name) : nullptr;
+  if (!cell && fallback) cell = find_class(fallback);
+  return cell;
+}
+
+void gutl_mnu_print_menu_defs(void) {
+  imsg_print(IMSG_INFO, &_gutl_gutl_msg_table, GUTL_MSG_DUMP_HEADER);
+  gutl_menu_def *roots = gutl_mnu_get_menu_defs();
+  if (!roots) {
+    imsg_print(IMSG_INFO, &_gutl_gutl_msg_table, GUTL_MSG_DUMP_NO_MENUS);
+    return;
+  }
+  for (gutl_menu_def *r = roots; r; r = r->next_root) {
+    for (gutl_menu_def *m = r; m; m = m->next) {
+      imsg_print(IMSG_INFO, &_gutl_gutl_msg_table, GUTL_MSG_DUMP_MENU,
+                 m->root ? "\nRootMenu" : "  Menu", m->name);
+      for (gutl_menu_item *item = m->items; item; item = item->next) {
+        imsg_print(IMSG_INFO, &_gutl_gutl_msg_table, GUTL_MSG_DUMP_ITEM,
+                   item->label ? item->label : "", item->mnemonic ? item->mnemonic : ' ',
+                   item->selection_type ? item->selection_type : "<no_type>",
+                   item->background ? "&" : "");
+        for (gutl_menu_func *f = item->functions; f; f = f->next)
+          imsg_print(IMSG_INFO, &_gutl_gutl_msg_table, GUTL_MSG_DUMP_FUNCTION,
+                     f->name ? f->name : "", f->argument ? f->argument : "");
+      }
+    }
+  }
+  imsg_print(IMSG_INFO, "\n", -1);
+}
+
+void gutl_test_mnu_reset(void) {
+  for (gutl_menu_def *r = state.all_menu_defs; r;) {
+    gutl_menu_def *next_root = r->next_root;
+    for (gutl_menu_def *m = r; m;) {
+      gutl_menu_def *next = m->next;
+      gutl::free_menu(m);
+      m = next;
+    }
+    r = next_root;
+  }
+  for (gutl_menu_def *m = state.curr_menu_set; m;) {
+    gutl_menu_def *next = m->next;
+    gutl::free_menu(m);
+    m = next;
+  }
+  gutl::free_scopes(state.curr_scope);
+  for (gutl_class_cell *c = state.class_list; c;) {
+    gutl_class_cell *next = c->next;
+    for (gutl_class_node *n = c->further; n;) {
+      gutl_class_node *nn = n->next;
+      gu_free(n);
+      n = nn;
+    }
+    gu_free(c->class_name);
+    gu_free(c);
+    c = next;
+  }
+  gutl_lexer_cleanup();
+  state = MnuState();
+}
+
+void gutl_test_mnu_parse_text(const char *text, const char *path) {
+  parse_text(text, path);
+  mnu_yyin_name = nullptr;
+}
+
+gutl_menu_def *gutl_test_mnu_kept(void) { return state.all_menu_defs; }
+
+gutl_class_cell *gutl_test_mnu_classes(void) { return state.class_list; }
+
+}  // extern "C"

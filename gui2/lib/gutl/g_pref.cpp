@@ -1,0 +1,158 @@
+// Preferences by class and item: the table read from the file on the first
+// query, the changes that wait for the next write, and the debug dump.
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "g_pref_internal.h"
+
+namespace {
+
+struct PrefState {
+  pref_class *pref_tab = nullptr;
+  bool pref_parsed = false;
+  bool pref_need_update = false;
+  bool debug_looked_up = false;     // DEBUG_PREFERENCE read once
+  const char *debug_value = nullptr;
+  bool debug_set = false;
+  // Tables replaced by a later read stay reachable, as records are never
+  // freed while the process runs.
+  std::vector<pref_class *> retired;
+};
+PrefState g_pref;
+
+// The dump goes to pref_dbg.out in the current directory, which may be
+// shared: never through a link, only into a regular file, else to standard
+// output.
+FILE *open_dump() {
+  int fd = open("pref_dbg.out", O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                0644);
+  if (fd < 0) return stdout;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return stdout;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE *f = fdopen(fd, "w");
+  if (f == nullptr) {
+    close(fd);
+    return stdout;
+  }
+  return f;
+}
+
+void debug_dump() {
+  if (!g_pref.debug_looked_up) {
+    g_pref.debug_looked_up = true;
+    g_pref.debug_value = getenv("DEBUG_PREFERENCE");
+    g_pref.debug_set = g_pref.debug_value != nullptr;
+  }
+  if (!g_pref.debug_set) return;
+  FILE *f = open_dump();
+  for (pref_class *c = g_pref.pref_tab; c != nullptr; c = c->next)
+    for (pref_item *i = c->items; i != nullptr; i = i->next)
+      fprintf(f, "%s.%s: %d\n", c->name, i->name, i->value);
+  if (f != stdout) fclose(f);
+  else fflush(stdout);
+}
+
+void replace_table(pref_class *list) {
+  if (g_pref.pref_tab != nullptr) g_pref.retired.push_back(g_pref.pref_tab);
+  g_pref.pref_tab = list;
+  g_pref.pref_parsed = true;
+}
+
+// A write before any read would drop every line the file holds: read it
+// now and lay the changed items over it.
+void merge_with_file() {
+  pref_class *file = pref_read_values();
+  for (pref_class *c = g_pref.pref_tab; c != nullptr; c = c->next) {
+    pref_class *fc = pref_locate_class(file, c->name);
+    if (fc == nullptr) fc = pref_new_class(&file, c->name);
+    for (pref_item *i = c->items; i != nullptr; i = i->next) {
+      pref_item *fi = pref_locate_item(fc, i->name);
+      if (fi != nullptr)
+        fi->pending = i->pending;
+      else
+        pref_new_item(fc, i->name, i->value)->pending = i->pending;
+    }
+  }
+  replace_table(file);
+}
+
+}  // namespace
+
+extern "C" {
+
+pref_class *pref_new_class(pref_class **list, const char *name) {
+  pref_class *c = static_cast<pref_class *>(gu_malloc(sizeof(pref_class)));
+  c->next = nullptr;
+  c->name = gu_strdup(name);
+  c->items = nullptr;
+  pref_class **end = list;
+  while (*end != nullptr) end = &(*end)->next;
+  *end = c;
+  return c;
+}
+
+pref_item *pref_new_item(pref_class *class_rec, const char *name, int value) {
+  pref_item *i = static_cast<pref_item *>(gu_malloc(sizeof(pref_item)));
+  i->next = nullptr;
+  i->name = gu_strdup(name);
+  i->value = value;
+  i->pending = value;
+  pref_item **end = &class_rec->items;
+  while (*end != nullptr) end = &(*end)->next;
+  *end = i;
+  return i;
+}
+
+pref_class *pref_locate_class(pref_class *list, const char *name) {
+  for (pref_class *c = list; c != nullptr; c = c->next)
+    if (strcmp(c->name, name) == 0) return c;
+  return nullptr;
+}
+
+pref_item *pref_locate_item(pref_class *class_rec, const char *name) {
+  if (class_rec == nullptr) return nullptr;
+  for (pref_item *i = class_rec->items; i != nullptr; i = i->next)
+    if (strcmp(i->name, name) == 0) return i;
+  return nullptr;
+}
+
+int gutl_pref_get(const char *class_name, const char *item_name) {
+  if (!g_pref.pref_parsed) {
+    replace_table(pref_read_values());
+    debug_dump();
+  }
+  pref_item *i = pref_locate_item(pref_locate_class(g_pref.pref_tab, class_name), item_name);
+  return i != nullptr ? i->value : -1;
+}
+
+int gutl_pref_set(const char *class_name, const char *item_name, int value) {
+  pref_class *c = pref_locate_class(g_pref.pref_tab, class_name);
+  if (c == nullptr) c = pref_new_class(&g_pref.pref_tab, class_name);
+  pref_item *i = pref_locate_item(c, item_name);
+  if (i != nullptr)
+    i->pending = value;
+  else
+    pref_new_item(c, item_name, value);
+  g_pref.pref_need_update = true;
+  return 1;
+}
+
+int gutl_pref_write(void) {
+  if (g_pref.pref_tab == nullptr || !g_pref.pref_need_update) return 0;
+  if (!g_pref.pref_parsed) merge_with_file();
+  for (pref_class *c = g_pref.pref_tab; c != nullptr; c = c->next)
+    for (pref_item *i = c->items; i != nullptr; i = i->next) i->value = i->pending;
+  return pref_write_values(g_pref.pref_tab);
+}
+
+}  // extern "C"

@@ -1,0 +1,138 @@
+// The preferences file ~/.xtarsel: read into a list of classes, and written
+// whole through a temporary file beside it, so that a failed or interrupted
+// write leaves the old file as it was.
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "g_pref_internal.h"
+#include "gutl_msg_table.h"
+#include "gutl_user.h"
+#include "imsg.h"
+
+namespace {
+
+const char kFileName[] = ".xtarsel";
+
+// The preferences file of the process's user; false when the home directory
+// is unknown.
+bool preferences_path(std::string *path) {
+  if (!gutl_user::home_dir(path)) return false;
+  if (path->empty() || path->back() != '/') *path += '/';
+  *path += kFileName;
+  return true;
+}
+
+// Where the new file goes: the path itself, or for a symbolic link the file
+// it names, which must be a regular file of ours. False when the write must
+// not go ahead.
+bool write_target(const std::string &path, std::string *target, struct stat *old,
+                  bool *exists) {
+  struct stat st;
+  *target = path;
+  *exists = false;
+  if (lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+  if (S_ISLNK(st.st_mode)) {
+    char *resolved = realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return false;
+    *target = resolved;
+    free(resolved);
+    if (stat(target->c_str(), &st) != 0 || st.st_uid != geteuid()) return false;
+  }
+  if (!S_ISREG(st.st_mode)) return false;
+  *old = st;
+  *exists = true;
+  return true;
+}
+
+bool write_items(FILE *f, pref_class *list) {
+  for (pref_class *c = list; c != nullptr; c = c->next) {
+    for (pref_item *i = c->items; i != nullptr; i = i->next) {
+      char value[16];
+      pref_convert_to_str(i->pending, value);
+      if (fprintf(f, "%s.%s: %s\n", c->name, i->name, value) < 0) return false;
+    }
+  }
+  return true;
+}
+
+// Writes the list into a fresh file beside target and renames it over
+// target; on any failure the fresh file goes and target stays untouched.
+bool replace_file(const std::string &target, const struct stat *old, bool exists,
+                  pref_class *list) {
+  size_t slash = target.rfind('/');
+  std::string temp = target.substr(0, slash + 1) + kFileName + ".XXXXXX";
+  int fd = mkostemp(&temp[0], O_CLOEXEC);
+  if (fd < 0) return false;
+  mode_t mode;
+  if (exists) {
+    mode = old->st_mode & 07777;
+  } else {
+    mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  FILE *f = fchmod(fd, mode) == 0 ? fdopen(fd, "w") : nullptr;
+  if (f == nullptr) {
+    close(fd);
+    unlink(temp.c_str());
+    return false;
+  }
+  bool ok = write_items(f, list) && fflush(f) == 0 && fsync(fileno(f)) == 0;
+  if (fclose(f) != 0) ok = false;
+  if (ok && rename(temp.c_str(), target.c_str()) != 0) ok = false;
+  if (!ok) unlink(temp.c_str());
+  return ok;
+}
+
+}  // namespace
+
+extern "C" {
+
+pref_class *pref_read_values(void) {
+  pref_class *list = nullptr;
+  std::string path;
+  if (!preferences_path(&path)) return list;
+  FILE *f = fopen(path.c_str(), "re");
+  if (f == nullptr) return list;
+  char line[1024];
+  int number = 0;
+  // 1022 characters at a time; the rest of a longer line reads as the next.
+  while (fgets(line, 1023, f) != nullptr) {
+    ++number;
+    char *class_name, *item_name;
+    int value;
+    if (!gutl_pref::parse_line(line, &class_name, &item_name, &value)) {
+      imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_PREF_PARSE, number, line);
+      continue;
+    }
+    pref_class *c = pref_locate_class(list, class_name);
+    if (c == nullptr) c = pref_new_class(&list, class_name);
+    pref_new_item(c, item_name, value);
+  }
+  fclose(f);
+  return list;
+}
+
+int pref_write_values(pref_class *list) {
+  std::string path;
+  if (!preferences_path(&path)) return 0;
+  std::string target;
+  struct stat old;
+  bool exists = false;
+  if (write_target(path, &target, &old, &exists) && replace_file(target, &old, exists, list))
+    return 0;
+  char text[1024];
+  imsg_sprintf(text, &_gutl_gutl_msg_table, GUTL_MSG_PREF_WRITE);
+  imsg_prompt_proceed(IMSG_ERROR, text, IMSG_PROMPT_ACCEPT, IMSG_PROMPT_ACCEPT);
+  return 1;
+}
+
+}  // extern "C"

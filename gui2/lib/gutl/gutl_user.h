@@ -1,0 +1,13 @@
+// The user whose files (preferences, menu definitions) the library reads.
+#pragma once
+
+#include <string>
+
+namespace gutl_user {
+
+// The home directory of the login user, or of the effective user when the
+// process runs as someone else (su, set-uid), so that it never reads or
+// rewrites another user's files with its own rights. False when unknown.
+bool home_dir(std::string *home);
+
+}  // namespace gutl_user

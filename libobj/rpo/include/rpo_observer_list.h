@@ -1,0 +1,44 @@
+// RPO_ObserverList<O>: the addresses of the observers attached to one owner,
+// in attachment order. The owner keeps a pointer that the first attach fills
+// (chunk 32) and that is never freed; the list owns no observer.
+#ifndef VELO_RPO_OBSERVER_LIST_H
+#define VELO_RPO_OBSERVER_LIST_H
+
+#include "gcl_status.h"
+#include "kt_cunmanaged.h"
+#include "kt_tcollection.h"
+
+// Status codes of attach and detach.
+enum { RPO_OBSERVER_NOT_ATTACHED = 1002, RPO_OBSERVER_ALREADY_ATTACHED = 1067 };
+
+template <class O>
+class RPO_ObserverList : public KT_TDynamicCollection<O*, KT_CUnmanaged> {
+ public:
+  enum { kChunk = 32 };
+  RPO_ObserverList() : KT_TDynamicCollection<O*, KT_CUnmanaged>(kChunk) {}
+
+  // Appends observer (status 0); an address already there gives 1067 and
+  // leaves the list as it was.
+  static void attach(GCL_Status& st, RPO_ObserverList*& list, O* observer) {
+    if (!list) list = new RPO_ObserverList;
+    if (list->Location(observer) >= 0) {
+      st.set(RPO_OBSERVER_ALREADY_ATTACHED);
+      return;
+    }
+    list->Append(observer);
+    st.set(0);
+  }
+
+  // Removes observer (status 0); with no list, or an address not in it, 1002.
+  static void detach(GCL_Status& st, RPO_ObserverList* list, O* observer) {
+    int at = list ? list->Location(observer) : -1;
+    if (at < 0) {
+      st.set(RPO_OBSERVER_NOT_ATTACHED);
+      return;
+    }
+    list->Remove(static_cast<unsigned int>(at));
+    st.set(0);
+  }
+};
+
+#endif

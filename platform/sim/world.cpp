@@ -1,0 +1,44 @@
+// The simulated world, and its counters as the fixture sees them.
+#include "world.h"
+
+#include "sim_probe.h"
+
+namespace sim {
+
+World& world() {
+  static World* w = new World;  // outlives every unit's statics
+  return *w;
+}
+
+adm_handle_s* World::open_admin(const std::string& name) {
+  auto* h = new adm_handle_s{name};
+  m_admin.insert(h);
+  return h;
+}
+
+bool World::close_admin(adm_handle_s* handle) {
+  if (m_admin.erase(handle) == 0) {
+    sim_probe::misuse("adm_free_handle: a handle that is not live");
+    return false;
+  }
+  delete handle;
+  return true;
+}
+
+bool World::value_freed(void* payload) {
+  if (m_values.erase(payload) == 0) {
+    sim_probe::misuse("vob_val_free_value: a payload that is not live");
+    return false;
+  }
+  return true;
+}
+
+namespace {
+const bool g_registered = [] {
+  sim_probe::counter("adm.handles", [] { return world().live_admin(); });
+  sim_probe::counter("vob.values", [] { return world().live_values(); });
+  return true;
+}();
+}  // namespace
+
+}  // namespace sim

@@ -1,0 +1,196 @@
+// The registry side of the simulated world.
+#include "world_registry.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "imsg.h"
+#include "sim_probe.h"
+
+namespace sim {
+
+RegistryWorld& registry() {
+  static RegistryWorld* w = new RegistryWorld;  // outlives every unit's statics
+  return *w;
+}
+
+std::string uuid_text(const tbs_uuid_s& uuid) {
+  char buf[TBS_UUID_STR_MAX];
+  tbs_uuid_to_str(&uuid, buf);
+  return buf;
+}
+
+uint64_t RegistryWorld::add(long kind, const RgyFields& fields) {
+  uint64_t id = m_next_id++;
+  entries.push_back(RgyWorldEntry{id, kind, fields});
+  return id;
+}
+
+RgyWorldEntry* RegistryWorld::find(uint64_t id) {
+  for (auto& e : entries)
+    if (e.id == id) return &e;
+  return nullptr;
+}
+
+bool RegistryWorld::has_tag_in_default_region(const std::string& name) const {
+  if (!default_region) return false;
+  for (const auto& e : entries) {
+    if (e.kind != RGY_KIND_VOB_TAG) continue;
+    auto n = e.fields.find(RGY_KEY_NAME);
+    auto r = e.fields.find(RGY_KEY_REGION);
+    if (n != e.fields.end() && r != e.fields.end() && n->second.text == name &&
+        r->second.text == *default_region)
+      return true;
+  }
+  return false;
+}
+
+namespace {
+
+bool matches(const RgyWorldEntry& e, const RgySearch& s) {
+  if (e.kind != s.kind) return false;
+  if (!s.any_region) {
+    auto r = e.fields.find(RGY_KEY_REGION);
+    if (r == e.fields.end() || r->second.is_uuid || r->second.text != s.region) return false;
+  }
+  if (s.mode == RgySearch::All) return true;
+  auto f = e.fields.find(s.key);
+  if (f == e.fields.end()) return false;
+  if (s.mode == RgySearch::ByString) return f->second.text == s.text;
+  return f->second.is_uuid && std::memcmp(&f->second.uuid, &s.uuid, sizeof s.uuid) == 0;
+}
+
+}  // namespace
+
+int RegistryWorld::run(const char* call, const RgySearch& search, rgy_cursor_h_t_struct** cursor,
+                       int max, rgy_entry_h_t_struct** out, int* count) {
+  if (!cursor || !count || max < 0 || (max > 0 && !out)) {
+    imsg_print(IMSG_ERROR, "Registry: missing argument to %s.\n", -1, call);
+    return RGY_E_BAD_ARGUMENT;
+  }
+  *count = 0;
+  if (max == 0) return 0;  // no room: nothing handed out, the cursor stays as it is
+  RgySearch* open = nullptr;
+  uintptr_t t = reinterpret_cast<uintptr_t>(*cursor);
+  if (*cursor) {
+    auto it = m_cursors.find(t);
+    if (it == m_cursors.end()) {
+      sim_probe::misuse(std::string(call) + ": a cursor not handed out or closed already");
+      imsg_print(IMSG_ERROR, "Registry: invalid cursor passed to %s.\n", -1, call);
+      return RGY_E_BAD_HANDLE;
+    }
+    open = &it->second;
+  }
+  const RgySearch& s = open ? *open : search;
+  std::vector<const RgyWorldEntry*> hits;
+  bool more = false;
+  for (const auto& e : entries) {
+    if (e.id <= s.last_id || !matches(e, s)) continue;
+    if (int(hits.size()) == max) {
+      more = true;
+      break;
+    }
+    hits.push_back(&e);
+  }
+  if (hits.empty()) {
+    if (open) {
+      m_cursors.erase(t);
+      *cursor = nullptr;
+    } else if (max == 1 && search.mode != RgySearch::All && max1_miss_not_found) {
+      return RGY_NOT_FOUND;
+    }
+    return 0;
+  }
+  for (const auto* e : hits) out[(*count)++] = new_record(e->kind, e->fields);
+  bool ends_now = !more && cursor_ends_with_last;
+  if (open) {
+    open->last_id = hits.back()->id;
+    if (ends_now) {
+      m_cursors.erase(t);
+      *cursor = nullptr;
+    }
+  } else if (!ends_now) {
+    RgySearch fresh = search;
+    fresh.last_id = hits.back()->id;
+    uintptr_t n = token();
+    m_cursors.emplace(n, fresh);
+    *cursor = reinterpret_cast<rgy_cursor_h_t_struct*>(n);
+  }
+  return 0;
+}
+
+uintptr_t RegistryWorld::token() {
+  uintptr_t t = m_next_token;
+  m_next_token += 16;
+  return t;
+}
+
+rgy_entry_h_t_struct* RegistryWorld::new_record(long kind, const RgyFields& fields) {
+  uintptr_t t = token();
+  m_records.emplace(t, RgyWorldEntry{0, kind, fields});
+  return reinterpret_cast<rgy_entry_h_t_struct*>(t);
+}
+
+RgyWorldEntry* RegistryWorld::record(const rgy_entry_h_t_struct* entry, const char* call) {
+  auto it = m_records.find(reinterpret_cast<uintptr_t>(entry));
+  if (it != m_records.end()) return &it->second;
+  sim_probe::misuse(std::string(call) + ": an entry not handed out or freed already");
+  imsg_print(IMSG_ERROR, "Registry: invalid entry passed to %s.\n", -1, call);
+  return nullptr;
+}
+
+bool RegistryWorld::free_record(rgy_entry_h_t_struct* entry, const char* call) {
+  if (!record(entry, call)) return false;
+  m_records.erase(reinterpret_cast<uintptr_t>(entry));
+  return true;
+}
+
+bool RegistryWorld::close_cursor(rgy_cursor_h_t_struct* cursor, const char* call) {
+  if (m_cursors.erase(reinterpret_cast<uintptr_t>(cursor))) return true;
+  sim_probe::misuse(std::string(call) + ": a cursor not handed out or closed already");
+  imsg_print(IMSG_ERROR, "Registry: invalid cursor passed to %s.\n", -1, call);
+  return false;
+}
+
+void RegistryWorld::delay() const {
+  if (delay_us > 0) std::this_thread::sleep_for(std::chrono::microseconds(delay_us));
+}
+
+char* RegistryWorld::broker_text(const std::string& text) {
+  char* p = strdup(text.c_str());
+  m_broker_texts.insert(p);
+  return p;
+}
+
+void RegistryWorld::broker_release(char*& text) {
+  if (text && m_broker_texts.erase(text)) std::free(text);
+  text = nullptr;
+}
+
+void RegistryWorld::reset() {
+  entries.clear();
+  default_region.reset();
+  mounts.clear();
+  hosts.clear();
+  cursor_ends_with_last = false;
+  max1_miss_not_found = false;
+  delay_us = 0;
+  mounted_test_print.clear();
+}
+
+namespace {
+// Registered when libvelosim loads.
+struct Hooks {
+  Hooks() {
+    sim_probe::on_reset([] { registry().reset(); });
+    sim_probe::counter("rgy.entries", [] { return registry().live_records(); });
+    sim_probe::counter("rgy.cursors", [] { return registry().live_cursors(); });
+    sim_probe::counter("brkd.records", [] { return long(registry().broker_records.size()); });
+    sim_probe::counter("brkd.options", [] { return long(registry().broker_options.size()); });
+  }
+} hooks;
+}  // namespace
+
+}  // namespace sim

@@ -1,0 +1,294 @@
+// Preferences against a real ~/.xtarsel in a temporary HOME, one child per
+// case since the file is read once per process: values, names, bad lines,
+// pending changes, writes that must never lose the old file, and the dump.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <dirent.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gutl.h"
+#include "support/child_process.h"
+#include "support/tempdir.h"
+#include "sim_test.h"
+
+namespace {
+
+// A row of _gutl_gutl_msg_table formatted as the library prints it.
+std::string row(int position, ...) {
+  char text[4096];
+  va_list ap;
+  va_start(ap, position);
+  vsnprintf(text, sizeof text, _gutl_gutl_msg_table.texts[position], ap);
+  va_end(ap);
+  return text;
+}
+
+bool contains(const std::string &text, const std::string &part) {
+  return text.find(part) != std::string::npos;
+}
+
+class GutlPref : public ::testing::Test {
+ protected:
+  std::string file() const { return home_.file(".xtarsel"); }
+  void write_file(const std::string &text) const { home_.write(".xtarsel", text); }
+  std::string read_file() const { return velo_test::TempDir::read(file()); }
+
+  // Runs body in a child with HOME the temporary directory, no terminal and
+  // its input at end of file.
+  velo_test::ChildResult child(const std::function<void()> &body,
+                               velo_test::EnvList env = {}) const {
+    env.push_back({"HOME", home_.path().c_str()});
+    env.push_back({"IMSG_TRACE", nullptr});
+    bool has_debug = false;
+    for (const auto &e : env) has_debug |= e.first == "DEBUG_PREFERENCE";
+    if (!has_debug) env.push_back({"DEBUG_PREFERENCE", nullptr});
+    return velo_test::run_in_child(
+        [&body] {
+          setsid();
+          if (freopen("/dev/null", "r", stdin) == nullptr) _exit(90);
+          body();
+        },
+        env);
+  }
+
+  std::vector<std::string> entries() const {
+    std::vector<std::string> names;
+    DIR *d = opendir(home_.path().c_str());
+    while (struct dirent *e = readdir(d))
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+    closedir(d);
+    return names;
+  }
+
+  velo_test::TempDir home_;
+};
+
+TEST(GutlPrefValue, TextsTranslateAsTheFileReadsThem) {
+  struct Case {
+    const char *text;
+    bool valid;
+    int value;
+  };
+  const Case cases[] = {
+      {"On", true, 1},          {"Off", true, 0},           {"Onwards", true, 1},
+      {"on", true, 0},          {"12abc", true, 12},        {"", true, 0},
+      {"-3", true, -3},         {"2147483647", true, INT32_MAX},
+      {"-2147483648", true, INT32_MIN},                     {"2147483648", false, 0},
+      {"-2147483649", false, 0}, {"99999999999999999999", false, 0},
+  };
+  for (const Case &c : cases) {
+    int value = 12345;
+    EXPECT_EQ(translate_preference_value(c.text, &value) != 0, c.valid) << c.text;
+    if (c.valid) {
+      EXPECT_EQ(value, c.value) << c.text;
+    }
+  }
+  int value = 0;
+  EXPECT_EQ(translate_preference_value(nullptr, &value), 0);
+
+  const std::pair<int, const char *> written[] = {{0, "Off"}, {1, "On"}, {7, "7"}, {-1, "-1"},
+                                                  {INT32_MIN, "-2147483648"}};
+  for (const auto &w : written) {
+    char buf[16];
+    EXPECT_EQ(pref_convert_to_str(w.first, buf), 1);
+    EXPECT_STREQ(buf, w.second);
+  }
+}
+
+TEST_F(GutlPref, ReadsNamesValuesAndReportsBadLines) {
+  const std::string longline(1100, 'x');
+  write_file("  Tool.sash : 5\n"
+             "A.on: On\n"
+             "A.off:Off\n"
+             "\n"
+             "nodot here\n"
+             "Cls.nocolon\n"
+             "Big.v: 99999999999999999999\n"
+             "Big.w: 3\n" +
+             longline + "\n" +
+             "After.it:\n"
+             "A.on: 0\n");
+  velo_test::ChildResult r = child([] {
+    printf("%d %d %d %d %d %d %d %d %d\n", gutl_pref_get("Tool", "sash "), gutl_pref_get("Tool", "sash"),
+           gutl_pref_get("A", "on"), gutl_pref_get("A", "off"), gutl_pref_get("Big", "w"),
+           gutl_pref_get("Big", "v"), gutl_pref_get("After", "it"), gutl_pref_get("Cls", "nocolon"),
+           gutl_pref_get("None", "x"));
+  });
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "5 -1 1 0 3 -1 0 -1 -1\n");  // the first of two A.on counts
+  const std::string bad[] = {
+      row(30, 4, "\n"),
+      row(30, 5, "nodot here\n"),
+      row(30, 6, "Cls"),
+      row(30, 7, "Big"),
+      row(30, 9, longline.substr(0, 1022).c_str()),
+      row(30, 10, (longline.substr(1022) + "\n").c_str()),
+  };
+  for (const std::string &b : bad) EXPECT_TRUE(contains(r.err, b)) << b << " in\n" << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '('), 6) << r.err;
+}
+
+TEST_F(GutlPref, PendingValuesShowAfterTheWrite) {
+  write_file("T.i: 1\n");
+  velo_test::ChildResult r = child([] {
+    printf("%d ", gutl_pref_get("T", "i"));
+    gutl_pref_set("T", "i", 7);
+    printf("%d ", gutl_pref_get("T", "i"));
+    printf("%d ", gutl_pref_set("New", "flag", 1));
+    printf("%d ", gutl_pref_get("New", "flag"));
+    printf("%d ", gutl_pref_write());
+    printf("%d\n", gutl_pref_get("T", "i"));
+  });
+  EXPECT_EQ(r.out, "1 1 1 1 0 7\n") << r.err;
+  EXPECT_EQ(read_file(), "T.i: 7\nNew.flag: On\n");
+  struct stat st;
+  ASSERT_EQ(stat(file().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);  // the old file's bits
+  velo_test::ChildResult again = child([] { printf("%d\n", gutl_pref_get("T", "i")); });
+  EXPECT_EQ(again.out, "7\n");
+}
+
+TEST_F(GutlPref, WriteWithoutChangeTouchesNothing) {
+  write_file("T.i: 1\nnot a preference\n");
+  struct timeval old[2] = {{946684800, 0}, {946684800, 0}};
+  ASSERT_EQ(utimes(file().c_str(), old), 0);
+  velo_test::ChildResult r = child([] {
+    printf("%d ", gutl_pref_get("T", "i"));
+    printf("%d\n", gutl_pref_write());
+  });
+  EXPECT_EQ(r.out, "1 0\n");
+  EXPECT_EQ(read_file(), "T.i: 1\nnot a preference\n");
+  struct stat st;
+  ASSERT_EQ(stat(file().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtime, 946684800);
+}
+
+TEST_F(GutlPref, WriteBeforeAnyReadKeepsTheFile) {
+  write_file("A.x: 1\nB.y: 2\nB.z: 3\n");
+  velo_test::ChildResult r = child([] {
+    gutl_pref_set("B", "y", 5);
+    gutl_pref_set("C", "n", 0);
+    printf("%d ", gutl_pref_write());
+    printf("%d %d\n", gutl_pref_get("A", "x"), gutl_pref_get("B", "y"));
+  });
+  EXPECT_EQ(r.out, "0 1 5\n") << r.err;
+  EXPECT_EQ(read_file(), "A.x: On\nB.y: 5\nB.z: 3\nC.n: Off\n");
+
+  // A set before the first query is still lost to the read, as ever.
+  velo_test::ChildResult lost = child([] {
+    gutl_pref_set("A", "x", 9);
+    printf("%d ", gutl_pref_get("A", "x"));
+    printf("%d\n", gutl_pref_write());
+  });
+  EXPECT_EQ(lost.out, "1 0\n");
+}
+
+// Fills the table past what the file-size limit lets through.
+void set_many() {
+  gutl_pref_get("Old", "k");
+  for (int i = 0; i < 50; ++i) gutl_pref_set("Class", ("item" + std::to_string(i)).c_str(), i);
+  struct rlimit limit = {100, 100};
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+TEST_F(GutlPref, InterruptedWriteLeavesTheOldFile) {
+  write_file("Old.k: 1\n");
+  velo_test::ChildResult killed = child([] {
+    set_many();
+    gutl_pref_write();
+  });
+  EXPECT_EQ(killed.signal, SIGXFSZ);
+  EXPECT_EQ(read_file(), "Old.k: 1\n");
+
+  // Remove what the killed child left behind, then fail without the signal.
+  for (const std::string &name : entries())
+    if (name != ".xtarsel") unlink(home_.file(name).c_str());
+  velo_test::ChildResult failed = child([] {
+    signal(SIGXFSZ, SIG_IGN);
+    set_many();
+    printf("%d\n", gutl_pref_write());
+  });
+  EXPECT_EQ(failed.out, "1\n");
+  EXPECT_TRUE(contains(failed.err, row(29))) << failed.err;
+  EXPECT_EQ(read_file(), "Old.k: 1\n");
+  EXPECT_EQ(entries(), std::vector<std::string>{".xtarsel"});
+}
+
+TEST_F(GutlPref, NoHomeDirectoryMeansNoPreferences) {
+  write_file("T.i: 1\n");
+  velo_test::ChildResult r = child([] {
+    sim_test::fail("sysutl_get_homedir", 1, sim_test::kPlannedFailure, "", sim_test::kForever);
+    printf("%d ", gutl_pref_get("T", "i"));
+    gutl_pref_set("T", "j", 4);
+    printf("%d ", gutl_pref_write());
+    printf("%d\n", gutl_pref_get("T", "j"));
+  });
+  EXPECT_EQ(r.out, "-1 0 4\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(read_file(), "T.i: 1\n");
+  EXPECT_EQ(entries(), std::vector<std::string>{".xtarsel"});
+}
+
+TEST_F(GutlPref, UnwritableFileShowsMessageTwentyNine) {
+  ASSERT_EQ(mkdir(file().c_str(), 0755), 0);
+  velo_test::ChildResult r = child([] {
+    printf("%d ", gutl_pref_get("T", "i"));
+    gutl_pref_set("T", "i", 2);
+    printf("%d\n", gutl_pref_write());
+  });
+  EXPECT_EQ(r.out, "-1 1\n");
+  EXPECT_TRUE(contains(r.err, row(29))) << r.err;
+  EXPECT_EQ(entries(), std::vector<std::string>{".xtarsel"});
+}
+
+TEST_F(GutlPref, LinkedFileIsReplacedAndTheLinkKept) {
+  home_.write("real", "T.i: 1\n");
+  ASSERT_EQ(symlink("real", file().c_str()), 0);
+  velo_test::ChildResult r = child([] {
+    gutl_pref_set("T", "i", 3);
+    printf("%d\n", gutl_pref_write());
+  });
+  EXPECT_EQ(r.out, "0\n") << r.err;
+  struct stat st;
+  ASSERT_EQ(lstat(file().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(velo_test::TempDir::read(home_.file("real")), "T.i: 3\n");
+}
+
+TEST_F(GutlPref, DebugDumpGoesToARegularFileOnly) {
+  write_file("T.i: 1\nT.j: On\n");
+  const std::string dump = "T.i: 1\nT.j: 1\n";
+  velo_test::TempDir cwd;
+  const std::string dir = cwd.path();
+  auto body = [&dir] {
+    if (chdir(dir.c_str()) != 0) _exit(91);
+    gutl_pref_get("T", "i");
+    gutl_pref_get("T", "j");
+  };
+  velo_test::ChildResult r = child(body, {{"DEBUG_PREFERENCE", ""}});
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(velo_test::TempDir::read(cwd.file("pref_dbg.out")), dump);
+
+  // A planted link is left alone; the dump goes to standard output.
+  unlink(cwd.file("pref_dbg.out").c_str());
+  cwd.write("victim", "keep");
+  ASSERT_EQ(symlink("victim", cwd.file("pref_dbg.out").c_str()), 0);
+  velo_test::ChildResult linked = child(body, {{"DEBUG_PREFERENCE", "1"}});
+  EXPECT_EQ(linked.out, dump);
+  EXPECT_EQ(velo_test::TempDir::read(cwd.file("victim")), "keep");
+
+  velo_test::ChildResult off = child(body);
+  EXPECT_EQ(off.out, "");
+}
+
+}  // namespace

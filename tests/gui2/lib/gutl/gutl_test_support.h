@@ -1,0 +1,60 @@
+// Helpers shared by the macro and menu tests of libvelogutl: message rows as
+// the library prints them, and a GB18030 locale built for the tests.
+#pragma once
+
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "gutl.h"
+
+namespace gutl_test {
+
+// A row of _gutl_gutl_msg_table formatted with its arguments.
+inline std::string row(int position, ...) {
+  char text[8192];
+  va_list ap;
+  va_start(ap, position);
+  vsnprintf(text, sizeof text, _gutl_gutl_msg_table.texts[position], ap);
+  va_end(ap);
+  return text;
+}
+
+// How the message layer shows an error or a warning row.
+inline std::string error(const std::string &text) { return "velo: Error: " + text; }
+inline std::string warning(const std::string &text) { return "velo: Warning: " + text; }
+
+inline size_t count(const std::string &text, const std::string &part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// A directory holding the locale zh_CN.GB18030 (empty when localedef cannot
+// make it), kept in the build tree so that it is built once; select it with
+// LOCPATH. Built aside and renamed into place, so parallel tests never see
+// half of it.
+inline const std::string &gb18030_locpath() {
+  static const std::string dir = [] {
+    std::string final_dir = GUTL_TEST_LOCALE_DIR;
+    std::string locale = "/zh_CN.GB18030";
+    struct stat st;
+    if (stat((final_dir + locale).c_str(), &st) == 0) return final_dir;
+    std::string work = final_dir + ".XXXXXX";
+    if (!mkdtemp(&work[0])) return std::string();
+    std::string cmd = "localedef -c -i zh_CN -f GB18030 " + work + locale + " >/dev/null 2>&1";
+    if (system(cmd.c_str()) < 0 || stat((work + locale).c_str(), &st) != 0) return std::string();
+    if (rename(work.c_str(), final_dir.c_str()) != 0) {
+      std::string rm = "rm -rf " + work;
+      if (system(rm.c_str()) < 0) return std::string();
+    }
+    return stat((final_dir + locale).c_str(), &st) == 0 ? final_dir : std::string();
+  }();
+  return dir;
+}
+
+}  // namespace gutl_test

@@ -1,0 +1,81 @@
+// Helpers of the tests of the cached registry side: seeding the simulated
+// registry, and observers that write down what they are told.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "registry_test_support.h"
+#include "rpo_vob_region_observer.h"
+#include "rpo_vob_registry.h"
+#include "rpo_vob_rgy_obj_observer.h"
+#include "rpo_vob_rgy_tag_observer.h"
+#include "sim_test_admin.h"
+#include "sim_test_registry.h"
+
+namespace cached_test {
+
+using rgy_test_support::fresh_uuid;
+
+inline uint64_t seed_region(const std::string& name, const std::string& comment = "") {
+  return sim_test::add_rgy_entry(RGY_KIND_REGION, sim_test::region_fields(name, comment));
+}
+
+inline uint64_t seed_tag(const std::string& name, const std::string& region,
+                         const std::string& access = "private",
+                         const tbs_uuid_s& replica = fresh_uuid()) {
+  return sim_test::add_rgy_entry(
+      RGY_KIND_VOB_TAG,
+      sim_test::vob_tag_fields(name, region, replica, "server", "/gpath", access, ""));
+}
+
+inline uint64_t seed_object(const tbs_uuid_s& replica, const tbs_uuid_s& family = fresh_uuid()) {
+  return sim_test::add_rgy_entry(RGY_KIND_VOB_OBJECT,
+                                 sim_test::vob_object_fields(replica, family, "server", "/hpath"));
+}
+
+inline std::string field_of(const sim_test::RgyEntry& e, int key) {
+  auto f = e.fields.find(key);
+  if (f == e.fields.end()) return "<absent>";
+  return f->second.is_uuid ? std::string(RPO_Uuid(f->second.uuid).str().c_str()) : f->second.text;
+}
+
+// The world's entry of a kind whose key field holds text, or null.
+inline const sim_test::RgyEntry* world_entry(const std::vector<sim_test::RgyEntry>& entries,
+                                             int key, const std::string& text) {
+  for (const auto& e : entries)
+    if (field_of(e, key) == text) return &e;
+  return nullptr;
+}
+
+// What an observer was told, one line each: "created /vobs/a", "flushed".
+template <class Base, class Arg>
+class Recorder : public Base {
+ public:
+  explicit Recorder(std::vector<std::string>* log, std::string who = "")
+      : m_log(log), m_who(std::move(who)) {}
+  void created(const Arg& a) override { note("created", a); }
+  void modified(const Arg& a) override { note("modified", a); }
+  void removed(const Arg& a) override { note("removed", a); }
+  void flushed() override { m_log->push_back(m_who + "flushed"); }
+
+ private:
+  void note(const char* what, const Arg& a) { m_log->push_back(m_who + what + " " + label(a)); }
+  static std::string label(const RPO_VobRegistryTag& t) { return t.name().c_str(); }
+  static std::string label(const RPO_VobRegion& r) { return r.name().c_str(); }
+  static std::string label(const RPO_VobRegistryObject& o) { return o.uuid().str().c_str(); }
+  std::vector<std::string>* m_log;
+  std::string m_who;
+};
+
+typedef Recorder<RPO_VobRgyTagObserver, RPO_VobRegistryTag> TagRecorder;
+typedef Recorder<RPO_VobRegionObserver, RPO_VobRegion> RegionRecorder;
+typedef Recorder<RPO_VobRgyObjObserver, RPO_VobRegistryObject> ObjectRecorder;
+
+// A registry body of its own for a test: the process keeps one body per
+// server host name, with every cache under it.
+inline RPO_VobRegistry own_registry(GCL_Status& st, const std::string& server) {
+  return RPO_VobRegistry(st, RPO_Host(GCL_String(server.c_str())));
+}
+
+}  // namespace cached_test
