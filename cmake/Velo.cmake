@@ -23,7 +23,17 @@ function(velo_link_needed target scope)
   target_link_libraries(${target} ${scope} ${ARGN} "-Wl,--no-as-needed,${joined},--as-needed")
 endfunction()
 
-string(TIMESTAMP VELO_BUILD_DATE "%a %b %d %H:%M:%S %Y")
+# The version stamp's date is the last commit's (or SOURCE_DATE_EPOCH's), so
+# that configuring again leaves the stamp, and everything linking it, alone.
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+  execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} log -1 --format=%ct
+                  OUTPUT_VARIABLE VELO_COMMIT_TIME OUTPUT_STRIP_TRAILING_WHITESPACE
+                  RESULT_VARIABLE VELO_GIT_RESULT ERROR_QUIET)
+  if(VELO_GIT_RESULT EQUAL 0 AND VELO_COMMIT_TIME MATCHES "^[0-9]+$")
+    set(ENV{SOURCE_DATE_EPOCH} ${VELO_COMMIT_TIME})
+  endif()
+endif()
+string(TIMESTAMP VELO_BUILD_DATE "%a %b %d %H:%M:%S %Y" UTC)
 set(VELO_VERSION "${PROJECT_VERSION}")
 
 # velo_version_stamp(<target> <deliverable-name>)
@@ -54,7 +64,11 @@ set(VELO_TEST_ENV
 function(velo_gtest name)
   cmake_parse_arguments(T "SERIAL" "TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  # Exported, so that a library's names found at run time (dlsym) are found
+  # in a program that links the library's internal form.
+  set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
+  # velo_test_main: main() with the checks that keep tests independent.
+  target_link_libraries(${name} PRIVATE ${T_LIBS} velo_test_main GTest::gtest)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   # The environment reaches discovery and every test through env(1): test
   # discovery keeps only the first entry of an ENVIRONMENT property.
@@ -71,6 +85,18 @@ function(velo_gtest name)
     list(APPEND props RUN_SERIAL TRUE)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
+  # The whole program once more, every test in one process in a random
+  # order (the seed is printed): no test may lean on another's state.
+  add_test(NAME ${name}.whole COMMAND ${name} --gtest_shuffle)
+  if(T_LABELS)
+    set(T_LABELS "${T_LABELS};whole")
+  else()
+    set(T_LABELS whole)
+  endif()
+  set_tests_properties(${name}.whole PROPERTIES TIMEOUT 900 LABELS "${T_LABELS}")
+  if(T_SERIAL)
+    set_tests_properties(${name}.whole PROPERTIES RUN_SERIAL TRUE)
+  endif()
 endfunction()
 
 # velo_fuzz_target(<name> SOURCES ... LIBS ... [CORPUS dir])
@@ -118,4 +144,97 @@ function(velo_benchmark name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# velo_add_library(<target> SOURCES <file>... [PUBLIC_LIBS <lib>...]
+#                  [PRIVATE_LIBS <lib>...] [STAMP <deliverable>] [DESCRIPTION <text>]
+#                  [EXPORT_MACRO <name>])
+# One shape for every shared library <target> = velo<name> (veloui, velogcl):
+# - public headers in <dir>/include/, installed under include/velo/; private
+#   headers beside the sources (the source folder is a private include dir);
+# - symbols hidden by default; <dir>/include/ headers mark the public names
+#   with the macro VELO_<NAME>_EXPORT (or EXPORT_MACRO's name, where a
+#   library's headers already use one) from the generated <target>_export.h;
+# - VERSION and SOVERSION from the project version, the alias velo::<name>,
+#   install rules in the veloTargets export set, and lib<target>.pc;
+# - STAMP adds the version stamp (velo_version_stamp);
+# - <target>_objects is the OBJECT library holding the compiled sources: add
+#   generated sources or compile options to it. <target>_internal (static,
+#   built on demand) is for tests that reach private headers and hidden
+#   names: a test program links either every library it uses through its
+#   _internal form or none, so that it holds one copy of each module.
+# Example, for a library whose sources sit in subfolders by concern:
+#   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+#   velo_add_library(velorpo SOURCES ${sources} PUBLIC_LIBS velogcl velokrand
+#                    STAMP libvelorpo DESCRIPTION "velo object library")
+# and in its public headers: #include "velorpo_export.h", then
+# class VELO_RPO_EXPORT RPO_VobTag { ... }; VELO_RPO_EXPORT int f(void);
+include(GenerateExportHeader)
+function(velo_add_library target)
+  cmake_parse_arguments(L "" "STAMP;DESCRIPTION;EXPORT_MACRO" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS"
+                        ${ARGN})
+  string(REGEX REPLACE "^velo" "" name ${target})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  set(gen ${CMAKE_CURRENT_BINARY_DIR}/include)
+
+  add_library(${target}_objects OBJECT ${L_SOURCES})
+  set_target_properties(${target}_objects PROPERTIES
+    CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_include_directories(${target}_objects PUBLIC ${dir}/include ${gen} PRIVATE ${dir})
+  target_link_libraries(${target}_objects PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_PRIVATE_LIBS})
+  if(L_STAMP)
+    velo_version_stamp(${target}_objects ${L_STAMP})
+  endif()
+
+  add_library(${target} SHARED $<TARGET_OBJECTS:${target}_objects>)
+  add_library(velo::${name} ALIAS ${target})
+  set_target_properties(${target} PROPERTIES EXPORT_NAME ${name}
+    VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${dir}/include>
+                             $<BUILD_INTERFACE:${gen}> $<INSTALL_INTERFACE:include/velo>)
+  target_link_libraries(${target} PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_PRIVATE_LIBS})
+
+  set(macro)
+  if(L_EXPORT_MACRO)
+    set(macro EXPORT_MACRO_NAME ${L_EXPORT_MACRO})
+  endif()
+  generate_export_header(${target} BASE_NAME velo_${name} ${macro}
+                         EXPORT_FILE_NAME ${gen}/${target}_export.h)
+
+  add_library(${target}_internal STATIC EXCLUDE_FROM_ALL $<TARGET_OBJECTS:${target}_objects>)
+  target_include_directories(${target}_internal PUBLIC ${dir}/include ${gen} ${dir}
+                             ${CMAKE_CURRENT_BINARY_DIR})
+  set(internal_libs)
+  foreach(lib ${L_PUBLIC_LIBS} ${L_PRIVATE_LIBS})
+    if(TARGET ${lib}_internal)
+      set(lib ${lib}_internal)
+    endif()
+    list(APPEND internal_libs ${lib})
+  endforeach()
+  target_link_libraries(${target}_internal PUBLIC ${internal_libs})
+
+  install(TARGETS ${target} EXPORT veloTargets
+          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+          INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/velo)
+  install(DIRECTORY ${dir}/include/ ${gen}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/velo
+          FILES_MATCHING PATTERN "*.h" PATTERN "*.def" PATTERN "*_test_hooks.h" EXCLUDE)
+
+  # pkg-config: the velo libraries it needs, by name; the system libraries
+  # come in through the shared libraries themselves.
+  set(VELO_PC_NAME lib${target})
+  set(VELO_PC_DESCRIPTION "${L_DESCRIPTION}")
+  set(VELO_PC_LIB ${target})
+  set(requires)
+  foreach(lib ${L_PUBLIC_LIBS})
+    if(lib MATCHES "^velo[a-z]+$")
+      list(APPEND requires lib${lib})
+    endif()
+  endforeach()
+  list(JOIN requires ", " VELO_PC_REQUIRES)
+  file(RELATIVE_PATH VELO_PC_PREFIX /p/${CMAKE_INSTALL_LIBDIR}/pkgconfig /p)
+  string(REGEX REPLACE "/$" "" VELO_PC_PREFIX ${VELO_PC_PREFIX})
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/velo.pc.in
+                 ${CMAKE_CURRENT_BINARY_DIR}/lib${target}.pc @ONLY)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/lib${target}.pc
+          DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endfunction()

@@ -1,25 +1,26 @@
-// The message tables of libvelogcl, in catalogue order.
+// The message tables of libvelogcl, made from their rows (gcl_msg.def,
+// gcl_string_msg.def).
 #include "gcl_msg_tables.h"
 
 namespace {
 
-const char *const kGclTexts[] = {
-    "Not yet implemented.\n",
-    "Unexpected error.\n",
-    "Assertion failure.\n",
-    "GCL_Status class usage error occurred.\nFile: %s Line: %d\nReason: %s\n",
-};
-const uint16_t kGclNumbers[] = {1, 2, 3, 4};
+#define MSGTABLE_FILE "gcl_msg.def"
+#define MSGTABLE_TEXTS kGclTexts
+#define MSGTABLE_NUMBERS kGclNumbers
+#define MSGTABLE_COUNT GCL_MSG_COUNT
+#include "msgtable_arrays.h"
 
-const char *const kStringTexts[] = {
-    "Out of range error. Index = %d, String Length = %d\n",
-};
-const uint16_t kStringNumbers[] = {1};
+#define MSGTABLE_FILE "gcl_string_msg.def"
+#define MSGTABLE_TEXTS kStringTexts
+#define MSGTABLE_NUMBERS kStringNumbers
+#define MSGTABLE_COUNT GCL_STRING_MSG_COUNT
+#include "msgtable_arrays.h"
 
 }  // namespace
 
 extern "C" {
-const MessageTableRecord _gcl_gcl_msg_table = {"gcl_libobj", "gcl", 1, 4, kGclTexts, kGclNumbers};
-const MessageTableRecord _gcl_string_gcl_msg_table = {"gcl_libobj", "gcl", 2, 1, kStringTexts,
-                                                      kStringNumbers};
+const MessageTableRecord _gcl_gcl_msg_table = {"gcl_libobj", "gcl", 1, GCL_MSG_COUNT, kGclTexts,
+                                               kGclNumbers};
+const MessageTableRecord _gcl_string_gcl_msg_table = {"gcl_libobj", "gcl", 2, GCL_STRING_MSG_COUNT,
+                                                      kStringTexts, kStringNumbers};
 }

@@ -7,6 +7,7 @@
 #include "au_widget.h"
 #include "coop.h"
 #include "ui_tree.h"
+#include "motif_reset_internal.h"
 
 namespace {
 
@@ -15,6 +16,11 @@ Cursor g_help_cursor = 0;
 Display *g_cursor_display = nullptr;  // a cursor is only good on its own display
 
 }  // namespace
+
+void auHelpResetForTests() {
+  g_help_cursor = 0;
+  g_cursor_display = nullptr;
+}
 
 extern "C" void uiUtlHelpOnContext(Widget widget, int value) {
   Display *display = XtDisplayOfObject(widget);

@@ -1,11 +1,14 @@
 // The Coop abort popup: "Starting new process" with a Cancel button.
 #include "coop_abort_popup.h"
 #include "abort_box.h"
+#include "motif_reset_internal.h"
 
 #include <Xm/Xm.h>
 #include <X11/Shell.h>
 
 static Widget g_popup = nullptr;
+
+void coopAbortPopupResetForTests() { g_popup = nullptr; }
 
 // The popup dies with its parent; the next call makes a fresh one.
 static void PopupDestroyCB(Widget, XtPointer, XtPointer) { g_popup = nullptr; }

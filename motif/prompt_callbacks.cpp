@@ -12,26 +12,23 @@
 #include "au_xmstring.h"
 #include "imsg.h"
 #include "prompt_state.h"
+#include "motif_reset_internal.h"
 #include "stg.h"
 
 namespace motif_prompt {
 
-int prompting_for_password = 0;
-int Responded = 0;
-int Response = 0;
-char *ResponseText = nullptr;
-int *ResponseChoices = nullptr;
-DialogWidgets Dialogs = {};
-int SimpleOkCode = IMSG_PROMPT_YES;
+PromptState g_prompt;
+
+void ResetForTests() { g_prompt = PromptState(); }
 
 void simpleCallback(Widget, XtPointer, XtPointer call) {
   auto *cbs = static_cast<XmAnyCallbackStruct *>(call);
   // The unmap that OK and Cancel cause runs first; the button's answer,
   // set after it, is the one that stands.
-  if (cbs->reason == XmCR_OK) Response = SimpleOkCode;
-  else if (cbs->reason == XmCR_CANCEL) Response = IMSG_PROMPT_NO;
-  else Response = IMSG_PROMPT_ABORT;
-  Responded = 1;
+  if (cbs->reason == XmCR_OK) g_prompt.Response = g_prompt.SimpleOkCode;
+  else if (cbs->reason == XmCR_CANCEL) g_prompt.Response = IMSG_PROMPT_NO;
+  else g_prompt.Response = IMSG_PROMPT_ABORT;
+  g_prompt.Responded = 1;
 }
 
 namespace {
@@ -105,68 +102,69 @@ void forgetPasswd(Widget widget, XtPointer, XtPointer) {
 }
 
 void textCallback(Widget widget, XtPointer, XtPointer) {
-  if (widget == Dialogs.text_abort) {
-    ResponseText = nullptr;
-    Response = IMSG_PROMPT_ABORT;
+  if (widget == g_prompt.Dialogs.text_abort) {
+    g_prompt.ResponseText = nullptr;
+    g_prompt.Response = IMSG_PROMPT_ABORT;
   } else {
     char *taken = nullptr;
     const char *text = "";
-    if (prompting_for_password) {
+    if (g_prompt.prompting_for_password) {
       XtPointer data = nullptr;
-      XtVaGetValues(Dialogs.text_field, XmNuserData, &data, nullptr);
+      XtVaGetValues(g_prompt.Dialogs.text_field, XmNuserData, &data, nullptr);
       if (data != nullptr) text = static_cast<const char *>(data);
     } else {
-      taken = XmTextGetString(Dialogs.text_field);
+      taken = XmTextGetString(g_prompt.Dialogs.text_field);
       if (taken != nullptr) text = taken;
     }
     size_t size = std::strlen(text) + 1;
-    ResponseText = static_cast<char *>(stg_malloc(size));
-    if (ResponseText != nullptr) std::memcpy(ResponseText, text, size);
+    g_prompt.ResponseText = static_cast<char *>(stg_malloc(size));
+    if (g_prompt.ResponseText != nullptr) std::memcpy(g_prompt.ResponseText, text, size);
     XtFree(taken);
-    Response = IMSG_PROMPT_ACCEPT;
+    g_prompt.Response = IMSG_PROMPT_ACCEPT;
   }
-  Responded = 1;
+  g_prompt.Responded = 1;
 }
 
 void listCallback(Widget widget, XtPointer, XtPointer call) {
   auto *cbs = static_cast<XmAnyCallbackStruct *>(call);
-  ResponseChoices = nullptr;
+  g_prompt.ResponseChoices = nullptr;
   if (cbs->reason == XmCR_HELP) {
-    Response = IMSG_PROMPT_ABORT;
+    g_prompt.Response = IMSG_PROMPT_ABORT;
   } else {
     Widget list = XmSelectionBoxGetChild(widget, XmDIALOG_LIST);
     int *positions = nullptr;
     int count = 0;
     if (XmListGetSelectedPos(list, &positions, &count) && count > 0) {
-      ResponseChoices = static_cast<int *>(std::malloc((static_cast<size_t>(count) + 1) * sizeof(int)));
-      if (ResponseChoices != nullptr) {
-        std::memcpy(ResponseChoices, positions, static_cast<size_t>(count) * sizeof(int));
-        ResponseChoices[count] = -1;
+      g_prompt.ResponseChoices =
+          static_cast<int *>(std::malloc((static_cast<size_t>(count) + 1) * sizeof(int)));
+      if (g_prompt.ResponseChoices != nullptr) {
+        std::memcpy(g_prompt.ResponseChoices, positions, static_cast<size_t>(count) * sizeof(int));
+        g_prompt.ResponseChoices[count] = -1;
       }
     }
     XtFree(reinterpret_cast<char *>(positions));
-    Response = IMSG_PROMPT_ACCEPT;
+    g_prompt.Response = IMSG_PROMPT_ACCEPT;
   }
-  Responded = 1;
+  g_prompt.Responded = 1;
 }
 
 void fileCallback(Widget, XtPointer, XtPointer call) {
   auto *cbs = static_cast<XmFileSelectionBoxCallbackStruct *>(call);
   if (cbs->reason == XmCR_OK) {
-    ResponseText = au_XmStringToString(cbs->value);
-    Response = IMSG_PROMPT_ACCEPT;
+    g_prompt.ResponseText = au_XmStringToString(cbs->value);
+    g_prompt.Response = IMSG_PROMPT_ACCEPT;
   } else {
-    ResponseText = nullptr;
-    Response = IMSG_PROMPT_ABORT;
+    g_prompt.ResponseText = nullptr;
+    g_prompt.Response = IMSG_PROMPT_ABORT;
   }
-  Responded = 1;
+  g_prompt.Responded = 1;
 }
 
 void closeCallback(Widget, XtPointer, XtPointer) {
-  ResponseText = nullptr;
-  ResponseChoices = nullptr;
-  Response = IMSG_PROMPT_ABORT;
-  Responded = 1;
+  g_prompt.ResponseText = nullptr;
+  g_prompt.ResponseChoices = nullptr;
+  g_prompt.Response = IMSG_PROMPT_ABORT;
+  g_prompt.Responded = 1;
 }
 
 }  // namespace motif_prompt

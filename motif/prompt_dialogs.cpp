@@ -33,8 +33,6 @@ namespace {
 constexpr unsigned long kWakeMarker = 0xdeadbeef;
 constexpr char kFixedTitle[] = "Tarsel";
 
-Atom OlDecorResize = 0;
-Atom OlDecorAdd = 0;
 
 // A label of the message table as a compound string.
 XmString Label(int position) {
@@ -53,19 +51,19 @@ XtCallbackRec *CallbackList() {
 // Asks an Open Look window manager to give the dialog a resize decoration.
 void ChangePropertyOfTransientShell(Widget widget) {
   Display *display = XtDisplay(widget);
-  if (OlDecorResize == 0) {
-    OlDecorResize = XmInternAtom(display, const_cast<char *>("_OL_DECOR_RESIZE"), False);
-    OlDecorAdd = XmInternAtom(display, const_cast<char *>("_OL_DECOR_ADD"), False);
+  if (g_prompt.OlDecorResize == 0) {
+    g_prompt.OlDecorResize = XmInternAtom(display, const_cast<char *>("_OL_DECOR_RESIZE"), False);
+    g_prompt.OlDecorAdd = XmInternAtom(display, const_cast<char *>("_OL_DECOR_ADD"), False);
   }
   XtRealizeWidget(widget);
-  long value = static_cast<long>(OlDecorResize);  // format 32 travels as long
-  XChangeProperty(display, XtWindow(widget), OlDecorAdd, XA_ATOM, 32, PropModeReplace,
+  long value = static_cast<long>(g_prompt.OlDecorResize);  // format 32 travels as long
+  XChangeProperty(display, XtWindow(widget), g_prompt.OlDecorAdd, XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<unsigned char *>(&value), 1);
 }
 
 void ModalLoop(Widget parent) {
   XtAppContext app = XtWidgetToApplicationContext(parent);
-  while (!Responded) {
+  while (!g_prompt.Responded) {
     XEvent event;
     XtAppNextEvent(app, &event);
     if (event.type == ClientMessage && event.xclient.display == nullptr &&
@@ -101,8 +99,8 @@ Widget initSimple(Widget parent, int type) {
     case 6: box = XmCreateErrorDialog(parent, name, args, n); break;
     default: box = XmCreateMessageDialog(parent, name, args, n); break;
   }
-  Dialogs.simple_box = box;
-  Dialogs.simple_box_2 = box;
+  g_prompt.Dialogs.simple_box = box;
+  g_prompt.Dialogs.simple_box_2 = box;
   return box;
 }
 
@@ -115,8 +113,8 @@ void ShowButton(Widget box, unsigned char child, bool shown) {
 // Proceed and yes_no: the same message box with other buttons.
 int SimplePrompt(bool yes_no, int type, const char *prompt, int mask, int def, Widget parent) {
   Widget box = initSimple(parent, type);
-  Responded = 0;
-  SimpleOkCode = yes_no ? IMSG_PROMPT_YES : IMSG_PROMPT_ACCEPT;
+  g_prompt.Responded = 0;
+  g_prompt.SimpleOkCode = yes_no ? IMSG_PROMPT_YES : IMSG_PROMPT_ACCEPT;
 
   XmString ok = nullptr, cancel = nullptr, help = nullptr;
   Arg args[5];
@@ -158,10 +156,10 @@ int SimplePrompt(bool yes_no, int type, const char *prompt, int mask, int def, W
   ChangePropertyOfTransientShell(box);
   XtManageChild(box);
   ModalLoop(parent);
-  int answer = Response;
+  int answer = g_prompt.Response;
   XtUnmanageChild(box);
   XtDestroyWidget(XtParent(box));
-  Dialogs.simple_box = Dialogs.simple_box_2 = nullptr;
+  g_prompt.Dialogs.simple_box = g_prompt.Dialogs.simple_box_2 = nullptr;
   return answer;
 }
 
@@ -186,7 +184,7 @@ short TextRows(const char *def, int multi_line) {
 int imsg_ui_prompt_text(const char *prompt, const char *def, int multi_line, char **text_out,
                         void *parent_pointer) {
   Widget parent = static_cast<Widget>(parent_pointer);
-  if (prompting_for_password) {
+  if (g_prompt.prompting_for_password) {
     multi_line = 0;
     def = nullptr;
   }
@@ -197,14 +195,14 @@ int imsg_ui_prompt_text(const char *prompt, const char *def, int multi_line, cha
   imsg_sprintf(title, &_motif_motif_msg_table, MOTIF_MSG_PROMPT_TITLE);
   XtSetArg(args[n], XmNtitle, title); n++;
   Widget shell = XmCreateDialogShell(parent, const_cast<char *>("textDialog"), args, n);
-  Dialogs.text_shell = shell;
+  g_prompt.Dialogs.text_shell = shell;
   CloseAnswersAbort(shell);
 
   n = 0;
   XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); n++;
   if (multi_line == 1) { XtSetArg(args[n], XmNheight, 250); n++; }
   Widget form = XmCreateForm(shell, const_cast<char *>("textForm"), args, n);
-  Dialogs.text_form = form;
+  g_prompt.Dialogs.text_form = form;
 
   XmString label = Label(MOTIF_MSG_OK);
   n = 0;
@@ -226,7 +224,7 @@ int imsg_ui_prompt_text(const char *prompt, const char *def, int multi_line, cha
   XtSetArg(args[n], XmNrightAttachment, XmATTACH_FORM); n++;
   XtSetArg(args[n], XmNrightOffset, 5); n++;
   Widget abort_button = XmCreatePushButton(form, const_cast<char *>("abort"), args, n);
-  Dialogs.text_abort = abort_button;
+  g_prompt.Dialogs.text_abort = abort_button;
   XtManageChild(abort_button);
   XmStringFree(label);
 
@@ -240,7 +238,7 @@ int imsg_ui_prompt_text(const char *prompt, const char *def, int multi_line, cha
   XtSetArg(args[n], XmNtopAttachment, XmATTACH_FORM); n++;
   XtSetArg(args[n], XmNtopOffset, 5); n++;
   Widget prompt_label = XmCreateLabel(form, const_cast<char *>("textLabel"), args, n);
-  Dialogs.text_label = prompt_label;
+  g_prompt.Dialogs.text_label = prompt_label;
   XtManageChild(prompt_label);
   XmStringFree(label);
 
@@ -298,7 +296,7 @@ int imsg_ui_prompt_text(const char *prompt, const char *def, int multi_line, cha
   } else {
     XtSetArg(field_args[m], XmNeditMode, XmSINGLE_LINE_EDIT); m++;
     field = XmCreateText(form, const_cast<char *>("text"), field_args, m);
-    if (prompting_for_password) {
+    if (g_prompt.prompting_for_password) {
       XtAddCallback(field, XmNmodifyVerifyCallback, updatePasswd, nullptr);
       XtAddCallback(field, XmNdestroyCallback, forgetPasswd, nullptr);
     }
@@ -306,21 +304,21 @@ int imsg_ui_prompt_text(const char *prompt, const char *def, int multi_line, cha
     XtQueryGeometry(form, nullptr, &preferred);
     XtVaSetValues(shell, XmNwidth, preferred.width, XmNheight, preferred.height, nullptr);
   }
-  Dialogs.text_field = field;
+  g_prompt.Dialogs.text_field = field;
 
   XtUnmanageChild(form);
   ChangePropertyOfTransientShell(shell);
-  Responded = 0;
+  g_prompt.Responded = 0;
   XtManageChild(form);
   XmProcessTraversal(field, XmTRAVERSE_CURRENT);
   ModalLoop(parent);
 
   XtUnmanageChild(form);
   XtDestroyWidget(shell);
-  Dialogs.text_shell = Dialogs.text_form = Dialogs.text_label = nullptr;
-  Dialogs.text_field = Dialogs.text_abort = nullptr;
-  *text_out = ResponseText;
-  return Response;
+  g_prompt.Dialogs.text_shell = g_prompt.Dialogs.text_form = g_prompt.Dialogs.text_label = nullptr;
+  g_prompt.Dialogs.text_field = g_prompt.Dialogs.text_abort = nullptr;
+  *text_out = g_prompt.ResponseText;
+  return g_prompt.Response;
 }
 
 constexpr char kSymbolFont[] = "-*-symbol-*-*-*--*-*-*-*-*-*-*-*";
@@ -343,7 +341,7 @@ void MakeListDialog(Widget parent) {
   int n = 0;
   XtSetArg(args[n], XmNtitle, title); n++;
   Widget shell = XmCreateDialogShell(parent, const_cast<char *>("listDialog"), args, n);
-  Dialogs.list_shell = shell;
+  g_prompt.Dialogs.list_shell = shell;
   CloseAnswersAbort(shell);
 
   XmString abort_label = Label(MOTIF_MSG_ABORT);
@@ -354,7 +352,7 @@ void MakeListDialog(Widget parent) {
   XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); n++;
   Widget box = XmCreateSelectionBox(shell, const_cast<char *>("listBox"), args, n);
   XmStringFree(abort_label);
-  Dialogs.list_box = box;
+  g_prompt.Dialogs.list_box = box;
   for (unsigned char child : {XmDIALOG_APPLY_BUTTON, XmDIALOG_CANCEL_BUTTON,
                               XmDIALOG_SELECTION_LABEL, XmDIALOG_TEXT})
     XtUnmanageChild(XmSelectionBoxGetChild(box, child));
@@ -365,16 +363,17 @@ void MakeListDialog(Widget parent) {
 int imsg_ui_prompt_list(const char *prompt, char **items, int *preselect, int choices,
                         int **selected_out, void *parent_pointer) {
   Widget parent = static_cast<Widget>(parent_pointer);
-  if (Dialogs.list_shell == nullptr) MakeListDialog(parent);
-  Widget box = Dialogs.list_box;
-  Responded = 0;
+  if (g_prompt.Dialogs.list_shell == nullptr) MakeListDialog(parent);
+  Widget box = g_prompt.Dialogs.list_box;
+  g_prompt.Responded = 0;
   // OK unmanages the box (auto-unmanage); a dialog shell shows nothing
   // without its managed child, and sizes itself when it comes back.
   if (!XtIsManaged(box)) XtManageChild(box);
 
   XmString label = au_stringToXmString(prompt);
   XtVaSetValues(box, XmNlistLabelString, label, nullptr);
-  XtVaSetValues(Dialogs.list_shell, XmNwidth, ListWidth(XtDisplay(parent), label), nullptr);
+  XtVaSetValues(g_prompt.Dialogs.list_shell, XmNwidth, ListWidth(XtDisplay(parent), label),
+                nullptr);
 
   Widget list = XmSelectionBoxGetChild(box, XmDIALOG_LIST);
   int count = 0;
@@ -393,11 +392,11 @@ int imsg_ui_prompt_list(const char *prompt, char **items, int *preselect, int ch
     if (*p >= 1 && *p <= count) XmListSelectPos(list, *p, False);
 
   XmStringFree(label);
-  XtPopup(Dialogs.list_shell, XtGrabNonexclusive);
+  XtPopup(g_prompt.Dialogs.list_shell, XtGrabNonexclusive);
   ModalLoop(parent);
-  XtPopdown(Dialogs.list_shell);
-  *selected_out = ResponseChoices;
-  return Response;
+  XtPopdown(g_prompt.Dialogs.list_shell);
+  *selected_out = g_prompt.ResponseChoices;
+  return g_prompt.Response;
 }
 
 void MakeFileDialog(Widget parent) {
@@ -411,7 +410,7 @@ void MakeFileDialog(Widget parent) {
   XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); n++;
   Widget box = XmCreateFileSelectionDialog(parent, const_cast<char *>("fileBox"), args, n);
   XmStringFree(abort_label);
-  Dialogs.file_box = Dialogs.file_box_2 = box;
+  g_prompt.Dialogs.file_box = g_prompt.Dialogs.file_box_2 = box;
   XtUnmanageChild(XmFileSelectionBoxGetChild(box, XmDIALOG_CANCEL_BUTTON));
   CloseAnswersAbort(XtParent(box));
   ChangePropertyOfTransientShell(box);
@@ -420,9 +419,9 @@ void MakeFileDialog(Widget parent) {
 int imsg_ui_prompt_file(const char *prompt, const char *def, const char *directory,
                         const char *pattern, char **text_out, void *parent_pointer) {
   Widget parent = static_cast<Widget>(parent_pointer);
-  if (Dialogs.file_box == nullptr) MakeFileDialog(parent);
-  Widget box = Dialogs.file_box;
-  Responded = 0;
+  if (g_prompt.Dialogs.file_box == nullptr) MakeFileDialog(parent);
+  Widget box = g_prompt.Dialogs.file_box;
+  g_prompt.Responded = 0;
 
   char cwd[1024];
   if (directory == nullptr || *directory == '\0') {
@@ -443,8 +442,8 @@ int imsg_ui_prompt_file(const char *prompt, const char *def, const char *directo
   XmStringFree(spec);
   ModalLoop(parent);
   XtUnmanageChild(box);
-  *text_out = ResponseText;
-  return Response;
+  *text_out = g_prompt.ResponseText;
+  return g_prompt.Response;
 }
 
 imsg_prompt_procs_t prompt_procs = {imsg_ui_prompt_text,    imsg_ui_prompt_file,
@@ -456,4 +455,4 @@ imsg_prompt_procs_t prompt_procs = {imsg_ui_prompt_text,    imsg_ui_prompt_file,
 
 const imsg_prompt_procs_t *imsg_xm_prompt_procs = &motif_prompt::prompt_procs;
 
-extern "C" void set_password_flag(void) { motif_prompt::prompting_for_password = 1; }
+extern "C" void set_password_flag(void) { motif_prompt::g_prompt.prompting_for_password = 1; }

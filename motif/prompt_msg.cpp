@@ -1,11 +1,13 @@
-// Message table of the prompt dialogs: titles and button labels, so the
-// message layer can translate them.
+// Message table of the prompt dialogs, made from its rows (motif_msg.def).
 #include "motif_prompt.h"
 
 namespace {
-const char *const kTexts[] = {"Tarsel Prompt", "Yes", "No", "Abort", "Proceed", "Ok"};
-const uint16_t kNumbers[] = {1, 2, 3, 4, 5, 6};
+#define MSGTABLE_FILE "motif_msg.def"
+#define MSGTABLE_TEXTS kTexts
+#define MSGTABLE_NUMBERS kNumbers
+#define MSGTABLE_COUNT MOTIF_MSG_COUNT
+#include "msgtable_arrays.h"
 }  // namespace
 
 const MessageTableRecord _motif_motif_msg_table = {
-    "motif_lib", "motif", 2, 6, kTexts, kNumbers};
+    "motif_lib", "motif", 2, MOTIF_MSG_COUNT, kTexts, kNumbers};

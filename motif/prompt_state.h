@@ -4,6 +4,8 @@
 
 #include <Xm/Xm.h>
 
+#include "imsg.h"
+
 #pragma GCC visibility push(hidden)
 
 namespace motif_prompt {
@@ -24,13 +26,20 @@ struct DialogWidgets {
   Widget text_abort;     // Abort push button of the text dialog
 };
 
-extern int prompting_for_password;  // text prompts hide the typed text
-extern int Responded;               // the current prompt has its answer
-extern int Response;                // result code of the current prompt
-extern char *ResponseText;          // answer of the text and file prompts
-extern int *ResponseChoices;        // answer of the list prompt
-extern DialogWidgets Dialogs;
-extern int SimpleOkCode;            // what OK answers in the current simple dialog
+// The prompt dialogs' process-wide state: one record. Its widgets and atoms
+// belong to one X server; ResetForTests forgets them, as at start.
+struct PromptState {
+  int prompting_for_password = 0;  // text prompts hide the typed text
+  int Responded = 0;               // the current prompt has its answer
+  int Response = 0;                // result code of the current prompt
+  char *ResponseText = nullptr;    // answer of the text and file prompts
+  int *ResponseChoices = nullptr;  // answer of the list prompt
+  DialogWidgets Dialogs = {};
+  int SimpleOkCode = IMSG_PROMPT_YES;  // what OK answers in the current simple dialog
+  Atom OlDecorResize = 0;              // "_OL_DECOR_RESIZE"
+  Atom OlDecorAdd = 0;                 // "_OL_DECOR_ADD"
+};
+extern PromptState g_prompt;
 
 void simpleCallback(Widget widget, XtPointer client, XtPointer call);
 void textCallback(Widget widget, XtPointer client, XtPointer call);

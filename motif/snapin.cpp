@@ -2,6 +2,7 @@
 // the snap-in's abort pop-up.
 #include "snapin.h"
 #include "abort_box.h"
+#include "motif_reset_internal.h"
 
 #include <string.h>
 
@@ -67,6 +68,11 @@ void siMotifCreateTree(Widget parent, SnapinTreeNode *node, XtCallbackProc activ
 void AbortPopupDestroyed(Widget, XtPointer, XtPointer) { g_abort_popup = nullptr; }
 
 }  // namespace
+
+void snapinResetForTests() {
+  genericCallback = nullptr;
+  g_abort_popup = nullptr;
+}
 
 extern "C" {
 

@@ -8,11 +8,19 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 build=${VELO_TEST_BUILD:-build-test}
 jobs=${VELO_JOBS:-$(nproc)}
+# Each test in a process of its own, then each test program whole in one
+# process with its tests shuffled (the <program>.whole tests).
+run_ctest() {
+  local dir=$1
+  shift
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" -LE whole "$@"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L whole "$@"
+}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELO_SANITIZE=ON -DVELO_BENCH=ON >/dev/null
 cmake --build "$build" -j "$jobs"
-ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
+run_ctest "$build" "$@"
 # libFuzzer on every fuzz target, about 20 s each (clang, same sanitizers).
 VELO_FUZZ_BUILD="$build-fuzz" VELO_JOBS="$jobs" bash scripts/run-fuzz.sh
 cmake -S . -B "$build-release" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELO_BENCH=OFF >/dev/null
 cmake --build "$build-release" -j "$jobs"
-ctest --test-dir "$build-release" --output-on-failure -j "$jobs" "$@"
+run_ctest "$build-release" "$@"

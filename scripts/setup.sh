@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, only those missing.
+# Installs the Debian packages the build and the tests need, only those
+# missing, saying on standard error what it installs as it goes.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config bison flex
@@ -13,9 +14,14 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "setup: installing ${missing[*]}" >&2
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "setup: all ${#packages[@]} packages are installed" >&2
+  exit 0
 fi
+export DEBIAN_FRONTEND=noninteractive
+echo "setup: updating the package lists" >&2
+apt-get update -qq
+for p in "${missing[@]}"; do
+  echo "setup: installing $p" >&2
+  apt-get install -y -qq --no-install-recommends "$p" >&2
+done

@@ -8,6 +8,7 @@
 
 #include "imsg.h"
 #include "stg.h"
+#include "ui_busy_internal.h"
 #include "ui_util.h"
 
 namespace {
@@ -54,9 +55,7 @@ struct ClockCursor {
   const unsigned char *bits;
   Cursor cursor;  // 0 until made
 };
-ClockCursor CursorArr[kFrames];
 const unsigned char *const ClockMask = kClock.mask;
-int CurrCursor = 0;  // frame last set
 
 // ---- records: one per covered top-level widget, per busy function.
 
@@ -73,10 +72,35 @@ struct BusyRecord {
   int shown;
 };
 
-BusyRecord *WatchRecords = nullptr;  // uiUtlBusyCursor
-BusyRecord *ClockRecords = nullptr;  // uiUtlBusy
-Cursor WatchCursor = 0;
-Cursor ArrowCursor = 0;
+
+// The busy pointers' process-wide state: one record. Its cursors belong to
+// one X server; uiBusyResetForTests frees the records and forgets the rest.
+struct BusyState {
+  ClockCursor CursorArr[kFrames] = {};
+  int CurrCursor = 0;                  // frame last set
+  BusyRecord *WatchRecords = nullptr;  // uiUtlBusyCursor
+  BusyRecord *ClockRecords = nullptr;  // uiUtlBusy
+  Cursor WatchCursor = 0;
+  Cursor ArrowCursor = 0;
+};
+BusyState g_busy;
+
+void FreeRecord(BusyRecord *record) {
+  for (ExceptionNode *node = record->exceptions; node != nullptr;) {
+    ExceptionNode *next = node->next;
+    stg_free(node);
+    node = next;
+  }
+  stg_free(record);
+}
+
+void FreeRecords(BusyRecord *record) {
+  while (record != nullptr) {
+    BusyRecord *next = record->next;
+    FreeRecord(record);
+    record = next;
+  }
+}
 
 // A covered widget that goes away takes its record along; its windows die
 // with the widget's window.
@@ -86,12 +110,7 @@ void ForgetRecord(Widget widget, XtPointer list_pointer, XtPointer) {
     BusyRecord *record = *link;
     if (record->widget != widget) continue;
     *link = record->next;
-    for (ExceptionNode *node = record->exceptions; node != nullptr;) {
-      ExceptionNode *next = node->next;
-      stg_free(node);
-      node = next;
-    }
-    stg_free(record);
+    FreeRecord(record);
     return;
   }
 }
@@ -139,22 +158,24 @@ void MakeClockCursors(Widget widget) {
   XColor black = {}, white = {};
   white.red = white.green = white.blue = 65535;
   for (int f = 0; f < kFrames; ++f) {
-    CursorArr[f].bits = kClock.frames[f];
+    g_busy.CursorArr[f].bits = kClock.frames[f];
     Pixmap source = XCreateBitmapFromData(
-        display, window, reinterpret_cast<const char *>(CursorArr[f].bits), 16, 16);
-    CursorArr[f].cursor = XCreatePixmapCursor(display, source, mask, &black, &white, 14, 8);
+        display, window, reinterpret_cast<const char *>(g_busy.CursorArr[f].bits), 16, 16);
+    g_busy.CursorArr[f].cursor = XCreatePixmapCursor(display, source, mask, &black, &white, 14, 8);
     XFreePixmap(display, source);
   }
   XFreePixmap(display, mask);
-  ArrowCursor = XCreateFontCursor(display, XC_left_ptr);
+  g_busy.ArrowCursor = XCreateFontCursor(display, XC_left_ptr);
 }
 
 // The clock step: the next frame on every shown clock cover.
 void changeCursor(void *) {
-  CurrCursor = CurrCursor == kFrames - 1 ? 0 : CurrCursor + 1;
-  for (BusyRecord *record = ClockRecords; record != nullptr; record = record->next)
-    if (record->shown) XDefineCursor(XtDisplay(record->widget), record->cover, CursorArr[CurrCursor].cursor);
-  FlushFirst(ClockRecords);
+  g_busy.CurrCursor = g_busy.CurrCursor == kFrames - 1 ? 0 : g_busy.CurrCursor + 1;
+  for (BusyRecord *record = g_busy.ClockRecords; record != nullptr; record = record->next)
+    if (record->shown)
+      XDefineCursor(XtDisplay(record->widget), record->cover,
+                    g_busy.CursorArr[g_busy.CurrCursor].cursor);
+  FlushFirst(g_busy.ClockRecords);
 }
 
 // Where an exception sits inside the covered widget: its own position plus
@@ -180,7 +201,7 @@ void ShowExceptions(BusyRecord *record, UiUtlBusyException *exceptions) {
       auto *node = static_cast<ExceptionNode *>(stg_malloc(sizeof(ExceptionNode)));
       if (node == nullptr) return;
       std::memset(node, 0, sizeof *node);
-      node->window = MakeInputWindow(display, record->cover, 1, 1, ArrowCursor);
+      node->window = MakeInputWindow(display, record->cover, 1, 1, g_busy.ArrowCursor);
       *link = node;
     }
     ExceptionNode *node = *link;
@@ -212,40 +233,49 @@ void HideAll(BusyRecord *list) {
 
 void uiUtlBusyCursor(Widget *widgets, int on) {
   if (!on) {
-    HideAll(WatchRecords);
+    HideAll(g_busy.WatchRecords);
     return;
   }
   if (widgets == nullptr || widgets[0] == nullptr) return;
-  if (WatchCursor == 0) WatchCursor = XCreateFontCursor(XtDisplay(widgets[0]), XC_watch);
+  if (g_busy.WatchCursor == 0)
+    g_busy.WatchCursor = XCreateFontCursor(XtDisplay(widgets[0]), XC_watch);
   for (Widget *w = widgets; *w != nullptr; ++w) {
     // A widget without a window yet has nothing to cover.
     if (!XtIsRealized(*w)) continue;
-    BusyRecord *record = FindOrAdd(&WatchRecords, *w);
+    BusyRecord *record = FindOrAdd(&g_busy.WatchRecords, *w);
     if (record == nullptr) continue;
-    if (record->cover == 0) MakeCover(record, WatchCursor);
+    if (record->cover == 0) MakeCover(record, g_busy.WatchCursor);
     XMapRaised(XtDisplay(*w), record->cover);
     record->shown = 1;
   }
-  FlushFirst(WatchRecords);
+  FlushFirst(g_busy.WatchRecords);
 }
 
 void uiUtlBusy(UiUtlBusyEntry *entries, int on) {
   if (!on) {
-    HideAll(ClockRecords);
+    HideAll(g_busy.ClockRecords);
     return;
   }
   if (entries == nullptr || entries[0].widget == nullptr) return;
-  if (CursorArr[0].cursor == 0) MakeClockCursors(entries[0].widget);
+  if (g_busy.CursorArr[0].cursor == 0) MakeClockCursors(entries[0].widget);
   for (UiUtlBusyEntry *entry = entries; entry->widget != nullptr; ++entry) {
     if (!XtIsRealized(entry->widget)) continue;
-    BusyRecord *record = FindOrAdd(&ClockRecords, entry->widget);
+    BusyRecord *record = FindOrAdd(&g_busy.ClockRecords, entry->widget);
     if (record == nullptr) continue;
-    if (record->cover == 0) MakeCover(record, CursorArr[0].cursor);
+    if (record->cover == 0) MakeCover(record, g_busy.CursorArr[0].cursor);
     if (entry->exceptions != nullptr && entry->exceptions[0].widget != nullptr)
       ShowExceptions(record, entry->exceptions);
     XMapRaised(XtDisplay(entry->widget), record->cover);
     record->shown = 1;
     imsg_set_clock_callback(changeCursor, entry->widget);
   }
-  FlushFirst(ClockRecords);
+  FlushFirst(g_busy.ClockRecords);
+}
+
+// Forgets every busy record and cursor, as at start (the covered widgets'
+// destroy callbacks then find nothing to take).
+void uiBusyResetForTests() {
+  FreeRecords(g_busy.WatchRecords);
+  FreeRecords(g_busy.ClockRecords);
+  g_busy = BusyState();
 }

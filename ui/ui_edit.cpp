@@ -15,7 +15,7 @@
 
 #include "fileutl.h"
 #include "imsg.h"
-#include "internal/ui_exec_internal.h"
+#include "ui_exec_internal.h"
 #include "pfm.h"
 #include "tsthread.h"
 #include "ui_exec.h"

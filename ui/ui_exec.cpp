@@ -13,7 +13,7 @@
 
 #include "fileutl.h"
 #include "imsg.h"
-#include "internal/ui_exec_internal.h"
+#include "ui_exec_internal.h"
 #include "ui_util_msg.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <Mrm/MrmAppl.h>
 
 #include "imsg.h"
-#include "internal/ui_uid_internal.h"
+#include "ui_uid_internal.h"
 #include "pfm.h"
 #include "tbs.h"
 #include "ui_scheme.h"

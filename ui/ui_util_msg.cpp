@@ -1,20 +1,15 @@
-// Message table of the uiUtl services; positions never move.
+// Message table of the uiUtl services, made from its rows (ui_util_msg.def).
 #include "ui_util_msg.h"
 
 namespace {
 
-const char *const kTexts[] = {
-    "Couldn't register callbacks with Mrm\n",
-    "Couldn't find UID file(s)\n",
-    "Mrm failed in MrmOpenHierarchy()\n",
-    "uiExec() callback unable to construct exec string\n\tsource string was \"%s\"\n",
-    "Unable to create editor process: %s\n",
-    "Unable to find a terminal emulator in which to run the editor.\n\tCheck your PATH "
-    "environment variable.",
-};
-const uint16_t kNumbers[] = {1, 2, 3, 4, 5, 6};
+#define MSGTABLE_FILE "ui_util_msg.def"
+#define MSGTABLE_TEXTS kTexts
+#define MSGTABLE_NUMBERS kNumbers
+#define MSGTABLE_COUNT UIUTL_MSG_COUNT
+#include "msgtable_arrays.h"
 
 }  // namespace
 
 extern "C" const MessageTableRecord _uiUtl_ui_msg_table = {
-    "ui_lib", "ui/uiUtl", 112, 6, kTexts, kNumbers};
+    "ui_lib", "ui/uiUtl", 112, UIUTL_MSG_COUNT, kTexts, kNumbers};

@@ -12,6 +12,7 @@
 #include <Xm/Text.h>
 
 #include "fileutl.h"
+#include "ui_wd_internal.h"
 #include "imsg.h"
 #include "stg.h"
 #include "wild.h"
@@ -20,12 +21,16 @@ namespace {
 
 constexpr size_t kBlock = 4096;
 
-Widget wd_text_w = nullptr;
-Widget *wd_dimP = nullptr;
-char *g_last_pwd = nullptr;  // the "PWD=" text the environment holds
+// The field's process-wide state: one record (uiWdResetForTests).
+struct WdState {
+  Widget wd_text_w = nullptr;  // the field, once uiWdInit made it ours
+  Widget *wd_dimP = nullptr;   // its dependents, ended by a null
+  char *g_last_pwd = nullptr;  // the "PWD=" text the environment holds
+};
+WdState g_wd;
 
 void set_dependents(Boolean sensitive) {
-  for (Widget *w = wd_dimP; w != nullptr && *w != nullptr; ++w) XtSetSensitive(*w, sensitive);
+  for (Widget *w = g_wd.wd_dimP; w != nullptr && *w != nullptr; ++w) XtSetSensitive(*w, sensitive);
 }
 
 void dim(Widget, XtPointer, XtPointer) { set_dependents(False); }
@@ -37,7 +42,7 @@ void report(const char *format, const char *text) {
   std::string message(length > 0 ? static_cast<size_t>(length) : 0, '\0');
   snprintf(&message[0], message.size() + 1, format, text);
   imsg_print(IMSG_INFO, "%s", -1, message.c_str());
-  if (wd_text_w != nullptr) XBell(XtDisplay(wd_text_w), 0);
+  if (g_wd.wd_text_w != nullptr) XBell(XtDisplay(g_wd.wd_text_w), 0);
 }
 
 // Only a text with a pattern character is expanded, so that a single name
@@ -56,10 +61,10 @@ void enter(const char *text, const char *path) {
     memcpy(pwd, "PWD=", 4);
     memcpy(pwd + 4, path, length + 1);
     putenv(pwd);
-    stg_free(g_last_pwd);
-    g_last_pwd = pwd;
+    stg_free(g_wd.g_last_pwd);
+    g_wd.g_last_pwd = pwd;
   }
-  if (wd_text_w != nullptr) XmTextSetString(wd_text_w, const_cast<char *>(path));
+  if (g_wd.wd_text_w != nullptr) XmTextSetString(g_wd.wd_text_w, const_cast<char *>(path));
   set_dependents(True);
 }
 
@@ -96,8 +101,8 @@ void validate(const char *text) {
 extern "C" {
 
 void uiWdInit(Widget field, Widget *dependents) {
-  wd_text_w = field;
-  wd_dimP = dependents;
+  g_wd.wd_text_w = field;
+  g_wd.wd_dimP = dependents;
   XtAddCallback(field, XmNactivateCallback, uiWdMod, nullptr);
   XtAddCallback(field, XmNvalueChangedCallback, dim, nullptr);
   char *cwd = static_cast<char *>(stg_malloc(kBlock));
@@ -107,10 +112,12 @@ void uiWdInit(Widget field, Widget *dependents) {
   stg_free(cwd);
 }
 
-char *uiWdGet(void) { return wd_text_w != nullptr ? XmTextGetString(wd_text_w) : nullptr; }
+char *uiWdGet(void) {
+  return g_wd.wd_text_w != nullptr ? XmTextGetString(g_wd.wd_text_w) : nullptr;
+}
 
 void uiWdSet(const char *path) {
-  if (wd_text_w != nullptr) XmTextSetString(wd_text_w, const_cast<char *>(path));
+  if (g_wd.wd_text_w != nullptr) XmTextSetString(g_wd.wd_text_w, const_cast<char *>(path));
   validate(path);
 }
 
@@ -122,3 +129,10 @@ void uiWdMod(Widget, XtPointer, XtPointer) {
 }
 
 }  // extern "C"
+
+// Forgets the field and its dependents (their display is gone); the PWD
+// text stays, as the environment still holds it.
+void uiWdResetForTests() {
+  g_wd.wd_text_w = nullptr;
+  g_wd.wd_dimP = nullptr;
+}

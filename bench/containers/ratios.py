@@ -4,24 +4,33 @@ item type and size, the ratio of the template's time and allocations to
 those of each standard-container counterpart (above 1: the template is
 slower or allocates more).
 
-Usage: bench/containers/ratios.py [--binary PATH] [--filter REGEX] [--min-time S]
+Usage: bench/containers/ratios.py [--binary PATH] [--build-dir DIR] [--filter REGEX]
+                                  [--min-time S]
 
-Without --binary it builds bench_kt_templates in build-bench/ first:
-optimised (-O2 -DNDEBUG), no sanitizers, no tests.
+Without --binary it builds bench_kt_templates first, outside the source
+tree (--build-dir, by default velo-bench-<tree> in the temporary
+directory): optimised (-O2 -DNDEBUG), no sanitizers, no tests.
 """
 import argparse
+import hashlib
 import json
 import os
 import re
 import subprocess
 import sys
+import tempfile
 from collections import defaultdict
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 
-def build():
-    build_dir = os.path.join(ROOT, "build-bench")
+def default_build_dir():
+    """One build directory per source tree, in the temporary directory."""
+    tree = hashlib.sha1(ROOT.encode()).hexdigest()[:8]
+    return os.path.join(tempfile.gettempdir(), "velo-bench-" + tree)
+
+
+def build(build_dir):
     subprocess.run(["cmake", "-S", ROOT, "-B", build_dir, "-G", "Ninja",
                     "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DVELO_SANITIZE=OFF",
                     "-DVELO_TESTS=OFF"], check=True, stdout=subprocess.DEVNULL)
@@ -48,10 +57,11 @@ def group(shape):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--binary")
+    ap.add_argument("--build-dir", default=default_build_dir())
     ap.add_argument("--filter", default=".")
     ap.add_argument("--min-time", default="0.05")
     args = ap.parse_args()
-    binary = args.binary or build()
+    binary = args.binary or build(args.build_dir)
     out = subprocess.run([binary, "--benchmark_format=json", "--benchmark_filter=" + args.filter,
                           "--benchmark_min_time=" + args.min_time],
                          check=True, capture_output=True, text=True).stdout

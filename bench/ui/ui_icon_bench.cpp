@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "internal/ui_icon_internal.h"
+#include "icon/ui_icon_internal.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "msgtable.h"
 
-#define GU_API __attribute__((visibility("default")))
+#include "velogu_export.h"
 
 #ifdef __cplusplus
 extern "C" {

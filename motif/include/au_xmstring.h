@@ -3,6 +3,8 @@
 #ifndef VELO_AU_XMSTRING_H
 #define VELO_AU_XMSTRING_H
 
+#include "velomotif_export.h"
+
 #include <Xm/Xm.h>
 
 #ifdef __cplusplus
@@ -11,11 +13,11 @@ extern "C" {
 
 /* A new compound string with a separator at each newline of `text`; the
  * caller frees it with XmStringFree. */
-XmString au_stringToXmString(const char *text);
+VELO_MOTIF_EXPORT XmString au_stringToXmString(const char *text);
 
 /* The text of `string`, a newline for each separator, in a new block of the
  * process heap (free). */
-char *au_XmStringToString(XmString string);
+VELO_MOTIF_EXPORT char *au_XmStringToString(XmString string);
 
 #ifdef __cplusplus
 }

@@ -3,6 +3,8 @@
 #ifndef VELO_COOP_ABORT_POPUP_H
 #define VELO_COOP_ABORT_POPUP_H
 
+#include "velomotif_export.h"
+
 #include <X11/Intrinsic.h>
 
 #ifdef __cplusplus
@@ -11,7 +13,7 @@ extern "C" {
 
 /* Makes the popup shell ("abortDialog") under parent on first use and returns
  * it; while it lives, later calls return it and ignore their arguments. */
-Widget CoopGetAbortPopup(Widget parent, XtCallbackProc cancel);
+VELO_MOTIF_EXPORT Widget CoopGetAbortPopup(Widget parent, XtCallbackProc cancel);
 
 #ifdef __cplusplus
 }

@@ -3,6 +3,8 @@
 #ifndef VELO_MOTIF_PROMPT_H
 #define VELO_MOTIF_PROMPT_H
 
+#include "velomotif_export.h"
+
 #include "imsg.h"
 #include "msgtable.h"
 
@@ -11,20 +13,20 @@ extern "C" {
 #endif
 
 /* Text, file, list, proceed and yes_no dialogs, then a null entry. */
-extern const imsg_prompt_procs_t *imsg_xm_prompt_procs;
+extern VELO_MOTIF_EXPORT const imsg_prompt_procs_t *imsg_xm_prompt_procs;
 
-/* Every later text prompt of the process hides what is typed. */
-void set_password_flag(void);
+/* Every later text dialog of the process hides what is typed, takes one
+ * line and shows no default. */
+VELO_MOTIF_EXPORT void set_password_flag(void);
 
 /* Titles and button labels of the dialogs (catalogue "motif_lib", set 2). */
-extern const MessageTableRecord _motif_motif_msg_table;
+extern VELO_MOTIF_EXPORT const MessageTableRecord _motif_motif_msg_table;
+/* Its positions, from its rows. */
 enum {
-  MOTIF_MSG_PROMPT_TITLE = 0, /* "Tarsel Prompt" */
-  MOTIF_MSG_YES = 1,
-  MOTIF_MSG_NO = 2,
-  MOTIF_MSG_ABORT = 3,
-  MOTIF_MSG_PROCEED = 4,
-  MOTIF_MSG_OK = 5
+#define MSG MSGTABLE_POSITION
+#include "motif_msg.def"
+#undef MSG
+  MOTIF_MSG_COUNT
 };
 
 #ifdef __cplusplus

@@ -4,6 +4,8 @@
 #ifndef VELO_PAD_H
 #define VELO_PAD_H
 
+#include "velomotif_export.h"
+
 #include <X11/Intrinsic.h>
 
 #include "imsg.h"
@@ -19,11 +21,11 @@ typedef struct pad_t {
 
 /* A new pad on the text widget (process heap; it lives for the process,
  * nothing here frees it). */
-pad_t *pad_init(Widget text);
+VELO_MOTIF_EXPORT pad_t *pad_init(Widget text);
 /* Makes the pad the message layer's output window. */
-void pad_usePad(pad_t *pad);
+VELO_MOTIF_EXPORT void pad_usePad(pad_t *pad);
 /* Empties the widget. */
-void pad_clear(pad_t *pad);
+VELO_MOTIF_EXPORT void pad_clear(pad_t *pad);
 
 #ifdef __cplusplus
 }

@@ -4,6 +4,8 @@
 #ifndef VELO_SNAPIN_H
 #define VELO_SNAPIN_H
 
+#include "velomotif_export.h"
+
 #include <stdint.h>
 #include <X11/Intrinsic.h>
 
@@ -49,11 +51,12 @@ typedef void (*SnapinCallback)(Widget button, XtPointer item_data, XEvent *event
 
 /* Builds every root's entries; `callback` serves every snap-in button made
  * so far and later. */
-void snapinMotifCreate(SnapinRecord *snapin, SnapinCallback callback);
+VELO_MOTIF_EXPORT void snapinMotifCreate(SnapinRecord *snapin, SnapinCallback callback);
 /* The snap-in abort pop-up (a transient shell "abortDialog" showing
  * "Running..." with a Cancel button), made on first use; later calls return
  * it and ignore their arguments. */
-Widget snapinGetAbortPopup(Widget parent, XtCallbackProc cancel, XtCallbackProc popup);
+VELO_MOTIF_EXPORT Widget snapinGetAbortPopup(Widget parent, XtCallbackProc cancel,
+                                             XtCallbackProc popup);
 
 #ifdef __cplusplus
 }

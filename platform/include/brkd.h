@@ -3,11 +3,16 @@
 #ifndef VELO_BRKD_H
 #define VELO_BRKD_H
 
+#include "velosim_export.h"
+
 #include <stdint.h>
 
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* Every call declared here is part of the outside interface. */
+#pragma GCC visibility push(default)
 
 /* What the broker knows of one host: ten texts, any of them may be null. */
 enum {
@@ -44,12 +49,14 @@ typedef struct brkd_hostinfo_opts_s {
 #define BRKD_E_BAD_RECORD 3066   /* a record or options the broker did not hand out */
 
 /* Fills *record with copies of the host's texts (freed by brkd_hostinfo_free). */
-int brkd_hostinfo(const char *host, clnt_hostinfo_s *record);
+VELO_SIM_EXPORT int brkd_hostinfo(const char *host, clnt_hostinfo_s *record);
 /* Frees the texts of a record from brkd_hostinfo. */
-int brkd_hostinfo_free(clnt_hostinfo_s record);
-int brkd_hostinfo_parse_opts(const clnt_hostinfo_s *record, brkd_hostinfo_opts_s *options);
+VELO_SIM_EXPORT int brkd_hostinfo_free(clnt_hostinfo_s record);
+VELO_SIM_EXPORT int brkd_hostinfo_parse_opts(const clnt_hostinfo_s *record, brkd_hostinfo_opts_s *options);
 /* Frees and zeroes the options. */
-int brkd_hostinfo_free_opts(brkd_hostinfo_opts_s *options);
+VELO_SIM_EXPORT int brkd_hostinfo_free_opts(brkd_hostinfo_opts_s *options);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

@@ -6,6 +6,9 @@
 extern "C" {
 #endif
 
+/* Every call declared here is part of the outside interface. */
+#pragma GCC visibility push(default)
+
 struct vob_vob_h_t_struct;
 
 #define CMD_E_NOT_FOUND 3100   /* the name denotes no object in a VOB */
@@ -21,6 +24,8 @@ int cmd_resolve_general(const char *name, int flags1, int mode, void *reserved1,
                         struct vob_vob_h_t_struct **vob, unsigned int *dbid, void *reserved2,
                         int *mtype, void *reserved3, void *reserved4, void *reserved5,
                         void *reserved6);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

@@ -2,6 +2,8 @@
 #ifndef VELO_FILEUTL_H
 #define VELO_FILEUTL_H
 
+#include "veloplatform_export.h"
+
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -9,8 +11,11 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* Every call declared here is part of the outside interface. */
+#pragma GCC visibility push(default)
 /* The current working directory into buffer (size bytes); -1 on failure. */
-int fileutl_getcwd(char *buffer, size_t size);
+VELO_PLATFORM_EXPORT int fileutl_getcwd(char *buffer, size_t size);
 
 /* Path splitting and location. Each answers 0 on success, 1 for a null or
  * empty path (or, for fileutl_path_locate, one fileutl_abspn refuses), 2
@@ -18,13 +23,14 @@ int fileutl_getcwd(char *buffer, size_t size);
  * are written only on success. */
 /* Splits path into its directory and its leaf, trailing separators ignored:
  * "/a/b" -> "/a", "b"; "b" -> ".", "b"; "/b" -> "/", "b"; "/" -> "/", "". */
-int fileutl_strip_leaf(const char *path, size_t dir_size, char *dir, size_t leaf_size,
-                       char *leaf);
+VELO_PLATFORM_EXPORT int fileutl_strip_leaf(const char *path, size_t dir_size, char *dir,
+                                            size_t leaf_size, char *leaf);
 /* Where path lives: the host's name, the absolute path on that host (as
  * fileutl_abspn gives it), and the path as other hosts reach it. Every path
  * here is local, so the last two are the same. */
-int fileutl_path_locate(const char *path, char *host, size_t host_size, char *local,
-                        size_t local_size, char *global, size_t global_size);
+VELO_PLATFORM_EXPORT int fileutl_path_locate(const char *path, char *host, size_t host_size,
+                                             char *local, size_t local_size, char *global,
+                                             size_t global_size);
 
 /* What fileutl_stat reports of a file. */
 typedef struct fileutl_stat_t {
@@ -36,10 +42,10 @@ typedef struct fileutl_stat_t {
 } fileutl_stat_t;
 /* Examines path, following symbolic links when follow is non-zero (else the
  * link itself). 0 on success, -1 with errno on failure. */
-int fileutl_stat(const char *path, int follow, fileutl_stat_t *record);
+VELO_PLATFORM_EXPORT int fileutl_stat(const char *path, int follow, fileutl_stat_t *record);
 /* Removes the file path (a link itself, never its target). flags is unused.
  * 0 on success or when nothing was there, -1 with errno otherwise. */
-int fileutl_rm(const char *path, int flags);
+VELO_PLATFORM_EXPORT int fileutl_rm(const char *path, int flags);
 /* Renames from to to, replacing to. 0 on success, 1 on failure. */
 int fileutl_rename(const char *from, const char *to);
 /* Fresh temporary files: <dir>/<prefix>XXXXXX.<ext> made exclusively with
@@ -64,15 +70,21 @@ const char *fileutl_tmpdir(void);
  * "a/b"); an absolute scope covers only absolute paths and a relative one
  * only relative paths. Null scopes and a null path cover nothing. */
 int fileutl_pname_scoped_by_list(char *const *scopes, int count, const char *path);
+VELO_PLATFORM_EXPORT int fileutl_rename(const char *from, const char *to);
+/* Creates a fresh file <dir>/<prefix>XXXXXX.<ext> exclusively (dir 0: TMPDIR
+ * when set, else /tmp), leaves its name in buffer (size bytes) and returns it
+ * open for reading and writing in binary mode; null on failure. */
+VELO_PLATFORM_EXPORT FILE *fileutl_tmpfile_ext_binary(const char *dir, const char *prefix,
+                                                      const char *ext, char *buffer, size_t size);
 
 /* Non-zero when path names an existing file of any type (links
  * followed), 0 otherwise. flags is unused. */
-int fileutl_exists(const char *path, int flags);
+VELO_PLATFORM_EXPORT int fileutl_exists(const char *path, int flags);
 
 /* The absolute path of path, links and "." and ".." resolved (realpath),
  * into buffer (size bytes). -1 when the path does not exist or its absolute
  * form does not fit. */
-int fileutl_abspn(const char *path, char *buffer, size_t size);
+VELO_PLATFORM_EXPORT int fileutl_abspn(const char *path, char *buffer, size_t size);
 /* A terminal emulator that can run a command. The texts are the stand-in's
  * own and live for the process; a format or option is null when the terminal
  * has none. */
@@ -89,7 +101,7 @@ typedef struct fileutl_terminal_t {
 } fileutl_terminal_t;
 /* Finds a terminal emulator in PATH and describes it. flags is unused.
  * 0 on success, non-zero when none is found. */
-int fileutl_find_terminal(int flags, fileutl_terminal_t *description);
+VELO_PLATFORM_EXPORT int fileutl_find_terminal(int flags, fileutl_terminal_t *description);
 /* Directory reading. A handle from fileutl_opendir (null with errno when the
  * directory cannot be opened); fileutl_readdir_r fills *entry with the next
  * entry and points *result at it, or sets *result to null at the end; it
@@ -98,10 +110,10 @@ typedef struct fileutl_dir_t fileutl_dir_t;
 typedef struct fileutl_dirent_t {
   char name[256];          /* the entry's name */
 } fileutl_dirent_t;
-fileutl_dir_t *fileutl_opendir(const char *path);
-int fileutl_readdir_r(fileutl_dir_t *dir, int flags, fileutl_dirent_t *entry,
-                      fileutl_dirent_t **result);
-void fileutl_closedir(fileutl_dir_t *dir);
+VELO_PLATFORM_EXPORT fileutl_dir_t *fileutl_opendir(const char *path);
+VELO_PLATFORM_EXPORT int fileutl_readdir_r(fileutl_dir_t *dir, int flags, fileutl_dirent_t *entry,
+                                           fileutl_dirent_t **result);
+VELO_PLATFORM_EXPORT void fileutl_closedir(fileutl_dir_t *dir);
 
 /* Pattern lookup along a colon-separated path. Looks in the path's elements
  * from index start on and answers 0 with a null-terminated array of the
@@ -111,15 +123,17 @@ void fileutl_closedir(fileutl_dir_t *dir);
  * unreadable or empty element gives an empty array, not a failure. flags,
  * mode and unused are ignored. Free the array with
  * fileutl_resolve_pattern_free. */
-int fileutl_resolve_pattern_index(const char *path, const char *pattern, int start, int flags,
+VELO_PLATFORM_EXPORT int fileutl_resolve_pattern_index(const char *path, const char *pattern, int start, int flags,
                                   int mode, int unused, char ***names, int *last);
-void fileutl_resolve_pattern_free(char **names);
+VELO_PLATFORM_EXPORT void fileutl_resolve_pattern_free(char **names);
 /* The whole file path in memory, ending in a NUL (a NUL inside the file is
  * kept); null with errno on failure (a directory: EISDIR). The other
  * arguments are unused. Release the text with fileutl_unlocate. */
-char *fileutl_locate_pname(const char *path, int flags, int mode, void *reserved1,
+VELO_PLATFORM_EXPORT char *fileutl_locate_pname(const char *path, int flags, int mode, void *reserved1,
                            void *reserved2);
-void fileutl_unlocate(char *text);
+VELO_PLATFORM_EXPORT void fileutl_unlocate(char *text);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

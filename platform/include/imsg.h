@@ -5,6 +5,8 @@
 #ifndef VELO_IMSG_H
 #define VELO_IMSG_H
 
+#include "veloplatform_export.h"
+
 #include <stddef.h>
 
 #include "msgtable.h"
@@ -12,6 +14,9 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* Every call declared here is part of the outside interface. */
+#pragma GCC visibility push(default)
 
 /* Message kinds (slots of the redirect table). */
 enum {
@@ -40,17 +45,18 @@ enum {
 
 /* Printing: with position >= 0 `table` is a MessageTableRecord and the row is
  * the format; with position -1 `table` is the format text itself. */
-int imsg_print(int kind, const void *table, int position, ...);
-int imsg_print_shared(int kind, const char *subsystem, const char *format, int position, ...);
-int imsg_sprintf(char *buffer, const void *table, int position, ...);
+VELO_PLATFORM_EXPORT int imsg_print(int kind, const void *table, int position, ...);
+VELO_PLATFORM_EXPORT int imsg_print_shared(int kind, const char *subsystem, const char *format,
+                                           int position, ...);
+VELO_PLATFORM_EXPORT int imsg_sprintf(char *buffer, const void *table, int position, ...);
 
-void imsg_set_app_name(const char *name);
-const char *imsg_get_app_name(void);
-const char *imsg_strerror(int number);
+VELO_PLATFORM_EXPORT void imsg_set_app_name(const char *name);
+VELO_PLATFORM_EXPORT const char *imsg_get_app_name(void);
+VELO_PLATFORM_EXPORT const char *imsg_strerror(int number);
 
 /* Trace gates: IMSG_VERBOSITY (default 1) and IMSG_TRACE ("sub:N,sub:N" or "all:N"). */
-int imsg_get_desired_verbosity(void);
-int imsg_should_trace(const char *subsystem, int level);
+VELO_PLATFORM_EXPORT int imsg_get_desired_verbosity(void);
+VELO_PLATFORM_EXPORT int imsg_should_trace(const char *subsystem, int level);
 
 /* Output window: later messages go to proc(ctx, text); an all-zero record
  * restores the terminal. The record's two words are copied. */
@@ -58,19 +64,23 @@ typedef struct imsg_window_t {
   int (*proc)(void *ctx, const char *text);
   void *ctx;
 } imsg_window_t;
-void imsg_use_window(const imsg_window_t *record);
+VELO_PLATFORM_EXPORT void imsg_use_window(const imsg_window_t *record);
 
 /* Redirect procedures: one per kind, one shared context. */
 typedef void (*imsg_redirect_proc_t)(void *context, char *text);
-void imsg_get_redirect_procs(int count, imsg_redirect_proc_t *procs_out, void **context_out);
-void imsg_set_redirect_procs(const imsg_redirect_proc_t *procs, int count, void *context);
+VELO_PLATFORM_EXPORT void imsg_get_redirect_procs(int count, imsg_redirect_proc_t *procs_out,
+                                                  void **context_out);
+VELO_PLATFORM_EXPORT void imsg_set_redirect_procs(const imsg_redirect_proc_t *procs, int count,
+                                                  void *context);
+VELO_PLATFORM_EXPORT void imsg_get_redirect_procs(int count, imsg_redirect_proc_t *procs_out, void **context_out);
+VELO_PLATFORM_EXPORT void imsg_set_redirect_procs(const imsg_redirect_proc_t *procs, int count, void *context);
 /* Output redirection: the stand-in knows only the all-null form, which drops
  * every capture (redirect procedures and output window) so that the next
  * message reaches the terminal. Non-null arguments are ignored. */
-void imsg_redirect_output(void *output, void *context, void *error_output, void *reserved);
+VELO_PLATFORM_EXPORT void imsg_redirect_output(void *output, void *context, void *error_output, void *reserved);
 
 /* Writes src without the layer's style characters into dst (strlen(src)+1 bytes). */
-void imsg_strip_style_chars(char *dst, const char *src);
+VELO_PLATFORM_EXPORT void imsg_strip_style_chars(char *dst, const char *src);
 
 /* Installable prompt procedures: five slots, then a null entry. Each slot gets
  * the prompt call's arguments with the parent appended. */
@@ -92,22 +102,26 @@ typedef struct imsg_prompt_procs_t {
   imsg_prompt_yes_no_proc_t yes_no;
   void *end; /* always null */
 } imsg_prompt_procs_t;
-void imsg_use_prompt_procs(const imsg_prompt_procs_t *table, void *parent);
+VELO_PLATFORM_EXPORT void imsg_use_prompt_procs(const imsg_prompt_procs_t *table, void *parent);
 
-int imsg_prompt_text(const char *prompt, const char *def, int multi_line, char **text_out);
-int imsg_prompt_file(const char *prompt, const char *def, const char *directory,
-                     const char *pattern, char **text_out);
-int imsg_prompt_list(const char *prompt, char **items, int *preselect, int choices,
-                     int **selected_out);
-int imsg_prompt_proceed(int type, const char *prompt, int mask, int def);
-int imsg_prompt_yes_no(int type, const char *prompt, int mask, int def);
+VELO_PLATFORM_EXPORT int imsg_prompt_text(const char *prompt, const char *def, int multi_line,
+                                          char **text_out);
+VELO_PLATFORM_EXPORT int imsg_prompt_file(const char *prompt, const char *def,
+                                          const char *directory, const char *pattern,
+                                          char **text_out);
+VELO_PLATFORM_EXPORT int imsg_prompt_list(const char *prompt, char **items, int *preselect,
+                                          int choices, int **selected_out);
+VELO_PLATFORM_EXPORT int imsg_prompt_proceed(int type, const char *prompt, int mask, int def);
+VELO_PLATFORM_EXPORT int imsg_prompt_yes_no(int type, const char *prompt, int mask, int def);
 /* Later terminal text prompts read without echo. */
-void imsg_set_prompt_password(int flag);
+VELO_PLATFORM_EXPORT void imsg_set_prompt_password(int flag);
 
 /* Clock: a procedure the layer calls while it works (busy cursors). */
 typedef void (*imsg_clock_proc_t)(void *context);
-void imsg_set_clock_callback(imsg_clock_proc_t proc, void *context);
-void imsg_clock(void);
+VELO_PLATFORM_EXPORT void imsg_set_clock_callback(imsg_clock_proc_t proc, void *context);
+VELO_PLATFORM_EXPORT void imsg_clock(void);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

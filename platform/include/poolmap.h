@@ -2,6 +2,8 @@
 #ifndef VELO_POOLMAP_H
 #define VELO_POOLMAP_H
 
+#include "velosim_export.h"
+
 #include <stddef.h>
 #include <stdint.h>
 
@@ -10,6 +12,9 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* Every call declared here is part of the outside interface. */
+#pragma GCC visibility push(default)
 
 /* One pool of a parsed map: its name, a zero-ended text in the caller's area. */
 typedef struct poolmap_rec_s {
@@ -34,8 +39,10 @@ typedef struct poolmap_rec_s {
  * records (sources in *names, targets in *targets), arrays and names all
  * allocated in area (freed with it; null arrays for no pair). Otherwise a
  * code, one printed error, *count 0 and null arrays. flags must be 0. */
-int poolmap_crack_mapstring_and_check(const char *text, stg_area_t area, int flags, int *count,
+VELO_SIM_EXPORT int poolmap_crack_mapstring_and_check(const char *text, stg_area_t area, int flags, int *count,
                                       poolmap_rec_t **names, poolmap_rec_t **targets);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

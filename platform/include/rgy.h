@@ -17,6 +17,8 @@
 #ifndef VELO_RGY_H
 #define VELO_RGY_H
 
+#include "velosim_export.h"
+
 #include <stddef.h>
 #include <stdint.h>
 
@@ -25,6 +27,9 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* Every call declared here is part of the outside interface. */
+#pragma GCC visibility push(default)
 
 typedef struct rgy_entry_h_t_struct rgy_entry_h_t_struct;
 typedef struct rgy_cursor_h_t_struct rgy_cursor_h_t_struct;
@@ -63,54 +68,56 @@ typedef int32_t rgy_key_t;
 /* Lookups: fill at most max entries (the capacity of entries) and set
  * *count. region null searches every region; any other text is that region
  * exactly (kinds 0, 2 and 4 have none). Texts compare exactly. flags is 0. */
-int rgy_findbystring_entry(long kind, int flags, const char *region, rgy_key_t key,
+VELO_SIM_EXPORT int rgy_findbystring_entry(long kind, int flags, const char *region, rgy_key_t key,
                            const char *text, rgy_cursor_h_t_struct **cursor, int max,
                            rgy_entry_h_t_struct **entries, int *count);
-int rgy_findbyuuid_entry(long kind, int flags, const char *region, rgy_key_t key,
+VELO_SIM_EXPORT int rgy_findbyuuid_entry(long kind, int flags, const char *region, rgy_key_t key,
                          const tbs_uuid_s *uuid, rgy_cursor_h_t_struct **cursor, int max,
                          rgy_entry_h_t_struct **entries, int *count);
 /* Every entry of a kind (in a region), in registry order. */
-int rgy_get_entry(long kind, int flags, const char *region, rgy_cursor_h_t_struct **cursor, int max,
+VELO_SIM_EXPORT int rgy_get_entry(long kind, int flags, const char *region, rgy_cursor_h_t_struct **cursor, int max,
                   rgy_entry_h_t_struct **entries, int *count);
 
 /* *text points into the entry, valid until the entry is deleted or the field
  * set again; RGY_NOT_FOUND when absent (a uuid field reads as its text). */
-int rgy_getstring_from_entry_const(const rgy_entry_h_t_struct *entry, rgy_key_t key,
+VELO_SIM_EXPORT int rgy_getstring_from_entry_const(const rgy_entry_h_t_struct *entry, rgy_key_t key,
                                    const char **text);
 /* Copies 16 bytes; RGY_NOT_FOUND when absent or not a uuid. */
-int rgy_getuuid_from_entry_fast(const rgy_entry_h_t_struct *entry, rgy_key_t key, tbs_uuid_s *uuid);
+VELO_SIM_EXPORT int rgy_getuuid_from_entry_fast(const rgy_entry_h_t_struct *entry, rgy_key_t key, tbs_uuid_s *uuid);
 
 /* A new empty entry owned by the caller. */
-int rgy_create_entry(long kind, int flags, rgy_entry_h_t_struct **entry);
+VELO_SIM_EXPORT int rgy_create_entry(long kind, int flags, rgy_entry_h_t_struct **entry);
 /* Insert or replace a field; RGY_E_FIELD when it cannot be set. */
-int rgy_setstring_in_entry(rgy_entry_h_t_struct *entry, rgy_key_t key, const char *text);
-int rgy_setuuid_in_entry(rgy_entry_h_t_struct *entry, rgy_key_t key, const tbs_uuid_s *uuid);
+VELO_SIM_EXPORT int rgy_setstring_in_entry(rgy_entry_h_t_struct *entry, rgy_key_t key, const char *text);
+VELO_SIM_EXPORT int rgy_setuuid_in_entry(rgy_entry_h_t_struct *entry, rgy_key_t key, const tbs_uuid_s *uuid);
 /* Copies the entry into the registry; the caller keeps it. The registry
  * checks no key: uniqueness is the caller's business. */
-int rgy_add_entry(long kind, const rgy_entry_h_t_struct *entry);
+VELO_SIM_EXPORT int rgy_add_entry(long kind, const rgy_entry_h_t_struct *entry);
 
 /* Frees and nulls. */
-int rgy_delete_entry(rgy_entry_h_t_struct **entry);
-int rgy_close_cursor(rgy_cursor_h_t_struct **cursor);
+VELO_SIM_EXPORT int rgy_delete_entry(rgy_entry_h_t_struct **entry);
+VELO_SIM_EXPORT int rgy_close_cursor(rgy_cursor_h_t_struct **cursor);
 
 /* This host's default region; the text belongs to the client. */
-int rgy_get_default_region(const char **name);
+VELO_SIM_EXPORT int rgy_get_default_region(const char **name);
 
 /* Removes every entry of the kind (in the region, or in any region when it
  * is null) whose key field holds the text (a uuid field by its text form);
  * RGY_NOT_FOUND, with a message, when none does. flags is 0. */
-int rgy_remove_by_string(long kind, int flags, const char *region, rgy_key_t key,
+VELO_SIM_EXPORT int rgy_remove_by_string(long kind, int flags, const char *region, rgy_key_t key,
                          const char *text);
 
 /* The registry server's host name (which is 2); the text belongs to the
  * client. RGY_E_NO_SERVER when none is configured. */
 #define RGY_E_NO_SERVER 3067
-int rgy_get_server_host(int which, int flags, const char **name);
+VELO_SIM_EXPORT int rgy_get_server_host(int which, int flags, const char **name);
 
 /* The registry password check (which is 3): 0 accepted, RGY_E_REFUSED
  * refused. Nothing printed ever shows the password. */
 #define RGY_E_REFUSED 1063
-int rgy_chk_access(int which, int flags, const char *password);
+VELO_SIM_EXPORT int rgy_chk_access(int which, int flags, const char *password);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

@@ -2,12 +2,17 @@
 #ifndef VELO_TBS_H
 #define VELO_TBS_H
 
+#include "veloplatform_export.h"
+
 #include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* Every call declared here is part of the outside interface. */
+#pragma GCC visibility push(default)
 
 /* Identifiers: 16 bytes each. A uuid names replicas, families, views and
  * observers; an object id names an object inside a VOB. Both share the
@@ -18,8 +23,8 @@ typedef struct tbs_uuid_s {
 typedef struct tbs_oid_s {
   uint8_t bytes[16];
 } tbs_oid_s;
-extern const tbs_uuid_s TBS_UUID_NULL; /* all zero */
-extern const tbs_oid_s TBS_OID_NULL;   /* all zero */
+extern VELO_PLATFORM_EXPORT const tbs_uuid_s TBS_UUID_NULL; /* all zero */
+extern VELO_PLATFORM_EXPORT const tbs_oid_s TBS_OID_NULL;   /* all zero */
 
 /* Text forms, sizes including the terminating zero:
  *   standard: "0123abcd-4567-89ab-cdef-0123456789ab" (8-4-4-4-12 hex digits)
@@ -32,26 +37,26 @@ extern const tbs_oid_s TBS_OID_NULL;   /* all zero */
 #define TBS_E_BAD_ID_TEXT 3010  /* text is not an id in the asked form */
 #define TBS_E_NO_RANDOM 3011    /* no randomness for a fresh id */
 
-int tbs_uuid_eq(const tbs_uuid_s *a, const tbs_uuid_s *b);
-int tbs_oid_eq(const tbs_oid_s *a, const tbs_oid_s *b);
+VELO_PLATFORM_EXPORT int tbs_uuid_eq(const tbs_uuid_s *a, const tbs_uuid_s *b);
+VELO_PLATFORM_EXPORT int tbs_oid_eq(const tbs_oid_s *a, const tbs_oid_s *b);
 /* Negative, 0 or positive as a orders before, with or after b (bytewise). */
-int tbs_uuid_cmp(const tbs_uuid_s *a, const tbs_uuid_s *b);
-int tbs_oid_cmp(const tbs_oid_s *a, const tbs_oid_s *b);
+VELO_PLATFORM_EXPORT int tbs_uuid_cmp(const tbs_uuid_s *a, const tbs_uuid_s *b);
+VELO_PLATFORM_EXPORT int tbs_oid_cmp(const tbs_oid_s *a, const tbs_oid_s *b);
 /* 0 and 16 fresh bytes, or a code with *id untouched. */
-int tbs_uuid_gen(tbs_uuid_s *id);
-int tbs_str_to_uuid(const char *text, tbs_uuid_s *id);
-int tbs_dstr_to_uuid(const char *text, tbs_uuid_s *id);
-int tbs_str_to_oid(const char *text, tbs_oid_s *id);
-int tbs_dstr_to_oid(const char *text, tbs_oid_s *id);
+VELO_PLATFORM_EXPORT int tbs_uuid_gen(tbs_uuid_s *id);
+VELO_PLATFORM_EXPORT int tbs_str_to_uuid(const char *text, tbs_uuid_s *id);
+VELO_PLATFORM_EXPORT int tbs_dstr_to_uuid(const char *text, tbs_uuid_s *id);
+VELO_PLATFORM_EXPORT int tbs_str_to_oid(const char *text, tbs_oid_s *id);
+VELO_PLATFORM_EXPORT int tbs_dstr_to_oid(const char *text, tbs_oid_s *id);
 /* Write the text form into buffer (TBS_UUID_STR_MAX or TBS_UUID_DSTR_MAX
  * bytes) and return buffer. */
-char *tbs_uuid_to_str(const tbs_uuid_s *id, char *buffer);
-char *tbs_uuid_to_dstr(const tbs_uuid_s *id, char *buffer);
-char *tbs_oid_to_str(const tbs_oid_s *id, char *buffer);
-char *tbs_oid_to_dstr(const tbs_oid_s *id, char *buffer);
+VELO_PLATFORM_EXPORT char *tbs_uuid_to_str(const tbs_uuid_s *id, char *buffer);
+VELO_PLATFORM_EXPORT char *tbs_uuid_to_dstr(const tbs_uuid_s *id, char *buffer);
+VELO_PLATFORM_EXPORT char *tbs_oid_to_str(const tbs_oid_s *id, char *buffer);
+VELO_PLATFORM_EXPORT char *tbs_oid_to_dstr(const tbs_oid_s *id, char *buffer);
 /* A 32-bit hash; equal ids hash alike. */
-uint32_t tbs_uuid_to_hash32(const tbs_uuid_s *id);
-uint32_t tbs_oid_to_hash32(const tbs_oid_s *id);
+VELO_PLATFORM_EXPORT uint32_t tbs_uuid_to_hash32(const tbs_uuid_s *id);
+VELO_PLATFORM_EXPORT uint32_t tbs_oid_to_hash32(const tbs_oid_s *id);
 
 /* Product directories. Each writes into the caller's buffer, which must hold
  * at least TBS_PRODUCT_DIR_MAX bytes; nothing longer is ever written (a
@@ -62,23 +67,24 @@ uint32_t tbs_oid_to_hash32(const tbs_oid_s *id);
 #define TBS_VELO_HOME_MAX 512
 #define TBS_DEFAULT_HOME "/opt/velo"
 /* $VELO_HOME/ followed by `tail` (may be null) */
-char *tbs_product_dir(char *buffer, const char *tail);
+VELO_PLATFORM_EXPORT char *tbs_product_dir(char *buffer, const char *tail);
 /* $VELO_HOME/common/ followed by `tail` (may be null) */
-char *tbs_product_common_dir(char *buffer, const char *tail);
+VELO_PLATFORM_EXPORT char *tbs_product_common_dir(char *buffer, const char *tail);
 /* $VELO_HOME/bin */
-char *tbs_product_tool_dir(char *buffer);
+VELO_PLATFORM_EXPORT char *tbs_product_tool_dir(char *buffer);
 /* $VELO_HOME/lib/uid, with `tail` (may be null) below it */
-char *tbs_product_ui_uid_dir(char *buffer, const char *tail);
+VELO_PLATFORM_EXPORT char *tbs_product_ui_uid_dir(char *buffer, const char *tail);
 /* $VELO_HOME/config, with `tail` (may be null) below it */
-char *tbs_product_ui_config_dir(char *buffer, const char *tail);
+VELO_PLATFORM_EXPORT char *tbs_product_ui_config_dir(char *buffer, const char *tail);
+VELO_PLATFORM_EXPORT char *tbs_product_ui_config_dir(char *buffer, const char *tail);
 /* Status codes from system error numbers: 0 stays 0, any other number e
  * becomes TBS_ERRNO_BASE + e. tbs_strerror gives a static text for any
  * code, never null: the system's text for a mapped error number, the
  * stand-in's own for the codes it knows, "unknown error <code>" otherwise
  * (kept in a buffer that the next such call overwrites). */
 #define TBS_ERRNO_BASE 4000
-int tbs_errno2status(int error_number);
-const char *tbs_strerror(int code);
+VELO_PLATFORM_EXPORT int tbs_errno2status(int error_number);
+VELO_PLATFORM_EXPORT const char *tbs_strerror(int code);
 
 /* The view root: with tag null the host's view-root directory, else the
  * directory <view root>/<tag> through which that view is reached. Written
@@ -95,11 +101,12 @@ int tbs_view_root(char *buf, size_t len, const char *tag);
  * every "@@" marker is taken out, and the text is cut at the first "%%"
  * (the simulated VOBs' version extension). Null is left alone. */
 void tbs_strip_ver_ext_chars(char *text);
+VELO_PLATFORM_EXPORT int tbs_view_root(char *buf, size_t len, const char *tag);
 /* Prints "<app>: Internal error (<component>, <source>:<line>): " and the
  * text of (table, position) formatted with the arguments, as an error
  * message; returns. flags is unused. */
-void tbs_log_int_error(const char *component, const void *table, int position,
-                       const char *source, int line, int flags, ...);
+VELO_PLATFORM_EXPORT void tbs_log_int_error(const char *component, const void *table, int position,
+                                            const char *source, int line, int flags, ...);
 
 
 /* File status as the base services report it (natural layout). */
@@ -118,6 +125,8 @@ typedef struct tbs_fstat_db_s {
 /* lstat of path (flags 0) into *st; 0, or non-zero with *error set to
  * tbs_errno2status(errno) and *st untouched. */
 int tbs_get_fstat_db(const char *path, int flags, tbs_fstat_db_s *st, int *error);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

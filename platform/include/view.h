@@ -9,6 +9,8 @@
 #ifndef VELO_VIEW_H
 #define VELO_VIEW_H
 
+#include "velosim_export.h"
+
 #include <stddef.h>
 #include <stdint.h>
 
@@ -18,6 +20,9 @@
 extern "C" {
 #endif
 
+/* Every call declared here is part of the outside interface. */
+#pragma GCC visibility push(default)
+
 /* Codes. */
 #define VIEW_NO_VIEW 1003          /* no view is set, or the place is in no view */
 #define VIEW_E_UNKNOWN_TAG 3080    /* no view of that tag */
@@ -25,7 +30,7 @@ extern "C" {
 
 /* Whether the tag names a snapshot view: *answer 1 for a snapshot view, 0
  * for a dynamic one (a view may be configured to answer otherwise). */
-int view_ws_is_ws_tag(const char *tag, int *answer);
+VELO_SIM_EXPORT int view_ws_is_ws_tag(const char *tag, int *answer);
 
 /* The set view (current_view_info) or the view that holds the working
  * directory (cdview_view_info, from getcwd()): its tag into tag (tag_len
@@ -33,20 +38,20 @@ int view_ws_is_ws_tag(const char *tag, int *answer);
  * directory it is reached through (root, root_len bytes), whether it is a
  * snapshot view, the host that stores it (host, host_len bytes). flags is
  * 0. VIEW_NO_VIEW when there is no such view; nothing is printed then. */
-int view_current_view_info(char *tag, size_t tag_len, tbs_uuid_s *uuid, char *root,
+VELO_SIM_EXPORT int view_current_view_info(char *tag, size_t tag_len, tbs_uuid_s *uuid, char *root,
                            size_t root_len, int *is_snapshot, char *host, size_t host_len,
                            int flags);
-int view_cdview_view_info(char *tag, size_t tag_len, tbs_uuid_s *uuid, char *root,
+VELO_SIM_EXPORT int view_cdview_view_info(char *tag, size_t tag_len, tbs_uuid_s *uuid, char *root,
                           size_t root_len, int *is_snapshot, char *host, size_t host_len,
                           int flags);
 
 /* Registers the view of that tag on this host and starts it (flags 1):
  * the directory <view root>/<tag> is made. The tag must be one path
  * component. */
-int view_register_view_tag(const char *tag, int flags);
+VELO_SIM_EXPORT int view_register_view_tag(const char *tag, int flags);
 /* The view of that tag becomes the set view and the process changes into
  * the directory it is reached through. On failure neither changes. */
-int view_set_current_view_chdir(const char *tag);
+VELO_SIM_EXPORT int view_set_current_view_chdir(const char *tag);
 
 /* View servers. A server handle reaches the server of one view; each
  * handle handed out is freed once with view_free_handle. Codes as above;
@@ -99,6 +104,8 @@ int view_get_xstat(const char *path, int flags, view_xstat_s *xstat, tbs_oid_s *
  * arguments are unused (null). */
 int view_lget_xstat_credmap(const char *path, int flags, view_xstat_s *xstat, void *a, void *b,
                             void *c, void *d);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

@@ -2,6 +2,8 @@
 #ifndef VELO_VOB_H
 #define VELO_VOB_H
 
+#include "velosim_export.h"
+
 #include <stddef.h>
 #include <stdint.h>
 #include <time.h>
@@ -12,14 +14,17 @@
 extern "C" {
 #endif
 
+/* Every call declared here is part of the outside interface. */
+#pragma GCC visibility push(default)
+
 /* Durations are whole seconds. days_to_duration gives 0 for negative (or
  * NaN) days and saturates at 0xFFFFFFFE, so that a finite number of days
  * never yields 0xFFFFFFFF, which callers keep for "unbounded". */
-float vob_utl_duration_to_days(unsigned duration);
-unsigned vob_utl_days_to_duration(float days);
+VELO_SIM_EXPORT float vob_utl_duration_to_days(unsigned duration);
+VELO_SIM_EXPORT unsigned vob_utl_days_to_duration(float days);
 
 /* Mounted test: non-zero when the mount pathname is mounted on this host. */
-int vob_utl_is_mounted_vob_pname(const char *pname);
+VELO_SIM_EXPORT int vob_utl_is_mounted_vob_pname(const char *pname);
 /* The view that holds path (relative to the working directory when not
  * absolute): a path under <view root>/<tag> or under a snapshot root gives
  * that view's tag in tag (tag_len bytes). Every further out argument may be
@@ -27,7 +32,7 @@ int vob_utl_is_mounted_vob_pname(const char *pname);
  * root_len bytes), the rest of the path below it (rest, rest_len bytes),
  * whether it is a snapshot view. flags is 0. 1003 when the path is in no
  * view; unless quiet, a failure other than that prints a message. */
-int vob_utl_get_view_from_path(const char *path, int quiet, size_t tag_len, char *tag,
+VELO_SIM_EXPORT int vob_utl_get_view_from_path(const char *path, int quiet, size_t tag_len, char *tag,
                                tbs_uuid_s *uuid, char *root, size_t root_len, char *rest,
                                size_t rest_len, int *is_snapshot, int flags);
 /* ---- Object selectors and meta-types ----
@@ -88,28 +93,28 @@ typedef int vob_mtype_t;
  * *kind and the specifier and context (possibly empty) as zero-ended texts of
  * at most spec_len and context_len bytes. Otherwise a code, one printed
  * error, and nothing written. */
-int vob_utl_parse_objsel(const char *text, vob_objsel_kind_t start_kind, vob_objsel_kind_t *kind,
+VELO_SIM_EXPORT int vob_utl_parse_objsel(const char *text, vob_objsel_kind_t start_kind, vob_objsel_kind_t *kind,
                          size_t spec_len, char *spec, size_t context_len, char *context);
 /* Writes the selector text of (kind, name, context) into buffer (len bytes):
  * kind 0 and 1 without a prefix, kind 1 and 4 without a context, every other
  * kind as "KIND:NAME" with "@CONTEXT" when the context is not empty. 0, or a
  * code and one printed error (unknown kind, empty name, too long) with the
  * buffer untouched. */
-int vob_utl_create_objsel(vob_objsel_kind_t kind, const char *name, const char *context,
+VELO_SIM_EXPORT int vob_utl_create_objsel(vob_objsel_kind_t kind, const char *name, const char *context,
                           size_t len, char *buffer);
 /* The kind of a kind name (exact, lower case); 0 for any other text. */
-vob_objsel_kind_t vob_utl_str_to_objsel_kind(const char *name);
+VELO_SIM_EXPORT vob_objsel_kind_t vob_utl_str_to_objsel_kind(const char *name);
 /* The kind that names objects of a meta-type: the type kinds for their
  * meta-types, 4 for a VOB (1), 12 for a hyperlink (10), 13 for a pool (24),
  * 1 for file-system and view-private objects, 0 otherwise. */
-vob_objsel_kind_t vob_utl_mtype_to_objsel_kind(vob_mtype_t mtype);
+VELO_SIM_EXPORT vob_objsel_kind_t vob_utl_mtype_to_objsel_kind(vob_mtype_t mtype);
 /* The meta-type a kind names (see the kind list); 0 for kinds 0 to 3. */
-vob_mtype_t vob_utl_objsel_kind_to_mtype(vob_objsel_kind_t kind);
+VELO_SIM_EXPORT vob_mtype_t vob_utl_objsel_kind_to_mtype(vob_objsel_kind_t kind);
 /* The kind's name; "unknown" outside the table. Static text. */
-const char *vob_utl_objsel_kind_to_str(vob_objsel_kind_t kind);
+VELO_SIM_EXPORT const char *vob_utl_objsel_kind_to_str(vob_objsel_kind_t kind);
 /* The meta-type's name ("file element", "version", ...); "unknown" for 0 and
  * numbers outside 1 to 44. Static text. */
-const char *vob_utl_mtype_to_str(vob_mtype_t mtype);
+VELO_SIM_EXPORT const char *vob_utl_mtype_to_str(vob_mtype_t mtype);
 /* Typed values: a value type and its payload. Strings and opaque bytes live
  * on the heap; the other types hold their payload in the record. */
 typedef int vob_vtype_t;
@@ -146,16 +151,16 @@ typedef struct vob_value_s {
  * str_to_value: 0 and *out built by the library (release it with
  * vob_val_free_value), or a code with a message printed and *out of type
  * none. flags is 1 for callers of this library. */
-int vob_val_str_to_value(vob_vtype_t type, const char *text, int flags, vob_value_s *out);
+VELO_SIM_EXPORT int vob_val_str_to_value(vob_vtype_t type, const char *text, int flags, vob_value_s *out);
 /* Releases what str_to_value put on the heap; the record keeps its type. */
-void vob_val_free_value(vob_value_s *value);
+VELO_SIM_EXPORT void vob_val_free_value(vob_value_s *value);
 /* 0 and *text in storage the caller frees with stg_free, or a code. */
-int vob_val_value_to_str(const vob_value_s *value, int style, int flags, char **text);
+VELO_SIM_EXPORT int vob_val_value_to_str(const vob_value_s *value, int style, int flags, char **text);
 /* 0 and *equal (non-zero when equal; values of two types are unequal, two
  * of type none equal), or a code for a type outside 0 to 5. */
-int vob_val_eq_value(const vob_value_s *a, const vob_value_s *b, int *equal);
+VELO_SIM_EXPORT int vob_val_eq_value(const vob_value_s *a, const vob_value_s *b, int *equal);
 /* 0 and *sign ordering a against b, or a code for two types or type none. */
-int vob_val_cmp_value(const vob_value_s *a, const vob_value_s *b, int *sign);
+VELO_SIM_EXPORT int vob_val_cmp_value(const vob_value_s *a, const vob_value_s *b, int *sign);
 
 
 /* ---- Open VOBs, their objects, locks, owner and views ----
@@ -313,6 +318,8 @@ int vob_ob_protectvob_scan(vob_vob_h_t_struct *h, const struct credutl_sid_s *ow
                            const struct credutl_sid_s *old_groups, int old_count, int *a,
                            int *b, int *more, void **context);
 int vob_ob_protectvob(vob_vob_h_t_struct *h, int a, int b, void **context);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

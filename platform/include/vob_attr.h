@@ -17,6 +17,9 @@
 extern "C" {
 #endif
 
+/* Every call declared here is part of the outside interface. */
+#pragma GCC visibility push(default)
+
 #define VOB_E_UNPARSABLE 3113 /* a value text the kind cannot read */
 #define VOB_E_IN_USE 3114     /* a type still in use, deleted without force */
 #define VOB_E_PREDEFINED 3115 /* a type the VOB made for itself */
@@ -172,6 +175,8 @@ int vob_trtype_delete(vob_vob_h_t_struct *h, uint32_t dbid, int force, int f2,
                       const char *view_tag, int f3, const vob_event_info_s *event);
 int vob_rptype_delete(vob_vob_h_t_struct *h, uint32_t dbid, int force, const char *view_tag,
                       const vob_event_info_s *event);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

@@ -22,6 +22,9 @@
 extern "C" {
 #endif
 
+/* Every call declared here is part of the outside interface. */
+#pragma GCC visibility push(default)
+
 #define VOB_VER_EXT_MARKER "%%"
 
 #define VOB_E_NOT_CHECKED_OUT 3120 /* no checkout of this view there */
@@ -128,6 +131,8 @@ typedef struct view_ws_obj_s {
 int view_ws_lookup_pn(const char *spec, int a, int b, int c, void *out1, view_ws_obj_s *out2,
                       void *out3, void *out4, void *out5, void *out6, tbs_uuid_s *out7,
                       void *out8, void *out9, void *out10, size_t len, char *out11);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

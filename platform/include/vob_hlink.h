@@ -20,6 +20,9 @@
 extern "C" {
 #endif
 
+/* Every call declared here is part of the outside interface. */
+#pragma GCC visibility push(default)
+
 /* The arrow record of a hyperlink handle: 27 words, byte for byte. */
 typedef struct vob_hlink_arrow_s {
   uint32_t word0;
@@ -101,6 +104,8 @@ int vob_ver_find_merge(vob_vob_h_t_struct *h, uint32_t ver, uint32_t other, uint
 /* Well-known hyperlink types every VOB has. */
 #define VOB_WKOBJ_GUARD_HLTYPE 26
 #define VOB_WKOBJ_MERGE_HLTYPE 27
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

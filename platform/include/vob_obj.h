@@ -19,6 +19,9 @@
 extern "C" {
 #endif
 
+/* Every call declared here is part of the outside interface. */
+#pragma GCC visibility push(default)
+
 #define VOB_E_NAME_TAKEN 3111 /* another object of that meta-type has the name */
 #define VOB_E_LOCKED 3112     /* the object is locked already */
 
@@ -89,6 +92,8 @@ int vob_obj_has_hlink(vob_vob_h_t_struct *h, uint32_t dbid, uint32_t type, int f
 
 /* The library's object cache (a and c recorded only). */
 int vob_ob_all_cache_action(int a, vob_cache_actn_t action, int c);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

@@ -19,6 +19,9 @@
 extern "C" {
 #endif
 
+/* Every call declared here is part of the outside interface. */
+#pragma GCC visibility push(default)
+
 /* 0 null, 1 a version per element, 2 per branch, 3 per version. */
 typedef int32_t vob_occurs_t;
 /* 0 none, 1 global, 2 local; 3 (as is) keeps the stored value when sent. */
@@ -93,6 +96,8 @@ int vob_rptype_get_info(vob_vob_h_t_struct *h, uint32_t dbid, stg_area_t area,
 int vob_rptype_free_info(vob_vob_h_t_struct *h, vob_rptype_info_s *info);
 int vob_rptype_redefine(vob_vob_h_t_struct *h, uint32_t dbid, const vob_rptype_info_s *info,
                         const char *view_tag, const vob_event_info_s *event);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

@@ -16,6 +16,9 @@
 extern "C" {
 #endif
 
+/* Every call declared here is part of the outside interface. */
+#pragma GCC visibility push(default)
+
 #define WS_E_NOT_SNAPSHOT 3090   /* the view is no snapshot view, or the path is in none */
 #define WS_E_BAD_HANDLE 3091     /* a null handle or one already freed */
 #define WS_E_BAD_ARGUMENT 3092
@@ -44,6 +47,8 @@ int ws_load_scopes(ws_handle_t handle, const char *const *list, int count);
  * (tag_len bytes). Zero otherwise, also when the tag does not fit. */
 int ws_get_view_by_ws_root(const char *path, ws_view_record_s *record, size_t tag_len,
                            char *tag);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

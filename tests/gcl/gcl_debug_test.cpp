@@ -14,6 +14,7 @@
 
 #include "gcl_assert.h"
 #include "gcl_debug.h"
+#include "gcl_status.h"
 #include "support/process.h"
 #include "support/tempdir.h"
 #include "sim_test.h"

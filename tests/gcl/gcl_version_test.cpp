@@ -10,7 +10,15 @@
 #include "gcl_msg_tables.h"
 #include "libvelogcl.h"
 
+#include "support/msgtable_rows.h"
+
 namespace {
+
+// The file the library was loaded from, whatever its version suffix.
+const char* loaded_file(void* symbol) {
+  Dl_info info{};
+  return dladdr(symbol, &info) ? info.dli_fname : "";
+}
 
 TEST(GclVersion, LineIsPaddedAndPrintedAsFormatted) {
   char buffer[LIBVELO_VERID_BUFSIZE];
@@ -39,7 +47,8 @@ TEST(GclVersion, NoticeBox) {
 }
 
 TEST(GclVersion, ExportedNames) {
-  void* lib = dlopen("libvelogcl.so", RTLD_NOW | RTLD_NOLOAD);
+  void* lib =
+      dlopen(loaded_file(reinterpret_cast<void*>(&libvelogcl_print_verid)), RTLD_NOW | RTLD_NOLOAD);
   ASSERT_NE(nullptr, lib);
   for (const char* name : {"libvelogcl_copyright_array", "libvelogcl_sprintf_verid",
                            "libvelogcl_print_verid", "_gcl_gcl_msg_table", "_gcl_string_gcl_msg_table"})
@@ -52,19 +61,22 @@ TEST(GclMessageTables, Rows) {
   EXPECT_STREQ("gcl_libobj", gcl.catalogue);
   EXPECT_STREQ("gcl", gcl.component);
   EXPECT_EQ(1, gcl.set);
-  ASSERT_EQ(4, gcl.count);
-  const char* texts[] = {"Not yet implemented.\n", "Unexpected error.\n", "Assertion failure.\n",
-                         "GCL_Status class usage error occurred.\nFile: %s Line: %d\nReason: %s\n"};
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_STREQ(texts[i], gcl.texts[i]);
-    EXPECT_EQ(i + 1, gcl.numbers[i]);
-  }
+  const velo_test::MsgRow gcl_rows[] = {
+#define MSG VELO_TEST_MSG_ROW
+#include "gcl_msg.def"
+#undef MSG
+  };
+  velo_test::ExpectRows(gcl, gcl_rows);
   const MessageTableRecord& str = _gcl_string_gcl_msg_table;
   EXPECT_STREQ("gcl_libobj", str.catalogue);
   EXPECT_STREQ("gcl", str.component);
   EXPECT_EQ(2, str.set);
-  ASSERT_EQ(1, str.count);
-  EXPECT_STREQ("Out of range error. Index = %d, String Length = %d\n", str.texts[0]);
+  const velo_test::MsgRow string_rows[] = {
+#define MSG VELO_TEST_MSG_ROW
+#include "gcl_string_msg.def"
+#undef MSG
+  };
+  velo_test::ExpectRows(str, string_rows);
 
   GCL_Status st;
   {

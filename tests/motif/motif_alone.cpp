@@ -5,6 +5,8 @@
 
 #include <dlfcn.h>
 
+#include <string>
+
 #include <X11/Intrinsic.h>
 #include <Xm/Form.h>
 #include <Xm/PushB.h>
@@ -20,6 +22,12 @@ TEST(MotifAlone, HelpersReachLibveloui) {
   Widget button = XtCreateManagedWidget("b", xmPushButtonWidgetClass, form, nullptr, 0);
   // Looked up under the full names that libveloui builds.
   EXPECT_EQ(au_resource_missing(button, "nothing", "Nothing"), 1);
-  EXPECT_NE(dlsym(RTLD_DEFAULT, "CoopHelpMessage"), nullptr);
+  // Not a lookup that could fail on its own: it shows that libveloui came
+  // in as libvelomotif's needed library, since this program never names it.
+  void *help = dlsym(RTLD_DEFAULT, "CoopHelpMessage");
+  ASSERT_NE(help, nullptr);
+  Dl_info info{};
+  ASSERT_NE(dladdr(help, &info), 0);
+  EXPECT_NE(std::string(info.dli_fname).find("libveloui.so"), std::string::npos) << info.dli_fname;
   EXPECT_NE(imsg_xm_prompt_procs, nullptr);
 }

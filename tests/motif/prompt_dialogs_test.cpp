@@ -21,6 +21,7 @@
 #include "au_xmstring.h"
 #include "motif_prompt.h"
 #include "stg.h"
+#include "support/msgtable_rows.h"
 #include "support/screenshot.h"
 #include "support/xdrive.h"
 #include "support/xtapp.h"
@@ -583,8 +584,12 @@ TEST_F(PromptDialogs, TableEndsWithNullEntryAndLabelsComeFromTheMessageTable) {
   const MessageTableRecord &table = _motif_motif_msg_table;
   EXPECT_STREQ(table.catalogue, "motif_lib");
   EXPECT_EQ(table.set, 2);
-  ASSERT_EQ(table.count, 6);
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(table.numbers[i], i + 1);
+  const velo_test::MsgRow rows[] = {
+#define MSG VELO_TEST_MSG_ROW
+#include "motif_msg.def"
+#undef MSG
+  };
+  velo_test::ExpectRows(table, rows);
 }
 
 }  // namespace

@@ -37,6 +37,8 @@ void NoteProperty(Widget, XtPointer, XEvent *, Boolean *) {}
 class Selection : public ::testing::Test {
  protected:
   void SetUp() override {
+    g_lost = nullptr;
+    g_lost_calls = 0;
     ASSERT_TRUE(x_.ok());
     shell_ = XtVaAppCreateShell("tool", "Tool", topLevelShellWidgetClass, x_.display, nullptr);
     owner_ = XtVaCreateManagedWidget("owner", xmTextWidgetClass, shell_, nullptr);
@@ -175,6 +177,19 @@ TEST_F(Selection, TargetsAndTimestampAnsweredProperly) {
   EXPECT_EQ(stamp.format, 32);
   ASSERT_EQ(stamp.items, 1u);
   EXPECT_EQ(static_cast<Time>(*reinterpret_cast<const long *>(stamp.bytes.data())), before);
+
+  // The toolkit answers a peer's TIMESTAMP itself, so the converter's own
+  // answer is checked directly, as a caller converting in-process gets it.
+  Atom selection = XA_PRIMARY, target = XInternAtom(x_.display, "TIMESTAMP", False), type = None;
+  XtPointer value = nullptr;
+  unsigned long length = 0;
+  int format = 0;
+  ASSERT_TRUE(sel_convert(owner_, &selection, &target, &type, &value, &length, &format));
+  EXPECT_EQ(type, XA_INTEGER);
+  EXPECT_EQ(format, 32);
+  ASSERT_EQ(length, 1u);
+  EXPECT_EQ(static_cast<Time>(*static_cast<const long *>(value)), before);
+  XtFree(static_cast<char *>(value));
 }
 
 TEST_F(Selection, RefusedOwnershipCallsLose) {

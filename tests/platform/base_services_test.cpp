@@ -10,6 +10,7 @@
 #include "pfm.h"
 #include "strutl.h"
 #include "support/child_process.h"
+#include "support/scoped_env.h"
 #include "support/imsg_capture.h"
 #include "tbs.h"
 #include "sim_test.h"
@@ -56,18 +57,11 @@ TEST(Ks, SwitchesFromTheEnvironment) {
     int on;
   } cases[] = {{nullptr, 0}, {"", 0}, {"0", 0}, {"1", 1}, {"yes", 1}, {"00", 1}};
   for (const Case &c : cases) {
-    if (c.value) {
-      setenv("KS_WEB_GUI", c.value, 1);
-      setenv("KS_FORCE_GUI", c.value, 1);
-    } else {
-      unsetenv("KS_WEB_GUI");
-      unsetenv("KS_FORCE_GUI");
-    }
+    velo_test::ScopedEnv web("KS_WEB_GUI", c.value);
+    velo_test::ScopedEnv force("KS_FORCE_GUI", c.value);
     EXPECT_EQ(ks_web_gui() != 0, c.on != 0) << (c.value ? c.value : "(unset)");
     EXPECT_EQ(ks_force_gui(nullptr) != 0, c.on != 0) << (c.value ? c.value : "(unset)");
   }
-  unsetenv("KS_WEB_GUI");
-  unsetenv("KS_FORCE_GUI");
 }
 
 // The log must not change a capturing caller's status: the line passes the

@@ -7,6 +7,8 @@
 
 #include "tbs.h"
 
+#include "support/scoped_env.h"
+
 namespace {
 
 struct HomeCase {
@@ -26,10 +28,7 @@ TEST(TbsDirs, ConfigDirFollowsHomeAndTail) {
       {nullptr, "x", TBS_DEFAULT_HOME "/config/x"},
   };
   for (const HomeCase &c : cases) {
-    if (c.home != nullptr)
-      setenv("VELO_HOME", c.home, 1);
-    else
-      unsetenv("VELO_HOME");
+    velo_test::ScopedEnv env("VELO_HOME", c.home);
     char buf[TBS_PRODUCT_DIR_MAX];
     EXPECT_EQ(tbs_product_ui_config_dir(buf, c.tail), buf);
     EXPECT_STREQ(buf, c.config) << (c.home ? c.home : "(unset)");
@@ -37,7 +36,7 @@ TEST(TbsDirs, ConfigDirFollowsHomeAndTail) {
 }
 
 TEST(TbsDirs, ToolAndUidDirs) {
-  setenv("VELO_HOME", "/inst", 1);
+  velo_test::ScopedEnv env("VELO_HOME", "/inst");
   char buf[TBS_PRODUCT_DIR_MAX];
   // Coop writes the tool directory behind a 20-character script prefix.
   memset(buf, 'x', 20);
@@ -54,7 +53,7 @@ TEST(TbsDirs, ProductAndCommonDirsEndInSlashBeforeTheTail) {
       {"/", nullptr, "/"},
   };
   for (const HomeCase &c : cases) {
-    setenv("VELO_HOME", c.home, 1);
+    velo_test::ScopedEnv env("VELO_HOME", c.home);
     char buf[TBS_PRODUCT_DIR_MAX];
     EXPECT_EQ(tbs_product_dir(buf, c.tail), buf);
     EXPECT_STREQ(buf, c.config) << c.home;
@@ -63,6 +62,7 @@ TEST(TbsDirs, ProductAndCommonDirsEndInSlashBeforeTheTail) {
                                     (c.tail ? c.tail : ""));
   }
   // A tail beyond the buffer is cut at its last byte.
+  velo_test::ScopedEnv env("VELO_HOME", "/inst");
   std::string tail(3000, 't');
   char buf[TBS_PRODUCT_DIR_MAX + 8];
   memset(buf, '#', sizeof buf);
@@ -73,12 +73,12 @@ TEST(TbsDirs, ProductAndCommonDirsEndInSlashBeforeTheTail) {
 
 TEST(TbsDirs, OverlongHomeIsRefusedAndTailIsCut) {
   std::string home = "/" + std::string(TBS_VELO_HOME_MAX, 'h');
-  setenv("VELO_HOME", home.c_str(), 1);
+  velo_test::ScopedEnv env("VELO_HOME", home.c_str());
   char buf[TBS_PRODUCT_DIR_MAX + 16];
   EXPECT_STREQ(tbs_product_tool_dir(buf), TBS_DEFAULT_HOME "/bin");
 
   home.resize(TBS_VELO_HOME_MAX);  // exactly at the limit: taken
-  setenv("VELO_HOME", home.c_str(), 1);
+  velo_test::ScopedEnv at_limit("VELO_HOME", home.c_str());
   std::string tail(2000, 't');
   memset(buf, '#', sizeof buf);
   tbs_product_ui_config_dir(buf, tail.c_str());

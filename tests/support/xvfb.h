@@ -8,7 +8,8 @@
 namespace velo_test {
 
 // Starts Xvfb on a free display (chosen by the server through -displayfd),
-// sets DISPLAY for this process, and stops the server when destroyed.
+// sets DISPLAY for this process, and stops the server when destroyed. The
+// server also ends when this process dies without destroying it.
 class Xvfb {
  public:
   explicit Xvfb(const std::string &screen = "1280x1024x24");
@@ -18,6 +19,7 @@ class Xvfb {
 
   bool ok() const { return pid_ > 0 && !display_.empty(); }
   const std::string &display() const { return display_; }  // ":N"
+  pid_t pid() const { return pid_; }  // the server's process
   // Kills the server at once, as a crash would; its clients lose the display.
   void kill_server();
 

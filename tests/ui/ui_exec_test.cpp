@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "internal/ui_exec_internal.h"
+#include "ui_exec_internal.h"
 #include "support/child_process.h"
 #include "support/scoped_env.h"
 #include "support/tempdir.h"

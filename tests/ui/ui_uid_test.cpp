@@ -8,7 +8,8 @@
 
 #include <string>
 
-#include "internal/ui_uid_internal.h"
+#include "ui_uid_internal.h"
+#include "support/scoped_env.h"
 #include "support/child_process.h"
 #include "support/tempdir.h"
 #include "support/xdrive.h"
@@ -68,8 +69,6 @@ class UidTool : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(x_.ok());
-    setenv("UI_DEVIL", VELO_TEST_UID_DIR, 1);
-    setenv("SCHEMESEARCHPATH", (schemes_.path() + "/%N%S").c_str(), 1);
   }
 
   MrmHierarchy Start(uiUtlAppStruct *record, char **files, short count) {
@@ -83,6 +82,8 @@ class UidTool : public ::testing::Test {
 
   velo_test::Xvfb x_;
   velo_test::TempDir schemes_;
+  velo_test::ScopedEnv devil_{"UI_DEVIL", VELO_TEST_UID_DIR};
+  velo_test::ScopedEnv search_{"SCHEMESEARCHPATH", (schemes_.path() + "/%N%S").c_str()};
   char name_[8] = "tool";
   char *argv_[2] = {name_, nullptr};
   int argc_ = 1;

@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "support/scoped_env.h"
 #include "support/child_process.h"
 #include "support/imsg_capture.h"
 #include "support/xbell.h"
@@ -74,6 +75,7 @@ class Wd : public ::testing::Test {
 
   velo_test::XtTestApp x_;
   velo_test::TempDir dir_;
+  velo_test::ScopedEnv pwd_{"PWD", getenv("PWD")};  // the library keeps PWD with the directory
   std::string root_;
   Widget shell_ = nullptr, field_ = nullptr;
   Widget deps_[3] = {nullptr, nullptr, nullptr};

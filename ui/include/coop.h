@@ -5,6 +5,8 @@
 #ifndef VELO_COOP_H
 #define VELO_COOP_H
 
+#include "veloui_export.h"
+
 #include <X11/Intrinsic.h>
 
 #include "msgtable.h"
@@ -32,11 +34,17 @@ enum {
 };
 
 /* Status names by value, then "invalid CoopStatus", two fillers and a null. */
-extern const char *const CoopStatusStrings[16];
-const char *CoopStrError(unsigned status);
+extern VELO_UI_EXPORT const char *const CoopStatusStrings[16];
+VELO_UI_EXPORT const char *CoopStrError(unsigned status);
 
-/* Texts of the layer, by 0-based position. */
-extern const MessageTableRecord _coop_ui_msg_table;
+/* Texts of the layer, by 0-based position; the positions from its rows. */
+extern VELO_UI_EXPORT const MessageTableRecord _coop_ui_msg_table;
+enum {
+#define MSG MSGTABLE_POSITION
+#include "coop_msg.def"
+#undef MSG
+  COOP_MSG_COUNT
+};
 
 /* The receiver of a send: window is an out value set by the lookup. */
 typedef struct CoopMember {
@@ -59,48 +67,49 @@ typedef struct CoopMessageEntry {
   CoopMessageProc callback;
 } CoopMessageEntry;
 
-void CoopRegisterClasses(const CoopClassEntry *table);
-void CoopRegisterMessages(const CoopMessageEntry *table);
-const char *CoopGetAbortClass(void);
+VELO_UI_EXPORT void CoopRegisterClasses(const CoopClassEntry *table);
+VELO_UI_EXPORT void CoopRegisterMessages(const CoopMessageEntry *table);
+VELO_UI_EXPORT const char *CoopGetAbortClass(void);
 
 /* Joins the set. root_mask points at the application's own root-window event
  * mask (or is null); join 0 makes a send-only client listed under no class.
  * *comm_out receives the comm shell when this call makes it. */
-CoopStatus CoopJoinExec(Widget parent, Widget *comm_out, const char *app_class, long *root_mask,
-                        UiExecCallback exec, int join);
-CoopStatus CoopJoin(Widget parent, Widget *comm_out, const char *app_class, long *root_mask);
-CoopStatus CoopJoinSendOnly(Widget parent, Widget *comm_out, const char *app_class,
-                            long *root_mask);
-void CoopBreak(void);
-int CoopGetAttributes(void);
+VELO_UI_EXPORT CoopStatus CoopJoinExec(Widget parent, Widget *comm_out, const char *app_class,
+                                       long *root_mask, UiExecCallback exec, int join);
+VELO_UI_EXPORT CoopStatus CoopJoin(Widget parent, Widget *comm_out, const char *app_class,
+                                   long *root_mask);
+VELO_UI_EXPORT CoopStatus CoopJoinSendOnly(Widget parent, Widget *comm_out, const char *app_class,
+                                           long *root_mask);
+VELO_UI_EXPORT void CoopBreak(void);
+VELO_UI_EXPORT int CoopGetAttributes(void);
 
 /* Finds the live member of member->app_class (starting one when start is set
  * and it is missing) and sets member->window. */
-CoopStatus CoopGetWin(CoopMember *member, int start);
+VELO_UI_EXPORT CoopStatus CoopGetWin(CoopMember *member, int start);
 
-CoopStatus CoopSendMessage(CoopMember *member, const char *kind, const char *args, int value,
-                           Widget placement, int start);
-CoopStatus CoopSend(CoopMember *member, const char *kind, const char *args, int value,
-                    Widget placement);
-CoopStatus CoopBroadcast(const char *kind, const char *args, int value);
-CoopStatus CoopDispatchMessage(XEvent *event);
+VELO_UI_EXPORT CoopStatus CoopSendMessage(CoopMember *member, const char *kind, const char *args,
+                                          int value, Widget placement, int start);
+VELO_UI_EXPORT CoopStatus CoopSend(CoopMember *member, const char *kind, const char *args,
+                                   int value, Widget placement);
+VELO_UI_EXPORT CoopStatus CoopBroadcast(const char *kind, const char *args, int value);
+VELO_UI_EXPORT CoopStatus CoopDispatchMessage(XEvent *event);
 /* Runs the event loop until every message this client sent was taken. */
-void CoopBlockTillReceived(XtAppContext app);
+VELO_UI_EXPORT void CoopBlockTillReceived(XtAppContext app);
 
 /* Asks the help viewer (class "Help", started from the tool directory when
  * none runs) for help on key: a key ending its first "."-part in ".index" is
  * a catalogue, ".man" a manual page. With PRINT_HELP set (and not 0) each
  * request is printed and the last key kept in /tmp/map_string. */
-void CoopHelpMessage(const char *key, int value, Widget placement);
+VELO_UI_EXPORT void CoopHelpMessage(const char *key, int value, Widget placement);
 /* Tell the abort tool about a window of this process; flag 0 withdraws it.
  * A null text is sent as an empty one. */
-CoopStatus CoopRegisterExecWindow(int window, Widget placement, int flag, const char *first,
-                                  const char *second);
-CoopStatus CoopRegisterAbortWindow(int window, Widget placement, int flag);
+VELO_UI_EXPORT CoopStatus CoopRegisterExecWindow(int window, Widget placement, int flag,
+                                                 const char *first, const char *second);
+VELO_UI_EXPORT CoopStatus CoopRegisterAbortWindow(int window, Widget placement, int flag);
 
 /* Actions bound on the comm shell. */
-void CoopCatchMessage(Widget w, XEvent *event, String *params, Cardinal *count);
-void CoopFreeProp(Widget w, XEvent *event, String *params, Cardinal *count);
+VELO_UI_EXPORT void CoopCatchMessage(Widget w, XEvent *event, String *params, Cardinal *count);
+VELO_UI_EXPORT void CoopFreeProp(Widget w, XEvent *event, String *params, Cardinal *count);
 
 #ifdef __cplusplus
 }

@@ -2,15 +2,17 @@
 #ifndef VELO_LIBVELOUI_H
 #define VELO_LIBVELOUI_H
 
+#include "veloui_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
 
 /* libveloui_sprintf_verid writes at most IMSG_SPRINTF_MAX (1024) bytes. */
-int libveloui_print_verid(void);
-int libveloui_sprintf_verid(char *buffer);
+VELO_UI_EXPORT int libveloui_print_verid(void);
+VELO_UI_EXPORT int libveloui_sprintf_verid(char *buffer);
 /* The notice text, one line per entry, ended by a null entry. */
-const char *const *libveloui_copyright_array(void);
+VELO_UI_EXPORT const char *const *libveloui_copyright_array(void);
 
 #ifdef __cplusplus
 }

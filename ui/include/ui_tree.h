@@ -4,6 +4,8 @@
 #ifndef VELO_UI_TREE_H
 #define VELO_UI_TREE_H
 
+#include "veloui_export.h"
+
 #include <stdint.h>
 #include <X11/Intrinsic.h>
 
@@ -17,24 +19,24 @@ extern "C" {
 #define UI_ANCESTOR_PARENT ((const char *)(uintptr_t)2) /* the parent */
 
 /* An ancestor by mode or by name (nearest above the widget); null when none. */
-Widget uiUtlAncestor(Widget widget, const char *mode);
+VELO_UI_EXPORT Widget uiUtlAncestor(Widget widget, const char *mode);
 /* The nearest ancestor of the class (or a subclass) and, when name is not
  * null, of that name; null when none. */
-Widget uiUtlAncestorClass(Widget widget, WidgetClass widget_class, const char *name);
+VELO_UI_EXPORT Widget uiUtlAncestorClass(Widget widget, WidgetClass widget_class, const char *name);
 /* The widget a dotted path names; the path's first name stands for `widget`.
  * Children come before pop-up children; of children with equal names the
  * first that leads to the path's end wins. Null when none. */
-Widget uiUtlWidget(Widget widget, const char *path);
+VELO_UI_EXPORT Widget uiUtlWidget(Widget widget, const char *path);
 /* A descendant named `name`: each level is compared before the search goes
  * deeper; gadgets are compared but not searched. Null for a gadget. */
-Widget uiUtlDescendant(Widget widget, const char *name);
+VELO_UI_EXPORT Widget uiUtlDescendant(Widget widget, const char *name);
 /* The widget itself or a descendant whose window is `window`; null when
  * none, or for a gadget. */
-Widget uiUtlWindow(Widget widget, Window window);
+VELO_UI_EXPORT Widget uiUtlWindow(Widget widget, Window window);
 /* The instance (class) names from the top of the tree down to the widget,
  * joined by "."; new text of the process heap (free). */
-char *uiUtlFullWidgetName(Widget widget);
-char *uiUtlFullClassName(Widget widget);
+VELO_UI_EXPORT char *uiUtlFullWidgetName(Widget widget);
+VELO_UI_EXPORT char *uiUtlFullClassName(Widget widget);
 
 #ifdef __cplusplus
 }

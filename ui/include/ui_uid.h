@@ -5,6 +5,8 @@
 #ifndef VELO_UI_UID_H
 #define VELO_UI_UID_H
 
+#include "veloui_export.h"
+
 #include <Mrm/MrmPublic.h>
 #include <X11/Intrinsic.h>
 
@@ -34,28 +36,28 @@ typedef struct uiUtlAppStruct {
 
 /* Stores class, argument count and vector, clears the optional fields, and
  * leaves hierarchy, context and top-level as they are. Returns the record. */
-uiUtlAppStruct *uiUtlInitAppStruct(uiUtlAppStruct *record, const char *app_class, int *argc,
-                                   char **argv);
+VELO_UI_EXPORT uiUtlAppStruct *uiUtlInitAppStruct(uiUtlAppStruct *record, const char *app_class,
+                                                  int *argc, char **argv);
 /* Starts the toolkit, loads the colour scheme, initialises Mrm, registers
  * the callbacks and opens the UID files; returns the hierarchy (also kept in
  * the record). Exits with status 1 when Mrm refuses. */
-MrmHierarchy uiUtlInitialize(uiUtlAppStruct *record);
+VELO_UI_EXPORT MrmHierarchy uiUtlInitialize(uiUtlAppStruct *record);
 /* MrmRegisterNames; on refusal prints an error and exits with status 1. */
-void uiUtlRegisterCallbacks(MrmRegisterArglist names, short count);
+VELO_UI_EXPORT void uiUtlRegisterCallbacks(MrmRegisterArglist names, short count);
 /* Opens the files (names relative to the UID directory): from UI_DEVIL when
  * set ("INSTALL" means the architecture's install tree), else from the
  * product's UID directory. On failure prints an error and exits with 1. */
-MrmHierarchy uiUtlOpenHierarchy(char **files, short count);
+VELO_UI_EXPORT MrmHierarchy uiUtlOpenHierarchy(char **files, short count);
 /* Fetches the widget `index` under parent, named override (or index), left
  * unmanaged / managed. Exits with status 1 when it cannot be fetched. */
-Widget uiUtlFetchUnmanagedWidget(MrmHierarchy hierarchy, const char *index, Widget parent,
-                                 const char *override_name);
-Widget uiUtlFetchWidget(MrmHierarchy hierarchy, const char *index, Widget parent,
-                        const char *override_name);
+VELO_UI_EXPORT Widget uiUtlFetchUnmanagedWidget(MrmHierarchy hierarchy, const char *index,
+                                                Widget parent, const char *override_name);
+VELO_UI_EXPORT Widget uiUtlFetchWidget(MrmHierarchy hierarchy, const char *index, Widget parent,
+                                       const char *override_name);
 
 /* The architecture name from CPU ("unknown" when unset), read once; not to
  * be freed. */
-const char *tbs_product_arch(void);
+VELO_UI_EXPORT const char *tbs_product_arch(void);
 
 #ifdef __cplusplus
 }

@@ -4,6 +4,8 @@
 #ifndef VELO_UI_UTIL_H
 #define VELO_UI_UTIL_H
 
+#include "veloui_export.h"
+
 #include <X11/Intrinsic.h>
 #include <X11/Xlib.h>
 
@@ -32,28 +34,29 @@ typedef struct UiUtlBusyEntry {
 
 /* Covers (on non-zero) or uncovers the widgets (array ended by null) with a
  * watch pointer. */
-void uiUtlBusyCursor(Widget *widgets, int on);
+VELO_UI_EXPORT void uiUtlBusyCursor(Widget *widgets, int on);
 /* Covers or uncovers the entries with an animated clock pointer that turns
  * at each clock tick of the message layer; exceptions keep the arrow. */
-void uiUtlBusy(UiUtlBusyEntry *entries, int on);
+VELO_UI_EXPORT void uiUtlBusy(UiUtlBusyEntry *entries, int on);
 
 /* Dispatches the queued expose and structure events at once. */
-void uiUtlRefresh(Display *display);
+VELO_UI_EXPORT void uiUtlRefresh(Display *display);
 
 /* Toolkit language procedure (XtSetLanguageProc): sets the process locale
  * from `name` and returns the locale in force. */
-String uiUtlLanguageProc(Display *display, String name, XtPointer client_data);
+VELO_UI_EXPORT String uiUtlLanguageProc(Display *display, String name, XtPointer client_data);
 
 /* Puts DISPLAY=<the display's name> into the environment. */
-void uiUtlSetDisplayEV(Display *display);
+VELO_UI_EXPORT void uiUtlSetDisplayEV(Display *display);
 
 /* Request names by major opcode; row 0 names an invalid code. */
-extern const char *const UiUtlRequestCodes[121];
+extern VELO_UI_EXPORT const char *const UiUtlRequestCodes[121];
 /* Prints the X error to standard error; returns the last print's result. */
-int uiUtlXPrintError(Display *display, XErrorEvent *event);
+VELO_UI_EXPORT int uiUtlXPrintError(Display *display, XErrorEvent *event);
 /* Fatal X error handler: prints the error, then aborts when ZEP_DUMP is set
  * and empty or all "0", else exits with status 1. Never returns. */
-__attribute__((noreturn)) int uiUtlXErrorHandler(Display *display, XErrorEvent *event);
+VELO_UI_EXPORT __attribute__((noreturn)) int uiUtlXErrorHandler(Display *display,
+                                                                XErrorEvent *event);
 
 #ifdef __cplusplus
 }

@@ -4,6 +4,8 @@
 #ifndef VELO_UI_WD_H
 #define VELO_UI_WD_H
 
+#include "veloui_export.h"
+
 #include <X11/Intrinsic.h>
 
 #ifdef __cplusplus
@@ -12,13 +14,13 @@ extern "C" {
 
 /* Makes `field` the working-directory field; `dependents` is an array ended
  * by null (kept, not copied), or null. Shows the current directory. */
-void uiWdInit(Widget field, Widget *dependents);
+VELO_UI_EXPORT void uiWdInit(Widget field, Widget *dependents);
 /* The field's text; the caller frees it with XtFree. */
-char *uiWdGet(void);
+VELO_UI_EXPORT char *uiWdGet(void);
 /* Shows `path` in the field and changes into it when it names a directory. */
-void uiWdSet(const char *path);
+VELO_UI_EXPORT void uiWdSet(const char *path);
 /* The field's activate callback: enters the field's text. */
-void uiWdMod(Widget widget, XtPointer client_data, XtPointer call_data);
+VELO_UI_EXPORT void uiWdMod(Widget widget, XtPointer client_data, XtPointer call_data);
 
 #ifdef __cplusplus
 }

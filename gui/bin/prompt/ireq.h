@@ -22,6 +22,13 @@ typedef struct ireq_msg_t {
   char **values;  /* element values, parallel to names */
 } ireq_msg_t;
 
+/* Positions of _ireq_lib_libireq_msg_table, from its rows. */
+enum {
+#define MSG MSGTABLE_POSITION
+#include "ireq_msg.def"
+#undef MSG
+  IREQ_MSG_COUNT
+};
 /* The request library's texts, printed with kind 6. */
 extern const MessageTableRecord _ireq_lib_libireq_msg_table;
 

@@ -76,11 +76,11 @@ bool deliver(const char *text, const char *callback_trace) {
   }
   const char *request = std::getenv("IREQ_REQUEST_FILENAME");
   if (!request) {
-    imsg_print(IMSG_ERROR, k_table, 7, "(NULL)");
+    imsg_print(IMSG_ERROR, k_table, IREQ_MSG_WRITE_FAILED, "(NULL)");
     return false;
   }
   if (!*request || ireq_write_file(request, text) != 0) {
-    imsg_print(IMSG_ERROR, k_table, 7, request);
+    imsg_print(IMSG_ERROR, k_table, IREQ_MSG_WRITE_FAILED, request);
     return false;
   }
   return true;
@@ -90,32 +90,32 @@ bool deliver(const char *text, const char *callback_trace) {
 bool send_request(int area, ireq_msg_t *message, const char *connection, const char *sequence,
                   const char *timeout_value) {
   if (!message) {
-    imsg_print(IMSG_ERROR, k_table, 4);
+    imsg_print(IMSG_ERROR, k_table, IREQ_MSG_NO_REQUEST);
     return false;
   }
   if (!*connection) {
-    imsg_print(IMSG_ERROR, k_table, 5);
+    imsg_print(IMSG_ERROR, k_table, IREQ_MSG_NO_TEMP_NAME);
     return false;
   }
   const char *const added[][2] = {
       {"MsgConnection", connection}, {"MsgSeqID", sequence}, {"TimeOut", timeout_value}};
   for (const auto &element : added) {
     if (!ireq_msg_add_element(message, element[0], element[1])) {
-      imsg_print(IMSG_ERROR, k_table, 6, element[0]);
+      imsg_print(IMSG_ERROR, k_table, IREQ_MSG_ADD_ELEMENT, element[0]);
       return false;
     }
   }
   char *text = nullptr;
   if (g_callback) {
     if (ireq_msg_to_string(message, area, &text) != 0 || !text || !*text) {
-      imsg_print(IMSG_ERROR, k_table, 11);
+      imsg_print(IMSG_ERROR, k_table, IREQ_MSG_SERIALIZE);
       return false;
     }
     return deliver(text, "ireq_request_send: In-process message sent\n");
   }
   const char *request = std::getenv("IREQ_REQUEST_FILENAME");
   if (request && *request && ireq_msg_to_string(message, area, &text) != 0) {
-    imsg_print(IMSG_ERROR, k_table, 7, request);
+    imsg_print(IMSG_ERROR, k_table, IREQ_MSG_WRITE_FAILED, request);
     return false;
   }
   return deliver(text, nullptr);
@@ -131,19 +131,19 @@ Take take_response(int area, const char *path, ireq_msg_t **reply_out) {
   // A response larger than any answer needs fails the request unread.
   struct stat st;
   if (stat(path, &st) == 0 && st.st_size > k_response_limit) {
-    imsg_print(IMSG_ERROR, k_table, 2);
+    imsg_print(IMSG_ERROR, k_table, IREQ_MSG_NOT_PARSED);
     return Take::failed;
   }
   char *text = nullptr;
   ireq_read_file(path, area, &text);
   if (text && std::strlen(text) > size_t(k_response_limit)) {
-    imsg_print(IMSG_ERROR, k_table, 2);
+    imsg_print(IMSG_ERROR, k_table, IREQ_MSG_NOT_PARSED);
     return Take::failed;
   }
   if (!text || !*text) {
     // Unreadable, empty, or not a regular file of our own: drop it, wait on.
     if (ireq_delete_file(path) != 0) {
-      imsg_print(IMSG_ERROR, k_table, 8, path);
+      imsg_print(IMSG_ERROR, k_table, IREQ_MSG_DELETE_FAILED, path);
       return Take::failed;
     }
     return Take::none;
@@ -155,12 +155,12 @@ Take take_response(int area, const char *path, ireq_msg_t **reply_out) {
   if (converted && strutl_extract_tail(text, converted, size) == 0)
     reply = ireq_msg_from_string(area, converted);
   if (!reply) {
-    imsg_print(IMSG_ERROR, k_table, 2);
+    imsg_print(IMSG_ERROR, k_table, IREQ_MSG_NOT_PARSED);
     return Take::failed;
   }
   *reply_out = reply;
   if (ireq_delete_file(path) != 0) {
-    imsg_print(IMSG_ERROR, k_table, 8, path);
+    imsg_print(IMSG_ERROR, k_table, IREQ_MSG_DELETE_FAILED, path);
     return Take::failed;
   }
   return Take::reply;
@@ -173,18 +173,18 @@ Check check_reply(const ireq_msg_t *reply, const char *sequence) {
   const char *const required[] = {"MsgSeqID", "MsgType", "MsgVersion"};
   for (int i = 0; i < 3; ++i) {
     if (!ireq_msg_get_element(reply, required[i], &values[i])) {
-      imsg_print(IMSG_ERROR, k_table, 9, required[i]);
+      imsg_print(IMSG_ERROR, k_table, IREQ_MSG_MISSING_FIELD, required[i]);
       return Check::fail;
     }
   }
   if (std::strcmp(values[0], sequence) != 0) {
-    imsg_print(IMSG_ERROR, k_table, 0, sequence, values[0]);
+    imsg_print(IMSG_ERROR, k_table, IREQ_MSG_WRONG_SEQUENCE, sequence, values[0]);
     return Check::fail;
   }
   if (std::strcmp(values[1], "Error") == 0) {
     const char *error = nullptr;
     ireq_msg_get_element(reply, "ErrorMessage", &error);
-    imsg_print(IMSG_ERROR, k_table, 1, error ? error : "()");
+    imsg_print(IMSG_ERROR, k_table, IREQ_MSG_CLIENT_ERROR, error ? error : "()");
     return Check::fail;
   }
   if (std::strcmp(values[1], "KeepAlive") == 0) return Check::wait_on;
@@ -213,7 +213,7 @@ bool wait_for_reply(int area, const char *connection, const char *sequence, int 
     if (taken == Take::failed) return false;
     elapsed += spent;
     if (elapsed >= limit) {
-      imsg_print(IMSG_ERROR, k_table, 10, limit);
+      imsg_print(IMSG_ERROR, k_table, IREQ_MSG_TIMED_OUT, limit);
       *reply_out = nullptr;
       return false;
     }
@@ -280,7 +280,7 @@ int ireq_request_send(const char *, const char *, int area, ireq_msg_t *message,
   char *keepalive_text = nullptr;
   ireq_msg_t *keepalive_message = ireq_msg_create(area, "PROTOCOL_KEEPALIVE", "1.0", 4);
   if (!keepalive_message || ireq_msg_to_string(keepalive_message, area, &keepalive_text) != 0) {
-    imsg_print(IMSG_ERROR, k_table, 11);
+    imsg_print(IMSG_ERROR, k_table, IREQ_MSG_SERIALIZE);
     ok = false;
   }
   if (ok)

@@ -15,21 +15,11 @@ namespace {
 // How much of a text that fails to parse its error message shows.
 constexpr size_t k_shown_bytes = 200;
 
-const char *const k_texts[] = {
-    "Client message had wrong sequence id: Expected %s received %s\n",
-    "Client message reported error: %s\n",
-    "Client message was not parsed correctly\n",
-    "Message parsing error in function %s parsing message %s\n",
-    "No request message provided\n",
-    "Unable to allocate a temporary filename for message\n",
-    "Unable to add element %s to message\n",
-    "Unable to write message file %s\n",
-    "Unable to delete message file %s\n",
-    "Response message is missing required field %s\n",
-    "Timed out - no user response received within %d seconds\n",
-    "Error allocating or serializing request message for transmission\n",
-};
-const uint16_t k_numbers[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+#define MSGTABLE_FILE "ireq_msg.def"
+#define MSGTABLE_TEXTS k_texts
+#define MSGTABLE_NUMBERS k_numbers
+#define MSGTABLE_COUNT IREQ_MSG_COUNT
+#include "msgtable_arrays.h"
 
 // Arrays of n string entries; a zero-entry array still gets a block so that
 // "no memory" stays distinguishable from "empty".
@@ -63,7 +53,7 @@ size_t count_char(const char *text, size_t length, char c) {
 extern "C" {
 
 const MessageTableRecord _ireq_lib_libireq_msg_table = {
-    "libireq_lib", "ireq_lib", 1, 12, k_texts, k_numbers,
+    "libireq_lib", "ireq_lib", 1, IREQ_MSG_COUNT, k_texts, k_numbers,
 };
 
 ireq_msg_t *ireq_msg_create(int area, const char *protocol, const char *version, int capacity) {
@@ -171,8 +161,8 @@ ireq_msg_t *ireq_msg_from_string(int area, const char *text) {
     if (!equals) {
       // A hostile peer's text can be huge and hold anything: show its start only.
       std::string shown(text, length < k_shown_bytes ? length : k_shown_bytes);
-      imsg_print(IMSG_ERROR, &_ireq_lib_libireq_msg_table, 3, "ireq_msg_from_string",
-                 shown.c_str());
+      imsg_print(IMSG_ERROR, &_ireq_lib_libireq_msg_table, IREQ_MSG_PARSE_ERROR,
+                 "ireq_msg_from_string", shown.c_str());
       ok = false;
       break;
     }

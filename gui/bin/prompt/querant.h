@@ -23,32 +23,12 @@ enum {
 #define PROMPT_KIND_COUNT 6
 extern const char *const _cmd_kind_names[PROMPT_KIND_COUNT];
 
-/* Positions of _prompt_prompt_msg_table. */
+/* Positions of _prompt_prompt_msg_table, from its rows. */
 enum {
-  PROMPT_MSG_USAGE = 0,
-  PROMPT_MSG_UNKNOWN_COMMAND = 1,
-  PROMPT_MSG_ILLEGAL_KIND = 2,
-  PROMPT_MSG_FLAG_NOT_USED = 3,
-  PROMPT_MSG_FLAG_NEEDS_ARG = 4,
-  PROMPT_MSG_UNKNOWN_ARG = 5,
-  PROMPT_MSG_UNKNOWN_OPTION = 6,
-  PROMPT_MSG_NO_PROMPT = 7,
-  PROMPT_MSG_NO_OUTFILE = 8,
-  PROMPT_MSG_BAD_MASK = 9,
-  PROMPT_MSG_UNKNOWN_MASK_VALUE = 10,
-  PROMPT_MSG_BAD_DEFAULT = 11,
-  PROMPT_MSG_OPEN_OUTFILE = 12,
-  PROMPT_MSG_OPEN_DFILE = 13,
-  PROMPT_MSG_STAT_DFILE = 14,
-  PROMPT_MSG_NO_MEMORY = 15,
-  PROMPT_MSG_READ_DFILE = 16,
-  PROMPT_MSG_DEFAULT_AND_DFILE = 17,
-  PROMPT_MSG_DUPLICATE_FLAG = 18,
-  PROMPT_MSG_ITEMS_AND_DFILE = 27,
-  PROMPT_MSG_NOT_IN_WEB = 28,
-  PROMPT_MSG_NO_ITEMS = 29,
-  PROMPT_MSG_REMOTE_KIND = 30,
-  PROMPT_MSG_REMOTE_PARSE = 31
+#define MSG MSGTABLE_POSITION
+#include "prompt_msg.def"
+#undef MSG
+  PROMPT_MSG_COUNT
 };
 extern const MessageTableRecord _prompt_prompt_msg_table;
 
@@ -118,8 +98,8 @@ void prompt_log_illegal_kind(int kind, int line);
  * client and returns 0 when that failed. */
 int open_gui(int *argc_pointer, char **argv, cmd_args *record);
 int exec_xwbr_prompt(cmd_args *record, int *answer_out, char **text_out);
-/* The Motif text dialog's password switch (libvelomotif); weak so that the
- * terminal-only build runs without it. */
+/* The Motif text dialog's password switch (libvelomotif, which querant
+ * always links); declared weak, so the dispatch calls it only when present. */
 void set_password_flag(void) __attribute__((weak));
 
 /* Version stamp (generated). */

@@ -142,7 +142,7 @@ int offered_answers(int kind) {
 int ask(int area, cmd_args *record, int *answer_out, char **text_out) {
   ireq_msg_t *request = make_request(area, record);
   if (!request) {
-    imsg_print(IMSG_ERROR, &_ireq_lib_libireq_msg_table, 11);
+    imsg_print(IMSG_ERROR, &_ireq_lib_libireq_msg_table, IREQ_MSG_SERIALIZE);
     return 0;
   }
   ireq_msg_t *reply = nullptr;
@@ -201,7 +201,7 @@ extern "C" int exec_xwbr_prompt(cmd_args *record, int *answer_out, char **text_o
     // only the answer leaves (the text on the heap, the items in area 1).
     stg_area_t area = stg_create_area(0);
     if (area == STG_AREA_NONE) {
-      imsg_print(IMSG_ERROR, &_ireq_lib_libireq_msg_table, 11);
+      imsg_print(IMSG_ERROR, &_ireq_lib_libireq_msg_table, IREQ_MSG_SERIALIZE);
     } else {
       result = ask(area, record, answer_out, text_out);
       stg_delete_area(&area);

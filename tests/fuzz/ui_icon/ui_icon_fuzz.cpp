@@ -10,7 +10,7 @@
 #include <string>
 
 #include "imsg.h"
-#include "internal/ui_icon_internal.h"
+#include "icon/ui_icon_internal.h"
 
 namespace {
 

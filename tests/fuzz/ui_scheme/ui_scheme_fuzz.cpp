@@ -6,7 +6,7 @@
 
 #include <X11/Xresource.h>
 
-#include "internal/ui_scheme_internal.h"
+#include "scheme/ui_scheme_internal.h"
 
 // libX11's quark lookup compares a new name with a stored one of the same
 // hash by memcmp over the new name's length; the two always differ within the

@@ -12,7 +12,7 @@
 #include "gu.h"
 #include "msgtable.h"
 
-#define GUTL_API __attribute__((visibility("default")))
+#include "velogutl_export.h"
 
 #ifdef __cplusplus
 extern "C" {

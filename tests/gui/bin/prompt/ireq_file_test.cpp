@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "ireq.h"
 #include "ireq_elements.h"
 #include "stg.h"
+#include "support/scoped_env.h"
 #include "support/imsg_capture.h"
 #include "support/tempdir.h"
 
@@ -41,6 +43,11 @@ class IreqRequest : public testing::Test {
  protected:
   void SetUp() override {
     request = dir.file("req.msg");
+    // Whatever a test sets of these, TearDown puts back.
+    for (const char *name : {"IREQ_REQUEST_FILENAME", "IREQ_REQUEST_TIMEOUT",
+                             "IREQ_REQUEST_TIMEOUT_DELTA", "IREQ_REQUEST_KEEPALIVE",
+                             "IMSG_VERBOSITY", "IMSG_TRACE", "TMPDIR"})
+      saved_env.push_back(std::make_unique<velo_test::ScopedEnv>(name, std::getenv(name)));
     setenv("IREQ_REQUEST_FILENAME", request.c_str(), 1);
     for (const char *name : {"IREQ_REQUEST_TIMEOUT", "IREQ_REQUEST_TIMEOUT_DELTA",
                              "IREQ_REQUEST_KEEPALIVE", "IMSG_VERBOSITY", "IMSG_TRACE"})
@@ -52,6 +59,7 @@ class IreqRequest : public testing::Test {
     ireq_set_sleep_proc(nullptr, nullptr);
     ireq_requestor_set_callback(nullptr, nullptr);
     stg_delete_area(&area);
+    while (!saved_env.empty()) saved_env.pop_back();  // newest first
   }
 
   static void fake_sleep(void *context, unsigned seconds) {
@@ -97,7 +105,14 @@ class IreqRequest : public testing::Test {
   int slept = 0;
   std::function<void(int)> on_sleep;
   velo_test::ImsgCapture capture;
+  std::vector<std::unique_ptr<velo_test::ScopedEnv>> saved_env;
 };
+
+// The count of the sequence id "<pid>:<count>" of a request.
+int SeqCount(const std::string &seq) {
+  EXPECT_EQ(seq.rfind(std::to_string(getpid()) + ":", 0), 0u) << seq;
+  return std::atoi(seq.substr(seq.find(':') + 1).c_str());
+}
 
 TEST_F(IreqRequest, WritesTheRequestWithItsConnectionInTheChannelDirectory) {
   std::map<std::string, std::string> seen;
@@ -111,19 +126,24 @@ TEST_F(IreqRequest, WritesTheRequestWithItsConnectionInTheChannelDirectory) {
   EXPECT_EQ(connection.rfind(dir.path() + "/xwbr_ireq", 0), 0u) << connection;
   EXPECT_EQ(connection.substr(connection.size() - 4), ".msg");
   EXPECT_NE(access(connection.c_str(), F_OK), 0);  // no file of that name
+  // The count is the process's: earlier tests in this process sent some.
+  std::string seq = seen["MsgSeqID"];
+  SeqCount(seq);
   std::string head = "MsgProtocol=Querant\nMsgVersion=1.0\nkind=text\nMsgConnection=" +
-                     connection + "\nMsgSeqID=" + std::to_string(getpid()) + ":0\nTimeOut=1\n";
+                     connection + "\nMsgSeqID=" + seq + "\nTimeOut=1\n";
   EXPECT_EQ(raw, head);
   EXPECT_EQ(access((request + "_temp").c_str(), F_OK), -1);
 }
 
 TEST_F(IreqRequest, CountsRequestsIncludingFailedOnes) {
+  EXPECT_EQ(send(0), 1);
+  int first = SeqCount(current_request()["MsgSeqID"]);
   EXPECT_EQ(ireq_request_send("Querant", "1.0", area, nullptr, nullptr, 1), 1);
   EXPECT_TRUE(capture.contains("No request message provided\n"));
   EXPECT_EQ(send(0), 1);
-  EXPECT_EQ(current_request()["MsgSeqID"], std::to_string(getpid()) + ":1");
+  EXPECT_EQ(SeqCount(current_request()["MsgSeqID"]), first + 2);
   EXPECT_EQ(send(0), 1);
-  EXPECT_EQ(current_request()["MsgSeqID"], std::to_string(getpid()) + ":2");
+  EXPECT_EQ(SeqCount(current_request()["MsgSeqID"]), first + 3);
 }
 
 TEST_F(IreqRequest, TimeOutSettings) {
@@ -437,8 +457,8 @@ TEST(IreqFiles, AFailedWriteLeavesNoTemporaryFile) {
 TEST(IreqExchange, ASecondProcessAnswersTheRequest) {
   TempDir dir;
   std::string request = dir.file("req.msg");
-  setenv("IREQ_REQUEST_FILENAME", request.c_str(), 1);
-  unsetenv("IREQ_REQUEST_TIMEOUT");
+  velo_test::ScopedEnv file("IREQ_REQUEST_FILENAME", request.c_str());
+  velo_test::ScopedEnv timeout("IREQ_REQUEST_TIMEOUT", nullptr);
   pid_t client = fork();
   ASSERT_GE(client, 0);
   if (client == 0) {

@@ -9,6 +9,7 @@
 #include "ireq.h"
 #include "stg.h"
 #include "sim_test.h"
+#include "support/msgtable_rows.h"
 #include "support/imsg_capture.h"
 
 namespace {
@@ -203,6 +204,17 @@ TEST_F(IreqMsg, ReportsNoMemoryThroughResults) {
     EXPECT_EQ(array, nullptr);
     EXPECT_EQ(count, 0);
   }
+}
+
+TEST(IreqMessages, TableHoldsItsRows) {
+  EXPECT_STREQ(_ireq_lib_libireq_msg_table.catalogue, "libireq_lib");
+  EXPECT_EQ(_ireq_lib_libireq_msg_table.set, 1);
+  const velo_test::MsgRow rows[] = {
+#define MSG VELO_TEST_MSG_ROW
+#include "ireq_msg.def"
+#undef MSG
+  };
+  velo_test::ExpectRows(_ireq_lib_libireq_msg_table, rows);
 }
 
 }  // namespace
