@@ -3,7 +3,8 @@
 // cache's own string hash on GCL_String keys), at 100, 1,000 and 10,000
 // tags; target: within 1.5 times up to 1,000. Then a cached find against
 // the first one, which reads the whole region, with the registry calls it
-// made. Pass --numbered for numbered tag names. Run by hand from a RelWithDebInfo build without sanitizers.
+// made. Pass --numbered for numbered tag names. Run by hand from a RelWithDebInfo build without
+// sanitizers.
 #include <benchmark/benchmark.h>
 
 #include <random>

@@ -17,7 +17,8 @@ void set_client_list(const std::string& server, const std::vector<Client>& clien
     sim::ClientHost h;
     h.fields.assign(CLNT_HOSTINFO_FIELDS, std::nullopt);
     h.fields[CLNT_HOSTINFO_HOST] = c.name;
-    for (size_t f = 1; f < CLNT_HOSTINFO_FIELDS && f < c.fields.size(); ++f) h.fields[f] = c.fields[f];
+    for (size_t f = 1; f < CLNT_HOSTINFO_FIELDS && f < c.fields.size(); ++f)
+      h.fields[f] = c.fields[f];
     h.registry_last_contact = c.registry_last_contact;
     hosts.push_back(h);
   }

@@ -32,7 +32,8 @@ tbs_uuid_s fresh_uuid() {
 TEST_F(RgyAdminStandIn, RemoveByStringMatchesKindRegionAndText) {
   tbs_uuid_s replica = fresh_uuid();
   sim_test::add_rgy_entry(RGY_KIND_VOB_TAG, sim_test::vob_tag_fields("/vobs/a", "east", replica));
-  sim_test::add_rgy_entry(RGY_KIND_VOB_TAG, sim_test::vob_tag_fields("/vobs/a", "west", fresh_uuid()));
+  sim_test::add_rgy_entry(RGY_KIND_VOB_TAG,
+                          sim_test::vob_tag_fields("/vobs/a", "west", fresh_uuid()));
   sim_test::add_rgy_entry(RGY_KIND_VOB_OBJECT, sim_test::vob_object_fields(replica, fresh_uuid()));
 
   EXPECT_EQ(rgy_remove_by_string(RGY_KIND_VOB_TAG, 0, "north", RGY_KEY_NAME, "/vobs/a"),
@@ -69,8 +70,9 @@ TEST_F(RgyAdminStandIn, ServerHostAndPasswordChecks) {
 }
 
 TEST_F(RgyAdminStandIn, ClientListsPerServerFreedOnce) {
-  sim_test::set_client_list("srv", {{std::string("alpha"), {std::nullopt, std::string("product")}, 7},
-                                    {std::nullopt, {}, 0}});
+  sim_test::set_client_list(
+      "srv",
+      {{std::string("alpha"), {std::nullopt, std::string("product")}, 7}, {std::nullopt, {}, 0}});
   int count = -1;
   clnt_entry_s* entries = nullptr;
   ASSERT_EQ(adm_clnt_list_get("srv", 0, &count, &entries), 0);

@@ -26,6 +26,13 @@ class VELORPO_API RPO_FileSysObjRep : public RPO_VobObjectRep {
   void init(GCL_Status& st, const RPO_ObjSelector& selector, RPO_MetaType& mtype);
   // The object's pathname as seen in view.
   void pathname(GCL_Status& st, const RPO_ViewTag& view, RPO_VobPathname& out) const;
+
+ protected:
+  // The typed bodies' check: an object whose meta-type accepts refuses, or
+  // cannot be read, empties the body with 1072 and prints the general row
+  // refused_row (with the meta-type's name) or unread_row.
+  void require_metatype(GCL_Status& st, bool (*accepts)(vob_mtype_t), int refused_row,
+                        int unread_row);
 };
 
 #endif

@@ -6,8 +6,7 @@
 #include "kt_tmap.h"
 #include "rpo_vob_region.h"
 
-extern template class VELORPO_API
-    KT_TDynamicMap<GCL_String, RPO_VobRegion, 32u, KT_CUnmanaged>;
+extern template class VELORPO_API KT_TDynamicMap<GCL_String, RPO_VobRegion, 32u, KT_CUnmanaged>;
 
 class VELORPO_API RPO_VobRegionCache
     : public KT_TDynamicMap<GCL_String, RPO_VobRegion, 32u, KT_CUnmanaged> {

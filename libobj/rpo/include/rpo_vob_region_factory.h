@@ -10,7 +10,7 @@
 #include "rpo_vob_region_list.h"
 #include "rpo_vob_region_update.h"
 
-class VELORPO_API RPO_VobRegionFactory : public RPO_RgyFactory {
+class VELORPO_API RPO_VobRegionFactory final : public RPO_RgyFactory {
  public:
   // DEEP also flushes every cached region's tag cache (its tag observers are
   // told); any other depth flushes the region cache alone.

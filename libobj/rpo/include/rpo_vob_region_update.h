@@ -23,7 +23,9 @@ class VELORPO_API RPO_VobRegionUpdate : public RPO_VobRegion {
   const GCL_String& original_name() const { return body()->original_name(); }
   bool comment_modified() const { return body()->comment_modified(); }
   const GCL_String& original_comment() const { return body()->original_comment(); }
+  // Commits the pending values; update(other) still copies another's values in.
   void update() { body()->update(); }
+  using RPO_VobRegion::update;
 
  private:
   RPO_VobRegionUpdateRep* own();

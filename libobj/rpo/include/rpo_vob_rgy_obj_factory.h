@@ -10,7 +10,7 @@
 #include "rpo_vob_rgy_obj_cache.h"
 #include "rpo_vob_rgy_obj_update.h"
 
-class VELORPO_API RPO_VobRgyObjFactory : public RPO_RgyFactory {
+class VELORPO_API RPO_VobRgyObjFactory final : public RPO_RgyFactory {
  public:
   RPO_VobRgyObjFactory();
   RPO_VobRgyObjFactory(const RPO_VobRgyObjFactory& other);

@@ -34,7 +34,9 @@ class VELORPO_API RPO_VobRgyObjUpdate : public RPO_VobRegistryObject {
   bool attributes_modified() const { return body()->attributes_modified(); }
   const GCL_StringList& original_attributes() const { return body()->original_attributes(); }
 
+  // Commits the pending values; update(other) still copies another's values in.
   void update() { body()->update(); }
+  using RPO_VobRegistryObject::update;
 
  private:
   RPO_VobRgyObjUpdateRep* own();

@@ -10,7 +10,7 @@
 #include "rpo_vob_rgy_tag_cache.h"
 #include "rpo_vob_rgy_tag_update.h"
 
-class VELORPO_API RPO_VobRgyTagFactory : public RPO_RgyFactory {
+class VELORPO_API RPO_VobRgyTagFactory final : public RPO_RgyFactory {
  public:
   explicit RPO_VobRgyTagFactory(const GCL_String& region_name);
   // A copy reads the registry again on first use, even with the cache copied.

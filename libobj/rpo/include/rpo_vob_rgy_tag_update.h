@@ -49,7 +49,9 @@ class VELORPO_API RPO_VobRgyTagUpdate : public RPO_VobRegistryTag {
   bool region_name_modified() const { return body()->region_name_modified(); }
   const GCL_String& original_region_name() const { return body()->original_region_name(); }
 
+  // Commits the pending values; update(other) still copies another's values in.
   void update() { body()->update(); }
+  using RPO_VobRegistryTag::update;
 
  private:
   // The body, after giving a handle on a null body a new one of its own.

@@ -100,3 +100,18 @@ void RPO_FileSysObjRep::pathname(GCL_Status& st, const RPO_ViewTag& view,
   st.set(rc);
   if (rc == 0) out = RPO_VobPathname(GCL_String(buffer));
 }
+
+void RPO_FileSysObjRep::require_metatype(GCL_Status& st, bool (*accepts)(vob_mtype_t),
+                                         int refused_row, int unread_row) {
+  GCL_ImsgRedirect redirect(st);
+  RPO_MetaType mtype;
+  metatype(st, mtype);
+  if (st.is_ok() && accepts(mtype.mtype())) return;
+  bool unread = !st.is_ok();
+  make_null();
+  st.set(1072);
+  if (unread)
+    imsg_print(IMSG_ERROR, &_rpo_rpo_msg_table, unread_row);
+  else
+    imsg_print(IMSG_ERROR, &_rpo_rpo_msg_table, refused_row, vob_utl_mtype_to_str(mtype.mtype()));
+}

@@ -15,8 +15,7 @@ RPO_VobRegion::RPO_VobRegion(GCL_Status& st, rgy_entry_h_t_struct* const& entry)
 // A region body of the plain kind (no tag side) is refused like another kind.
 RPO_VobRegion::RPO_VobRegion(GCL_Status& st, const RPO_RegistryEntry& entry)
     : RPO_Region(RPO_VobRegionRep::null_instance()) {
-  if (entry.kind() != RGY_KIND_REGION ||
-      !dynamic_cast<const RPO_VobRegionRep*>(entry.body())) {
+  if (entry.kind() != RGY_KIND_REGION || !dynamic_cast<const RPO_VobRegionRep*>(entry.body())) {
     st.set(RPO_WRONG_KIND);
     return;
   }

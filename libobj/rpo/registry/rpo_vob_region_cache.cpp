@@ -9,8 +9,7 @@ RPO_VobRegionCache::RPO_VobRegionCache() : Map(unsigned(CHUNK)) {
 
 RPO_VobRegionCache::~RPO_VobRegionCache() {}
 
-RPO_VobRegionCache& RPO_VobRegionCache::operator=(
-    const KT_TMap<GCL_String, RPO_VobRegion>& other) {
+RPO_VobRegionCache& RPO_VobRegionCache::operator=(const KT_TMap<GCL_String, RPO_VobRegion>& other) {
   Map::operator=(other);
   return *this;
 }

@@ -4,11 +4,11 @@
 #include "gcl_imsg_redirect.h"
 #include "imsg.h"
 #include "rpo_msg_tables.h"
-#include "rpo_rgy_restore.h"
+#include "rpo_rgy_replace.h"
 
 namespace {
 
-enum { RPO_NOT_FOUND = 1002, RPO_BAD_ENTRY = 1055, RPO_RENAME = 1072 };
+enum { RPO_RENAME = 1072 };
 
 // A plain region body with the values the update answers.
 RPO_VobRegion as_region(const RPO_VobRegionUpdate& update) {
@@ -30,16 +30,14 @@ RPO_VobRegionFactory::RPO_VobRegionFactory()
     : RPO_RgyFactory(RGY_KIND_REGION, RGY_KEY_NAME), m_cache(new RPO_VobRegionCache) {}
 
 RPO_VobRegionFactory::RPO_VobRegionFactory(const RPO_VobRegionFactory& other)
-    : RPO_RgyFactory(RGY_KIND_REGION, RGY_KEY_NAME),
-      m_cache(other.m_cache ? new RPO_VobRegionCache(*other.m_cache) : new RPO_VobRegionCache) {}
+    : RPO_RgyFactory(RGY_KIND_REGION, RGY_KEY_NAME), m_cache(rpo_rgy::copy_cache(other.m_cache)) {}
 
 RPO_VobRegionFactory& RPO_VobRegionFactory::operator=(const RPO_VobRegionFactory& other) {
   if (this == &other) return *this;
   m_rebuild_cache = other.m_rebuild_cache;
   m_kind = other.m_kind;
   m_key = other.m_key;
-  RPO_VobRegionCache* copy =
-      other.m_cache ? new RPO_VobRegionCache(*other.m_cache) : new RPO_VobRegionCache;
+  RPO_VobRegionCache* copy = rpo_rgy::copy_cache(other.m_cache);
   delete m_cache;
   m_cache = copy;
   return *this;
@@ -49,39 +47,12 @@ RPO_VobRegionFactory::~RPO_VobRegionFactory() { delete m_cache; }
 
 GCL_Status& RPO_VobRegionFactory::find(GCL_Status& st, const GCL_String& name, RPO_VobRegion& out,
                                        bool ask_registry) const {
-  RPO_VobRegionFactory* self = const_cast<RPO_VobRegionFactory*>(this);
-  if (m_rebuild_cache) {
-    // Judged by the fill alone, not by what the caller's status held.
-    GCL_Status fill;
-    self->build_cache(fill);
-    if (!fill.is_ok()) {
-      st = fill;
-      if (fill.value() != RPO_BAD_ENTRY) return st;
-    }
-  }
-  if (m_cache->IsBound(name)) {
-    out = m_cache->ValueOf(name);
-    st.set_ok();
-    return st;
-  }
-  if (!ask_registry) {
-    st.set(RPO_NOT_FOUND);
-    return st;
-  }
-  self->find_entry(st, name, out);
-  return st;
+  return rpo_rgy::find(const_cast<RPO_VobRegionFactory&>(*this), *m_cache, st, name, name, out,
+                       ask_registry);
 }
 
 GCL_Status& RPO_VobRegionFactory::list(GCL_Status& st, RPO_VobRegionList& out) const {
-  out.Clear();
-  st.reset(0);
-  if (m_rebuild_cache) {
-    const_cast<RPO_VobRegionFactory*>(this)->build_cache(st);
-    if (!st.is_ok() && st.value() != RPO_BAD_ENTRY) return st;
-  }
-  for (unsigned b = 0; b < m_cache->NumberOfBuckets(); ++b)
-    for (unsigned i = 0; i < m_cache->Length(b); ++i) out.Append(m_cache->ValueAt(b, i));
-  return st;
+  return rpo_rgy::list(const_cast<RPO_VobRegionFactory&>(*this), *m_cache, st, out);
 }
 
 GCL_Status& RPO_VobRegionFactory::create(GCL_Status& st, RPO_VobRegionUpdate& update) {
@@ -101,17 +72,9 @@ GCL_Status& RPO_VobRegionFactory::modify(GCL_Status& st, RPO_VobRegionUpdate& up
     st.set(RPO_RENAME);
     return st;
   }
-  RPO_VobRegion original = original_region(update);
-  int rc = rgy_remove_by_string(RGY_KIND_REGION, 0, nullptr, RGY_KEY_NAME, update.name().c_str());
-  if (rc != 0) {
-    st.set(rc);
-    return st;
-  }
-  add_registry_entry(st, as_region(update));
-  if (!st.is_ok()) {
-    rpo_rgy_restore(*this, st, original, "region", original.name());
+  if (!rpo_rgy::replace(*this, st, nullptr, RGY_KEY_NAME, update.name(), as_region(update),
+                        original_region(update), "region", update.original_name()))
     return st.must_check();
-  }
   RPO_VobRegion cached;
   find(st, update.name(), cached, true);
   if (!st.is_ok()) return st.must_check();

@@ -69,9 +69,9 @@ bool RPO_VobRegionRep::registry_says_public(GCL_Status& st, const GCL_String& na
   RPO_RgyCursor cursor;
   RPO_RgyEntryArray entries(2);
   int count = 0;
-  int rc = rgy_findbystring_entry(RGY_KIND_VOB_TAG, 0, factory().region_name(), RGY_KEY_NAME,
-                                  name.c_str(), cursor.handle(), entries.size(), entries.data(),
-                                  &count);
+  int rc =
+      rgy_findbystring_entry(RGY_KIND_VOB_TAG, 0, factory().region_name(), RGY_KEY_NAME,
+                             name.c_str(), cursor.handle(), entries.size(), entries.data(), &count);
   if (rc != 0 && rc != RPO_NOT_FOUND) {
     st.set(rc);
     return false;
@@ -114,9 +114,15 @@ bool RPO_VobRegionRep::may_change(GCL_Status& st, Change change, const RPO_VobRe
 void RPO_VobRegionRep::notify(Change change, const RPO_VobRegistryTag& tag) const {
   rpo_notify(m_observers, [&](RPO_VobRgyTagObserver& o) {
     switch (change) {
-      case CREATE: o.created(tag); break;
-      case MODIFY: o.modified(tag); break;
-      case REMOVE: o.removed(tag); break;
+      case CREATE:
+        o.created(tag);
+        break;
+      case MODIFY:
+        o.modified(tag);
+        break;
+      case REMOVE:
+        o.removed(tag);
+        break;
     }
   });
 }
@@ -131,8 +137,7 @@ GCL_Status& RPO_VobRegionRep::create_tag(GCL_Status& st, RPO_VobRgyTagUpdate& up
 
 GCL_Status& RPO_VobRegionRep::modify_tag(GCL_Status& st, RPO_VobRgyTagUpdate& update,
                                          const GCL_String& password) {
-  bool is_public =
-      update.original_mount_access().is_public() || update.mount_access().is_public();
+  bool is_public = update.original_mount_access().is_public() || update.mount_access().is_public();
   if (!may_change(st, MODIFY, update, is_public, password)) return st;
   factory().modify(st, update);
   if (st.is_ok()) notify(MODIFY, update);

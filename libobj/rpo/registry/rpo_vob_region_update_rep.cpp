@@ -2,6 +2,7 @@
 #include "rpo_vob_region_update_rep.h"
 
 #include "rpo_null_instance.h"
+#include "rpo_pending.h"
 #include "rpo_vob_region.h"
 
 namespace {
@@ -42,19 +43,17 @@ bool RPO_VobRegionUpdateRep::operator==(const RPO_VobRegionUpdateRep& other) con
 uint32_t RPO_VobRegionUpdateRep::hash() const { return name().hash(); }
 
 GCL_Status& RPO_VobRegionUpdateRep::name(GCL_Status& st, GCL_String& out) const {
-  out = name();
-  st.set_ok();
-  return st;
+  return rpo_pending::copy_out(st, name(), out);
 }
-const GCL_String& RPO_VobRegionUpdateRep::name() const { return m_new_name ? *m_new_name : m_name; }
+const GCL_String& RPO_VobRegionUpdateRep::name() const {
+  return rpo_pending::value_or(m_new_name, m_name);
+}
 
 GCL_Status& RPO_VobRegionUpdateRep::comment(GCL_Status& st, GCL_String& out) const {
-  out = comment();
-  st.set_ok();
-  return st;
+  return rpo_pending::copy_out(st, comment(), out);
 }
 const GCL_String& RPO_VobRegionUpdateRep::comment() const {
-  return m_new_comment ? *m_new_comment : m_comment;
+  return rpo_pending::value_or(m_new_comment, m_comment);
 }
 
 GCL_Status& RPO_VobRegionUpdateRep::tag_list(GCL_Status& st, RPO_VobRegistryTagList&) const {
@@ -84,22 +83,22 @@ GCL_Status& RPO_VobRegionUpdateRep::tag(GCL_Status& st, const GCL_String&,
 }
 
 void RPO_VobRegionUpdateRep::set_name(const GCL_String& name) {
-  m_new_name.reset(new GCL_String(name));
+  rpo_pending::set(m_new_name, name);
 }
 
 void RPO_VobRegionUpdateRep::set_comment(const GCL_String& comment) {
-  m_new_comment.reset(new GCL_String(comment));
+  rpo_pending::set(m_new_comment, comment);
 }
 
 bool RPO_VobRegionUpdateRep::name_modified() const {
-  return m_new_name && m_new_name->compare(m_name) != 0;
+  return rpo_pending::text_modified(m_new_name, m_name);
 }
 
 bool RPO_VobRegionUpdateRep::comment_modified() const {
-  return m_new_comment && m_new_comment->compare(m_comment) != 0;
+  return rpo_pending::text_modified(m_new_comment, m_comment);
 }
 
 void RPO_VobRegionUpdateRep::update() {
-  if (m_new_name) m_name = *m_new_name;
-  if (m_new_comment) m_comment = *m_new_comment;
+  rpo_pending::commit(m_new_name, m_name);
+  rpo_pending::commit(m_new_comment, m_comment);
 }

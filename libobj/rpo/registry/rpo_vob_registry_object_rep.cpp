@@ -142,9 +142,7 @@ bool RPO_VobRegistryObjectRep::has_attribute(GCL_Status& st, const char* word) c
   return false;
 }
 
-bool RPO_VobRegistryObjectRep::isa_pvob(GCL_Status& st) const {
-  return has_attribute(st, "pvob");
-}
+bool RPO_VobRegistryObjectRep::isa_pvob(GCL_Status& st) const { return has_attribute(st, "pvob"); }
 
 bool RPO_VobRegistryObjectRep::isa_pwfvob(GCL_Status& st) const {
   return has_attribute(st, "sumvob");

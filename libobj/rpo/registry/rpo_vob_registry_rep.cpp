@@ -7,6 +7,7 @@
 #include "gcl_imsg_redirect.h"
 #include "mntrpc.h"
 #include "rpo_notify.h"
+#include "rpo_null_instance.h"
 #include "rpo_vob_registry_cache.h"
 #include "rpo_vob_registry_tag_list.h"
 
@@ -27,11 +28,7 @@ RPO_VobRegistryCache* RPO_VobRegistryRep::m_cache = nullptr;
 RPO_VobRegistryRep* RPO_VobRegistryRep::m_null_instance = nullptr;
 
 RPO_VobRegistryRep* RPO_VobRegistryRep::null_instance() {
-  if (!m_null_instance) {
-    m_null_instance = new RPO_VobRegistryRep();
-    m_null_instance->reference();
-  }
-  return m_null_instance;
+  return rpo_null_instance(m_null_instance);
 }
 
 RPO_VobRegistryCache* RPO_VobRegistryRep::cache() {

@@ -4,11 +4,11 @@
 #include "gcl_imsg_redirect.h"
 #include "imsg.h"
 #include "rpo_msg_tables.h"
-#include "rpo_rgy_restore.h"
+#include "rpo_rgy_replace.h"
 
 namespace {
 
-enum { RPO_NOT_FOUND = 1002, RPO_BAD_ENTRY = 1055, RPO_UUID_CHANGE = 1072 };
+enum { RPO_UUID_CHANGE = 1072 };
 
 // A plain object body with the values the update answers.
 RPO_VobRegistryObject as_object(const RPO_VobRgyObjUpdate& update) {
@@ -33,15 +33,14 @@ RPO_VobRgyObjFactory::RPO_VobRgyObjFactory()
 
 RPO_VobRgyObjFactory::RPO_VobRgyObjFactory(const RPO_VobRgyObjFactory& other)
     : RPO_RgyFactory(RGY_KIND_VOB_OBJECT, RGY_KEY_REPLICA_UUID),
-      m_cache(other.m_cache ? new RPO_VobRgyObjCache(*other.m_cache) : new RPO_VobRgyObjCache) {}
+      m_cache(rpo_rgy::copy_cache(other.m_cache)) {}
 
 RPO_VobRgyObjFactory& RPO_VobRgyObjFactory::operator=(const RPO_VobRgyObjFactory& other) {
   if (this == &other) return *this;
   m_rebuild_cache = other.m_rebuild_cache;
   m_kind = other.m_kind;
   m_key = other.m_key;
-  RPO_VobRgyObjCache* copy =
-      other.m_cache ? new RPO_VobRgyObjCache(*other.m_cache) : new RPO_VobRgyObjCache;
+  RPO_VobRgyObjCache* copy = rpo_rgy::copy_cache(other.m_cache);
   delete m_cache;
   m_cache = copy;
   return *this;
@@ -51,39 +50,12 @@ RPO_VobRgyObjFactory::~RPO_VobRgyObjFactory() { delete m_cache; }
 
 GCL_Status& RPO_VobRgyObjFactory::find(GCL_Status& st, const RPO_Uuid& uuid,
                                        RPO_VobRegistryObject& out, bool ask_registry) const {
-  RPO_VobRgyObjFactory* self = const_cast<RPO_VobRgyObjFactory*>(this);
-  if (m_rebuild_cache) {
-    // Judged by the fill alone, not by what the caller's status held.
-    GCL_Status fill;
-    self->build_cache(fill);
-    if (!fill.is_ok()) {
-      st = fill;
-      if (fill.value() != RPO_BAD_ENTRY) return st;
-    }
-  }
-  if (m_cache->IsBound(uuid)) {
-    out = m_cache->ValueOf(uuid);
-    st.set_ok();
-    return st;
-  }
-  if (!ask_registry) {
-    st.set(RPO_NOT_FOUND);
-    return st;
-  }
-  self->find_entry(st, uuid.str(), out);
-  return st;
+  return rpo_rgy::find(const_cast<RPO_VobRgyObjFactory&>(*this), *m_cache, st, uuid, uuid.str(),
+                       out, ask_registry);
 }
 
 GCL_Status& RPO_VobRgyObjFactory::list(GCL_Status& st, RPO_VobRegistryObjectList& out) const {
-  out.Clear();
-  st.reset(0);
-  if (m_rebuild_cache) {
-    const_cast<RPO_VobRgyObjFactory*>(this)->build_cache(st);
-    if (!st.is_ok() && st.value() != RPO_BAD_ENTRY) return st;
-  }
-  for (unsigned b = 0; b < m_cache->NumberOfBuckets(); ++b)
-    for (unsigned i = 0; i < m_cache->Length(b); ++i) out.Append(m_cache->ValueAt(b, i));
-  return st;
+  return rpo_rgy::list(const_cast<RPO_VobRgyObjFactory&>(*this), *m_cache, st, out);
 }
 
 GCL_Status& RPO_VobRgyObjFactory::create(GCL_Status& st, RPO_VobRgyObjUpdate& update) {
@@ -103,18 +75,10 @@ GCL_Status& RPO_VobRgyObjFactory::modify(GCL_Status& st, RPO_VobRgyObjUpdate& up
     st.set(RPO_UUID_CHANGE);
     return st;
   }
-  RPO_VobRegistryObject original = original_object(update);
   GCL_String key = update.uuid().str();
-  int rc = rgy_remove_by_string(RGY_KIND_VOB_OBJECT, 0, nullptr, RGY_KEY_REPLICA_UUID, key.c_str());
-  if (rc != 0) {
-    st.set(rc);
-    return st;
-  }
-  add_registry_entry(st, as_object(update));
-  if (!st.is_ok()) {
-    rpo_rgy_restore(*this, st, original, "VOB registry object", key);
+  if (!rpo_rgy::replace(*this, st, nullptr, RGY_KEY_REPLICA_UUID, key, as_object(update),
+                        original_object(update), "VOB registry object", key))
     return st.must_check();
-  }
   RPO_VobRegistryObject cached;
   find(st, update.uuid(), cached, true);
   if (!st.is_ok()) return st.must_check();

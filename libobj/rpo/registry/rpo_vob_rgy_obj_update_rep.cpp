@@ -2,26 +2,12 @@
 #include "rpo_vob_rgy_obj_update_rep.h"
 
 #include "rpo_null_instance.h"
+#include "rpo_pending.h"
 #include "rpo_vob_registry_object.h"
 
+using rpo_pending::copy_out;
+
 namespace {
-
-template <class T>
-const T& pending_or(const std::unique_ptr<T>& pending, const T& original) {
-  return pending ? *pending : original;
-}
-
-template <class T>
-void set_pending(std::unique_ptr<T>& pending, const T& value) {
-  pending.reset(new T(value));
-}
-
-template <class T>
-GCL_Status& copy_out(GCL_Status& st, const T& value, T& out) {
-  if (&out != &value) out = value;
-  st.set_ok();
-  return st;
-}
 
 bool same_words(const GCL_StringList& a, const GCL_StringList& b) {
   if (a.Length() != b.Length()) return false;
@@ -52,57 +38,65 @@ long RPO_VobRgyObjUpdateRep::kind() const { return RGY_KIND_VOB_OBJECT; }
 GCL_Status& RPO_VobRgyObjUpdateRep::uuid(GCL_Status& st, RPO_Uuid& out) const {
   return copy_out(st, uuid(), out);
 }
-const RPO_Uuid& RPO_VobRgyObjUpdateRep::uuid() const { return pending_or(m_new_uuid, m_uuid); }
+const RPO_Uuid& RPO_VobRgyObjUpdateRep::uuid() const {
+  return rpo_pending::value_or(m_new_uuid, m_uuid);
+}
 
 GCL_Status& RPO_VobRgyObjUpdateRep::attributes(GCL_Status& st, GCL_StringList& out) const {
   if (!m_new_attributes) return RPO_VobRegistryObjectRep::attributes(st, out);
   return copy_out(st, *m_new_attributes, out);
 }
 const GCL_StringList& RPO_VobRgyObjUpdateRep::attributes() const {
-  return pending_or(m_new_attributes, m_attributes);
+  return rpo_pending::value_or(m_new_attributes, m_attributes);
 }
 
 GCL_Status& RPO_VobRgyObjUpdateRep::host(GCL_Status& st, RPO_Host& out) const {
   return copy_out(st, host(), out);
 }
-const RPO_Host& RPO_VobRgyObjUpdateRep::host() const { return pending_or(m_new_host, m_host); }
+const RPO_Host& RPO_VobRgyObjUpdateRep::host() const {
+  return rpo_pending::value_or(m_new_host, m_host);
+}
 
 GCL_Status& RPO_VobRgyObjUpdateRep::hpath(GCL_Status& st, GCL_String& out) const {
   return copy_out(st, hpath(), out);
 }
-const GCL_String& RPO_VobRgyObjUpdateRep::hpath() const { return pending_or(m_new_hpath, m_hpath); }
+const GCL_String& RPO_VobRgyObjUpdateRep::hpath() const {
+  return rpo_pending::value_or(m_new_hpath, m_hpath);
+}
 
 GCL_Status& RPO_VobRgyObjUpdateRep::family_uuid(GCL_Status& st, RPO_Uuid& out) const {
   return copy_out(st, family_uuid(), out);
 }
 const RPO_Uuid& RPO_VobRgyObjUpdateRep::family_uuid() const {
-  return pending_or(m_new_family_uuid, m_family_uuid);
+  return rpo_pending::value_or(m_new_family_uuid, m_family_uuid);
 }
 
-void RPO_VobRgyObjUpdateRep::set_uuid(const RPO_Uuid& uuid) { set_pending(m_new_uuid, uuid); }
+void RPO_VobRgyObjUpdateRep::set_uuid(const RPO_Uuid& uuid) { rpo_pending::set(m_new_uuid, uuid); }
 bool RPO_VobRgyObjUpdateRep::uuid_modified() const { return m_new_uuid && *m_new_uuid != m_uuid; }
 const RPO_Uuid& RPO_VobRgyObjUpdateRep::original_uuid() const { return m_uuid; }
 
 void RPO_VobRgyObjUpdateRep::set_family_uuid(const RPO_Uuid& uuid) {
-  set_pending(m_new_family_uuid, uuid);
+  rpo_pending::set(m_new_family_uuid, uuid);
 }
 bool RPO_VobRgyObjUpdateRep::family_uuid_modified() const {
   return m_new_family_uuid && *m_new_family_uuid != m_family_uuid;
 }
 const RPO_Uuid& RPO_VobRgyObjUpdateRep::original_family_uuid() const { return m_family_uuid; }
 
-void RPO_VobRgyObjUpdateRep::set_host(const RPO_Host& host) { set_pending(m_new_host, host); }
+void RPO_VobRgyObjUpdateRep::set_host(const RPO_Host& host) { rpo_pending::set(m_new_host, host); }
 bool RPO_VobRgyObjUpdateRep::host_modified() const { return m_new_host && *m_new_host != m_host; }
 const RPO_Host& RPO_VobRgyObjUpdateRep::original_host() const { return m_host; }
 
-void RPO_VobRgyObjUpdateRep::set_hpath(const GCL_String& hpath) { set_pending(m_new_hpath, hpath); }
+void RPO_VobRgyObjUpdateRep::set_hpath(const GCL_String& hpath) {
+  rpo_pending::set(m_new_hpath, hpath);
+}
 bool RPO_VobRgyObjUpdateRep::hpath_modified() const {
-  return m_new_hpath && m_new_hpath->compare(m_hpath) != 0;
+  return rpo_pending::text_modified(m_new_hpath, m_hpath);
 }
 const GCL_String& RPO_VobRgyObjUpdateRep::original_hpath() const { return m_hpath; }
 
 void RPO_VobRgyObjUpdateRep::set_attributes(const GCL_StringList& attributes) {
-  set_pending(m_new_attributes, attributes);
+  rpo_pending::set(m_new_attributes, attributes);
 }
 bool RPO_VobRgyObjUpdateRep::attributes_modified() const {
   return m_new_attributes && !same_words(*m_new_attributes, m_attributes);
@@ -110,9 +104,9 @@ bool RPO_VobRgyObjUpdateRep::attributes_modified() const {
 const GCL_StringList& RPO_VobRgyObjUpdateRep::original_attributes() const { return m_attributes; }
 
 void RPO_VobRgyObjUpdateRep::update() {
-  if (m_new_uuid) m_uuid = *m_new_uuid;
+  rpo_pending::commit(m_new_uuid, m_uuid);
   if (m_new_family_uuid) RPO_VobRegistryObjectRep::set_family_uuid(*m_new_family_uuid);
-  if (m_new_host) m_host = *m_new_host;
-  if (m_new_hpath) m_hpath = *m_new_hpath;
+  rpo_pending::commit(m_new_host, m_host);
+  rpo_pending::commit(m_new_hpath, m_hpath);
   if (m_new_attributes) RPO_RegistryEntryRep::set_attributes(*m_new_attributes);
 }

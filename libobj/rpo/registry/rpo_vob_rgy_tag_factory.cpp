@@ -4,11 +4,11 @@
 #include "gcl_imsg_redirect.h"
 #include "imsg.h"
 #include "rpo_msg_tables.h"
-#include "rpo_rgy_restore.h"
+#include "rpo_rgy_replace.h"
 
 namespace {
 
-enum { RPO_NOT_FOUND = 1002, RPO_BAD_ENTRY = 1055, RPO_RENAME = 1072 };
+enum { RPO_RENAME = 1072 };
 
 // A plain tag body with the values the update answers (pending, else
 // original), which is what the registry is to hold.
@@ -41,7 +41,7 @@ RPO_VobRgyTagFactory::RPO_VobRgyTagFactory(const GCL_String& region_name)
 RPO_VobRgyTagFactory::RPO_VobRgyTagFactory(const RPO_VobRgyTagFactory& other)
     : RPO_RgyFactory(RGY_KIND_VOB_TAG, RGY_KEY_NAME),
       m_region_name(other.m_region_name),
-      m_cache(other.m_cache ? new RPO_VobRgyTagCache(*other.m_cache) : new RPO_VobRgyTagCache) {}
+      m_cache(rpo_rgy::copy_cache(other.m_cache)) {}
 
 RPO_VobRgyTagFactory& RPO_VobRgyTagFactory::operator=(const RPO_VobRgyTagFactory& other) {
   if (this == &other) return *this;
@@ -49,8 +49,7 @@ RPO_VobRgyTagFactory& RPO_VobRgyTagFactory::operator=(const RPO_VobRgyTagFactory
   m_kind = other.m_kind;
   m_key = other.m_key;
   m_region_name = other.m_region_name;
-  RPO_VobRgyTagCache* copy =
-      other.m_cache ? new RPO_VobRgyTagCache(*other.m_cache) : new RPO_VobRgyTagCache;
+  RPO_VobRgyTagCache* copy = rpo_rgy::copy_cache(other.m_cache);
   delete m_cache;
   m_cache = copy;
   return *this;
@@ -62,40 +61,12 @@ const char* RPO_VobRgyTagFactory::region_name() const { return m_region_name.c_s
 
 GCL_Status& RPO_VobRgyTagFactory::find(GCL_Status& st, const GCL_String& name,
                                        RPO_VobRegistryTag& out, bool ask_registry) const {
-  // The cache is filled on demand: logically const.
-  RPO_VobRgyTagFactory* self = const_cast<RPO_VobRgyTagFactory*>(this);
-  if (m_rebuild_cache) {
-    // Judged by the fill alone, not by what the caller's status held.
-    GCL_Status fill;
-    self->build_cache(fill);
-    if (!fill.is_ok()) {
-      st = fill;
-      if (fill.value() != RPO_BAD_ENTRY) return st;
-    }
-  }
-  if (m_cache->IsBound(name)) {
-    out = m_cache->ValueOf(name);
-    st.set_ok();
-    return st;
-  }
-  if (!ask_registry) {
-    st.set(RPO_NOT_FOUND);
-    return st;
-  }
-  self->find_entry(st, name, out);
-  return st;
+  return rpo_rgy::find(const_cast<RPO_VobRgyTagFactory&>(*this), *m_cache, st, name, name, out,
+                       ask_registry);
 }
 
 GCL_Status& RPO_VobRgyTagFactory::list(GCL_Status& st, RPO_VobRegistryTagList& out) const {
-  out.Clear();
-  st.reset(0);
-  if (m_rebuild_cache) {
-    const_cast<RPO_VobRgyTagFactory*>(this)->build_cache(st);
-    if (!st.is_ok() && st.value() != RPO_BAD_ENTRY) return st;
-  }
-  for (unsigned b = 0; b < m_cache->NumberOfBuckets(); ++b)
-    for (unsigned i = 0; i < m_cache->Length(b); ++i) out.Append(m_cache->ValueAt(b, i));
-  return st;
+  return rpo_rgy::list(const_cast<RPO_VobRgyTagFactory&>(*this), *m_cache, st, out);
 }
 
 GCL_Status& RPO_VobRgyTagFactory::create(GCL_Status& st, RPO_VobRgyTagUpdate& update) {
@@ -116,18 +87,9 @@ GCL_Status& RPO_VobRgyTagFactory::modify(GCL_Status& st, RPO_VobRgyTagUpdate& up
     st.set(RPO_RENAME);
     return st;
   }
-  RPO_VobRegistryTag original = original_tag(update);
-  int rc = rgy_remove_by_string(RGY_KIND_VOB_TAG, 0, region_name(), RGY_KEY_NAME,
-                                update.name().c_str());
-  if (rc != 0) {
-    st.set(rc);
-    return st;
-  }
-  add_registry_entry(st, as_tag(update));
-  if (!st.is_ok()) {
-    rpo_rgy_restore(*this, st, original, "VOB tag", original.name());
+  if (!rpo_rgy::replace(*this, st, region_name(), RGY_KEY_NAME, update.name(), as_tag(update),
+                        original_tag(update), "VOB tag", update.original_name()))
     return st.must_check();
-  }
   RPO_VobRegistryTag cached;
   find(st, update.name(), cached, true);
   if (!st.is_ok()) return st.must_check();
@@ -137,8 +99,8 @@ GCL_Status& RPO_VobRgyTagFactory::modify(GCL_Status& st, RPO_VobRgyTagUpdate& up
 }
 
 GCL_Status& RPO_VobRgyTagFactory::remove(GCL_Status& st, const RPO_VobRegistryTag& tag) {
-  int rc = rgy_remove_by_string(RGY_KIND_VOB_TAG, 0, region_name(), RGY_KEY_NAME,
-                                tag.name().c_str());
+  int rc =
+      rgy_remove_by_string(RGY_KIND_VOB_TAG, 0, region_name(), RGY_KEY_NAME, tag.name().c_str());
   if (rc != 0) {
     st.set(rc);
     return st;

@@ -60,9 +60,7 @@ class Recorder : public Base {
   void flushed() override { m_log->push_back(m_who + "flushed"); }
 
  private:
-  void note(const char* what, const Arg& a) {
-    m_log->push_back(m_who + what + " " + label(a));
-  }
+  void note(const char* what, const Arg& a) { m_log->push_back(m_who + what + " " + label(a)); }
   static std::string label(const RPO_VobRegistryTag& t) { return t.name().c_str(); }
   static std::string label(const RPO_VobRegion& r) { return r.name().c_str(); }
   static std::string label(const RPO_VobRegistryObject& o) { return o.uuid().str().c_str(); }

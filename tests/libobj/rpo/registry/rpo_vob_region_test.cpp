@@ -179,10 +179,10 @@ TEST_F(VobRegion, ObserversInAttachmentOrderOnlyAfterSuccess) {
   region.remove_tag(st, update, S(""));
   EXPECT_EQ(st.value(), 1002);
   region.flush_cache();
-  EXPECT_EQ(log, (std::vector<std::string>{"1:created /vobs/a", "2:created /vobs/a",
-                                           "1:modified /vobs/a", "2:modified /vobs/a",
-                                           "1:removed /vobs/a", "2:removed /vobs/a",
-                                           "1:flushed", "2:flushed"}));
+  EXPECT_EQ(
+      log, (std::vector<std::string>{"1:created /vobs/a", "2:created /vobs/a", "1:modified /vobs/a",
+                                     "2:modified /vobs/a", "1:removed /vobs/a", "2:removed /vobs/a",
+                                     "1:flushed", "2:flushed"}));
   region.detach_observer(st, first);
   region.detach_observer(st, second);
   region.detach_observer(st, second);

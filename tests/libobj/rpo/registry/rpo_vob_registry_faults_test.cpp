@@ -69,13 +69,24 @@ void scenario(const std::string& server) {
 class RegistryFaults : public RpoTest {};
 
 TEST_F(RegistryFaults, EachCallFailingInTurnLeavesNothingLive) {
-  const char* const functions[] = {
-      "rgy_findbystring_entry", "rgy_findbyuuid_entry",  "rgy_get_entry",
-      "rgy_getstring_from_entry_const", "rgy_getuuid_from_entry_fast", "rgy_create_entry",
-      "rgy_setstring_in_entry", "rgy_setuuid_in_entry", "rgy_add_entry",
-      "rgy_remove_by_string",   "rgy_delete_entry",      "rgy_close_cursor",
-      "rgy_get_default_region", "rgy_get_server_host",   "rgy_chk_access",
-      "mntrpc_chk_tag_priv",    "adm_clnt_list_get",     "adm_clnt_list_free"};
+  const char* const functions[] = {"rgy_findbystring_entry",
+                                   "rgy_findbyuuid_entry",
+                                   "rgy_get_entry",
+                                   "rgy_getstring_from_entry_const",
+                                   "rgy_getuuid_from_entry_fast",
+                                   "rgy_create_entry",
+                                   "rgy_setstring_in_entry",
+                                   "rgy_setuuid_in_entry",
+                                   "rgy_add_entry",
+                                   "rgy_remove_by_string",
+                                   "rgy_delete_entry",
+                                   "rgy_close_cursor",
+                                   "rgy_get_default_region",
+                                   "rgy_get_server_host",
+                                   "rgy_chk_access",
+                                   "mntrpc_chk_tag_priv",
+                                   "adm_clnt_list_get",
+                                   "adm_clnt_list_free"};
   int run = 0;
   sim_test::set_default_region("east");
   sim_test::set_registry_password(std::string("open sesame"));

@@ -88,6 +88,40 @@ TEST_F(VobRegistry, HostNamesDifferingInCaseGiveTwoBodiesAndTheCachesAreShared) 
   EXPECT_TRUE(st.is_ok()) << "another handle of the host sees the same cache";
 }
 
+TEST_F(VobRegistry, CachesAnswerUntilFlushedWithTheWorldChangedBehind) {
+  RPO_VobRegistry r = registry();
+  uint64_t region_id = seed_region("east", "old");
+  tbs_uuid_s a = fresh_uuid();
+  uint64_t object_id = seed_object(a);
+  uint64_t tag_id = seed_tag("/vobs/a", "east");
+  RPO_VobRegion east;
+  r.region(st, S("east"), east, false);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  RPO_VobRegistryTag tag;
+  east.tag(st, S("/vobs/a"), tag, false);
+  ASSERT_TRUE(st.is_ok());
+  object_of(r, a);
+
+  sim_test::set_rgy_field(region_id, RGY_KEY_COMMENT, sim_test::rgy_text("new"));
+  sim_test::set_rgy_field(object_id, RGY_KEY_HOST_PATH, sim_test::rgy_text("/moved"));
+  sim_test::set_rgy_field(tag_id, RGY_KEY_COMMENT, sim_test::rgy_text("new"));
+  RPO_VobRegion again;
+  r.region(st, S("east"), again, false);
+  EXPECT_STREQ(again.comment().c_str(), "old");
+  EXPECT_STREQ(object_of(r, a).hpath().c_str(), "/hpath");
+  again.tag(st, S("/vobs/a"), tag, false);
+  EXPECT_STREQ(tag.comment().c_str(), "");
+
+  r.flush_cache();
+  r.region(st, S("east"), again, false);
+  EXPECT_STREQ(again.comment().c_str(), "new");
+  EXPECT_STREQ(object_of(r, a).hpath().c_str(), "/moved");
+  again.tag(st, S("/vobs/a"), tag, false);
+  EXPECT_STREQ(tag.comment().c_str(), "new");
+  east.tag(st, S("/vobs/a"), tag, false);
+  EXPECT_STREQ(tag.comment().c_str(), "new") << "the deep flush reached the region kept before";
+}
+
 TEST_F(VobRegistry, InsertText) {
   RPO_VobRegistry r = registry();
   std::ostringstream out;
@@ -158,8 +192,9 @@ TEST_F(VobRegistry, ForcedRemovalGoesOnPastATagInAVanishedRegion) {
   EXPECT_EQ(tags_named("/vobs/e"), 0u);
   EXPECT_EQ(tags_named("/vobs/e2"), 0u);
   EXPECT_EQ(tags_named("/vobs/gone"), 1u);
-  EXPECT_EQ(log, (std::vector<std::string>{std::string("object removed ") + RPO_Uuid(a).str().c_str(),
-                                           "tag removed /vobs/e", "tag removed /vobs/e2"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{std::string("object removed ") + RPO_Uuid(a).str().c_str(),
+                                      "tag removed /vobs/e", "tag removed /vobs/e2"}));
   r.detach_object_observer(st, objects);
   east.detach_observer(st, tags);
 
@@ -192,10 +227,9 @@ TEST_F(VobRegistry, ObserversOfRegionsAndObjects) {
   r.remove_region(st, update);
   ASSERT_TRUE(st.is_ok());
   r.flush_region_cache();
-  EXPECT_EQ(log, (std::vector<std::string>{"1:created north", "2:created north",
-                                           "1:modified north", "2:modified north",
-                                           "1:removed north", "2:removed north", "1:flushed",
-                                           "2:flushed"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"1:created north", "2:created north", "1:modified north",
+                                           "2:modified north", "1:removed north", "2:removed north",
+                                           "1:flushed", "2:flushed"}));
   r.detach_region_observer(st, first);
   r.detach_region_observer(st, second);
 
@@ -220,9 +254,9 @@ TEST_F(VobRegistry, ObserversOfRegionsAndObjects) {
 
 TEST_F(VobRegistry, HostListIsAskedOnceUntilFlushed) {
   RPO_VobRegistry r = registry();
-  sim_test::set_client_list(server_, {{std::string("alpha"), {}, 10},
-                                      {std::nullopt, {}, 0},
-                                      {std::string("beta"), {}, 20}});
+  sim_test::set_client_list(
+      server_,
+      {{std::string("alpha"), {}, 10}, {std::nullopt, {}, 0}, {std::string("beta"), {}, 20}});
   RPO_HostList hosts(32);
   r.host_list(st, hosts);
   EXPECT_EQ(st.value(), 1055) << "the entry without a name";

@@ -91,10 +91,11 @@ TEST_F(ObjFactory, AReplicaChangeIsRefusedAndAFailedAddRestores) {
   update.set_uuid(RPO_Uuid(b));
   factory.modify(st, update);
   EXPECT_EQ(st.value(), 1072);
-  std::string expected = std::string("Can't modify the replica ID of a VOB registry object entry.\n"
-                                     "Replica ID: ") +
-                         RPO_Uuid(a).str().c_str() + "\nAttempted change: " +
-                         RPO_Uuid(b).str().c_str() + "\n";
+  std::string expected = std::string(
+                             "Can't modify the replica ID of a VOB registry object entry.\n"
+                             "Replica ID: ") +
+                         RPO_Uuid(a).str().c_str() +
+                         "\nAttempted change: " + RPO_Uuid(b).str().c_str() + "\n";
   EXPECT_EQ(std::string(st.error_message().c_str()), expected);
   EXPECT_EQ(sim_test::printed().back().position, 3);
 

@@ -203,8 +203,7 @@ TEST_F(TagFactory, AFailedAddPutsTheOriginalBack) {
       {"replica uuid of another tag",
        [&](RPO_VobRgyTagUpdate& u) { u.set_object(RPO_Uuid(other)); }, 1067},
       {"the registry refuses the add",
-       [](RPO_VobRgyTagUpdate&) { sim_test::fail("rgy_add_entry", 1, 1099, "add refused"); },
-       1099},
+       [](RPO_VobRgyTagUpdate&) { sim_test::fail("rgy_add_entry", 1, 1099, "add refused"); }, 1099},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.how);

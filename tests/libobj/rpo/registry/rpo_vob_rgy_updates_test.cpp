@@ -19,8 +19,7 @@ GCL_String S(const char* text) { return GCL_String(text); }
 
 // A tag with a value in every field, read back from the registry.
 RPO_VobRegistryTag stored_tag(GCL_Status& st, const tbs_uuid_s& replica) {
-  auto fields = sim_test::vob_tag_fields("/vobs/a", "east", replica, "server", "/g", "public",
-                                         "");
+  auto fields = sim_test::vob_tag_fields("/vobs/a", "east", replica, "server", "/g", "public", "");
   fields[RGY_KEY_COMMENT] = sim_test::rgy_text("old comment");
   rgy_test_support::Record record(sim_test::add_rgy_entry(RGY_KIND_VOB_TAG, fields));
   return RPO_VobRegistryTag(st, record.get());
@@ -215,11 +214,20 @@ TEST_F(ObjectUpdate, FieldsAndTheAttributeOrder) {
        [](const RPO_VobRgyObjUpdate& u) { return u.hpath_modified(); }, true},
       {"path unset", [](RPO_VobRgyObjUpdate&) {},
        [](const RPO_VobRgyObjUpdate& u) { return u.hpath_modified(); }, false},
-      {"same words", [](RPO_VobRgyObjUpdate& u) { u.set_attributes(words({"pvob", "x"})); },
+      {"same words",
+       [](RPO_VobRgyObjUpdate& u) {
+         u.set_attributes(words({"pvob", "x"}));
+       },
        [](const RPO_VobRgyObjUpdate& u) { return u.attributes_modified(); }, false},
-      {"other order", [](RPO_VobRgyObjUpdate& u) { u.set_attributes(words({"x", "pvob"})); },
+      {"other order",
+       [](RPO_VobRgyObjUpdate& u) {
+         u.set_attributes(words({"x", "pvob"}));
+       },
        [](const RPO_VobRgyObjUpdate& u) { return u.attributes_modified(); }, true},
-      {"one more", [](RPO_VobRgyObjUpdate& u) { u.set_attributes(words({"pvob", "x", ""})); },
+      {"one more",
+       [](RPO_VobRgyObjUpdate& u) {
+         u.set_attributes(words({"pvob", "x", ""}));
+       },
        [](const RPO_VobRgyObjUpdate& u) { return u.attributes_modified(); }, true},
   };
   for (auto& row : rows) {

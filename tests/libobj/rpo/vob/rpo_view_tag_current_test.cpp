@@ -299,4 +299,27 @@ TEST_F(CurrentView, SetCurrentViewTagChangesIntoTheView) {
   EXPECT_EQ(cwd(), real(outside_));
 }
 
+
+// Each view call failing under each finder: a failed status always comes
+// with an empty name, a found name always with success.
+TEST_F(CurrentView, FaultAtEveryViewCall) {
+  cd(view_dir("x"));
+  sim_test::set_set_view(std::string("y"));
+  const char* functions[] = {"view_cdview_view_info", "view_current_view_info",
+                             "vob_utl_get_view_from_path", "rgy_findbystring_entry"};
+  const char* paths[] = {"", "/", ".", "./src", "/nowhere"};
+  for (const char* function : functions)
+    for (const char* path : paths) {
+      SCOPED_TRACE(std::string(function) + " on \"" + path + "\"");
+      sim_test::clear_faults();
+      sim_test::fail(function, 1, 3950);
+      GCL_Status st;
+      RPO_ViewTag t(st, RPO_VobPathname(GCL_String(path)));
+      EXPECT_EQ(st.is_ok(), !t.body()->is_null());
+      EXPECT_TRUE(st.is_ok() || st.value() == 3950) << st.value();
+      EXPECT_EQ(sim_test::live("rgy.entries"), 0);
+      EXPECT_EQ(sim_test::live("rgy.cursors"), 0);
+    }
+}
+
 }  // namespace

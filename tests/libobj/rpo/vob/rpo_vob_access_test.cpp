@@ -15,17 +15,13 @@ namespace {
 
 using namespace vob_test;
 
-class VobAccess : public vob_test::Fixture {
+class VobAccess : public OpenVobFixture {
  protected:
   void SetUp() override {
-    vob_test::Fixture::SetUp();
+    OpenVobFixture::SetUp();
     sim_test::set_accounts({{"alice", 1001, 2001, "Alice", "/home/alice"},
                             {"bob", 1002, 2002, "Bob", "/home/bob"}},
                            {{"staff", 2001}, {"dev", 2002}, {"ops", 2003}});
-    ids_ = add_vob("/vobs/a");
-    GCL_Status st;
-    vob_ = RPO_Vob(st, RPO_ObjSelector(st, GCL_String("vob:/vobs/a")));
-    ASSERT_TRUE(st.is_ok());
   }
   static credutl_sid_s usid(unsigned uid) {
     credutl_sid_s s;
@@ -50,9 +46,6 @@ class VobAccess : public vob_test::Fixture {
     return memcmp(&a, &b, sizeof a) == 0;
   }
   std::string arg(const char* call, size_t i) { return sim_test::last_args(call).at(i); }
-
-  sim_test::VobIds ids_;
-  RPO_Vob vob_;
 };
 
 TEST_F(VobAccess, LockPassesNoArrayForNoUsersAndNoViewName) {
@@ -77,7 +70,7 @@ TEST_F(VobAccess, LockPassesNoArrayForNoUsersAndNoViewName) {
 }
 
 TEST_F(VobAccess, LockWithUsersInAViewAndUnlock) {
-  sim_test::add_view({"v1", kRegion});
+  add_view("v1");
   sim_test::set_set_view(std::string("v1"));
   std::vector<std::string> log;
   Recorder watcher(&log, "w");
@@ -248,7 +241,7 @@ TEST_F(VobAccess, ViewListOverThirtyThreeViewsWithOneUntagged) {
   for (int i = 0; i < 33; ++i) {
     tbs_uuid_s view{};
     if (i == 17) tbs_uuid_gen(&view);
-    else view = sim_test::add_view({"v" + std::to_string(i), kRegion}).uuid;
+    else view = add_view("v" + std::to_string(i)).uuid;
     sim_test::add_vob_view(ids_.replica, view);
   }
   for (bool ends_with_last : {false, true}) {
@@ -267,7 +260,7 @@ TEST_F(VobAccess, ViewListOverThirtyThreeViewsWithOneUntagged) {
 }
 
 TEST_F(VobAccess, ViewListKeepsAnOkStatusAndStopsOnAFailedBatch) {
-  sim_test::add_vob_view(ids_.replica, sim_test::add_view({"v1", kRegion}).uuid);
+  sim_test::add_vob_view(ids_.replica, add_view("v1").uuid);
   RPO_ViewTagList list(32);
   GCL_Status st;
   st.set(5);

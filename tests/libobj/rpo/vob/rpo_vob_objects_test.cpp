@@ -22,18 +22,7 @@ using namespace vob_test;
 
 GCL_String S(const std::string& s) { return GCL_String(s.c_str()); }
 
-class VobObjects : public vob_test::Fixture {
- protected:
-  void SetUp() override {
-    vob_test::Fixture::SetUp();
-    ids_ = add_vob("/vobs/a");
-    GCL_Status st;
-    vob_ = RPO_Vob(st, RPO_ObjSelector(st, GCL_String("vob:/vobs/a")));
-    ASSERT_TRUE(st.is_ok());
-  }
-  sim_test::VobIds ids_;
-  RPO_Vob vob_;
-};
+class VobObjects : public OpenVobFixture {};
 
 TEST_F(VobObjects, ASymlinkOfAnotherMetaTypeIsRefused) {
   uint32_t element = sim_test::add_vob_object(ids_.replica, 5, "/vobs/a/elem");
@@ -54,7 +43,7 @@ TEST_F(VobObjects, ASymlinkOfAnotherMetaTypeIsRefused) {
 
 TEST_F(VobObjects, ASymlinkHasATargetAndALeafInAView) {
   uint32_t dbid = sim_test::add_vob_object(ids_.replica, 7, "/vobs/a/dir/link", "../target");
-  sim_test::add_view({"v1", kRegion});
+  add_view("v1");
   GCL_Status st;
   RPO_VobSymlink link(st, vob_, dbid);
   ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
@@ -106,7 +95,7 @@ TEST_F(VobObjects, ASymlinkHandleFromAnotherClassBindsTheNullBody) {
 }
 
 TEST_F(VobObjects, ViewPrivateObjects) {
-  sim_test::ViewIds view = sim_test::add_view({"v1", kRegion});
+  sim_test::ViewIds view = add_view("v1");
   std::string dir = view_dir("v1");
   ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
   std::ofstream(dir + "/notes.txt") << "text";
@@ -138,7 +127,7 @@ TEST_F(VobObjects, ViewPrivateObjects) {
 }
 
 TEST_F(VobObjects, ViewPrivateFileStatusFallsBackToTheBaseRead) {
-  sim_test::add_view({"v1", kRegion});
+  add_view("v1");
   std::string dir = view_dir("v1");
   ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
   std::ofstream(dir + "/f") << "12345";

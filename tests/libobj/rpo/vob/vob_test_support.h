@@ -40,6 +40,20 @@ class Fixture : public vob_view_test::Fixture {
   }
 };
 
+// With the VOB "/vobs/a" of the default region open.
+class OpenVobFixture : public Fixture {
+ protected:
+  void SetUp() override {
+    Fixture::SetUp();
+    ids_ = add_vob("/vobs/a");
+    GCL_Status st;
+    vob_ = RPO_Vob(st, RPO_ObjSelector(st, GCL_String("vob:/vobs/a")));
+    ASSERT_TRUE(st.is_ok());
+  }
+  sim_test::VobIds ids_;
+  RPO_Vob vob_;
+};
+
 class Recorder : public RPO_VobObserver {
  public:
   Recorder(std::vector<std::string>* log, std::string who) : m_log(log), m_who(std::move(who)) {}
@@ -74,6 +88,14 @@ class Attached {
  private:
   const RPO_VobObserver& m_o;
 };
+
+// A view of the default region with its registry entries.
+inline sim_test::ViewIds add_view(const std::string& tag) {
+  sim_test::ViewSpec spec;
+  spec.tag = tag;
+  spec.region = kRegion;
+  return sim_test::add_view(spec);
+}
 
 inline std::string uuid_str(const tbs_uuid_s& u) { return RPO_Uuid(u).str().c_str(); }
 

@@ -1,0 +1,74 @@
+// The steps the registry factories share (private to the registry units):
+// a lookup answered from the factory's cache, the listing of that cache, and
+// the replacement of an entry that never loses it.
+#ifndef VELO_RPO_RGY_REPLACE_H
+#define VELO_RPO_RGY_REPLACE_H
+
+#include "gcl_status.h"
+#include "rpo_rgy_factory.h"
+
+namespace rpo_rgy {
+
+enum { NOT_FOUND = 1002, BAD_ENTRY = 1055 };
+
+// The cached entry of key (text: the key as the registry is searched by),
+// asking the registry only when ask_registry is true. The cache is filled
+// first when it waits for that, judged by the fill alone: a failure the
+// caller's status held does not count, and 1055 (an entry that could not be
+// read) lets the lookup go on with what was read.
+template <class Cache, class Key, class Handle>
+GCL_Status& find(RPO_RgyFactory& factory, const Cache& cache, GCL_Status& st, const Key& key,
+                 const GCL_String& text, Handle& out, bool ask_registry) {
+  if (factory.rebuild_cache()) {
+    GCL_Status fill;
+    factory.build_cache(fill);
+    if (!fill.is_ok()) {
+      st = fill;
+      if (fill.value() != BAD_ENTRY) return st;
+    }
+  }
+  if (cache.IsBound(key)) {
+    out = cache.ValueOf(key);
+    st.set_ok();
+    return st;
+  }
+  if (!ask_registry) {
+    st.set(NOT_FOUND);
+    return st;
+  }
+  factory.find_entry(st, text, out);
+  return st;
+}
+
+// Every cached entry, after filling the cache when it waits for that.
+template <class Cache, class List>
+GCL_Status& list(RPO_RgyFactory& factory, const Cache& cache, GCL_Status& st, List& out) {
+  out.Clear();
+  st.reset(0);
+  if (factory.rebuild_cache()) {
+    factory.build_cache(st);
+    if (!st.is_ok() && st.value() != BAD_ENTRY) return st;
+  }
+  for (unsigned b = 0; b < cache.NumberOfBuckets(); ++b)
+    for (unsigned i = 0; i < cache.Length(b); ++i) out.Append(cache.ValueAt(b, i));
+  return st;
+}
+
+// A copy of the other's cache, or an empty one when it has none.
+template <class Cache>
+Cache* copy_cache(const Cache* other) {
+  return other ? new Cache(*other) : new Cache;
+}
+
+// Removes the entry whose key field holds text (in region, or null) and adds
+// changed in its place. When the add fails, original is added back (with
+// the usual key checks and retries); the status keeps the add's failure,
+// and a line naming the entry (what, then name) when it cannot be put
+// back. False with the status set when anything failed.
+bool replace(RPO_RgyFactory& factory, GCL_Status& st, const char* region, rgy_key_t key,
+             const GCL_String& text, const RPO_RegistryEntry& changed,
+             const RPO_RegistryEntry& original, const char* what, const GCL_String& name);
+
+}  // namespace rpo_rgy
+
+#endif
