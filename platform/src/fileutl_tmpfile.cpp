@@ -54,6 +54,12 @@ const char* private_dir() {
   std::vector<char> buf(templ.begin(), templ.end());
   buf.push_back('\0');
   if (!::mkdtemp(buf.data())) return nullptr;  // mkdtemp makes it 0700
+  // An empty private directory goes with the process.
+  static const bool cleanup = std::atexit([] {
+    if (!state().dir.empty()) ::rmdir(state().dir.c_str());
+  }) == 0;
+  (void)cleanup;
+  if (!s.dir.empty()) ::rmdir(s.dir.c_str());
   s.base = base;
   s.dir = buf.data();
   return s.dir.c_str();

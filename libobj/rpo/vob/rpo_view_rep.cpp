@@ -44,6 +44,8 @@ class SpecFile {
   bool m_made = false;
 };
 
+bool tag_is_null(const RPO_ViewTag& tag) { return !tag.body() || tag.body()->is_null(); }
+
 // The view's name: the tag's name, empty for a null tag.
 bool view_name(GCL_Status& st, const RPO_ViewTag& tag, GCL_String& name) {
   tag.tag(st, name);
@@ -72,7 +74,7 @@ RPO_ViewRep* RPO_ViewRep::null_instance() { return rpo_null_instance(m_null_inst
 RPO_ViewRep::RPO_ViewRep() : m_handle(nullptr) {}
 
 RPO_ViewRep::RPO_ViewRep(GCL_Status& st, const RPO_ViewTag& tag) : m_tag(tag), m_handle(nullptr) {
-  GCL_Assert::gcl_check(st, !m_tag.body()->is_null(), kUnit, __LINE__);
+  GCL_Assert::gcl_check(st, !tag_is_null(m_tag), kUnit, __LINE__);
 }
 
 RPO_ViewRep::RPO_ViewRep(GCL_Status& st, view_server_handle* const& handle) : m_handle(handle) {
@@ -84,7 +86,7 @@ RPO_ViewRep::~RPO_ViewRep() {
   m_handle = nullptr;
 }
 
-bool RPO_ViewRep::is_null() const { return m_tag.body()->is_null() && !m_handle; }
+bool RPO_ViewRep::is_null() const { return tag_is_null(m_tag) && !m_handle; }
 
 bool RPO_ViewRep::operator==(const GCL_Body* other) const {
   if (!other) return is_null();

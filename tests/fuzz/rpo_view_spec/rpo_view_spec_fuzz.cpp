@@ -1,52 +1,24 @@
 // Fuzzes the configuration specification's round trip: any text without a
 // zero byte goes through set_config_spec and comes back from config_spec
 // byte for byte, the view server holds exactly that text, and no temporary
-// file or server handle is left behind.
-#include <stdlib.h>
-#include <sys/stat.h>
-
+// file or further server handle is left behind.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
+#include "../sim_view_world.h"
 #include "rpo_view.h"
-#include "sim_test.h"
-#include "sim_test_files.h"
-#include "sim_test_registry.h"
 #include "sim_test_view_server.h"
-#include "sim_test_views.h"
+
+using fuzz_world::check;
 
 namespace {
 
-void check(bool ok) {
-  if (!ok) __builtin_trap();
-}
-
-// The world's directories go when the run ends.
-void remove_at_exit(const std::string& dir) {
-  static std::string* kept = new std::string(dir);
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(*kept, ignored);
-  });
-}
-
 RPO_View* make_view() {
-  char templ[] = "/tmp/velo-fuzz-XXXXXX";
-  std::string base = mkdtemp(templ);
-  remove_at_exit(base);
-  sim_test::set_tmp_base(base);
-  sim_test::set_view_root(base);
-  sim_test::set_default_region(std::string("home"));
-  sim_test::ViewSpec spec;
-  spec.tag = "v";
-  spec.region = "home";
-  sim_test::add_view(spec);
+  fuzz_world::world();
   GCL_Status st;
-  RPO_ViewTag tag(st, GCL_String("v"));
+  RPO_ViewTag tag(st, GCL_String("dev"));
   return new RPO_View(st, tag);
 }
 
@@ -59,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GCL_Status st;
   view->set_config_spec(st, GCL_String(text.c_str(), unsigned(text.size())));
   check(st.is_ok());
-  check(sim_test::config_spec("v") == text);
+  check(sim_test::config_spec("dev") == text);
   GCL_String back;
   view->config_spec(st, back);
   check(st.is_ok());

@@ -13,7 +13,20 @@
 #include <typeinfo>
 
 #include "../vob/view_server_test_support.h"
+#include "rpo_attribute_type_rep.h"
+#include "rpo_branch_rep.h"
+#include "rpo_branch_type_rep.h"
+#include "rpo_derived_object_rep.h"
+#include "rpo_element_rep.h"
+#include "rpo_element_type_rep.h"
+#include "rpo_hyperlink_rep.h"
+#include "rpo_hyperlink_type_rep.h"
+#include "rpo_label_type_rep.h"
+#include "rpo_named_obj_rep.h"
 #include "rpo_obj_selector.h"
+#include "rpo_replica_type_rep.h"
+#include "rpo_trigger_type_rep.h"
+#include "rpo_version_rep.h"
 #include "rpo_view_private_rep.h"
 #include "rpo_view_root_rep.h"
 #include "rpo_view_tag.h"
@@ -70,17 +83,25 @@ class NameResolver : public view_server_test::Fixture {
   sim_test::VobIds vob_;
 };
 
-// The rows whose classes are in the library; the others stand ready in
-// the table and join as their classes come.
 struct RowCase {
   int mtype;
   const std::type_info* body;
 };
 
 TEST_F(NameResolver, EachMetaTypeRowMakesItsClass) {
-  const RowCase cases[] = {{1, &typeid(RPO_VobObjectRep)},
-                           {25, &typeid(RPO_VobObjectRep)},
-                           {7, &typeid(RPO_VobSymlinkRep)}};
+  const RowCase cases[] = {
+      {1, &typeid(RPO_VobObjectRep)},       {25, &typeid(RPO_VobObjectRep)},
+      {2, &typeid(RPO_ElementRep)},         {5, &typeid(RPO_ElementRep)},
+      {3, &typeid(RPO_VersionRep)},         {6, &typeid(RPO_VersionRep)},
+      {8, &typeid(RPO_VersionRep)},         {7, &typeid(RPO_VobSymlinkRep)},
+      {9, &typeid(RPO_DerivedObjectRep)},   {10, &typeid(RPO_HyperlinkRep)},
+      {11, &typeid(RPO_BranchRep)},         {12, &typeid(RPO_NamedObjRep)},
+      {24, &typeid(RPO_NamedObjRep)},       {27, &typeid(RPO_NamedObjRep)},
+      {35, &typeid(RPO_NamedObjRep)},       {44, &typeid(RPO_NamedObjRep)},
+      {13, &typeid(RPO_ElementTypeRep)},    {14, &typeid(RPO_BranchTypeRep)},
+      {15, &typeid(RPO_AttributeTypeRep)},  {16, &typeid(RPO_HyperlinkTypeRep)},
+      {17, &typeid(RPO_TriggerTypeRep)},    {18, &typeid(RPO_ReplicaTypeRep)},
+      {20, &typeid(RPO_LabelTypeRep)}};
   for (const RowCase& c : cases) {
     SCOPED_TRACE(c.mtype);
     std::string leaf = "obj" + std::to_string(c.mtype);
