@@ -427,6 +427,12 @@ TEST_F(RpoVobObject, PrintOut) {
   EXPECT_NE(os.str().find("Creation Event:"), std::string::npos);
   EXPECT_NE(os.str().find("DBID: " + std::to_string(d) + "\n"), std::string::npos);
   EXPECT_NE(os.str().find("OID:  " + std::string(o.oid().str().c_str())), std::string::npos);
+  RPO_VobObject bare(st, vob(), add_plain(19));  // no creation event
+  std::ostringstream none;
+  testing::internal::CaptureStderr();
+  none << bare;
+  testing::internal::GetCapturedStderr();
+  EXPECT_NE(none.str().find("Could not get creation event.\n"), std::string::npos);
   testing::internal::CaptureStdout();
   o.dump(true);
   EXPECT_NE(testing::internal::GetCapturedStdout().find(std::to_string(d)), std::string::npos);
