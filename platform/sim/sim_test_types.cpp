@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "sim_test_objects.h"
 #include "world_vob_type.h"
 
 namespace sim_test {
@@ -44,6 +45,19 @@ TypeFacts type_facts(const tbs_uuid_s& vob, uint32_t dbid) {
 
 void set_type_facts(const tbs_uuid_s& vob, uint32_t dbid, const TypeFacts& facts) {
   sim::types().facts(vob_of(vob), dbid) = convert<sim::SimTypeFacts>(facts);
+}
+
+uint32_t add_local_type_copy(const tbs_uuid_s& vob, const tbs_uuid_s& global_vob,
+                             uint32_t global_dbid) {
+  sim::SimVob& global = vob_of(global_vob);
+  auto it = global.objects.find(global_dbid);
+  if (it == global.objects.end() || !sim::is_type_mtype(it->second.mtype))
+    throw std::logic_error("sim_test: no type of that dbid in the global VOB");
+  uint32_t local = sim::add_type(vob_of(vob), it->second.mtype,
+                                 sim::types().name_of(global, global_dbid),
+                                 sim::types().facts(global, global_dbid));
+  link_global_type(vob, local, global_vob, global_dbid);
+  return local;
 }
 
 uint32_t predefined_type(const tbs_uuid_s& vob, int mtype, const std::string& name) {

@@ -7,6 +7,8 @@
 
 #include "rpo_branch_type.h"
 #include "rpo_label_type.h"
+#include "rpo_lock.h"
+#include "rpo_type_obj.h"
 #include "type_test_support.h"
 
 namespace {
@@ -42,7 +44,7 @@ TEST_F(RpoLabelBranchType, LabelRedefinitionReadsBackWhatIsUnset) {
   };
   for (const Case& c : cases) {
     GCL_Status st;
-    uint32_t d = add_type(20, std::string("L") + c.what, {2, 2, 2});
+    uint32_t d = add_type(20, std::string("L") + c.what, values(2, 2, 2));
     RPO_LabelType t(st, vob(), d);
     const char* reads[] = {"vob_type_get_master_kind", "vob_type_get_occurs",
                            "vob_type_get_globalness"};
@@ -64,7 +66,7 @@ TEST_F(RpoLabelBranchType, LabelRedefinitionReadsBackWhatIsUnset) {
 
 TEST_F(RpoLabelBranchType, LabelRedefinitionStoresAndRecordsAnEvent) {
   GCL_Status st;
-  uint32_t d = add_type(20, "REL", {1, 2, 1});
+  uint32_t d = add_type(20, "REL", values(1, 2, 1));
   RPO_LabelType t(st, vob(), d);
   RPO_LabelTypeUpdate record;
   record.SetGlobalness(1);
@@ -101,7 +103,7 @@ TEST_F(RpoLabelBranchType, NoBitSetMakesNoCall) {
 
 TEST_F(RpoLabelBranchType, BranchRedefinitionNeverSendsAMasterKind) {
   GCL_Status st;
-  uint32_t d = add_type(14, "dev", {2, 1, 2});
+  uint32_t d = add_type(14, "dev", values(2, 1, 2));
   RPO_BranchType t(st, vob(), d);
   RPO_BranchTypeUpdate record;
   record.SetMasterKind(1);
@@ -159,6 +161,33 @@ TEST_F(RpoLabelBranchType, AFailedReadBackSendsNothing) {
   r.SetMasterKind(1);
   label.body()->redefine(st, r, "c");
   EXPECT_EQ(st.value(), 3221);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RpoLabelBranchType, ALocalCopyOfAGlobalType) {
+  sim_test::VobSpec admin_spec;
+  admin_spec.tag = "/vobs/admin";
+  sim_test::VobIds admin = sim_test::add_vob(admin_spec);
+  sim_test::TypeFacts global_facts = values(1, 1, 1);
+  uint32_t global = sim_test::add_type(admin.replica, 20, "RELEASE", global_facts);
+  uint32_t local = sim_test::add_local_type_copy(replica(), admin.replica, global);
+  sim_test::set_object_lock(admin.replica, global, true);
+
+  GCL_Status st;
+  RPO_TypeObj by_name(st, vob(), RPO_MetaType(20), "RELEASE");
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(by_name.dbid(), local);
+  RPO_LabelType copy(st, vob(), local);
+  vob_globalness_t glob = 0;
+  copy.globalness(st, glob);
+  EXPECT_EQ(glob, 1);
+  RPO_Lock lock;
+  copy.lock_info(st, lock);
+  EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_FALSE(lock.is_null()) << "the global type's lock";
 }
 
 }  // namespace

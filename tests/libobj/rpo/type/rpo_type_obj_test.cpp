@@ -116,7 +116,7 @@ TEST_F(RpoTypeObj, ListsFromTypedLists) {
 
 TEST_F(RpoTypeObj, PrintOutWithoutOccurs) {
   GCL_Status st;
-  RPO_LabelType label(st, vob(), add_type(20, "REL", {1, 2, 2}));
+  RPO_LabelType label(st, vob(), add_type(20, "REL", values(1, 2, 2)));
   sim_test::fail("vob_type_get_occurs", 1, 3207, "occurs unreadable");
   std::ostringstream os;
   os << *label.body();
@@ -136,7 +136,7 @@ TEST_F(RpoTypeObj, PrintOutWithoutOccurs) {
 
 TEST_F(RpoTypeObj, GettersAndFailures) {
   GCL_Status st;
-  uint32_t d = add_type(20, "REL", {3, 1, 2});
+  uint32_t d = add_type(20, "REL", values(3, 1, 2));
   RPO_TypeObj t(st, vob(), d);
   vob_occurs_t occ = 9;
   vob_globalness_t glob = 9;
@@ -182,7 +182,7 @@ TEST_F(RpoTypeObj, NullBodiesAreCheckedBeforeAnyCall) {
 
 TEST_F(RpoTypeObj, GenericUpdateAppliesOnlyTheObjectPart) {
   GCL_Status st;
-  uint32_t d = add_type(20, "REL", {1, 1, 1});
+  uint32_t d = add_type(20, "REL", values(1, 1, 1));
   RPO_TypeObj t(st, vob(), d);
   RPO_TypeObjUpdate record;
   record.SetMasterKind(2);

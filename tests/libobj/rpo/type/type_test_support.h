@@ -17,6 +17,14 @@ class TypeWorldTest : public ObjectWorldTest {
                     const sim_test::TypeFacts& facts = sim_test::TypeFacts()) {
     return sim_test::add_type(replica(), mtype, name, facts);
   }
+  // Facts with only the three values every type carries.
+  static sim_test::TypeFacts values(int occurs, int globalness, int master_kind) {
+    sim_test::TypeFacts f;
+    f.occurs = occurs;
+    f.globalness = globalness;
+    f.master_kind = master_kind;
+    return f;
+  }
   sim_test::TypeFacts facts(uint32_t dbid) { return sim_test::type_facts(replica(), dbid); }
   uint32_t predefined(int mtype, const std::string& name) {
     return sim_test::predefined_type(replica(), mtype, name);
