@@ -3,7 +3,9 @@
 // plain and inheritable trigger forms.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "object_test_support.h"
 #include "pfm.h"
@@ -133,6 +135,54 @@ TEST_F(RpoVobObjectAttrs, PlainAndInheritableTriggers) {
   EXPECT_TRUE(sim_test::triggers_of(replica(), obj_).empty());
   o.remove_trigger(st, t, GCL_String());
   EXPECT_EQ(st.value(), 1002);
+}
+
+// Each call fails once: its code reaches the caller, with what the
+// stand-in printed, and nothing is left open.
+TEST_F(RpoVobObjectAttrs, EachCallPassesItsFailureOn) {
+  attach(3);
+  uint32_t tt = sim_test::add_type(replica(), 17, "T");
+  GCL_Status st;
+  RPO_TriggerType t(st, vob(), tt);
+  RPO_Attribute a;
+  a.m_type = RPO_AttributeType(st, vob(), type_);
+  a.m_value = RPO_Value(st, GCL_String("1"), 1);
+  RPO_VobObject o = object();
+  o.add_trigger(st, t, GCL_String(), false);
+  ASSERT_TRUE(st.is_ok());
+  struct Case {
+    const char* call;
+    std::function<void(GCL_Status&)> run;
+  };
+  RPO_AttributeList list(4);
+  std::vector<Case> cases = {
+      {"vob_obj_next_attrs", [&](GCL_Status& s) { o.attributes(s, list, -1); }},
+      {"vob_obj_add_attr", [&](GCL_Status& s) { o.set_attribute(s, a, GCL_String()); }},
+      {"vob_obj_drop_attr", [&](GCL_Status& s) { o.remove_attribute(s, a, GCL_String()); }},
+      {"vob_obj_add_trigger", [&](GCL_Status& s) { o.add_trigger(s, t, GCL_String(), true); }},
+      {"vob_obj_drop_trigger", [&](GCL_Status& s) { o.remove_trigger(s, t, GCL_String()); }},
+      {"vob_trtype_get_info",
+       [&](GCL_Status& s) {
+         RPO_TriggerTypeActionList actions(2);
+         t.actions(s, actions);
+       }},
+      {"vob_trtype_redefine",
+       [&](GCL_Status& s) {
+         RPO_TriggerTypeUpdate u;
+         u.SetPrint(true);
+         t.update(s, u, GCL_String());
+       }},
+  };
+  for (const auto& c : cases) {
+    sim_test::fail(c.call, 1, sim_test::kPlannedFailure, "planned");
+    GCL_Status s;
+    c.run(s);
+    EXPECT_EQ(s.value(), sim_test::kPlannedFailure) << c.call;
+    EXPECT_NE(std::string(s.error_message().c_str()).find("planned"), std::string::npos) << c.call;
+    sim_test::clear_faults();
+    EXPECT_EQ(sim_test::live("vob.cursors"), 0) << c.call;
+    EXPECT_EQ(sim_test::live_blocks(1), 0u) << c.call;
+  }
 }
 
 }  // namespace
