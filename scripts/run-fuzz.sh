@@ -18,31 +18,46 @@ export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failed=()
-while read -r program corpus; do
-  [ -n "$program" ] || continue
+
+# One target: its run, its coverage line, and on a crash its inputs kept.
+fuzz_one() {
+  local program=$1 corpus=$2 name log status=0
   name=$(basename "$program")
   mkdir -p "$work/$name/new" "$work/$name/crash"
   log=$work/$name/log
   # New inputs go to a scratch directory; the committed corpus is only read.
-  status=0
   "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
     -print_final_stats=1 -artifact_prefix="$work/$name/crash/" \
     "$work/$name/new" "$corpus" >"$log" 2>&1 || status=$?
+  local edges runs
   edges=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
   runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | cut -d' ' -f2)
   echo "fuzz $name: ${edges:-?} edges covered, ${runs:-?} inputs in ${seconds}s"
   if [ "$status" -ne 0 ]; then
-    failed+=("$name")
     tail -40 "$log" >&2
     for artifact in "$work/$name/crash/"*; do
       [ -f "$artifact" ] || continue
       cp "$artifact" "$corpus/regression-$(basename "$artifact")"
       echo "fuzz $name: input kept as $corpus/regression-$(basename "$artifact")" >&2
     done
+    touch "$work/$name.failed"
+  fi
+}
+
+# Up to $jobs targets at a time: the run is bounded by time, not by work.
+running=0
+while read -r program corpus; do
+  [ -n "$program" ] || continue
+  fuzz_one "$program" "$corpus" &
+  running=$((running + 1))
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || true
+    running=$((running - 1))
   fi
 done <"$build/fuzz_targets.txt"
-if [ ${#failed[@]} -gt 0 ]; then
-  echo "fuzz: failed: ${failed[*]}" >&2
+wait
+failed=$(cd "$work" && ls -- *.failed 2>/dev/null | sed 's/\.failed$//' | tr '\n' ' ' || true)
+if [ -n "$failed" ]; then
+  echo "fuzz: failed: $failed" >&2
   exit 1
 fi

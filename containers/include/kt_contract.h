@@ -20,7 +20,7 @@
 #endif
 
 // Prints the broken contract and aborts. Reached only from checked builds.
-VELO_KRAND_EXPORT [[noreturn]] void KT_ContractBroken(const char* condition, const char* who,
+[[noreturn]] VELO_KRAND_EXPORT void KT_ContractBroken(const char* condition, const char* who,
                                                       const char* what, const char* file, int line);
 
 #if KT_CHECKED

@@ -28,7 +28,7 @@ class VELO_KRAND_EXPORT KT_XException {
 
 // Writes "EXCEPTION: " and the record's Display() text to the standard
 // error stream, then exits with status 1 through the normal exit path.
-VELO_KRAND_EXPORT [[noreturn]] void KT_Catch(const KT_XException&);
+[[noreturn]] VELO_KRAND_EXPORT void KT_Catch(const KT_XException&);
 
 // Message texts. Variables, not constants: other libraries reach them by
 // name through the dynamic linker. Order is fixed; unused ones stay.
