@@ -48,6 +48,10 @@ class VELORPO_API RPO_FileSysObjRep : public RPO_VobObjectRep {
   void resolve_generally(GCL_Status& st, const RPO_ObjSelector& selector,
                          bool (*accepts)(vob_mtype_t), int refused_row);
   void refuse_metatype(GCL_Status& st, const RPO_MetaType& mtype, int row);
+  // Binds the body to what a lookup found and keeps the selector; false
+  // (st failed) when the VOB cannot be opened.
+  bool bind_resolved(GCL_Status& st, vob_vob_h_t_struct* handle, unsigned int dbid,
+                     const RPO_ObjSelector& selector);
 
  private:
   int path_text(GCL_Status& st, const RPO_ViewTag& view, int flags, GCL_String& out) const;

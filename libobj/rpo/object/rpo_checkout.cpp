@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gcl_imsg_redirect.h"
+#include "rpo_checkout_steps.h"
 #include "rpo_element.h"
 #include "rpo_event.h"
 #include "rpo_event_info.h"
@@ -128,16 +129,8 @@ bool RPO_Checkout::locate(GCL_Status& st, GCL_String& tag, RPO_Element& element,
   if (!view.tag(st, tag).is_ok()) return false;
   m_version.element(st, element);
   if (!st.is_ok()) return false;
-  // The selector text is at most 1023 characters; anything longer is
-  // refused rather than cut, as a cut path could name another element.
-  GCL_String text = m_version.selector().string();
-  if (text.length() >= kBuffer) {
-    st.set(GCL_STATUS_FAILURE);
-    return false;
-  }
   char buffer[kBuffer];
-  std::memcpy(buffer, text.c_str(), text.length() + 1);
-  tbs_strip_ver_ext_chars(buffer);
+  if (!rpo_strip_selector(st, m_version.selector(), buffer)) return false;
   path = GCL_String(buffer);
   return true;
 }

@@ -42,10 +42,7 @@ void RPO_DerivedObjectRep::init(GCL_Status& st, const RPO_ObjSelector& selector)
     imsg_print(IMSG_ERROR, &_rpo_rpo_msg_table, RPO_MSG_NOT_A_DERIVED_OBJECT_PATH);
     return;
   }
-  RPO_Vob vob(st, handle);
-  if (!st.is_ok()) return;
-  RPO_VobObjectRep::init(st, vob, dbid);
-  set_selector(selector);
+  bind_resolved(st, handle, dbid, selector);
 }
 
 void RPO_DerivedObjectRep::get_fstat(GCL_Status& st, tbs_fstat_db_s& out) const {

@@ -3,13 +3,13 @@
 #include "rpo_element_rep.h"
 
 #include <iostream>
-#include <cstring>
 
 #include "fileutl.h"
 #include "gcl_imsg_redirect.h"
 #include "gcl_indent.h"
 #include "imsg.h"
 #include "rpo_branch.h"
+#include "rpo_checkout_steps.h"
 #include "rpo_element_type.h"
 #include "rpo_event_info.h"
 #include "rpo_listing_guard.h"
@@ -60,10 +60,7 @@ void RPO_ElementRep::init(GCL_Status& st, const RPO_ObjSelector& selector) {
     st.set(rc);
     return;
   }
-  RPO_Vob vob(st, handle);
-  if (!st.is_ok()) return;
-  RPO_VobObjectRep::init(st, vob, dbid);
-  set_selector(selector);
+  bind_resolved(st, handle, dbid, selector);
 }
 
 void RPO_ElementRep::eltype(GCL_Status& st, RPO_ElementType& out) const {
@@ -140,21 +137,10 @@ void RPO_ElementRep::checkout(GCL_Status& st, const GCL_String& comment, bool fi
   GCL_ImsgRedirect redirect(st);
   RPO_ViewTag view(st, view_context());
   if (!st.is_ok()) return;
-  RPO_ObjectId view_oid;
-  GCL_String tag, host, local_path;
-  if (!view.object_id(st, view_oid).is_ok() || !view.tag(st, tag).is_ok() ||
-      !view.host(st, host).is_ok() || !view.local_path(st, local_path).is_ok())
-    return;
-  // The selector text is at most 1023 characters; anything longer is
-  // refused rather than cut, as a cut path could name another element.
-  GCL_String text = selector().string();
-  if (text.length() >= kBuffer) {
-    st.set(GCL_STATUS_FAILURE);
-    return;
-  }
+  RPO_CheckoutView values;
+  if (!values.read(st, view)) return;
   char buffer[kBuffer];
-  std::memcpy(buffer, text.c_str(), text.length() + 1);
-  tbs_strip_ver_ext_chars(buffer);
+  if (!rpo_strip_selector(st, selector(), buffer)) return;
   RPO_ObjSelector element_selector(st, GCL_String(buffer));
   if (!st.is_ok()) return;
   RPO_View opened(st, view);
@@ -166,11 +152,11 @@ void RPO_ElementRep::checkout(GCL_Status& st, const GCL_String& comment, bool fi
   if (!st.is_ok()) return;
   RPO_EventInfo event(comment, vob());
   int flags = (first ? 0 : 0x01) | (second ? 0x80 : 0);
-  tbs_uuid_s uuid = view_oid.uuid().value();
+  tbs_uuid_s uuid = values.oid.uuid().value();
   uint32_t out = 0;
   st.set(cmd_utl_checkout(vob().handle(), buffer, buffer, dbid(), branch.dbid(), version.dbid(),
-                          tag.c_str(), host.c_str(), local_path.c_str(), uuid.bytes, flags, 0, 0,
-                          event.info(), nullptr, nullptr, &out));
+                          values.tag.c_str(), values.host.c_str(), values.local_path.c_str(),
+                          uuid.bytes, flags, 0, 0, event.info(), nullptr, nullptr, &out));
 }
 
 std::ostream& RPO_ElementRep::insert(std::ostream& os) const {

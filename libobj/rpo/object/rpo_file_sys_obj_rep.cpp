@@ -66,11 +66,16 @@ void RPO_FileSysObjRep::init(GCL_Status& st, const RPO_ObjSelector& selector,
     st.set(rc);
     return;
   }
+  if (bind_resolved(st, handle, dbid, selector)) mtype = RPO_MetaType(found);
+}
+
+bool RPO_FileSysObjRep::bind_resolved(GCL_Status& st, vob_vob_h_t_struct* handle,
+                                      unsigned int dbid, const RPO_ObjSelector& selector) {
   RPO_Vob vob(st, handle);
-  if (!st.is_ok()) return;
-  mtype = RPO_MetaType(found);
+  if (!st.is_ok()) return false;
   RPO_VobObjectRep::init(st, vob, dbid);
   set_selector(selector);
+  return true;
 }
 
 int RPO_FileSysObjRep::path_text(GCL_Status& st, const RPO_ViewTag& view, int flags,

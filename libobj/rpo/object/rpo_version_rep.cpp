@@ -4,6 +4,7 @@
 #include "gcl_imsg_redirect.h"
 #include "imsg.h"
 #include "rpo_branch.h"
+#include "rpo_checkout_steps.h"
 #include "rpo_element.h"
 #include "rpo_event_info.h"
 #include "rpo_label_type_list.h"
@@ -77,10 +78,7 @@ void RPO_VersionRep::init(GCL_Status& st, const RPO_ObjSelector& selector, bool 
     imsg_print(IMSG_ERROR, &_rpo_rpo_msg_table, RPO_MSG_NOT_A_VERSION_PATH);
     return;
   }
-  RPO_Vob vob(st, handle);
-  if (!st.is_ok()) return;
-  RPO_VobObjectRep::init(st, vob, dbid);
-  set_selector(selector);
+  bind_resolved(st, handle, dbid, selector);
 }
 
 void RPO_VersionRep::predecessor(GCL_Status& st, RPO_Version& out) const {
@@ -240,11 +238,8 @@ void RPO_VersionRep::checkout(GCL_Status& st, const GCL_String& comment, bool fi
 void RPO_VersionRep::checkout_to_view(GCL_Status& st, const RPO_ViewTag& view,
                                       const GCL_String& comment, bool first, bool second) {
   GCL_ImsgRedirect redirect(st);
-  RPO_ObjectId view_oid;
-  GCL_String tag, host, local_path;
-  if (!view.object_id(st, view_oid).is_ok() || !view.tag(st, tag).is_ok() ||
-      !view.host(st, host).is_ok() || !view.local_path(st, local_path).is_ok())
-    return;
+  RPO_CheckoutView values;
+  if (!values.read(st, view)) return;
   RPO_Element elem;
   element(st, elem);
   if (!st.is_ok()) return;
@@ -256,12 +251,13 @@ void RPO_VersionRep::checkout_to_view(GCL_Status& st, const RPO_ViewTag& view,
   if (!st.is_ok()) return;
   RPO_EventInfo event(comment, vob());
   int flags = (first ? 0x40 : 0x41) | (second ? 0x80 : 0);
-  tbs_uuid_s uuid = view_oid.uuid().value();
+  tbs_uuid_s uuid = values.oid.uuid().value();
   uint32_t out = 0;
   GCL_String text = path.path();
   st.set(cmd_utl_checkout(vob().handle(), text.c_str(), text.c_str(), elem.dbid(), br.dbid(),
-                          dbid(), tag.c_str(), host.c_str(), local_path.c_str(), uuid.bytes,
-                          flags, 0, 0, event.info(), nullptr, nullptr, &out));
+                          dbid(), values.tag.c_str(), values.host.c_str(),
+                          values.local_path.c_str(), uuid.bytes, flags, 0, 0, event.info(),
+                          nullptr, nullptr, &out));
 }
 
 void RPO_VersionRep::update(GCL_Status& st, const RPO_Update& update, const GCL_String& comment) {

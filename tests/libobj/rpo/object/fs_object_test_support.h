@@ -7,7 +7,6 @@
 #include <string>
 
 #include "libobj/rpo/vob/vob_test_support.h"
-#include "rpo_event_info.h"
 #include "rpo_obj_selector.h"
 #include "rpo_view_tag.h"
 #include "sim_test_elements.h"
@@ -22,9 +21,6 @@ inline GCL_String S(const std::string& text) { return GCL_String(text.c_str()); 
 class ElementFixture : public OpenVobFixture {
  protected:
   void SetUp() override {
-    // The event records' area lives for the process once made.
-    RPO_EventInfo::reference_stg_area();
-    RPO_EventInfo::dereference_stg_area();
     OpenVobFixture::SetUp();
     sim_test::add_view({"v1", kRegion});
     element_ = sim_test::add_element(ids_.replica, "/vobs/a/f.c", false, 3);

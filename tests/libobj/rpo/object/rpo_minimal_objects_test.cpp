@@ -28,16 +28,7 @@ namespace {
 
 using namespace vob_test;
 
-// The event records' area lives for the process once made: made before the
-// live counts are taken.
-class MinimalObjects : public OpenVobFixture {
- protected:
-  void SetUp() override {
-    RPO_EventInfo::reference_stg_area();
-    RPO_EventInfo::dereference_stg_area();
-    OpenVobFixture::SetUp();
-  }
-};
+class MinimalObjects : public OpenVobFixture {};
 
 typedef std::function<RPO_VobObject(GCL_Status&, const RPO_Vob&, unsigned)> Make;
 
