@@ -40,8 +40,12 @@ RPO_FileSysObjRep::RPO_FileSysObjRep(GCL_Status& st, const RPO_Vob& vob,
 RPO_FileSysObjRep::RPO_FileSysObjRep(GCL_Status& st, const RPO_ObjSelector& selector) {
   RPO_MetaType mtype;
   init(st, selector, mtype);
-  if (st.is_ok() && !rpo_mtype::accepts_fsobj(mtype.mtype()))
-    refuse_metatype(st, mtype, RPO_MSG_NOT_AN_FSOBJ_MTYPE);
+  if (!st.is_ok() || rpo_mtype::accepts_fsobj(mtype.mtype())) return;
+  // No capture of its own here: the row reaches the caller's capture, if any.
+  make_null();
+  st.set(1072);
+  imsg_print(IMSG_ERROR, &_rpo_rpo_msg_table, RPO_MSG_NOT_AN_FSOBJ_MTYPE,
+             vob_utl_mtype_to_str(mtype.mtype()));
 }
 
 RPO_FileSysObjRep::~RPO_FileSysObjRep() {}
