@@ -549,10 +549,12 @@ int vob_ob_protectvob(vob_vob_h_t_struct* h, int a, int b, void** context) {
     imsg_print(IMSG_ERROR, "VOB: vob_ob_protectvob: the context is another VOB's.\n", -1);
     return VOB_E_BAD_CONTEXT;
   }
-  const credutl_sid_credentials_t* cur = sim::owner_record(*v);
-  credutl_sid_s owner = cur->user, group = cur->group;
+  // The record is read by byte offset, as its layout is defined.
+  credutl_sid_s owner, group;
+  std::memcpy(&owner, &v->owner[0], sizeof owner);
+  std::memcpy(&group, &v->owner[34], sizeof group);
   int32_t n = 0;
-  std::memcpy(&n, cur->ngroups, sizeof n);
+  std::memcpy(&n, &v->owner[68], sizeof n);
   std::vector<credutl_sid_s> groups(n);
   for (int32_t i = 0; i < n; ++i) std::memcpy(&groups[i], &v->owner[72 + 34 * i], 34);
   if (std::memcmp(&p.owner, &CREDUTL_SID_DONTCARE, 34) != 0) owner = p.owner;

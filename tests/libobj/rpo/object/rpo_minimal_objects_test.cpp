@@ -107,7 +107,7 @@ TEST_F(MinimalObjects, AnUnreadableMetaTypeAndUncheckedClasses) {
   EXPECT_EQ(sim_test::calls("vob_obj_get_mtype"), reads) << "nothing checked";
   RPO_ObjSelector selector(st, GCL_String("hlink:h@vob:/vobs/a"));
   hlink.set_selector(selector);
-  EXPECT_TRUE(hlink.body()->cached_selector() == selector);
+  EXPECT_TRUE(hlink.body()->selector() == selector);
 }
 
 TEST_F(MinimalObjects, ManagersKeepTheirVob) {

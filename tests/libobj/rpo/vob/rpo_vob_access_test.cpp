@@ -70,7 +70,7 @@ TEST_F(VobAccess, LockPassesNoArrayForNoUsersAndNoViewName) {
 }
 
 TEST_F(VobAccess, LockWithUsersInAViewAndUnlock) {
-  sim_test::add_view({"v1", kRegion});
+  add_view("v1");
   sim_test::set_set_view(std::string("v1"));
   std::vector<std::string> log;
   Recorder watcher(&log, "w");
@@ -241,7 +241,7 @@ TEST_F(VobAccess, ViewListOverThirtyThreeViewsWithOneUntagged) {
   for (int i = 0; i < 33; ++i) {
     tbs_uuid_s view{};
     if (i == 17) tbs_uuid_gen(&view);
-    else view = sim_test::add_view({"v" + std::to_string(i), kRegion}).uuid;
+    else view = add_view("v" + std::to_string(i)).uuid;
     sim_test::add_vob_view(ids_.replica, view);
   }
   for (bool ends_with_last : {false, true}) {
@@ -260,7 +260,7 @@ TEST_F(VobAccess, ViewListOverThirtyThreeViewsWithOneUntagged) {
 }
 
 TEST_F(VobAccess, ViewListKeepsAnOkStatusAndStopsOnAFailedBatch) {
-  sim_test::add_vob_view(ids_.replica, sim_test::add_view({"v1", kRegion}).uuid);
+  sim_test::add_vob_view(ids_.replica, add_view("v1").uuid);
   RPO_ViewTagList list(32);
   GCL_Status st;
   st.set(5);

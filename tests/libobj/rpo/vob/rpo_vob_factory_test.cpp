@@ -15,6 +15,7 @@
 #include "rpo_vob_region.h"
 #include "rpo_vob_registry.h"
 #include "rpo_vob_registry_object.h"
+#include "rpo_vob_registry_tag.h"
 #include "rpo_vob_rgy_tag_update.h"
 #include "rpo_vob_symlink.h"
 #include "rpo_vob_tag.h"
@@ -140,6 +141,12 @@ TEST_F(VobFactory, EndToEnd) {
   RPO_Vob vob(st, tag);
   ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
   EXPECT_TRUE(vob == created);
+  RPO_VobRegistryTag registry_tag;
+  region.tag(st, GCL_String("/vobs/e2e"), registry_tag, true);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  RPO_Vob by_registry_tag(st, registry_tag);
+  EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_TRUE(by_registry_tag == vob);
 
   std::vector<std::string> log;
   Recorder watcher(&log, "w");
@@ -178,9 +185,11 @@ TEST_F(VobFactory, EachVobAndViewCallFailsCleanly) {
     sysutl_uid_to_usid(1001, &user);
     sysutl_gid_to_gsid(2001, &group);
     sim_test::set_vob_owner(ids.replica, {user, group, {group}});
-    sim_test::set_vob_lock(ids.replica, sim_test::VobLock{true});
-    sim_test::add_view({std::string("view-") + call, kRegion});
-    sim_test::add_vob_view(ids.replica, sim_test::add_view({std::string("w-") + call, kRegion}).uuid);
+    sim_test::VobLock locked;
+    locked.locked = true;
+    sim_test::set_vob_lock(ids.replica, locked);
+    add_view(std::string("view-") + call);
+    sim_test::add_vob_view(ids.replica, add_view(std::string("w-") + call).uuid);
     uint32_t link = sim_test::add_vob_object(ids.replica, 7, std::string("/vobs/") + call + "/l", "t");
     sim_test::fail(call);
 

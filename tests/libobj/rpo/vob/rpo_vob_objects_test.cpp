@@ -43,7 +43,7 @@ TEST_F(VobObjects, ASymlinkOfAnotherMetaTypeIsRefused) {
 
 TEST_F(VobObjects, ASymlinkHasATargetAndALeafInAView) {
   uint32_t dbid = sim_test::add_vob_object(ids_.replica, 7, "/vobs/a/dir/link", "../target");
-  sim_test::add_view({"v1", kRegion});
+  add_view("v1");
   GCL_Status st;
   RPO_VobSymlink link(st, vob_, dbid);
   ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
@@ -95,7 +95,7 @@ TEST_F(VobObjects, ASymlinkHandleFromAnotherClassBindsTheNullBody) {
 }
 
 TEST_F(VobObjects, ViewPrivateObjects) {
-  sim_test::ViewIds view = sim_test::add_view({"v1", kRegion});
+  sim_test::ViewIds view = add_view("v1");
   std::string dir = view_dir("v1");
   ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
   std::ofstream(dir + "/notes.txt") << "text";
@@ -127,7 +127,7 @@ TEST_F(VobObjects, ViewPrivateObjects) {
 }
 
 TEST_F(VobObjects, ViewPrivateFileStatusFallsBackToTheBaseRead) {
-  sim_test::add_view({"v1", kRegion});
+  add_view("v1");
   std::string dir = view_dir("v1");
   ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
   std::ofstream(dir + "/f") << "12345";

@@ -246,8 +246,8 @@ TEST_F(Vob, NullAndDefaultHandles) {
 
 TEST_F(Vob, ACursorIsClosedOnlyWhenOpen) {
   sim_test::VobIds ids = add_vob("/vobs/a");
-  sim_test::add_vob_view(ids.replica, sim_test::add_view({"v1", kRegion}).uuid);
-  sim_test::add_vob_view(ids.replica, sim_test::add_view({"v2", kRegion}).uuid);
+  sim_test::add_vob_view(ids.replica, add_view("v1").uuid);
+  sim_test::add_vob_view(ids.replica, add_view("v2").uuid);
   GCL_Status st;
   RPO_Vob v(st, RPO_ObjSelector(st, GCL_String("vob:/vobs/a")));
   { RPO_VobCursor never(v); }
@@ -274,7 +274,7 @@ TEST_F(Vob, ACursorIsClosedOnlyWhenOpen) {
 
 TEST_F(Vob, AFailedCursorCloseIsLogged) {
   sim_test::VobIds ids = add_vob("/vobs/a");
-  sim_test::add_vob_view(ids.replica, sim_test::add_view({"v1", kRegion}).uuid);
+  sim_test::add_vob_view(ids.replica, add_view("v1").uuid);
   GCL_Status st;
   RPO_Vob v(st, RPO_ObjSelector(st, GCL_String("vob:/vobs/a")));
   sim_test::fail("vob_ob_cursor_close", 1, sim_test::kPlannedFailure, "cursor gone astray");

@@ -93,6 +93,14 @@ class Attached {
   const RPO_VobObserver& m_o;
 };
 
+// A view of the default region with its registry entries.
+inline sim_test::ViewIds add_view(const std::string& tag) {
+  sim_test::ViewSpec spec;
+  spec.tag = tag;
+  spec.region = kRegion;
+  return sim_test::add_view(spec);
+}
+
 inline std::string uuid_str(const tbs_uuid_s& u) { return RPO_Uuid(u).str().c_str(); }
 
 }  // namespace vob_test
