@@ -27,13 +27,27 @@ std::string bare(const std::string& path) {
   return out;
 }
 
+// The last component of a bare path.
+std::string leaf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
 }  // namespace
 
 bool resolve_object(const std::string& name, ResolvedObject* out) {
+  // A single name (no separator, no "." or "..") that is no object's leaf
+  // denotes none wherever the process stands: refused before the view
+  // lookup, which reads the file system.
+  VobWorld& w = vobs();
+  if (name.find('/') == std::string::npos && name != "." && name != ".." && !name.empty()) {
+    bool candidate = false;
+    for (auto& v : w.vobs)
+      for (const auto& o : v.objects)
+        if (!v.deleted && leaf(bare(o.second.pathname)) == name) candidate = true;
+    if (!candidate) return false;
+  }
+
   ViewPlace place = views().place(name);
   std::string want = bare(place.view ? place.rest : name);
   if (want.empty()) return false;
-  VobWorld& w = vobs();
   if (name.find(VOB_VER_EXT_MARKER) != std::string::npos) {
     SimVob* v = nullptr;
     uint32_t dbid = 0;
