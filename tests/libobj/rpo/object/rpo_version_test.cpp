@@ -243,6 +243,31 @@ TEST_F(Version, VersionInViewChecksItsArguments) {
   EXPECT_EQ(sim_test::last_args("vob_elem_get_view_version").at(3), "1");
 }
 
+TEST_F(Version, ASnapshotPathGoesThroughTheViewAndTheReplica) {
+  sim_test::ViewSpec spec{"snap", kRegion};
+  spec.snapshot = true;
+  spec.snapshot_root = tmp().path() + "/snap";
+  sim_test::add_view(spec);
+  std::string path = spec.snapshot_root + "/vobs/a/f.c";
+  GCL_Status st;
+  RPO_Version selected(st, selector(path), true);
+  EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(selected.dbid(), version(2));
+  EXPECT_EQ(sim_test::calls("vob_resolve_ver"), 0);
+  EXPECT_EQ(sim_test::calls("vob_ob_register_replica"), 1);
+
+  for (const char* call : {"view_ws_lookup_pn", "vob_ob_register_replica", "vob_obj_oid_to_dbid"}) {
+    long lookups = sim_test::calls("view_ws_lookup_pn");
+    sim_test::fail(call);
+    sim_test::fail("vob_resolve_general");
+    RPO_Version missing(st, selector(path), true);
+    EXPECT_EQ(st.value(), sim_test::kPlannedFailure) << call;
+    EXPECT_TRUE(missing.body()->is_null()) << call;
+    EXPECT_EQ(sim_test::calls("view_ws_lookup_pn"), lookups + 1) << call;
+  }
+  EXPECT_EQ(printed(_rpo_rpo_msg_table, RPO_MSG_NOT_A_VERSION_PATH), 3);
+}
+
 TEST_F(Version, AListAndFileModesThatDoNothing) {
   GCL_Status st;
   RPO_VersionList list(4);
