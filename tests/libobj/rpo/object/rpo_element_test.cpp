@@ -2,6 +2,8 @@
 // trigger listing and checkout.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "fs_object_test_support.h"
 #include "pfm.h"
 #include "rpo_element.h"
@@ -84,6 +86,27 @@ TEST_F(Element, TypeAndLeafName) {
   element.eltype(st, type);
   EXPECT_EQ(st.value(), sim_test::kPlannedFailure);
   EXPECT_EQ(str(type.name()), "file") << "untouched";
+}
+
+TEST_F(Element, PrintOutNamesTypeKindAndPathInMainline) {
+  sim_test::add_view({"mainline", kRegion});
+  GCL_Status st;
+  RPO_Element element(st, vob_, element_);
+  std::ostringstream out;
+  out << *element.body();
+  std::string text = out.str();
+  EXPECT_NE(text.find("Pathname: " + view_dir("mainline") + "/vobs/a/f.c\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Is Directory: FALSE\n"), std::string::npos) << text;
+
+  sim_test::fail("vob_obj_get_type");
+  sim_test::fail("vob_obj_to_pname_flags", 1, sim_test::kPlannedFailure, "no path today");
+  std::ostringstream failed;
+  failed << *element.body();
+  text = failed.str();
+  EXPECT_NE(text.find("ERROR: Failed to get pathname.\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("no path today"), std::string::npos) << text;
+  EXPECT_NE(text.find("ERROR: Failed to get type .\n"), std::string::npos) << text;
 }
 
 class ElementTriggers : public ElementFixture {
