@@ -4,8 +4,10 @@
 #include "world_cmd.h"
 
 #include "imsg.h"
+#include "vob_elem.h"
 #include "world_view.h"
 #include "world_vob.h"
+#include "world_vob_elem.h"
 
 namespace sim {
 
@@ -46,6 +48,15 @@ bool resolve_object(const std::string& name, ResolvedObject* out) {
   ViewPlace place = views().place(name);
   std::string want = bare(place.view ? place.rest : name);
   if (want.empty()) return false;
+  if (name.find(VOB_VER_EXT_MARKER) != std::string::npos) {
+    SimVob* v = nullptr;
+    uint32_t dbid = 0;
+    if (!resolve_pathname(name, v, dbid)) return false;
+    out->vob = w.handle(*v);
+    out->dbid = dbid;
+    out->mtype = v->objects[dbid].mtype;
+    return true;
+  }
   for (auto& v : w.vobs) {
     if (v.deleted) continue;
     for (const auto& o : v.objects) {
