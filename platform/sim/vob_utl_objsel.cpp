@@ -25,10 +25,10 @@ constexpr KindRow kKinds[VOB_OBJSEL_KIND_COUNT] = {
 constexpr const char* kMtypeNames[VOB_MTYPE_MAX + 1] = {
     "unknown",                 // 0
     "VOB",                     // 1
-    "file element",            // 2
+    "directory element",       // 2
     "version",                 // 3
     "unknown",                 // 4
-    "directory element",       // 5
+    "file element",            // 5
     "derived object version",  // 6
     "symbolic link",           // 7
     "directory version",       // 8

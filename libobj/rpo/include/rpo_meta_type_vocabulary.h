@@ -13,9 +13,9 @@ namespace rpo_mtype {
 enum : vob_mtype_t {
   NONE = 0,
   VOB_OBJECT = 1,
-  FILE_ELEMENT = 2,
+  DIRECTORY_ELEMENT = 2,
   VERSION = 3,
-  DIRECTORY_ELEMENT = 5,
+  FILE_ELEMENT = 5,
   DERIVED_OBJECT_VERSION = 6,
   SYMLINK = 7,
   DIRECTORY_VERSION = 8,
