@@ -42,11 +42,28 @@ int fileutl_stat(const char *path, int follow, fileutl_stat_t *record);
 int fileutl_rm(const char *path, int flags);
 /* Renames from to to, replacing to. 0 on success, 1 on failure. */
 int fileutl_rename(const char *from, const char *to);
-/* Creates a fresh file <dir>/<prefix>XXXXXX.<ext> exclusively (dir 0: TMPDIR
- * when set, else /tmp), leaves its name in buffer (size bytes) and returns it
- * open for reading and writing in binary mode; null on failure. */
+/* Fresh temporary files: <dir>/<prefix>XXXXXX.<ext> made exclusively with
+ * mode 0600 (mkstemp), its name left in buffer (size bytes), returned open
+ * for reading and writing; null with errno on failure (ENAMETOOLONG when
+ * the name does not fit). dir 0: the process's private temporary directory
+ * (fileutl_tmpdir), so that no other user can put anything in its place.
+ * The binary form opens in binary mode, the other in text mode (the same
+ * bytes on this system). */
 FILE *fileutl_tmpfile_ext_binary(const char *dir, const char *prefix, const char *ext,
                                  char *buffer, size_t size);
+FILE *fileutl_tmpfile_ext(const char *dir, const char *prefix, const char *ext, char *buffer,
+                          size_t size);
+/* The process's private temporary directory (mode 0700, made with mkdtemp
+ * below the temporary-file base: a setting of the stand-in, else TMPDIR,
+ * else /tmp), made again when the base changes or the directory is gone.
+ * Null with errno when it cannot be made. */
+const char *fileutl_tmpdir(void);
+
+/* Index of the first of count scopes that covers path, or -1. A scope covers
+ * a path equal to it or below it, compared by components ("a//b/." is
+ * "a/b"); an absolute scope covers only absolute paths and a relative one
+ * only relative paths. Null scopes and a null path cover nothing. */
+int fileutl_pname_scoped_by_list(char *const *scopes, int count, const char *path);
 
 /* Non-zero when path names an existing file of any type (links
  * followed), 0 otherwise. flags is unused. */

@@ -20,6 +20,10 @@ int strutl_find_str(const char *text, size_t start, const char *pattern, size_t 
 void strutl_cpy_and_advance(char **cursor, const char *source, size_t length);
 /* Copies length bytes of source to destination and ends them with a zero byte. */
 void strutl_ncpy(char *destination, const char *source, size_t length);
+/* Copies source into buffer (size bytes, terminator included): 0 when it
+ * fits; otherwise the longest head that fits is copied, ended with a zero
+ * byte, and 1 is returned. Nothing is written when size is 0. */
+int strutl_cpy_buf(char *buffer, const char *source, size_t size);
 /* Joins count texts into buffer (size bytes, terminator included); non-zero,
  * with buffer emptied, when the joined text does not fit. */
 int strutl_concat(char *buffer, size_t size, int count, ...);
@@ -67,6 +71,10 @@ int strutl_find_last_char(const char *text, int start, int end, int *pos);
  * text is one number in range; non-zero for a null text, no digits,
  * characters after the number or overflow. */
 int strutl_strtol(const char *text, int base, long *out);
+/* value in base (2 to 36; others read as 10), right-aligned in width
+ * characters when width is larger than the digits (-1: no padding). The text
+ * lives in a buffer of the calling thread, overwritten by the next call. */
+const char *strutl_u32tostr(uint32_t value, int base, int width);
 
 #ifdef __cplusplus
 }

@@ -87,8 +87,14 @@ const char *tbs_strerror(int code);
  * a null buf or an empty tag tbs_errno2status(EINVAL). The root is a setting: by default
  * $VELO_HOME/views (as tbs_product_dir finds the install root); tests set
  * their own. */
+/* A buffer that holds any view root the stand-in hands out. */
+#define TBS_VIEW_ROOT_MAX 4096
 #define TBS_VIEW_ROOT_TAIL "views"
 int tbs_view_root(char *buf, size_t len, const char *tag);
+/* Removes the characters of version-extended naming from text, in place:
+ * every "@@" marker is taken out, and the text is cut at the first "%%"
+ * (the simulated VOBs' version extension). Null is left alone. */
+void tbs_strip_ver_ext_chars(char *text);
 /* Prints "<app>: Internal error (<component>, <source>:<line>): " and the
  * text of (table, position) formatted with the arguments, as an error
  * message; returns. flags is unused. */

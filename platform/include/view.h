@@ -48,6 +48,39 @@ int view_register_view_tag(const char *tag, int flags);
  * the directory it is reached through. On failure neither changes. */
 int view_set_current_view_chdir(const char *tag);
 
+/* View servers. A server handle reaches the server of one view; each
+ * handle handed out is freed once with view_free_handle. Codes as above;
+ * VIEW_E_BAD_HANDLE for a null handle or one already freed. */
+#define VIEW_E_BAD_HANDLE 3082
+#define VIEW_E_SPEC_FILE 3083      /* the specification file cannot be read or written */
+typedef struct view_server_handle view_server_handle;
+/* A new handle on the server of the view of that tag (flags: 1 start it
+ * when needed, 0 only reach it). *server stays null on failure. */
+int view_get_handle_by_tag(const char *tag, int flags, view_server_handle **server);
+/* A second handle on the same server; *out stays null on failure. */
+int view_dup_handle(view_server_handle *server, view_server_handle **out);
+int view_free_handle(view_server_handle *server);
+/* Unregisters the view of that tag on this host (flags 1) and removes its
+ * directory below the view root; non-zero when it is not registered. */
+int view_mfs_unregister_tag(const char *tag, int flags);
+/* Stops the server; the handle stays the caller's to free. */
+int view_server_exit(view_server_handle *server);
+/* Writes the configuration specification, unchanged, into the existing file
+ * path (flags 0), never through a symbolic link. */
+int view_get_config_spec(view_server_handle *server, const char *path, int flags);
+/* Replaces the configuration specification by the contents of path. */
+int view_set_spec(view_server_handle *server, const char *path);
+/* Makes the view drop what it cached of its specification (flags 1);
+ * *word is filled with 0. */
+int view_inval_view(const char *tag, int flags, int *word);
+/* The freeze state, as the server keeps it. */
+int view_frz_get_freeze_state(view_server_handle *server, int *state);
+/* View properties by number (the library reads 3 and 4, writes 4); a
+ * property never set reads 0. */
+int view_getprop(view_server_handle *server, int property, int *value);
+int view_setprop(view_server_handle *server, int property, int value);
+/* *value 1 for a snapshot view, else 0. */
+int view_ws_is_ws_view(view_server_handle *server, int *value);
 
 /* The extended status of a path: its file status and its meta-type (19 a
  * view-private file, 21 a directory, 23 a symbolic link; an object of a

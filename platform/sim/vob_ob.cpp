@@ -10,6 +10,8 @@
 #include "world_registry.h"
 #include "world_view.h"
 #include "world_vob.h"
+#include "world_vob_elem.h"
+#include "world_vob_obj.h"
 
 using sim_probe::arg;
 
@@ -239,6 +241,7 @@ int vob_obj_to_pname_flags(vob_vob_h_t_struct* h, uint32_t dbid, const char* vie
     }
     path = sim::views().directory(*view) + path;
   }
+  if (flags & 0x2) path += sim::elems().extension(*v, dbid);
   return put("vob_obj_to_pname_flags", path, len, buf);
 }
 
@@ -389,6 +392,7 @@ int vob_obj_get_lock(vob_vob_h_t_struct* h, uint32_t dbid, int flags, int32_t ar
   VOB_OR_FAIL("vob_obj_get_lock", h);
   if (!sim::vobs().object(*v, dbid, "vob_obj_get_lock")) return VOB_E_NO_DBID;
   if (!info) return bad_argument("vob_obj_get_lock");
+  if (sim::is_object_lock(*v, dbid)) return sim::object_get_lock(*v, dbid, area, info);
   const sim::SimVobLock& l = v->lock;
   info->count = int32_t(l.users.size());
   info->obsolete = l.obsolete ? 1 : 0;
@@ -413,6 +417,7 @@ int vob_obj_lock(vob_vob_h_t_struct* h, uint32_t dbid, int obsolete, int flag,
   VOB_OR_FAIL("vob_obj_lock", h);
   if (!sim::vobs().object(*v, dbid, "vob_obj_lock")) return VOB_E_NO_DBID;
   if (count < 0 || (count > 0 && !users)) return bad_argument("vob_obj_lock");
+  if (sim::is_object_lock(*v, dbid)) return sim::object_lock(*v, dbid, obsolete, users, count, event);
   sim::SimVobLock& l = v->lock;
   l = sim::SimVobLock{};
   l.locked = true;
@@ -430,6 +435,7 @@ int vob_obj_unlock(vob_vob_h_t_struct* h, uint32_t dbid, const char* view_tag,
   FAULT("vob_obj_unlock");
   VOB_OR_FAIL("vob_obj_unlock", h);
   if (!sim::vobs().object(*v, dbid, "vob_obj_unlock")) return VOB_E_NO_DBID;
+  if (sim::is_object_lock(*v, dbid)) return sim::object_unlock(*v, dbid, event);
   if (!v->lock.locked) {
     imsg_print(IMSG_ERROR, "VOB: object %u is not locked.\n", -1, dbid);
     return VOB_E_NOT_LOCKED;

@@ -26,6 +26,7 @@ SimVob& VobWorld::add(const tbs_uuid_s& replica, const tbs_uuid_s& family) {
   sysutl_uid_to_usid(0, &user);
   sysutl_gid_to_gsid(0, &group);
   set_owner(v, user, group, {});
+  for (auto fn : m_on_add) fn(v);
   return v;
 }
 

@@ -95,7 +95,12 @@ class VobWorld {
 
   void reset();
 
+  // Called for every VOB add() makes, after its VOB object (the families
+  // that keep predefined objects register here at load).
+  void on_add(void (*fn)(SimVob&)) { m_on_add.push_back(fn); }
+
  private:
+  std::vector<void (*)(SimVob&)> m_on_add;
   uintptr_t token() { return m_next_token += 0x10; }
   uintptr_t m_next_token = 0x7e000000;
   std::unordered_map<uintptr_t, size_t> m_handles;  // token -> index in vobs

@@ -80,7 +80,15 @@ TEST(FileutlTmpfile, UsesTmpdirWithoutADirectory) {
   FILE *f = fileutl_tmpfile_ext_binary(nullptr, "p", "e", name, sizeof name);
   ASSERT_NE(f, nullptr);
   std::fclose(f);
-  EXPECT_EQ(std::string(name).rfind(dir.path() + "/p", 0), 0u) << name;
+  // Below TMPDIR, inside the process's private directory.
+  std::string tmp = fileutl_tmpdir();
+  EXPECT_EQ(tmp.rfind(dir.path() + "/", 0), 0u) << tmp;
+  EXPECT_EQ(std::string(name).rfind(tmp + "/p", 0), 0u) << name;
+  struct stat st;
+  ASSERT_EQ(lstat(tmp.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  std::remove(name);
 }
 
 }  // namespace

@@ -1,16 +1,16 @@
-// RPO_BranchType: handle of a branch type.
+// RPO_BranchType: handle of branch types.
 #ifndef VELO_RPO_BRANCH_TYPE_H
 #define VELO_RPO_BRANCH_TYPE_H
 
-#include "rpo_named_obj.h"
 #include "rpo_branch_type_rep.h"
+#include "rpo_type_family.h"
 
-class VELORPO_API RPO_BranchType : public RPO_NamedObj {
+extern template class VELORPO_API RPO_TypeFamily<RPO_BranchTypeRep>;
+
+class VELORPO_API RPO_BranchType : public RPO_TypeFamily<RPO_BranchTypeRep> {
  public:
-  RPO_BranchType() {}
-  explicit RPO_BranchType(RPO_VobObjectRep* rep) : RPO_NamedObj(rep) {}
-  // Keeps the new body whatever the status says.
-  RPO_BranchType(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid);
+  using RPO_TypeFamily<RPO_BranchTypeRep>::RPO_TypeFamily;
+  ~RPO_BranchType() {}
 };
 
 #endif

@@ -1,15 +1,33 @@
-// RPO_BranchTypeRep: the body of a branch type (meta-type 14, checked).
+// RPO_BranchTypeRep: the body of branch types (meta-type 14).
 #ifndef VELO_RPO_BRANCH_TYPE_REP_H
 #define VELO_RPO_BRANCH_TYPE_REP_H
 
-#include "rpo_type_obj_rep.h"
+#include "rpo_branch_type_update.h"
+#include "rpo_type_family_rep.h"
 
-class VELORPO_API RPO_BranchTypeRep : public RPO_TypeObjRep {
+class RPO_BranchTypeRep;
+extern template class VELORPO_API
+    RPO_TypeFamilyRep<RPO_BranchTypeRep, RPO_BranchTypeUpdate, 14, true>;
+
+class VELORPO_API RPO_BranchTypeRep
+    : public RPO_TypeFamilyRep<RPO_BranchTypeRep, RPO_BranchTypeUpdate, 14, true> {
  public:
-  RPO_BranchTypeRep() {}
-  RPO_BranchTypeRep(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid)
-      : RPO_TypeObjRep(st, vob, RPO_MetaType(14), dbid) {}
-  ~RPO_BranchTypeRep() override {}
+  static constexpr const char* kTitle = "Branch Type";
+
+  RPO_BranchTypeRep();
+  RPO_BranchTypeRep(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid);
+  RPO_BranchTypeRep(GCL_Status& st, const RPO_ObjSelector& selector);
+  RPO_BranchTypeRep(GCL_Status& st, const RPO_ObjSelector& selector, const RPO_Vob& vob);
+  ~RPO_BranchTypeRep() override;
+
+  // Sends occurs (read back when unset) and globalness (VOB_GLOBALNESS_AS_IS
+  // when unset); the master kind is neither read nor sent.
+  void redefine(GCL_Status& st, const RPO_BranchTypeUpdate& record, const GCL_String& comment);
+
+  static RPO_BranchTypeRep* null_instance();
+
+ private:
+  static RPO_BranchTypeRep* m_null_instance;
 };
 
 #endif

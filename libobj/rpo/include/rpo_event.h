@@ -1,12 +1,17 @@
 // RPO_Event: one event of an open VOB (the VOB library's handle, not owned,
-// and the event's dbid). Its details are read on first use.
+// and the event's dbid). Its information is read on first use and kept,
+// whether the read succeeded or not.
 #ifndef VELO_RPO_EVENT_H
 #define VELO_RPO_EVENT_H
 
 #include <cstdint>
+#include <iosfwd>
 
+#include "gcl_status.h"
+#include "gcl_string.h"
 #include "velorpo_export.h"
 #include "vob.h"
+#include "vob_obj.h"
 
 class RPO_EventInfo;
 
@@ -21,15 +26,26 @@ class VELORPO_API RPO_Event {
   vob_vob_h_t_struct* handle() const { return m_handle; }
   unsigned int dbid() const { return m_dbid; }
   bool is_null() const { return m_handle == nullptr; }
+  // Same VOB handle and dbid; the information is not compared.
   bool operator==(const RPO_Event& other) const {
     return m_handle == other.m_handle && m_dbid == other.m_dbid;
   }
   bool operator!=(const RPO_Event& other) const { return !(*this == other); }
+
+  // 1056 for the null event (an empty record all the same).
+  const RPO_EventInfo& info(GCL_Status& st) const;
+  void change_comment(GCL_Status& st, const GCL_String& comment, GCL_String view_context,
+                      vob_com_actn_t action);
+  std::ostream& insert(std::ostream& os) const;
+
+  enum { NullEvent = 1056 };
 
  private:
   vob_vob_h_t_struct* m_handle;
   uint32_t m_dbid;
   mutable RPO_EventInfo* m_info;  // read on first use
 };
+
+VELORPO_API std::ostream& operator<<(std::ostream& os, const RPO_Event& event);
 
 #endif

@@ -1,15 +1,33 @@
-// RPO_LabelTypeRep: the body of a label type (meta-type 20, checked).
+// RPO_LabelTypeRep: the body of label types (meta-type 20).
 #ifndef VELO_RPO_LABEL_TYPE_REP_H
 #define VELO_RPO_LABEL_TYPE_REP_H
 
-#include "rpo_type_obj_rep.h"
+#include "rpo_label_type_update.h"
+#include "rpo_type_family_rep.h"
 
-class VELORPO_API RPO_LabelTypeRep : public RPO_TypeObjRep {
+class RPO_LabelTypeRep;
+extern template class VELORPO_API
+    RPO_TypeFamilyRep<RPO_LabelTypeRep, RPO_LabelTypeUpdate, 20, true>;
+
+class VELORPO_API RPO_LabelTypeRep
+    : public RPO_TypeFamilyRep<RPO_LabelTypeRep, RPO_LabelTypeUpdate, 20, true> {
  public:
-  RPO_LabelTypeRep() {}
-  RPO_LabelTypeRep(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid)
-      : RPO_TypeObjRep(st, vob, RPO_MetaType(20), dbid) {}
-  ~RPO_LabelTypeRep() override {}
+  static constexpr const char* kTitle = "Label Type";
+
+  RPO_LabelTypeRep();
+  RPO_LabelTypeRep(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid);
+  RPO_LabelTypeRep(GCL_Status& st, const RPO_ObjSelector& selector);
+  RPO_LabelTypeRep(GCL_Status& st, const RPO_ObjSelector& selector, const RPO_Vob& vob);
+  ~RPO_LabelTypeRep() override;
+
+  // Sends occurs, globalness and master kind: each unset one read back
+  // from the type, an unset globalness sent as VOB_GLOBALNESS_AS_IS.
+  void redefine(GCL_Status& st, const RPO_LabelTypeUpdate& record, const GCL_String& comment);
+
+  static RPO_LabelTypeRep* null_instance();
+
+ private:
+  static RPO_LabelTypeRep* m_null_instance;
 };
 
 #endif

@@ -1,8 +1,10 @@
 // RPO_Lock: a lock description (excluded users, obsolete flag, creation
 // comment, lock event, consistency). A plain value: copies copy its data.
+// Marking obsolete empties the excluded users; setting users clears it.
 #ifndef VELO_RPO_LOCK_H
 #define VELO_RPO_LOCK_H
 
+#include "gcl_os_user_list.h"
 #include "gcl_string.h"
 #include "gcl_string_list.h"
 #include "rpo_event.h"
@@ -20,17 +22,22 @@ class VELORPO_API RPO_Lock {
   RPO_Lock& operator=(const RPO_Lock& other);
   ~RPO_Lock();
 
-  const GCL_String& creation_comment() const;
+  bool is_null() const;
   const GCL_StringList& excluded_users() const;
   bool is_obsolete() const;
   bool is_consistent() const;
-  bool is_null() const;
-  const RPO_Event& event() const;
+  const RPO_Event& event_info() const;
+  const GCL_String& creation_comment() const;
 
-  void set_creation_comment(const GCL_String& comment);
-  // Marking obsolete empties the excluded users; setting users clears it.
-  void set_obsolete(bool obsolete);
   void set_excluded_users(const GCL_StringList& users);
+  void set_excluded_users(const GCL_OSUserList& users);
+  void set_comment(const GCL_String& comment);
+  void set_obsolete(bool obsolete);
+  void clear();
+
+  // Older names of event_info and set_comment.
+  const RPO_Event& event() const { return event_info(); }
+  void set_creation_comment(const GCL_String& comment) { set_comment(comment); }
 
  private:
   RPO_LockMemberData* m_data;

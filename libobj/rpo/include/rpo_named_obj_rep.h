@@ -1,5 +1,7 @@
-// RPO_NamedObjRep: the body of a named object of a VOB (types, pools and
-// the other named kinds), in minimal form.
+// RPO_NamedObjRep: the body of objects found by name (the type objects and
+// the other named meta-types): found by name, by a selector of an expected
+// kind, or by (VOB, dbid) with a named meta-type; reads and changes its
+// name, builds its selector from the VOB library's text.
 #ifndef VELO_RPO_NAMED_OBJ_REP_H
 #define VELO_RPO_NAMED_OBJ_REP_H
 
@@ -7,16 +9,41 @@
 
 class VELORPO_API RPO_NamedObjRep : public RPO_VobObjectRep {
  public:
-  RPO_NamedObjRep() {}
-  // With check, an object outside the named meta-types gives 1055.
-  RPO_NamedObjRep(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid, bool check);
-  ~RPO_NamedObjRep() override {}
-
- protected:
-  // Checks the object against expected (1072) unless expected is 0.
+  RPO_NamedObjRep();
+  // Expected meta-type check of the base (0: none; another: 1072).
   RPO_NamedObjRep(GCL_Status& st, const RPO_Vob& vob, const RPO_MetaType& expected,
-                  const unsigned int& dbid)
-      : RPO_VobObjectRep(st, vob, expected, dbid) {}
+                  const unsigned int& dbid);
+  // Unchecked; with check true a meta-type outside the named set gives 1055
+  // (the body stays bound).
+  RPO_NamedObjRep(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid, bool check);
+  // The object of that meta-type and name; a null body when none.
+  RPO_NamedObjRep(GCL_Status& st, const RPO_Vob& vob, const RPO_MetaType& mtype,
+                  GCL_String name);
+  RPO_NamedObjRep(GCL_Status& st, const RPO_ObjSelector& selector,
+                  const RPO_ObjSelector::Kind& expected);
+  // The selector re-read with its kind, an empty context taken from the VOB.
+  RPO_NamedObjRep(GCL_Status& st, const RPO_ObjSelector& selector,
+                  const RPO_ObjSelector::Kind& expected, const RPO_Vob& vob);
+  ~RPO_NamedObjRep() override;
+
+  void construct(GCL_Status& st, const RPO_ObjSelector& selector,
+                 const RPO_ObjSelector::Kind& expected);
+  void name(GCL_Status& st, GCL_String& out) const;
+  // The name, else the object's database-id selector, else
+  // "<name not available>".
+  GCL_String name() const;
+  void set_name(GCL_Status& st, const GCL_String& name, const GCL_String& comment);
+
+  void update(GCL_Status& st, const RPO_Update& update, const GCL_String& comment) override;
+  void construct_selector(GCL_Status& st, const RPO_ViewTag& view,
+                          RPO_ObjSelector& out) const override;
+  std::ostream& insert(std::ostream& os) const override;
+
+  static bool is_named_metatype(vob_mtype_t mtype);
+  static RPO_NamedObjRep* null_instance();
+
+ private:
+  static RPO_NamedObjRep* m_null_instance;
 };
 
 #endif

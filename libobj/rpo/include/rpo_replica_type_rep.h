@@ -1,15 +1,40 @@
-// RPO_ReplicaTypeRep: the body of a replica type (meta-type 18, checked).
+// RPO_ReplicaTypeRep: the body of replica types (meta-type 18).
 #ifndef VELO_RPO_REPLICA_TYPE_REP_H
 #define VELO_RPO_REPLICA_TYPE_REP_H
 
-#include "rpo_type_obj_rep.h"
+#include "rpo_replica_type_update.h"
+#include "rpo_type_family_rep.h"
 
-class VELORPO_API RPO_ReplicaTypeRep : public RPO_TypeObjRep {
+class RPO_ReplicaTypeRep;
+extern template class VELORPO_API
+    RPO_TypeFamilyRep<RPO_ReplicaTypeRep, RPO_ReplicaTypeUpdate, 18, true>;
+
+class VELORPO_API RPO_ReplicaTypeRep
+    : public RPO_TypeFamilyRep<RPO_ReplicaTypeRep, RPO_ReplicaTypeUpdate, 18, true> {
  public:
-  RPO_ReplicaTypeRep() {}
-  RPO_ReplicaTypeRep(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid)
-      : RPO_TypeObjRep(st, vob, RPO_MetaType(18), dbid) {}
-  ~RPO_ReplicaTypeRep() override {}
+  static constexpr const char* kTitle = "Replica Type";
+
+  RPO_ReplicaTypeRep();
+  RPO_ReplicaTypeRep(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid);
+  RPO_ReplicaTypeRep(GCL_Status& st, const RPO_ObjSelector& selector);
+  RPO_ReplicaTypeRep(GCL_Status& st, const RPO_ObjSelector& selector, const RPO_Vob& vob);
+  ~RPO_ReplicaTypeRep() override;
+
+  // The definition read from the VOB, its filters appended to those out
+  // holds; out untouched and the status the library's code on failure, the
+  // status left as it was on success.
+  void info(GCL_Status& st, RPO_ReplicaTypeInfo& out) const;
+  void filters(GCL_Status& st, RPO_VobFilterList& out) const;
+  void gateway_dbid(GCL_Status& st, unsigned int& out) const;
+
+  // Sends the record's whole definition when it was set; the type-object
+  // values are never sent for a replica type.
+  void redefine(GCL_Status& st, const RPO_ReplicaTypeUpdate& record, const GCL_String& comment);
+
+  static RPO_ReplicaTypeRep* null_instance();
+
+ private:
+  static RPO_ReplicaTypeRep* m_null_instance;
 };
 
 #endif

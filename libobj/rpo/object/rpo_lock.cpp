@@ -1,57 +1,82 @@
-// RPO_Lock: a lock description that owns its data.
+// RPO_Lock: lock descriptions over owned member data.
 #include "rpo_lock.h"
 
-struct RPO_LockMemberData {
-  RPO_LockMemberData() : users(1), null(true), obsolete(false), consistent(true) {}
-  GCL_StringList users;
-  RPO_Event event;
-  bool null;
-  bool obsolete;
-  bool consistent;
-  GCL_String comment;
-};
+#include "rpo_lock_member_data.h"
 
-RPO_Lock::RPO_Lock() : m_data(new RPO_LockMemberData) {}
+namespace {
+RPO_LockMemberData* copy_of(const RPO_LockMemberData& o) {
+  auto* d = new RPO_LockMemberData(1);
+  d->m_excluded_users = o.m_excluded_users;
+  d->m_event = o.m_event;
+  d->m_null = o.m_null;
+  d->m_obsolete = o.m_obsolete;
+  d->m_consistent = o.m_consistent;
+  d->m_comment = o.m_comment;
+  return d;
+}
+}  // namespace
+
+RPO_Lock::RPO_Lock() : m_data(new RPO_LockMemberData(1)) {}
 
 RPO_Lock::RPO_Lock(const vob_lock_info_s& record, const RPO_Event& event, bool consistent)
-    : m_data(new RPO_LockMemberData) {
-  for (int32_t i = 0; record.users && i < record.count; ++i)
-    m_data->users.Append(GCL_String(record.users[i] ? record.users[i] : ""));
-  m_data->event = event;
-  m_data->null = false;
-  m_data->obsolete = record.obsolete != 0;
-  m_data->consistent = consistent;
+    : m_data(new RPO_LockMemberData(record.count > 0 ? record.count : 1)) {
+  m_data->m_event = event;
+  m_data->m_consistent = consistent;
+  m_data->m_null = false;
+  m_data->m_obsolete = record.obsolete != 0;
+  for (int32_t i = 0; i < record.count && record.users; ++i)
+    m_data->m_excluded_users.Append(GCL_String(record.users[i]));
 }
 
-RPO_Lock::RPO_Lock(const RPO_Lock& other) : m_data(new RPO_LockMemberData(*other.m_data)) {}
+RPO_Lock::RPO_Lock(const RPO_Lock& other) : m_data(copy_of(*other.m_data)) {}
 
 RPO_Lock& RPO_Lock::operator=(const RPO_Lock& other) {
-  if (this != &other) *m_data = *other.m_data;
+  if (this == &other) return *this;
+  RPO_LockMemberData* d = copy_of(*other.m_data);
+  delete m_data;
+  m_data = d;
   return *this;
 }
 
 RPO_Lock::~RPO_Lock() { delete m_data; }
 
-const GCL_String& RPO_Lock::creation_comment() const { return m_data->comment; }
-const GCL_StringList& RPO_Lock::excluded_users() const { return m_data->users; }
-bool RPO_Lock::is_obsolete() const { return m_data->obsolete; }
-bool RPO_Lock::is_consistent() const { return m_data->consistent; }
-bool RPO_Lock::is_null() const { return m_data->null; }
-const RPO_Event& RPO_Lock::event() const { return m_data->event; }
+bool RPO_Lock::is_null() const { return m_data->m_null; }
+const GCL_StringList& RPO_Lock::excluded_users() const { return m_data->m_excluded_users; }
+bool RPO_Lock::is_obsolete() const { return m_data->m_obsolete; }
+bool RPO_Lock::is_consistent() const { return m_data->m_consistent; }
+const RPO_Event& RPO_Lock::event_info() const { return m_data->m_event; }
+const GCL_String& RPO_Lock::creation_comment() const { return m_data->m_comment; }
 
-void RPO_Lock::set_creation_comment(const GCL_String& comment) {
-  m_data->comment = comment;
-  m_data->null = false;
+void RPO_Lock::set_excluded_users(const GCL_StringList& users) {
+  if (&users != &m_data->m_excluded_users) m_data->m_excluded_users = users;
+  m_data->m_null = false;
+  m_data->m_obsolete = false;
+}
+
+void RPO_Lock::set_excluded_users(const GCL_OSUserList& users) {
+  m_data->m_excluded_users.Clear();
+  for (unsigned i = 0; i < users.Length(); ++i)
+    m_data->m_excluded_users.Append(users[i].user_name());
+  m_data->m_null = false;
+  m_data->m_obsolete = false;
+}
+
+void RPO_Lock::set_comment(const GCL_String& comment) {
+  m_data->m_null = false;
+  m_data->m_comment = comment;
 }
 
 void RPO_Lock::set_obsolete(bool obsolete) {
-  m_data->obsolete = obsolete;
-  if (obsolete) m_data->users.Clear();
-  m_data->null = false;
+  m_data->m_null = false;
+  m_data->m_obsolete = obsolete;
+  if (obsolete) m_data->m_excluded_users.Clear();
 }
 
-void RPO_Lock::set_excluded_users(const GCL_StringList& users) {
-  m_data->users = users;
-  m_data->obsolete = false;
-  m_data->null = false;
+void RPO_Lock::clear() {
+  m_data->m_excluded_users.Clear();
+  m_data->m_event = RPO_Event();
+  m_data->m_consistent = true;
+  m_data->m_obsolete = false;
+  m_data->m_null = true;
+  m_data->m_comment = GCL_String();
 }

@@ -1,20 +1,18 @@
-// RPO_VobObjectCache: the count of open object-cache scopes.
+// RPO_VobObjectCache: the scope over the one cache body.
 #include "rpo_vob_object_cache.h"
 
-int RPO_VobObjectCache::m_depth = 0;
-unsigned int RPO_VobObjectCache::m_token = 100;
-
-RPO_VobObjectCache::RPO_VobObjectCache() { ++m_depth; }
-
-// Every switch-off starts a new caching period.
-RPO_VobObjectCache::~RPO_VobObjectCache() {
-  if (--m_depth == 0) ++m_token;
+RPO_VobObjectCache::RPO_VobObjectCache() {
+  RPO_VobObjectCacheRep* rep = RPO_VobObjectCacheRep::instance();
+  GCL_HandleBase::operator=(rep);
+  rep->open_scope();
 }
 
-bool RPO_VobObjectCache::is_enabled() { return m_depth > 0; }
+RPO_VobObjectCache::~RPO_VobObjectCache() { RPO_VobObjectCacheRep::instance()->close_scope(); }
 
-unsigned int RPO_VobObjectCache::token() { return m_depth > 0 ? m_token : 0; }
+bool RPO_VobObjectCache::is_enabled() { return RPO_VobObjectCacheRep::instance()->is_enabled(); }
+
+unsigned int RPO_VobObjectCache::token() { return RPO_VobObjectCacheRep::instance()->token(); }
 
 bool RPO_VobObjectCache::object_is_valid(unsigned int token) {
-  return m_depth > 0 && token == m_token;
+  return RPO_VobObjectCacheRep::instance()->object_is_valid(token);
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "fileutl.h"
 #include "ireq.h"
 #include "ireq_elements.h"
 #include "stg.h"
@@ -354,7 +355,10 @@ TEST_F(IreqRequest, CallbackModeDeliversRequestAndKeepalives) {
   ASSERT_EQ(send(300), 0);
   ASSERT_EQ(delivered.texts.size(), 2u);
   EXPECT_EQ(parse(delivered.texts[0])["kind"], "text");
-  EXPECT_EQ(parse(delivered.texts[0])["MsgConnection"].rfind(dir.path() + "/xwbr_ireq", 0), 0u);
+  // Without a channel directory: the process's private directory below TMPDIR.
+  std::string connection = parse(delivered.texts[0])["MsgConnection"];
+  EXPECT_EQ(connection.rfind(std::string(fileutl_tmpdir()) + "/xwbr_ireq", 0), 0u) << connection;
+  EXPECT_EQ(connection.rfind(dir.path() + "/", 0), 0u) << connection;
   EXPECT_EQ(delivered.texts[1], k_keepalive);
   EXPECT_EQ(access(request.c_str(), F_OK), -1);
   EXPECT_EQ(capture.text(),

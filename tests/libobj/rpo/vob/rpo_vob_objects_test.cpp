@@ -34,6 +34,7 @@ TEST_F(VobObjects, ASymlinkOfAnotherMetaTypeIsRefused) {
   EXPECT_TRUE(link.body()->is_null());
 
   sim_test::fail("vob_obj_get_mtype");
+  st.set_ok();  // a failure on entry would skip the check
   RPO_VobSymlink unread(st, vob_, element);
   EXPECT_EQ(st.value(), sim_test::kPlannedFailure);
   EXPECT_EQ(printed(_rpo_rpo_msg_table, RPO_MSG_NO_SYMLINK_MTYPE), 1);

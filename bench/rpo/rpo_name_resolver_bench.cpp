@@ -1,0 +1,153 @@
+// Name resolution against making the same handle directly, for a VOB
+// object, a view tag, the view root and a path in a snapshot view: time per
+// call and the outside calls each makes (counters, per iteration). Every
+// failed interpretation before the right one costs its outside work; the
+// target is the view-tag case within twice the direct construction.
+// Run by hand from a RelWithDebInfo build without sanitizers.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "rpo_name_resolver.h"
+#include "rpo_view_root.h"
+#include "rpo_view_tag.h"
+#include "rpo_vob_object.h"
+#include "sim_test.h"
+#include "sim_test_registry.h"
+#include "sim_test_views.h"
+#include "sim_test_vobs.h"
+#include "ws.h"
+
+namespace {
+
+// The outside calls a resolution can make.
+const char* const kOutside[] = {
+    "cmd_resolve_general",   "rgy_get_default_region",  "rgy_findbystring_entry",
+    "rgy_findbyuuid_entry",  "rgy_getstring_from_entry_const", "rgy_getuuid_from_entry_fast",
+    "rgy_delete_entry",      "rgy_close_cursor",        "tbs_view_root",
+    "ws_get_view_by_ws_root", "ws_get_handle",          "ws_get_pname",
+    "ws_free_handle",        "view_ws_is_ws_tag",       "fileutl_exists",
+    "vob_ob_get_wk_obj",     "vob_ob_get_replica_oid",  "vob_ob_is_pvob",
+    "vob_obj_get_mtype"};
+
+long outside_calls() {
+  long n = 0;
+  for (const char* f : kOutside) n += sim_test::calls(f);
+  return n;
+}
+
+struct World {
+  std::string base, root, snapshot;
+  tbs_uuid_s vob;
+  uint32_t object;
+  World() {
+    char templ[] = "/tmp/velo-bench-XXXXXX";
+    base = mkdtemp(templ);
+    root = base + "/view";
+    snapshot = base + "/ws";
+    mkdir(root.c_str(), 0755);
+    mkdir(snapshot.c_str(), 0755);
+    sim_test::reset();
+    sim_test::set_default_region(std::string("home"));
+    sim_test::set_view_root(root);
+    sim_test::ViewSpec dev;
+    dev.tag = "dev";
+    dev.region = "home";
+    sim_test::add_view(dev);
+    sim_test::ViewSpec ws;
+    ws.tag = "ws";
+    ws.region = "home";
+    ws.snapshot = true;
+    ws.snapshot_root = snapshot;
+    sim_test::add_view(ws);
+    sim_test::VobSpec spec;
+    spec.tag = "vobs_src";
+    vob = sim_test::add_vob(spec).replica;
+    object = sim_test::add_vob_object(vob, 1, "vobs_src/file");
+  }
+  ~World() {
+    std::error_code ignored;
+    std::filesystem::remove_all(base, ignored);
+  }
+};
+
+World& world() {
+  static World w;
+  return w;
+}
+
+std::string name_of(int which) {
+  World& w = world();
+  switch (which) {
+    case 0: return w.root + "/dev/vobs_src/file";
+    case 1: return "dev";
+    case 2: return w.root + "/.";
+    default: return w.snapshot + "/src/a.c";
+  }
+}
+
+void finish(benchmark::State& state, long before) {
+  state.counters["outside_calls"] = double(outside_calls() - before) / double(state.iterations());
+}
+
+void BM_Resolve(benchmark::State& state) {
+  std::string name = name_of(int(state.range(0)));
+  long before = outside_calls();
+  for (auto _ : state) {
+    GCL_Status st;
+    GCL_HandleBase* out = nullptr;
+    RPO_NameResolver().resolve(st, out, name.c_str());
+    if (!out) state.SkipWithError("not resolved");
+    delete out;
+  }
+  finish(state, before);
+}
+
+void BM_Direct(benchmark::State& state) {
+  int which = int(state.range(0));
+  World& w = world();
+  std::string name = name_of(which);
+  long before = outside_calls();
+  for (auto _ : state) {
+    GCL_Status st;
+    switch (which) {
+      case 0: {
+        vob_vob_h_t_struct* h = nullptr;
+        vob_resolve_vob("vobs_src", 0, &h);
+        RPO_Vob vob(st, h);
+        RPO_VobObject object(st, vob, w.object);
+        benchmark::DoNotOptimize(object);
+        break;
+      }
+      case 1: {
+        RPO_ViewTag tag(st, GCL_String("dev"));
+        benchmark::DoNotOptimize(tag);
+        break;
+      }
+      case 2: {
+        RPO_ViewRoot root(st);
+        benchmark::DoNotOptimize(root);
+        break;
+      }
+      default: {
+        RPO_ViewTag tag(st, GCL_String("ws"));
+        ws_handle_t h = nullptr;
+        ws_get_handle(name.c_str(), 1, &h);
+        tag.set_ws_root_path(GCL_String(ws_get_pname(h)));
+        ws_free_handle(&h);
+        benchmark::DoNotOptimize(tag);
+      }
+    }
+    if (!st.is_ok()) state.SkipWithError("not made");
+  }
+  finish(state, before);
+}
+
+// 0 a VOB object, 1 a view tag, 2 the view root, 3 a snapshot path.
+BENCHMARK(BM_Resolve)->DenseRange(0, 3);
+BENCHMARK(BM_Direct)->DenseRange(0, 3);
+
+}  // namespace

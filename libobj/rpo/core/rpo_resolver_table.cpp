@@ -1,0 +1,93 @@
+// The name resolver's meta-type table: one row per handle class. Bodies of
+// these classes grow elsewhere; the rows stay as they are.
+#include "rpo_resolver_table.h"
+
+#include <type_traits>
+
+#include "rpo_attribute_type.h"
+#include "rpo_branch.h"
+#include "rpo_branch_type.h"
+#include "rpo_derived_object.h"
+#include "rpo_element.h"
+#include "rpo_element_type.h"
+#include "rpo_hyperlink.h"
+#include "rpo_hyperlink_type.h"
+#include "rpo_label_type.h"
+#include "rpo_named_obj.h"
+#include "rpo_replica_type.h"
+#include "rpo_trigger_type.h"
+#include "rpo_version.h"
+#include "rpo_vob_symlink.h"
+
+namespace {
+
+// Handles are deleted by the caller through GCL_HandleBase*: every class
+// here must be one word over its body, with no release of its own.
+template <class T>
+void check_handle() {
+  static_assert(std::is_base_of<RPO_VobObject, T>::value, "an object handle");
+  static_assert(sizeof(T) == sizeof(GCL_HandleBase), "one-word handle");
+}
+
+template <class T>
+GCL_HandleBase* make(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid) {
+  check_handle<T>();
+  return new T(st, vob, dbid);
+}
+
+template <class T>
+void destroy(GCL_HandleBase* handle) {
+  delete static_cast<T*>(handle);
+}
+
+template <class T>
+RPO_VobObject* object(GCL_HandleBase* handle) {
+  return static_cast<T*>(handle);
+}
+
+#define RPO_ROW(first, last, T) {first, last, &make<T>, &destroy<T>, &object<T>}
+#define RPO_ROW_MADE_BY(first, last, T, maker) {first, last, &maker, &destroy<T>, &object<T>}
+
+// The meta-type was checked by the command library: not again.
+GCL_HandleBase* make_named(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid) {
+  check_handle<RPO_NamedObj>();
+  return new RPO_NamedObj(st, vob, dbid, false);
+}
+GCL_HandleBase* make_hyperlink(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid) {
+  check_handle<RPO_Hyperlink>();
+  return new RPO_Hyperlink(st, vob, dbid, nullptr);
+}
+
+// Meta-types 0, 4, 19 (view-private objects, made by the resolver from the
+// selector), 21, 22, 23, 26 and above 44 have no row.
+const RPO_ResolverRow kRows[] = {
+    RPO_ROW(1, 1, RPO_VobObject),
+    RPO_ROW(25, 25, RPO_VobObject),
+    RPO_ROW(2, 2, RPO_Element),
+    RPO_ROW(5, 5, RPO_Element),
+    RPO_ROW(3, 3, RPO_Version),
+    RPO_ROW(6, 6, RPO_Version),
+    RPO_ROW(8, 8, RPO_Version),
+    RPO_ROW(7, 7, RPO_VobSymlink),
+    RPO_ROW(9, 9, RPO_DerivedObject),
+    RPO_ROW_MADE_BY(10, 10, RPO_Hyperlink, make_hyperlink),
+    RPO_ROW(11, 11, RPO_Branch),
+    RPO_ROW_MADE_BY(12, 12, RPO_NamedObj, make_named),
+    RPO_ROW_MADE_BY(24, 24, RPO_NamedObj, make_named),
+    RPO_ROW_MADE_BY(27, 44, RPO_NamedObj, make_named),
+    RPO_ROW(13, 13, RPO_ElementType),
+    RPO_ROW(14, 14, RPO_BranchType),
+    RPO_ROW(15, 15, RPO_AttributeType),
+    RPO_ROW(16, 16, RPO_HyperlinkType),
+    RPO_ROW(17, 17, RPO_TriggerType),
+    RPO_ROW(18, 18, RPO_ReplicaType),
+    RPO_ROW(20, 20, RPO_LabelType),
+};
+
+}  // namespace
+
+const RPO_ResolverRow* rpo_resolver_row(int mtype) {
+  for (const RPO_ResolverRow& row : kRows)
+    if (mtype >= row.first && mtype <= row.last) return &row;
+  return nullptr;
+}

@@ -1,0 +1,20 @@
+// RPO_NameResolver: any name a user may type (an object selector, a
+// pathname in a VOB, a view tag, a path in the view root or in a snapshot
+// view) turned into a new handle of the most specific class for it.
+#ifndef VELO_RPO_NAME_RESOLVER_H
+#define VELO_RPO_NAME_RESOLVER_H
+
+#include "gcl_handle_base.h"
+#include "gcl_status.h"
+#include "velorpo_export.h"
+
+class VELORPO_API RPO_NameResolver {
+ public:
+  // out: a handle made with new, of its concrete class, which the caller
+  // deletes through this pointer; null (status 1002) when nothing matches.
+  // What the outside libraries printed meanwhile stays in st, also when a
+  // later interpretation succeeds.
+  void resolve(GCL_Status& st, GCL_HandleBase*& out, const char* name);
+};
+
+#endif

@@ -1,0 +1,44 @@
+#include "rpo_branch_type_rep.h"
+
+#include "gcl_imsg_redirect.h"
+#include "rpo_event_info.h"
+#include "rpo_null_instance.h"
+
+template class RPO_TypeFamilyRep<RPO_BranchTypeRep, RPO_BranchTypeUpdate, 14, true>;
+
+RPO_BranchTypeRep* RPO_BranchTypeRep::m_null_instance = nullptr;
+
+RPO_BranchTypeRep::RPO_BranchTypeRep() {}
+
+RPO_BranchTypeRep::RPO_BranchTypeRep(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid)
+    : RPO_TypeFamilyRep(st, vob, dbid) {}
+
+RPO_BranchTypeRep::RPO_BranchTypeRep(GCL_Status& st, const RPO_ObjSelector& selector)
+    : RPO_TypeFamilyRep(st, selector) {}
+
+RPO_BranchTypeRep::RPO_BranchTypeRep(GCL_Status& st, const RPO_ObjSelector& selector, const RPO_Vob& vob)
+    : RPO_TypeFamilyRep(st, selector, vob) {}
+
+RPO_BranchTypeRep::~RPO_BranchTypeRep() {}
+
+void RPO_BranchTypeRep::redefine(GCL_Status& st, const RPO_BranchTypeUpdate& record,
+                                 const GCL_String& comment) {
+  if (!record.Redefined()) {
+    st.set_ok();
+    return;
+  }
+  GCL_ImsgRedirect redirect(st);
+  const uint32_t mask = record.m_type_change_mask;
+  vob_occurs_t occ = record.m_occurs;
+  if (!(mask & RPO_TypeObjUpdate::OccursSet)) {
+    occurs(st, occ);
+    if (!st.is_ok()) return;
+  }
+  const vob_globalness_t glob =
+      (mask & RPO_TypeObjUpdate::GlobalnessSet) ? record.m_globalness : VOB_GLOBALNESS_AS_IS;
+  RPO_EventInfo event(comment);
+  const GCL_String context = view_context();
+  st.set(vob_brtype_redefine(vob().handle(), dbid(), occ, glob, 0, context.c_str(), event.info()));
+}
+
+RPO_BranchTypeRep* RPO_BranchTypeRep::null_instance() { return rpo_null_instance(m_null_instance); }

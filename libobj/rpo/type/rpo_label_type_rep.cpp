@@ -1,0 +1,50 @@
+#include "rpo_label_type_rep.h"
+
+#include "gcl_imsg_redirect.h"
+#include "rpo_event_info.h"
+#include "rpo_null_instance.h"
+
+template class RPO_TypeFamilyRep<RPO_LabelTypeRep, RPO_LabelTypeUpdate, 20, true>;
+
+RPO_LabelTypeRep* RPO_LabelTypeRep::m_null_instance = nullptr;
+
+RPO_LabelTypeRep::RPO_LabelTypeRep() {}
+
+RPO_LabelTypeRep::RPO_LabelTypeRep(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid)
+    : RPO_TypeFamilyRep(st, vob, dbid) {}
+
+RPO_LabelTypeRep::RPO_LabelTypeRep(GCL_Status& st, const RPO_ObjSelector& selector)
+    : RPO_TypeFamilyRep(st, selector) {}
+
+RPO_LabelTypeRep::RPO_LabelTypeRep(GCL_Status& st, const RPO_ObjSelector& selector, const RPO_Vob& vob)
+    : RPO_TypeFamilyRep(st, selector, vob) {}
+
+RPO_LabelTypeRep::~RPO_LabelTypeRep() {}
+
+void RPO_LabelTypeRep::redefine(GCL_Status& st, const RPO_LabelTypeUpdate& record,
+                                const GCL_String& comment) {
+  if (!record.Redefined()) {
+    st.set_ok();
+    return;
+  }
+  GCL_ImsgRedirect redirect(st);
+  const uint32_t mask = record.m_type_change_mask;
+  vob_master_kind_t kind = record.m_master_kind;
+  if (!(mask & RPO_TypeObjUpdate::MasterKindSet)) {
+    master_kind(st, kind);
+    if (!st.is_ok()) return;
+  }
+  vob_occurs_t occ = record.m_occurs;
+  if (!(mask & RPO_TypeObjUpdate::OccursSet)) {
+    occurs(st, occ);
+    if (!st.is_ok()) return;
+  }
+  const vob_globalness_t glob =
+      (mask & RPO_TypeObjUpdate::GlobalnessSet) ? record.m_globalness : VOB_GLOBALNESS_AS_IS;
+  RPO_EventInfo event(comment);
+  const GCL_String context = view_context();
+  st.set(vob_lbtype_redefine(vob().handle(), dbid(), occ, glob, 0, kind, context.c_str(),
+                             event.info()));
+}
+
+RPO_LabelTypeRep* RPO_LabelTypeRep::null_instance() { return rpo_null_instance(m_null_instance); }

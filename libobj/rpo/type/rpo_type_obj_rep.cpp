@@ -1,0 +1,152 @@
+#include "rpo_type_obj_rep.h"
+
+#include <ostream>
+
+#include "gcl_assert.h"
+#include "gcl_imsg_redirect.h"
+#include "gcl_indent.h"
+#include "rpo_null_instance.h"
+#include "rpo_vob_cursor.h"
+#include "rpo_vob_object.h"
+
+namespace {
+
+const char kSource[] = "libobj/rpo/rpo_type_obj_rep";
+
+// One read of a type value: the value and ok, or 0 and the library's code.
+template <class T>
+void read_value(GCL_Status& st, const RPO_TypeObjRep& rep, T& out,
+                int (*call)(vob_vob_h_t_struct*, uint32_t, T*)) {
+  GCL_ImsgRedirect redirect(st);
+  T value = 0;
+  int rc = call(rep.vob().handle(), rep.dbid(), &value);
+  if (rc == 0) {
+    out = value;
+    st.set_ok();
+  } else {
+    out = 0;
+    st.set(rc);
+  }
+}
+
+}  // namespace
+
+RPO_TypeObjRep* RPO_TypeObjRep::m_null_instance = nullptr;
+
+RPO_TypeObjRep::RPO_TypeObjRep() {}
+
+RPO_TypeObjRep::RPO_TypeObjRep(GCL_Status& st, const RPO_Vob& vob, const RPO_MetaType& expected,
+                               const unsigned int& dbid)
+    : RPO_NamedObjRep(st, vob, expected, dbid) {}
+
+RPO_TypeObjRep::RPO_TypeObjRep(GCL_Status& st, const RPO_ObjSelector& selector,
+                               const RPO_MetaType& mtype, const RPO_Vob& vob)
+    : RPO_NamedObjRep(st, selector, RPO_ObjSelector::Kind(mtype), vob) {}
+
+RPO_TypeObjRep::RPO_TypeObjRep(GCL_Status& st, const RPO_ObjSelector& selector,
+                               const RPO_MetaType& mtype)
+    : RPO_NamedObjRep(st, selector, RPO_ObjSelector::Kind(mtype)) {}
+
+RPO_TypeObjRep::RPO_TypeObjRep(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid)
+    : RPO_NamedObjRep(st, vob, dbid, false) {}
+
+RPO_TypeObjRep::RPO_TypeObjRep(GCL_Status& st, const RPO_Vob& vob, const RPO_MetaType& mtype,
+                               GCL_String name)
+    : RPO_NamedObjRep(st, vob, mtype, name) {}
+
+RPO_TypeObjRep::~RPO_TypeObjRep() {}
+
+void RPO_TypeObjRep::master_kind(GCL_Status& st, vob_master_kind_t& out) const {
+  read_value(st, *this, out, vob_type_get_master_kind);
+}
+
+void RPO_TypeObjRep::globalness(GCL_Status& st, vob_globalness_t& out) const {
+  read_value(st, *this, out, vob_type_get_globalness);
+}
+
+void RPO_TypeObjRep::occurs(GCL_Status& st, vob_occurs_t& out) const {
+  read_value(st, *this, out, vob_type_get_occurs);
+}
+
+const char* RPO_TypeObjRep::occurs_as_string(vob_occurs_t occurs) {
+  switch (occurs) {
+    case 0: return "VOB_OCCURS_NULL";
+    case 1: return "VOB_OCCURS_VER_PER_ELEM";
+    case 2: return "VOB_OCCURS_VER_PER_BRANCH";
+    case 3: return "VOB_OCCURS_VER_PER_VER";
+    default: return "UNKNOWN OCCURS";
+  }
+}
+
+const char* RPO_TypeObjRep::globalness_as_string(vob_globalness_t globalness) {
+  switch (globalness) {
+    case 0: return "VOB_GLOBALNESS_NONE";
+    case 1: return "VOB_GLOBALNESS_GLOBAL";
+    case 2: return "VOB_GLOBALNESS_LOCAL";
+    case 3: return "VOB_GLOBALNESS_AS_IS";
+    default: return "UNKNOWN GLOBALNESS";
+  }
+}
+
+const char* RPO_TypeObjRep::masterkind_as_string(vob_master_kind_t kind) {
+  switch (kind) {
+    case 0: return "VOB_MASTER_NULL";
+    case 1: return "VOB_MASTER_SHARED";
+    case 2: return "VOB_MASTER_UNSHARED";
+    default: return "UNKNOWN MASTER_KIND";
+  }
+}
+
+void RPO_TypeObjRep::master_kind_util(GCL_Status& st, vob_master_kind_t& out) const {
+  if (!GCL_Assert::gcl_check(st, !is_null(), kSource, 209)) return;
+  GCL_ImsgRedirect redirect(st);
+  st.set(vob_type_get_master_kind(vob().handle(), dbid(), &out));
+}
+
+void RPO_TypeObjRep::supertype_util(GCL_Status& st, RPO_VobObject& out) const {
+  if (!GCL_Assert::gcl_check(st, !is_null(), kSource, 238)) return;
+  RPO_VobCursor cursor(vob());
+  GCL_ImsgRedirect redirect(st);
+  uint32_t super = 0;
+  int count = 0;
+  int rc = vob_type_next_supertypes(vob().handle(), dbid(), cursor.handle(), 1, &super, &count);
+  if (rc != 0) {
+    st.set(rc);
+  } else if (cursor.is_null() || count <= 0 || super == 0) {
+    st.set(GCL_STATUS_NOT_FOUND);
+  } else {
+    out = RPO_VobObject(st, vob(), super);
+  }
+}
+
+void RPO_TypeObjRep::update(GCL_Status& st, const RPO_Update& update, const GCL_String& comment) {
+  RPO_VobObjectRep::update(st, update, comment);
+}
+
+std::ostream& RPO_TypeObjRep::insert(std::ostream& os) const {
+  GCL_Indent indent("Type Object");
+  GCL_Status own;
+  RPO_NamedObjRep::insert(os);
+  vob_master_kind_t kind = 0;
+  master_kind(own, kind);
+  if (own.is_ok()) {
+    os << indent << "Master Kind: " << masterkind_as_string(kind) << "\n";
+  } else {
+    os << indent << "ERROR: Failed to get Master Kind." << "\n";
+    os << indent << own.error_message().c_str() << "\n";
+  }
+  vob_occurs_t occ = 0;
+  occurs(own, occ);
+  if (own.is_ok()) os << indent << "Occurs: " << occurs_as_string(occ) << "\n";
+  vob_globalness_t glob = 0;
+  globalness(own, glob);
+  if (own.is_ok()) {
+    os << indent << "Globalness: " << globalness_as_string(glob) << "\n";
+  } else {
+    os << indent << "ERROR: Failed to get global." << "\n";
+    os << indent << own.error_message().c_str() << "\n";
+  }
+  return os;
+}
+
+RPO_TypeObjRep* RPO_TypeObjRep::null_instance() { return rpo_null_instance(m_null_instance); }

@@ -1,0 +1,575 @@
+// vob_, cmd_ and view_ calls of elements, branches, versions, labels,
+// checkouts and derived objects over the simulated world.
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "imsg.h"
+#include "sim_probe.h"
+#include "vob_elem.h"
+#include "world_registry.h"
+#include "world_view.h"
+#include "world_vob.h"
+#include "world_vob_elem.h"
+#include "world_vob_obj.h"
+
+using sim_probe::arg;
+
+namespace {
+
+const void* ptr(const void* p) { return p; }
+
+int fail(const char* call, int code, const char* what) {
+  imsg_print(IMSG_ERROR, "VOB: %s: %s.\n", -1, call, what);
+  return code;
+}
+int bad_argument(const char* call) { return fail(call, VOB_E_BAD_ARGUMENT, "a missing or bad argument"); }
+
+// The object of (v, dbid) when its meta-type is one of mtypes.
+sim::SimVobObject* typed(sim::SimVob& v, uint32_t dbid, const char* call,
+                         std::initializer_list<int> mtypes, int* rc) {
+  sim::SimVobObject* o = sim::vobs().object(v, dbid, call);
+  if (!o) {
+    *rc = VOB_E_NO_DBID;
+    return nullptr;
+  }
+  for (int m : mtypes)
+    if (o->mtype == m) return o;
+  *rc = fail(call, VOB_E_MTYPE, "the object's meta-type does not fit");
+  return nullptr;
+}
+
+int put(const char* call, const std::string& text, size_t len, char* buf) {
+  if (!buf) return bad_argument(call);
+  if (!sim::copy_out(text, buf, len)) return fail(call, VOB_E_TOO_LONG, "the text does not fit");
+  return 0;
+}
+
+int resolve(const char* call, const char* spec, vob_vob_h_t_struct** h, uint32_t* dbid,
+            std::initializer_list<int> mtypes, bool view_version) {
+  if (!spec || !h || !dbid) return bad_argument(call);
+  sim::ElemWorld::Found f = sim::elems().resolve(spec);
+  uint32_t found = f.dbid;
+  if (f.vob && found && view_version) {
+    const sim::SimVobObject* o = sim::vobs().object(*f.vob, found, call);
+    if (o && (o->mtype == 2 || o->mtype == 5)) found = sim::elems().selected(*f.vob, found, f.view_tag);
+  }
+  const sim::SimVobObject* o = f.vob && found ? sim::vobs().object(*f.vob, found, call) : nullptr;
+  bool fits = false;
+  for (int m : mtypes) fits = fits || (o && o->mtype == m);
+  if (!fits) {
+    imsg_print(IMSG_ERROR, "VOB: %s: \"%s\" names no such object.\n", -1, call, spec);
+    return VOB_E_NOT_FOUND;
+  }
+  *h = sim::vobs().handle(*f.vob);
+  *dbid = found;
+  return 0;
+}
+
+// One batch of a listing over items under the cursor protocol.
+int next_batch(const char* call, sim::SimVob& v, const std::vector<uint32_t>& items,
+               vob_cursor_h_t_struct** cursor, int max, int limit, uint32_t* dbids, int* count) {
+  if (!cursor || !dbids || !count || max < 1 || max > limit) return bad_argument(call);
+  if (!*cursor) *cursor = sim::vobs().open_cursor(v.token);
+  size_t* at = sim::vobs().cursor(*cursor, v.token);
+  if (!at) return fail(call, VOB_E_BAD_CURSOR, "no such cursor");
+  sim::elems().maybe_raise(call);
+  if (*at >= items.size()) {
+    sim::vobs().close_cursor(*cursor);
+    *cursor = nullptr;
+    *count = 0;
+    return 0;
+  }
+  int n = 0;
+  while (n < max && *at < items.size()) dbids[n++] = items[(*at)++];
+  *count = n;
+  return 0;
+}
+
+sim::SimView* view_of(const char* call, const char* tag, int* rc) {
+  sim::SimView* view = tag ? sim::views().by_tag(tag) : nullptr;
+  if (!view) *rc = fail(call, VOB_E_UNKNOWN_VIEW, "no view of that tag");
+  return view;
+}
+
+// The checked-out copy at path: kept when there and source names it.
+void materialise(const char* path, const char* source, bool directory) {
+  namespace fs = std::filesystem;
+  if (!path || !*path) return;
+  std::error_code ec;
+  fs::path p(path);
+  if (source && std::strcmp(source, path) == 0 && fs::symlink_status(p, ec).type() != fs::file_type::not_found)
+    return;
+  fs::create_directories(p.parent_path(), ec);
+  if (directory) {
+    fs::create_directory(p, ec);
+    return;
+  }
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  if (sim::elems().copy_content) out << *sim::elems().copy_content;
+}
+
+}  // namespace
+
+#define VOB_OR_FAIL(name, h)                     \
+  sim::SimVob* v = sim::vobs().vob((h), (name)); \
+  if (!v) return VOB_E_BAD_HANDLE;
+#define FAULT(name) \
+  if (int code_ = sim_probe::fault(name)) return code_;
+#define TYPED(name, dbid, ...)                                           \
+  int rc_ = 0;                                                           \
+  sim::SimVobObject* o = typed(*v, (dbid), (name), {__VA_ARGS__}, &rc_); \
+  if (!o) return rc_;                                                    \
+  sim::SimElemFacts& f = sim::elems().facts(*v, (dbid));                 \
+  (void)f;
+
+extern "C" {
+
+int vob_resolve_elem(const char* spec, int flags, vob_vob_h_t_struct** h, uint32_t* dbid) {
+  sim_probe::record("vob_resolve_elem", {arg(spec), arg(flags)});
+  FAULT("vob_resolve_elem");
+  return resolve("vob_resolve_elem", spec, h, dbid, {2, 5}, false);
+}
+
+int vob_resolve_ver(const char* spec, int flags, vob_vob_h_t_struct** h, uint32_t* dbid) {
+  sim_probe::record("vob_resolve_ver", {arg(spec), arg(flags)});
+  FAULT("vob_resolve_ver");
+  return resolve("vob_resolve_ver", spec, h, dbid, {3, 6, 8}, true);
+}
+
+int vob_resolve_do(const char* spec, int a, int b, vob_vob_h_t_struct** h, uint32_t* dbid) {
+  sim_probe::record("vob_resolve_do", {arg(spec), arg(a), arg(b)});
+  FAULT("vob_resolve_do");
+  return resolve("vob_resolve_do", spec, h, dbid, {9}, false);
+}
+
+int vob_obj_get_type(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t* type) {
+  sim_probe::record("vob_obj_get_type", {arg(ptr(h)), arg(dbid)});
+  FAULT("vob_obj_get_type");
+  VOB_OR_FAIL("vob_obj_get_type", h);
+  TYPED("vob_obj_get_type", dbid, 2, 5, 11);
+  if (!type) return bad_argument("vob_obj_get_type");
+  *type = o->mtype == 11 ? f.brtype : f.eltype;
+  return 0;
+}
+
+int vob_obj_next_triggers(vob_vob_h_t_struct* h, uint32_t dbid, int plain,
+                          vob_cursor_h_t_struct** cursor, int max, uint32_t* dbids, int* count) {
+  sim_probe::record("vob_obj_next_triggers", {arg(ptr(h)), arg(dbid), arg(plain), arg(max)});
+  FAULT("vob_obj_next_triggers");
+  VOB_OR_FAIL("vob_obj_next_triggers", h);
+  if (!sim::vobs().object(*v, dbid, "vob_obj_next_triggers")) return VOB_E_NO_DBID;
+  std::vector<uint32_t> items;
+  for (const auto& t : sim::elems().facts(*v, dbid).triggers)
+    if (t.second == (plain != 0)) items.push_back(t.first);
+  return next_batch("vob_obj_next_triggers", *v, items, cursor, max, 16, dbids, count);
+}
+
+int vob_obj_protect(vob_vob_h_t_struct* h, uint32_t dbid, int a, int b, int c, int uid, int gid,
+                    uint32_t mask, uint32_t mode, const char* view_tag,
+                    const vob_event_info_s* ev) {
+  sim_probe::record("vob_obj_protect", {arg(ptr(h)), arg(dbid), arg(a), arg(b), arg(c), arg(uid),
+                                        arg(gid), arg(mask), arg(mode), arg(view_tag)});
+  FAULT("vob_obj_protect");
+  VOB_OR_FAIL("vob_obj_protect", h);
+  if (!sim::vobs().object(*v, dbid, "vob_obj_protect")) return VOB_E_NO_DBID;
+  sim::SimObjectExtra& x = sim::objects().extra(*v, dbid);
+  if (mask != 0xFFFFFFFFu) x.mode = (x.mode & ~mask) | (mode & mask);
+  sim::objects().add_event(*v, dbid, 2, ev);
+  return 0;
+}
+
+int vob_do_oid_get_fstat_if_data(vob_vob_h_t_struct* h, const tbs_oid_s* oid, int* has_data,
+                                 tbs_fstat_db_s* st) {
+  sim_probe::record("vob_do_oid_get_fstat_if_data", {arg(ptr(h))});
+  FAULT("vob_do_oid_get_fstat_if_data");
+  VOB_OR_FAIL("vob_do_oid_get_fstat_if_data", h);
+  if (!oid || !has_data || !st) return bad_argument("vob_do_oid_get_fstat_if_data");
+  uint32_t dbid = 0;
+  for (const auto& o : v->objects) {
+    tbs_oid_s mine = sim::objects().oid(*v, o.first);
+    if (tbs_oid_eq(&mine, oid)) dbid = o.first;
+  }
+  if (!dbid) return fail("vob_do_oid_get_fstat_if_data", VOB_E_NOT_FOUND, "no object of that oid");
+  const sim::SimElemFacts& f = sim::elems().facts(*v, dbid);
+  *has_data = f.has_data ? 1 : 0;
+  if (f.has_data) *st = f.fstat;
+  return 0;
+}
+
+int vob_elem_get_main_branch(vob_vob_h_t_struct* h, uint32_t elem, uint32_t* branch) {
+  sim_probe::record("vob_elem_get_main_branch", {arg(ptr(h)), arg(elem)});
+  FAULT("vob_elem_get_main_branch");
+  VOB_OR_FAIL("vob_elem_get_main_branch", h);
+  TYPED("vob_elem_get_main_branch", elem, 2, 5);
+  if (!branch) return bad_argument("vob_elem_get_main_branch");
+  *branch = f.main_branch;
+  return 0;
+}
+
+int vob_elem_idstr_to_version(vob_vob_h_t_struct* h, uint32_t elem, const char* idstr,
+                              uint32_t* ver) {
+  sim_probe::record("vob_elem_idstr_to_version", {arg(ptr(h)), arg(elem), arg(idstr)});
+  FAULT("vob_elem_idstr_to_version");
+  VOB_OR_FAIL("vob_elem_idstr_to_version", h);
+  TYPED("vob_elem_idstr_to_version", elem, 2, 5);
+  if (!idstr || !ver) return bad_argument("vob_elem_idstr_to_version");
+  for (const auto& obj : v->objects) {
+    if (obj.second.mtype != 3 && obj.second.mtype != 8) continue;
+    if (sim::elems().facts(*v, obj.first).element != elem) continue;
+    if (sim::elems().idstr(*v, obj.first) == idstr) {
+      *ver = obj.first;
+      return 0;
+    }
+  }
+  return fail("vob_elem_idstr_to_version", VOB_E_NOT_FOUND, "no version of that id");
+}
+
+int vob_elem_get_view_version(vob_vob_h_t_struct* h, uint32_t elem, const char* view_tag,
+                              int flag, uint32_t* ver) {
+  sim_probe::record("vob_elem_get_view_version", {arg(ptr(h)), arg(elem), arg(view_tag), arg(flag)});
+  FAULT("vob_elem_get_view_version");
+  VOB_OR_FAIL("vob_elem_get_view_version", h);
+  TYPED("vob_elem_get_view_version", elem, 2, 5);
+  if (!view_of("vob_elem_get_view_version", view_tag, &rc_)) return rc_;
+  if (!ver) return bad_argument("vob_elem_get_view_version");
+  *ver = sim::elems().selected(*v, elem, view_tag);
+  return 0;
+}
+
+int vob_ver_is_checked_out(vob_vob_h_t_struct* h, uint32_t ver, int* flag) {
+  sim_probe::record("vob_ver_is_checked_out", {arg(ptr(h)), arg(ver)});
+  FAULT("vob_ver_is_checked_out");
+  VOB_OR_FAIL("vob_ver_is_checked_out", h);
+  TYPED("vob_ver_is_checked_out", ver, 3, 6, 8);
+  if (!flag) return bad_argument("vob_ver_is_checked_out");
+  *flag = o->mtype == 3 ? 1 : 0;
+  return 0;
+}
+
+int vob_ver_get_pred_ver(vob_vob_h_t_struct* h, uint32_t ver, uint32_t* pred) {
+  sim_probe::record("vob_ver_get_pred_ver", {arg(ptr(h)), arg(ver)});
+  FAULT("vob_ver_get_pred_ver");
+  VOB_OR_FAIL("vob_ver_get_pred_ver", h);
+  TYPED("vob_ver_get_pred_ver", ver, 3, 6, 8);
+  if (!pred) return bad_argument("vob_ver_get_pred_ver");
+  *pred = f.pred;
+  return 0;
+}
+
+int vob_ver_get_elem(vob_vob_h_t_struct* h, uint32_t ver, uint32_t* elem) {
+  sim_probe::record("vob_ver_get_elem", {arg(ptr(h)), arg(ver)});
+  FAULT("vob_ver_get_elem");
+  VOB_OR_FAIL("vob_ver_get_elem", h);
+  TYPED("vob_ver_get_elem", ver, 3, 6, 8);
+  if (!elem) return bad_argument("vob_ver_get_elem");
+  *elem = f.element;
+  return 0;
+}
+
+int vob_ver_get_branch(vob_vob_h_t_struct* h, uint32_t ver, uint32_t* branch) {
+  sim_probe::record("vob_ver_get_branch", {arg(ptr(h)), arg(ver)});
+  FAULT("vob_ver_get_branch");
+  VOB_OR_FAIL("vob_ver_get_branch", h);
+  TYPED("vob_ver_get_branch", ver, 3, 6, 8);
+  if (!branch) return bad_argument("vob_ver_get_branch");
+  *branch = f.branch;
+  return 0;
+}
+
+int vob_ver_get_idstr(vob_vob_h_t_struct* h, uint32_t ver, size_t len, char* buf) {
+  sim_probe::record("vob_ver_get_idstr", {arg(ptr(h)), arg(ver), arg(long(len))});
+  FAULT("vob_ver_get_idstr");
+  VOB_OR_FAIL("vob_ver_get_idstr", h);
+  TYPED("vob_ver_get_idstr", ver, 3, 8);
+  return put("vob_ver_get_idstr", sim::elems().idstr(*v, ver), len, buf);
+}
+
+int vob_ver_next_labels(vob_vob_h_t_struct* h, uint32_t ver, vob_cursor_h_t_struct** cursor,
+                        int max, uint32_t* dbids, int* count) {
+  sim_probe::record("vob_ver_next_labels", {arg(ptr(h)), arg(ver), arg(max)});
+  FAULT("vob_ver_next_labels");
+  VOB_OR_FAIL("vob_ver_next_labels", h);
+  TYPED("vob_ver_next_labels", ver, 3, 6, 8);
+  return next_batch("vob_ver_next_labels", *v, f.labels, cursor, max, 16, dbids, count);
+}
+
+int vob_ver_add_label(vob_vob_h_t_struct* h, uint32_t ver, uint32_t lbtype, const char* name,
+                      uint32_t* w1, int move, const char* view_tag, const vob_event_info_s* ev,
+                      uint32_t* w2) {
+  sim_probe::record("vob_ver_add_label", {arg(ptr(h)), arg(ver), arg(lbtype), arg(name), arg(move),
+                                          arg(view_tag)});
+  FAULT("vob_ver_add_label");
+  VOB_OR_FAIL("vob_ver_add_label", h);
+  TYPED("vob_ver_add_label", ver, 3, 6, 8);
+  int rc2 = 0;
+  if (!typed(*v, lbtype, "vob_ver_add_label", {20}, &rc2)) return rc2;
+  uint32_t element = f.element;
+  for (auto& obj : v->objects) {
+    if (obj.first == ver || (obj.second.mtype != 3 && obj.second.mtype != 8)) continue;
+    sim::SimElemFacts& other = sim::elems().facts(*v, obj.first);
+    if (other.element != element) continue;
+    auto at = std::find(other.labels.begin(), other.labels.end(), lbtype);
+    if (at == other.labels.end()) continue;
+    if (!move) return fail("vob_ver_add_label", VOB_E_LABEL_ELSEWHERE, "the label is on another version");
+    other.labels.erase(at);
+  }
+  sim::SimElemFacts& mine = sim::elems().facts(*v, ver);
+  if (std::find(mine.labels.begin(), mine.labels.end(), lbtype) == mine.labels.end())
+    mine.labels.push_back(lbtype);
+  sim::objects().add_event(*v, ver, 2, ev);
+  (void)w1;
+  (void)w2;
+  return 0;
+}
+
+int vob_ver_has_label(vob_vob_h_t_struct* h, uint32_t ver, uint32_t lbtype, int* flag) {
+  sim_probe::record("vob_ver_has_label", {arg(ptr(h)), arg(ver), arg(lbtype)});
+  FAULT("vob_ver_has_label");
+  VOB_OR_FAIL("vob_ver_has_label", h);
+  TYPED("vob_ver_has_label", ver, 3, 6, 8);
+  if (!flag) return bad_argument("vob_ver_has_label");
+  *flag = std::find(f.labels.begin(), f.labels.end(), lbtype) != f.labels.end();
+  return 0;
+}
+
+int vob_ver_drop_label(vob_vob_h_t_struct* h, uint32_t ver, uint32_t lbtype,
+                       const char* view_tag, const vob_event_info_s* ev) {
+  sim_probe::record("vob_ver_drop_label", {arg(ptr(h)), arg(ver), arg(lbtype), arg(view_tag)});
+  FAULT("vob_ver_drop_label");
+  VOB_OR_FAIL("vob_ver_drop_label", h);
+  TYPED("vob_ver_drop_label", ver, 3, 6, 8);
+  auto at = std::find(f.labels.begin(), f.labels.end(), lbtype);
+  if (at == f.labels.end()) return fail("vob_ver_drop_label", VOB_E_NOT_FOUND, "no such label");
+  f.labels.erase(at);
+  sim::objects().add_event(*v, ver, 2, ev);
+  return 0;
+}
+
+int vob_ver_get_ckout_info(vob_vob_h_t_struct* h, uint32_t ver, vob_ckout_info_s* info) {
+  sim_probe::record("vob_ver_get_ckout_info", {arg(ptr(h)), arg(ver)});
+  FAULT("vob_ver_get_ckout_info");
+  VOB_OR_FAIL("vob_ver_get_ckout_info", h);
+  TYPED("vob_ver_get_ckout_info", ver, 3, 6, 8);
+  if (!info) return bad_argument("vob_ver_get_ckout_info");
+  if (o->mtype != 3 || !f.checkout)
+    return fail("vob_ver_get_ckout_info", VOB_E_NOT_FOUND, "the version is not checked out");
+  std::memset(info, 0, sizeof *info);
+  info->reserved = f.checkout->reserved ? 1 : 0;
+  info->branch_dbid = f.branch;
+  std::memcpy(info->view_uuid, f.checkout->view_uuid.bytes, sizeof info->view_uuid);
+  sim::copy_out(f.checkout->host, info->view_hostname, sizeof info->view_hostname);
+  sim::copy_out(f.checkout->hpath, info->view_host_pname, sizeof info->view_host_pname);
+  return 0;
+}
+
+int vob_branch_get_elem(vob_vob_h_t_struct* h, uint32_t br, uint32_t* elem) {
+  sim_probe::record("vob_branch_get_elem", {arg(ptr(h)), arg(br)});
+  FAULT("vob_branch_get_elem");
+  VOB_OR_FAIL("vob_branch_get_elem", h);
+  TYPED("vob_branch_get_elem", br, 11);
+  if (!elem) return bad_argument("vob_branch_get_elem");
+  *elem = f.element;
+  return 0;
+}
+
+int vob_branch_get_pred_ver(vob_vob_h_t_struct* h, uint32_t br, uint32_t* ver) {
+  sim_probe::record("vob_branch_get_pred_ver", {arg(ptr(h)), arg(br)});
+  FAULT("vob_branch_get_pred_ver");
+  VOB_OR_FAIL("vob_branch_get_pred_ver", h);
+  TYPED("vob_branch_get_pred_ver", br, 11);
+  if (!ver) return bad_argument("vob_branch_get_pred_ver");
+  if (!f.base) return fail("vob_branch_get_pred_ver", VOB_E_NOT_FOUND, "the main branch has no base");
+  *ver = f.base;
+  return 0;
+}
+
+int vob_branch_get_latest_ver(vob_vob_h_t_struct* h, uint32_t br, uint32_t* ver) {
+  sim_probe::record("vob_branch_get_latest_ver", {arg(ptr(h)), arg(br)});
+  FAULT("vob_branch_get_latest_ver");
+  VOB_OR_FAIL("vob_branch_get_latest_ver", h);
+  TYPED("vob_branch_get_latest_ver", br, 11);
+  if (!ver) return bad_argument("vob_branch_get_latest_ver");
+  *ver = sim::elems().latest(*v, br);
+  return 0;
+}
+
+int vob_branch_get_ver(vob_vob_h_t_struct* h, uint32_t br, uint32_t number, uint32_t* ver) {
+  sim_probe::record("vob_branch_get_ver", {arg(ptr(h)), arg(br), arg(number)});
+  FAULT("vob_branch_get_ver");
+  VOB_OR_FAIL("vob_branch_get_ver", h);
+  TYPED("vob_branch_get_ver", br, 11);
+  if (!ver) return bad_argument("vob_branch_get_ver");
+  if (number >= f.versions.size()) return fail("vob_branch_get_ver", VOB_E_NOT_FOUND, "no such version");
+  *ver = f.versions[number];
+  return 0;
+}
+
+int vob_branch_get_pname(vob_vob_h_t_struct* h, uint32_t br, size_t len, char* buf) {
+  sim_probe::record("vob_branch_get_pname", {arg(ptr(h)), arg(br), arg(long(len))});
+  FAULT("vob_branch_get_pname");
+  VOB_OR_FAIL("vob_branch_get_pname", h);
+  TYPED("vob_branch_get_pname", br, 11);
+  return put("vob_branch_get_pname", f.branch_path, len, buf);
+}
+
+static int set_reserved(const char* call, vob_vob_h_t_struct* h, uint32_t br,
+                        const unsigned char* uuid, const char* view_tag,
+                        const vob_event_info_s* ev, bool reserve) {
+  VOB_OR_FAIL(call, h);
+  TYPED(call, br, 11);
+  if (!view_tag) return bad_argument(call);
+  uint32_t mine = sim::elems().checked_out(*v, br, view_tag);
+  if (!mine) return fail(call, VOB_E_NOT_CHECKED_OUT, "no checkout of this view there");
+  if (reserve)
+    for (const auto& obj : v->objects) {
+      if (obj.second.mtype != 3 || obj.first == mine) continue;
+      const sim::SimElemFacts& other = sim::elems().facts(*v, obj.first);
+      if (other.branch == br && other.checkout && other.checkout->reserved)
+        return fail(call, VOB_E_RESERVED, "another view holds a reserved checkout");
+    }
+  sim::elems().facts(*v, mine).checkout->reserved = reserve;
+  sim::objects().add_event(*v, mine, 2, ev);
+  (void)uuid;
+  return 0;
+}
+
+int vob_branch_reserve(vob_vob_h_t_struct* h, uint32_t br, const char* host, const char* hpath,
+                       const unsigned char* view_uuid, const char* view_tag,
+                       const vob_event_info_s* ev) {
+  sim_probe::record("vob_branch_reserve", {arg(ptr(h)), arg(br), arg(host), arg(hpath), arg(view_tag)});
+  FAULT("vob_branch_reserve");
+  return set_reserved("vob_branch_reserve", h, br, view_uuid, view_tag, ev, true);
+}
+
+int vob_branch_unreserve(vob_vob_h_t_struct* h, uint32_t br, const char* host,
+                         const char* hpath, const unsigned char* view_uuid,
+                         const char* view_tag, const vob_event_info_s* ev) {
+  sim_probe::record("vob_branch_unreserve", {arg(ptr(h)), arg(br), arg(host), arg(hpath), arg(view_tag)});
+  FAULT("vob_branch_unreserve");
+  return set_reserved("vob_branch_unreserve", h, br, view_uuid, view_tag, ev, false);
+}
+
+int vob_utl_uncheckout(vob_vob_h_t_struct* h, const char* path, uint32_t elem, uint32_t br,
+                       const char* view_tag, const char* host, const char* hpath,
+                       const unsigned char* view_uuid, int flag, const vob_event_info_s* ev) {
+  sim_probe::record("vob_utl_uncheckout", {arg(ptr(h)), arg(path), arg(elem), arg(br),
+                                           arg(view_tag), arg(host), arg(hpath), arg(flag)});
+  FAULT("vob_utl_uncheckout");
+  VOB_OR_FAIL("vob_utl_uncheckout", h);
+  TYPED("vob_utl_uncheckout", br, 11);
+  if (!view_tag) return bad_argument("vob_utl_uncheckout");
+  uint32_t mine = sim::elems().checked_out(*v, br, view_tag);
+  if (!mine) return fail("vob_utl_uncheckout", VOB_E_NOT_CHECKED_OUT, "no checkout of this view there");
+  v->objects.erase(mine);
+  sim::objects().add_event(*v, elem, 7, ev);
+  (void)view_uuid;
+  return 0;
+}
+
+int vob_utl_checkin(vob_vob_h_t_struct* h, const char* path, int a, uint32_t elem, uint32_t br,
+                    const char* view_tag, const char* host, const char* hpath,
+                    const unsigned char* view_uuid, int b, int c, int d, int e, int f2, int g,
+                    const vob_event_info_s* ev, uint32_t* newver) {
+  sim_probe::record("vob_utl_checkin", {arg(ptr(h)), arg(path), arg(a), arg(elem), arg(br),
+                                        arg(view_tag), arg(host), arg(hpath), arg(b), arg(c),
+                                        arg(d), arg(e), arg(f2), arg(g)});
+  FAULT("vob_utl_checkin");
+  VOB_OR_FAIL("vob_utl_checkin", h);
+  TYPED("vob_utl_checkin", br, 11);
+  if (!view_tag || !newver) return bad_argument("vob_utl_checkin");
+  uint32_t mine = sim::elems().checked_out(*v, br, view_tag);
+  if (!mine) return fail("vob_utl_checkin", VOB_E_NOT_CHECKED_OUT, "no checkout of this view there");
+  sim::SimElemFacts& ver = sim::elems().facts(*v, mine);
+  ver.checkout.reset();
+  ver.number = uint32_t(f.versions.size());
+  f.versions.push_back(mine);
+  v->objects[mine].mtype = 8;
+  sim::objects().add_event(*v, mine, 1, ev);
+  *newver = mine;
+  (void)view_uuid;
+  return 0;
+}
+
+int cmd_utl_checkout(vob_vob_h_t_struct* h, const char* path, const char* source, uint32_t elem,
+                     uint32_t br, uint32_t ver, const char* view_tag, const char* host,
+                     const char* hpath, const unsigned char* view_uuid, int flags, int a, int b,
+                     const vob_event_info_s* ev, void* callback, void* data, uint32_t* outver) {
+  sim_probe::record("cmd_utl_checkout",
+                    {arg(ptr(h)), arg(path), arg(source), arg(elem), arg(br), arg(ver),
+                     arg(view_tag), arg(host), arg(hpath), arg(flags), arg(a), arg(b),
+                     arg(ptr(callback)), arg(ptr(data))});
+  FAULT("cmd_utl_checkout");
+  VOB_OR_FAIL("cmd_utl_checkout", h);
+  int rc = 0;
+  sim::SimVobObject* eo = typed(*v, elem, "cmd_utl_checkout", {2, 5}, &rc);
+  if (!eo) return rc;
+  if (!typed(*v, br, "cmd_utl_checkout", {11}, &rc)) return rc;
+  if (!typed(*v, ver, "cmd_utl_checkout", {8, 6}, &rc)) return rc;
+  if (!view_tag || !outver) return bad_argument("cmd_utl_checkout");
+  sim::SimView* view = view_of("cmd_utl_checkout", view_tag, &rc);
+  if (!view) return rc;
+  sim::SimElemFacts& bf = sim::elems().facts(*v, br);
+  if (bf.element != elem || sim::elems().latest(*v, br) != ver)
+    return fail("cmd_utl_checkout", VOB_E_NOT_LATEST, "not the branch's latest version");
+  if (sim::elems().checked_out(*v, br, view_tag))
+    return fail("cmd_utl_checkout", VOB_E_CHECKED_OUT, "already checked out in this view");
+  bool reserved = (flags & 0x01) != 0;
+  if (reserved)
+    for (const auto& obj : v->objects) {
+      if (obj.second.mtype != 3) continue;
+      const sim::SimElemFacts& other = sim::elems().facts(*v, obj.first);
+      if (other.branch == br && other.checkout && other.checkout->reserved)
+        return fail("cmd_utl_checkout", VOB_E_RESERVED, "another view holds a reserved checkout");
+    }
+  uint32_t co = sim::vobs().add_object(*v, 3, eo->pathname);
+  sim::SimElemFacts& c = sim::elems().facts(*v, co);
+  c.element = elem;
+  c.branch = br;
+  c.pred = ver;
+  sim::SimCheckout info;
+  info.view_tag = view_tag;
+  if (view_uuid) std::memcpy(info.view_uuid.bytes, view_uuid, sizeof info.view_uuid.bytes);
+  info.host = host ? host : "";
+  info.hpath = hpath ? hpath : "";
+  info.reserved = reserved;
+  c.checkout = info;
+  sim::objects().add_event(*v, co, 3, ev);
+  std::string dir = sim::views().directory(*view);
+  if (!dir.empty()) materialise((dir + eo->pathname).c_str(), source, eo->mtype == 2);
+  *outver = co;
+  return 0;
+}
+
+int view_inval_obj(const char* view_tag, const unsigned char* replica_uuid, const tbs_oid_s* oid,
+                   int a, int b, int* out) {
+  sim_probe::record("view_inval_obj", {arg(view_tag), arg(ptr(replica_uuid)), arg(ptr(oid)), arg(a), arg(b)});
+  FAULT("view_inval_obj");
+  if (out) *out = 0;
+  return 0;
+}
+
+int view_ws_lookup_pn(const char* spec, int a, int b, int c, void* out1, view_ws_obj_s* out2,
+                      void* out3, void* out4, void* out5, void* out6, tbs_uuid_s* out7,
+                      void* out8, void* out9, void* out10, size_t len, char* out11) {
+  sim_probe::record("view_ws_lookup_pn", {arg(spec), arg(a), arg(b), arg(c), arg(long(len))});
+  FAULT("view_ws_lookup_pn");
+  if (!spec || !out2 || !out7 || !out11 || len < 256) return bad_argument("view_ws_lookup_pn");
+  sim::ViewPlace place = sim::views().place(spec);
+  if (!place.view || !place.view->snapshot)
+    return fail("view_ws_lookup_pn", VOB_E_UNKNOWN_VIEW, "the path lies in no snapshot view");
+  sim::ElemWorld::Found f = sim::elems().resolve(spec);
+  if (!f.vob || !f.dbid) return fail("view_ws_lookup_pn", VOB_E_NOT_FOUND, "no object there");
+  uint32_t dbid = f.dbid;
+  const sim::SimVobObject* o = sim::vobs().object(*f.vob, dbid, "view_ws_lookup_pn");
+  if (o && (o->mtype == 2 || o->mtype == 5)) dbid = sim::elems().selected(*f.vob, dbid, f.view_tag);
+  out2->kind = 0;
+  out2->oid = sim::objects().oid(*f.vob, dbid);
+  *out7 = f.vob->replica;
+  sim::copy_out(place.view->tag, out11, len);
+  (void)out1, (void)out3, (void)out4, (void)out5, (void)out6, (void)out8, (void)out9, (void)out10;
+  return 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,412 @@
+// vob_obj: single objects of the simulated VOBs (identity, names, events,
+// object locks, owner and protection, flags) and the library's cache.
+#include "vob_obj.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "imsg.h"
+#include "sim_probe.h"
+#include "stg.h"
+#include "world_vob.h"
+#include "world_vob_elem.h"
+#include "world_vob_obj.h"
+
+using sim_probe::arg;
+
+namespace {
+
+std::string hv(const void* h) { return arg(h); }
+
+int bad_argument(const char* call) {
+  imsg_print(IMSG_ERROR, "VOB: %s: a missing or bad argument.\n", -1, call);
+  return VOB_E_BAD_ARGUMENT;
+}
+
+int none(const char* call, const char* what) {
+  imsg_print(IMSG_ERROR, "VOB: %s: %s.\n", -1, call, what);
+  return 1002;
+}
+
+int put(const char* call, const std::string& text, size_t len, char* buf) {
+  if (!buf) return bad_argument(call);
+  if (text.size() >= len) {
+    imsg_print(IMSG_ERROR, "VOB: %s: the text does not fit %lu bytes.\n", -1, call,
+               static_cast<unsigned long>(len));
+    return VOB_E_TOO_LONG;
+  }
+  std::memcpy(buf, text.c_str(), text.size() + 1);
+  return 0;
+}
+
+std::string sid_arg(const credutl_sid_s* sid) {
+  if (!sid) return "(null)";
+  if (std::memcmp(sid, &CREDUTL_SID_DONTCARE, sizeof *sid) == 0) return "DONTCARE";
+  uint32_t id = 0;
+  std::memcpy(&id, sid->bytes + 1, sizeof id);
+  return std::to_string(sid->bytes[0]) + ":" + std::to_string(id);
+}
+
+#define FAULT(name) \
+  if (int code_ = sim_probe::fault(name)) return code_;
+
+#define VOB_OR_FAIL(name, h)                     \
+  sim::SimVob* v = sim::vobs().vob((h), (name)); \
+  if (!v) return VOB_E_BAD_HANDLE;
+
+#define OBJECT_OR_FAIL(name, dbid) \
+  if (!sim::vobs().object(*v, (dbid), (name))) return VOB_E_NO_DBID;
+
+// The VOB a context selector text names ("vob:TAG", a bare tag or a path).
+sim::SimVob* context_vob(const char* call, const char* context) {
+  vob_objsel_kind_t kind = 0;
+  char spec[1024], rest[1024];
+  if (!context || !*context) {
+    imsg_print(IMSG_ERROR, "VOB: %s: the selector names no VOB.\n", -1, call);
+    return nullptr;
+  }
+  if (vob_utl_parse_objsel(context, VOB_OBJSEL_KIND_VOB, &kind, sizeof spec, spec, sizeof rest,
+                           rest) != 0)
+    return nullptr;
+  vob_vob_h_t_struct* h = nullptr;
+  if (vob_resolve_vob(spec, 0, &h) != 0) return nullptr;
+  return sim::vobs().vob(h, call);
+}
+
+}  // namespace
+
+extern "C" {
+
+int vob_obj_get_oid(vob_vob_h_t_struct* h, uint32_t dbid, tbs_oid_s* oid) {
+  sim_probe::record("vob_obj_get_oid", {hv(h), arg(dbid)});
+  FAULT("vob_obj_get_oid");
+  VOB_OR_FAIL("vob_obj_get_oid", h);
+  OBJECT_OR_FAIL("vob_obj_get_oid", dbid);
+  if (!oid) return bad_argument("vob_obj_get_oid");
+  *oid = sim::objects().oid(*v, dbid);
+  return 0;
+}
+
+int vob_obj_oid_to_dbid(vob_vob_h_t_struct* h, const tbs_oid_s* oid, uint32_t* dbid) {
+  sim_probe::record("vob_obj_oid_to_dbid", {hv(h)});
+  FAULT("vob_obj_oid_to_dbid");
+  VOB_OR_FAIL("vob_obj_oid_to_dbid", h);
+  if (!oid || !dbid) return bad_argument("vob_obj_oid_to_dbid");
+  for (const auto& o : v->objects) {
+    tbs_oid_s mine = sim::objects().oid(*v, o.first);
+    if (tbs_oid_eq(&mine, oid)) {
+      *dbid = o.first;
+      return 0;
+    }
+  }
+  return none("vob_obj_oid_to_dbid", "no object has that object id");
+}
+
+int vob_obj_exists(vob_vob_h_t_struct* h, uint32_t dbid, int* flag) {
+  sim_probe::record("vob_obj_exists", {hv(h), arg(dbid)});
+  FAULT("vob_obj_exists");
+  VOB_OR_FAIL("vob_obj_exists", h);
+  if (!flag) return bad_argument("vob_obj_exists");
+  *flag = v->objects.count(dbid) ? 1 : 0;
+  return 0;
+}
+
+int vob_obj_dump(vob_vob_h_t_struct* h, uint32_t dbid, int flag) {
+  sim_probe::record("vob_obj_dump", {hv(h), arg(dbid), arg(flag)});
+  FAULT("vob_obj_dump");
+  VOB_OR_FAIL("vob_obj_dump", h);
+  auto it = v->objects.find(dbid);
+  if (it == v->objects.end()) {
+    OBJECT_OR_FAIL("vob_obj_dump", dbid);
+  }
+  std::printf("object %u: meta-type %d, %lu events\n", dbid, it->second.mtype,
+              static_cast<unsigned long>(it->second.events.size()));
+  std::fflush(stdout);
+  return 0;
+}
+
+int vob_resolve_general(const char* text, vob_objsel_kind_t kind, int a, int b,
+                        vob_vob_h_t_struct** h, uint32_t* dbid, int c, vob_mtype_t* mtype, int d,
+                        int e, int f) {
+  sim_probe::record("vob_resolve_general", {arg(text), arg(kind), arg(a), arg(b), arg(c), arg(d),
+                                            arg(e), arg(f)});
+  FAULT("vob_resolve_general");
+  if (!text || !h || !dbid || !mtype) return bad_argument("vob_resolve_general");
+  vob_objsel_kind_t k = 0;
+  char spec[1024], context[1024];
+  if (int rc = vob_utl_parse_objsel(text, kind, &k, sizeof spec, spec, sizeof context, context))
+    return rc;
+  sim::SimVob* v = nullptr;
+  uint32_t found = 0;
+  if (k == VOB_OBJSEL_KIND_VOB || k == VOB_OBJSEL_KIND_PNAME) {
+    vob_vob_h_t_struct* vh = nullptr;
+    if (vob_resolve_vob(spec, 0, &vh) == 0) v = sim::vobs().vob(vh, "vob_resolve_general");
+    if (v && (k == VOB_OBJSEL_KIND_VOB || v->mount_dir == spec)) found = v->well_known[1];
+  } else if ((v = context_vob("vob_resolve_general", context)) != nullptr) {
+    if (k == VOB_OBJSEL_KIND_DBID) {
+      long n = 0;
+      if (std::sscanf(spec, "%ld", &n) == 1 && n > 0 && v->objects.count(uint32_t(n)))
+        found = uint32_t(n);
+    } else if (k == VOB_OBJSEL_KIND_OID) {
+      tbs_oid_s oid;
+      if (tbs_str_to_oid(spec, &oid) == 0 || tbs_dstr_to_oid(spec, &oid) == 0)
+        for (const auto& o : v->objects) {
+          tbs_oid_s mine = sim::objects().oid(*v, o.first);
+          if (tbs_oid_eq(&mine, &oid)) found = o.first;
+        }
+    } else {
+      vob_mtype_t want = vob_utl_objsel_kind_to_mtype(k);
+      for (const auto& o : v->objects) {
+        if (o.second.mtype != want) continue;
+        const sim::SimObjectExtra& x = sim::objects().extra(*v, o.first);
+        if (x.named && x.name == spec) found = o.first;
+      }
+    }
+  }
+  if (!found && (k == VOB_OBJSEL_KIND_PNAME || k == 0)) sim::resolve_pathname(spec, v, found);
+  if (!v || !found) return none("vob_resolve_general", "the selector names no object");
+  *h = sim::vobs().handle(*v);
+  *dbid = found;
+  *mtype = v->objects[found].mtype;
+  return 0;
+}
+
+int vob_obj_resolve(vob_vob_h_t_struct* h, vob_mtype_t mtype, const char* name, uint32_t* dbid) {
+  sim_probe::record("vob_obj_resolve", {hv(h), arg(mtype), arg(name)});
+  FAULT("vob_obj_resolve");
+  VOB_OR_FAIL("vob_obj_resolve", h);
+  if (!name || !dbid) return bad_argument("vob_obj_resolve");
+  for (const auto& o : v->objects) {
+    if (o.second.mtype != mtype) continue;
+    const sim::SimObjectExtra& x = sim::objects().extra(*v, o.first);
+    if (x.named && x.name == name) {
+      *dbid = o.first;
+      return 0;
+    }
+  }
+  return none("vob_obj_resolve", "no object of that meta-type has the name");
+}
+
+int vob_obj_get_name(vob_vob_h_t_struct* h, uint32_t dbid, size_t len, char* buf) {
+  sim_probe::record("vob_obj_get_name", {hv(h), arg(dbid), arg(long(len))});
+  FAULT("vob_obj_get_name");
+  VOB_OR_FAIL("vob_obj_get_name", h);
+  OBJECT_OR_FAIL("vob_obj_get_name", dbid);
+  const sim::SimObjectExtra& x = sim::objects().extra(*v, dbid);
+  if (!x.named) {
+    imsg_print(IMSG_ERROR, "VOB: object %u has no name.\n", -1, dbid);
+    return VOB_E_MTYPE;
+  }
+  return put("vob_obj_get_name", x.name, len, buf);
+}
+
+int vob_obj_set_name(vob_vob_h_t_struct* h, uint32_t dbid, int a, const char* name,
+                     const char* view_tag, const vob_event_info_s* event, int b, int c) {
+  sim_probe::record("vob_obj_set_name", {hv(h), arg(dbid), arg(a), arg(name), arg(view_tag),
+                                         arg(event ? event->comment : nullptr), arg(b), arg(c)});
+  FAULT("vob_obj_set_name");
+  VOB_OR_FAIL("vob_obj_set_name", h);
+  OBJECT_OR_FAIL("vob_obj_set_name", dbid);
+  if (!name || !*name || !event) return bad_argument("vob_obj_set_name");
+  sim::SimObjectExtra& x = sim::objects().extra(*v, dbid);
+  if (!x.named) {
+    imsg_print(IMSG_ERROR, "VOB: object %u has no name.\n", -1, dbid);
+    return VOB_E_MTYPE;
+  }
+  vob_mtype_t mt = v->objects[dbid].mtype;
+  for (const auto& o : v->objects) {
+    if (o.first == dbid || o.second.mtype != mt) continue;
+    const sim::SimObjectExtra& other = sim::objects().extra(*v, o.first);
+    if (other.named && other.name == name) {
+      imsg_print(IMSG_ERROR, "VOB: the name \"%s\" is taken.\n", -1, name);
+      return VOB_E_NAME_TAKEN;
+    }
+  }
+  x.name = name;
+  sim::objects().add_event(*v, dbid, 2, event);
+  return 0;
+}
+
+int vob_obj_next_evenths(vob_vob_h_t_struct* h, uint32_t dbid, int flag,
+                         vob_cursor_h_t_struct** cursor, int batch, uint32_t* events,
+                         int* count) {
+  sim_probe::record("vob_obj_next_evenths", {hv(h), arg(dbid), arg(flag), arg(batch)});
+  FAULT("vob_obj_next_evenths");
+  VOB_OR_FAIL("vob_obj_next_evenths", h);
+  OBJECT_OR_FAIL("vob_obj_next_evenths", dbid);
+  if (!cursor || !events || !count || batch < 1 || batch > 32)
+    return bad_argument("vob_obj_next_evenths");
+  if (!*cursor) *cursor = sim::vobs().open_cursor(v->token);
+  size_t* at = sim::vobs().cursor(*cursor, v->token);
+  if (!at) {
+    imsg_print(IMSG_ERROR, "VOB: vob_obj_next_evenths: no such cursor.\n", -1);
+    return VOB_E_BAD_CURSOR;
+  }
+  const auto& list = v->objects[dbid].events;  // newest last
+  int n = 0;
+  while (n < batch && *at < list.size()) events[n++] = list[list.size() - 1 - (*at)++].second;
+  *count = n;
+  if (n == 0) {
+    sim::vobs().close_cursor(*cursor);
+    *cursor = nullptr;
+  }
+  return 0;
+}
+
+int vob_event_get_info(vob_vob_h_t_struct* h, uint32_t event, int32_t area,
+                       vob_event_info_s* info) {
+  sim_probe::record("vob_event_get_info", {hv(h), arg(event), arg(area)});
+  FAULT("vob_event_get_info");
+  VOB_OR_FAIL("vob_event_get_info", h);
+  if (!info) return bad_argument("vob_event_get_info");
+  sim::SimEventRecord* r = sim::objects().event(*v, event);
+  if (!r) {
+    imsg_print(IMSG_ERROR, "VOB: no event with dbid %u.\n", -1, event);
+    return VOB_E_NO_DBID;
+  }
+  info->area = area;
+  info->kind = r->kind;
+  info->time = r->time;
+  info->extra = 0;
+  info->user = stg_area_strdup(area, r->user.c_str());
+  info->group = stg_area_strdup(area, r->group.c_str());
+  info->fullname = stg_area_strdup(area, r->fullname.c_str());
+  info->host = stg_area_strdup(area, r->host.c_str());
+  info->comment = stg_area_strdup(area, r->comment.c_str());
+  info->aux_dbid = r->aux;
+  info->op = r->op;
+  return 0;
+}
+
+int vob_event_change_comment(vob_vob_h_t_struct* h, uint32_t event, const char* comment,
+                             const char* view_tag, vob_com_actn_t action) {
+  sim_probe::record("vob_event_change_comment",
+                    {hv(h), arg(event), arg(comment), arg(view_tag), arg(action)});
+  FAULT("vob_event_change_comment");
+  VOB_OR_FAIL("vob_event_change_comment", h);
+  sim::SimEventRecord* r = sim::objects().event(*v, event);
+  if (!r) {
+    imsg_print(IMSG_ERROR, "VOB: no event with dbid %u.\n", -1, event);
+    return VOB_E_NO_DBID;
+  }
+  if (!comment || action < 1 || action > 3) return bad_argument("vob_event_change_comment");
+  if (action == 1) r->comment += comment;
+  else if (action == 2) r->comment = comment + r->comment;
+  else r->comment = comment;
+  return 0;
+}
+
+int vob_type_find_gtype(vob_vob_h_t_struct* h, uint32_t dbid, vob_vob_h_t_struct** gh,
+                        uint32_t* gdbid) {
+  sim_probe::record("vob_type_find_gtype", {hv(h), arg(dbid)});
+  FAULT("vob_type_find_gtype");
+  VOB_OR_FAIL("vob_type_find_gtype", h);
+  OBJECT_OR_FAIL("vob_type_find_gtype", dbid);
+  if (!gh || !gdbid) return bad_argument("vob_type_find_gtype");
+  const sim::SimObjectExtra& x = sim::objects().extra(*v, dbid);
+  sim::SimVob* g = x.global_vob ? sim::vob_of_token(x.global_vob) : nullptr;
+  if (!g) return none("vob_type_find_gtype", "the object is linked to no global type");
+  *gh = sim::vobs().handle(*g);
+  *gdbid = x.global_dbid;
+  return 0;
+}
+
+int vob_obj_get_fstat_db(vob_vob_h_t_struct* h, uint32_t dbid, int flags, vob_fstat_s* st) {
+  sim_probe::record("vob_obj_get_fstat_db", {hv(h), arg(dbid), arg(flags)});
+  FAULT("vob_obj_get_fstat_db");
+  VOB_OR_FAIL("vob_obj_get_fstat_db", h);
+  OBJECT_OR_FAIL("vob_obj_get_fstat_db", dbid);
+  if (!st) return bad_argument("vob_obj_get_fstat_db");
+  const sim::SimObjectExtra& x = sim::objects().extra(*v, dbid);
+  std::memset(st, 0, sizeof *st);
+  st->mode = x.mode;
+  st->owner = x.owner;
+  st->group = x.group;
+  return 0;
+}
+
+int vob_obj_protect_sid(vob_vob_h_t_struct* h, uint32_t dbid, int a, int b, int c,
+                        const credutl_sid_s* owner, const credutl_sid_s* group, int32_t mask,
+                        int32_t mode, const char* view_tag, const vob_event_info_s* event) {
+  sim_probe::record("vob_obj_protect_sid",
+                    {hv(h), arg(dbid), arg(a), arg(b), arg(c), sid_arg(owner), sid_arg(group),
+                     arg(mask), arg(mode), arg(view_tag), arg(event ? event->comment : nullptr)});
+  FAULT("vob_obj_protect_sid");
+  VOB_OR_FAIL("vob_obj_protect_sid", h);
+  OBJECT_OR_FAIL("vob_obj_protect_sid", dbid);
+  if (!owner || !group || !event) return bad_argument("vob_obj_protect_sid");
+  sim::SimObjectExtra& x = sim::objects().extra(*v, dbid);
+  if (std::memcmp(owner, &CREDUTL_SID_DONTCARE, sizeof *owner) != 0) x.owner = *owner;
+  if (std::memcmp(group, &CREDUTL_SID_DONTCARE, sizeof *group) != 0) x.group = *group;
+  if (mask != -1) x.mode = (x.mode & ~uint32_t(mask)) | (uint32_t(mode) & uint32_t(mask));
+  sim::objects().add_event(*v, dbid, 2, event);
+  return 0;
+}
+
+int vob_obj_get_obsolete(vob_vob_h_t_struct* h, uint32_t dbid, int flags, int* flag) {
+  sim_probe::record("vob_obj_get_obsolete", {hv(h), arg(dbid), arg(flags)});
+  FAULT("vob_obj_get_obsolete");
+  VOB_OR_FAIL("vob_obj_get_obsolete", h);
+  OBJECT_OR_FAIL("vob_obj_get_obsolete", dbid);
+  if (!flag) return bad_argument("vob_obj_get_obsolete");
+  *flag = sim::objects().extra(*v, dbid).obsolete ? 1 : 0;
+  return 0;
+}
+
+int vob_obj_is_predefined(vob_vob_h_t_struct* h, uint32_t dbid, int* flag) {
+  sim_probe::record("vob_obj_is_predefined", {hv(h), arg(dbid)});
+  FAULT("vob_obj_is_predefined");
+  VOB_OR_FAIL("vob_obj_is_predefined", h);
+  OBJECT_OR_FAIL("vob_obj_is_predefined", dbid);
+  if (!flag) return bad_argument("vob_obj_is_predefined");
+  *flag = sim::objects().extra(*v, dbid).predefined ? 1 : 0;
+  return 0;
+}
+
+int vob_obj_get_guard_flag(vob_vob_h_t_struct* h, uint32_t dbid, int* flag) {
+  sim_probe::record("vob_obj_get_guard_flag", {hv(h), arg(dbid)});
+  FAULT("vob_obj_get_guard_flag");
+  VOB_OR_FAIL("vob_obj_get_guard_flag", h);
+  OBJECT_OR_FAIL("vob_obj_get_guard_flag", dbid);
+  if (!flag) return bad_argument("vob_obj_get_guard_flag");
+  *flag = sim::objects().extra(*v, dbid).guard ? 1 : 0;
+  return 0;
+}
+
+int vob_obj_has_hlink(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t type, int flags, int* has) {
+  sim_probe::record("vob_obj_has_hlink", {hv(h), arg(dbid), arg(type), arg(flags)});
+  FAULT("vob_obj_has_hlink");
+  VOB_OR_FAIL("vob_obj_has_hlink", h);
+  OBJECT_OR_FAIL("vob_obj_has_hlink", dbid);
+  if (!has) return bad_argument("vob_obj_has_hlink");
+  *has = 0;
+  for (uint32_t t : sim::objects().extra(*v, dbid).hlink_types)
+    if (t == type) *has = 1;
+  return 0;
+}
+
+int vob_ob_all_cache_action(int a, vob_cache_actn_t action, int c) {
+  sim_probe::record("vob_ob_all_cache_action", {arg(a), arg(action), arg(c)});
+  FAULT("vob_ob_all_cache_action");
+  sim::ObjectWorld& w = sim::objects();
+  switch (action) {
+    case 1:
+      w.cache_on = true;
+      ++w.cache_switches;
+      return 0;
+    case 2:
+      w.cache_on = false;
+      ++w.cache_switches;
+      return 0;
+    case 4:
+      std::printf("object cache: %s, %ld switches\n", w.cache_on ? "on" : "off",
+                  w.cache_switches);
+      std::fflush(stdout);
+      return 0;
+    default:
+      return bad_argument("vob_ob_all_cache_action");
+  }
+}
+
+}  // extern "C"

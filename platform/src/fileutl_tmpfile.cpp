@@ -1,0 +1,151 @@
+// fileutl_ temporary files: made exclusively inside a private directory of
+// the process, so that a name handed on cannot be replaced by another user.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fileutl.h"
+#include "sim_probe.h"
+#include "sim_test_files.h"
+
+namespace {
+
+struct TmpState {
+  std::optional<std::string> base_setting;
+  std::string base;  // the base the directory below was made under
+  std::string dir;
+};
+
+TmpState& state() {
+  static auto* s = new TmpState;  // outlives every unit's statics
+  return *s;
+}
+
+struct Hooks {
+  Hooks() { sim_probe::on_reset([] { state().base_setting.reset(); }); }
+} hooks;
+
+std::string current_base() {
+  if (state().base_setting) return *state().base_setting;
+  const char* tmp = std::getenv("TMPDIR");
+  return (tmp && *tmp) ? tmp : "/tmp";
+}
+
+// Ours alone: a real directory (not a link), owned by us, mode 0700.
+bool still_private(const std::string& dir) {
+  struct stat st;
+  return ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+         (st.st_mode & 0777) == 0700;
+}
+
+const char* private_dir() {
+  TmpState& s = state();
+  std::string base = current_base();
+  if (!s.dir.empty() && s.base == base && still_private(s.dir)) return s.dir.c_str();
+  std::string templ = base + "/velo-XXXXXX";
+  std::vector<char> buf(templ.begin(), templ.end());
+  buf.push_back('\0');
+  if (!::mkdtemp(buf.data())) return nullptr;  // mkdtemp makes it 0700
+  // An empty private directory goes with the process.
+  static const bool cleanup = std::atexit([] {
+    if (!state().dir.empty()) ::rmdir(state().dir.c_str());
+  }) == 0;
+  (void)cleanup;
+  if (!s.dir.empty()) ::rmdir(s.dir.c_str());
+  s.base = base;
+  s.dir = buf.data();
+  return s.dir.c_str();
+}
+
+FILE* make(const char* call, const char* dir, const char* prefix, const char* ext, char* buffer,
+           size_t size, const char* mode) {
+  sim_probe::record(call, {sim_probe::arg(dir), sim_probe::arg(prefix), sim_probe::arg(ext)});
+  if (!buffer || size == 0) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  buffer[0] = '\0';
+  if (int code = sim_probe::fault(call)) {
+    errno = code > 0 && code < 4096 ? code : EIO;
+    return nullptr;
+  }
+  std::string directory;
+  if (dir && *dir) {
+    directory = dir;
+  } else {
+    const char* p = private_dir();
+    if (!p) return nullptr;
+    directory = p;
+  }
+  std::string suffix = (ext && *ext) ? std::string(".") + ext : std::string();
+  std::string name = directory + "/" + (prefix ? prefix : "") + "XXXXXX" + suffix;
+  if (name.size() >= size) {
+    errno = ENAMETOOLONG;
+    return nullptr;
+  }
+  std::vector<char> templ(name.begin(), name.end());
+  templ.push_back('\0');
+  int fd = ::mkstemps(templ.data(), int(suffix.size()));
+  if (fd < 0) return nullptr;
+  FILE* stream = ::fdopen(fd, mode);
+  if (!stream) {
+    int saved = errno;
+    ::close(fd);
+    ::unlink(templ.data());
+    errno = saved;
+    return nullptr;
+  }
+  std::memcpy(buffer, templ.data(), templ.size());
+  return stream;
+}
+
+}  // namespace
+
+namespace sim_test {
+
+void set_tmp_base(const std::optional<std::string>& path) { state().base_setting = path; }
+
+std::string tmp_dir() {
+  const char* p = private_dir();
+  return p ? p : "";
+}
+
+std::vector<std::string> tmp_files() {
+  std::vector<std::string> names;
+  std::string dir = tmp_dir();
+  if (dir.empty()) return names;
+  if (DIR* d = ::opendir(dir.c_str())) {
+    while (struct dirent* e = ::readdir(d)) {
+      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+        names.push_back(e->d_name);
+    }
+    ::closedir(d);
+  }
+  return names;
+}
+
+}  // namespace sim_test
+
+extern "C" {
+
+FILE* fileutl_tmpfile_ext_binary(const char* dir, const char* prefix, const char* ext,
+                                 char* buffer, size_t size) {
+  return make("fileutl_tmpfile_ext_binary", dir, prefix, ext, buffer, size, "w+b");
+}
+
+FILE* fileutl_tmpfile_ext(const char* dir, const char* prefix, const char* ext, char* buffer,
+                          size_t size) {
+  return make("fileutl_tmpfile_ext", dir, prefix, ext, buffer, size, "w+");
+}
+
+const char* fileutl_tmpdir(void) { return private_dir(); }
+
+}  // extern "C"

@@ -1,0 +1,30 @@
+// Fuzzes name resolution against a small world (sim_view_world.h): the
+// first byte picks where the name starts (nowhere, the view root, inside
+// the dynamic view's VOB, the snapshot root), the rest is appended. out is
+// null exactly when the status is 1002, and no handle, entry or cursor is
+// left live.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "../sim_view_world.h"
+#include "rpo_name_resolver.h"
+
+using fuzz_world::check;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz_world::SimViewWorld& w = fuzz_world::world();
+  if (size == 0 || size > 2200) return 0;
+  const std::string prefixes[] = {"", w.root, w.root + "/dev/vobs_src/", w.snapshot};
+  std::string name = prefixes[data[0] % 4];
+  for (size_t i = 1; i < size; ++i) name += data[i] ? char(data[i]) : '/';
+
+  GCL_Status st;
+  GCL_HandleBase* out = nullptr;
+  RPO_NameResolver().resolve(st, out, name.c_str());
+  check((out == nullptr) == (st.value() == 1002));
+  delete out;
+  for (const char* counter : {"ws.handles", "rgy.entries", "rgy.cursors", "view.servers"})
+    check(sim_test::live(counter) == 0);
+  return 0;
+}

@@ -1,0 +1,71 @@
+// A small simulated world for the fuzz targets of views and names: a
+// dynamic view "dev" and a snapshot view "ws" in region "home", a VOB
+// "vobs_src" with one object of each of a few meta-types, a private view
+// root and temporary-file base, all removed when the run ends.
+#pragma once
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "sim_test.h"
+#include "sim_test_files.h"
+#include "sim_test_registry.h"
+#include "sim_test_views.h"
+#include "sim_test_vobs.h"
+
+namespace fuzz_world {
+
+inline void check(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+struct SimViewWorld {
+  std::string base, root, snapshot;
+
+  SimViewWorld() {
+    char templ[] = "/tmp/velo-fuzz-XXXXXX";
+    base = mkdtemp(templ);
+    root = base + "/view";
+    snapshot = base + "/ws";
+    mkdir(root.c_str(), 0755);
+    mkdir(snapshot.c_str(), 0755);
+    mkdir((root + "/dev").c_str(), 0755);
+    sim_test::set_default_region(std::string("home"));
+    sim_test::set_view_root(root);
+    sim_test::set_tmp_base(base);
+    sim_test::ViewSpec dev;
+    dev.tag = "dev";
+    dev.region = "home";
+    sim_test::add_view(dev);
+    sim_test::ViewSpec ws;
+    ws.tag = "ws";
+    ws.region = "home";
+    ws.snapshot = true;
+    ws.snapshot_root = snapshot;
+    sim_test::add_view(ws);
+    sim_test::VobSpec vob;
+    vob.tag = "vobs_src";
+    tbs_uuid_s replica = sim_test::add_vob(vob).replica;
+    for (int mtype : {1, 2, 3, 7, 9, 10, 11, 12, 13, 19, 20, 22, 25, 26, 44})
+      sim_test::add_vob_object(replica, mtype, "vobs_src/m" + std::to_string(mtype));
+  }
+};
+
+// The one world of the run, made on first use; its directories go at exit.
+inline SimViewWorld& world() {
+  static SimViewWorld* w = [] {
+    auto* made = new SimViewWorld;
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(world().base, ignored);
+    });
+    return made;
+  }();
+  return *w;
+}
+
+}  // namespace fuzz_world

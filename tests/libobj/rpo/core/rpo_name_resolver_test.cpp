@@ -1,0 +1,247 @@
+// Name resolution against a small simulated world: objects of a VOB of
+// every meta-type that has a handle class, meta-types that fall through to
+// the later interpretations, view tags, the dynamic view root in its
+// spellings, snapshot views, and the name nothing accepts. The class made is
+// told by the body's dynamic type.
+#include "rpo_name_resolver.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+#include "../vob/view_server_test_support.h"
+#include "rpo_attribute_type_rep.h"
+#include "rpo_branch_rep.h"
+#include "rpo_branch_type_rep.h"
+#include "rpo_derived_object_rep.h"
+#include "rpo_element_rep.h"
+#include "rpo_element_type_rep.h"
+#include "rpo_hyperlink_rep.h"
+#include "rpo_hyperlink_type_rep.h"
+#include "rpo_label_type_rep.h"
+#include "rpo_named_obj_rep.h"
+#include "rpo_obj_selector.h"
+#include "rpo_replica_type_rep.h"
+#include "rpo_trigger_type_rep.h"
+#include "rpo_version_rep.h"
+#include "rpo_view_private_rep.h"
+#include "rpo_view_root_rep.h"
+#include "rpo_view_tag.h"
+#include "rpo_vob_object.h"
+#include "rpo_vob_symlink_rep.h"
+#include "sim_test_vobs.h"
+
+namespace {
+
+using namespace view_server_test;
+
+// The body a resolved handle holds, whatever its class.
+struct BodyOf : GCL_HandleBase {
+  static GCL_Body* of(const GCL_HandleBase* h) { return static_cast<const BodyOf*>(h)->m_body; }
+};
+
+struct Resolved {
+  GCL_Status st;
+  std::unique_ptr<GCL_HandleBase> out;
+  const std::type_info* body_type() const {
+    return out ? &typeid(*BodyOf::of(out.get())) : nullptr;
+  }
+};
+
+class NameResolver : public view_server_test::Fixture {
+ protected:
+  void SetUp() override {
+    view_server_test::Fixture::SetUp();
+    add_view("dev");
+    sim_test::VobSpec spec;
+    spec.tag = "vobs_src";
+    vob_ = sim_test::add_vob(spec);
+  }
+
+  std::unique_ptr<Resolved> resolve(const std::string& name) {
+    auto r = std::make_unique<Resolved>();
+    GCL_HandleBase* out = reinterpret_cast<GCL_HandleBase*>(1);
+    RPO_NameResolver().resolve(r->st, out, name.c_str());
+    r->out.reset(out);
+    return r;
+  }
+  // A name in the view "dev" of an object at vobs_src/<leaf>.
+  std::string in_dev(const std::string& leaf) const { return view_dir("dev") + "/vobs_src/" + leaf; }
+  uint32_t add_object(int mtype, const std::string& leaf) {
+    return sim_test::add_vob_object(vob_.replica, mtype, "vobs_src/" + leaf);
+  }
+  static void expect_unresolved(const Resolved& r, const std::string& name) {
+    EXPECT_EQ(r.out, nullptr);
+    EXPECT_EQ(r.st.value(), 1002);
+    EXPECT_TRUE(contains(r.st.error_message(), "Unable to resolve name \"" + name + "\""))
+        << r.st.error_message().c_str();
+  }
+
+  sim_test::VobIds vob_;
+};
+
+struct RowCase {
+  int mtype;
+  const std::type_info* body;
+};
+
+TEST_F(NameResolver, EachMetaTypeRowMakesItsClass) {
+  const RowCase cases[] = {
+      {1, &typeid(RPO_VobObjectRep)},       {25, &typeid(RPO_VobObjectRep)},
+      {2, &typeid(RPO_ElementRep)},         {5, &typeid(RPO_ElementRep)},
+      {3, &typeid(RPO_VersionRep)},         {6, &typeid(RPO_VersionRep)},
+      {8, &typeid(RPO_VersionRep)},         {7, &typeid(RPO_VobSymlinkRep)},
+      {9, &typeid(RPO_DerivedObjectRep)},   {10, &typeid(RPO_HyperlinkRep)},
+      {11, &typeid(RPO_BranchRep)},         {12, &typeid(RPO_NamedObjRep)},
+      {24, &typeid(RPO_NamedObjRep)},       {27, &typeid(RPO_NamedObjRep)},
+      {35, &typeid(RPO_NamedObjRep)},       {44, &typeid(RPO_NamedObjRep)},
+      {13, &typeid(RPO_ElementTypeRep)},    {14, &typeid(RPO_BranchTypeRep)},
+      {15, &typeid(RPO_AttributeTypeRep)},  {16, &typeid(RPO_HyperlinkTypeRep)},
+      {17, &typeid(RPO_TriggerTypeRep)},    {18, &typeid(RPO_ReplicaTypeRep)},
+      {20, &typeid(RPO_LabelTypeRep)}};
+  for (const RowCase& c : cases) {
+    SCOPED_TRACE(c.mtype);
+    std::string leaf = "obj" + std::to_string(c.mtype);
+    uint32_t dbid = add_object(c.mtype, leaf);
+    auto r = resolve(in_dev(leaf));
+    ASSERT_TRUE(r->st.is_ok()) << r->st.error_message().c_str();
+    ASSERT_NE(r->out, nullptr);
+    EXPECT_EQ(*r->body_type(), *c.body);
+    auto* body = static_cast<RPO_VobObjectRep*>(BodyOf::of(r->out.get()));
+    EXPECT_EQ(body->dbid(), dbid);
+    // The body knows the selector the name was parsed into.
+    GCL_Status st;
+    EXPECT_TRUE(body->cached_selector() == RPO_ObjSelector(st, GCL_String(in_dev(leaf).c_str())));
+  }
+}
+
+TEST_F(NameResolver, MetaTypesWithoutAClassFallThrough) {
+  for (int mtype : {0, 4, 21, 22, 23, 26, 45}) {
+    SCOPED_TRACE(mtype);
+    std::string leaf = "odd" + std::to_string(mtype);
+    add_object(mtype, leaf);
+    auto r = resolve(in_dev(leaf));
+    expect_unresolved(*r, in_dev(leaf));
+  }
+  // An object that is also a view's name: the view tag is found next.
+  sim_test::add_vob_object(vob_.replica, 26, "dev");
+  auto r = resolve("dev");
+  EXPECT_TRUE(r->st.is_ok());
+  ASSERT_NE(r->out, nullptr);
+  EXPECT_EQ(*r->body_type(), typeid(RPO_ViewTagRep));
+}
+
+TEST_F(NameResolver, ViewPrivateObjectAlsoWhenTheVobCannotOpen) {
+  add_object(19, "priv.txt");
+  for (bool vob_fails : {false, true}) {
+    SCOPED_TRACE(vob_fails);
+    if (vob_fails) sim_test::fail("vob_ob_is_pvob", 1, 3700);
+    auto r = resolve(in_dev("priv.txt"));
+    ASSERT_TRUE(r->st.is_ok()) << r->st.error_message().c_str();
+    ASSERT_NE(r->out, nullptr);
+    EXPECT_EQ(*r->body_type(), typeid(RPO_ViewPrivateRep));
+  }
+}
+
+TEST_F(NameResolver, TheViewRootInItsSpellings) {
+  const std::string R = view_root();
+  for (const std::string& name : {R, R + "/", R + "/.", R + "//./", R + "/./."}) {
+    SCOPED_TRACE(name);
+    auto r = resolve(name);
+    ASSERT_TRUE(r->st.is_ok()) << r->st.error_message().c_str();
+    ASSERT_NE(r->out, nullptr);
+    EXPECT_EQ(*r->body_type(), typeid(RPO_ViewRootRep));
+  }
+  for (const std::string& name : {R + "/dev", R + "/./dev", R + "//dev@@"}) {
+    SCOPED_TRACE(name);
+    auto r = resolve(name);
+    ASSERT_NE(r->out, nullptr);
+    ASSERT_EQ(*r->body_type(), typeid(RPO_ViewTagRep));
+    GCL_String tag;
+    GCL_Status st;
+    static_cast<RPO_ViewTag*>(r->out.get())->tag(st, tag);
+    EXPECT_EQ(str(tag), "dev");
+  }
+}
+
+TEST_F(NameResolver, ANameBesideTheRootIsNoTagBelowIt) {
+  add_view("x");
+  add_view("view");
+  const std::string R = view_root();
+  auto r = resolve(R + "x");
+  expect_unresolved(*r, R + "x");
+  // The root ending in "/" is followed by the tag at once.
+  sim_test::set_view_root(R + "/");
+  r = resolve(R + "/x");
+  ASSERT_NE(r->out, nullptr);
+  EXPECT_EQ(*r->body_type(), typeid(RPO_ViewTagRep));
+}
+
+TEST_F(NameResolver, ARootOverTheLimitIsNotTried) {
+  std::string root = "/" + std::string(1022, 'r');  // 1023 characters
+  sim_test::set_view_root(root);
+  auto r = resolve(root + "/.");
+  ASSERT_NE(r->out, nullptr);
+  EXPECT_EQ(*r->body_type(), typeid(RPO_ViewRootRep));
+  sim_test::set_view_root(root + "r");
+  r = resolve(root + "r");
+  expect_unresolved(*r, root + "r");
+}
+
+TEST_F(NameResolver, APathInASnapshotView) {
+  add_view("ws", true);
+  std::string name = snapshot_root("ws") + "/src/a.c";
+  auto r = resolve(name);
+  ASSERT_TRUE(r->st.is_ok()) << r->st.error_message().c_str();
+  ASSERT_NE(r->out, nullptr);
+  ASSERT_EQ(*r->body_type(), typeid(RPO_ViewTagRep));
+  GCL_Status st;
+  GCL_String root, tag;
+  auto* view = static_cast<RPO_ViewTag*>(r->out.get());
+  view->ws_root_path(st, root);
+  view->tag(st, tag);
+  EXPECT_EQ(str(root), snapshot_root("ws"));
+  EXPECT_EQ(str(tag), "ws");
+  EXPECT_EQ(sim_test::live("ws.handles"), 0);
+  // What the command library printed on the way stays, with status 0.
+  EXPECT_TRUE(contains(r->st.error_message(), "names no object"));
+}
+
+TEST_F(NameResolver, NothingFound) {
+  auto r = resolve("no/such/thing");
+  expect_unresolved(*r, "no/such/thing");
+  EXPECT_EQ(printed(_rpo_rpo_msg_table, RPO_MSG_UNRESOLVED_NAME), 1);
+  GCL_Status st;
+  GCL_HandleBase* out = reinterpret_cast<GCL_HandleBase*>(1);
+  RPO_NameResolver().resolve(st, out, nullptr);
+  EXPECT_EQ(out, nullptr);
+  EXPECT_EQ(st.value(), 1002);
+}
+
+TEST_F(NameResolver, FaultAtEachOutsideCallLeavesNothingLive) {
+  add_view("ws", true);
+  add_object(1, "file");
+  const std::string names[] = {in_dev("file"), "dev", view_root() + "/dev", view_root(),
+                               snapshot_root("ws") + "/x"};
+  const char* functions[] = {"cmd_resolve_general", "tbs_view_root",     "ws_get_view_by_ws_root",
+                             "ws_get_handle",       "ws_free_handle",    "ws_get_pname",
+                             "rgy_findbystring_entry", "rgy_get_default_region",
+                             "vob_ob_get_wk_obj",   "view_get_xstat"};
+  for (const char* function : functions)
+    for (const std::string& name : names) {
+      SCOPED_TRACE(std::string(function) + " " + name);
+      sim_test::fail(function, 1, 3701);
+      auto r = resolve(name);
+      EXPECT_EQ(r->out == nullptr, r->st.value() == 1002);
+      r.reset();
+      sim_test::clear_faults();
+      EXPECT_EQ(sim_test::live("ws.handles"), 0);
+      EXPECT_EQ(sim_test::live("rgy.entries"), 0);
+      EXPECT_EQ(sim_test::live("rgy.cursors"), 0);
+    }
+}
+
+}  // namespace

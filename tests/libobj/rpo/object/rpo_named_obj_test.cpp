@@ -1,0 +1,191 @@
+// Named objects: the checked (VOB, dbid) constructor keeps its binding, the
+// selector lookups print the right rows for a wrong kind (39), a wrong
+// meta-type (24) and nothing found (23), name() falls back to the dbid
+// selector, and a failed rename stops an update before anything else.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "object_test_support.h"
+#include "rpo_msg_tables.h"
+#include "rpo_named_obj.h"
+#include "rpo_named_obj_list.h"
+#include "rpo_named_obj_update.h"
+#include "rpo_vob_object.h"
+
+namespace {
+
+class RpoNamedObj : public ObjectWorldTest {
+ protected:
+  RPO_ObjSelector sel(const std::string& text) {
+    GCL_Status st;
+    RPO_ObjSelector s(st, GCL_String(text.c_str()));
+    EXPECT_TRUE(st.is_ok()) << text << ": " << st.error_message().c_str();
+    return s;
+  }
+  // The general rows printed since the last reset, in order.
+  std::vector<int> general_rows() {
+    std::vector<int> out;
+    for (const auto& row : sim_test::printed())
+      if (row.table == &_rpo_rpo_msg_table) out.push_back(row.position);
+    return out;
+  }
+};
+
+TEST_F(RpoNamedObj, RowPositions) {
+  EXPECT_EQ(RPO_MSG_OBJECT_NOT_FOUND_BY_SELECTOR, 23);
+  EXPECT_EQ(RPO_MSG_SELECTOR_MTYPE_MISMATCH, 24);
+  EXPECT_EQ(RPO_MSG_NOTHING_SELECTED, 39);
+}
+
+TEST_F(RpoNamedObj, CheckedConstructorKeepsTheBinding) {
+  for (int mtype : {19, 26}) {
+    uint32_t d = add_plain(mtype);
+    GCL_Status st;
+    RPO_NamedObj o(st, vob(), d, true);
+    EXPECT_EQ(st.value(), 1055) << mtype;
+    EXPECT_EQ(o.dbid(), d);
+    long asked = sim_test::calls("vob_obj_get_mtype");
+    RPO_NamedObj unchecked(st, vob(), d, false);
+    EXPECT_TRUE(st.is_ok());
+    EXPECT_EQ(sim_test::calls("vob_obj_get_mtype"), asked);
+  }
+  for (int mtype : {12, 20, 24, 27, 44}) {
+    GCL_Status st;
+    RPO_NamedObj o(st, vob(), add_named(mtype, "n" + std::to_string(mtype)), true);
+    EXPECT_TRUE(st.is_ok()) << mtype;
+  }
+}
+
+TEST_F(RpoNamedObj, ByName) {
+  uint32_t d = add_named(20, "REL1");
+  GCL_Status st;
+  RPO_NamedObj found(st, vob(), RPO_MetaType(20), GCL_String("REL1"));
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(found.dbid(), d);
+  RPO_NamedObj missing(st, vob(), RPO_MetaType(20), GCL_String("REL9"));
+  EXPECT_EQ(st.value(), 1002);
+  EXPECT_TRUE(missing.is_null());
+}
+
+TEST_F(RpoNamedObj, SelectorOfTheExpectedKind) {
+  uint32_t d = add_named(20, "REL1");
+  RPO_ObjSelector::Kind lbtype(VOB_OBJSEL_KIND_LBTYPE);
+  GCL_Status st;
+  RPO_NamedObjRep rep(st, sel("lbtype:REL1@vob:/vobs/proj"), lbtype);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(rep.dbid(), d);
+  EXPECT_TRUE(rep.cached_selector().is_null());
+
+  size_t before = general_rows().size();
+  RPO_NamedObjRep none(st, sel("lbtype:REL9@vob:/vobs/proj"), lbtype);
+  EXPECT_EQ(st.value(), 1002);
+  EXPECT_TRUE(none.is_null());
+  EXPECT_EQ(general_rows().size(), before + 1);
+  EXPECT_EQ(general_rows().back(), 23);
+  EXPECT_NE(std::string(st.error_message().c_str()).find("lbtype:REL9@vob:/vobs/proj"),
+            std::string::npos);
+}
+
+TEST_F(RpoNamedObj, SelectorOfAnotherKind) {
+  uint32_t label = add_named(20, "REL1");
+  uint32_t branch = add_named(14, "dev");
+  RPO_ObjSelector::Kind lbtype(VOB_OBJSEL_KIND_LBTYPE);
+  GCL_Status st;
+  RPO_NamedObjRep ok(st, sel("dbid:" + std::to_string(label) + "@vob:/vobs/proj"), lbtype);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(ok.dbid(), label);
+
+  RPO_NamedObjRep wrong(st, sel("dbid:" + std::to_string(branch) + "@vob:/vobs/proj"), lbtype);
+  EXPECT_EQ(st.value(), 1055);
+  EXPECT_EQ(wrong.dbid(), branch);  // stays bound
+  EXPECT_EQ(general_rows().back(), 24);
+
+  RPO_NamedObjRep kind1(st, sel("/vobs/proj/file.c"), lbtype);
+  EXPECT_EQ(st.value(), 1072);
+  EXPECT_EQ(general_rows().back(), 39);
+  EXPECT_TRUE(kind1.is_null());
+}
+
+TEST_F(RpoNamedObj, NamesAndTheirFallback) {
+  uint32_t d = add_named(20, "REL1");
+  uint32_t unnamed = add_plain(19);
+  GCL_Status st;
+  RPO_NamedObj o(st, vob(), d, false);
+  EXPECT_STREQ(o.name().c_str(), "REL1");
+  o.set_name(st, "REL2", "renamed");
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  GCL_String name;
+  o.name(st, name);
+  EXPECT_STREQ(name.c_str(), "REL2");
+
+  RPO_NamedObj plain(st, vob(), unnamed, false);
+  std::string fallback = plain.name().c_str();
+  EXPECT_NE(fallback.find(std::to_string(unnamed)), std::string::npos) << fallback;
+  EXPECT_NE(fallback, "<name not available>");
+
+  RPO_NamedObj null;
+  sim_test::clear_internal_errors();
+  null.name(st, name);
+  EXPECT_EQ(st.value(), 1001);
+  null.set_name(st, "x", "");
+  EXPECT_EQ(st.value(), 1001);
+  ASSERT_EQ(sim_test::internal_errors().size(), 2u);
+  EXPECT_EQ(sim_test::internal_errors()[0].line, 201);
+  EXPECT_EQ(sim_test::internal_errors()[1].line, 270);
+  EXPECT_EQ(sim_test::calls("vob_obj_set_name"), 1);
+}
+
+TEST_F(RpoNamedObj, FailedRenameStopsTheUpdate) {
+  uint32_t d = add_named(20, "REL1");
+  add_named(20, "TAKEN");
+  GCL_Status st;
+  RPO_NamedObj o(st, vob(), d, false);
+  RPO_NamedObjUpdate u;
+  u.SetName("TAKEN");
+  u.SetComments("never");
+  o.update(st, u, "why");
+  EXPECT_EQ(st.value(), 3111);  // the name is taken
+  EXPECT_EQ(sim_test::calls("vob_event_change_comment"), 0);
+  EXPECT_EQ(sim_test::object_facts(replica(), d).name, "REL1");
+
+  RPO_VobObjectUpdate comments_only;  // not a named record: straight to the base
+  comments_only.SetComments("fine");
+  o.update(st, comments_only, "why");
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  GCL_String text;
+  o.comments(st, text);
+  EXPECT_STREQ(text.c_str(), "fine");
+
+  u.SetName("REL3");
+  o.update(st, u, "why");
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(sim_test::object_facts(replica(), d).name, "REL3");
+}
+
+TEST_F(RpoNamedObj, ConversionSelectorAndPrintOut) {
+  uint32_t d = add_named(20, "REL1");
+  GCL_Status st;
+  RPO_VobObject plain(st, vob(), d);
+  RPO_NamedObj converted(plain);
+  EXPECT_EQ(converted._xxx_body(), nullptr);
+  RPO_NamedObj named(st, vob(), d, false);
+  RPO_NamedObj back(static_cast<const RPO_VobObject&>(named));
+  EXPECT_EQ(back._xxx_body(), named._xxx_body());
+
+  EXPECT_EQ(std::string(named.selector().string().c_str()),
+            "dbid:" + std::to_string(d) + "@vob:/vobs/proj");
+  std::ostringstream os;
+  testing::internal::CaptureStderr();
+  os << named;
+  testing::internal::GetCapturedStderr();
+  EXPECT_NE(os.str().find("Name: REL1\n"), std::string::npos);
+
+  RPO_NamedObjList list(4);
+  list.Append(named);
+  EXPECT_EQ(list.Length(), 1u);
+  EXPECT_STREQ(list[0].name().c_str(), "REL1");
+}
+
+}  // namespace

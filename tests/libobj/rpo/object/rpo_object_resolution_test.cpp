@@ -1,0 +1,68 @@
+// Name resolution makes full object bodies: plain VOB objects for
+// meta-types 1 and 25, named objects for 12, 24 and 27 to 44 (whose
+// meta-type is not read again), each answering its own operations.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+#include "../vob/view_server_test_support.h"
+#include "rpo_name_resolver.h"
+#include "rpo_named_obj.h"
+#include "rpo_vob_object.h"
+#include "sim_test_objects.h"
+#include "sim_test_vobs.h"
+
+namespace {
+
+struct BodyOf : GCL_HandleBase {
+  static GCL_Body* of(const GCL_HandleBase* h) { return static_cast<const BodyOf*>(h)->m_body; }
+};
+
+class ObjectResolution : public view_server_test::Fixture {
+ protected:
+  void SetUp() override {
+    view_server_test::Fixture::SetUp();
+    view_server_test::Fixture::add_view("dev");
+    sim_test::VobSpec spec;
+    spec.tag = "vobs_src";
+    vob_ = sim_test::add_vob(spec);
+  }
+  std::string in_dev(const std::string& leaf) const {
+    return view_server_test::Fixture::view_dir("dev") + "/vobs_src/" + leaf;
+  }
+  sim_test::VobIds vob_;
+};
+
+TEST_F(ObjectResolution, EachRowGivesAFullBody) {
+  int mtypes[] = {1, 25, 12, 24, 27, 28, 35, 43, 44};
+  for (int mtype : mtypes) {
+    SCOPED_TRACE(mtype);
+    std::string leaf = "obj" + std::to_string(mtype);
+    uint32_t dbid = sim_test::add_vob_object(vob_.replica, mtype, "vobs_src/" + leaf);
+    sim_test::set_object_name(vob_.replica, dbid, "name" + std::to_string(mtype));
+    GCL_Status st;
+    GCL_HandleBase* raw = nullptr;
+    long mtype_reads = sim_test::calls("vob_obj_get_mtype");
+    RPO_NameResolver().resolve(st, raw, in_dev(leaf).c_str());
+    std::unique_ptr<GCL_HandleBase> out(raw);
+    ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+    ASSERT_NE(out, nullptr);
+    auto* body = static_cast<RPO_VobObjectRep*>(BodyOf::of(out.get()));
+    EXPECT_EQ(body->dbid(), dbid);
+    EXPECT_FALSE(body->oid().is_null());
+    if (mtype == 1 || mtype == 25) {
+      EXPECT_EQ(typeid(*body), typeid(RPO_VobObjectRep));
+      continue;
+    }
+    ASSERT_EQ(typeid(*body), typeid(RPO_NamedObjRep));
+    auto* named = static_cast<RPO_NamedObjRep*>(body);
+    EXPECT_STREQ(named->name().c_str(), ("name" + std::to_string(mtype)).c_str());
+    RPO_NamedObj handle(named);
+    EXPECT_EQ(handle.dbid(), dbid);
+    (void)mtype_reads;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,440 @@
+// VOB objects: identity (equality ignores the caches), binding by selector
+// (which never half-binds), the selector caches, and the operations on
+// events, locks, owner, comments and updates against the simulated VOB,
+// with every library failure passed on in the status.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gcl_os_group.h"
+#include "gcl_os_user.h"
+#include "object_test_support.h"
+#include "rpo_element_update.h"
+#include "rpo_event.h"
+#include "rpo_event_info.h"
+#include "rpo_event_list.h"
+#include "rpo_lock.h"
+#include "rpo_msg_tables.h"
+#include "rpo_named_obj_update.h"
+#include "rpo_view_tag.h"
+#include "rpo_vob_object.h"
+
+namespace {
+
+class RpoVobObject : public ObjectWorldTest {
+ protected:
+  RPO_ObjSelector sel(const std::string& text) {
+    GCL_Status st;
+    RPO_ObjSelector s(st, GCL_String(text.c_str()));
+    EXPECT_TRUE(st.is_ok()) << text << ": " << st.error_message().c_str();
+    return s;
+  }
+  std::string dbid_sel(uint32_t dbid) { return "dbid:" + std::to_string(dbid) + "@vob:/vobs/proj"; }
+  bool printed_general(int position) {
+    for (const auto& row : sim_test::printed())
+      if (row.table == &_rpo_rpo_msg_table && row.position == position) return true;
+    return false;
+  }
+};
+
+TEST_F(RpoVobObject, NullHandlesAndEquality) {
+  RPO_VobObject a, b;
+  EXPECT_EQ(a.dbid(), 0u);
+  EXPECT_TRUE(a == b);
+  GCL_Status st;
+  st.set(77);
+  RPO_ObjSelector out;
+  a.selector(st, RPO_ViewTag(), out);
+  EXPECT_TRUE(st.is_ok());
+  EXPECT_EQ(out.string().compare(RPO_VobObjectRep::null_selector().string()), 0);
+  EXPECT_FALSE(out.is_null());
+
+  uint32_t d = add_named(20, "REL1");
+  RPO_VobObject x(st, vob(), d), y(st, vob(), d), z(st, vob(), add_named(20, "REL2"));
+  EXPECT_FALSE(x.oid().is_null());  // x has read its oid, y has not
+  EXPECT_TRUE(x == y);
+  EXPECT_FALSE(x == z);
+}
+
+TEST_F(RpoVobObject, MetaTypeCheckedConstructor) {
+  uint32_t d = add_named(20, "REL1");
+  GCL_Status st;
+  st.set(4242);
+  RPO_VobObjectRep unchecked(st, vob(), RPO_MetaType(), d);
+  EXPECT_EQ(st.value(), 4242);
+  RPO_VobObjectRep wrong(st, vob(), RPO_MetaType(13), d);
+  EXPECT_EQ(st.value(), 1072);
+  EXPECT_EQ(wrong.dbid(), d);
+  RPO_VobObjectRep right(st, vob(), RPO_MetaType(20), d);
+  EXPECT_TRUE(st.is_ok());
+}
+
+TEST_F(RpoVobObject, InitBySelectorNeverHalfBinds) {
+  uint32_t bound = add_named(20, "REL1");
+  uint32_t target = add_named(20, "REL2");
+  struct Row {
+    std::string text;
+    int code;
+  } rows[] = {
+      {"/vobs/proj/a.c", 1072},                  // kind 1
+      {"dbid:12x@vob:/vobs/proj", 0},            // refused by the parser already
+      {"dbid:999999@vob:/vobs/proj", 1002},      // names nothing
+      {"dbid:5@vob:/vobs/none", 0},              // no such VOB
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.text);
+    GCL_Status st;
+    RPO_ObjSelector s(st, GCL_String(r.text.c_str()));
+    if (!st.is_ok()) continue;  // a text the selector parser refuses never gets here
+    RPO_VobObjectRep rep(st, vob(), bound);
+    rep.init(st, s);
+    EXPECT_FALSE(st.is_ok());
+    if (r.code) EXPECT_EQ(st.value(), r.code);
+    EXPECT_EQ(rep.dbid(), bound);
+    EXPECT_TRUE(rep.cached_selector().is_null());
+  }
+  // A database id that is not a number: 1001, nothing bound.
+  GCL_Status st;
+  RPO_ObjSelector digits = sel(dbid_sel(target));
+  RPO_ObjSelector bad(st, GCL_String("12x"), RPO_ObjSelector::Kind(VOB_OBJSEL_KIND_DBID).string(),
+                      GCL_String("vob:/vobs/proj"));
+  RPO_VobObjectRep rep(st, vob(), bound);
+  if (bad.object_specifier().compare(GCL_String("12x")) == 0) {
+    rep.init(st, bad);
+    EXPECT_EQ(st.value(), 1001);
+    EXPECT_EQ(rep.dbid(), bound);
+  }
+  rep.init(st, digits);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(rep.dbid(), target);
+  EXPECT_EQ(rep.cached_selector().string().compare(digits.string()), 0);
+
+  // By object id.
+  RPO_VobObject named(st, vob(), bound);
+  RPO_ObjSelector by_oid(st, named.oid().str(), RPO_ObjSelector::Kind(VOB_OBJSEL_KIND_OID).string(),
+                         GCL_String("vob:/vobs/proj"));
+  rep.init(st, by_oid);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(rep.dbid(), bound);
+}
+
+TEST_F(RpoVobObject, ConstructFromAnySelector) {
+  uint32_t d = add_named(20, "REL1");
+  GCL_Status st;
+  RPO_VobObject o(st, sel(dbid_sel(d)));
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(o.dbid(), d);
+  RPO_MetaType m;
+  long before = sim_test::calls("vob_obj_get_mtype");
+  o.metatype(st, m);
+  EXPECT_EQ(m.mtype(), 20);
+  EXPECT_EQ(sim_test::calls("vob_obj_get_mtype"), before);  // cached by the lookup
+
+  RPO_VobObject none(st, sel("dbid:999999@vob:/vobs/proj"));
+  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(none._xxx_body(), RPO_VobObjectRep::null_instance());
+}
+
+TEST_F(RpoVobObject, SelectorIsCachedAndSurvivesMakeNull) {
+  uint32_t d = add_plain(19);
+  GCL_Status st;
+  RPO_VobObject o(st, vob(), d);
+  RPO_ObjSelector out;
+  o.selector(st, RPO_ViewTag(), out);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(std::string(out.string().c_str()), dbid_sel(d));
+  long made = sim_test::calls("vob_obj_get_selector");
+  RPO_ObjSelector again;
+  o.selector(st, RPO_ViewTag(), again);
+  EXPECT_EQ(o.selector().string().compare(out.string()), 0);
+  EXPECT_EQ(sim_test::calls("vob_obj_get_selector"), made);
+
+  o._xxx_body()->make_null();
+  EXPECT_TRUE(o.is_null());
+  EXPECT_EQ(o.selector().string().compare(out.string()), 0);
+  o.selector(st, RPO_ViewTag(), again);
+  EXPECT_EQ(again.string().compare(RPO_VobObjectRep::null_selector().string()), 0);
+}
+
+TEST_F(RpoVobObject, OidIsAskedAgainAfterAFailure) {
+  GCL_Status st;
+  RPO_VobObject o(st, vob(), add_plain(19));
+  sim_test::fail("vob_obj_get_oid");
+  EXPECT_TRUE(o.oid().is_null());
+  EXPECT_FALSE(o.oid().is_null());
+  EXPECT_FALSE(o.oid().is_null());
+  EXPECT_EQ(sim_test::calls("vob_obj_get_oid"), 2);
+}
+
+TEST_F(RpoVobObject, EventsInBatches) {
+  uint32_t d = add_plain(19);
+  for (int i = 0; i < 100; ++i) sim_test::add_object_event(replica(), d, sim_test::EventSpec{});
+  GCL_Status st;
+  RPO_VobObject o(st, vob(), d);
+  RPO_EventList list(8);
+  o.events(st, list, 40, false);
+  EXPECT_TRUE(st.is_ok());
+  EXPECT_EQ(list.Length(), 64u);
+  EXPECT_EQ(sim_test::calls("vob_obj_next_evenths"), 2);
+  EXPECT_EQ(sim_test::live("vob.cursors"), 0);
+
+  o.events(st, list, 0, true);
+  EXPECT_EQ(list.Length(), 0u);
+  EXPECT_EQ(sim_test::calls("vob_obj_next_evenths"), 2);
+
+  o.events(st, list, -7, true);  // negative: all of them
+  EXPECT_EQ(list.Length(), 100u);
+  EXPECT_EQ(sim_test::calls("vob_obj_next_evenths"), 2 + 5);
+  EXPECT_EQ(sim_test::last_args("vob_obj_next_evenths")[3], "32");
+
+  // A failure on the second batch keeps the first and closes the cursor.
+  sim_test::fail("vob_obj_next_evenths", 2);
+  o.events(st, list, -1, false);
+  EXPECT_EQ(st.value(), sim_test::kPlannedFailure);
+  EXPECT_EQ(list.Length(), 32u);
+  EXPECT_EQ(sim_test::live("vob.cursors"), 0);
+}
+
+TEST_F(RpoVobObject, EventOfAKindAndComments) {
+  uint32_t d = add_named(20, "REL1");
+  GCL_Status st;
+  RPO_VobObject o(st, vob(), d);
+  RPO_Event ev(sim_test::vob_handle(replica()), 1);
+  o.event(st, 5, ev);
+  EXPECT_EQ(st.value(), 1002);
+  EXPECT_TRUE(ev.is_null());
+  EXPECT_TRUE(printed_general(RPO_MSG_NO_CREATION_COMMENTS));
+  EXPECT_EQ(RPO_MSG_NO_CREATION_COMMENTS, 1);
+  EXPECT_NE(std::string(st.error_message().c_str()).find("Failed to obtain creation comments."),
+            std::string::npos);
+
+  o.set_comments(st, "first words");
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  GCL_String text;
+  o.comments(st, text);
+  EXPECT_STREQ(text.c_str(), "first words");
+}
+
+TEST_F(RpoVobObject, LockInfo) {
+  uint32_t d = add_named(13, "text");
+  GCL_Status st;
+  RPO_VobObject o(st, vob(), d);
+  RPO_Lock lock;
+  lock.set_comment("stale");
+  o.lock_info(st, lock);
+  EXPECT_TRUE(st.is_ok());
+  EXPECT_TRUE(lock.is_null());
+
+  sim_test::set_object_lock(replica(), d, true, false, {"ann", "ben"});
+  o.lock_info(st, lock);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_FALSE(lock.is_null());
+  ASSERT_EQ(lock.excluded_users().Length(), 2u);
+  EXPECT_STREQ(lock.excluded_users()[1].c_str(), "ben");
+  EXPECT_EQ(lock.event_info().handle(), sim_test::vob_handle(replica()));
+
+  // A local copy of a global type: the lock event lives on the global type.
+  sim_test::VobIds admin = sim_test::add_vob(sim_test::VobSpec{"/vobs/admin"});
+  uint32_t global = sim_test::add_named_object(admin.replica, 13, "text");
+  uint32_t local = add_named(13, "text2");
+  sim_test::set_object_lock(admin.replica, global, true, true);
+  sim_test::link_global_type(replica(), local, admin.replica, global);
+  RPO_VobObject copy(st, vob(), local);
+  copy.lock_info(st, lock);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_TRUE(lock.is_obsolete());
+  EXPECT_EQ(lock.event_info().handle(), sim_test::vob_handle(admin.replica));
+  EXPECT_EQ(sim_test::calls("vob_type_find_gtype"), 1);
+}
+
+TEST_F(RpoVobObject, LockAndUnlockPassTheirArguments) {
+  uint32_t d = add_named(13, "text");
+  GCL_Status st;
+  RPO_VobObject o(st, vob(), d);
+  RPO_Lock lock;
+  lock.set_comment("freeze");
+  o.lock(st, lock, true);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  std::vector<std::string> args = sim_test::last_args("vob_obj_lock");
+  EXPECT_EQ(args[2], "0");
+  EXPECT_EQ(args[3], "1");
+  EXPECT_EQ(args[4], "(null)");
+  EXPECT_EQ(args[5], "0");
+  EXPECT_EQ(args[6], "(null)");
+  EXPECT_EQ(args[7], "freeze");
+  EXPECT_TRUE(sim_test::object_facts(replica(), d).locked);
+  o.unlock(st, "thaw");
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(sim_test::last_args("vob_obj_unlock")[2], "(null)");
+
+  GCL_StringList users(2);
+  users.Append(GCL_String("ann"));
+  lock.set_excluded_users(users);
+  o.lock(st, lock, false);
+  EXPECT_EQ(sim_test::last_args("vob_obj_lock")[4], "ann");
+  EXPECT_EQ(sim_test::object_facts(replica(), d).lock_users, std::vector<std::string>{"ann"});
+}
+
+TEST_F(RpoVobObject, UpdateTable) {
+  credutl_sid_s root_u{}, root_g{};
+  sysutl_uid_to_usid(0, &root_u);
+  sysutl_gid_to_gsid(0, &root_g);
+  GCL_Status st;
+  GCL_OSUser root(st, root_u);
+  GCL_OSGroup wheel(st, root_g);
+  ASSERT_TRUE(st.is_ok());
+
+  RPO_VobObjectUpdate comment_only;
+  comment_only.SetComments("new text");
+  RPO_VobObjectUpdate both;
+  both.SetOwner(root);
+  both.SetGroup(wheel);
+  RPO_ElementUpdate mode_only;
+  mode_only.SetMode(0700);
+  RPO_ElementUpdate mode_owner;
+  mode_owner.SetMode(0751);
+  mode_owner.SetOwner(root);
+  RPO_ElementUpdate owner_alone;  // mode never set
+  owner_alone.SetOwner(root);
+  struct Foreign : RPO_Update {
+    UpdateType IsA() const override { return TypeObjUpdate; }
+    bool IsKindOf(UpdateType t) const override { return t == TypeObjUpdate; }
+    bool Changed() const override { return true; }
+  } foreign;
+
+  struct Row {
+    const char* name;
+    const RPO_Update& record;
+    int code;
+    long protect_calls;
+    std::string mask, mode;
+  } rows[] = {
+      {"comment only", comment_only, 0, 0, "", ""},
+      {"owner and group", both, 0, 1, "-1", "-1"},
+      {"mode only", mode_only, 0, 0, "", ""},
+      {"mode and owner", mode_owner, 0, 1, std::to_string(0xfff), std::to_string(0751)},
+      {"owner alone", owner_alone, 0, 1, "-1", "-1"},
+      {"foreign", foreign, 1, 0, "", ""},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    long before = sim_test::calls("vob_obj_protect_sid");
+    uint32_t d = add_named(20, r.name);
+    sim_test::set_object_mode(replica(), d, 0644);
+    RPO_VobObject o(st, vob(), d);
+    o.update(st, r.record, "why");
+    EXPECT_EQ(st.value(), r.code) << st.error_message().c_str();
+    EXPECT_EQ(sim_test::calls("vob_obj_protect_sid") - before, r.protect_calls);
+    sim_test::ObjectFacts f = sim_test::object_facts(replica(), d);
+    if (r.protect_calls) {
+      std::vector<std::string> a = sim_test::last_args("vob_obj_protect_sid");
+      EXPECT_EQ(a[7], r.mask);
+      EXPECT_EQ(a[8], r.mode);
+      EXPECT_EQ(a[10], "why");
+      EXPECT_EQ(f.mode, r.mask == "-1" ? 0644u : 0751u);
+    } else {
+      EXPECT_EQ(f.mode, 0644u);
+    }
+    if (&r.record == &both) {
+      EXPECT_NE(sim_test::last_args("vob_obj_protect_sid")[5], "DONTCARE");
+      EXPECT_NE(sim_test::last_args("vob_obj_protect_sid")[6], "DONTCARE");
+    }
+    if (&r.record == &comment_only) EXPECT_EQ(f.events.back().comment, "new text");
+  }
+}
+
+TEST_F(RpoVobObject, OwnerGroupAndFlags) {
+  uint32_t d = add_named(20, "REL1");
+  credutl_sid_s u{}, g{};
+  sysutl_uid_to_usid(0, &u);
+  sysutl_gid_to_gsid(0, &g);
+  sim_test::set_object_owner(replica(), d, u, g);
+  GCL_Status st;
+  RPO_VobObject o(st, vob(), d);
+  GCL_OSUser owner;
+  o.owner(st, owner);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_STREQ(owner.user_name().c_str(), GCL_OSUser(st, u).user_name().c_str());
+  o.set_owner(st, owner, "keep");
+  EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(sim_test::last_args("vob_obj_protect_sid")[6], "DONTCARE");
+
+  long wk = sim_test::calls("vob_ob_get_wk_obj");
+  EXPECT_FALSE(o.is_guarded(st));
+  EXPECT_TRUE(st.is_ok());
+  EXPECT_EQ(sim_test::calls("vob_ob_get_wk_obj"), wk);
+  uint32_t guard_type = add_named(16, "Guard");
+  sim_test::set_well_known(replica(), 26, guard_type);
+  sim_test::set_object_flags(replica(), d, sim_test::ObjectFlags{true, true, true});
+  EXPECT_FALSE(o.is_guarded(st));
+  sim_test::add_object_hlink_type(replica(), d, guard_type);
+  EXPECT_TRUE(o.is_guarded(st));
+  EXPECT_TRUE(o.is_obsolete(st));
+  EXPECT_TRUE(o.is_predefined(st));
+}
+
+// Each call failing where it is made: the code passed on, the stand-in's
+// message in the status, no cursor or block left behind (the fixture).
+TEST_F(RpoVobObject, FailuresArePassedOn) {
+  uint32_t d = add_named(20, "REL1");
+  sim_test::set_object_lock(replica(), d, true);
+  GCL_Status st;
+  RPO_VobObject o(st, vob(), d);
+  RPO_Lock lock;
+  RPO_EventList list(4);
+  GCL_OSUser user;
+  GCL_String text;
+  RPO_Event ev;
+  struct Row {
+    const char* call;
+    long nth;
+    std::function<void()> run;
+  } rows[] = {
+      {"vob_obj_get_mtype", 1, [&] { o.lock_info(st, lock); }},
+      {"vob_obj_get_lock", 1, [&] { o.lock_info(st, lock); }},
+      {"vob_obj_find_eventh", 1, [&] { o.lock_info(st, lock); }},
+      {"vob_obj_next_evenths", 1, [&] { o.events(st, list, 10, false); }},
+      {"vob_obj_find_eventh", 1, [&] { o.event(st, 1, ev); }},
+      {"vob_obj_get_fstat_db", 1, [&] { o.owner(st, user); }},
+      {"vob_obj_find_eventh", 1, [&] { o.set_comments(st, "x"); }},
+      {"vob_event_change_comment", 1, [&] { o.set_comments(st, "x"); }},
+      {"vob_event_get_info", 1, [&] { o.comments(st, text); }},
+      {"vob_obj_unlock", 1, [&] { o.unlock(st, "c"); }},
+      {"vob_obj_lock", 1, [&] { o.lock(st, lock, false); }},
+      {"vob_obj_get_obsolete", 1, [&] { o.is_obsolete(st); }},
+      {"vob_obj_is_predefined", 1, [&] { o.is_predefined(st); }},
+      {"vob_obj_get_guard_flag", 1, [&] { o.is_guarded(st); }},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.call);
+    sim_test::clear_faults();
+    sim_test::fail(r.call, r.nth, sim_test::kPlannedFailure, "planned failure of the call");
+    st.set_ok();
+    r.run();
+    EXPECT_EQ(st.value(), sim_test::kPlannedFailure);
+    EXPECT_NE(std::string(st.error_message().c_str()).find("planned failure"), std::string::npos);
+    EXPECT_EQ(sim_test::live("vob.cursors"), 0);
+  }
+}
+
+TEST_F(RpoVobObject, PrintOut) {
+  uint32_t d = add_named(20, "REL1");
+  GCL_Status st;
+  RPO_VobObject o(st, vob(), d);
+  std::ostringstream os;
+  testing::internal::CaptureStderr();
+  os << o;
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Vob Object"), std::string::npos);
+  EXPECT_NE(os.str().find("Creation Event:"), std::string::npos);
+  EXPECT_NE(os.str().find("DBID: " + std::to_string(d) + "\n"), std::string::npos);
+  EXPECT_NE(os.str().find("OID:  " + std::string(o.oid().str().c_str())), std::string::npos);
+  testing::internal::CaptureStdout();
+  o.dump(true);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find(std::to_string(d)), std::string::npos);
+}
+
+}  // namespace
