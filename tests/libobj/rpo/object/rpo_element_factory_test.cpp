@@ -1,0 +1,238 @@
+// Element creation end to end: a real view-private tree in a temporary
+// directory, the simulated VOB behind it, and the factory's hooks, rows and
+// statuses.
+#include <unistd.h>
+
+#include "libobj/rpo/object/element_factory_test_support.h"
+
+namespace {
+
+using Facts = sim_test::VersionFacts;
+
+TEST_F(ElementFactoryTest, DefaultHooksMakeTheElementAndCheckItsFirstVersionInAndOut) {
+  uint32_t root_co = check_out_root();
+  write(at("f.txt"), "hello");
+  RPO_ElementFactory factory;
+  GCL_Status st;
+  unsigned elem = 0;
+  RPO_Vob vob;
+  factory.create(st, tag_, GCL_Pathname(GCL_String(at("f.txt").c_str())), GCL_String("why"), elem, vob, nullptr,
+                 nullptr);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  ASSERT_NE(elem, 0u);
+  EXPECT_EQ(vob.handle(), sim_test::vob_handle(ids_.replica));
+  EXPECT_EQ(velo_test::TempDir::read(at("f.txt")), "hello");
+  EXPECT_EQ(names(vob_root_), std::vector<std::string>{"f.txt"});
+  uint32_t v1 = sim_test::branch_version(ids_.replica, sim_test::main_branch(ids_.replica, elem), 1);
+  ASSERT_NE(v1, 0u);
+  EXPECT_FALSE(sim_test::version_facts(ids_.replica, v1).checked_out);
+  // The parent stays checked out, untouched.
+  Facts parent = sim_test::version_facts(ids_.replica, root_co);
+  EXPECT_TRUE(parent.checked_out);
+  const auto args = sim_test::last_args("vob_elem_create_cat_pname");
+  ASSERT_EQ(args.size(), 10u);
+  EXPECT_EQ(args[8], kView);
+  EXPECT_EQ(args[9], "0");
+}
+
+TEST_F(ElementFactoryTest, HooksAreAskedInTheOrderOfTheRun) {
+  check_out_root();
+  RecordingFactory factory;
+  factory.root = vob_root_;
+  GCL_Status st;
+  unsigned elem = 0;
+  RPO_Vob vob;
+  factory.create(st, tag_, GCL_Pathname(GCL_String(at("g").c_str())), GCL_String("c"), elem, vob, nullptr, nullptr);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  std::vector<std::string> want = {
+      "type_request /g",       "mkelem_comment /g",   "mkelem_observe /g ok", "checkout_request /g",
+      "checkout_comment /g",   "checkout_observe /g ok", "checkin_request /g",  "checkin_comment /g",
+      "checkin_observe /g ok"};
+  EXPECT_EQ(factory.log, want);
+}
+
+TEST_F(ElementFactoryTest, MissingParentsAreMadeTopDownAndCheckedInBottomUp) {
+  std::filesystem::create_directories(at("a/b/c"));
+  write(at("a/b/c/f"), "data");
+  write(at("a/keep"), "k");
+  for (bool checkin_parent : {false, true}) {
+    SCOPED_TRACE(checkin_parent);
+    RecordingFactory factory;
+    factory.root = vob_root_;
+    factory.parent_mkelem = true;
+    factory.parent_checkin = checkin_parent;
+    std::string leaf = checkin_parent ? "g" : "f";
+    if (checkin_parent) {
+      write(at("x/g"), "");
+    }
+    GCL_Status st;
+    unsigned elem = 0;
+    RPO_Vob vob;
+    std::string dir = checkin_parent ? "x" : "a/b/c";
+    factory.create(st, tag_, GCL_Pathname(GCL_String(at(dir + "/" + leaf).c_str())), GCL_String(), elem, vob,
+                   nullptr, nullptr);
+    ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+    std::vector<std::string> made;
+    for (const auto& line : factory.log)
+      if (line.rfind("mkelem_comment", 0) == 0) made.push_back(line.substr(15));
+    if (!checkin_parent) {
+      EXPECT_EQ(made, (std::vector<std::string>{"/a", "/a/b", "/a/b/c", "/a/b/c/f"}));
+      EXPECT_EQ(velo_test::TempDir::read(at("a/b/c/f")), "data");
+      EXPECT_EQ(velo_test::TempDir::read(at("a/keep")), "k");
+      EXPECT_EQ(names(at("a")), (std::vector<std::string>{"b", "keep"}));
+      // b then a checked in with empty comments, then the root; c stays out.
+      std::vector<std::string> ins;
+      for (const auto& line : factory.log)
+        if (line.rfind("checkin_observe", 0) == 0) ins.push_back(line);
+      EXPECT_EQ(ins, (std::vector<std::string>{"checkin_observe /a/b ok", "checkin_observe /a ok",
+                                               "checkin_observe /a/b/c/f ok"}));
+      EXPECT_NE(factory.checkout_parent(), 0u);
+      Facts c = sim_test::version_facts(ids_.replica, factory.checkout_parent());
+      EXPECT_TRUE(c.checked_out);
+    } else {
+      EXPECT_EQ(made, (std::vector<std::string>{"/x", "/x/g"}));
+      EXPECT_EQ(factory.checkout_parent(), 0u);
+      EXPECT_NE(std::find(factory.log.begin(), factory.log.end(), "parent_checkin_observe /x ok"),
+                factory.log.end());
+    }
+    // The root directory was checked out for the run and in again.
+    uint32_t latest = sim_test::latest_version(ids_.replica, sim_test::main_branch(ids_.replica, root_elem_));
+    EXPECT_EQ(sim_test::version_facts(ids_.replica, latest).number, checkin_parent ? 2u : 1u);
+  }
+}
+
+TEST_F(ElementFactoryTest, AParentThatIsNoElementStopsWhenMakingParentsIsRefused) {
+  std::filesystem::create_directories(at("a/b/c"));
+  RecordingFactory factory;
+  GCL_Status st;
+  unsigned elem = 7;
+  RPO_Vob vob;
+  factory.create(st, tag_, GCL_Pathname(GCL_String(at("a/b/c/f").c_str())), GCL_String(), elem, vob, nullptr,
+                 nullptr);
+  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(rows(), (std::vector<int>{RPO_ELFACTORY_MSG_PARENT_NOT_ELEMENT, RPO_ELFACTORY_MSG_CREATE_FAILED}));
+  EXPECT_EQ(elem, 7u);
+  EXPECT_EQ(sim_test::calls("vob_elem_create_cat_pname"), 0);
+}
+
+TEST_F(ElementFactoryTest, AWalkUpThatFindsNoElementDirectoryEndsWithError30) {
+  std::string outside = dir_.path() + "/elsewhere/d";
+  std::filesystem::create_directories(outside);
+  RecordingFactory factory;
+  factory.parent_mkelem = true;
+  GCL_Status st;
+  unsigned elem = 0;
+  RPO_Vob vob;
+  factory.create(st, tag_, GCL_Pathname(GCL_String((outside + "/f").c_str())), GCL_String(), elem, vob, nullptr,
+                 nullptr);
+  EXPECT_EQ(st.value(), 1001);
+  EXPECT_TRUE(printed(RPO_ELFACTORY_MSG_DIR_NOT_IN_VOB));
+  EXPECT_EQ(sim_test::calls("vob_elem_create_cat_pname"), 0);
+}
+
+TEST_F(ElementFactoryTest, SetAsideDataComesBackOrStaysAsideOverANonEmptyCopy) {
+  check_out_root();
+  write(at("one"), std::string("bytes\0here", 10));
+  {
+    RPO_ElementFactory factory;
+    GCL_Status st;
+    unsigned elem = 0;
+    RPO_Vob vob;
+    factory.create(st, tag_, GCL_Pathname(GCL_String(at("one").c_str())), GCL_String(), elem, vob, nullptr, nullptr);
+    ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+    EXPECT_EQ(velo_test::TempDir::read(at("one")), std::string("bytes\0here", 10));
+  }
+  write(at("two"), "mine");
+  sim_test::set_checkout_content(std::string("theirs"));
+  RecordingFactory factory;
+  GCL_Status st;
+  unsigned elem = 0;
+  RPO_Vob vob;
+  factory.create(st, tag_, GCL_Pathname(GCL_String(at("two").c_str())), GCL_String(), elem, vob, nullptr, nullptr);
+  EXPECT_EQ(st.value(), 1001);
+  EXPECT_EQ(velo_test::TempDir::read(at("two")), "theirs");
+  ASSERT_NE(factory.moved().path().length(), 0u);
+  EXPECT_EQ(velo_test::TempDir::read(factory.moved().path().c_str()), "mine");
+  EXPECT_EQ(std::string(factory.moved().path().c_str()), at("two.mkelem"));
+  EXPECT_TRUE(printed(RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED));
+  EXPECT_NE(elem, 0u);  // the element exists; its first version stays checked out
+}
+
+TEST_F(ElementFactoryTest, ADirectoryComesBackWholeAndAnEntryThatCannotMoveStaysAside) {
+  check_out_root();
+  write(at("d/sub/inner"), "i");
+  write(at("d/top"), "t");
+  {
+    RPO_ElementFactory factory;
+    GCL_Status st;
+    unsigned elem = 0;
+    RPO_Vob vob;
+    factory.create(st, tag_, GCL_Pathname(GCL_String(at("d").c_str())), GCL_String(), elem, vob, nullptr, nullptr);
+    ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+    EXPECT_EQ(velo_test::TempDir::read(at("d/sub/inner")), "i");
+    EXPECT_EQ(velo_test::TempDir::read(at("d/top")), "t");
+    EXPECT_EQ(names(vob_root_), std::vector<std::string>{"d"});
+    EXPECT_EQ(sim_test::version_facts(ids_.replica,
+                                      sim_test::branch_version(ids_.replica, sim_test::main_branch(ids_.replica, elem), 0))
+                  .mtype,
+              8);
+  }
+  write(at("e/stuck"), "s");
+  write(at("e/free"), "f");
+  sim_test::fail_path({"fileutl_rename", "e/stuck", EXDEV, sim_test::kForever});
+  RPO_ElementFactory factory;
+  GCL_Status st;
+  unsigned elem = 0;
+  RPO_Vob vob;
+  factory.create(st, tag_, GCL_Pathname(GCL_String(at("e").c_str())), GCL_String(), elem, vob, nullptr, nullptr);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(velo_test::TempDir::read(at("e/free")), "f");
+  EXPECT_EQ(velo_test::TempDir::read(at("e.mkelem/stuck")), "s");
+  EXPECT_EQ(names(vob_root_), (std::vector<std::string>{"d", "e", "e.mkelem"}));
+}
+
+TEST_F(ElementFactoryTest, ALinkToAnOutsideDirectoryComesBackAsTheLink) {
+  check_out_root();
+  std::string outside = dir_.path() + "/outside";
+  write(outside + "/secret", "s");
+  ASSERT_EQ(symlink(outside.c_str(), at("l").c_str()), 0);
+  RecordingFactory factory;
+  GCL_Status st;
+  unsigned elem = 0;
+  RPO_Vob vob;
+  factory.create(st, tag_, GCL_Pathname(GCL_String(at("l").c_str())), GCL_String(), elem, vob, nullptr, nullptr);
+  EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+  struct stat sb;
+  ASSERT_EQ(lstat(at("l").c_str(), &sb), 0);
+  EXPECT_TRUE(S_ISLNK(sb.st_mode));
+  EXPECT_EQ(names(outside), std::vector<std::string>{"secret"});
+  EXPECT_EQ(names(vob_root_), std::vector<std::string>{"l"});
+}
+
+TEST_F(ElementFactoryTest, TheDefaultTypeChoice) {
+  check_out_root();
+  sim_test::add_type(ids_.replica, 13, "c_source");
+  sim_test::set_file_types({{".c", {"nonesuch", "c_source", "file"}}, {".x", {"nonesuch"}}});
+  std::filesystem::create_directories(at("dir"));
+  write(at("m.c"), "int x;");
+  write(at("m.x"), "?");
+  struct Case {
+    std::string leaf;
+    std::string type;
+    bool defaulted;
+  } cases[] = {{"dir", "directory", false}, {"m.c", "c_source", false}, {"m.x", "file", true}, {"absent", "file", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.leaf);
+    size_t before = sim_test::printed().size();
+    RPO_ElementFactory factory;
+    GCL_Status st;
+    unsigned elem = 0;
+    RPO_Vob vob;
+    factory.create(st, tag_, GCL_Pathname(GCL_String(at(c.leaf).c_str())), GCL_String(), elem, vob, nullptr, nullptr);
+    ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+    EXPECT_EQ(sim_test::last_args("vob_elem_create_cat_pname")[5], c.type);
+    EXPECT_EQ(printed_since(before, RPO_ELFACTORY_MSG_DEFAULT_TYPE_MANAGER), c.defaulted);
+  }
+}
+
+}  // namespace
