@@ -2,7 +2,9 @@
 // of element type, the quit check, and the creation run itself.
 #include "rpo_element_factory.h"
 
-#include <string>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "fileutl.h"
 #include "gcl_imsg_redirect.h"
@@ -25,30 +27,39 @@ constexpr int kViewServerUnreachable = 1067;
 
 // The absolute form of path, "." and ".." folded by text alone: the element
 // to be made does not exist yet, so the path cannot be resolved on disk.
-// Empty when the working directory cannot be had.
+// Empty when the working directory cannot be had or the result is too long.
 GCL_Pathname absolute_form(const GCL_Pathname& path) {
-  std::string in = path.path().c_str();
-  if (in.empty()) return GCL_Pathname();
-  if (in[0] != '/') {
+  const char* in = path.path().c_str();
+  if (!in || !*in) return GCL_Pathname();
+  char joined[4096];
+  if (in[0] == '/') {
+    if (std::snprintf(joined, sizeof joined, "%s", in) >= int(sizeof joined)) return GCL_Pathname();
+  } else {
     char cwd[4096];
     if (fileutl_getcwd(cwd, sizeof cwd) != 0) return GCL_Pathname();
-    in = std::string(cwd) + "/" + in;
+    if (std::snprintf(joined, sizeof joined, "%s/%s", cwd, in) >= int(sizeof joined)) return GCL_Pathname();
   }
-  std::string out;
-  size_t at = 0;
-  while (at <= in.size()) {
-    size_t end = in.find('/', at);
-    if (end == std::string::npos) end = in.size();
-    std::string part = in.substr(at, end - at);
-    if (part == "..") {
-      size_t cut = out.rfind('/');
-      out.erase(cut == std::string::npos ? 0 : cut);
-    } else if (!part.empty() && part != ".") {
-      out += "/" + part;
+  // Each part is copied after a '/', or drops the last part for "..".
+  char out[4096];
+  size_t len = 0;
+  const char* at = joined;
+  while (*at) {
+    while (*at == '/') ++at;
+    const char* end = std::strchr(at, '/');
+    size_t n = end ? size_t(end - at) : std::strlen(at);
+    if (n == 2 && at[0] == '.' && at[1] == '.') {
+      while (len > 0 && out[len - 1] != '/') --len;
+      if (len > 0) --len;
+    } else if (n > 0 && !(n == 1 && at[0] == '.')) {
+      out[len++] = '/';
+      std::memcpy(out + len, at, n);
+      len += n;
     }
-    at = end + 1;
+    at += n;
   }
-  return GCL_Pathname(GCL_String(out.empty() ? "/" : out.c_str()));
+  if (len == 0) out[len++] = '/';
+  out[len] = '\0';
+  return GCL_Pathname(GCL_String(out));
 }
 
 bool no_tag(const RPO_ViewTag& tag) { return !tag.body() || tag.body()->is_null(); }
