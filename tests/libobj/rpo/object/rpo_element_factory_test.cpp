@@ -3,6 +3,8 @@
 // statuses.
 #include <unistd.h>
 
+#include "gcl_imsg_redirect.h"
+
 #include "libobj/rpo/object/element_factory_test_support.h"
 
 namespace {
@@ -233,6 +235,65 @@ TEST_F(ElementFactoryTest, TheDefaultTypeChoice) {
     EXPECT_EQ(sim_test::last_args("vob_elem_create_cat_pname")[5], c.type);
     EXPECT_EQ(printed_since(before, RPO_ELFACTORY_MSG_DEFAULT_TYPE_MANAGER), c.defaulted);
   }
+}
+
+}  // namespace
+
+namespace {
+
+class DirectoryProbe : public RPO_ElementFactory {
+ public:
+  bool probe(GCL_Status& st, const std::string& named, const std::string& tested) {
+    m_pathname = GCL_Pathname(GCL_String(named.c_str()));
+    return is_directory(st, GCL_Pathname(GCL_String(tested.c_str())));
+  }
+};
+
+TEST_F(ElementFactoryTest, IsDirectoryTellsAMissingEntryFromOtherFailures) {
+  DirectoryProbe probe;
+  GCL_Status st;
+  GCL_Status quiet;
+  GCL_ImsgRedirect capture(quiet);
+  EXPECT_TRUE(probe.probe(st, "/named", vob_root_));
+  EXPECT_TRUE(st.is_ok());
+  write(at("file"), "x");
+  EXPECT_FALSE(probe.probe(st, "/named", at("file")));
+  EXPECT_TRUE(st.is_ok());
+  EXPECT_FALSE(probe.probe(st, "/named", at("absent")));
+  EXPECT_EQ(st.value(), 1001);
+  sim_test::fail_path({"fileutl_stat", "/file", EACCES, 1});
+  EXPECT_FALSE(probe.probe(st, "/named", at("file")));
+  EXPECT_EQ(rows(), (std::vector<int>{RPO_ELFACTORY_MSG_ENTRY_MISSING, RPO_ELFACTORY_MSG_NO_FILE_CHARACTERISTICS}));
+  EXPECT_EQ(sim_test::printed().back().text.find("/named") != std::string::npos, true);
+}
+
+TEST_F(ElementFactoryTest, AMissingParentIsMadeADirectoryElement) {
+  RecordingFactory factory;
+  factory.parent_mkelem = true;
+  GCL_Status st;
+  unsigned elem = 0;
+  RPO_Vob vob;
+  factory.create(st, tag_, GCL_Pathname(GCL_String(at("nowhere/f").c_str())), GCL_String(), elem, vob, nullptr,
+                 nullptr);
+  // f can only be made inside a directory element.
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_TRUE(std::filesystem::is_directory(at("nowhere")));
+}
+
+TEST_F(ElementFactoryTest, WithoutTheInitialCheckoutTheDataStaysAside) {
+  check_out_root();
+  write(at("kept"), "mine");
+  RecordingFactory factory;
+  factory.version_checkout = false;
+  GCL_Status st;
+  unsigned elem = 0;
+  RPO_Vob vob;
+  factory.create(st, tag_, GCL_Pathname(GCL_String(at("kept").c_str())), GCL_String(), elem, vob, nullptr, nullptr);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  for (const auto& line : factory.log) EXPECT_NE(line.rfind("checkin_request", 0), 0u) << line;
+  EXPECT_EQ(std::string(factory.moved().path().c_str()), at("kept.mkelem"));
+  EXPECT_EQ(velo_test::TempDir::read(at("kept.mkelem")), "mine");
+  EXPECT_TRUE(printed(RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED));
 }
 
 }  // namespace
