@@ -7,7 +7,6 @@
 #include "sim_probe.h"
 #include "vob_mkelem.h"
 #include "vob_obj.h"
-#include "stg.h"
 #include "world_view.h"
 #include "world_vob.h"
 #include "world_vob_elem.h"
@@ -103,20 +102,7 @@ int vob_obj_find_event(vob_vob_h_t_struct* h, uint32_t dbid, vob_evkind_t kind, 
   if (!o) return VOB_E_NO_DBID;
   for (auto it = o->events.rbegin(); it != o->events.rend(); ++it) {
     if (it->first != kind) continue;
-    const sim::SimEventRecord* r = sim::objects().event(*v, it->second);
-    if (!r) break;
-    info->area = area;
-    info->kind = r->kind;
-    info->time = r->time;
-    info->extra = 0;
-    info->user = stg_area_strdup(area, r->user.c_str());
-    info->group = stg_area_strdup(area, r->group.c_str());
-    info->fullname = stg_area_strdup(area, r->fullname.c_str());
-    info->host = stg_area_strdup(area, r->host.c_str());
-    info->comment = stg_area_strdup(area, r->comment.c_str());
-    info->aux_dbid = r->aux;
-    info->op = r->op;
-    return 0;
+    return vob_event_get_info(h, it->second, area, info);
   }
   return VOB_E_NOT_FOUND;
 }

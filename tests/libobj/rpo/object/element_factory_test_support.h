@@ -137,8 +137,24 @@ class RecordingFactory : public RPO_ElementFactory {
   }
 };
 
+// What a creation run gives back.
+struct Outcome {
+  GCL_Status st;
+  unsigned elem = 0;
+  RPO_Vob vob;
+};
+
 class ElementFactoryTest : public RpoObjectTest {
  protected:
+  // One run of create (or create_and_master) at path in the test's view.
+  void create(RPO_ElementFactory& factory, Outcome& out, const std::string& path, bool master = false,
+              const GCL_String& comment = GCL_String()) {
+    GCL_Pathname p{GCL_String(path.c_str())};
+    if (master)
+      factory.create_and_master(out.st, tag_, p, comment, out.elem, out.vob, nullptr, nullptr);
+    else
+      factory.create(out.st, tag_, p, comment, out.elem, out.vob, nullptr, nullptr);
+  }
   static constexpr const char* kView = "fview";
   void SetUp() override {
     RpoObjectTest::SetUp();

@@ -9,22 +9,7 @@
 
 namespace {
 
-struct Outcome {
-  GCL_Status st;
-  unsigned elem = 0;
-  RPO_Vob vob;
-};
-
-class ElementFactoryFailureTest : public ElementFactoryTest {
- protected:
-  void create(RPO_ElementFactory& factory, Outcome& run, const std::string& path, bool master = false) {
-    GCL_Pathname p{GCL_String(path.c_str())};
-    if (master)
-      factory.create_and_master(run.st, tag_, p, GCL_String("c"), run.elem, run.vob, nullptr, nullptr);
-    else
-      factory.create(run.st, tag_, p, GCL_String("c"), run.elem, run.vob, nullptr, nullptr);
-  }
-};
+using ElementFactoryFailureTest = ElementFactoryTest;
 
 TEST_F(ElementFactoryFailureTest, AnEmptyLeafStopsBeforeAnyVobCall) {
   for (std::string path : {std::string("/"), std::string()}) {

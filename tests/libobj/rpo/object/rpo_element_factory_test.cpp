@@ -15,17 +15,14 @@ TEST_F(ElementFactoryTest, DefaultHooksMakeTheElementAndCheckItsFirstVersionInAn
   uint32_t root_co = check_out_root();
   write(at("f.txt"), "hello");
   RPO_ElementFactory factory;
-  GCL_Status st;
-  unsigned elem = 0;
-  RPO_Vob vob;
-  factory.create(st, tag_, GCL_Pathname(GCL_String(at("f.txt").c_str())), GCL_String("why"), elem, vob, nullptr,
-                 nullptr);
-  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
-  ASSERT_NE(elem, 0u);
-  EXPECT_EQ(vob.handle(), sim_test::vob_handle(ids_.replica));
+  Outcome run;
+  create(factory, run, at("f.txt"), false, GCL_String("why"));
+  ASSERT_TRUE(run.st.is_ok()) << run.st.error_message().c_str();
+  ASSERT_NE(run.elem, 0u);
+  EXPECT_EQ(run.vob.handle(), sim_test::vob_handle(ids_.replica));
   EXPECT_EQ(velo_test::TempDir::read(at("f.txt")), "hello");
   EXPECT_EQ(names(vob_root_), std::vector<std::string>{"f.txt"});
-  uint32_t v1 = sim_test::branch_version(ids_.replica, sim_test::main_branch(ids_.replica, elem), 1);
+  uint32_t v1 = sim_test::branch_version(ids_.replica, sim_test::main_branch(ids_.replica, run.elem), 1);
   ASSERT_NE(v1, 0u);
   EXPECT_FALSE(sim_test::version_facts(ids_.replica, v1).checked_out);
   // The parent stays checked out, untouched.
@@ -41,11 +38,9 @@ TEST_F(ElementFactoryTest, HooksAreAskedInTheOrderOfTheRun) {
   check_out_root();
   RecordingFactory factory;
   factory.root = vob_root_;
-  GCL_Status st;
-  unsigned elem = 0;
-  RPO_Vob vob;
-  factory.create(st, tag_, GCL_Pathname(GCL_String(at("g").c_str())), GCL_String("c"), elem, vob, nullptr, nullptr);
-  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  Outcome run;
+  create(factory, run, at("g"), false, GCL_String("c"));
+  ASSERT_TRUE(run.st.is_ok()) << run.st.error_message().c_str();
   std::vector<std::string> want = {
       "type_request /g",       "mkelem_comment /g",   "mkelem_observe /g ok", "checkout_request /g",
       "checkout_comment /g",   "checkout_observe /g ok", "checkin_request /g",  "checkin_comment /g",
@@ -67,13 +62,10 @@ TEST_F(ElementFactoryTest, MissingParentsAreMadeTopDownAndCheckedInBottomUp) {
     if (checkin_parent) {
       write(at("x/g"), "");
     }
-    GCL_Status st;
-    unsigned elem = 0;
-    RPO_Vob vob;
+    Outcome run;
     std::string dir = checkin_parent ? "x" : "a/b/c";
-    factory.create(st, tag_, GCL_Pathname(GCL_String(at(dir + "/" + leaf).c_str())), GCL_String(), elem, vob,
-                   nullptr, nullptr);
-    ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+    create(factory, run, at(dir + "/" + leaf));
+    ASSERT_TRUE(run.st.is_ok()) << run.st.error_message().c_str();
     std::vector<std::string> made;
     for (const auto& line : factory.log)
       if (line.rfind("mkelem_comment", 0) == 0) made.push_back(line.substr(15));
@@ -106,14 +98,12 @@ TEST_F(ElementFactoryTest, MissingParentsAreMadeTopDownAndCheckedInBottomUp) {
 TEST_F(ElementFactoryTest, AParentThatIsNoElementStopsWhenMakingParentsIsRefused) {
   std::filesystem::create_directories(at("a/b/c"));
   RecordingFactory factory;
-  GCL_Status st;
-  unsigned elem = 7;
-  RPO_Vob vob;
-  factory.create(st, tag_, GCL_Pathname(GCL_String(at("a/b/c/f").c_str())), GCL_String(), elem, vob, nullptr,
-                 nullptr);
-  EXPECT_EQ(st.value(), 1002);
+  Outcome run;
+  run.elem = 7;
+  create(factory, run, at("a/b/c/f"));
+  EXPECT_EQ(run.st.value(), 1002);
   EXPECT_EQ(rows(), (std::vector<int>{RPO_ELFACTORY_MSG_PARENT_NOT_ELEMENT, RPO_ELFACTORY_MSG_CREATE_FAILED}));
-  EXPECT_EQ(elem, 7u);
+  EXPECT_EQ(run.elem, 7u);
   EXPECT_EQ(sim_test::calls("vob_elem_create_cat_pname"), 0);
 }
 
@@ -122,12 +112,9 @@ TEST_F(ElementFactoryTest, AWalkUpThatFindsNoElementDirectoryEndsWithError30) {
   std::filesystem::create_directories(outside);
   RecordingFactory factory;
   factory.parent_mkelem = true;
-  GCL_Status st;
-  unsigned elem = 0;
-  RPO_Vob vob;
-  factory.create(st, tag_, GCL_Pathname(GCL_String((outside + "/f").c_str())), GCL_String(), elem, vob, nullptr,
-                 nullptr);
-  EXPECT_EQ(st.value(), 1001);
+  Outcome run;
+  create(factory, run, (outside + "/f"));
+  EXPECT_EQ(run.st.value(), 1001);
   EXPECT_TRUE(printed(RPO_ELFACTORY_MSG_DIR_NOT_IN_VOB));
   EXPECT_EQ(sim_test::calls("vob_elem_create_cat_pname"), 0);
 }
@@ -137,27 +124,23 @@ TEST_F(ElementFactoryTest, SetAsideDataComesBackOrStaysAsideOverANonEmptyCopy) {
   write(at("one"), std::string("bytes\0here", 10));
   {
     RPO_ElementFactory factory;
-    GCL_Status st;
-    unsigned elem = 0;
-    RPO_Vob vob;
-    factory.create(st, tag_, GCL_Pathname(GCL_String(at("one").c_str())), GCL_String(), elem, vob, nullptr, nullptr);
-    ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+    Outcome run;
+    create(factory, run, at("one"));
+    ASSERT_TRUE(run.st.is_ok()) << run.st.error_message().c_str();
     EXPECT_EQ(velo_test::TempDir::read(at("one")), std::string("bytes\0here", 10));
   }
   write(at("two"), "mine");
   sim_test::set_checkout_content(std::string("theirs"));
   RecordingFactory factory;
-  GCL_Status st;
-  unsigned elem = 0;
-  RPO_Vob vob;
-  factory.create(st, tag_, GCL_Pathname(GCL_String(at("two").c_str())), GCL_String(), elem, vob, nullptr, nullptr);
-  EXPECT_EQ(st.value(), 1001);
+  Outcome run;
+  create(factory, run, at("two"));
+  EXPECT_EQ(run.st.value(), 1001);
   EXPECT_EQ(velo_test::TempDir::read(at("two")), "theirs");
   ASSERT_NE(factory.moved().path().length(), 0u);
   EXPECT_EQ(velo_test::TempDir::read(factory.moved().path().c_str()), "mine");
   EXPECT_EQ(std::string(factory.moved().path().c_str()), at("two.mkelem"));
   EXPECT_TRUE(printed(RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED));
-  EXPECT_NE(elem, 0u);  // the element exists; its first version stays checked out
+  EXPECT_NE(run.elem, 0u);  // the element exists; its first version stays checked out
 }
 
 TEST_F(ElementFactoryTest, ADirectoryComesBackWholeAndAnEntryThatCannotMoveStaysAside) {
@@ -166,16 +149,14 @@ TEST_F(ElementFactoryTest, ADirectoryComesBackWholeAndAnEntryThatCannotMoveStays
   write(at("d/top"), "t");
   {
     RPO_ElementFactory factory;
-    GCL_Status st;
-    unsigned elem = 0;
-    RPO_Vob vob;
-    factory.create(st, tag_, GCL_Pathname(GCL_String(at("d").c_str())), GCL_String(), elem, vob, nullptr, nullptr);
-    ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+    Outcome run;
+    create(factory, run, at("d"));
+    ASSERT_TRUE(run.st.is_ok()) << run.st.error_message().c_str();
     EXPECT_EQ(velo_test::TempDir::read(at("d/sub/inner")), "i");
     EXPECT_EQ(velo_test::TempDir::read(at("d/top")), "t");
     EXPECT_EQ(names(vob_root_), std::vector<std::string>{"d"});
     EXPECT_EQ(sim_test::version_facts(ids_.replica,
-                                      sim_test::branch_version(ids_.replica, sim_test::main_branch(ids_.replica, elem), 0))
+                                      sim_test::branch_version(ids_.replica, sim_test::main_branch(ids_.replica, run.elem), 0))
                   .mtype,
               8);
   }
@@ -183,11 +164,9 @@ TEST_F(ElementFactoryTest, ADirectoryComesBackWholeAndAnEntryThatCannotMoveStays
   write(at("e/free"), "f");
   sim_test::fail_path({"fileutl_rename", "e/stuck", EXDEV, sim_test::kForever});
   RPO_ElementFactory factory;
-  GCL_Status st;
-  unsigned elem = 0;
-  RPO_Vob vob;
-  factory.create(st, tag_, GCL_Pathname(GCL_String(at("e").c_str())), GCL_String(), elem, vob, nullptr, nullptr);
-  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  Outcome run;
+  create(factory, run, at("e"));
+  ASSERT_TRUE(run.st.is_ok()) << run.st.error_message().c_str();
   EXPECT_EQ(velo_test::TempDir::read(at("e/free")), "f");
   EXPECT_EQ(velo_test::TempDir::read(at("e.mkelem/stuck")), "s");
   EXPECT_EQ(names(vob_root_), (std::vector<std::string>{"d", "e", "e.mkelem"}));
@@ -199,11 +178,9 @@ TEST_F(ElementFactoryTest, ALinkToAnOutsideDirectoryComesBackAsTheLink) {
   write(outside + "/secret", "s");
   ASSERT_EQ(symlink(outside.c_str(), at("l").c_str()), 0);
   RecordingFactory factory;
-  GCL_Status st;
-  unsigned elem = 0;
-  RPO_Vob vob;
-  factory.create(st, tag_, GCL_Pathname(GCL_String(at("l").c_str())), GCL_String(), elem, vob, nullptr, nullptr);
-  EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+  Outcome run;
+  create(factory, run, at("l"));
+  EXPECT_TRUE(run.st.is_ok()) << run.st.error_message().c_str();
   struct stat sb;
   ASSERT_EQ(lstat(at("l").c_str(), &sb), 0);
   EXPECT_TRUE(S_ISLNK(sb.st_mode));
@@ -227,11 +204,9 @@ TEST_F(ElementFactoryTest, TheDefaultTypeChoice) {
     SCOPED_TRACE(c.leaf);
     size_t before = sim_test::printed().size();
     RPO_ElementFactory factory;
-    GCL_Status st;
-    unsigned elem = 0;
-    RPO_Vob vob;
-    factory.create(st, tag_, GCL_Pathname(GCL_String(at(c.leaf).c_str())), GCL_String(), elem, vob, nullptr, nullptr);
-    ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+    Outcome run;
+    create(factory, run, at(c.leaf));
+    ASSERT_TRUE(run.st.is_ok()) << run.st.error_message().c_str();
     EXPECT_EQ(sim_test::last_args("vob_elem_create_cat_pname")[5], c.type);
     EXPECT_EQ(printed_since(before, RPO_ELFACTORY_MSG_DEFAULT_TYPE_MANAGER), c.defaulted);
   }
@@ -270,13 +245,10 @@ TEST_F(ElementFactoryTest, IsDirectoryTellsAMissingEntryFromOtherFailures) {
 TEST_F(ElementFactoryTest, AMissingParentIsMadeADirectoryElement) {
   RecordingFactory factory;
   factory.parent_mkelem = true;
-  GCL_Status st;
-  unsigned elem = 0;
-  RPO_Vob vob;
-  factory.create(st, tag_, GCL_Pathname(GCL_String(at("nowhere/f").c_str())), GCL_String(), elem, vob, nullptr,
-                 nullptr);
+  Outcome run;
+  create(factory, run, at("nowhere/f"));
   // f can only be made inside a directory element.
-  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  ASSERT_TRUE(run.st.is_ok()) << run.st.error_message().c_str();
   EXPECT_TRUE(std::filesystem::is_directory(at("nowhere")));
 }
 
@@ -285,11 +257,9 @@ TEST_F(ElementFactoryTest, WithoutTheInitialCheckoutTheDataStaysAside) {
   write(at("kept"), "mine");
   RecordingFactory factory;
   factory.version_checkout = false;
-  GCL_Status st;
-  unsigned elem = 0;
-  RPO_Vob vob;
-  factory.create(st, tag_, GCL_Pathname(GCL_String(at("kept").c_str())), GCL_String(), elem, vob, nullptr, nullptr);
-  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  Outcome run;
+  create(factory, run, at("kept"));
+  ASSERT_TRUE(run.st.is_ok()) << run.st.error_message().c_str();
   for (const auto& line : factory.log) EXPECT_NE(line.rfind("checkin_request", 0), 0u) << line;
   EXPECT_EQ(std::string(factory.moved().path().c_str()), at("kept.mkelem"));
   EXPECT_EQ(velo_test::TempDir::read(at("kept.mkelem")), "mine");
