@@ -5,6 +5,7 @@
 
 #include "libobj/rpo/object/element_factory_test_support.h"
 #include "gcl_imsg_redirect.h"
+#include "rpo_named_obj.h"
 #include "vob_elem.h"
 
 namespace {
@@ -97,6 +98,25 @@ TEST_F(ElementFactoryFailureTest, NoElementTypeStopsWithWarning31) {
   EXPECT_EQ(velo_test::TempDir::read(at("t")), "keep");
 }
 
+TEST_F(ElementFactoryFailureTest, WithoutAFileTypeTheDefaultChoiceGivesNone) {
+  check_out_root();
+  {
+    GCL_Status st;
+    RPO_Vob vob(st, sim_test::vob_handle(ids_.replica));
+    RPO_NamedObj file(st, vob, sim_test::predefined_type(ids_.replica, 13, "file"), true);
+    file.set_name(st, GCL_String("renamed"), GCL_String());
+    ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  }
+  write(at("plain"), "words");
+  RPO_ElementFactory factory;
+  Outcome run;
+  create(factory, run, at("plain"));
+  EXPECT_EQ(run.st.value(), 1001);
+  EXPECT_TRUE(printed(RPO_ELFACTORY_MSG_NO_TYPE_MANAGER));
+  EXPECT_EQ(sim_test::calls("vob_elem_create_cat_pname"), 0);
+  EXPECT_EQ(velo_test::TempDir::read(at("plain")), "words");
+}
+
 TEST_F(ElementFactoryFailureTest, MasteringMarksCreationsAndCheckoutsAndEnds) {
   std::filesystem::create_directories(at("m"));
   RecordingFactory factory;
@@ -184,6 +204,7 @@ TEST_F(ElementFactoryFailureTest, EveryOutsideCallFailedInTurn) {
       SCOPED_TRACE(std::string(call.name) + " #" + std::to_string(nth));
       write(at(leaf), payload);
       long before = sim_test::calls(call.name);
+      long creations = sim_test::calls("vob_elem_create_cat_pname");
       sim_test::fail(call.name, nth);
       RecordingFactory factory;
       factory.parent_checkout = true;
@@ -204,6 +225,17 @@ TEST_F(ElementFactoryFailureTest, EveryOutsideCallFailedInTurn) {
       } else {
         EXPECT_TRUE(run.st.is_ok()) << run.st.error_message().c_str();
       }
+      // The element exists exactly when its creation call went through,
+      // and the outs name it only then.
+      bool tried = sim_test::calls("vob_elem_create_cat_pname") > creations;
+      bool refused = failed && std::string(call.name) == "vob_elem_create_cat_pname";
+      GCL_Status quiet;
+      GCL_ImsgRedirect capture(quiet);
+      vob_vob_h_t_struct* h = nullptr;
+      uint32_t found = 0;
+      bool made = vob_resolve_elem(at(leaf).c_str(), 0, &h, &found) == 0;
+      EXPECT_EQ(made, tried && !refused);
+      if (run.elem != 0) EXPECT_EQ(run.elem, found);
       // The bytes lie at the element's path or where the state says.
       std::string moved = factory.moved().path().c_str();
       int copies = 0;
@@ -219,8 +251,6 @@ TEST_F(ElementFactoryFailureTest, EveryOutsideCallFailedInTurn) {
       EXPECT_EQ(copies, 1);
       // Leave the root checked in for the next run.
       uint32_t br = sim_test::main_branch(ids_.replica, root_elem_);
-      GCL_Status quiet;
-      GCL_ImsgRedirect capture(quiet);
       vob_utl_uncheckout(sim_test::vob_handle(ids_.replica), "", root_elem_, br, kView, "", "", nullptr, 0,
                          nullptr);
       if (HasFatalFailure()) return;
