@@ -5,10 +5,7 @@
 // target is the view-tag case within twice the direct construction.
 // Run by hand from a RelWithDebInfo build without sanitizers.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 
-#include <filesystem>
 #include <string>
 
 #include "rpo_name_resolver.h"
@@ -16,9 +13,7 @@
 #include "rpo_view_tag.h"
 #include "rpo_vob_object.h"
 #include "sim_test.h"
-#include "sim_test_registry.h"
-#include "sim_test_views.h"
-#include "sim_test_vobs.h"
+#include "sim_test_view_world.h"
 #include "ws.h"
 
 namespace {
@@ -39,50 +34,10 @@ long outside_calls() {
   return n;
 }
 
-struct World {
-  std::string base, root, snapshot;
-  tbs_uuid_s vob;
-  uint32_t object;
-  World() {
-    char templ[] = "/tmp/velo-bench-XXXXXX";
-    base = mkdtemp(templ);
-    root = base + "/view";
-    snapshot = base + "/ws";
-    mkdir(root.c_str(), 0755);
-    mkdir(snapshot.c_str(), 0755);
-    sim_test::reset();
-    sim_test::set_default_region(std::string("home"));
-    sim_test::set_view_root(root);
-    sim_test::ViewSpec dev;
-    dev.tag = "dev";
-    dev.region = "home";
-    sim_test::add_view(dev);
-    sim_test::ViewSpec ws;
-    ws.tag = "ws";
-    ws.region = "home";
-    ws.snapshot = true;
-    ws.snapshot_root = snapshot;
-    sim_test::add_view(ws);
-    sim_test::VobSpec spec;
-    spec.tag = "vobs_src";
-    vob = sim_test::add_vob(spec).replica;
-    object = sim_test::add_vob_object(vob, 1, "vobs_src/file");
-  }
-  ~World() {
-    std::error_code ignored;
-    std::filesystem::remove_all(base, ignored);
-  }
-};
-
-World& world() {
-  static World w;
-  return w;
-}
-
 std::string name_of(int which) {
-  World& w = world();
+  sim_test::SimViewWorld& w = sim_test::view_world();
   switch (which) {
-    case 0: return w.root + "/dev/vobs_src/file";
+    case 0: return w.root + "/dev/vobs_src/m1";
     case 1: return "dev";
     case 2: return w.root + "/.";
     default: return w.snapshot + "/src/a.c";
@@ -108,7 +63,7 @@ void BM_Resolve(benchmark::State& state) {
 
 void BM_Direct(benchmark::State& state) {
   int which = int(state.range(0));
-  World& w = world();
+  sim_test::SimViewWorld& w = sim_test::view_world();
   std::string name = name_of(which);
   long before = outside_calls();
   for (auto _ : state) {
@@ -118,7 +73,7 @@ void BM_Direct(benchmark::State& state) {
         vob_vob_h_t_struct* h = nullptr;
         vob_resolve_vob("vobs_src", 0, &h);
         RPO_Vob vob(st, h);
-        RPO_VobObject object(st, vob, w.object);
+        RPO_VobObject object(st, vob, w.objects[1]);
         benchmark::DoNotOptimize(object);
         break;
       }

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "sim_test_objects.h"
 #include "world_vob_type.h"
 
 namespace sim_test {
@@ -10,23 +11,24 @@ namespace sim_test {
 namespace {
 
 sim::SimVob& vob_of(const tbs_uuid_s& replica) {
-  for (auto& v : sim::vobs().vobs)
-    if (tbs_uuid_eq(&v.replica, &replica)) return v;
-  throw std::logic_error("sim_test: no VOB of that replica");
+  if (sim::SimVob* v = sim::vobs().by_replica(replica)) return *v;
+  throw std::logic_error("sim_test: no live VOB of that replica");
 }
 
-sim::SimTypeFacts to_sim(const TypeFacts& f) {
-  sim::SimTypeFacts s;
-  s.occurs = f.occurs;
-  s.globalness = f.globalness;
-  s.master_kind = f.master_kind;
-  s.supertype = f.supertype;
-  s.manager = f.manager;
-  s.ptime = f.ptime;
-  s.mergetype = f.mergetype;
-  s.gateway = f.gateway;
-  for (const auto& e : f.filters) s.filters.emplace_back(e.first, e.second);
-  return s;
+// The two fact records have the same fields.
+template <class To, class From>
+To convert(const From& f) {
+  To t;
+  t.occurs = f.occurs;
+  t.globalness = f.globalness;
+  t.master_kind = f.master_kind;
+  t.supertype = f.supertype;
+  t.manager = f.manager;
+  t.ptime = f.ptime;
+  t.mergetype = f.mergetype;
+  t.gateway = f.gateway;
+  for (const auto& e : f.filters) t.filters.emplace_back(e.first, e.second);
+  return t;
 }
 
 }  // namespace
@@ -34,26 +36,28 @@ sim::SimTypeFacts to_sim(const TypeFacts& f) {
 uint32_t add_type(const tbs_uuid_s& vob, int mtype, const std::string& name,
                   const TypeFacts& facts) {
   if (!sim::is_type_mtype(mtype)) throw std::logic_error("sim_test: not a type meta-type");
-  return sim::add_type(vob_of(vob), mtype, name, to_sim(facts));
+  return sim::add_type(vob_of(vob), mtype, name, convert<sim::SimTypeFacts>(facts));
 }
 
 TypeFacts type_facts(const tbs_uuid_s& vob, uint32_t dbid) {
-  const sim::SimTypeFacts& s = sim::types().facts(vob_of(vob), dbid);
-  TypeFacts f;
-  f.occurs = s.occurs;
-  f.globalness = s.globalness;
-  f.master_kind = s.master_kind;
-  f.supertype = s.supertype;
-  f.manager = s.manager;
-  f.ptime = s.ptime;
-  f.mergetype = s.mergetype;
-  f.gateway = s.gateway;
-  for (const auto& e : s.filters) f.filters.emplace_back(e.first, e.second);
-  return f;
+  return convert<TypeFacts>(sim::types().facts(vob_of(vob), dbid));
 }
 
 void set_type_facts(const tbs_uuid_s& vob, uint32_t dbid, const TypeFacts& facts) {
-  sim::types().facts(vob_of(vob), dbid) = to_sim(facts);
+  sim::types().facts(vob_of(vob), dbid) = convert<sim::SimTypeFacts>(facts);
+}
+
+uint32_t add_local_type_copy(const tbs_uuid_s& vob, const tbs_uuid_s& global_vob,
+                             uint32_t global_dbid) {
+  sim::SimVob& global = vob_of(global_vob);
+  auto it = global.objects.find(global_dbid);
+  if (it == global.objects.end() || !sim::is_type_mtype(it->second.mtype))
+    throw std::logic_error("sim_test: no type of that dbid in the global VOB");
+  uint32_t local = sim::add_type(vob_of(vob), it->second.mtype,
+                                 sim::types().name_of(global, global_dbid),
+                                 sim::types().facts(global, global_dbid));
+  link_global_type(vob, local, global_vob, global_dbid);
+  return local;
 }
 
 uint32_t predefined_type(const tbs_uuid_s& vob, int mtype, const std::string& name) {

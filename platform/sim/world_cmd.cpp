@@ -4,8 +4,10 @@
 #include "world_cmd.h"
 
 #include "imsg.h"
+#include "vob_elem.h"
 #include "world_view.h"
 #include "world_vob.h"
+#include "world_vob_elem.h"
 
 namespace sim {
 
@@ -25,13 +27,36 @@ std::string bare(const std::string& path) {
   return out;
 }
 
+// The last component of a bare path.
+std::string leaf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
 }  // namespace
 
 bool resolve_object(const std::string& name, ResolvedObject* out) {
+  // A single name (no separator, no "." or "..") that is no object's leaf
+  // denotes none wherever the process stands: refused before the view
+  // lookup, which reads the file system.
+  VobWorld& w = vobs();
+  if (name.find('/') == std::string::npos && name != "." && name != ".." && !name.empty()) {
+    bool candidate = false;
+    for (auto& v : w.vobs)
+      for (const auto& o : v.objects)
+        if (!v.deleted && leaf(bare(o.second.pathname)) == name) candidate = true;
+    if (!candidate) return false;
+  }
+
   ViewPlace place = views().place(name);
   std::string want = bare(place.view ? place.rest : name);
   if (want.empty()) return false;
-  VobWorld& w = vobs();
+  if (name.find(VOB_VER_EXT_MARKER) != std::string::npos) {
+    SimVob* v = nullptr;
+    uint32_t dbid = 0;
+    if (!resolve_pathname(name, v, dbid)) return false;
+    out->vob = w.handle(*v);
+    out->dbid = dbid;
+    out->mtype = v->objects[dbid].mtype;
+    return true;
+  }
   for (auto& v : w.vobs) {
     if (v.deleted) continue;
     for (const auto& o : v.objects) {

@@ -17,44 +17,6 @@ const ServerState* ViewServerWorld::find(const std::string& tag) const {
   return it == m_servers.end() ? nullptr : &it->second;
 }
 
-view_server_handle* ViewServerWorld::open_server(const std::string& tag) {
-  auto* h = new view_server_handle{tag};
-  m_handles.insert(h);
-  return h;
-}
-
-bool ViewServerWorld::live_server(const view_server_handle* h, const char* call) const {
-  if (m_handles.count(h)) return true;
-  if (h) sim_probe::misuse(std::string(call) + ": a view server handle that is not live");
-  return false;
-}
-
-bool ViewServerWorld::close_server(view_server_handle* h) {
-  if (!live_server(h, "view_free_handle")) return false;
-  m_handles.erase(h);
-  delete h;
-  return true;
-}
-
-ws_handle_s* ViewServerWorld::open_ws(const std::string& tag, const std::string& root) {
-  auto* h = new ws_handle_s{tag, root};
-  m_ws.insert(h);
-  return h;
-}
-
-bool ViewServerWorld::live_ws(const ws_handle_s* h, const char* call) const {
-  if (m_ws.count(h)) return true;
-  if (h) sim_probe::misuse(std::string(call) + ": a snapshot handle that is not live");
-  return false;
-}
-
-bool ViewServerWorld::close_ws(ws_handle_s* h) {
-  if (!live_ws(h, "ws_free_handle")) return false;
-  m_ws.erase(h);
-  delete h;
-  return true;
-}
-
 char** ViewServerWorld::make_scopes(const std::vector<std::string>& paths) {
   char** scopes = new char*[paths.size() + 1];
   for (size_t i = 0; i < paths.size(); ++i) {

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <map>
+#include <utility>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "sim_probe.h"
 #include "view.h"
 #include "ws.h"
 
@@ -22,6 +24,35 @@ struct ws_handle_s {
 };
 
 namespace sim {
+
+// Handles of one kind handed out and not yet freed. A handle the set does
+// not hold is flagged as a misuse when it is used (what names the kind).
+template <class T>
+class LiveHandles {
+ public:
+  explicit LiveHandles(const char* what) : m_what(what) {}
+  T* open(T value) {
+    T* h = new T(std::move(value));
+    m_live.insert(h);
+    return h;
+  }
+  bool live(const T* h, const char* call) const {
+    if (m_live.count(h)) return true;
+    if (h) sim_probe::misuse(std::string(call) + ": " + m_what + " that is not live");
+    return false;
+  }
+  bool close(T* h, const char* call) {
+    if (!live(h, call)) return false;
+    m_live.erase(h);
+    delete h;
+    return true;
+  }
+  long size() const { return long(m_live.size()); }
+
+ private:
+  const char* m_what;
+  std::set<const T*> m_live;
+};
 
 struct ServerState {
   std::string spec;
@@ -37,20 +68,24 @@ class ViewServerWorld {
   ServerState& server(const std::string& tag) { return m_servers[tag]; }
   const ServerState* find(const std::string& tag) const;
 
-  view_server_handle* open_server(const std::string& tag);
+  view_server_handle* open_server(const std::string& tag) { return m_handles.open({tag}); }
   // False (and a misuse flagged) for a handle that is not live.
-  bool live_server(const view_server_handle* h, const char* call) const;
-  bool close_server(view_server_handle* h);
+  bool live_server(const view_server_handle* h, const char* call) const {
+    return m_handles.live(h, call);
+  }
+  bool close_server(view_server_handle* h) { return m_handles.close(h, "view_free_handle"); }
 
-  ws_handle_s* open_ws(const std::string& tag, const std::string& root);
-  bool live_ws(const ws_handle_s* h, const char* call) const;
-  bool close_ws(ws_handle_s* h);
+  ws_handle_s* open_ws(const std::string& tag, const std::string& root) {
+    return m_ws.open({tag, root});
+  }
+  bool live_ws(const ws_handle_s* h, const char* call) const { return m_ws.live(h, call); }
+  bool close_ws(ws_handle_s* h) { return m_ws.close(h, "ws_free_handle"); }
 
   char** make_scopes(const std::vector<std::string>& paths);
   bool free_scopes(char** scopes, int count);
 
-  long live_servers() const { return long(m_handles.size()); }
-  long live_ws_handles() const { return long(m_ws.size()); }
+  long live_servers() const { return m_handles.size(); }
+  long live_ws_handles() const { return m_ws.size(); }
   long live_scopes() const { return long(m_scopes.size()); }
 
   // Forgets the servers' state; live handles stay live until freed.
@@ -58,8 +93,8 @@ class ViewServerWorld {
 
  private:
   std::map<std::string, ServerState> m_servers;
-  std::set<const view_server_handle*> m_handles;
-  std::set<const ws_handle_s*> m_ws;
+  LiveHandles<view_server_handle> m_handles{"a view server handle"};
+  LiveHandles<ws_handle_s> m_ws{"a snapshot handle"};
   std::map<char**, int> m_scopes;
 };
 

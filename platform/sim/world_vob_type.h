@@ -47,6 +47,11 @@ class TypeWorld {
 
   // The type that add_type made with that meta-type and name; 0 when none.
   uint32_t find(const SimVob& vob, vob_mtype_t mtype, const std::string& name) const;
+  // The name add_type gave the type; empty for any other.
+  std::string name_of(const SimVob& vob, uint32_t dbid) const {
+    auto it = m_names.find(Key(vob.token, dbid));
+    return it == m_names.end() ? std::string() : it->second.second;
+  }
   void named(const SimVob& vob, uint32_t dbid, vob_mtype_t mtype, const std::string& name) {
     m_names[Key(vob.token, dbid)] = std::make_pair(mtype, name);
   }

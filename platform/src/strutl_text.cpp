@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "sim_probe.h"
 #include "stg.h"
 #include "strutl.h"
 
@@ -95,6 +96,12 @@ int strutl_write(const char *text, const char *path, int flags, int mode) {
 }
 
 char *strutl_read(int area, const char *path, int flags, int, int) {
+  sim_probe::record("strutl_read", {sim_probe::arg(path), sim_probe::arg(flags)});
+  // A planned failure gives its code as the error number when it is one.
+  if (int code = sim_probe::fault("strutl_read")) {
+    errno = code > 0 && code < 4096 ? code : EIO;
+    return nullptr;
+  }
   if (!path || area == 0) return nullptr;
   int oflags = O_RDONLY | O_CLOEXEC;
   // Non-blocking open keeps a planted FIFO from hanging the reader.

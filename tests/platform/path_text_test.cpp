@@ -52,7 +52,8 @@ TEST(TbsStripVerExt, TakesOutTheMarkers) {
     const char* in;
     const char* out;
   } cases[] = {{"tag", "tag"},    {"tag@@", "tag"},       {"a@@/main/3", "a/main/3"},
-               {"@@@", "@"},      {"a@b", "a@b"},         {"", ""}};
+               {"@@@", "@"},      {"a@b", "a@b"},         {"", ""},
+               {"/v/f.c%%/main/3", "/v/f.c"}, {"f.c%%", "f.c"}, {"a%b", "a%b"}};
   for (const auto& c : cases) {
     std::vector<char> text(c.in, c.in + std::strlen(c.in) + 1);
     tbs_strip_ver_ext_chars(text.data());

@@ -14,11 +14,8 @@ class VELORPO_API RPO_BranchTypeRep
  public:
   static constexpr const char* kTitle = "Branch Type";
 
-  RPO_BranchTypeRep();
-  RPO_BranchTypeRep(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid);
-  RPO_BranchTypeRep(GCL_Status& st, const RPO_ObjSelector& selector);
-  RPO_BranchTypeRep(GCL_Status& st, const RPO_ObjSelector& selector, const RPO_Vob& vob);
-  ~RPO_BranchTypeRep() override;
+  // (), (status, VOB, dbid), (status, selector), (status, selector, VOB).
+  using RPO_TypeFamilyRep::RPO_TypeFamilyRep;
 
   // Sends occurs (read back when unset) and globalness (VOB_GLOBALNESS_AS_IS
   // when unset); the master kind is neither read nor sent.

@@ -15,11 +15,8 @@ class VELORPO_API RPO_ElementTypeRep
  public:
   static constexpr const char* kTitle = "Element Type Rep";
 
-  RPO_ElementTypeRep();
-  RPO_ElementTypeRep(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid);
-  RPO_ElementTypeRep(GCL_Status& st, const RPO_ObjSelector& selector);
-  RPO_ElementTypeRep(GCL_Status& st, const RPO_ObjSelector& selector, const RPO_Vob& vob);
-  ~RPO_ElementTypeRep() override;
+  // (), (status, VOB, dbid), (status, selector), (status, selector, VOB).
+  using RPO_TypeFamilyRep::RPO_TypeFamilyRep;
 
   // The manager's name and the dbid of the type that defines it (this type
   // or a supertype); on failure "" and 0.

@@ -17,11 +17,23 @@ class RPO_EventInfo;
 
 class VELORPO_API RPO_Event {
  public:
-  RPO_Event();
-  RPO_Event(vob_vob_h_t_struct* const& handle, const unsigned int& dbid);
-  RPO_Event(const RPO_Event& other);
-  RPO_Event& operator=(const RPO_Event& other);
-  ~RPO_Event();
+  RPO_Event() : m_handle(nullptr), m_dbid(0), m_info(nullptr) {}
+  RPO_Event(vob_vob_h_t_struct* const& handle, const unsigned int& dbid)
+      : m_handle(handle), m_dbid(dbid), m_info(nullptr) {}
+  // Events are copied in bulk by the lists; the copies of the information
+  // record, the rare case, are out of line.
+  RPO_Event(const RPO_Event& other)
+      : m_handle(other.m_handle), m_dbid(other.m_dbid), m_info(copy_info(other.m_info)) {}
+  RPO_Event& operator=(const RPO_Event& other) {
+    if (this == &other) return *this;
+    m_handle = other.m_handle;
+    m_dbid = other.m_dbid;
+    if (m_info || other.m_info) replace_info(other.m_info);
+    return *this;
+  }
+  ~RPO_Event() {
+    if (m_info) replace_info(nullptr);
+  }
 
   vob_vob_h_t_struct* handle() const { return m_handle; }
   unsigned int dbid() const { return m_dbid; }
@@ -41,6 +53,10 @@ class VELORPO_API RPO_Event {
   enum { NullEvent = 1056 };
 
  private:
+  static RPO_EventInfo* copy_info(const RPO_EventInfo* info);
+  // Drops the record held and takes a copy of info (none for null).
+  void replace_info(const RPO_EventInfo* info) const;
+
   vob_vob_h_t_struct* m_handle;
   uint32_t m_dbid;
   mutable RPO_EventInfo* m_info;  // read on first use

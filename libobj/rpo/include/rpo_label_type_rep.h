@@ -14,11 +14,8 @@ class VELORPO_API RPO_LabelTypeRep
  public:
   static constexpr const char* kTitle = "Label Type";
 
-  RPO_LabelTypeRep();
-  RPO_LabelTypeRep(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid);
-  RPO_LabelTypeRep(GCL_Status& st, const RPO_ObjSelector& selector);
-  RPO_LabelTypeRep(GCL_Status& st, const RPO_ObjSelector& selector, const RPO_Vob& vob);
-  ~RPO_LabelTypeRep() override;
+  // (), (status, VOB, dbid), (status, selector), (status, selector, VOB).
+  using RPO_TypeFamilyRep::RPO_TypeFamilyRep;
 
   // Sends occurs, globalness and master kind: each unset one read back
   // from the type, an unset globalness sent as VOB_GLOBALNESS_AS_IS.

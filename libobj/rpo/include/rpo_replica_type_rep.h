@@ -14,11 +14,8 @@ class VELORPO_API RPO_ReplicaTypeRep
  public:
   static constexpr const char* kTitle = "Replica Type";
 
-  RPO_ReplicaTypeRep();
-  RPO_ReplicaTypeRep(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid);
-  RPO_ReplicaTypeRep(GCL_Status& st, const RPO_ObjSelector& selector);
-  RPO_ReplicaTypeRep(GCL_Status& st, const RPO_ObjSelector& selector, const RPO_Vob& vob);
-  ~RPO_ReplicaTypeRep() override;
+  // (), (status, VOB, dbid), (status, selector), (status, selector, VOB).
+  using RPO_TypeFamilyRep::RPO_TypeFamilyRep;
 
   // The definition read from the VOB, its filters appended to those out
   // holds; out untouched and the status the library's code on failure, the

@@ -38,8 +38,7 @@ class RPO_TypeFamilyRep : public RPO_TypeObjRep {
     return os;
   }
 
- protected:
-  RPO_TypeFamilyRep() {}
+ RPO_TypeFamilyRep() {}
   RPO_TypeFamilyRep(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid)
       : RPO_TypeFamilyRep(st, vob, dbid, std::integral_constant<bool, Checked>()) {}
   RPO_TypeFamilyRep(GCL_Status& st, const RPO_ObjSelector& selector)
@@ -47,8 +46,21 @@ class RPO_TypeFamilyRep : public RPO_TypeObjRep {
   RPO_TypeFamilyRep(GCL_Status& st, const RPO_ObjSelector& selector, const RPO_Vob& vob)
       : RPO_TypeObjRep(st, selector, RPO_MetaType(M), vob) {}
 
+ protected:
   // No lines of its own unless the family has some.
   void insert_own(std::ostream&) const {}
+
+  // A redefinition's value: the record's when set, else the type's current
+  // one from read; false, with the status the read left, when that failed.
+  template <class T, class Read>
+  static bool given_or_read(GCL_Status& st, bool set, const T& given, T& out, Read read) {
+    if (set) {
+      out = given;
+      return true;
+    }
+    read(st, out);
+    return st.is_ok();
+  }
 
  private:
   RPO_TypeFamilyRep(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid, std::true_type)

@@ -7,26 +7,15 @@
 #include "gcl_indent.h"
 #include "rpo_event_info.h"
 
-RPO_Event::RPO_Event() : m_handle(nullptr), m_dbid(0), m_info(nullptr) {}
-
-RPO_Event::RPO_Event(vob_vob_h_t_struct* const& handle, const unsigned int& dbid)
-    : m_handle(handle), m_dbid(dbid), m_info(nullptr) {}
-
-RPO_Event::RPO_Event(const RPO_Event& other)
-    : m_handle(other.m_handle),
-      m_dbid(other.m_dbid),
-      m_info(other.m_info ? new RPO_EventInfo(*other.m_info) : nullptr) {}
-
-RPO_Event& RPO_Event::operator=(const RPO_Event& other) {
-  if (this == &other) return *this;
-  m_handle = other.m_handle;
-  m_dbid = other.m_dbid;
-  delete m_info;
-  m_info = other.m_info ? new RPO_EventInfo(*other.m_info) : nullptr;
-  return *this;
+RPO_EventInfo* RPO_Event::copy_info(const RPO_EventInfo* info) {
+  return info ? new RPO_EventInfo(*info) : nullptr;
 }
 
-RPO_Event::~RPO_Event() { delete m_info; }
+void RPO_Event::replace_info(const RPO_EventInfo* info) const {
+  RPO_EventInfo* copy = copy_info(info);
+  delete m_info;
+  m_info = copy;
+}
 
 const RPO_EventInfo& RPO_Event::info(GCL_Status& st) const {
   if (is_null()) {

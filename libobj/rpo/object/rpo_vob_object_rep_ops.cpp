@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <iostream>
+#include <cstring>
 #include <memory>
 
 #include "gcl_imsg_redirect.h"
@@ -39,13 +40,29 @@ void RPO_VobObjectRep::events(GCL_Status& st, RPO_EventList& out, int limit, boo
   const int batch = limit < 0 || limit > kEventBatch ? kEventBatch : limit;
   RPO_VobCursor cursor(m_vob);
   uint32_t ids[kEventBatch];
-  while (out.Length() < want) {
+  // The dbids are gathered first and the list filled once at its final
+  // size: growing it by its chunk would copy a long history over and over.
+  std::unique_ptr<uint32_t[]> found;
+  unsigned size = 0, room = 0;
+  while (size < want) {
     int count = 0;
     st.set(vob_obj_next_evenths(m_vob.handle(), m_dbid, flag ? 1 : 0, cursor.handle(), batch,
                                 ids, &count));
     if (!st.is_ok() || cursor.is_null()) break;
-    for (int i = 0; i < count && i < kEventBatch; ++i) out.Append(RPO_Event(m_vob.handle(), ids[i]));
+    if (count > kEventBatch) count = kEventBatch;
+    if (count <= 0) continue;
+    if (size + unsigned(count) > room) {
+      room = room ? 2 * room : 4 * kEventBatch;
+      std::unique_ptr<uint32_t[]> larger(new uint32_t[room]);
+      if (size) std::memcpy(larger.get(), found.get(), size * sizeof(uint32_t));
+      found = std::move(larger);
+    }
+    std::memcpy(found.get() + size, ids, unsigned(count) * sizeof(uint32_t));
+    size += unsigned(count);
   }
+  if (size == 0) return;
+  out.Preallocate(size);
+  for (unsigned i = 0; i < size; ++i) out.Append(RPO_Event(m_vob.handle(), found[i]));
 }
 
 void RPO_VobObjectRep::event(GCL_Status& st, vob_evkind_t kind, RPO_Event& out) const {
@@ -120,25 +137,33 @@ void RPO_VobObjectRep::unlock(GCL_Status& st, const GCL_String& comment) {
   st.set(vob_obj_unlock(m_vob.handle(), m_dbid, or_null(context), info.info()));
 }
 
-void RPO_VobObjectRep::owner(GCL_Status& st, GCL_OSUser& out) const {
+namespace {
+// The object's file status (owner and group SIDs); the code into st on failure.
+bool read_fstat(GCL_Status& st, vob_vob_h_t_struct* h, uint32_t dbid, vob_fstat_s& out) {
   GCL_ImsgRedirect redirect(st);
+  int rc = vob_obj_get_fstat_db(h, dbid, 0, &out);
+  if (rc != 0) st.set(rc);
+  return rc == 0;
+}
+
+// One protection call that changes owner and group only.
+void protect_ids(GCL_Status& st, vob_vob_h_t_struct* h, uint32_t dbid, const credutl_sid_s& owner,
+                 const credutl_sid_s& group, const GCL_String& context, const RPO_EventInfo& info) {
+  st.set(vob_obj_protect_sid(h, dbid, 0, 0, 0, &owner, &group, -1, -1, context.c_str(), info.info()));
+}
+}  // namespace
+
+void RPO_VobObjectRep::owner(GCL_Status& st, GCL_OSUser& out) const {
   vob_fstat_s fstat;
-  int rc = vob_obj_get_fstat_db(m_vob.handle(), m_dbid, 0, &fstat);
-  if (rc != 0) {
-    st.set(rc);
-    return;
-  }
+  if (!read_fstat(st, m_vob.handle(), m_dbid, fstat)) return;
+  GCL_ImsgRedirect redirect(st);
   out = GCL_OSUser(st, fstat.owner);
 }
 
 void RPO_VobObjectRep::group(GCL_Status& st, GCL_OSGroup& out) const {
-  GCL_ImsgRedirect redirect(st);
   vob_fstat_s fstat;
-  int rc = vob_obj_get_fstat_db(m_vob.handle(), m_dbid, 0, &fstat);
-  if (rc != 0) {
-    st.set(rc);
-    return;
-  }
+  if (!read_fstat(st, m_vob.handle(), m_dbid, fstat)) return;
+  GCL_ImsgRedirect redirect(st);
   out = GCL_OSGroup(st, fstat.group);
 }
 
@@ -147,10 +172,7 @@ void RPO_VobObjectRep::set_owner(GCL_Status& st, const GCL_OSUser& owner,
   GCL_ImsgRedirect redirect(st);
   RPO_EventInfo info(comment);
   credutl_sid_s sid = owner.sid(st);
-  if (!st.is_ok()) return;
-  GCL_String context = view_context();
-  st.set(vob_obj_protect_sid(m_vob.handle(), m_dbid, 0, 0, 0, &sid, &CREDUTL_SID_DONTCARE, -1, -1,
-                             context.c_str(), info.info()));
+  if (st.is_ok()) protect_ids(st, m_vob.handle(), m_dbid, sid, CREDUTL_SID_DONTCARE, view_context(), info);
 }
 
 void RPO_VobObjectRep::set_group(GCL_Status& st, const GCL_OSGroup& group,
@@ -158,10 +180,7 @@ void RPO_VobObjectRep::set_group(GCL_Status& st, const GCL_OSGroup& group,
   GCL_ImsgRedirect redirect(st);
   RPO_EventInfo info(comment);
   credutl_sid_s sid = group.sid(st);
-  if (!st.is_ok()) return;
-  GCL_String context = view_context();
-  st.set(vob_obj_protect_sid(m_vob.handle(), m_dbid, 0, 0, 0, &CREDUTL_SID_DONTCARE, &sid, -1, -1,
-                             context.c_str(), info.info()));
+  if (st.is_ok()) protect_ids(st, m_vob.handle(), m_dbid, CREDUTL_SID_DONTCARE, sid, view_context(), info);
 }
 
 void RPO_VobObjectRep::comments(GCL_Status& st, GCL_String& out) const {

@@ -8,19 +8,6 @@ template class RPO_TypeFamilyRep<RPO_BranchTypeRep, RPO_BranchTypeUpdate, 14, tr
 
 RPO_BranchTypeRep* RPO_BranchTypeRep::m_null_instance = nullptr;
 
-RPO_BranchTypeRep::RPO_BranchTypeRep() {}
-
-RPO_BranchTypeRep::RPO_BranchTypeRep(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid)
-    : RPO_TypeFamilyRep(st, vob, dbid) {}
-
-RPO_BranchTypeRep::RPO_BranchTypeRep(GCL_Status& st, const RPO_ObjSelector& selector)
-    : RPO_TypeFamilyRep(st, selector) {}
-
-RPO_BranchTypeRep::RPO_BranchTypeRep(GCL_Status& st, const RPO_ObjSelector& selector, const RPO_Vob& vob)
-    : RPO_TypeFamilyRep(st, selector, vob) {}
-
-RPO_BranchTypeRep::~RPO_BranchTypeRep() {}
-
 void RPO_BranchTypeRep::redefine(GCL_Status& st, const RPO_BranchTypeUpdate& record,
                                  const GCL_String& comment) {
   if (!record.Redefined()) {
@@ -29,11 +16,10 @@ void RPO_BranchTypeRep::redefine(GCL_Status& st, const RPO_BranchTypeUpdate& rec
   }
   GCL_ImsgRedirect redirect(st);
   const uint32_t mask = record.m_type_change_mask;
-  vob_occurs_t occ = record.m_occurs;
-  if (!(mask & RPO_TypeObjUpdate::OccursSet)) {
-    occurs(st, occ);
-    if (!st.is_ok()) return;
-  }
+  vob_occurs_t occ = 0;
+  if (!given_or_read(st, mask & RPO_TypeObjUpdate::OccursSet, record.m_occurs, occ,
+                     [this](GCL_Status& s, vob_occurs_t& v) { occurs(s, v); }))
+    return;
   const vob_globalness_t glob =
       (mask & RPO_TypeObjUpdate::GlobalnessSet) ? record.m_globalness : VOB_GLOBALNESS_AS_IS;
   RPO_EventInfo event(comment);

@@ -11,19 +11,6 @@ template class RPO_TypeFamilyRep<RPO_ElementTypeRep, RPO_ElementTypeUpdate, 13, 
 
 RPO_ElementTypeRep* RPO_ElementTypeRep::m_null_instance = nullptr;
 
-RPO_ElementTypeRep::RPO_ElementTypeRep() {}
-
-RPO_ElementTypeRep::RPO_ElementTypeRep(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid)
-    : RPO_TypeFamilyRep(st, vob, dbid) {}
-
-RPO_ElementTypeRep::RPO_ElementTypeRep(GCL_Status& st, const RPO_ObjSelector& selector)
-    : RPO_TypeFamilyRep(st, selector) {}
-
-RPO_ElementTypeRep::RPO_ElementTypeRep(GCL_Status& st, const RPO_ObjSelector& selector, const RPO_Vob& vob)
-    : RPO_TypeFamilyRep(st, selector, vob) {}
-
-RPO_ElementTypeRep::~RPO_ElementTypeRep() {}
-
 void RPO_ElementTypeRep::type_manager(GCL_Status& st, GCL_String& name,
                                       unsigned int& defining) const {
   GCL_ImsgRedirect redirect(st);
@@ -118,16 +105,13 @@ void RPO_ElementTypeRep::redefine(GCL_Status& st, const RPO_ElementTypeUpdate& r
     if (!st.is_ok()) return;
     send_manager = !inherited;
   }
-  bool pt = record.m_ptime;
-  if (!(own & RPO_ElementTypeUpdate::PtimeSet)) {
-    ptime(st, pt);
-    if (!st.is_ok()) return;
-  }
-  vob_mergetype_s merge = record.m_mergetype;
-  if (!(own & RPO_ElementTypeUpdate::MergeTypeSet)) {
-    mergetype(st, merge);
-    if (!st.is_ok()) return;
-  }
+  bool pt = false;
+  vob_mergetype_s merge{0};
+  if (!given_or_read(st, own & RPO_ElementTypeUpdate::PtimeSet, record.m_ptime, pt,
+                     [this](GCL_Status& s, bool& v) { ptime(s, v); }) ||
+      !given_or_read(st, own & RPO_ElementTypeUpdate::MergeTypeSet, record.m_mergetype, merge,
+                     [this](GCL_Status& s, vob_mergetype_s& v) { mergetype(s, v); }))
+    return;
   RPO_EventInfo event(comment);
   const GCL_String context = view_context();
   st.set(vob_eltype_redefine(vob().handle(), dbid(), send_manager ? manager.c_str() : nullptr,

@@ -8,19 +8,6 @@ template class RPO_TypeFamilyRep<RPO_LabelTypeRep, RPO_LabelTypeUpdate, 20, true
 
 RPO_LabelTypeRep* RPO_LabelTypeRep::m_null_instance = nullptr;
 
-RPO_LabelTypeRep::RPO_LabelTypeRep() {}
-
-RPO_LabelTypeRep::RPO_LabelTypeRep(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid)
-    : RPO_TypeFamilyRep(st, vob, dbid) {}
-
-RPO_LabelTypeRep::RPO_LabelTypeRep(GCL_Status& st, const RPO_ObjSelector& selector)
-    : RPO_TypeFamilyRep(st, selector) {}
-
-RPO_LabelTypeRep::RPO_LabelTypeRep(GCL_Status& st, const RPO_ObjSelector& selector, const RPO_Vob& vob)
-    : RPO_TypeFamilyRep(st, selector, vob) {}
-
-RPO_LabelTypeRep::~RPO_LabelTypeRep() {}
-
 void RPO_LabelTypeRep::redefine(GCL_Status& st, const RPO_LabelTypeUpdate& record,
                                 const GCL_String& comment) {
   if (!record.Redefined()) {
@@ -29,16 +16,13 @@ void RPO_LabelTypeRep::redefine(GCL_Status& st, const RPO_LabelTypeUpdate& recor
   }
   GCL_ImsgRedirect redirect(st);
   const uint32_t mask = record.m_type_change_mask;
-  vob_master_kind_t kind = record.m_master_kind;
-  if (!(mask & RPO_TypeObjUpdate::MasterKindSet)) {
-    master_kind(st, kind);
-    if (!st.is_ok()) return;
-  }
-  vob_occurs_t occ = record.m_occurs;
-  if (!(mask & RPO_TypeObjUpdate::OccursSet)) {
-    occurs(st, occ);
-    if (!st.is_ok()) return;
-  }
+  vob_master_kind_t kind = 0;
+  vob_occurs_t occ = 0;
+  if (!given_or_read(st, mask & RPO_TypeObjUpdate::MasterKindSet, record.m_master_kind, kind,
+                     [this](GCL_Status& s, vob_master_kind_t& v) { master_kind(s, v); }) ||
+      !given_or_read(st, mask & RPO_TypeObjUpdate::OccursSet, record.m_occurs, occ,
+                     [this](GCL_Status& s, vob_occurs_t& v) { occurs(s, v); }))
+    return;
   const vob_globalness_t glob =
       (mask & RPO_TypeObjUpdate::GlobalnessSet) ? record.m_globalness : VOB_GLOBALNESS_AS_IS;
   RPO_EventInfo event(comment);

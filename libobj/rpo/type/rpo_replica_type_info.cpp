@@ -12,6 +12,7 @@ RPO_ReplicaTypeInfo::RPO_ReplicaTypeInfo(const RPO_ReplicaTypeInfo& other)
 RPO_ReplicaTypeInfo::~RPO_ReplicaTypeInfo() {}
 
 RPO_ReplicaTypeInfo& RPO_ReplicaTypeInfo::operator=(const RPO_ReplicaTypeInfo& other) {
+  if (this == &other) return *this;
   SetGatewayDbid(other.m_gateway_dbid);
   SetFilters(other.m_filters);
   return *this;

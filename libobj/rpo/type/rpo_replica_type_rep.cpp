@@ -8,19 +8,6 @@ template class RPO_TypeFamilyRep<RPO_ReplicaTypeRep, RPO_ReplicaTypeUpdate, 18, 
 
 RPO_ReplicaTypeRep* RPO_ReplicaTypeRep::m_null_instance = nullptr;
 
-RPO_ReplicaTypeRep::RPO_ReplicaTypeRep() {}
-
-RPO_ReplicaTypeRep::RPO_ReplicaTypeRep(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid)
-    : RPO_TypeFamilyRep(st, vob, dbid) {}
-
-RPO_ReplicaTypeRep::RPO_ReplicaTypeRep(GCL_Status& st, const RPO_ObjSelector& selector)
-    : RPO_TypeFamilyRep(st, selector) {}
-
-RPO_ReplicaTypeRep::RPO_ReplicaTypeRep(GCL_Status& st, const RPO_ObjSelector& selector, const RPO_Vob& vob)
-    : RPO_TypeFamilyRep(st, selector, vob) {}
-
-RPO_ReplicaTypeRep::~RPO_ReplicaTypeRep() {}
-
 void RPO_ReplicaTypeRep::info(GCL_Status& st, RPO_ReplicaTypeInfo& out) const {
   GCL_ImsgRedirect redirect(st);
   vob_rptype_info_s record{0, 0, nullptr};

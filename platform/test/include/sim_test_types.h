@@ -39,6 +39,10 @@ SIM_TEST_API uint32_t add_type(const tbs_uuid_s& vob, int mtype, const std::stri
 // The stored values of a type of the VOB; set_type_facts replaces them.
 SIM_TEST_API TypeFacts type_facts(const tbs_uuid_s& vob, uint32_t dbid);
 SIM_TEST_API void set_type_facts(const tbs_uuid_s& vob, uint32_t dbid, const TypeFacts& facts);
+// A local copy in `vob` of a type of `global_vob`: the same meta-type, name
+// and values, linked to it (its lock is the global type's).
+SIM_TEST_API uint32_t add_local_type_copy(const tbs_uuid_s& vob, const tbs_uuid_s& global_vob,
+                                          uint32_t global_dbid);
 // The dbid of a type the VOB made for itself ("file", "directory" of
 // meta-type 13, "main" of 14); 0 for any other.
 SIM_TEST_API uint32_t predefined_type(const tbs_uuid_s& vob, int mtype, const std::string& name);

@@ -1,4 +1,4 @@
-// Fuzzes name resolution against a small world (sim_view_world.h): the
+// Fuzzes name resolution against a small world (sim_test_view_world.h): the
 // first byte picks where the name starts (nowhere, the view root, inside
 // the dynamic view's VOB, the snapshot root), the rest is appended. out is
 // null exactly when the status is 1002, and no handle, entry or cursor is
@@ -7,13 +7,17 @@
 #include <cstdint>
 #include <string>
 
-#include "../sim_view_world.h"
 #include "rpo_name_resolver.h"
+#include "sim_test_view_world.h"
 
-using fuzz_world::check;
+namespace {
+void check(bool ok) {
+  if (!ok) __builtin_trap();
+}
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz_world::SimViewWorld& w = fuzz_world::world();
+  sim_test::SimViewWorld& w = sim_test::view_world();
   if (size == 0 || size > 2200) return 0;
   const std::string prefixes[] = {"", w.root, w.root + "/dev/vobs_src/", w.snapshot};
   std::string name = prefixes[data[0] % 4];

@@ -7,16 +7,18 @@
 #include <cstring>
 #include <string>
 
-#include "../sim_view_world.h"
 #include "rpo_view.h"
+#include "sim_test_view_world.h"
 #include "sim_test_view_server.h"
-
-using fuzz_world::check;
 
 namespace {
 
+void check(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
 RPO_View* make_view() {
-  fuzz_world::world();
+  sim_test::view_world();
   GCL_Status st;
   RPO_ViewTag tag(st, GCL_String("dev"));
   return new RPO_View(st, tag);

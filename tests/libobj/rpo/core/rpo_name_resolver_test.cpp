@@ -114,7 +114,21 @@ TEST_F(NameResolver, EachMetaTypeRowMakesItsClass) {
     EXPECT_EQ(body->dbid(), dbid);
     // The body knows the selector the name was parsed into.
     GCL_Status st;
-    EXPECT_TRUE(body->cached_selector() == RPO_ObjSelector(st, GCL_String(in_dev(leaf).c_str())));
+    EXPECT_TRUE(body->selector() == RPO_ObjSelector(st, GCL_String(in_dev(leaf).c_str())));
+  }
+}
+
+TEST_F(NameResolver, ARelativeNameFromTheWorkingDirectory) {
+  add_object(1, "file");
+  std::string dir = view_dir("dev") + "/vobs_src";
+  ASSERT_EQ(mkdir(view_dir("dev").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+  ASSERT_EQ(chdir(dir.c_str()), 0);
+  for (const char* name : {"file", "./file", "../vobs_src/file"}) {
+    SCOPED_TRACE(name);
+    auto r = resolve(name);
+    ASSERT_NE(r->out, nullptr);
+    EXPECT_EQ(*r->body_type(), typeid(RPO_VobObjectRep));
   }
 }
 

@@ -1,8 +1,10 @@
-// RpoObjectTest: the base of the object tests. The event records' shared
-// storage area lives for the process once made, so it is made before the
-// live counts are taken. ObjectWorldTest adds one open VOB with a tag in
+// RpoObjectTest: the base of the object tests. The lock records' shared
+// information area lives for the process once made, so it is made before
+// the live counts are taken. ObjectWorldTest adds one open VOB with a tag in
 // the default region, mounted, and a few objects in it.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
@@ -10,6 +12,7 @@
 #include "libobj/rpo/rpo_test.h"
 #include "rpo_event_info.h"
 #include "rpo_info_stg.h"
+#include "rpo_obj_selector.h"
 #include "rpo_vob.h"
 #include "sim_test_objects.h"
 #include "sim_test_registry.h"
@@ -18,8 +21,6 @@
 class RpoObjectTest : public RpoTest {
  protected:
   void SetUp() override {
-    RPO_EventInfo::reference_stg_area();
-    RPO_EventInfo::dereference_stg_area();
     { RPO_InfoStg<vob_lock_info_s> holder{RPO_Vob()}; }
     RpoTest::SetUp();
   }
@@ -45,6 +46,13 @@ class ObjectWorldTest : public RpoObjectTest {
     return sim_test::add_named_object(ids_.replica, mtype, name);
   }
   uint32_t add_plain(int mtype) { return sim_test::add_vob_object(ids_.replica, mtype); }
+  // A selector parsed from its text, which must parse.
+  RPO_ObjSelector sel(const std::string& text) {
+    GCL_Status st;
+    RPO_ObjSelector s(st, GCL_String(text.c_str()));
+    EXPECT_TRUE(st.is_ok()) << text << ": " << st.error_message().c_str();
+    return s;
+  }
 
   sim_test::VobIds ids_;
   std::optional<RPO_Vob> vob_;

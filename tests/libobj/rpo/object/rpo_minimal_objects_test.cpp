@@ -89,18 +89,19 @@ TEST_F(MinimalObjects, AnUnreadableMetaTypeAndUncheckedClasses) {
   GCL_Status st;
   sim_test::fail("vob_obj_get_mtype");
   RPO_Element element(st, vob_, any);
-  EXPECT_EQ(st.value(), 1072);
+  EXPECT_EQ(st.value(), sim_test::kPlannedFailure) << "the read's code stays";
   EXPECT_EQ(printed(_rpo_rpo_msg_table, RPO_MSG_NO_ELEMENT_MTYPE), 1);
   sim_test::fail("vob_obj_get_mtype");
+  st.set_ok();
   RPO_Version version(st, vob_, any);
   EXPECT_EQ(printed(_rpo_rpo_msg_table, RPO_MSG_NO_VERSION_MTYPE), 1);
 
+  st.set_ok();
   long reads = sim_test::calls("vob_obj_get_mtype");
   RPO_NamedObj named(st, vob_, any, false);
   RPO_AttributeType attype(st, vob_, any);
   RPO_HyperlinkType hltype(st, vob_, any);
   RPO_DerivedObject derived(st, vob_, any);
-  RPO_Branch branch(st, vob_, any);
   RPO_Hyperlink hlink(st, vob_, any, nullptr);
   EXPECT_TRUE(st.is_ok());
   EXPECT_EQ(sim_test::calls("vob_obj_get_mtype"), reads) << "nothing checked";
@@ -130,7 +131,9 @@ TEST_F(MinimalObjects, EventInformationSharesOneArea) {
     EXPECT_NE(first.info()->user, nullptr);
   }
   EXPECT_EQ(RPO_EventInfo::m_stg_area_ref_cnt, 0);
-  EXPECT_EQ(RPO_EventInfo::m_stg_area, STG_AREA_NONE) << "freed with its last user";
+  // Emptied with its last user, kept for the next one.
+  EXPECT_NE(RPO_EventInfo::m_stg_area, STG_AREA_NONE);
+  EXPECT_EQ(sim_test::live_blocks(RPO_EventInfo::m_stg_area), 0u);
 }
 
 TEST(MinimalLock, SettersAndCopies) {

@@ -18,12 +18,6 @@ namespace {
 
 class RpoNamedObj : public ObjectWorldTest {
  protected:
-  RPO_ObjSelector sel(const std::string& text) {
-    GCL_Status st;
-    RPO_ObjSelector s(st, GCL_String(text.c_str()));
-    EXPECT_TRUE(st.is_ok()) << text << ": " << st.error_message().c_str();
-    return s;
-  }
   // The general rows printed since the last reset, in order.
   std::vector<int> general_rows() {
     std::vector<int> out;

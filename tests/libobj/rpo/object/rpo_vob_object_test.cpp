@@ -18,6 +18,7 @@
 #include "rpo_event_list.h"
 #include "rpo_lock.h"
 #include "rpo_msg_tables.h"
+#include "rpo_named_obj.h"
 #include "rpo_named_obj_update.h"
 #include "rpo_view_tag.h"
 #include "rpo_vob_object.h"
@@ -26,12 +27,6 @@ namespace {
 
 class RpoVobObject : public ObjectWorldTest {
  protected:
-  RPO_ObjSelector sel(const std::string& text) {
-    GCL_Status st;
-    RPO_ObjSelector s(st, GCL_String(text.c_str()));
-    EXPECT_TRUE(st.is_ok()) << text << ": " << st.error_message().c_str();
-    return s;
-  }
   std::string dbid_sel(uint32_t dbid) { return "dbid:" + std::to_string(dbid) + "@vob:/vobs/proj"; }
   bool printed_general(int position) {
     for (const auto& row : sim_test::printed())
@@ -432,9 +427,173 @@ TEST_F(RpoVobObject, PrintOut) {
   EXPECT_NE(os.str().find("Creation Event:"), std::string::npos);
   EXPECT_NE(os.str().find("DBID: " + std::to_string(d) + "\n"), std::string::npos);
   EXPECT_NE(os.str().find("OID:  " + std::string(o.oid().str().c_str())), std::string::npos);
+  RPO_VobObject bare(st, vob(), add_plain(19));  // no creation event
+  std::ostringstream none;
+  testing::internal::CaptureStderr();
+  none << bare;
+  testing::internal::GetCapturedStderr();
+  EXPECT_NE(none.str().find("Could not get creation event.\n"), std::string::npos);
   testing::internal::CaptureStdout();
   o.dump(true);
   EXPECT_NE(testing::internal::GetCapturedStdout().find(std::to_string(d)), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+class RpoVobObjectFaults : public ObjectWorldTest {};
+
+TEST_F(RpoVobObjectFaults, EventInfoFallsBackToTheVobLessCall) {
+  sim_test::fail("vob_event_info_get_curr");
+  RPO_EventInfo info(GCL_String("why"), vob());
+  EXPECT_EQ(sim_test::calls("vob_event_info_get_curr"), 2);
+  EXPECT_EQ(sim_test::last_args("vob_event_info_get_curr")[0], "(null)");
+  EXPECT_STRNE(info.user().c_str(), "");
+  EXPECT_STREQ(info.comment().c_str(), "why");
+  sim_test::fail("vob_event_info_get_curr", 1, sim_test::kPlannedFailure, "", 2);
+  RPO_EventInfo empty(GCL_String("still"), vob());  // never fails
+  EXPECT_STREQ(empty.user().c_str(), "");
+  EXPECT_STREQ(empty.comment().c_str(), "still");
+}
+
+// The calls of binding, naming and flags failing first or later: their code
+// passed on, or the fallback their operation names.
+TEST_F(RpoVobObjectFaults, IdentityAndNamingFailures) {
+  uint32_t d = add_named(20, "REL1");
+  std::string text = "dbid:" + std::to_string(d) + "@vob:/vobs/proj";
+  struct Row {
+    const char* call;
+    long nth;
+    std::function<int()> run;  // the status value
+  } rows[] = {
+      {"vob_obj_exists", 1,
+       [&] {
+         GCL_Status st;
+         RPO_VobObjectRep rep;
+         rep.init(st, sel(text));
+         EXPECT_TRUE(rep.is_null());
+         return st.value();
+       }},
+      {"vob_obj_oid_to_dbid", 1,
+       [&] {
+         GCL_Status st;
+         RPO_VobObject named(st, vob(), d);
+         RPO_ObjSelector by_oid(st, named.oid().str(),
+                                RPO_ObjSelector::Kind(VOB_OBJSEL_KIND_OID).string(),
+                                GCL_String("vob:/vobs/proj"));
+         RPO_VobObjectRep rep;
+         rep.init(st, by_oid);
+         EXPECT_TRUE(rep.is_null());
+         return st.value();
+       }},
+      {"vob_resolve_general", 1,
+       [&] {
+         GCL_Status st;
+         RPO_VobObject o(st, sel(text));
+         EXPECT_TRUE(o.is_null());
+         return st.value();
+       }},
+      {"vob_obj_resolve", 1,
+       [&] {
+         GCL_Status st;
+         RPO_NamedObj o(st, vob(), RPO_MetaType(20), GCL_String("REL1"));
+         EXPECT_TRUE(o.is_null());
+         return st.value();
+       }},
+      {"vob_obj_get_name", 1,
+       [&] {
+         GCL_Status st;
+         RPO_NamedObj o(st, vob(), d, false);
+         GCL_String name("kept");
+         o.name(st, name);
+         EXPECT_STREQ(name.c_str(), "");
+         return st.value();
+       }},
+      {"vob_obj_set_name", 1,
+       [&] {
+         GCL_Status st;
+         RPO_NamedObj o(st, vob(), d, false);
+         o.set_name(st, "REL2", "c");
+         return st.value();
+       }},
+      {"vob_obj_protect_sid", 1,
+       [&] {
+         GCL_Status st;
+         RPO_VobObject o(st, vob(), d);
+         o.set_group(st, GCL_OSGroup(), "c");  // an empty group has no SID
+         int first = st.value();
+         EXPECT_NE(first, 0);
+         credutl_sid_s u{};
+         sysutl_uid_to_usid(0, &u);
+         o.set_owner(st, GCL_OSUser(st, u), "c");
+         return st.value();
+       }},
+      {"vob_type_find_gtype", 1,
+       [&] {
+         GCL_Status st;
+         RPO_VobObject o(st, vob(), d);
+         RPO_Lock lock;
+         o.lock_info(st, lock);
+         return st.value();
+       }},
+      {"vob_obj_find_eventh", 2,
+       [&] {
+         GCL_Status st;
+         RPO_VobObject o(st, vob(), d);
+         RPO_Lock lock;
+         o.lock_info(st, lock);
+         return st.value();
+       }},
+      {"vob_obj_has_hlink", 1,
+       [&] {
+         GCL_Status st;
+         RPO_VobObject o(st, vob(), d);
+         EXPECT_FALSE(o.is_guarded(st));
+         return st.value();
+       }},
+      {"vob_ob_get_wk_obj", 1,
+       [&] {
+         GCL_Status st;
+         RPO_VobObject o(st, vob(), d);
+         EXPECT_FALSE(o.is_guarded(st));
+         return st.value();
+       }},
+  };
+  // A lock without a lock event of its own: the global type has it.
+  sim_test::VobIds admin = sim_test::add_vob(sim_test::VobSpec{"/vobs/admin"});
+  uint32_t global = sim_test::add_named_object(admin.replica, 20, "REL1");
+  sim_test::set_object_lock(admin.replica, global, true);
+  sim_test::link_global_type(replica(), d, admin.replica, global);
+  sim_test::set_object_flags(replica(), d, sim_test::ObjectFlags{false, false, true});
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.call);
+    sim_test::clear_faults();
+    sim_test::fail(r.call, r.nth);
+    EXPECT_EQ(r.run(), sim_test::kPlannedFailure);
+    EXPECT_EQ(sim_test::live("vob.cursors"), 0);
+  }
+  EXPECT_EQ(sim_test::object_facts(replica(), d).name, "REL1");
+}
+
+TEST_F(RpoVobObjectFaults, FallbacksThatSwallowFailures) {
+  uint32_t d = add_named(20, "REL1");
+  GCL_Status st;
+  // The name falls back to the dbid selector.
+  sim_test::fail("vob_obj_get_name");
+  RPO_NamedObj named(st, vob(), d, false);
+  std::string fallback = named.name().c_str();
+  EXPECT_NE(fallback.find(std::to_string(d)), std::string::npos);
+  // The selector falls back to the dbid form.
+  sim_test::fail("vob_obj_get_selector");
+  RPO_ObjSelector out;
+  named.selector(st, RPO_ViewTag(), out);
+  EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_FALSE(out.is_null());
+  // A failed dump is not looked at.
+  sim_test::fail("vob_obj_dump");
+  named.dump(false);
+  EXPECT_EQ(sim_test::calls("vob_obj_dump"), 1);
 }
 
 }  // namespace

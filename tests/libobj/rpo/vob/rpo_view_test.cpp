@@ -13,6 +13,7 @@
 
 #include "gcl_msg_tables.h"
 #include "rpo_view_list.h"
+#include "strutl.h"
 #include "tbs.h"
 #include "view.h"
 #include "view_server_test_support.h"
@@ -134,6 +135,22 @@ TEST_F(View, ConfigSpecTheServerCannotDeliver) {
   EXPECT_NE(printed_text(_rpo_view_rpo_msg_table, RPO_VIEW_MSG_NO_CSPEC).find("\"v\""),
             std::string::npos);
   EXPECT_TRUE(contains(st.error_message(), "Unable to retrieve config spec"));
+}
+
+TEST_F(View, ConfigSpecFileThatCannotBeRead) {
+  add_view("v");
+  RPO_View v = view("v");
+  sim_test::fail("strutl_read", 1, EACCES);
+  GCL_Status st;
+  GCL_String text("kept");
+  v.config_spec(st, text);
+  EXPECT_EQ(st.value(), tbs_errno2status(EACCES));
+  EXPECT_EQ(str(text), "kept");
+  std::string row = printed_text(_rpo_view_rpo_msg_table, RPO_VIEW_MSG_CSPEC_READ_FAILED);
+  EXPECT_NE(row.find("for view \"v\""), std::string::npos) << row;
+  EXPECT_NE(row.find(sim_test::tmp_dir() + "/"), std::string::npos) << row;
+  // Read without following links: never through a name swapped for one.
+  EXPECT_EQ(sim_test::last_args("strutl_read")[1], std::to_string(STRUTL_READ_OWN_REGULAR));
 }
 
 TEST_F(View, NoTemporaryFileForTheSpecification) {
@@ -418,7 +435,7 @@ TEST_F(View, FaultAtEveryOutsideCallLeavesNothingBehind) {
       "view_inval_view",        "fileutl_tmpfile_ext",   "fileutl_tmpfile_ext_binary",
       "ws_get_handle_by_viewh", "ws_get_scopes",         "ws_free_scopes",
       "ws_load_scopes",         "ws_free_handle",        "view_frz_get_freeze_state",
-      "view_free_handle"};
+      "view_free_handle",       "strutl_read"};
   for (size_t i = 0; i < sizeof functions / sizeof functions[0]; ++i) {
     const char* function = functions[i];
     SCOPED_TRACE(function);

@@ -73,7 +73,7 @@ TEST_F(VobObjects, PrintingAnUnreadableTarget) {
   std::ostringstream out;
   out << *link.body();
   std::string text = out.str();
-  EXPECT_NE(text.find("File System Object"), std::string::npos) << text;
+  EXPECT_NE(text.find("Pathname: "), std::string::npos) << text;
   size_t error = text.find("ERROR: Failed to get target.\n");
   ASSERT_NE(error, std::string::npos) << text;
   EXPECT_NE(text.find("link text lost", error), std::string::npos) << text;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gcl_credentials.h"
+#include "rpo_event_info.h"
 #include "rpo_info_stg.h"
 #include "rpo_vob.h"
 #include "rpo_vob_observer.h"
@@ -23,6 +24,9 @@ class Fixture : public vob_view_test::Fixture {
   void SetUp() override {
     RPO_InfoStgArea::reference();
     RPO_InfoStgArea::unreference();
+    // The event records' area, too, lives for the process once made.
+    RPO_EventInfo::reference_stg_area();
+    RPO_EventInfo::dereference_stg_area();
     vob_view_test::Fixture::SetUp();
   }
   void TearDown() override {

@@ -1,7 +1,8 @@
-// A small simulated world for the fuzz targets of views and names: a
-// dynamic view "dev" and a snapshot view "ws" in region "home", a VOB
-// "vobs_src" with one object of each of a few meta-types, a private view
-// root and temporary-file base, all removed when the run ends.
+// sim_test, a small world for fuzz targets and benchmarks of views and
+// names (header only): a dynamic view "dev" and a snapshot view "ws" in
+// region "home", a VOB "vobs_src" with one object "vobs_src/m<N>" of each of
+// a few meta-types N, and a private view root and temporary-file base, all
+// removed when the process ends.
 #pragma once
 
 #include <stdlib.h>
@@ -9,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "sim_test.h"
@@ -17,17 +19,15 @@
 #include "sim_test_views.h"
 #include "sim_test_vobs.h"
 
-namespace fuzz_world {
-
-inline void check(bool ok) {
-  if (!ok) __builtin_trap();
-}
+namespace sim_test {
 
 struct SimViewWorld {
   std::string base, root, snapshot;
+  tbs_uuid_s vob{};
+  std::map<int, uint32_t> objects;  // meta-type -> dbid
 
   SimViewWorld() {
-    char templ[] = "/tmp/velo-fuzz-XXXXXX";
+    char templ[] = "/tmp/velo-world-XXXXXX";
     base = mkdtemp(templ);
     root = base + "/view";
     snapshot = base + "/ws";
@@ -47,25 +47,25 @@ struct SimViewWorld {
     ws.snapshot = true;
     ws.snapshot_root = snapshot;
     sim_test::add_view(ws);
-    sim_test::VobSpec vob;
-    vob.tag = "vobs_src";
-    tbs_uuid_s replica = sim_test::add_vob(vob).replica;
+    sim_test::VobSpec spec;
+    spec.tag = "vobs_src";
+    vob = sim_test::add_vob(spec).replica;
     for (int mtype : {1, 2, 3, 7, 9, 10, 11, 12, 13, 19, 20, 22, 25, 26, 44})
-      sim_test::add_vob_object(replica, mtype, "vobs_src/m" + std::to_string(mtype));
+      objects[mtype] = sim_test::add_vob_object(vob, mtype, "vobs_src/m" + std::to_string(mtype));
   }
 };
 
 // The one world of the run, made on first use; its directories go at exit.
-inline SimViewWorld& world() {
+inline SimViewWorld& view_world() {
   static SimViewWorld* w = [] {
     auto* made = new SimViewWorld;
     std::atexit([] {
       std::error_code ignored;
-      std::filesystem::remove_all(world().base, ignored);
+      std::filesystem::remove_all(view_world().base, ignored);
     });
     return made;
   }();
   return *w;
 }
 
-}  // namespace fuzz_world
+}  // namespace sim_test

@@ -1,0 +1,104 @@
+// File-system objects: the family's meta-type checks, pathnames with and
+// without the version extension, and the file mode.
+#include <gtest/gtest.h>
+
+#include "fs_object_test_support.h"
+#include "rpo_file_sys_obj.h"
+#include "rpo_named_obj.h"
+#include "sim_test_objects.h"
+
+namespace {
+
+using namespace fs_test;
+
+class FileSysObj : public ElementFixture {};
+
+TEST_F(FileSysObj, CheckedConstructorKeepsTheBodyAndGives1055) {
+  uint32_t label = sim_test::add_named_object(ids_.replica, 20, "REL1");
+  GCL_Status st;
+  RPO_FileSysObj refused(st, vob_, label, true);
+  EXPECT_EQ(st.value(), 1055);
+  EXPECT_EQ(refused.dbid(), label) << "still bound";
+  EXPECT_EQ(printed_rows_of(_rpo_rpo_msg_table), 0) << "nothing printed";
+
+  st.set(7);
+  long reads = sim_test::calls("vob_obj_get_mtype");
+  RPO_FileSysObj unchecked(st, vob_, label, false);
+  EXPECT_EQ(st.value(), 7) << "no check, status untouched";
+  EXPECT_EQ(sim_test::calls("vob_obj_get_mtype"), reads);
+
+  st.set_ok();
+  RPO_FileSysObj element(st, vob_, element_, true);
+  EXPECT_TRUE(st.is_ok());
+}
+
+TEST_F(FileSysObj, SelectorOfATypeGives1072AndANullBody) {
+  uint32_t label = sim_test::add_named_object(ids_.replica, 20, "REL1");
+  GCL_Status st;
+  RPO_FileSysObj refused(st, selector("dbid:" + std::to_string(label) + "@vob:/vobs/a"));
+  EXPECT_EQ(st.value(), 1072);
+  EXPECT_EQ(printed(_rpo_rpo_msg_table, RPO_MSG_NOT_AN_FSOBJ_MTYPE), 1);
+  EXPECT_TRUE(refused.body()->is_null());
+
+  RPO_FileSysObj by_path(st, selector(in_view("/vobs/a/f.c")));
+  EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(by_path.dbid(), version(2)) << "a plain path names the selected version";
+}
+
+TEST_F(FileSysObj, PathnameStripsTheExtensionExtendedKeepsIt) {
+  GCL_Status st;
+  RPO_FileSysObj ver(st, vob_, version(1), true);
+  RPO_VobPathname path;
+  ver.pathname(st, view(), path);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(str(path.path()), in_view("/vobs/a/f.c"));
+  EXPECT_EQ(sim_test::last_args("vob_obj_to_pname_flags").at(3), "768");
+  GCL_String extended;
+  ver.extended_pathname(st, view(), extended);
+  EXPECT_EQ(str(extended), in_view("/vobs/a/f.c%%/main/1"));
+  EXPECT_EQ(sim_test::last_args("vob_obj_to_pname_flags").at(3), "770");
+
+  sim_test::fail("vob_obj_to_pname_flags");
+  extended = S("old");
+  ver.extended_pathname(st, view(), extended);
+  EXPECT_EQ(st.value(), sim_test::kPlannedFailure);
+  EXPECT_EQ(str(extended), "") << "emptied after a failed call";
+}
+
+TEST_F(FileSysObj, FileModeAndItsChange) {
+  GCL_Status st;
+  RPO_FileSysObj element(st, vob_, element_, true);
+  element.set_file_mode(st, 0600, S("tighter"));
+  EXPECT_TRUE(st.is_ok());
+  EXPECT_EQ(sim_test::object_mode(ids_.replica, element_) & 0777, 0600u);
+  EXPECT_EQ(sim_test::last_args("vob_obj_protect").at(7), std::to_string(0xFFF));
+  unsigned mode = 0;
+  element.file_mode(st, mode);
+  EXPECT_TRUE(st.is_ok());
+  EXPECT_EQ(mode & 0777, 0600u);
+
+  st.set(42);
+  element.set_file_mode(st, 0644, S("again"));
+  EXPECT_EQ(st.value(), 42) << "success leaves the earlier failure";
+  sim_test::fail("vob_obj_protect");
+  element.set_file_mode(st, 0644, S("refused"));
+  EXPECT_EQ(st.value(), sim_test::kPlannedFailure);
+  sim_test::fail("vob_obj_get_fstat_db");
+  mode = 1;
+  element.file_mode(st, mode);
+  EXPECT_EQ(st.value(), sim_test::kPlannedFailure);
+  EXPECT_EQ(mode, 1u) << "untouched on failure";
+}
+
+TEST_F(FileSysObj, ConversionTakesOnlyFileSystemBodies) {
+  uint32_t named = sim_test::add_named_object(ids_.replica, 12, "thing");
+  GCL_Status st;
+  RPO_NamedObj other(st, vob_, named, true);
+  RPO_FileSysObj none{RPO_VobObject(other)};
+  EXPECT_EQ(none._xxx_body(), nullptr);
+  RPO_FileSysObj element(st, vob_, element_, true);
+  RPO_FileSysObj same{RPO_VobObject(element)};
+  EXPECT_EQ(same._xxx_body(), element._xxx_body());
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+// One suite over the label, branch, element and replica families: the
+// (VOB, dbid) constructor on another kind's object, a database-id selector
+// naming another kind's object, a lookup by the family's selector, and the
+// precedence of update's two failures.
+#include <gtest/gtest.h>
+
+#include "rpo_branch_type.h"
+#include "rpo_element_type.h"
+#include "rpo_label_type.h"
+#include "rpo_replica_type.h"
+#include "type_test_support.h"
+
+namespace {
+
+template <class T>
+struct Family;
+template <>
+struct Family<RPO_LabelType> {
+  static constexpr int mtype = 20;
+  static constexpr const char* kind = "lbtype";
+  static constexpr const char* redefine = "vob_lbtype_redefine";
+  static sim_test::TypeFacts facts() { return sim_test::TypeFacts(); }
+  static void change(RPO_LabelTypeUpdate& r) { r.SetOccurs(2); }
+};
+template <>
+struct Family<RPO_BranchType> {
+  static constexpr int mtype = 14;
+  static constexpr const char* kind = "brtype";
+  static constexpr const char* redefine = "vob_brtype_redefine";
+  static sim_test::TypeFacts facts() { return sim_test::TypeFacts(); }
+  static void change(RPO_BranchTypeUpdate& r) { r.SetOccurs(2); }
+};
+template <>
+struct Family<RPO_ElementType> {
+  static constexpr int mtype = 13;
+  static constexpr const char* kind = "eltype";
+  static constexpr const char* redefine = "vob_eltype_redefine";
+  static sim_test::TypeFacts facts() {
+    sim_test::TypeFacts f;
+    f.manager = "mgr";
+    return f;
+  }
+  static void change(RPO_ElementTypeUpdate& r) {
+    r.SetSupertype(0);
+    r.SetPtime(true);
+  }
+};
+template <>
+struct Family<RPO_ReplicaType> {
+  static constexpr int mtype = 18;
+  static constexpr const char* kind = "rplctype";
+  static constexpr const char* redefine = "vob_rptype_redefine";
+  static sim_test::TypeFacts facts() { return sim_test::TypeFacts(); }
+  static void change(RPO_ReplicaTypeUpdate& r) { r.SetGatewayDbid(7); }
+};
+
+template <class T>
+class RpoTypeFamily : public TypeWorldTest {
+ protected:
+  using Rep = typename std::remove_pointer<decltype(std::declval<T>().body())>::type;
+  using Record = typename Rep::UpdateRecord;
+  // A type object of another family.
+  uint32_t other_kind() { return add_type(Family<T>::mtype == 20 ? 14 : 20, "OTHER"); }
+};
+
+typedef ::testing::Types<RPO_LabelType, RPO_BranchType, RPO_ElementType, RPO_ReplicaType>
+    Families;
+TYPED_TEST_SUITE(RpoTypeFamily, Families);
+
+TYPED_TEST(RpoTypeFamily, DbidConstructorChecksTheMetaType) {
+  using F = Family<TypeParam>;
+  GCL_Status st;
+  uint32_t mine = this->add_type(F::mtype, "MINE");
+  TypeParam ok(st, this->vob(), mine);
+  EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+
+  uint32_t other = this->other_kind();
+  TypeParam wrong(st, this->vob(), other);
+  EXPECT_EQ(st.value(), 1072);
+  EXPECT_STREQ(st.error_message().c_str(), "");
+  EXPECT_EQ(wrong.dbid(), other) << "still bound";
+  EXPECT_EQ(this->vob(), wrong.vob());
+
+  sim_test::fail("vob_obj_get_mtype", 1, 3210);
+  TypeParam unread(st, this->vob(), mine);
+  EXPECT_EQ(st.value(), 3210);
+  EXPECT_EQ(unread.dbid(), mine);
+
+  TypeParam null_handle;
+  EXPECT_TRUE(null_handle.body()->is_null());
+  EXPECT_EQ(null_handle.body(), TypeParam().body()) << "one null body per family";
+}
+
+TYPED_TEST(RpoTypeFamily, SelectorsOfTheFamilyAndOfDatabaseIds) {
+  using F = Family<TypeParam>;
+  GCL_Status st;
+  uint32_t mine = this->add_type(F::mtype, "MINE");
+  TypeParam by_name(st, this->selector(std::string(F::kind) + ":MINE@vob:/vobs/proj"));
+  EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(by_name.dbid(), mine);
+  TypeParam by_dbid(st, this->selector(this->dbid_selector(mine)));
+  EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(by_dbid.dbid(), mine);
+  TypeParam in_vob(st, this->selector(std::string(F::kind) + ":MINE"), this->vob());
+  EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(in_vob.dbid(), mine);
+
+  uint32_t other = this->other_kind();
+  int rows = this->general_rows(RPO_MSG_SELECTOR_MTYPE_MISMATCH);
+  TypeParam wrong(st, this->selector(this->dbid_selector(other)));
+  EXPECT_EQ(st.value(), 1055);
+  EXPECT_EQ(this->general_rows(RPO_MSG_SELECTOR_MTYPE_MISMATCH), rows + 1);
+  EXPECT_EQ(wrong.dbid(), other) << "bound to what it found";
+}
+
+TYPED_TEST(RpoTypeFamily, UpdateReportsTheBaseFailureFirst) {
+  using F = Family<TypeParam>;
+  GCL_Status st;
+  uint32_t mine = this->add_type(F::mtype, "MINE", F::facts());
+  TypeParam t(st, this->vob(), mine);
+  typename TestFixture::Record record;
+  F::change(record);
+  record.SetComments("new comment");
+  ASSERT_TRUE(record.Redefined());
+
+  t.update(st, record, "why");
+  EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(sim_test::calls(F::redefine), 1);
+
+  sim_test::fail(F::redefine, 1, 3211);
+  t.update(st, record, "why");
+  EXPECT_EQ(st.value(), 3211) << "the redefinition's failure when the rest worked";
+
+  sim_test::fail(F::redefine, 1, 3211);
+  sim_test::fail("vob_event_change_comment", 1, 3212);
+  t.update(st, record, "why");
+  EXPECT_EQ(st.value(), 3212) << "the base update's failure wins";
+
+  // A record of another family carries nothing of this family's own.
+  RPO_VobObjectUpdate plain;
+  long before = sim_test::calls(F::redefine);
+  t.update(st, plain, "why");
+  EXPECT_TRUE(st.is_ok());
+  EXPECT_EQ(sim_test::calls(F::redefine), before);
+}
+
+}  // namespace
