@@ -59,6 +59,20 @@ TEST_F(ElementFactoryFailureTest, ANullViewTagIsFoundFromThePathname) {
   EXPECT_EQ(sim_test::last_args("cmd_utl_checkout")[6], kView);
 }
 
+TEST_F(ElementFactoryFailureTest, AViewLookupAnsweringUnreachableGoesOn) {
+  check_out_root();
+  sim_test::fail("vob_utl_get_view_from_path", 1, 1067);
+  RPO_ElementFactory factory;
+  Outcome run;
+  factory.create(run.st, RPO_ViewTag(), GCL_Pathname(GCL_String(at("u").c_str())), GCL_String(), run.elem,
+                 run.vob, nullptr, nullptr);
+  // The creation goes on without a view, as far as a call needs one.
+  EXPECT_EQ(sim_test::calls("vob_resolve_nsdir"), 1);
+  EXPECT_EQ(sim_test::calls("vob_elem_create_cat_pname"), 1);
+  EXPECT_NE(run.elem, 0u);
+  EXPECT_EQ(run.st.value(), VOB_E_UNKNOWN_VIEW);
+}
+
 TEST_F(ElementFactoryFailureTest, AQuitRightAfterCreationLeavesTheElementAndNoOuts) {
   check_out_root();
   // Count the quit asks of a whole run, then quit at the one after creation.

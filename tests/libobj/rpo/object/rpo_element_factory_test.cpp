@@ -169,6 +169,8 @@ TEST_F(ElementFactoryTest, ADirectoryComesBackWholeAndAnEntryThatCannotMoveStays
   ASSERT_TRUE(run.st.is_ok()) << run.st.error_message().c_str();
   EXPECT_EQ(velo_test::TempDir::read(at("e/free")), "f");
   EXPECT_EQ(velo_test::TempDir::read(at("e.mkelem/stuck")), "s");
+  EXPECT_TRUE(printed(RPO_ELFACTORY_MSG_DIR_ENTRY_NOT_RESTORED));
+  EXPECT_FALSE(printed(RPO_ELFACTORY_MSG_TEMP_DIR_NOT_DELETED));
   EXPECT_EQ(names(vob_root_), (std::vector<std::string>{"d", "e", "e.mkelem"}));
 }
 
