@@ -3,6 +3,8 @@
 // data back after it was set aside.
 #include <sys/stat.h>
 
+#include <cstring>
+
 #include "fileutl.h"
 #include "rpo_element_factory.h"
 #include "rpo_element_factory_print.h"
@@ -221,12 +223,12 @@ void RPO_ElementFactory::restore_view_private_data(GCL_Status& st) {
     fileutl_dirent_t entry;
     fileutl_dirent_t* result = nullptr;
     while (fileutl_readdir_r(dir, 0, &entry, &result) == 0 && result) {
-      GCL_String name(entry.name);
-      if (rpo_ef_same(name, GCL_String(".")) || rpo_ef_same(name, GCL_String(".."))) continue;
+      if (std::strcmp(entry.name, ".") == 0 || std::strcmp(entry.name, "..") == 0) continue;
+      const GCL_Pathname name{GCL_String(entry.name)};
       GCL_Pathname from = m_moved_pathname;
-      from.append_path(GCL_Pathname(name));
+      from.append_path(name);
       GCL_Pathname to = m_pathname;
-      to.append_path(GCL_Pathname(name));
+      to.append_path(name);
       if (fileutl_rename(from.path().c_str(), to.path().c_str()) != 0) {
         rpo_ef_print(IMSG_WARNING, RPO_ELFACTORY_MSG_DIR_ENTRY_NOT_RESTORED, to.path().c_str(),
                      from.path().c_str());
