@@ -46,8 +46,18 @@ VELO_PLATFORM_EXPORT int fileutl_stat(const char *path, int follow, fileutl_stat
 /* Removes the file path (a link itself, never its target). flags is unused.
  * 0 on success or when nothing was there, -1 with errno otherwise. */
 VELO_PLATFORM_EXPORT int fileutl_rm(const char *path, int flags);
+int fileutl_stat(const char *path, int follow, fileutl_stat_t *record);
+/* Removes the file path (a link itself, never its target); with
+ * FILEUTL_RM_EMPTY_DIR in flags also an empty directory (never recursive).
+ * 0 on success or when nothing was there, -1 with errno otherwise. */
+#define FILEUTL_RM_EMPTY_DIR 0x10
+int fileutl_rm(const char *path, int flags);
 /* Renames from to to, replacing to. 0 on success, 1 on failure. */
 int fileutl_rename(const char *from, const char *to);
+/* Moves path aside to path + suffix, or path + suffix + ".N" for the first
+ * N from 1 that is free, never replacing anything; the new name goes to
+ * buffer (size bytes). 0, or tbs_errno2status of the failure. */
+int fileutl_rename_unique(const char *path, const char *suffix, size_t size, char *buffer);
 /* Fresh temporary files: <dir>/<prefix>XXXXXX.<ext> made exclusively with
  * mode 0600 (mkstemp), its name left in buffer (size bytes), returned open
  * for reading and writing; null with errno on failure (ENAMETOOLONG when

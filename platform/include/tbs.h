@@ -121,10 +121,21 @@ typedef struct tbs_fstat_db_s {
   int64_t ctime;
   uint64_t ino;
   uint64_t dev;
+  uint32_t flags; /* TBS_FSTAT_SNAPSHOT when the path lies in a snapshot view */
 } tbs_fstat_db_s;
-/* lstat of path (flags 0) into *st; 0, or non-zero with *error set to
- * tbs_errno2status(errno) and *st untouched. */
+#define TBS_FSTAT_SNAPSHOT 2u
+/* The file status of path into *st: flags 1 examines the path itself (a
+ * final link is not followed), flags 0 follows links. 0, or non-zero with
+ * *error set to tbs_errno2status(errno) and *st untouched. */
 int tbs_get_fstat_db(const char *path, int flags, tbs_fstat_db_s *st, int *error);
+
+/* The file-type names of path, most specific first, as a static
+ * null-terminated list the caller does not free: the first rule of the
+ * table (sim_test::set_file_types) whose suffix ends the path, else
+ * "text_file" or "binary_file" by the file's head, then "file"; a directory
+ * gives {"directory"}. kind and flags are unused. 0, or non-zero when the
+ * path cannot be examined (*names untouched). */
+int tbs_file_type(const char *path, int kind, int flags, const char *const **names);
 
 #pragma GCC visibility pop
 

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "fileutl.h"
+#include "sim_probe.h"
 
 struct fileutl_dir_t {
   DIR *dir;
@@ -18,6 +19,15 @@ extern "C" {
 fileutl_dir_t *fileutl_opendir(const char *path) {
   if (!path) {
     errno = EINVAL;
+    return nullptr;
+  }
+  sim_probe::record("fileutl_opendir", {sim_probe::arg(path)});
+  if (int code = sim_probe::fault("fileutl_opendir")) {
+    errno = code;
+    return nullptr;
+  }
+  if (int err = sim_probe::path_fault("fileutl_opendir", path)) {
+    errno = err;
     return nullptr;
   }
   DIR *d = ::opendir(path);

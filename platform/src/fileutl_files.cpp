@@ -1,5 +1,7 @@
 // fileutl_ calls of the stand-in on single files: examining, removing and
 // renaming.
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +13,29 @@
 #include <vector>
 
 #include "fileutl.h"
+#include "sim_probe.h"
+#include "tbs.h"
+
+namespace {
+
+// How many numbered names fileutl_rename_unique tries before it gives up.
+constexpr unsigned kRenameUniqueTries = 10000;
+
+// A planned failure of function on any of its paths: errno set, true.
+bool planned(const char *function, std::initializer_list<const char *> paths) {
+  if (int code = sim_probe::fault(function)) {
+    errno = code;
+    return true;
+  }
+  for (const char *p : paths)
+    if (int err = sim_probe::path_fault(function, p)) {
+      errno = err;
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -19,6 +44,8 @@ int fileutl_stat(const char *path, int follow, fileutl_stat_t *record) {
     errno = EINVAL;
     return -1;
   }
+  sim_probe::record("fileutl_stat", {sim_probe::arg(path), sim_probe::arg(follow)});
+  if (planned("fileutl_stat", {path})) return -1;
   struct stat st;
   if ((follow ? ::stat(path, &st) : ::lstat(path, &st)) != 0) return -1;
   record->mode = st.st_mode;
@@ -29,18 +56,52 @@ int fileutl_stat(const char *path, int follow, fileutl_stat_t *record) {
   return 0;
 }
 
-int fileutl_rm(const char *path, int) {
+int fileutl_rm(const char *path, int flags) {
+  sim_probe::record("fileutl_rm", {sim_probe::arg(path), sim_probe::arg(flags)});
   if (!path) {
     errno = EINVAL;
     return -1;
   }
+  if (planned("fileutl_rm", {path})) return -1;
   if (::unlink(path) == 0 || errno == ENOENT) return 0;
+  // 0x10 also takes an empty directory; rmdir never recurses and removes a
+  // link only through unlink above.
+  if ((flags & FILEUTL_RM_EMPTY_DIR) && (errno == EISDIR || errno == EPERM)) {
+    if (::rmdir(path) == 0) return 0;
+  }
   return -1;
 }
 
 int fileutl_rename(const char *from, const char *to) {
+  sim_probe::record("fileutl_rename", {sim_probe::arg(from), sim_probe::arg(to)});
   if (!from || !to) return 1;
+  if (planned("fileutl_rename", {from, to})) return 1;
   return ::rename(from, to) == 0 ? 0 : 1;
+}
+
+int fileutl_rename_unique(const char *path, const char *suffix, size_t size, char *buffer) {
+  sim_probe::record("fileutl_rename_unique", {sim_probe::arg(path), sim_probe::arg(suffix)});
+  if (!path || !*path || !suffix || !buffer || size == 0) {
+    errno = EINVAL;
+    return tbs_errno2status(EINVAL);
+  }
+  if (planned("fileutl_rename_unique", {path})) return tbs_errno2status(errno);
+  // Never replaces anything: a taken name moves on to the next number.
+  for (unsigned n = 0; n < kRenameUniqueTries; ++n) {
+    std::string target = std::string(path) + suffix;
+    if (n > 0) target += "." + std::to_string(n);
+    if (target.size() + 1 > size) {
+      errno = ENAMETOOLONG;
+      return tbs_errno2status(ENAMETOOLONG);
+    }
+    if (::renameat2(AT_FDCWD, path, AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+      std::memcpy(buffer, target.c_str(), target.size() + 1);
+      return 0;
+    }
+    if (errno != EEXIST) return tbs_errno2status(errno);
+  }
+  errno = EEXIST;
+  return tbs_errno2status(EEXIST);
 }
 
 }  // extern "C"

@@ -7,12 +7,13 @@
 #include "tbs.h"
 
 extern "C" int tbs_get_fstat_db(const char* path, int flags, tbs_fstat_db_s* st, int* error) {
-  (void)flags;
-  sim_probe::record("tbs_get_fstat_db", {sim_probe::arg(path)});
+  sim_probe::record("tbs_get_fstat_db", {sim_probe::arg(path), sim_probe::arg(flags)});
   int code = sim_probe::fault("tbs_get_fstat_db");
   struct stat sb;
   if (!code && (!path || !st)) code = tbs_errno2status(EINVAL);
-  if (!code && lstat(path, &sb) != 0) code = tbs_errno2status(errno);
+  // Flag 1 examines the entry itself, so that a link is seen as the link.
+  if (!code && (flags == 1 ? ::lstat(path, &sb) : ::stat(path, &sb)) != 0)
+    code = tbs_errno2status(errno);
   if (code) {
     if (error) *error = code;
     return code;
@@ -27,6 +28,7 @@ extern "C" int tbs_get_fstat_db(const char* path, int flags, tbs_fstat_db_s* st,
   st->ctime = sb.st_ctime;
   st->ino = sb.st_ino;
   st->dev = sb.st_dev;
+  st->flags = sim_probe::in_snapshot_view(path) ? TBS_FSTAT_SNAPSHOT : 0u;
   if (error) *error = 0;
   return 0;
 }

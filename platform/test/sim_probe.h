@@ -12,6 +12,14 @@ namespace sim_probe {
 // One call of `function` against the fault plan: 0, or the planned code
 // after printing the planned text. Cheap while the plan is empty.
 SIM_TEST_API int fault(const char* function);
+// The errno planned for a call of `function` on path (sim_test::fail_path),
+// or 0. Each of a call's paths is asked in turn.
+SIM_TEST_API int path_fault(const char* function, const char* path);
+
+// Whether a path lies in a snapshot view: libvelosim knows the views and
+// tells libveloplatform through this predicate when it loads.
+SIM_TEST_API void set_snapshot_test(bool (*test)(const char* path));
+SIM_TEST_API bool in_snapshot_view(const char* path);
 
 // Records a call and its arguments (see sim_test::calls).
 SIM_TEST_API void record(const char* function, std::initializer_list<std::string> args);

@@ -25,8 +25,15 @@ struct Recorded {
 // does not grow without bound.
 constexpr size_t kPrintedKeep = 4096;
 
+struct PathRule {
+  sim_test::PathFault fault;
+  long used = 0;
+};
+
 struct Instrumentation {
   std::vector<Rule> faults;
+  std::vector<PathRule> path_faults;
+  bool (*snapshot_test)(const char*) = nullptr;
   std::map<std::string, Recorded> calls;
   std::vector<sim_test::PrintedRow> printed;
   std::vector<sim_test::InternalError> internal_errors;
@@ -36,6 +43,7 @@ struct Instrumentation {
 
   void reset() {
     faults.clear();
+    path_faults.clear();
     calls.clear();
     printed.clear();
     internal_errors.clear();
@@ -85,7 +93,20 @@ void fail(const Fault& fault) {
     }
   rules.push_back(Rule{fault, 0});
 }
-void clear_faults() { state().faults.clear(); }
+void clear_faults() {
+  state().faults.clear();
+  state().path_faults.clear();
+}
+
+void fail_path(const PathFault& fault) {
+  auto& rules = state().path_faults;
+  for (PathRule& r : rules)
+    if (r.fault.function == fault.function && r.fault.suffix == fault.suffix) {
+      r = PathRule{fault, 0};
+      return;
+    }
+  rules.push_back(PathRule{fault, 0});
+}
 
 std::map<std::string, long> live_counts() {
   std::map<std::string, long> out;
@@ -119,6 +140,27 @@ int fault(const char* function) {
     return r.fault.code;
   }
   return 0;
+}
+
+int path_fault(const char* function, const char* path) {
+  Instrumentation& s = state();
+  if (s.path_faults.empty() || !path) return 0;
+  std::string p(path);
+  for (PathRule& r : s.path_faults) {
+    if (!matches(r.fault.function, function)) continue;
+    const std::string& suffix = r.fault.suffix;
+    if (p.size() < suffix.size() || p.compare(p.size() - suffix.size(), suffix.size(), suffix) != 0)
+      continue;
+    if (r.fault.times != sim_test::kForever && r.used >= r.fault.times) continue;
+    ++r.used;
+    return r.fault.err;
+  }
+  return 0;
+}
+
+void set_snapshot_test(bool (*test)(const char*)) { state().snapshot_test = test; }
+bool in_snapshot_view(const char* path) {
+  return path && state().snapshot_test && state().snapshot_test(path);
 }
 
 void record(const char* function, std::initializer_list<std::string> args) {

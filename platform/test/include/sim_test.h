@@ -90,6 +90,18 @@ inline void fail(const std::string& function, long nth = 1, int code = kPlannedF
 }
 SIM_TEST_API void clear_faults();
 
+// From now on, calls of the fileutl_ function `function` (or a prefix
+// ending in '*') on a path ending in suffix fail with errno err, `times`
+// times (kForever: every one). Replaces an earlier rule for the same
+// function and suffix; clear_faults() and reset() drop them.
+struct PathFault {
+  std::string function;
+  std::string suffix;
+  int err = 0;
+  long times = kForever;
+};
+SIM_TEST_API void fail_path(const PathFault& fault);
+
 // ---- live counters ----------------------------------------------------------
 
 // What the stand-ins hold now, by counter name: "stg.areas" (areas made and

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sim_test.h"
@@ -16,5 +17,10 @@ SIM_TEST_API void set_tmp_base(const std::optional<std::string>& path);
 SIM_TEST_API std::string tmp_dir();
 // The names in the private directory now.
 SIM_TEST_API std::vector<std::string> tmp_files();
+
+// tbs_file_type's table: (path suffix, names) rows, the first matching row
+// wins; an empty table (and reset()) leaves only the built-in guesses.
+SIM_TEST_API void set_file_types(
+    const std::vector<std::pair<std::string, std::vector<std::string>>>& table);
 
 }  // namespace sim_test

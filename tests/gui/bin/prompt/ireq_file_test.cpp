@@ -301,11 +301,16 @@ TEST_F(IreqRequest, AResponseThatCannotBeDeletedFails) {
   std::string connection;
   on_sleep = [&](int) {
     connection = current_request()["MsgConnection"];
+    // A directory with an entry: removal takes empty directories only.
     ASSERT_EQ(mkdir(connection.c_str(), 0700), 0);
+    std::FILE *f = std::fopen((connection + "/entry").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
   };
   EXPECT_EQ(send(5), 1);
   EXPECT_EQ(slept, 1);
   EXPECT_EQ(capture.text(), "velo: Error: Unable to delete message file " + connection + "\n");
+  unlink((connection + "/entry").c_str());
   rmdir(connection.c_str());
 }
 

@@ -1,0 +1,146 @@
+// vob_ calls of element creation over the simulated world: directory
+// resolution and lookup, the checkout event of a directory version, and the
+// new element itself.
+#include <string>
+
+#include "imsg.h"
+#include "sim_probe.h"
+#include "vob_mkelem.h"
+#include "vob_obj.h"
+#include "world_view.h"
+#include "world_vob.h"
+#include "world_vob_elem.h"
+#include "world_vob_obj.h"
+#include "world_vob_type.h"
+
+using sim_probe::arg;
+
+namespace {
+
+const void* ptr(const void* p) { return p; }
+
+int fail(const char* call, int code, const char* what) {
+  imsg_print(IMSG_ERROR, "VOB: %s: %s.\n", -1, call, what);
+  return code;
+}
+
+// The pathname of the directory element that a directory version belongs to.
+const sim::SimVobObject* directory_of(sim::SimVob& v, uint32_t ver, const char* call, int* rc) {
+  const sim::SimVobObject* vo = sim::vobs().object(v, ver, call);
+  if (!vo) {
+    *rc = VOB_E_NO_DBID;
+    return nullptr;
+  }
+  const sim::SimVobObject* eo =
+      (vo->mtype == 3 || vo->mtype == 8) ? sim::vobs().object(v, sim::elems().facts(v, ver).element, call) : nullptr;
+  if (!eo || eo->mtype != 2) {
+    *rc = fail(call, VOB_E_MTYPE, "not a directory version");
+    return nullptr;
+  }
+  return eo;
+}
+
+uint32_t element_named(const sim::SimVob& v, const std::string& pathname) {
+  for (const auto& o : v.objects)
+    if ((o.second.mtype == 2 || o.second.mtype == 5) && o.second.pathname == pathname) return o.first;
+  return 0;
+}
+
+bool in_snapshot(const char* path) {
+  const sim::SimView* view = sim::views().place(path).view;
+  return view && view->snapshot;
+}
+
+struct Hooks {
+  Hooks() { sim_probe::set_snapshot_test(&in_snapshot); }
+} g_hooks;
+
+}  // namespace
+
+#define VOB_OR_FAIL(name, h)                     \
+  sim::SimVob* v = sim::vobs().vob((h), (name)); \
+  if (!v) return VOB_E_BAD_HANDLE;
+#define FAULT(name) \
+  if (int code_ = sim_probe::fault(name)) return code_;
+
+extern "C" {
+
+int vob_resolve_nsdir(const char* path, int a, int b, vob_vob_h_t_struct** h, uint32_t* ver) {
+  sim_probe::record("vob_resolve_nsdir", {arg(path), arg(a), arg(b)});
+  FAULT("vob_resolve_nsdir");
+  if (!path || !h || !ver) return fail("vob_resolve_nsdir", VOB_E_BAD_ARGUMENT, "a missing argument");
+  sim::ElemWorld::Found f = sim::elems().resolve(path);
+  const sim::SimVobObject* o = f.vob && f.dbid ? sim::vobs().object(*f.vob, f.dbid, "vob_resolve_nsdir") : nullptr;
+  uint32_t selected = o && o->mtype == 2 ? sim::elems().selected(*f.vob, f.dbid, f.view_tag) : 0;
+  if (!selected) return VOB_E_NOT_FOUND;
+  *h = sim::vobs().handle(*f.vob);
+  *ver = selected;
+  return 0;
+}
+
+int vob_nsdir_lookup_obj(vob_vob_h_t_struct* h, uint32_t dirver, const char* leaf, uint32_t* dbid) {
+  sim_probe::record("vob_nsdir_lookup_obj", {arg(ptr(h)), arg(dirver), arg(leaf)});
+  FAULT("vob_nsdir_lookup_obj");
+  VOB_OR_FAIL("vob_nsdir_lookup_obj", h);
+  if (!leaf || !dbid) return fail("vob_nsdir_lookup_obj", VOB_E_BAD_ARGUMENT, "a missing argument");
+  int rc = 0;
+  const sim::SimVobObject* dir = directory_of(*v, dirver, "vob_nsdir_lookup_obj", &rc);
+  if (!dir) return rc;
+  uint32_t found = element_named(*v, dir->pathname + "/" + leaf);
+  if (!found) return VOB_E_NOT_FOUND;
+  *dbid = found;
+  return 0;
+}
+
+int vob_obj_find_event(vob_vob_h_t_struct* h, uint32_t dbid, vob_evkind_t kind, int32_t area,
+                       vob_event_info_s* info) {
+  sim_probe::record("vob_obj_find_event", {arg(ptr(h)), arg(dbid), arg(kind), arg(area)});
+  FAULT("vob_obj_find_event");
+  VOB_OR_FAIL("vob_obj_find_event", h);
+  if (!info) return fail("vob_obj_find_event", VOB_E_BAD_ARGUMENT, "a missing argument");
+  const sim::SimVobObject* o = sim::vobs().object(*v, dbid, "vob_obj_find_event");
+  if (!o) return VOB_E_NO_DBID;
+  for (auto it = o->events.rbegin(); it != o->events.rend(); ++it) {
+    if (it->first != kind) continue;
+    return vob_event_get_info(h, it->second, area, info);
+  }
+  return VOB_E_NOT_FOUND;
+}
+
+int vob_elem_create_cat_pname(vob_vob_h_t_struct* h, uint32_t dirver, const char* dir,
+                              const char* leaf, uint32_t eltype, const char* eltype_name, int zero,
+                              int mode, const char* view_tag, const vob_event_info_s* ev,
+                              int master, uint32_t* elem) {
+  sim_probe::record("vob_elem_create_cat_pname",
+                    {arg(ptr(h)), arg(dirver), arg(dir), arg(leaf), arg(eltype), arg(eltype_name),
+                     arg(zero), arg(mode), arg(view_tag), arg(master)});
+  FAULT("vob_elem_create_cat_pname");
+  VOB_OR_FAIL("vob_elem_create_cat_pname", h);
+  if (!leaf || !*leaf || !elem)
+    return fail("vob_elem_create_cat_pname", VOB_E_BAD_ARGUMENT, "a missing argument");
+  const sim::SimVobObject* dv = sim::vobs().object(*v, dirver, "vob_elem_create_cat_pname");
+  if (!dv) return VOB_E_NO_DBID;
+  if (dv->mtype != 3)
+    return fail("vob_elem_create_cat_pname", VOB_E_NOT_CHECKED_OUT, "the directory version is not checked out");
+  int rc = 0;
+  const sim::SimVobObject* d = directory_of(*v, dirver, "vob_elem_create_cat_pname", &rc);
+  if (!d) return rc;
+  const std::string pathname = d->pathname + "/" + leaf;
+  if (element_named(*v, pathname))
+    return fail("vob_elem_create_cat_pname", VOB_E_NAME_TAKEN, "the name exists");
+  const sim::SimVobObject* t = sim::vobs().object(*v, eltype, "vob_elem_create_cat_pname");
+  if (!t || t->mtype != 13) return fail("vob_elem_create_cat_pname", VOB_E_MTYPE, "no such element type");
+  uint32_t directory_type = sim::types().find(*v, 13, "directory");
+  bool directory = eltype == directory_type;
+  for (uint32_t s : sim::types().supertypes(*v, eltype)) directory = directory || s == directory_type;
+  uint32_t made = sim::elems().add_element(*v, pathname, directory, 1);
+  sim::elems().facts(*v, made).eltype = eltype;
+  sim::objects().extra(*v, made).mode = mode == -1 ? (directory ? 0755u : 0644u) : uint32_t(mode) & 07777u;
+  sim::SimVobObject* mo = sim::vobs().object(*v, made, "vob_elem_create_cat_pname");
+  if (ev && ev->comment && !mo->events.empty())
+    if (sim::SimEventRecord* r = sim::objects().event(*v, mo->events.back().second)) r->comment = ev->comment;
+  *elem = made;
+  return 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,275 @@
+// Element creation failures: the rows and statuses of each failing step,
+// the outs left alone, mastering, snapshot views, and every outside call of
+// a run failed in turn.
+#include <set>
+
+#include "libobj/rpo/object/element_factory_test_support.h"
+#include "gcl_imsg_redirect.h"
+#include "rpo_named_obj.h"
+#include "vob_elem.h"
+
+namespace {
+
+using ElementFactoryFailureTest = ElementFactoryTest;
+
+TEST_F(ElementFactoryFailureTest, AnEmptyLeafStopsBeforeAnyVobCall) {
+  for (std::string path : {std::string("/"), std::string()}) {
+    SCOPED_TRACE(path);
+    size_t before = sim_test::printed().size();
+    RecordingFactory factory;
+    Outcome run;
+    run.elem = 5;
+    create(factory, run, path);
+    EXPECT_EQ(run.st.value(), 1052);
+    std::vector<int> got;
+    for (size_t i = before; i < sim_test::printed().size(); ++i) got.push_back(sim_test::printed()[i].position);
+    EXPECT_EQ(got, (std::vector<int>{RPO_ELFACTORY_MSG_CREATE_FAILED, RPO_ELFACTORY_MSG_BAD_FILENAME}));
+    EXPECT_EQ(run.elem, 5u);
+  }
+  EXPECT_EQ(sim_test::calls("vob_resolve_nsdir"), 0);
+}
+
+TEST_F(ElementFactoryFailureTest, AnExistingNameLeavesTheOutsAlone) {
+  check_out_root();
+  RecordingFactory first;
+  Outcome made;
+  create(first, made, at("f"));
+  ASSERT_TRUE(made.st.is_ok()) << made.st.error_message().c_str();
+  size_t before = sim_test::printed().size();
+  RecordingFactory again;
+  Outcome run;
+  run.elem = 9;
+  create(again, run, at("f"));
+  EXPECT_EQ(run.st.value(), 1001);
+  EXPECT_EQ(run.elem, 9u);
+  EXPECT_TRUE(run.vob.handle() == nullptr);
+  std::vector<int> got;
+  for (size_t i = before; i < sim_test::printed().size(); ++i) got.push_back(sim_test::printed()[i].position);
+  EXPECT_EQ(got, (std::vector<int>{RPO_ELFACTORY_MSG_CREATE_FAILED, RPO_ELFACTORY_MSG_ELEMENT_EXISTS}));
+}
+
+TEST_F(ElementFactoryFailureTest, ANullViewTagIsFoundFromThePathname) {
+  check_out_root();
+  RPO_ElementFactory factory;
+  Outcome run;
+  factory.create(run.st, RPO_ViewTag(), GCL_Pathname(GCL_String(at("n").c_str())), GCL_String(), run.elem,
+                 run.vob, nullptr, nullptr);
+  EXPECT_TRUE(run.st.is_ok()) << run.st.error_message().c_str();
+  EXPECT_NE(run.elem, 0u);
+  EXPECT_EQ(sim_test::last_args("cmd_utl_checkout")[6], kView);
+}
+
+TEST_F(ElementFactoryFailureTest, AViewLookupAnsweringUnreachableGoesOn) {
+  check_out_root();
+  sim_test::fail("vob_utl_get_view_from_path", 1, 1067);
+  RPO_ElementFactory factory;
+  Outcome run;
+  factory.create(run.st, RPO_ViewTag(), GCL_Pathname(GCL_String(at("u").c_str())), GCL_String(), run.elem,
+                 run.vob, nullptr, nullptr);
+  // The creation goes on without a view, as far as a call needs one.
+  EXPECT_EQ(sim_test::calls("vob_resolve_nsdir"), 1);
+  EXPECT_EQ(sim_test::calls("vob_elem_create_cat_pname"), 1);
+  EXPECT_NE(run.elem, 0u);
+  EXPECT_EQ(run.st.value(), VOB_E_UNKNOWN_VIEW);
+}
+
+TEST_F(ElementFactoryFailureTest, AQuitRightAfterCreationLeavesTheElementAndNoOuts) {
+  check_out_root();
+  // Count the quit asks of a whole run, then quit at the one after creation.
+  RecordingFactory counting;
+  counting.eltype = "file";
+  Outcome whole;
+  create(counting, whole, at("q0"));
+  ASSERT_TRUE(whole.st.is_ok());
+  long creates = sim_test::calls("vob_elem_create_cat_pname");
+  RecordingFactory factory;
+  factory.eltype = "file";
+  factory.quit_after = 4;  // the resolve, lookup and creation steps ask first
+  Outcome run;
+  create(factory, run, at("q1"));
+  EXPECT_EQ(run.st.value(), 1001);
+  EXPECT_EQ(sim_test::calls("vob_elem_create_cat_pname"), creates + 1);
+  EXPECT_EQ(sim_test::calls("cmd_utl_checkout"), 1);  // only the first run's
+  EXPECT_EQ(run.elem, 0u);
+  EXPECT_TRUE(printed(RPO_ELFACTORY_MSG_CREATION_TERMINATED));
+  RecordingFactory again;
+  Outcome exists;
+  create(again, exists, at("q1"));
+  EXPECT_EQ(exists.st.value(), 1001);
+  EXPECT_TRUE(printed(RPO_ELFACTORY_MSG_ELEMENT_EXISTS));
+}
+
+TEST_F(ElementFactoryFailureTest, NoElementTypeStopsWithWarning31) {
+  check_out_root();
+  write(at("t"), "keep");
+  RecordingFactory factory;
+  factory.eltype = "nonesuch";
+  Outcome run;
+  create(factory, run, at("t"));
+  EXPECT_EQ(run.st.value(), 1001);
+  EXPECT_TRUE(printed(RPO_ELFACTORY_MSG_NO_TYPE_MANAGER));
+  EXPECT_EQ(sim_test::calls("vob_elem_create_cat_pname"), 0);
+  EXPECT_EQ(velo_test::TempDir::read(at("t")), "keep");
+}
+
+TEST_F(ElementFactoryFailureTest, WithoutAFileTypeTheDefaultChoiceGivesNone) {
+  check_out_root();
+  {
+    GCL_Status st;
+    RPO_Vob vob(st, sim_test::vob_handle(ids_.replica));
+    RPO_NamedObj file(st, vob, sim_test::predefined_type(ids_.replica, 13, "file"), true);
+    file.set_name(st, GCL_String("renamed"), GCL_String());
+    ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  }
+  write(at("plain"), "words");
+  RPO_ElementFactory factory;
+  Outcome run;
+  create(factory, run, at("plain"));
+  EXPECT_EQ(run.st.value(), 1001);
+  EXPECT_TRUE(printed(RPO_ELFACTORY_MSG_NO_TYPE_MANAGER));
+  EXPECT_EQ(sim_test::calls("vob_elem_create_cat_pname"), 0);
+  EXPECT_EQ(velo_test::TempDir::read(at("plain")), "words");
+}
+
+TEST_F(ElementFactoryFailureTest, MasteringMarksCreationsAndCheckoutsAndEnds) {
+  std::filesystem::create_directories(at("m"));
+  RecordingFactory factory;
+  factory.parent_mkelem = true;
+  factory.version_checkout = false;
+  Outcome run;
+  create(factory, run, at("m/f"), true);
+  ASSERT_TRUE(run.st.is_ok()) << run.st.error_message().c_str();
+  EXPECT_FALSE(factory.master());
+  // The last checkout of this run is the new parent's.
+  EXPECT_EQ(sim_test::last_args("cmd_utl_checkout")[1], at("m"));
+  EXPECT_EQ(sim_test::last_args("cmd_utl_checkout")[9], "1024");
+  EXPECT_EQ(sim_test::last_args("vob_elem_create_cat_pname")[9], "1");
+  RecordingFactory plain;
+  plain.parent_checkin = true;
+  Outcome next;
+  create(plain, next, at("m/g"), true);
+  ASSERT_TRUE(next.st.is_ok()) << next.st.error_message().c_str();
+  EXPECT_EQ(sim_test::last_args("cmd_utl_checkout")[1], at("m/g"));
+  EXPECT_EQ(sim_test::last_args("cmd_utl_checkout")[9], "1024");
+  EXPECT_EQ(sim_test::last_args("vob_elem_create_cat_pname")[9], "1");
+  RecordingFactory unmarked;
+  Outcome last;
+  create(unmarked, last, at("m/h"));
+  EXPECT_EQ(sim_test::last_args("cmd_utl_checkout")[9], "0");
+  EXPECT_EQ(sim_test::last_args("vob_elem_create_cat_pname")[9], "0");
+}
+
+TEST_F(ElementFactoryFailureTest, InASnapshotViewNothingMoves) {
+  std::string snap = dir_.path() + "/snap";
+  sim_test::ViewSpec spec;
+  spec.tag = "snapview";
+  spec.region = "site";
+  spec.snapshot = true;
+  spec.snapshot_root = snap;
+  sim_test::add_view(spec);
+  std::filesystem::create_directories(snap + "/vobs/proj");
+  sim_test::check_out(ids_.replica, sim_test::main_branch(ids_.replica, root_elem_), "snapview", false);
+  GCL_Status st;
+  RPO_ViewTag tag(st, GCL_String("snapview"));
+  ASSERT_TRUE(st.is_ok());
+  write(snap + "/vobs/proj/s", "snap data");
+  RecordingFactory factory;
+  Outcome run;
+  factory.create(run.st, tag, GCL_Pathname(GCL_String((snap + "/vobs/proj/s").c_str())), GCL_String(), run.elem,
+                 run.vob, nullptr, nullptr);
+  ASSERT_TRUE(run.st.is_ok()) << run.st.error_message().c_str();
+  EXPECT_EQ(sim_test::calls("fileutl_rename_unique"), 0);
+  EXPECT_EQ(sim_test::last_args("vob_elem_create_cat_pname")[7], "-1");
+  EXPECT_EQ(velo_test::TempDir::read(snap + "/vobs/proj/s"), "snap data");
+  EXPECT_EQ(names(snap + "/vobs/proj"), std::vector<std::string>{"s"});
+}
+
+// Each outside call of a run, failed at each of its calls in turn: the
+// status is the call's code or the answer the factory gives for it, and
+// the view-private bytes are in exactly one place that the state names.
+TEST_F(ElementFactoryFailureTest, EveryOutsideCallFailedInTurn) {
+  const std::string payload = "payload";
+  struct Call {
+    const char* name;
+    int answer;  // the status when it fails (0: the run goes on)
+  } calls[] = {
+      {"vob_resolve_nsdir", sim_test::kPlannedFailure},
+      {"vob_ver_is_checked_out", sim_test::kPlannedFailure},
+      {"vob_ver_get_elem", sim_test::kPlannedFailure},
+      {"vob_ver_get_branch", sim_test::kPlannedFailure},
+      {"cmd_utl_checkout", sim_test::kPlannedFailure},
+      {"vob_nsdir_lookup_obj", 0},
+      {"vob_elem_create_cat_pname", sim_test::kPlannedFailure},
+      {"vob_elem_get_main_branch", sim_test::kPlannedFailure},
+      {"vob_branch_get_ver", sim_test::kPlannedFailure},
+      {"vob_utl_checkin", sim_test::kPlannedFailure},
+      {"vob_obj_find_event", 0},
+      {"fileutl_stat", 1001},
+      {"fileutl_rename_unique", -1},  // its own code
+      {"fileutl_rename", 1001},
+      {"fileutl_rm", 0},
+      {"tbs_file_type", 0},
+      {"tbs_get_fstat_db", 0},
+  };
+  int n = 0;
+  for (const Call& call : calls) {
+    for (long nth = 1; nth <= 3; ++nth) {
+      std::string leaf = "e" + std::to_string(n++);
+      SCOPED_TRACE(std::string(call.name) + " #" + std::to_string(nth));
+      write(at(leaf), payload);
+      long before = sim_test::calls(call.name);
+      long creations = sim_test::calls("vob_elem_create_cat_pname");
+      sim_test::fail(call.name, nth);
+      RecordingFactory factory;
+      factory.parent_checkout = true;
+      factory.parent_checkin = true;
+      Outcome run;
+      create(factory, run, at(leaf));
+      bool failed = sim_test::calls(call.name) - before >= nth;
+      if (nth == 1) EXPECT_TRUE(failed) << "the run never made this call";
+      sim_test::clear_faults();
+      if (failed) {
+        if (call.answer == 0) {
+          EXPECT_TRUE(run.st.is_ok()) << run.st.error_message().c_str();
+        } else if (call.answer > 0) {
+          EXPECT_TRUE(run.st.is_ok() || run.st.value() == call.answer) << run.st.value();
+        } else {
+          EXPECT_NE(run.st.value(), 0);
+        }
+      } else {
+        EXPECT_TRUE(run.st.is_ok()) << run.st.error_message().c_str();
+      }
+      // The element exists exactly when its creation call went through,
+      // and the outs name it only then.
+      bool tried = sim_test::calls("vob_elem_create_cat_pname") > creations;
+      bool refused = failed && std::string(call.name) == "vob_elem_create_cat_pname";
+      GCL_Status quiet;
+      GCL_ImsgRedirect capture(quiet);
+      vob_vob_h_t_struct* h = nullptr;
+      uint32_t found = 0;
+      bool made = vob_resolve_elem(at(leaf).c_str(), 0, &h, &found) == 0;
+      EXPECT_EQ(made, tried && !refused);
+      if (run.elem != 0) EXPECT_EQ(run.elem, found);
+      // The bytes lie at the element's path or where the state says.
+      std::string moved = factory.moved().path().c_str();
+      int copies = 0;
+      for (const std::string& name : names(vob_root_)) {
+        if (name.compare(0, leaf.size(), leaf) != 0 || (name.size() > leaf.size() && name[leaf.size()] != '.'))
+          continue;
+        std::string full = at(name);
+        if (velo_test::TempDir::read(full) == payload) ++copies;
+        if (full != at(leaf)) {
+          EXPECT_EQ(full, moved) << "a name left behind";
+        }
+      }
+      EXPECT_EQ(copies, 1);
+      // Leave the root checked in for the next run.
+      uint32_t br = sim_test::main_branch(ids_.replica, root_elem_);
+      vob_utl_uncheckout(sim_test::vob_handle(ids_.replica), "", root_elem_, br, kView, "", "", nullptr, 0,
+                         nullptr);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+}  // namespace
