@@ -16,50 +16,19 @@
 #include "sim_probe.h"
 #include "stg.h"
 #include "vob_attr.h"
+#include "vob_call.h"
 #include "vob_obj.h"
 #include "world_vob_attr.h"
 #include "world_vob_obj.h"
 #include "world_vob_type.h"
 
 using sim_probe::arg;
+using vob_call::bad_argument;
+using vob_call::comment_of;
+using vob_call::hv;
+using vob_call::none;
 
 namespace {
-
-std::string hv(const void* h) { return arg(h); }
-
-int bad_argument(const char* call) {
-  imsg_print(IMSG_ERROR, "VOB: %s: a missing or bad argument.\n", -1, call);
-  return VOB_E_BAD_ARGUMENT;
-}
-
-int none(const char* call, const char* what) {
-  imsg_print(IMSG_ERROR, "VOB: %s: %s.\n", -1, call, what);
-  return 1002;
-}
-
-std::string comment_of(const vob_event_info_s* ev) { return arg(ev ? ev->comment : nullptr); }
-
-#define FAULT(name) \
-  if (int code_ = sim_probe::fault(name)) return code_;
-
-#define VOB_OR_FAIL(name, h)                     \
-  sim::SimVob* v = sim::vobs().vob((h), (name)); \
-  if (!v) return VOB_E_BAD_HANDLE;
-
-// The object, which must be of meta-type mtype (0: any).
-int object_of(sim::SimVob& v, uint32_t dbid, vob_mtype_t mtype, const char* call) {
-  sim::SimVobObject* o = sim::vobs().object(v, dbid, call);
-  if (!o) return VOB_E_NO_DBID;
-  if (mtype && o->mtype != mtype) {
-    imsg_print(IMSG_ERROR, "VOB: %s: object %u is a %s.\n", -1, call, dbid,
-               vob_utl_mtype_to_str(o->mtype));
-    return VOB_E_MTYPE;
-  }
-  return 0;
-}
-
-#define OBJECT_OR_FAIL(name, dbid, mtype) \
-  if (int code_ = object_of(*v, (dbid), (mtype), (name))) return code_;
 
 const char* const kKinds[] = {"integer", "real", "time", "string", "opaque"};
 

@@ -7,6 +7,7 @@
 
 #include "imsg.h"
 #include "sim_probe.h"
+#include "vob_call.h"
 #include "vob_elem.h"
 #include "world_registry.h"
 #include "world_view.h"
@@ -15,15 +16,11 @@
 #include "world_vob_obj.h"
 
 using sim_probe::arg;
+using vob_call::fail;
+using vob_call::hv;
 
 namespace {
 
-const void* ptr(const void* p) { return p; }
-
-int fail(const char* call, int code, const char* what) {
-  imsg_print(IMSG_ERROR, "VOB: %s: %s.\n", -1, call, what);
-  return code;
-}
 int bad_argument(const char* call) { return fail(call, VOB_E_BAD_ARGUMENT, "a missing or bad argument"); }
 
 // The object of (v, dbid) when its meta-type is one of mtypes.
@@ -112,11 +109,6 @@ void materialise(const char* path, const char* source, bool directory) {
 
 }  // namespace
 
-#define VOB_OR_FAIL(name, h)                     \
-  sim::SimVob* v = sim::vobs().vob((h), (name)); \
-  if (!v) return VOB_E_BAD_HANDLE;
-#define FAULT(name) \
-  if (int code_ = sim_probe::fault(name)) return code_;
 #define TYPED(name, dbid, ...)                                           \
   int rc_ = 0;                                                           \
   sim::SimVobObject* o = typed(*v, (dbid), (name), {__VA_ARGS__}, &rc_); \
@@ -145,7 +137,7 @@ int vob_resolve_do(const char* spec, int a, int b, vob_vob_h_t_struct** h, uint3
 }
 
 int vob_obj_get_type(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t* type) {
-  sim_probe::record("vob_obj_get_type", {arg(ptr(h)), arg(dbid)});
+  sim_probe::record("vob_obj_get_type", {hv(h), arg(dbid)});
   FAULT("vob_obj_get_type");
   VOB_OR_FAIL("vob_obj_get_type", h);
   TYPED("vob_obj_get_type", dbid, 2, 5, 11);
@@ -156,7 +148,7 @@ int vob_obj_get_type(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t* type) {
 
 int vob_obj_next_triggers(vob_vob_h_t_struct* h, uint32_t dbid, int plain,
                           vob_cursor_h_t_struct** cursor, int max, uint32_t* dbids, int* count) {
-  sim_probe::record("vob_obj_next_triggers", {arg(ptr(h)), arg(dbid), arg(plain), arg(max)});
+  sim_probe::record("vob_obj_next_triggers", {hv(h), arg(dbid), arg(plain), arg(max)});
   FAULT("vob_obj_next_triggers");
   VOB_OR_FAIL("vob_obj_next_triggers", h);
   if (!sim::vobs().object(*v, dbid, "vob_obj_next_triggers")) return VOB_E_NO_DBID;
@@ -169,7 +161,7 @@ int vob_obj_next_triggers(vob_vob_h_t_struct* h, uint32_t dbid, int plain,
 int vob_obj_protect(vob_vob_h_t_struct* h, uint32_t dbid, int a, int b, int c, int uid, int gid,
                     uint32_t mask, uint32_t mode, const char* view_tag,
                     const vob_event_info_s* ev) {
-  sim_probe::record("vob_obj_protect", {arg(ptr(h)), arg(dbid), arg(a), arg(b), arg(c), arg(uid),
+  sim_probe::record("vob_obj_protect", {hv(h), arg(dbid), arg(a), arg(b), arg(c), arg(uid),
                                         arg(gid), arg(mask), arg(mode), arg(view_tag)});
   FAULT("vob_obj_protect");
   VOB_OR_FAIL("vob_obj_protect", h);
@@ -182,7 +174,7 @@ int vob_obj_protect(vob_vob_h_t_struct* h, uint32_t dbid, int a, int b, int c, i
 
 int vob_do_oid_get_fstat_if_data(vob_vob_h_t_struct* h, const tbs_oid_s* oid, int* has_data,
                                  tbs_fstat_db_s* st) {
-  sim_probe::record("vob_do_oid_get_fstat_if_data", {arg(ptr(h))});
+  sim_probe::record("vob_do_oid_get_fstat_if_data", {hv(h)});
   FAULT("vob_do_oid_get_fstat_if_data");
   VOB_OR_FAIL("vob_do_oid_get_fstat_if_data", h);
   if (!oid || !has_data || !st) return bad_argument("vob_do_oid_get_fstat_if_data");
@@ -199,7 +191,7 @@ int vob_do_oid_get_fstat_if_data(vob_vob_h_t_struct* h, const tbs_oid_s* oid, in
 }
 
 int vob_elem_get_main_branch(vob_vob_h_t_struct* h, uint32_t elem, uint32_t* branch) {
-  sim_probe::record("vob_elem_get_main_branch", {arg(ptr(h)), arg(elem)});
+  sim_probe::record("vob_elem_get_main_branch", {hv(h), arg(elem)});
   FAULT("vob_elem_get_main_branch");
   VOB_OR_FAIL("vob_elem_get_main_branch", h);
   TYPED("vob_elem_get_main_branch", elem, 2, 5);
@@ -210,7 +202,7 @@ int vob_elem_get_main_branch(vob_vob_h_t_struct* h, uint32_t elem, uint32_t* bra
 
 int vob_elem_idstr_to_version(vob_vob_h_t_struct* h, uint32_t elem, const char* idstr,
                               uint32_t* ver) {
-  sim_probe::record("vob_elem_idstr_to_version", {arg(ptr(h)), arg(elem), arg(idstr)});
+  sim_probe::record("vob_elem_idstr_to_version", {hv(h), arg(elem), arg(idstr)});
   FAULT("vob_elem_idstr_to_version");
   VOB_OR_FAIL("vob_elem_idstr_to_version", h);
   TYPED("vob_elem_idstr_to_version", elem, 2, 5);
@@ -228,7 +220,7 @@ int vob_elem_idstr_to_version(vob_vob_h_t_struct* h, uint32_t elem, const char* 
 
 int vob_elem_get_view_version(vob_vob_h_t_struct* h, uint32_t elem, const char* view_tag,
                               int flag, uint32_t* ver) {
-  sim_probe::record("vob_elem_get_view_version", {arg(ptr(h)), arg(elem), arg(view_tag), arg(flag)});
+  sim_probe::record("vob_elem_get_view_version", {hv(h), arg(elem), arg(view_tag), arg(flag)});
   FAULT("vob_elem_get_view_version");
   VOB_OR_FAIL("vob_elem_get_view_version", h);
   TYPED("vob_elem_get_view_version", elem, 2, 5);
@@ -239,7 +231,7 @@ int vob_elem_get_view_version(vob_vob_h_t_struct* h, uint32_t elem, const char* 
 }
 
 int vob_ver_is_checked_out(vob_vob_h_t_struct* h, uint32_t ver, int* flag) {
-  sim_probe::record("vob_ver_is_checked_out", {arg(ptr(h)), arg(ver)});
+  sim_probe::record("vob_ver_is_checked_out", {hv(h), arg(ver)});
   FAULT("vob_ver_is_checked_out");
   VOB_OR_FAIL("vob_ver_is_checked_out", h);
   TYPED("vob_ver_is_checked_out", ver, 3, 6, 8);
@@ -249,7 +241,7 @@ int vob_ver_is_checked_out(vob_vob_h_t_struct* h, uint32_t ver, int* flag) {
 }
 
 int vob_ver_get_pred_ver(vob_vob_h_t_struct* h, uint32_t ver, uint32_t* pred) {
-  sim_probe::record("vob_ver_get_pred_ver", {arg(ptr(h)), arg(ver)});
+  sim_probe::record("vob_ver_get_pred_ver", {hv(h), arg(ver)});
   FAULT("vob_ver_get_pred_ver");
   VOB_OR_FAIL("vob_ver_get_pred_ver", h);
   TYPED("vob_ver_get_pred_ver", ver, 3, 6, 8);
@@ -259,7 +251,7 @@ int vob_ver_get_pred_ver(vob_vob_h_t_struct* h, uint32_t ver, uint32_t* pred) {
 }
 
 int vob_ver_get_elem(vob_vob_h_t_struct* h, uint32_t ver, uint32_t* elem) {
-  sim_probe::record("vob_ver_get_elem", {arg(ptr(h)), arg(ver)});
+  sim_probe::record("vob_ver_get_elem", {hv(h), arg(ver)});
   FAULT("vob_ver_get_elem");
   VOB_OR_FAIL("vob_ver_get_elem", h);
   TYPED("vob_ver_get_elem", ver, 3, 6, 8);
@@ -269,7 +261,7 @@ int vob_ver_get_elem(vob_vob_h_t_struct* h, uint32_t ver, uint32_t* elem) {
 }
 
 int vob_ver_get_branch(vob_vob_h_t_struct* h, uint32_t ver, uint32_t* branch) {
-  sim_probe::record("vob_ver_get_branch", {arg(ptr(h)), arg(ver)});
+  sim_probe::record("vob_ver_get_branch", {hv(h), arg(ver)});
   FAULT("vob_ver_get_branch");
   VOB_OR_FAIL("vob_ver_get_branch", h);
   TYPED("vob_ver_get_branch", ver, 3, 6, 8);
@@ -279,7 +271,7 @@ int vob_ver_get_branch(vob_vob_h_t_struct* h, uint32_t ver, uint32_t* branch) {
 }
 
 int vob_ver_get_idstr(vob_vob_h_t_struct* h, uint32_t ver, size_t len, char* buf) {
-  sim_probe::record("vob_ver_get_idstr", {arg(ptr(h)), arg(ver), arg(long(len))});
+  sim_probe::record("vob_ver_get_idstr", {hv(h), arg(ver), arg(long(len))});
   FAULT("vob_ver_get_idstr");
   VOB_OR_FAIL("vob_ver_get_idstr", h);
   TYPED("vob_ver_get_idstr", ver, 3, 8);
@@ -288,7 +280,7 @@ int vob_ver_get_idstr(vob_vob_h_t_struct* h, uint32_t ver, size_t len, char* buf
 
 int vob_ver_next_labels(vob_vob_h_t_struct* h, uint32_t ver, vob_cursor_h_t_struct** cursor,
                         int max, uint32_t* dbids, int* count) {
-  sim_probe::record("vob_ver_next_labels", {arg(ptr(h)), arg(ver), arg(max)});
+  sim_probe::record("vob_ver_next_labels", {hv(h), arg(ver), arg(max)});
   FAULT("vob_ver_next_labels");
   VOB_OR_FAIL("vob_ver_next_labels", h);
   TYPED("vob_ver_next_labels", ver, 3, 6, 8);
@@ -298,7 +290,7 @@ int vob_ver_next_labels(vob_vob_h_t_struct* h, uint32_t ver, vob_cursor_h_t_stru
 int vob_ver_add_label(vob_vob_h_t_struct* h, uint32_t ver, uint32_t lbtype, const char* name,
                       uint32_t* w1, int move, const char* view_tag, const vob_event_info_s* ev,
                       uint32_t* w2) {
-  sim_probe::record("vob_ver_add_label", {arg(ptr(h)), arg(ver), arg(lbtype), arg(name), arg(move),
+  sim_probe::record("vob_ver_add_label", {hv(h), arg(ver), arg(lbtype), arg(name), arg(move),
                                           arg(view_tag)});
   FAULT("vob_ver_add_label");
   VOB_OR_FAIL("vob_ver_add_label", h);
@@ -325,7 +317,7 @@ int vob_ver_add_label(vob_vob_h_t_struct* h, uint32_t ver, uint32_t lbtype, cons
 }
 
 int vob_ver_has_label(vob_vob_h_t_struct* h, uint32_t ver, uint32_t lbtype, int* flag) {
-  sim_probe::record("vob_ver_has_label", {arg(ptr(h)), arg(ver), arg(lbtype)});
+  sim_probe::record("vob_ver_has_label", {hv(h), arg(ver), arg(lbtype)});
   FAULT("vob_ver_has_label");
   VOB_OR_FAIL("vob_ver_has_label", h);
   TYPED("vob_ver_has_label", ver, 3, 6, 8);
@@ -336,7 +328,7 @@ int vob_ver_has_label(vob_vob_h_t_struct* h, uint32_t ver, uint32_t lbtype, int*
 
 int vob_ver_drop_label(vob_vob_h_t_struct* h, uint32_t ver, uint32_t lbtype,
                        const char* view_tag, const vob_event_info_s* ev) {
-  sim_probe::record("vob_ver_drop_label", {arg(ptr(h)), arg(ver), arg(lbtype), arg(view_tag)});
+  sim_probe::record("vob_ver_drop_label", {hv(h), arg(ver), arg(lbtype), arg(view_tag)});
   FAULT("vob_ver_drop_label");
   VOB_OR_FAIL("vob_ver_drop_label", h);
   TYPED("vob_ver_drop_label", ver, 3, 6, 8);
@@ -348,7 +340,7 @@ int vob_ver_drop_label(vob_vob_h_t_struct* h, uint32_t ver, uint32_t lbtype,
 }
 
 int vob_ver_get_ckout_info(vob_vob_h_t_struct* h, uint32_t ver, vob_ckout_info_s* info) {
-  sim_probe::record("vob_ver_get_ckout_info", {arg(ptr(h)), arg(ver)});
+  sim_probe::record("vob_ver_get_ckout_info", {hv(h), arg(ver)});
   FAULT("vob_ver_get_ckout_info");
   VOB_OR_FAIL("vob_ver_get_ckout_info", h);
   TYPED("vob_ver_get_ckout_info", ver, 3, 6, 8);
@@ -365,7 +357,7 @@ int vob_ver_get_ckout_info(vob_vob_h_t_struct* h, uint32_t ver, vob_ckout_info_s
 }
 
 int vob_branch_get_elem(vob_vob_h_t_struct* h, uint32_t br, uint32_t* elem) {
-  sim_probe::record("vob_branch_get_elem", {arg(ptr(h)), arg(br)});
+  sim_probe::record("vob_branch_get_elem", {hv(h), arg(br)});
   FAULT("vob_branch_get_elem");
   VOB_OR_FAIL("vob_branch_get_elem", h);
   TYPED("vob_branch_get_elem", br, 11);
@@ -375,7 +367,7 @@ int vob_branch_get_elem(vob_vob_h_t_struct* h, uint32_t br, uint32_t* elem) {
 }
 
 int vob_branch_get_pred_ver(vob_vob_h_t_struct* h, uint32_t br, uint32_t* ver) {
-  sim_probe::record("vob_branch_get_pred_ver", {arg(ptr(h)), arg(br)});
+  sim_probe::record("vob_branch_get_pred_ver", {hv(h), arg(br)});
   FAULT("vob_branch_get_pred_ver");
   VOB_OR_FAIL("vob_branch_get_pred_ver", h);
   TYPED("vob_branch_get_pred_ver", br, 11);
@@ -386,7 +378,7 @@ int vob_branch_get_pred_ver(vob_vob_h_t_struct* h, uint32_t br, uint32_t* ver) {
 }
 
 int vob_branch_get_latest_ver(vob_vob_h_t_struct* h, uint32_t br, uint32_t* ver) {
-  sim_probe::record("vob_branch_get_latest_ver", {arg(ptr(h)), arg(br)});
+  sim_probe::record("vob_branch_get_latest_ver", {hv(h), arg(br)});
   FAULT("vob_branch_get_latest_ver");
   VOB_OR_FAIL("vob_branch_get_latest_ver", h);
   TYPED("vob_branch_get_latest_ver", br, 11);
@@ -396,7 +388,7 @@ int vob_branch_get_latest_ver(vob_vob_h_t_struct* h, uint32_t br, uint32_t* ver)
 }
 
 int vob_branch_get_ver(vob_vob_h_t_struct* h, uint32_t br, uint32_t number, uint32_t* ver) {
-  sim_probe::record("vob_branch_get_ver", {arg(ptr(h)), arg(br), arg(number)});
+  sim_probe::record("vob_branch_get_ver", {hv(h), arg(br), arg(number)});
   FAULT("vob_branch_get_ver");
   VOB_OR_FAIL("vob_branch_get_ver", h);
   TYPED("vob_branch_get_ver", br, 11);
@@ -407,7 +399,7 @@ int vob_branch_get_ver(vob_vob_h_t_struct* h, uint32_t br, uint32_t number, uint
 }
 
 int vob_branch_get_pname(vob_vob_h_t_struct* h, uint32_t br, size_t len, char* buf) {
-  sim_probe::record("vob_branch_get_pname", {arg(ptr(h)), arg(br), arg(long(len))});
+  sim_probe::record("vob_branch_get_pname", {hv(h), arg(br), arg(long(len))});
   FAULT("vob_branch_get_pname");
   VOB_OR_FAIL("vob_branch_get_pname", h);
   TYPED("vob_branch_get_pname", br, 11);
@@ -438,7 +430,7 @@ static int set_reserved(const char* call, vob_vob_h_t_struct* h, uint32_t br,
 int vob_branch_reserve(vob_vob_h_t_struct* h, uint32_t br, const char* host, const char* hpath,
                        const unsigned char* view_uuid, const char* view_tag,
                        const vob_event_info_s* ev) {
-  sim_probe::record("vob_branch_reserve", {arg(ptr(h)), arg(br), arg(host), arg(hpath), arg(view_tag)});
+  sim_probe::record("vob_branch_reserve", {hv(h), arg(br), arg(host), arg(hpath), arg(view_tag)});
   FAULT("vob_branch_reserve");
   return set_reserved("vob_branch_reserve", h, br, view_uuid, view_tag, ev, true);
 }
@@ -446,7 +438,7 @@ int vob_branch_reserve(vob_vob_h_t_struct* h, uint32_t br, const char* host, con
 int vob_branch_unreserve(vob_vob_h_t_struct* h, uint32_t br, const char* host,
                          const char* hpath, const unsigned char* view_uuid,
                          const char* view_tag, const vob_event_info_s* ev) {
-  sim_probe::record("vob_branch_unreserve", {arg(ptr(h)), arg(br), arg(host), arg(hpath), arg(view_tag)});
+  sim_probe::record("vob_branch_unreserve", {hv(h), arg(br), arg(host), arg(hpath), arg(view_tag)});
   FAULT("vob_branch_unreserve");
   return set_reserved("vob_branch_unreserve", h, br, view_uuid, view_tag, ev, false);
 }
@@ -454,7 +446,7 @@ int vob_branch_unreserve(vob_vob_h_t_struct* h, uint32_t br, const char* host,
 int vob_utl_uncheckout(vob_vob_h_t_struct* h, const char* path, uint32_t elem, uint32_t br,
                        const char* view_tag, const char* host, const char* hpath,
                        const unsigned char* view_uuid, int flag, const vob_event_info_s* ev) {
-  sim_probe::record("vob_utl_uncheckout", {arg(ptr(h)), arg(path), arg(elem), arg(br),
+  sim_probe::record("vob_utl_uncheckout", {hv(h), arg(path), arg(elem), arg(br),
                                            arg(view_tag), arg(host), arg(hpath), arg(flag)});
   FAULT("vob_utl_uncheckout");
   VOB_OR_FAIL("vob_utl_uncheckout", h);
@@ -472,7 +464,7 @@ int vob_utl_checkin(vob_vob_h_t_struct* h, const char* path, int a, uint32_t ele
                     const char* view_tag, const char* host, const char* hpath,
                     const unsigned char* view_uuid, int b, int c, int d, int e, int f2, int g,
                     const vob_event_info_s* ev, uint32_t* newver) {
-  sim_probe::record("vob_utl_checkin", {arg(ptr(h)), arg(path), arg(a), arg(elem), arg(br),
+  sim_probe::record("vob_utl_checkin", {hv(h), arg(path), arg(a), arg(elem), arg(br),
                                         arg(view_tag), arg(host), arg(hpath), arg(b), arg(c),
                                         arg(d), arg(e), arg(f2), arg(g)});
   FAULT("vob_utl_checkin");
@@ -497,9 +489,9 @@ int cmd_utl_checkout(vob_vob_h_t_struct* h, const char* path, const char* source
                      const char* hpath, const unsigned char* view_uuid, int flags, int a, int b,
                      const vob_event_info_s* ev, void* callback, void* data, uint32_t* outver) {
   sim_probe::record("cmd_utl_checkout",
-                    {arg(ptr(h)), arg(path), arg(source), arg(elem), arg(br), arg(ver),
+                    {hv(h), arg(path), arg(source), arg(elem), arg(br), arg(ver),
                      arg(view_tag), arg(host), arg(hpath), arg(flags), arg(a), arg(b),
-                     arg(ptr(callback)), arg(ptr(data))});
+                     hv(callback), hv(data)});
   FAULT("cmd_utl_checkout");
   VOB_OR_FAIL("cmd_utl_checkout", h);
   int rc = 0;
@@ -544,7 +536,7 @@ int cmd_utl_checkout(vob_vob_h_t_struct* h, const char* path, const char* source
 
 int view_inval_obj(const char* view_tag, const unsigned char* replica_uuid, const tbs_oid_s* oid,
                    int a, int b, int* out) {
-  sim_probe::record("view_inval_obj", {arg(view_tag), arg(ptr(replica_uuid)), arg(ptr(oid)), arg(a), arg(b)});
+  sim_probe::record("view_inval_obj", {arg(view_tag), hv(replica_uuid), hv(oid), arg(a), arg(b)});
   FAULT("view_inval_obj");
   if (out) *out = 0;
   return 0;

@@ -5,6 +5,7 @@
 
 #include "imsg.h"
 #include "sim_probe.h"
+#include "vob_call.h"
 #include "vob_mkelem.h"
 #include "vob_obj.h"
 #include "world_view.h"
@@ -14,15 +15,10 @@
 #include "world_vob_type.h"
 
 using sim_probe::arg;
+using vob_call::fail;
+using vob_call::hv;
 
 namespace {
-
-const void* ptr(const void* p) { return p; }
-
-int fail(const char* call, int code, const char* what) {
-  imsg_print(IMSG_ERROR, "VOB: %s: %s.\n", -1, call, what);
-  return code;
-}
 
 // The pathname of the directory element that a directory version belongs to.
 const sim::SimVobObject* directory_of(sim::SimVob& v, uint32_t ver, const char* call, int* rc) {
@@ -57,12 +53,6 @@ struct Hooks {
 
 }  // namespace
 
-#define VOB_OR_FAIL(name, h)                     \
-  sim::SimVob* v = sim::vobs().vob((h), (name)); \
-  if (!v) return VOB_E_BAD_HANDLE;
-#define FAULT(name) \
-  if (int code_ = sim_probe::fault(name)) return code_;
-
 extern "C" {
 
 int vob_resolve_nsdir(const char* path, int a, int b, vob_vob_h_t_struct** h, uint32_t* ver) {
@@ -79,7 +69,7 @@ int vob_resolve_nsdir(const char* path, int a, int b, vob_vob_h_t_struct** h, ui
 }
 
 int vob_nsdir_lookup_obj(vob_vob_h_t_struct* h, uint32_t dirver, const char* leaf, uint32_t* dbid) {
-  sim_probe::record("vob_nsdir_lookup_obj", {arg(ptr(h)), arg(dirver), arg(leaf)});
+  sim_probe::record("vob_nsdir_lookup_obj", {hv(h), arg(dirver), arg(leaf)});
   FAULT("vob_nsdir_lookup_obj");
   VOB_OR_FAIL("vob_nsdir_lookup_obj", h);
   if (!leaf || !dbid) return fail("vob_nsdir_lookup_obj", VOB_E_BAD_ARGUMENT, "a missing argument");
@@ -94,7 +84,7 @@ int vob_nsdir_lookup_obj(vob_vob_h_t_struct* h, uint32_t dirver, const char* lea
 
 int vob_obj_find_event(vob_vob_h_t_struct* h, uint32_t dbid, vob_evkind_t kind, int32_t area,
                        vob_event_info_s* info) {
-  sim_probe::record("vob_obj_find_event", {arg(ptr(h)), arg(dbid), arg(kind), arg(area)});
+  sim_probe::record("vob_obj_find_event", {hv(h), arg(dbid), arg(kind), arg(area)});
   FAULT("vob_obj_find_event");
   VOB_OR_FAIL("vob_obj_find_event", h);
   if (!info) return fail("vob_obj_find_event", VOB_E_BAD_ARGUMENT, "a missing argument");
@@ -112,7 +102,7 @@ int vob_elem_create_cat_pname(vob_vob_h_t_struct* h, uint32_t dirver, const char
                               int mode, const char* view_tag, const vob_event_info_s* ev,
                               int master, uint32_t* elem) {
   sim_probe::record("vob_elem_create_cat_pname",
-                    {arg(ptr(h)), arg(dirver), arg(dir), arg(leaf), arg(eltype), arg(eltype_name),
+                    {hv(h), arg(dirver), arg(dir), arg(leaf), arg(eltype), arg(eltype_name),
                      arg(zero), arg(mode), arg(view_tag), arg(master)});
   FAULT("vob_elem_create_cat_pname");
   VOB_OR_FAIL("vob_elem_create_cat_pname", h);

@@ -7,6 +7,7 @@
 #include "stg.h"
 #include "sysutl.h"
 #include "vob.h"
+#include "vob_call.h"
 #include "world_registry.h"
 #include "world_view.h"
 #include "world_vob.h"
@@ -14,6 +15,7 @@
 #include "world_vob_obj.h"
 
 using sim_probe::arg;
+using vob_call::bad_argument;
 
 namespace {
 
@@ -23,11 +25,6 @@ std::string arg_oid(const tbs_oid_s* o) {
   tbs_uuid_s u;
   std::memcpy(u.bytes, o->bytes, sizeof u.bytes);
   return sim::uuid_text(u);
-}
-
-int bad_argument(const char* call) {
-  imsg_print(IMSG_ERROR, "VOB: %s: a missing or bad argument.\n", -1, call);
-  return VOB_E_BAD_ARGUMENT;
 }
 
 // The text into buf, or VOB_E_TOO_LONG with a message.
@@ -63,14 +60,6 @@ std::string tag_of(const sim::SimVob& v) {
   }
   return std::string();
 }
-
-// The live VOB of a handle, or the call's failure code (message printed).
-#define VOB_OR_FAIL(name, h)                       \
-  sim::SimVob* v = sim::vobs().vob((h), (name));   \
-  if (!v) return VOB_E_BAD_HANDLE;
-
-#define FAULT(name) \
-  if (int code_ = sim_probe::fault(name)) return code_;
 
 }  // namespace
 

@@ -9,25 +9,17 @@
 #include "imsg.h"
 #include "sim_probe.h"
 #include "stg.h"
+#include "vob_call.h"
 #include "world_vob.h"
 #include "world_vob_elem.h"
 #include "world_vob_obj.h"
 
 using sim_probe::arg;
+using vob_call::bad_argument;
+using vob_call::hv;
+using vob_call::none;
 
 namespace {
-
-std::string hv(const void* h) { return arg(h); }
-
-int bad_argument(const char* call) {
-  imsg_print(IMSG_ERROR, "VOB: %s: a missing or bad argument.\n", -1, call);
-  return VOB_E_BAD_ARGUMENT;
-}
-
-int none(const char* call, const char* what) {
-  imsg_print(IMSG_ERROR, "VOB: %s: %s.\n", -1, call, what);
-  return 1002;
-}
 
 int put(const char* call, const std::string& text, size_t len, char* buf) {
   if (!buf) return bad_argument(call);
@@ -47,16 +39,6 @@ std::string sid_arg(const credutl_sid_s* sid) {
   std::memcpy(&id, sid->bytes + 1, sizeof id);
   return std::to_string(sid->bytes[0]) + ":" + std::to_string(id);
 }
-
-#define FAULT(name) \
-  if (int code_ = sim_probe::fault(name)) return code_;
-
-#define VOB_OR_FAIL(name, h)                     \
-  sim::SimVob* v = sim::vobs().vob((h), (name)); \
-  if (!v) return VOB_E_BAD_HANDLE;
-
-#define OBJECT_OR_FAIL(name, dbid) \
-  if (!sim::vobs().object(*v, (dbid), (name))) return VOB_E_NO_DBID;
 
 // The VOB a context selector text names ("vob:TAG", a bare tag or a path).
 sim::SimVob* context_vob(const char* call, const char* context) {
@@ -82,7 +64,7 @@ int vob_obj_get_oid(vob_vob_h_t_struct* h, uint32_t dbid, tbs_oid_s* oid) {
   sim_probe::record("vob_obj_get_oid", {hv(h), arg(dbid)});
   FAULT("vob_obj_get_oid");
   VOB_OR_FAIL("vob_obj_get_oid", h);
-  OBJECT_OR_FAIL("vob_obj_get_oid", dbid);
+  OBJECT_OR_FAIL("vob_obj_get_oid", dbid, 0);
   if (!oid) return bad_argument("vob_obj_get_oid");
   *oid = sim::objects().oid(*v, dbid);
   return 0;
@@ -118,7 +100,7 @@ int vob_obj_dump(vob_vob_h_t_struct* h, uint32_t dbid, int flag) {
   VOB_OR_FAIL("vob_obj_dump", h);
   auto it = v->objects.find(dbid);
   if (it == v->objects.end()) {
-    OBJECT_OR_FAIL("vob_obj_dump", dbid);
+    OBJECT_OR_FAIL("vob_obj_dump", dbid, 0);
   }
   std::printf("object %u: meta-type %d, %lu events\n", dbid, it->second.mtype,
               static_cast<unsigned long>(it->second.events.size()));
@@ -192,7 +174,7 @@ int vob_obj_get_name(vob_vob_h_t_struct* h, uint32_t dbid, size_t len, char* buf
   sim_probe::record("vob_obj_get_name", {hv(h), arg(dbid), arg(long(len))});
   FAULT("vob_obj_get_name");
   VOB_OR_FAIL("vob_obj_get_name", h);
-  OBJECT_OR_FAIL("vob_obj_get_name", dbid);
+  OBJECT_OR_FAIL("vob_obj_get_name", dbid, 0);
   const sim::SimObjectExtra& x = sim::objects().extra(*v, dbid);
   if (!x.named) {
     imsg_print(IMSG_ERROR, "VOB: object %u has no name.\n", -1, dbid);
@@ -207,7 +189,7 @@ int vob_obj_set_name(vob_vob_h_t_struct* h, uint32_t dbid, int a, const char* na
                                          arg(event ? event->comment : nullptr), arg(b), arg(c)});
   FAULT("vob_obj_set_name");
   VOB_OR_FAIL("vob_obj_set_name", h);
-  OBJECT_OR_FAIL("vob_obj_set_name", dbid);
+  OBJECT_OR_FAIL("vob_obj_set_name", dbid, 0);
   if (!name || !*name || !event) return bad_argument("vob_obj_set_name");
   sim::SimObjectExtra& x = sim::objects().extra(*v, dbid);
   if (!x.named) {
@@ -234,7 +216,7 @@ int vob_obj_next_evenths(vob_vob_h_t_struct* h, uint32_t dbid, int flag,
   sim_probe::record("vob_obj_next_evenths", {hv(h), arg(dbid), arg(flag), arg(batch)});
   FAULT("vob_obj_next_evenths");
   VOB_OR_FAIL("vob_obj_next_evenths", h);
-  OBJECT_OR_FAIL("vob_obj_next_evenths", dbid);
+  OBJECT_OR_FAIL("vob_obj_next_evenths", dbid, 0);
   if (!cursor || !events || !count || batch < 1 || batch > 32)
     return bad_argument("vob_obj_next_evenths");
   if (!*cursor) *cursor = sim::vobs().open_cursor(v->token);
@@ -302,7 +284,7 @@ int vob_type_find_gtype(vob_vob_h_t_struct* h, uint32_t dbid, vob_vob_h_t_struct
   sim_probe::record("vob_type_find_gtype", {hv(h), arg(dbid)});
   FAULT("vob_type_find_gtype");
   VOB_OR_FAIL("vob_type_find_gtype", h);
-  OBJECT_OR_FAIL("vob_type_find_gtype", dbid);
+  OBJECT_OR_FAIL("vob_type_find_gtype", dbid, 0);
   if (!gh || !gdbid) return bad_argument("vob_type_find_gtype");
   const sim::SimObjectExtra& x = sim::objects().extra(*v, dbid);
   sim::SimVob* g = x.global_vob ? sim::vob_of_token(x.global_vob) : nullptr;
@@ -316,7 +298,7 @@ int vob_obj_get_fstat_db(vob_vob_h_t_struct* h, uint32_t dbid, int flags, vob_fs
   sim_probe::record("vob_obj_get_fstat_db", {hv(h), arg(dbid), arg(flags)});
   FAULT("vob_obj_get_fstat_db");
   VOB_OR_FAIL("vob_obj_get_fstat_db", h);
-  OBJECT_OR_FAIL("vob_obj_get_fstat_db", dbid);
+  OBJECT_OR_FAIL("vob_obj_get_fstat_db", dbid, 0);
   if (!st) return bad_argument("vob_obj_get_fstat_db");
   const sim::SimObjectExtra& x = sim::objects().extra(*v, dbid);
   std::memset(st, 0, sizeof *st);
@@ -334,7 +316,7 @@ int vob_obj_protect_sid(vob_vob_h_t_struct* h, uint32_t dbid, int a, int b, int 
                      arg(mask), arg(mode), arg(view_tag), arg(event ? event->comment : nullptr)});
   FAULT("vob_obj_protect_sid");
   VOB_OR_FAIL("vob_obj_protect_sid", h);
-  OBJECT_OR_FAIL("vob_obj_protect_sid", dbid);
+  OBJECT_OR_FAIL("vob_obj_protect_sid", dbid, 0);
   if (!owner || !group || !event) return bad_argument("vob_obj_protect_sid");
   sim::SimObjectExtra& x = sim::objects().extra(*v, dbid);
   if (std::memcmp(owner, &CREDUTL_SID_DONTCARE, sizeof *owner) != 0) x.owner = *owner;
@@ -348,7 +330,7 @@ int vob_obj_get_obsolete(vob_vob_h_t_struct* h, uint32_t dbid, int flags, int* f
   sim_probe::record("vob_obj_get_obsolete", {hv(h), arg(dbid), arg(flags)});
   FAULT("vob_obj_get_obsolete");
   VOB_OR_FAIL("vob_obj_get_obsolete", h);
-  OBJECT_OR_FAIL("vob_obj_get_obsolete", dbid);
+  OBJECT_OR_FAIL("vob_obj_get_obsolete", dbid, 0);
   if (!flag) return bad_argument("vob_obj_get_obsolete");
   *flag = sim::objects().extra(*v, dbid).obsolete ? 1 : 0;
   return 0;
@@ -358,7 +340,7 @@ int vob_obj_is_predefined(vob_vob_h_t_struct* h, uint32_t dbid, int* flag) {
   sim_probe::record("vob_obj_is_predefined", {hv(h), arg(dbid)});
   FAULT("vob_obj_is_predefined");
   VOB_OR_FAIL("vob_obj_is_predefined", h);
-  OBJECT_OR_FAIL("vob_obj_is_predefined", dbid);
+  OBJECT_OR_FAIL("vob_obj_is_predefined", dbid, 0);
   if (!flag) return bad_argument("vob_obj_is_predefined");
   *flag = sim::objects().extra(*v, dbid).predefined ? 1 : 0;
   return 0;
@@ -368,7 +350,7 @@ int vob_obj_get_guard_flag(vob_vob_h_t_struct* h, uint32_t dbid, int* flag) {
   sim_probe::record("vob_obj_get_guard_flag", {hv(h), arg(dbid)});
   FAULT("vob_obj_get_guard_flag");
   VOB_OR_FAIL("vob_obj_get_guard_flag", h);
-  OBJECT_OR_FAIL("vob_obj_get_guard_flag", dbid);
+  OBJECT_OR_FAIL("vob_obj_get_guard_flag", dbid, 0);
   if (!flag) return bad_argument("vob_obj_get_guard_flag");
   *flag = sim::objects().extra(*v, dbid).guard ? 1 : 0;
   return 0;
@@ -378,7 +360,7 @@ int vob_obj_has_hlink(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t type, int f
   sim_probe::record("vob_obj_has_hlink", {hv(h), arg(dbid), arg(type), arg(flags)});
   FAULT("vob_obj_has_hlink");
   VOB_OR_FAIL("vob_obj_has_hlink", h);
-  OBJECT_OR_FAIL("vob_obj_has_hlink", dbid);
+  OBJECT_OR_FAIL("vob_obj_has_hlink", dbid, 0);
   if (!has) return bad_argument("vob_obj_has_hlink");
   *has = 0;
   for (uint32_t t : sim::objects().extra(*v, dbid).hlink_types)

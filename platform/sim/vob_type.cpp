@@ -5,20 +5,16 @@
 #include "imsg.h"
 #include "sim_probe.h"
 #include "stg.h"
+#include "vob_call.h"
 #include "vob_type.h"
 #include "world_vob_obj.h"
 #include "world_vob_type.h"
 
 using sim_probe::arg;
+using vob_call::bad_argument;
+using vob_call::hv;
 
 namespace {
-
-int bad_argument(const char* call) {
-  imsg_print(IMSG_ERROR, "VOB: %s: a missing or bad argument.\n", -1, call);
-  return VOB_E_BAD_ARGUMENT;
-}
-
-std::string arg_h(vob_vob_h_t_struct* h) { return arg(static_cast<const void*>(h)); }
 
 std::string arg_filters(const vob_rptype_info_s* info) {
   if (!info) return "(null)";
@@ -66,9 +62,6 @@ bool replica_type(vob_mtype_t m) { return m == 18; }
   if (!t) return code_;                                                       \
   (void)v;
 
-#define FAULT(name) \
-  if (int code_ = sim_probe::fault(name)) return code_;
-
 void modified(sim::SimVob& v, uint32_t dbid, const vob_event_info_s* event) {
   sim::objects().add_event(v, dbid, 2, event);
 }
@@ -78,7 +71,7 @@ void modified(sim::SimVob& v, uint32_t dbid, const vob_event_info_s* event) {
 extern "C" {
 
 int vob_type_get_master_kind(vob_vob_h_t_struct* h, uint32_t dbid, vob_master_kind_t* kind) {
-  sim_probe::record("vob_type_get_master_kind", {arg_h(h), arg(dbid)});
+  sim_probe::record("vob_type_get_master_kind", {hv(h), arg(dbid)});
   FAULT("vob_type_get_master_kind");
   TYPE_OR_FAIL("vob_type_get_master_kind", h, dbid, any_type);
   if (!kind) return bad_argument("vob_type_get_master_kind");
@@ -87,7 +80,7 @@ int vob_type_get_master_kind(vob_vob_h_t_struct* h, uint32_t dbid, vob_master_ki
 }
 
 int vob_type_get_globalness(vob_vob_h_t_struct* h, uint32_t dbid, vob_globalness_t* glob) {
-  sim_probe::record("vob_type_get_globalness", {arg_h(h), arg(dbid)});
+  sim_probe::record("vob_type_get_globalness", {hv(h), arg(dbid)});
   FAULT("vob_type_get_globalness");
   TYPE_OR_FAIL("vob_type_get_globalness", h, dbid, any_type);
   if (!glob) return bad_argument("vob_type_get_globalness");
@@ -96,7 +89,7 @@ int vob_type_get_globalness(vob_vob_h_t_struct* h, uint32_t dbid, vob_globalness
 }
 
 int vob_type_get_occurs(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t* occurs) {
-  sim_probe::record("vob_type_get_occurs", {arg_h(h), arg(dbid)});
+  sim_probe::record("vob_type_get_occurs", {hv(h), arg(dbid)});
   FAULT("vob_type_get_occurs");
   TYPE_OR_FAIL("vob_type_get_occurs", h, dbid, any_type);
   if (!occurs) return bad_argument("vob_type_get_occurs");
@@ -107,7 +100,7 @@ int vob_type_get_occurs(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t* occu
 int vob_type_next_supertypes(vob_vob_h_t_struct* h, uint32_t dbid,
                              vob_cursor_h_t_struct** cursor, int batch, uint32_t* supers,
                              int* count) {
-  sim_probe::record("vob_type_next_supertypes", {arg_h(h), arg(dbid), arg(batch)});
+  sim_probe::record("vob_type_next_supertypes", {hv(h), arg(dbid), arg(batch)});
   FAULT("vob_type_next_supertypes");
   TYPE_OR_FAIL("vob_type_next_supertypes", h, dbid, any_type);
   if (!cursor || !supers || !count || batch != 1) return bad_argument("vob_type_next_supertypes");
@@ -131,7 +124,7 @@ int vob_type_next_supertypes(vob_vob_h_t_struct* h, uint32_t dbid,
 
 int vob_type_find_mgr_name(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t* def, size_t len,
                            char* buf) {
-  sim_probe::record("vob_type_find_mgr_name", {arg_h(h), arg(dbid), arg(long(len))});
+  sim_probe::record("vob_type_find_mgr_name", {hv(h), arg(dbid), arg(long(len))});
   FAULT("vob_type_find_mgr_name");
   TYPE_OR_FAIL("vob_type_find_mgr_name", h, dbid, element_type);
   if (!def || !buf) return bad_argument("vob_type_find_mgr_name");
@@ -154,7 +147,7 @@ int vob_type_find_mgr_name(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t* def, 
 }
 
 int vob_eltype_get_info(vob_vob_h_t_struct* h, uint32_t dbid, int32_t* word, int32_t* ptime) {
-  sim_probe::record("vob_eltype_get_info", {arg_h(h), arg(dbid)});
+  sim_probe::record("vob_eltype_get_info", {hv(h), arg(dbid)});
   FAULT("vob_eltype_get_info");
   TYPE_OR_FAIL("vob_eltype_get_info", h, dbid, element_type);
   if (!word || !ptime) return bad_argument("vob_eltype_get_info");
@@ -164,7 +157,7 @@ int vob_eltype_get_info(vob_vob_h_t_struct* h, uint32_t dbid, int32_t* word, int
 }
 
 int vob_eltype_get_mergetype(vob_vob_h_t_struct* h, uint32_t dbid, vob_mergetype_s* merge) {
-  sim_probe::record("vob_eltype_get_mergetype", {arg_h(h), arg(dbid)});
+  sim_probe::record("vob_eltype_get_mergetype", {hv(h), arg(dbid)});
   FAULT("vob_eltype_get_mergetype");
   TYPE_OR_FAIL("vob_eltype_get_mergetype", h, dbid, element_type);
   if (!merge) return bad_argument("vob_eltype_get_mergetype");
@@ -177,7 +170,7 @@ int vob_eltype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, const char* mgr, u
                         vob_mergetype_s merge, const char* view_tag,
                         const vob_event_info_s* event) {
   sim_probe::record("vob_eltype_redefine",
-                    {arg_h(h), arg(dbid), arg(mgr), arg(super), arg(glob), arg(a), arg(b), arg(c),
+                    {hv(h), arg(dbid), arg(mgr), arg(super), arg(glob), arg(a), arg(b), arg(c),
                      arg(ptime), arg(merge.value), arg(view_tag),
                      arg(static_cast<const void*>(event))});
   FAULT("vob_eltype_redefine");
@@ -202,7 +195,7 @@ int vob_lbtype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t occur
                         vob_globalness_t glob, int a, vob_master_kind_t kind,
                         const char* view_tag, const vob_event_info_s* event) {
   sim_probe::record("vob_lbtype_redefine",
-                    {arg_h(h), arg(dbid), arg(occurs), arg(glob), arg(a), arg(kind), arg(view_tag),
+                    {hv(h), arg(dbid), arg(occurs), arg(glob), arg(a), arg(kind), arg(view_tag),
                      arg(static_cast<const void*>(event))});
   FAULT("vob_lbtype_redefine");
   TYPE_OR_FAIL("vob_lbtype_redefine", h, dbid, label_type);
@@ -218,7 +211,7 @@ int vob_brtype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t occur
                         vob_globalness_t glob, int a, const char* view_tag,
                         const vob_event_info_s* event) {
   sim_probe::record("vob_brtype_redefine",
-                    {arg_h(h), arg(dbid), arg(occurs), arg(glob), arg(a), arg(view_tag),
+                    {hv(h), arg(dbid), arg(occurs), arg(glob), arg(a), arg(view_tag),
                      arg(static_cast<const void*>(event))});
   FAULT("vob_brtype_redefine");
   TYPE_OR_FAIL("vob_brtype_redefine", h, dbid, branch_type);
@@ -231,7 +224,7 @@ int vob_brtype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t occur
 
 int vob_rptype_get_info(vob_vob_h_t_struct* h, uint32_t dbid, stg_area_t area,
                         vob_rptype_info_s* info) {
-  sim_probe::record("vob_rptype_get_info", {arg_h(h), arg(dbid), arg(area)});
+  sim_probe::record("vob_rptype_get_info", {hv(h), arg(dbid), arg(area)});
   FAULT("vob_rptype_get_info");
   TYPE_OR_FAIL("vob_rptype_get_info", h, dbid, replica_type);
   if (!info) return bad_argument("vob_rptype_get_info");
@@ -253,7 +246,7 @@ int vob_rptype_get_info(vob_vob_h_t_struct* h, uint32_t dbid, stg_area_t area,
 }
 
 int vob_rptype_free_info(vob_vob_h_t_struct* h, vob_rptype_info_s* info) {
-  sim_probe::record("vob_rptype_free_info", {arg_h(h), arg_filters(info)});
+  sim_probe::record("vob_rptype_free_info", {hv(h), arg_filters(info)});
   // The record's blocks go whatever the call answers.
   if (info) {
     stg_free(info->filters);
@@ -268,7 +261,7 @@ int vob_rptype_free_info(vob_vob_h_t_struct* h, vob_rptype_info_s* info) {
 
 int vob_rptype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, const vob_rptype_info_s* info,
                         const char* view_tag, const vob_event_info_s* event) {
-  sim_probe::record("vob_rptype_redefine", {arg_h(h), arg(dbid), arg_filters(info), arg(view_tag),
+  sim_probe::record("vob_rptype_redefine", {hv(h), arg(dbid), arg_filters(info), arg(view_tag),
                                             arg(static_cast<const void*>(event))});
   FAULT("vob_rptype_redefine");
   TYPE_OR_FAIL("vob_rptype_redefine", h, dbid, replica_type);
