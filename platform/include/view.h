@@ -57,7 +57,7 @@ VELO_SIM_EXPORT int view_set_current_view_chdir(const char *tag);
  * handle handed out is freed once with view_free_handle. Codes as above;
  * VIEW_E_BAD_HANDLE for a null handle or one already freed. */
 #define VIEW_E_BAD_HANDLE 3082
-#define VIEW_E_SPEC_FILE 3083      /* the specification file cannot be read or written */
+#define VIEW_E_SPEC_FILE 3083      /* the config spec file cannot be read or written */
 typedef struct view_server_handle view_server_handle;
 /* A new handle on the server of the view of that tag (flags: 1 start it
  * when needed, 0 only reach it). *server stays null on failure. */
@@ -70,12 +70,12 @@ int view_free_handle(view_server_handle *server);
 int view_mfs_unregister_tag(const char *tag, int flags);
 /* Stops the server; the handle stays the caller's to free. */
 int view_server_exit(view_server_handle *server);
-/* Writes the configuration specification, unchanged, into the existing file
+/* Writes the config spec, unchanged, into the existing file
  * path (flags 0), never through a symbolic link. */
 int view_get_config_spec(view_server_handle *server, const char *path, int flags);
-/* Replaces the configuration specification by the contents of path. */
+/* Replaces the config spec by the contents of path. */
 int view_set_spec(view_server_handle *server, const char *path);
-/* Makes the view drop what it cached of its specification (flags 1);
+/* Makes the view drop what it cached of its config spec (flags 1);
  * *word is filled with 0. */
 int view_inval_view(const char *tag, int flags, int *word);
 /* The freeze state, as the server keeps it. */

@@ -1,7 +1,7 @@
 /* ws: the snapshot-view client (stand-in, libvelosim).
  *
  * A snapshot view is a copy of files under its own root directory; what it
- * holds is chosen by the "load " lines of its configuration specification
+ * holds is chosen by the "load " lines of its config spec
  * (its load scopes). Handles and scope arrays are handed out and freed once.
  * Every call that can fail returns 0 for success; failures print a message
  * through imsg_print. */
@@ -37,7 +37,7 @@ int ws_get_handle(const char *path, int flags, ws_handle_t *handle);
 const char *ws_get_pname(ws_handle_t handle);
 /* Frees the handle and nulls it; a null handle is nothing to free. */
 int ws_free_handle(ws_handle_t *handle);
-/* The view's load scopes, in the order of its specification: an array of
+/* The view's load scopes, in the order of its config spec: an array of
  * *count texts that the caller gives back with ws_free_scopes. */
 int ws_get_scopes(ws_handle_t handle, char ***scopes, int *count);
 int ws_free_scopes(ws_handle_t handle, char **scopes, int count);

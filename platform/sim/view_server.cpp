@@ -33,7 +33,7 @@ int reach(const char* call, view_server_handle* h, sim::SimView** view) {
 
 int file_failure(const char* what, const char* path) {
   int code = tbs_errno2status(errno);
-  imsg_print(IMSG_ERROR, "View: cannot %s the specification file \"%s\": %s.\n", -1, what,
+  imsg_print(IMSG_ERROR, "View: cannot %s the config spec file \"%s\": %s.\n", -1, what,
              path ? path : "", tbs_strerror(code));
   return code;
 }

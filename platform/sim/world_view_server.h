@@ -1,5 +1,5 @@
 // The server side of the simulated views: what each view's server keeps
-// (configuration specification, freeze state, properties, loaded paths) and
+// (config spec, freeze state, properties, loaded paths) and
 // the server handles, snapshot handles and scope arrays handed out. Kept
 // beside the views of world_view.h, by tag.
 #pragma once
@@ -100,7 +100,7 @@ class ViewServerWorld {
 
 ViewServerWorld& view_servers();
 
-// The paths of the specification's lines that begin with "load ", in order,
+// The paths of the config spec's lines that begin with "load ", in order,
 // blanks around each path dropped.
 std::vector<std::string> load_scopes(const std::string& spec);
 

@@ -1,5 +1,5 @@
 // ws_: the snapshot-view client over the simulated world. A snapshot view's
-// load scopes are the "load " lines of its configuration specification.
+// load scopes are the "load " lines of its config spec.
 #include "ws.h"
 
 #include <string>

@@ -1,5 +1,5 @@
 // The view-server and snapshot stand-ins: counted handles (a second free is
-// flagged, never a crash), the specification file never written through a
+// flagged, never a crash), the config spec file never written through a
 // link, load scopes from the "load " lines, and the snapshot view that
 // holds a path.
 #include <gtest/gtest.h>
@@ -52,7 +52,7 @@ TEST_F(ViewServerStandIn, HandlesAreCountedAndASecondFreeIsFlagged) {
   sim_test::reset();
 }
 
-TEST_F(ViewServerStandIn, SpecificationFileNeverWrittenThroughALink) {
+TEST_F(ViewServerStandIn, ConfigSpecFileNeverWrittenThroughALink) {
   sim_test::set_config_spec("dyn", "secret\n");
   std::string target = tmp_.write("target", "keep");
   std::string link = tmp_.file("link");

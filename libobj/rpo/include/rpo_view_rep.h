@@ -34,9 +34,9 @@ class VELORPO_API RPO_ViewRep : public GCL_Body {
   void start_server(GCL_Status& st);
   void deactivate(GCL_Status& st, bool stop_server);
   void config_spec(GCL_Status& st, GCL_String& out) const;
-  // A failed write leaves the view's specification as it was.
+  // A failed write leaves the view's config spec as it was.
   void set_config_spec(GCL_Status& st, const GCL_String& text);
-  // Puts "load <path>\n" in front of the specification.
+  // Puts "load <path>\n" in front of the config spec.
   void add_load_path(GCL_Status& st, const GCL_String& path);
   // Loads a path into a snapshot view; a path of 1024 bytes or more is
   // refused (1001) rather than cut.

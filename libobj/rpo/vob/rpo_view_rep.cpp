@@ -26,7 +26,7 @@ constexpr size_t kPathBuffer = 1024;
 // The view client's code for a view that needs no invalidation.
 constexpr int kNothingToInvalidate = 1052;
 
-// A temporary file of the configuration specification: removed when the
+// A temporary file of the config spec: removed when the
 // operation ends, whichever way it ends.
 class SpecFile {
  public:
@@ -214,7 +214,7 @@ void RPO_ViewRep::set_config_spec(GCL_Status& st, const GCL_String& text) {
   }
   file.made();
   // Written through the stream it was made with, never reopened by name;
-  // a short write, flush or close keeps the old specification.
+  // a short write, flush or close keeps the old config spec.
   errno = 0;
   bool written = std::fwrite(text.c_str(), 1, text.length(), stream) == text.length();
   if (std::fflush(stream) != 0) written = false;

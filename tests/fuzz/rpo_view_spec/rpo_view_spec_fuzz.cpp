@@ -1,4 +1,4 @@
-// Fuzzes the configuration specification's round trip: any text without a
+// Fuzzes the config spec's round trip: any text without a
 // zero byte goes through set_config_spec and comes back from config_spec
 // byte for byte, the view server holds exactly that text, and no temporary
 // file or further server handle is left behind.

@@ -41,7 +41,7 @@ std::string put(const TempDir &dir, const std::string &relative, const std::stri
   return dir.write(relative, content);
 }
 
-// Every entry of a database as "specification: value", sorted.
+// Every entry of a database as "resource: value", sorted.
 std::vector<std::string> entries(XrmDatabase db) {
   std::vector<std::string> out;
   if (db == nullptr) return out;
@@ -285,7 +285,7 @@ TEST_F(SchemeDisplay, XorgServerLoadsLinuxUnderTheApplicationsResources) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(app.get("background"), "#1010a0");
   EXPECT_EQ(app.get("foreground"), "black");  // the application's own value wins
-  EXPECT_EQ(app.get("schemeFileList"), "Tarsel");  // same specification: replaced
+  EXPECT_EQ(app.get("schemeFileList"), "Tarsel");  // same resource: replaced
   EXPECT_EQ(app.get("defaultScheme"), "Lascaux");
   EXPECT_EQ(app.get("defaultGrayScheme"), "Print");
   EXPECT_EQ(app.get("defaultMonoScheme"), "Willis");

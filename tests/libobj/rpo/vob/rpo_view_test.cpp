@@ -1,5 +1,5 @@
 // Views through their servers: the server handle obtained once and freed
-// once, the configuration specification through private temporary files
+// once, the config spec through private temporary files
 // (never one left behind), load rules end to end through the snapshot
 // client, deactivation in every combination, freeze state and properties.
 #include "rpo_view.h"
@@ -153,7 +153,7 @@ TEST_F(View, ConfigSpecFileThatCannotBeRead) {
   EXPECT_EQ(sim_test::last_args("strutl_read")[1], std::to_string(STRUTL_READ_OWN_REGULAR));
 }
 
-TEST_F(View, NoTemporaryFileForTheSpecification) {
+TEST_F(View, NoTemporaryFileForTheConfigSpec) {
   add_view("v");
   sim_test::set_config_spec("v", "old\n");
   RPO_View v = view("v");
@@ -177,7 +177,7 @@ struct InvalCase {
   int logs;  // view-14 internal errors
 };
 
-TEST_F(View, InvalidationNeverFailsTheNewSpecification) {
+TEST_F(View, InvalidationNeverFailsTheNewConfigSpec) {
   const InvalCase cases[] = {{0, 0}, {1052, 0}, {3503, 1}};
   add_view("v");
   for (const InvalCase& c : cases) {
@@ -198,7 +198,7 @@ TEST_F(View, InvalidationNeverFailsTheNewSpecification) {
   }
 }
 
-TEST_F(View, AFailingWriteKeepsTheSpecification) {
+TEST_F(View, AFailingWriteKeepsTheConfigSpec) {
   add_view("v");
   sim_test::set_config_spec("v", "old\n");
   RPO_View v = view("v");
