@@ -13,8 +13,9 @@
 class VELORPO_API RPO_HyperlinkManager : public RPO_PerVobManager {
  public:
   // The passes of a listing: 0 both (from-end pass first), 1 from-end pass
-  // only, 2 to-end pass only, any other none.
-  enum HyperlinkDirection { BOTH = 0, FROM_END = 1, TO_END = 2 };
+  // only, 2 to-end pass only, any other none. The fixed underlying type
+  // makes every int a value of the type, so any other value is defined.
+  enum HyperlinkDirection : int { BOTH = 0, FROM_END = 1, TO_END = 2 };
 
   // A null VOB.
   RPO_HyperlinkManager() {}

@@ -16,11 +16,12 @@ class RPO_ObserverList : public KT_TDynamicCollection<O*, KT_CUnmanaged> {
  public:
   enum { kChunk = 32 };
   RPO_ObserverList() : KT_TDynamicCollection<O*, KT_CUnmanaged>(kChunk) {}
+  explicit RPO_ObserverList(unsigned int chunk) : KT_TDynamicCollection<O*, KT_CUnmanaged>(chunk) {}
 
   // Appends observer (status 0); an address already there gives 1067 and
   // leaves the list as it was.
   static void attach(GCL_Status& st, RPO_ObserverList*& list, O* observer) {
-    if (!list) list = new RPO_ObserverList;
+    if (!list) list = new RPO_ObserverList(kChunk);
     if (list->Location(observer) >= 0) {
       st.set(RPO_OBSERVER_ALREADY_ATTACHED);
       return;

@@ -4,6 +4,7 @@
 #ifndef VELO_RPO_UUID_H
 #define VELO_RPO_UUID_H
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 
@@ -14,8 +15,13 @@
 
 class VELORPO_API RPO_Uuid {
  public:
-  // Tag of the constructor that generates a fresh value (callers pass 0).
-  enum ID { ID_NEW = 0 };
+  // Tag of the constructor that generates a fresh value: callers write
+  // RPO_Uuid(0), or RPO_Uuid(RPO_Uuid::ID_NEW). Only a literal 0 converts,
+  // so no other number reads as a request for a fresh value.
+  struct ID {
+    constexpr ID(std::nullptr_t) {}  // NOLINT: the literal 0 converts here
+  };
+  static constexpr std::nullptr_t ID_NEW = nullptr;
 
   RPO_Uuid();
   RPO_Uuid(const tbs_uuid_s& id);

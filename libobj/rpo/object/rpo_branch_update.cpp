@@ -5,7 +5,7 @@
 
 namespace {
 // Where the unimplemented members report themselves.
-const char kUnit[] = "/src/libobj/rpo/rpo_branch_update";
+const char kUnit[] = "libobj/rpo/rpo_branch_update";
 }  // namespace
 
 RPO_BranchUpdate::RPO_BranchUpdate() : m_branch_change_mask(0) {}

@@ -6,6 +6,7 @@
 #include "gcl_assert.h"
 #include "gcl_imsg_redirect.h"
 #include "gcl_indent.h"
+#include "rpo_body_equal.h"
 #include "rpo_null_instance.h"
 #include "rpo_vob_object_cache.h"
 
@@ -32,7 +33,7 @@ bool RPO_HyperlinkArrowRep::is_null() const {
 }
 
 bool RPO_HyperlinkArrowRep::operator==(const GCL_Body* other) const {
-  const RPO_HyperlinkArrowRep* arrow = dynamic_cast<const RPO_HyperlinkArrowRep*>(other);
+  const RPO_HyperlinkArrowRep* arrow = rpo_other_body<RPO_HyperlinkArrowRep>(other);
   return arrow && m_vob == arrow->m_vob && m_hyperlink_handle == arrow->m_hyperlink_handle;
 }
 

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "gcl_indent.h"
+#include "rpo_body_equal.h"
 #include "rpo_hyperlink_type.h"
 #include "rpo_null_instance.h"
 
@@ -33,7 +34,7 @@ bool RPO_HyperlinkCompositeRep::is_null() const {
 }
 
 bool RPO_HyperlinkCompositeRep::operator==(const GCL_Body* other) const {
-  const RPO_HyperlinkCompositeRep* composite = dynamic_cast<const RPO_HyperlinkCompositeRep*>(other);
+  const RPO_HyperlinkCompositeRep* composite = rpo_other_body<RPO_HyperlinkCompositeRep>(other);
   return composite && *this == *composite;
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 // Where the failed checks report themselves.
-const char kUnit[] = "/src/libobj/rpo/rpo_named_obj_rep";
+const char kUnit[] = "libobj/rpo/rpo_named_obj_rep";
 const size_t kNameBuffer = 256;
 const size_t kSelectorBuffer = 1024;
 }  // namespace

@@ -5,7 +5,7 @@
 
 namespace {
 // Where the unimplemented members report themselves.
-const char kUnit[] = "/src/libobj/rpo/rpo_version_update";
+const char kUnit[] = "libobj/rpo/rpo_version_update";
 }  // namespace
 
 RPO_VersionUpdate::RPO_VersionUpdate() : m_version_change_mask(0) {}

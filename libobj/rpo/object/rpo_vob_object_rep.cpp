@@ -8,6 +8,7 @@
 
 #include "gcl_imsg_collector.h"
 #include "gcl_imsg_redirect.h"
+#include "rpo_body_equal.h"
 #include "rpo_null_instance.h"
 #include "rpo_view_tag.h"
 #include "strutl.h"
@@ -47,7 +48,8 @@ RPO_VobObjectRep::RPO_VobObjectRep(GCL_Status& st, const RPO_Vob& vob,
 RPO_VobObjectRep::~RPO_VobObjectRep() {}
 
 bool RPO_VobObjectRep::operator==(const GCL_Body* other) const {
-  return other && *this == *static_cast<const RPO_VobObjectRep*>(other);
+  const RPO_VobObjectRep* o = rpo_other_body<RPO_VobObjectRep>(other);
+  return o && *this == *o;
 }
 
 // Same dbid in the same VOB; the object id, meta-type and selector are

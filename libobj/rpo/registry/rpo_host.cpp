@@ -1,7 +1,6 @@
 // RPO_Host: the host handle.
 #include "rpo_host.h"
 
-#include "strutl.h"
 
 RPO_Host::RPO_Host() { set_rep(RPO_HostRep::null_instance()); }
 
@@ -15,6 +14,7 @@ RPO_Host::RPO_Host(GCL_Status& st, const clnt_entry_s& entry) {
   set_rep(new RPO_HostRep(st, entry));
 }
 
+// Through the bodies, which stand in for a handle that has none.
 bool RPO_Host::operator==(const RPO_Host& other) const {
-  return strutl_stricoll(name().c_str(), other.name().c_str()) == 0;
+  return GCL_HandleBase::operator==(other);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gcl_imsg_redirect.h"
+#include "rpo_body_equal.h"
 #include "rpo_null_instance.h"
 #include "rpo_rgy_fields.h"
 #include "strutl.h"
@@ -50,7 +51,7 @@ RPO_HostRep::~RPO_HostRep() {}
 bool RPO_HostRep::is_null() const { return this == null_instance(); }
 
 bool RPO_HostRep::operator==(const GCL_Body* other) const {
-  const RPO_HostRep* o = dynamic_cast<const RPO_HostRep*>(other);
+  const RPO_HostRep* o = rpo_other_body<RPO_HostRep>(other);
   return o && strutl_stricoll(m_name.c_str(), o->name().c_str()) == 0;
 }
 

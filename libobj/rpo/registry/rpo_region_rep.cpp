@@ -5,6 +5,7 @@
 
 #include "gcl_imsg_redirect.h"
 #include "gcl_indent.h"
+#include "rpo_body_equal.h"
 #include "rpo_null_instance.h"
 #include "rpo_registry_hash.h"
 #include "rpo_region.h"
@@ -32,8 +33,8 @@ RPO_RegionRep::~RPO_RegionRep() {}
 bool RPO_RegionRep::is_null() const { return this == null_instance(); }
 
 bool RPO_RegionRep::operator==(const GCL_Body* other) const {
-  const RPO_RegionRep* o = dynamic_cast<const RPO_RegionRep*>(other);
-  return o && m_name.compare(o->name()) == 0;
+  const RPO_RegionRep* o = rpo_other_body<RPO_RegionRep>(other);
+  return o && name().compare(o->name()) == 0;
 }
 
 std::ostream& RPO_RegionRep::insert(std::ostream& os) const {
@@ -44,12 +45,12 @@ std::ostream& RPO_RegionRep::insert(std::ostream& os) const {
   return os;
 }
 
-uint32_t RPO_RegionRep::hash() const { return RPO_RegistryStringHash(m_name); }
+uint32_t RPO_RegionRep::hash() const { return RPO_RegistryStringHash(name()); }
 
 long RPO_RegionRep::kind() const { return RGY_KIND_REGION; }
 
 RPO_RegistryEntryKey RPO_RegionRep::key() const {
-  return RPO_RegistryEntryKey(RGY_KEY_NAME, m_name);
+  return RPO_RegistryEntryKey(RGY_KEY_NAME, name());
 }
 
 GCL_Status& RPO_RegionRep::name(GCL_Status& st, GCL_String& out) const {
@@ -89,7 +90,7 @@ void RPO_RegionRep::rgy_entry_info(GCL_Status& st, RPO_RgyEntryInfo& info) const
   GCL_ImsgRedirect redirect(st);
   RPO_RegistryEntryRep::rgy_entry_info(st, info);
   if (!rpo_base_written(st, info)) return;
-  rpo_set_texts(st, info, {{RGY_KEY_NAME, m_name.c_str()}, {RGY_KEY_COMMENT, m_comment.c_str()}});
+  rpo_set_texts(st, info, {{RGY_KEY_NAME, name().c_str()}, {RGY_KEY_COMMENT, comment().c_str()}});
 }
 
 void RPO_RegionRep::update(const RPO_RegionRep& other) {

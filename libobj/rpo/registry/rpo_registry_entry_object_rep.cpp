@@ -70,7 +70,7 @@ void RPO_RegistryEntryObjectRep::rgy_entry_info(GCL_Status& st, RPO_RgyEntryInfo
   RPO_RegistryEntryRep::rgy_entry_info(st, info);
   if (!rpo_base_written(st, info)) return;
   rpo_set_texts(st, info,
-                {{RGY_KEY_HOST, m_host.name().c_str()}, {RGY_KEY_HOST_PATH, m_hpath.c_str()}});
+                {{RGY_KEY_HOST, host().name().c_str()}, {RGY_KEY_HOST_PATH, hpath().c_str()}});
 }
 
 void RPO_RegistryEntryObjectRep::update(const RPO_RegistryEntryObjectRep& other) {

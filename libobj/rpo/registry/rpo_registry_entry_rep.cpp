@@ -5,6 +5,7 @@
 
 #include "gcl_imsg_redirect.h"
 #include "gcl_indent.h"
+#include "rpo_body_equal.h"
 #include "rpo_null_instance.h"
 #include "rpo_registry_entry.h"
 #include "rpo_rgy_entry_info.h"
@@ -32,8 +33,8 @@ RPO_RegistryEntryRep::~RPO_RegistryEntryRep() {}
 bool RPO_RegistryEntryRep::is_null() const { return this == null_instance(); }
 
 bool RPO_RegistryEntryRep::operator==(const GCL_Body* other) const {
-  const RPO_RegistryEntryRep* o = dynamic_cast<const RPO_RegistryEntryRep*>(other);
-  return o && m_uuid == o->uuid();
+  const RPO_RegistryEntryRep* o = rpo_other_body<RPO_RegistryEntryRep>(other);
+  return o && uuid() == o->uuid();
 }
 
 std::ostream& RPO_RegistryEntryRep::insert(std::ostream& os) const {
@@ -55,7 +56,7 @@ GCL_Status& RPO_RegistryEntryRep::attributes(GCL_Status& st, GCL_StringList& out
 
 const GCL_StringList& RPO_RegistryEntryRep::attributes() const { return m_attributes; }
 
-uint32_t RPO_RegistryEntryRep::hash() const { return m_uuid.hash(); }
+uint32_t RPO_RegistryEntryRep::hash() const { return uuid().hash(); }
 
 long RPO_RegistryEntryRep::kind() const { return RGY_KIND_NONE; }
 
@@ -101,7 +102,7 @@ void RPO_RegistryEntryRep::read_entry(GCL_Status& st, rgy_entry_h_t_struct* cons
 
 void RPO_RegistryEntryRep::rgy_entry_info(GCL_Status& st, RPO_RgyEntryInfo& info) const {
   GCL_ImsgRedirect redirect(st);
-  GCL_String joined = join_attributes(m_attributes);
+  GCL_String joined = join_attributes(attributes());
   if (joined.length() == 0) {
     st.set_ok();
     return;

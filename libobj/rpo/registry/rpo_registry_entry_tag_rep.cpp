@@ -7,6 +7,7 @@
 
 #include "gcl_imsg_redirect.h"
 #include "gcl_indent.h"
+#include "rpo_body_equal.h"
 #include "rpo_null_instance.h"
 #include "rpo_registry_entry_tag.h"
 #include "rpo_rgy_entry_info.h"
@@ -40,12 +41,12 @@ RPO_RegistryEntryTagRep::~RPO_RegistryEntryTagRep() {}
 bool RPO_RegistryEntryTagRep::is_null() const { return this == null_instance(); }
 
 bool RPO_RegistryEntryTagRep::operator==(const RPO_RegistryEntryTagRep& other) const {
-  return m_name.compare(other.name()) == 0 && m_region_name.compare(other.region_name()) == 0 &&
+  return name().compare(other.name()) == 0 && region_name().compare(other.region_name()) == 0 &&
          uuid() == other.uuid();
 }
 
 bool RPO_RegistryEntryTagRep::operator==(const GCL_Body* other) const {
-  const RPO_RegistryEntryTagRep* o = dynamic_cast<const RPO_RegistryEntryTagRep*>(other);
+  const RPO_RegistryEntryTagRep* o = rpo_other_body<RPO_RegistryEntryTagRep>(other);
   return o && *this == *o;
 }
 
@@ -117,11 +118,11 @@ void RPO_RegistryEntryTagRep::rgy_entry_info(GCL_Status& st, RPO_RgyEntryInfo& i
   RPO_RegistryEntryRep::rgy_entry_info(st, info);
   if (!rpo_base_written(st, info)) return;
   rpo_set_texts(st, info,
-                {{RGY_KEY_NAME, m_name.c_str()},
-                 {RGY_KEY_HOST, m_host.name().c_str()},
-                 {RGY_KEY_GLOBAL_PATH, m_gpath.length() == 0 ? NO_GPATH : m_gpath.c_str()},
-                 {RGY_KEY_COMMENT, m_comment.c_str()},
-                 {RGY_KEY_REGION, m_region_name.c_str()}});
+                {{RGY_KEY_NAME, name().c_str()},
+                 {RGY_KEY_HOST, host().name().c_str()},
+                 {RGY_KEY_GLOBAL_PATH, gpath().length() == 0 ? NO_GPATH : gpath().c_str()},
+                 {RGY_KEY_COMMENT, comment().c_str()},
+                 {RGY_KEY_REGION, region_name().c_str()}});
 }
 
 void RPO_RegistryEntryTagRep::update(const RPO_RegistryEntryTagRep& other) {

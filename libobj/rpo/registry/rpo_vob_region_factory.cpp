@@ -56,9 +56,9 @@ GCL_Status& RPO_VobRegionFactory::list(GCL_Status& st, RPO_VobRegionList& out) c
 }
 
 GCL_Status& RPO_VobRegionFactory::create(GCL_Status& st, RPO_VobRegionUpdate& update) {
-  RPO_VobRegion region = as_region(update);
-  add_registry_entry(st, region);
+  add_registry_entry(st, update);
   if (!st.is_ok()) return st.must_check();
+  RPO_VobRegion region = as_region(update);
   update.update();
   add_cache_entry(st, region);
   return st.must_check();
@@ -72,7 +72,7 @@ GCL_Status& RPO_VobRegionFactory::modify(GCL_Status& st, RPO_VobRegionUpdate& up
     st.set(RPO_RENAME);
     return st;
   }
-  if (!rpo_rgy::replace(*this, st, nullptr, RGY_KEY_NAME, update.name(), as_region(update),
+  if (!rpo_rgy::replace(*this, st, nullptr, RGY_KEY_NAME, update.name(), update,
                         original_region(update), "region", update.original_name()))
     return st.must_check();
   RPO_VobRegion cached;

@@ -5,6 +5,7 @@
 
 #include "gcl_imsg_redirect.h"
 #include "mntrpc.h"
+#include "rpo_body_equal.h"
 #include "rpo_notify.h"
 #include "rpo_null_instance.h"
 #include "rpo_rgy_cursor.h"
@@ -37,7 +38,7 @@ RPO_VobRegionRep::~RPO_VobRegionRep() {
 bool RPO_VobRegionRep::is_null() const { return this == m_null_instance; }
 
 bool RPO_VobRegionRep::operator==(const GCL_Body* other) const {
-  const RPO_RegionRep* o = dynamic_cast<const RPO_RegionRep*>(other);
+  const RPO_RegionRep* o = rpo_other_body<RPO_RegionRep>(other);
   return o && name().compare(o->name()) == 0;
 }
 

@@ -1,6 +1,7 @@
 // RPO_VobRegionUpdateRep: a pending name and comment over a region body.
 #include "rpo_vob_region_update_rep.h"
 
+#include "rpo_body_equal.h"
 #include "rpo_null_instance.h"
 #include "rpo_pending.h"
 #include "rpo_vob_region.h"
@@ -32,7 +33,7 @@ RPO_VobRegionUpdateRep::~RPO_VobRegionUpdateRep() {}
 bool RPO_VobRegionUpdateRep::is_null() const { return this == m_null_instance; }
 
 bool RPO_VobRegionUpdateRep::operator==(const GCL_Body* other) const {
-  const RPO_RegionRep* o = dynamic_cast<const RPO_RegionRep*>(other);
+  const RPO_RegionRep* o = rpo_other_body<RPO_RegionRep>(other);
   return o && name().compare(o->name()) == 0 && comment().compare(o->comment()) == 0;
 }
 

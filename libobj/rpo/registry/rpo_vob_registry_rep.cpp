@@ -6,6 +6,7 @@
 #include "adm.h"
 #include "gcl_imsg_redirect.h"
 #include "mntrpc.h"
+#include "rpo_body_equal.h"
 #include "rpo_notify.h"
 #include "rpo_null_instance.h"
 #include "rpo_vob_registry_cache.h"
@@ -78,7 +79,7 @@ RPO_VobRegistryRep::~RPO_VobRegistryRep() {
 bool RPO_VobRegistryRep::is_null() const { return this == m_null_instance; }
 
 bool RPO_VobRegistryRep::operator==(const GCL_Body* other) const {
-  const RPO_VobRegistryRep* o = dynamic_cast<const RPO_VobRegistryRep*>(other);
+  const RPO_VobRegistryRep* o = rpo_other_body<RPO_VobRegistryRep>(other);
   return o && *this == *o;
 }
 

@@ -53,7 +53,7 @@ std::ostream& RPO_VobRegistryTagRep::insert(std::ostream& os) const {
 long RPO_VobRegistryTagRep::kind() const { return RGY_KIND_VOB_TAG; }
 
 RPO_RegistryEntryKey RPO_VobRegistryTagRep::key() const {
-  return RPO_RegistryEntryKey(RGY_KEY_NAME, m_name, RGY_KEY_REPLICA_UUID, m_uuid.str());
+  return RPO_RegistryEntryKey(RGY_KEY_NAME, name(), RGY_KEY_REPLICA_UUID, uuid().str());
 }
 
 GCL_Status& RPO_VobRegistryTagRep::mount_options(GCL_Status& st, RPO_VobMountOptions& out) const {
@@ -105,11 +105,11 @@ void RPO_VobRegistryTagRep::rgy_entry_info(GCL_Status& st, RPO_RgyEntryInfo& inf
     st.set(RGY_E_FIELD);
     info.clear();
   };
-  if (rgy_setuuid_in_entry(info, RGY_KEY_REPLICA_UUID, &m_uuid.value()) == RGY_E_FIELD)
+  if (rgy_setuuid_in_entry(info, RGY_KEY_REPLICA_UUID, &uuid().value()) == RGY_E_FIELD)
     return failed();
-  if (!rpo_set_texts(st, info, {{RGY_KEY_MOUNT_ACCESS, m_mount_access.str().c_str()}})) return;
+  if (!rpo_set_texts(st, info, {{RGY_KEY_MOUNT_ACCESS, mount_access().str().c_str()}})) return;
   GCL_String options;
-  m_mount_options.scribe(st, options);
+  mount_options().scribe(st, options);
   if (!rpo_base_written(st, info)) return;
   rpo_set_texts(st, info, {{RGY_KEY_MOUNT_OPTIONS, options.c_str()}});
 }
@@ -129,14 +129,14 @@ void RPO_VobRegistryTagRep::record_mounted(bool mounted) const {
 
 void RPO_VobRegistryTagRep::mount(GCL_Status& st) {
   GCL_ImsgRedirect redirect(st);
-  int rc = mntrpc_mount_tag(m_name.c_str(), "", "");
+  int rc = mntrpc_mount_tag(name().c_str(), "", "");
   if (rc == 0) record_mounted(true);
   st.set(rc);
 }
 
 void RPO_VobRegistryTagRep::umount(GCL_Status& st) {
   GCL_ImsgRedirect redirect(st);
-  int rc = mntrpc_umount_tag(m_name.c_str(), "");
+  int rc = mntrpc_umount_tag(name().c_str(), "");
   if (rc == 0) record_mounted(false);
   st.set(rc);
 }
@@ -149,8 +149,8 @@ bool RPO_VobRegistryTagRep::is_mounted(bool use_recorded) const {
     GCL_ImsgRedirect redirect(local);
     const char* region = nullptr;
     if (rgy_get_default_region(&region) != 0) return false;
-    if (m_region_name.compare(GCL_String(region)) != 0) return false;
-    record_mounted(vob_utl_is_mounted_vob_pname(m_name.c_str()) != 0);
+    if (region_name().compare(GCL_String(region)) != 0) return false;
+    record_mounted(vob_utl_is_mounted_vob_pname(name().c_str()) != 0);
   }
   GCL_String caught = local.error_message();
   if (caught.length() != 0)

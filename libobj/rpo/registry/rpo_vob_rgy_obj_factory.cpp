@@ -59,9 +59,9 @@ GCL_Status& RPO_VobRgyObjFactory::list(GCL_Status& st, RPO_VobRegistryObjectList
 }
 
 GCL_Status& RPO_VobRgyObjFactory::create(GCL_Status& st, RPO_VobRgyObjUpdate& update) {
-  RPO_VobRegistryObject object = as_object(update);
-  add_registry_entry(st, object);
+  add_registry_entry(st, update);
   if (!st.is_ok()) return st.must_check();
+  RPO_VobRegistryObject object = as_object(update);
   update.update();
   add_cache_entry(st, object);
   return st.must_check();
@@ -76,7 +76,7 @@ GCL_Status& RPO_VobRgyObjFactory::modify(GCL_Status& st, RPO_VobRgyObjUpdate& up
     return st;
   }
   GCL_String key = update.uuid().str();
-  if (!rpo_rgy::replace(*this, st, nullptr, RGY_KEY_REPLICA_UUID, key, as_object(update),
+  if (!rpo_rgy::replace(*this, st, nullptr, RGY_KEY_REPLICA_UUID, key, update,
                         original_object(update), "VOB registry object", key))
     return st.must_check();
   RPO_VobRegistryObject cached;

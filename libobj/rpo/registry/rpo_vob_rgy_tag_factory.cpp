@@ -11,7 +11,7 @@ namespace {
 enum { RPO_RENAME = 1072 };
 
 // A plain tag body with the values the update answers (pending, else
-// original), which is what the registry is to hold.
+// original), as the cache keeps it.
 RPO_VobRegistryTag as_tag(const RPO_VobRgyTagUpdate& update) {
   return RPO_VobRegistryTag(new RPO_VobRegistryTagRep(update));
 }
@@ -71,9 +71,9 @@ GCL_Status& RPO_VobRgyTagFactory::list(GCL_Status& st, RPO_VobRegistryTagList& o
 
 GCL_Status& RPO_VobRgyTagFactory::create(GCL_Status& st, RPO_VobRgyTagUpdate& update) {
   update.set_region_name(m_region_name);
-  RPO_VobRegistryTag tag = as_tag(update);
-  add_registry_entry(st, tag);
+  add_registry_entry(st, update);
   if (!st.is_ok()) return st.must_check();
+  RPO_VobRegistryTag tag = as_tag(update);
   update.update();
   add_cache_entry(st, tag);
   return st.must_check();
@@ -87,7 +87,7 @@ GCL_Status& RPO_VobRgyTagFactory::modify(GCL_Status& st, RPO_VobRgyTagUpdate& up
     st.set(RPO_RENAME);
     return st;
   }
-  if (!rpo_rgy::replace(*this, st, region_name(), RGY_KEY_NAME, update.name(), as_tag(update),
+  if (!rpo_rgy::replace(*this, st, region_name(), RGY_KEY_NAME, update.name(), update,
                         original_tag(update), "VOB tag", update.original_name()))
     return st.must_check();
   RPO_VobRegistryTag cached;

@@ -60,6 +60,8 @@ void RPO_HyperlinkTypeRep::attribute_types(GCL_Status& st, RPO_AttributeTypeList
   GCL_ImsgRedirect redirect(st);
   vob_cursor_h_t_struct* cursor = nullptr;
   RPO_CursorGuard guard(vob().handle(), &cursor);
+  // Gathered first: a batch that fails leaves the caller's list as it was.
+  RPO_AttributeTypeList found(32);
   do {
     uint32_t ids[8];
     int count = 0;
@@ -72,9 +74,10 @@ void RPO_HyperlinkTypeRep::attribute_types(GCL_Status& st, RPO_AttributeTypeList
     for (int i = 0; i < count; ++i) {
       GCL_Status item;
       RPO_AttributeType type(item, vob(), ids[i]);
-      if (item.is_ok()) out.Append(type);
+      if (item.is_ok()) found.Append(type);
     }
   } while (cursor);
+  for (unsigned i = 0; i < found.Length(); ++i) out.Append(found[i]);
   st.set_ok();
 }
 

@@ -1,6 +1,7 @@
 // RPO_ViewHandleRep: the owner of a view server handle.
 #include "rpo_view_handle_rep.h"
 
+#include "rpo_body_equal.h"
 #include "rpo_null_instance.h"
 
 RPO_ViewHandleRep* RPO_ViewHandleRep::m_null_instance = nullptr;
@@ -21,8 +22,7 @@ RPO_ViewHandleRep::~RPO_ViewHandleRep() {
 bool RPO_ViewHandleRep::is_null() const { return m_handle == nullptr; }
 
 bool RPO_ViewHandleRep::operator==(const GCL_Body* other) const {
-  const RPO_ViewHandleRep* o = dynamic_cast<const RPO_ViewHandleRep*>(other);
-  if (!other) return is_null();
+  const RPO_ViewHandleRep* o = rpo_other_body<RPO_ViewHandleRep>(other);
   return o && *this == *o;
 }
 

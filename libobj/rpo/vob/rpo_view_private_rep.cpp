@@ -3,6 +3,7 @@
 // scope: what the view library prints reaches the output directly.
 #include "rpo_view_private_rep.h"
 
+#include "rpo_body_equal.h"
 #include "rpo_meta_type_vocabulary.h"
 #include "rpo_null_instance.h"
 #include "rpo_uuid.h"
@@ -42,7 +43,8 @@ RPO_ViewPrivateRep::RPO_ViewPrivateRep(GCL_Status& st, const RPO_ObjSelector& se
 }
 
 bool RPO_ViewPrivateRep::operator==(const GCL_Body* other) const {
-  return *this == *static_cast<const RPO_ViewPrivateRep*>(other);
+  const RPO_ViewPrivateRep* o = rpo_other_body<RPO_ViewPrivateRep>(other);
+  return o && *this == *o;
 }
 
 void RPO_ViewPrivateRep::metatype(GCL_Status& st, RPO_MetaType& out) const {

@@ -10,6 +10,7 @@
 #include "gcl_assert.h"
 #include "gcl_imsg_redirect.h"
 #include "imsg.h"
+#include "rpo_body_equal.h"
 #include "rpo_internal_error.h"
 #include "rpo_msg_tables.h"
 #include "rpo_null_instance.h"
@@ -89,8 +90,7 @@ RPO_ViewRep::~RPO_ViewRep() {
 bool RPO_ViewRep::is_null() const { return tag_is_null(m_tag) && !m_handle; }
 
 bool RPO_ViewRep::operator==(const GCL_Body* other) const {
-  if (!other) return is_null();
-  const RPO_ViewRep* o = dynamic_cast<const RPO_ViewRep*>(other);
+  const RPO_ViewRep* o = rpo_other_body<RPO_ViewRep>(other);
   return o && m_tag == o->m_tag;
 }
 

@@ -1,6 +1,7 @@
 // RPO_ViewRootRep: the view-root body.
 #include "rpo_view_root_rep.h"
 
+#include "rpo_body_equal.h"
 #include "rpo_null_instance.h"
 #include "tbs.h"
 
@@ -29,8 +30,7 @@ RPO_ViewRootRep::~RPO_ViewRootRep() {}
 bool RPO_ViewRootRep::is_null() const { return m_path.compare(GCL_String()) == 0; }
 
 bool RPO_ViewRootRep::operator==(const GCL_Body* other) const {
-  if (!other) return is_null();
-  const RPO_ViewRootRep* o = dynamic_cast<const RPO_ViewRootRep*>(other);
+  const RPO_ViewRootRep* o = rpo_other_body<RPO_ViewRootRep>(other);
   return o && *this == *o;
 }
 

@@ -10,6 +10,7 @@
 #include "fileutl.h"
 #include "gcl_imsg_redirect.h"
 #include "imsg.h"
+#include "rpo_body_equal.h"
 #include "rpo_internal_error.h"
 #include "rpo_null_instance.h"
 #include "rpo_obj_selector.h"
@@ -105,8 +106,7 @@ RPO_ViewTagRep::~RPO_ViewTagRep() {}
 bool RPO_ViewTagRep::is_null() const { return m_tag.length() == 0; }
 
 bool RPO_ViewTagRep::operator==(const GCL_Body* other) const {
-  if (!other) return m_view_uuid.is_null();
-  const RPO_ViewTagRep* o = dynamic_cast<const RPO_ViewTagRep*>(other);
+  const RPO_ViewTagRep* o = rpo_other_body<RPO_ViewTagRep>(other);
   return o && *this == *o;
 }
 

@@ -7,6 +7,7 @@
 #include "gcl_imsg_redirect.h"
 #include "imsg.h"
 #include "rpo_attribute_manager.h"
+#include "rpo_body_equal.h"
 #include "rpo_branch_manager.h"
 #include "rpo_element_manager.h"
 #include "rpo_event.h"
@@ -179,7 +180,8 @@ void RPO_VobRep::clear() {
 }
 
 bool RPO_VobRep::operator==(const GCL_Body* other) const {
-  return *this == *static_cast<const RPO_VobRep*>(other);
+  const RPO_VobRep* o = rpo_other_body<RPO_VobRep>(other);
+  return o && *this == *o;
 }
 
 std::ostream& RPO_VobRep::insert(std::ostream& os) const {

@@ -8,6 +8,7 @@
 #include "gcl_imsg_redirect.h"
 #include "imsg.h"
 #include "mntrpc.h"
+#include "rpo_body_equal.h"
 #include "rpo_internal_error.h"
 #include "rpo_null_instance.h"
 #include "rpo_rgy_fields.h"
@@ -67,8 +68,7 @@ RPO_VobTagRep::~RPO_VobTagRep() {}
 bool RPO_VobTagRep::is_null() const { return m_tag.length() == 0; }
 
 bool RPO_VobTagRep::operator==(const GCL_Body* other) const {
-  if (!other) return is_null();
-  const RPO_VobTagRep* o = dynamic_cast<const RPO_VobTagRep*>(other);
+  const RPO_VobTagRep* o = rpo_other_body<RPO_VobTagRep>(other);
   return o && *this == *o;
 }
 

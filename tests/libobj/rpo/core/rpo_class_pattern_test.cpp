@@ -7,6 +7,34 @@
 #include "gcl_handle.h"
 #include "kt_tmap.h"
 #include "libobj/rpo/rpo_test.h"
+#include "rpo_attribute_type.h"
+#include "rpo_branch.h"
+#include "rpo_branch_type.h"
+#include "rpo_derived_object.h"
+#include "rpo_element.h"
+#include "rpo_element_type.h"
+#include "rpo_host.h"
+#include "rpo_hyperlink.h"
+#include "rpo_hyperlink_arrow.h"
+#include "rpo_hyperlink_composite.h"
+#include "rpo_hyperlink_type.h"
+#include "rpo_label_type.h"
+#include "rpo_replica_type.h"
+#include "rpo_trigger_type.h"
+#include "rpo_version.h"
+#include "rpo_view.h"
+#include "rpo_view_handle.h"
+#include "rpo_view_private.h"
+#include "rpo_view_root.h"
+#include "rpo_view_tag.h"
+#include "rpo_vob.h"
+#include "rpo_vob_handle.h"
+#include "rpo_vob_region_update.h"
+#include "rpo_vob_registry.h"
+#include "rpo_vob_rgy_obj_update.h"
+#include "rpo_vob_rgy_tag_update.h"
+#include "rpo_vob_symlink.h"
+#include "rpo_vob_tag.h"
 #include "rpo_null_instance.h"
 #include "rpo_observer.h"
 #include "rpo_observer_list.h"
@@ -148,6 +176,89 @@ TEST_F(RpoClassPattern, CacheHashes) {
   cache.SetChunkSize(32);
   cache.Bind(GCL_String(), 1);
   EXPECT_EQ(cache.Length(0), 1u);
+}
+
+// ---- a handle without a body, on every handle class -------------------------
+
+// A handle that has no body stands for its class's empty value: comparing
+// it, either way round, reaches no body through a null pointer and answers
+// as the shared null body would.
+template <class H>
+void expect_bodyless_compares(const char* name) {
+  SCOPED_TRACE(name);
+  H empty;
+  H none(empty);
+  static_cast<GCL_HandleBase&>(none) = static_cast<GCL_Body*>(nullptr);
+  EXPECT_TRUE(none == none);
+  EXPECT_TRUE(none == empty);
+  EXPECT_TRUE(empty == none);
+  EXPECT_FALSE(none != empty);
+}
+
+TEST_F(RpoClassPattern, EveryHandleClassComparesWithAHandleWithoutABody) {
+#define BODYLESS(H) expect_bodyless_compares<H>(#H)
+  BODYLESS(RPO_RegistryEntry);
+  BODYLESS(RPO_RegistryEntryTag);
+  BODYLESS(RPO_RegistryEntryObject);
+  BODYLESS(RPO_Region);
+  BODYLESS(RPO_VobRegion);
+  BODYLESS(RPO_VobRegionUpdate);
+  BODYLESS(RPO_VobRegistryTag);
+  BODYLESS(RPO_VobRgyTagUpdate);
+  BODYLESS(RPO_VobRegistryObject);
+  BODYLESS(RPO_VobRgyObjUpdate);
+  BODYLESS(RPO_VobRegistry);
+  BODYLESS(RPO_Host);
+  BODYLESS(RPO_Vob);
+  BODYLESS(RPO_VobHandle);
+  BODYLESS(RPO_VobTag);
+  BODYLESS(RPO_View);
+  BODYLESS(RPO_ViewHandle);
+  BODYLESS(RPO_ViewTag);
+  BODYLESS(RPO_ViewRoot);
+  BODYLESS(RPO_ViewPrivate);
+  BODYLESS(RPO_VobObject);
+  BODYLESS(RPO_FileSysObj);
+  BODYLESS(RPO_VobSymlink);
+  BODYLESS(RPO_Element);
+  BODYLESS(RPO_Version);
+  BODYLESS(RPO_Branch);
+  BODYLESS(RPO_DerivedObject);
+  BODYLESS(RPO_NamedObj);
+  BODYLESS(RPO_TypeObj);
+  BODYLESS(RPO_AttributeType);
+  BODYLESS(RPO_BranchType);
+  BODYLESS(RPO_ElementType);
+  BODYLESS(RPO_HyperlinkType);
+  BODYLESS(RPO_LabelType);
+  BODYLESS(RPO_ReplicaType);
+  BODYLESS(RPO_TriggerType);
+  BODYLESS(RPO_Hyperlink);
+  BODYLESS(RPO_HyperlinkArrow);
+  BODYLESS(RPO_HyperlinkComposite);
+  BODYLESS(GCL_String);
+#undef BODYLESS
+}
+
+// Against a body that holds a value, a bodyless handle is unequal, both
+// ways round.
+TEST_F(RpoClassPattern, AHandleWithoutABodyIsUnequalToAValue) {
+  auto expect_unequal = [](const GCL_HandleBase& value, const char* name) {
+    SCOPED_TRACE(name);
+    GCL_HandleBase none;
+    EXPECT_FALSE(none == value);
+    EXPECT_FALSE(value == none);
+  };
+  vob_vob_h_t_struct* raw = reinterpret_cast<vob_vob_h_t_struct*>(&raw);  // never opened
+  expect_unequal(RPO_VobHandle(raw), "RPO_VobHandle");
+  expect_unequal(RPO_Host(GCL_String("server")), "RPO_Host");
+  RPO_VobRegionUpdate region;
+  region.set_name(GCL_String("east"));
+  expect_unequal(region, "RPO_VobRegionUpdate");
+  RPO_VobRgyTagUpdate tag;
+  tag.set_name(GCL_String("/vobs/a"));
+  expect_unequal(tag, "RPO_VobRgyTagUpdate");
+  expect_unequal(GCL_String("text"), "GCL_String");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <type_traits>
 #include <vector>
 
 #include "gcl_err_msg_stack.h"
@@ -101,6 +102,11 @@ TEST_F(RpoIds, DefaultsAreNullAndEqual) {
   RPO_Uuid fresh(RPO_Uuid::ID_NEW);
   EXPECT_FALSE(fresh.is_null());
   EXPECT_TRUE(fresh != RPO_Uuid());
+  // Written as callers write it: 0 asks for a fresh value, each one new.
+  RPO_Uuid zero(0);
+  EXPECT_FALSE(zero.is_null());
+  EXPECT_TRUE(zero != fresh);
+  static_assert(!std::is_constructible<RPO_Uuid, int>::value, "only a literal 0 makes a uuid");
   RPO_ObjectId from(fresh);
   EXPECT_TRUE(from.uuid() == fresh);
   EXPECT_EQ(from.str(), fresh.str());

@@ -128,6 +128,8 @@ TEST_F(RpoNamedObj, NamesAndTheirFallback) {
   ASSERT_EQ(sim_test::internal_errors().size(), 2u);
   EXPECT_EQ(sim_test::internal_errors()[0].line, 201);
   EXPECT_EQ(sim_test::internal_errors()[1].line, 270);
+  for (const auto& logged : sim_test::internal_errors())
+    EXPECT_EQ(logged.source, "libobj/rpo/rpo_named_obj_rep");
   EXPECT_EQ(sim_test::calls("vob_obj_set_name"), 1);
 }
 

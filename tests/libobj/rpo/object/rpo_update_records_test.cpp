@@ -104,8 +104,7 @@ TEST_F(RpoUpdateRecords, VersionAndBranchModeMembersAreNotImplemented) {
     ASSERT_EQ(log.size(), 3u);
     int lines[] = {101, 111, 122};
     for (int i = 0; i < 3; ++i) {
-      const std::string& src = log[i].source;
-      EXPECT_EQ(src.substr(src.size() - std::string(r.unit).size()), r.unit);
+      EXPECT_EQ(log[i].source, r.unit);
       EXPECT_EQ(log[i].line, lines[i]);
       EXPECT_EQ(log[i].text, "Not yet implemented.\n");
     }

@@ -355,4 +355,21 @@ TEST_F(VobRegistry, TheNullRegistryRefusesWithoutReachingAFactory) {
   EXPECT_TRUE(log.empty());
 }
 
+// The three observer lists are made with the chunk size they are given.
+TEST_F(VobRegistry, ObserverListsTakeTheirChunkSize) {
+  RPO_VobRgyTagObserverList tags(8);
+  RPO_VobRgyObjObserverList objects(16);
+  RPO_VobRegionObserverList regions(64);
+  EXPECT_EQ(tags.ChunkSize(), 8u);
+  EXPECT_EQ(objects.ChunkSize(), 16u);
+  EXPECT_EQ(regions.ChunkSize(), 64u);
+  cached_test::TagRecorder observer(nullptr);
+  GCL_Status st;
+  RPO_VobRgyTagObserverList* attached = &tags;
+  RPO_VobRgyTagObserverList::attach(st, attached, &observer);
+  EXPECT_TRUE(st.is_ok());
+  EXPECT_EQ(tags.Length(), 1u);
+  EXPECT_EQ(tags.ChunkSize(), 8u);
+}
+
 }  // namespace

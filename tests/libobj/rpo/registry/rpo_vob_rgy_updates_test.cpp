@@ -172,6 +172,44 @@ TEST_F(TagUpdate, SeenAsATagItAnswersThePendingValues) {
   EXPECT_TRUE(copy.mount_access().is_public());
 }
 
+// The entry an update writes, and the key it is checked under, are the
+// update's own: pending values where set, originals elsewhere.
+TEST_F(TagUpdate, ItsOwnEntryAndKeyCarryThePendingValues) {
+  GCL_Status st;
+  tbs_uuid_s old_replica = fresh_uuid(), new_replica = fresh_uuid();
+  RPO_VobRgyTagUpdate update(stored_tag(st, old_replica));
+  ASSERT_TRUE(st.is_ok());
+  update.set_name(S("/vobs/b"));
+  update.set_comment(S("new comment"));
+  update.set_host(RPO_Host(S("other")));
+  update.set_gpath(S(""));
+  update.set_region_name(S("west"));
+  update.set_mount_access(RPO_VobMountAccess(S("private")));
+  update.set_object(RPO_Uuid(new_replica));
+  const RPO_RegistryEntry& entry = update;
+  RPO_RgyEntryInfo info(st, RGY_KIND_VOB_TAG);
+  entry.rgy_entry_info(st, info);
+  ASSERT_TRUE(st.is_ok());
+  auto written = rgy_test_support::fields_of(info);
+  EXPECT_EQ(written[RGY_KEY_NAME], "/vobs/b");
+  EXPECT_EQ(written[RGY_KEY_COMMENT], "new comment");
+  EXPECT_EQ(written[RGY_KEY_HOST], "other");
+  EXPECT_EQ(written[RGY_KEY_GLOBAL_PATH], "<no-gpath>");
+  EXPECT_EQ(written[RGY_KEY_REGION], "west");
+  EXPECT_EQ(written[RGY_KEY_MOUNT_ACCESS], "private");
+  EXPECT_EQ(written[RGY_KEY_REPLICA_UUID], RPO_Uuid(new_replica).str().c_str());
+  RPO_RegistryEntryKey key = entry.key();
+  EXPECT_STREQ(key.value().c_str(), "/vobs/b");
+  EXPECT_STREQ(key.secondary_value().c_str(), RPO_Uuid(new_replica).str().c_str());
+  EXPECT_EQ(entry.body()->hash(), RPO_Uuid(new_replica).hash());
+  // Nothing pending: the originals.
+  RPO_VobRgyTagUpdate unchanged(stored_tag(st, old_replica));
+  RPO_RgyEntryInfo plain(st, RGY_KIND_VOB_TAG);
+  unchanged.rgy_entry_info(st, plain);
+  EXPECT_EQ(rgy_test_support::fields_of(plain)[RGY_KEY_NAME], "/vobs/a");
+  EXPECT_EQ(rgy_test_support::fields_of(plain)[RGY_KEY_MOUNT_ACCESS], "public");
+}
+
 class ObjectUpdate : public RpoTest {};
 
 GCL_StringList words(std::initializer_list<const char*> list) {
@@ -253,7 +291,55 @@ TEST_F(ObjectUpdate, FieldsAndTheAttributeOrder) {
   EXPECT_FALSE(update.attributes_modified());
 }
 
+TEST_F(ObjectUpdate, ItsOwnEntryAndKeyCarryThePendingValues) {
+  GCL_Status st;
+  tbs_uuid_s replica = fresh_uuid(), family = fresh_uuid();
+  RPO_VobRgyObjUpdate seed;
+  seed.set_uuid(RPO_Uuid(fresh_uuid()));
+  seed.set_family_uuid(RPO_Uuid(fresh_uuid()));
+  seed.set_host(RPO_Host(S("server")));
+  seed.set_hpath(S("/store/old"));
+  seed.update();
+  RPO_VobRgyObjUpdate update(RPO_VobRegistryObject(new RPO_VobRegistryObjectRep(seed)));
+  update.set_uuid(RPO_Uuid(replica));
+  update.set_family_uuid(RPO_Uuid(family));
+  update.set_host(RPO_Host(S("other")));
+  update.set_hpath(S("/store/new"));
+  update.set_attributes(words({"pvob", "x"}));
+  const RPO_RegistryEntry& entry = update;
+  RPO_RgyEntryInfo info(st, RGY_KIND_VOB_OBJECT);
+  entry.rgy_entry_info(st, info);
+  ASSERT_TRUE(st.is_ok());
+  auto written = rgy_test_support::fields_of(info);
+  EXPECT_EQ(written[RGY_KEY_REPLICA_UUID], RPO_Uuid(replica).str().c_str());
+  EXPECT_EQ(written[RGY_KEY_FAMILY_UUID], RPO_Uuid(family).str().c_str());
+  EXPECT_EQ(written[RGY_KEY_HOST], "other");
+  EXPECT_EQ(written[RGY_KEY_HOST_PATH], "/store/new");
+  EXPECT_EQ(written[RGY_KEY_ATTRIBUTES], "pvob,x");
+  EXPECT_STREQ(entry.key().value().c_str(), RPO_Uuid(replica).str().c_str());
+  EXPECT_EQ(entry.body()->hash(), RPO_Uuid(replica).hash());
+}
+
 class RegionUpdate : public RpoTest {};
+
+TEST_F(RegionUpdate, ItsOwnEntryAndKeyCarryThePendingValues) {
+  GCL_Status st;
+  RPO_VobRegionUpdate seed;
+  seed.set_name(S("east"));
+  seed.set_comment(S("old"));
+  seed.update();
+  RPO_VobRegionUpdate update(RPO_VobRegion(new RPO_VobRegionRep(seed)));
+  update.set_name(S("west"));
+  update.set_comment(S("new"));
+  const RPO_RegistryEntry& entry = update;
+  RPO_RgyEntryInfo info(st, RGY_KIND_REGION);
+  entry.rgy_entry_info(st, info);
+  ASSERT_TRUE(st.is_ok());
+  auto written = rgy_test_support::fields_of(info);
+  EXPECT_EQ(written[RGY_KEY_NAME], "west");
+  EXPECT_EQ(written[RGY_KEY_COMMENT], "new");
+  EXPECT_STREQ(entry.key().value().c_str(), "west");
+}
 
 TEST_F(RegionUpdate, PendingNameAndCommentAndRefusedTagOperations) {
   RPO_VobRegionUpdate update;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <type_traits>
 
 #include "../object/hlink_test_support.h"
 #include "pfm.h"
@@ -113,7 +114,10 @@ TEST_F(RpoHyperlinkManager, ListingPassesByDirection) {
     int direction;
     unsigned length;
     long calls;
-  } cases[] = {{0, 2, 4}, {1, 1, 2}, {2, 1, 2}, {5, 0, 0}};
+  } cases[] = {{0, 2, 4}, {1, 1, 2}, {2, 1, 2}, {3, 0, 0}, {5, 0, 0}, {-1, 0, 0}, {1 << 30, 0, 0}};
+  static_assert(std::is_same<std::underlying_type<RPO_HyperlinkManager::HyperlinkDirection>::type,
+                             int>::value,
+                "every int is a direction");
   for (const Case& k : cases) {
     RPO_HyperlinkCompositeList list(8);
     list.Append(RPO_HyperlinkComposite());
@@ -273,7 +277,7 @@ TEST_F(RpoHyperlinkManager, AnUnwindingRaiseClosesTheListingCursor) {
   sim_test::raise_in("vob_type_next_attr_types", 2, 78);
   RPO_AttributeTypeList read(8);
   EXPECT_THROW(wide.body()->attribute_types(st, read), pfm_unwind);
-  EXPECT_EQ(read.Length(), 8u);
+  EXPECT_EQ(read.Length(), 0u) << "a listing cut short leaves the list as it was";
   EXPECT_EQ(sim_test::live("vob.cursors"), 0);
 }
 

@@ -119,11 +119,18 @@ TEST_F(RpoHyperlinkType, OccursReadsAndFailures) {
   type.body()->to_occurs(st, to);
   EXPECT_EQ(st.value(), sim_test::kPlannedFailure);
   EXPECT_EQ(to, 9);
+  // A later batch that fails leaves the caller's list as it was: nothing of
+  // the first batch is appended.
   sim_test::fail("vob_type_next_attr_types", 2);
   RPO_AttributeTypeList list(4);
   RPO_HyperlinkType wide = handle(sim_test::add_hltype(replica(), "W", {0, 0, add_attypes(9)}));
+  RPO_AttributeType kept(st, vob(), add_attypes(1)[0]);
+  list.Append(kept);
   wide.body()->attribute_types(st, list);
   EXPECT_EQ(st.value(), sim_test::kPlannedFailure);
+  ASSERT_EQ(list.Length(), 1u);
+  EXPECT_EQ(list[0].dbid(), kept.dbid());
+  EXPECT_EQ(sim_test::calls("vob_type_next_attr_types"), 2);
 }
 
 TEST_F(RpoHyperlinkType, PrintOutListsAttributeTypesOneLevelDeeper) {

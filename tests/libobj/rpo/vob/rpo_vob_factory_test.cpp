@@ -2,11 +2,13 @@
 // mount, open, lock with an observer, remove. Every outside call of the
 // open VOB is then failed once in turn.
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <functional>
 
+#include "fileutl.h"
 #include "rpo_host.h"
 #include "rpo_lock.h"
 #include "rpo_view_private.h"
@@ -20,6 +22,7 @@
 #include "rpo_vob_symlink.h"
 #include "rpo_vob_tag.h"
 #include "sim_test_admin.h"
+#include "support/tempdir.h"
 #include "vob_test_support.h"
 
 namespace {
@@ -120,9 +123,25 @@ TEST_F(VobFactory, EndToEnd) {
   RPO_VobFactory factory(st, registry);
   RPO_Vob created;
   RPO_VobRegistryObject object;
-  factory.create(st, 0, GCL_String("server:/store/e2e.vbs"), GCL_String("end to end"), created,
-                 object);
+  // A storage directory the stand-in locates: this host, and the directory
+  // as one path for this host and for the others.
+  velo_test::TempDir store;
+  char host[256], local[PATH_MAX], global[PATH_MAX];
+  ASSERT_EQ(fileutl_path_locate(store.path().c_str(), host, sizeof host, local, sizeof local,
+                                global, sizeof global),
+            0);
+  sim_test::set_host(host, sim_test::HostInfo(10, std::string("x")));
+  factory.create(st, 0, GCL_String(store.file("e2e.vbs").c_str()), GCL_String("end to end"),
+                 created, object);
   ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  std::vector<std::string> args = sim_test::last_args("vob_ob_create_fl");
+  EXPECT_EQ(args[0], std::string(global) + "/e2e.vbs");
+  EXPECT_EQ(args[1], host);
+  EXPECT_EQ(args[2], std::string(local) + "/e2e.vbs");
+  std::vector<sim_test::RgyEntry> objects = sim_test::rgy_entries(RGY_KIND_VOB_OBJECT);
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_EQ(field(objects[0], RGY_KEY_HOST), host);
+  EXPECT_EQ(field(objects[0], RGY_KEY_HOST_PATH), std::string(local) + "/e2e.vbs");
 
   RPO_VobRegion region;
   registry.region(st, GCL_String(kRegion), region, true);
@@ -165,6 +184,23 @@ TEST_F(VobFactory, EndToEnd) {
   EXPECT_TRUE(sim_test::rgy_entries(RGY_KIND_VOB_TAG).empty());
   EXPECT_FALSE(sim_test::is_mounted("/vobs/e2e"));
   EXPECT_EQ(sim_test::live_vobs(), 0);
+}
+
+// A storage directory that cannot be located still reaches the library:
+// no host, and both paths the leaf below the root.
+TEST_F(VobFactory, AStorageDirectoryThatCannotBeLocatedGivesRootedPaths) {
+  GCL_Status st;
+  RPO_VobFactory factory(st);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  sim_test::fail("fileutl_path_locate");
+  RPO_Vob vob;
+  RPO_VobRegistryObject object;
+  factory.create(st, 0, GCL_String("/nowhere/lost.vbs"), GCL_String("lost"), vob, object);
+  ASSERT_EQ(sim_test::calls("vob_ob_create_fl"), 1);
+  std::vector<std::string> args = sim_test::last_args("vob_ob_create_fl");
+  EXPECT_EQ(args[0], "/lost.vbs");
+  EXPECT_EQ(args[1], "");
+  EXPECT_EQ(args[2], "/lost.vbs");
 }
 
 // Every outside call of the open VOB fails once: its error comes back,

@@ -104,6 +104,9 @@ TEST_F(VobObjects, ViewPrivateObjects) {
   GCL_Status st;
   RPO_ViewPrivate file(st, RPO_ObjSelector(st, S(dir + "/notes.txt")));
   ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  GCL_HandleBase none;
+  EXPECT_FALSE(file == none);
+  EXPECT_FALSE(none == file);
   RPO_MetaType mtype;
   file.metatype(st, mtype);
   EXPECT_EQ(mtype.mtype(), 19);

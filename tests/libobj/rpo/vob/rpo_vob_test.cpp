@@ -66,6 +66,11 @@ TEST_F(Vob, OpensFromEverySourceToTheSameVob) {
   RPO_VobList list(32);
   for (const RPO_Vob& v : opened) list.Append(v);
   EXPECT_EQ(list.Length(), opened.size());
+  // A handle without a body is the empty VOB: unequal to an open one.
+  GCL_HandleBase none;
+  EXPECT_FALSE(opened.front() == none);
+  EXPECT_FALSE(none == opened.front());
+  EXPECT_FALSE(RPO_VobHandle(opened.front().handle()) == none);
 }
 
 TEST_F(Vob, AnUnknownOrUnmountedNameFailsWithAClearedBody) {
