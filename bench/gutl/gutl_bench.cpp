@@ -77,9 +77,25 @@ void BM_LoadTree(benchmark::State &state) {
   gutl_test_mnu_reset();
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(tree.bytes.size()));
 }
-// Files x menus per file; the duplicate check walks the file's chain.
+// Files x menus per file.
 BENCHMARK(BM_LoadTree)->Args({20, 5})->Args({1, 10})->Args({1, 100})->Args({1, 1000})
     ->Args({200, 5})->Unit(benchmark::kMillisecond);
+
+// One file of n chained menus, two items each: loading grows linearly with
+// n (time per menu stays flat from 1,000 to 100,000).
+void BM_LoadMenus(benchmark::State &state) {
+  quiet();
+  Tree tree(1, int(state.range(0)), 2);
+  for (auto _ : state) {
+    gutl_test_mnu_reset();
+    benchmark::DoNotOptimize(gutl_mnu_get_menu_defs());
+  }
+  gutl_test_mnu_reset();
+  state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LoadMenus)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_MbrtowcPass(benchmark::State &state) {
   quiet();

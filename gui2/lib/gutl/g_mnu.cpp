@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "fileutl.h"
@@ -20,12 +22,20 @@
 
 namespace {
 
-// Everything the registry keeps for the process.
+// Everything the registry keeps for the process. The lists keep their
+// order; beside them, indexes by name and tail pointers, so that loading is
+// linear in the number of menus, classes and files.
 struct MnuState {
   gutl_class_cell *class_list = nullptr;
+  gutl_class_cell *class_tail = nullptr;
+  std::unordered_map<std::string, gutl_class_cell *> classes;  // by class name
   gutl_menu_def *curr_menu_set = nullptr;  // the current file's chain
+  gutl_menu_def *curr_tail = nullptr;      // its last menu
+  std::unordered_set<std::string> curr_names;  // the names in the chain
   gutl_scope_def *curr_scope = nullptr;    // the current file's scopes, newest first
   gutl_menu_def *all_menu_defs = nullptr;
+  gutl_menu_def *roots_tail = nullptr;
+  std::unordered_set<std::string> root_names;  // the names of the kept root menus
   bool menus_fetched = false;
   int file_count = 0;
   int debug_grp = -1;                      // -1 until TARSEL_DBG_GRP is read
@@ -33,8 +43,12 @@ struct MnuState {
 
 const char *path_name() { return mnu_yyin_name ? mnu_yyin_name : ""; }
 
-bool same_name(const gutl_menu_def *a, const gutl_menu_def *b) {
-  return a->hash == b->hash && std::strcmp(a->name, b->name) == 0;
+std::string name_of(const gutl_menu_def *menu) { return menu->name ? menu->name : ""; }
+
+void start_file_chain() {
+  state.curr_menu_set = nullptr;
+  state.curr_tail = nullptr;
+  state.curr_names.clear();
 }
 
 // The search path when GRP_PATH is not set: home/.grp (the effective user's
@@ -87,7 +101,7 @@ bool ensure_search_path() {
 void keep_file_menus() {
   gutl_menu_def *head = state.curr_menu_set;
   gutl_scope_def *scopes = state.curr_scope;
-  state.curr_menu_set = nullptr;
+  start_file_chain();
   state.curr_scope = nullptr;
   if (!head) {
     gutl::free_scopes(scopes);
@@ -104,9 +118,7 @@ void keep_file_menus() {
     return;
   }
   head->scopes = scopes;
-  gutl_menu_def *tail = nullptr;
-  for (gutl_menu_def *r = state.all_menu_defs; r; tail = r, r = r->next_root) {
-    if (!same_name(r, head)) continue;
+  if (!state.root_names.insert(name_of(head)).second) {
     if (gutl_debug_grp() || gutl::trace_on("mnu", 2))
       imsg_print(IMSG_WARNING, &_gutl_gutl_msg_table, GUTL_MSG_ROOT_SHADOWED, head->name,
                  path_name());
@@ -118,17 +130,18 @@ void keep_file_menus() {
     }
     return;
   }
-  if (tail)
-    tail->next_root = head;
+  if (state.roots_tail)
+    state.roots_tail->next_root = head;
   else
     state.all_menu_defs = head;
+  state.roots_tail = head;
   if (gutl::trace_on("mnu", 2))
     imsg_print(IMSG_TRACE, &_gutl_gutl_msg_table, GUTL_MSG_ADDING_ROOT, head->name);
 }
 
 // One file's text: the per-file reset, the parse, and the root menu kept.
 void parse_text(const char *text, const char *path) {
-  state.curr_menu_set = nullptr;
+  start_file_chain();
   state.curr_scope = nullptr;
   mnu_yy_ifdef_depth = 0;
   mnu_yy_skip_tokens = 0;
@@ -169,6 +182,7 @@ void sort_root_menus() {
     return c != 0 ? c < 0 : a->file_number < b->file_number;
   });
   state.all_menu_defs = nullptr;
+  state.roots_tail = roots.empty() ? nullptr : roots.back();
   for (size_t i = roots.size(); i-- > 0;) {
     roots[i]->next_root = state.all_menu_defs;
     state.all_menu_defs = roots[i];
@@ -176,12 +190,13 @@ void sort_root_menus() {
 }
 
 gutl_class_cell *find_class(const char *name) {
-  for (gutl_class_cell *c = state.class_list; c; c = c->next)
-    if (std::strcmp(c->class_name, name) == 0) return c;
-  return nullptr;
+  auto at = state.classes.find(name);
+  return at == state.classes.end() ? nullptr : at->second;
 }
 
 void link_classes() {
+  // The last further node of each cell, where the next one goes.
+  std::unordered_map<gutl_class_cell *, gutl_class_node **> further_tail;
   for (gutl_menu_def *r = state.all_menu_defs; r; r = r->next_root) {
     for (gutl_scope_def *s = r->scopes; s; s = s->next) {
       for (gutl_name_cell *n = s->classes; n; n = n->next) {
@@ -196,9 +211,13 @@ void link_classes() {
         node->reserved = nullptr;
         node->class_name = cell->class_name;
         node->root_menu = r;
-        gutl_class_node **tail = &cell->further;
-        while (*tail) tail = &(*tail)->next;
+        gutl_class_node **&tail = further_tail[cell];
+        if (!tail) {
+          tail = &cell->further;
+          while (*tail) tail = &(*tail)->next;
+        }
         *tail = node;
+        tail = &node->next;
       }
     }
   }
@@ -218,9 +237,46 @@ gutl_menu_func *copy_functions(const gutl_menu_func *list) {
   return head;
 }
 
+// Where alias targets are looked up: the first root menu of each name, the
+// first menu of each name in a root's chain and the first item of each label
+// in a menu, each index made on first use.
+class AliasIndex {
+ public:
+  AliasIndex() {
+    for (gutl_menu_def *r = state.all_menu_defs; r; r = r->next_root)
+      roots_.emplace(name_of(r), r);
+  }
+  const gutl_menu_def *root(const std::string &name) const {
+    auto at = roots_.find(name);
+    return at == roots_.end() ? nullptr : at->second;
+  }
+  const gutl_menu_def *menu(const gutl_menu_def *root, const std::string &name) {
+    auto made = menus_.emplace(root, std::unordered_map<std::string, const gutl_menu_def *>());
+    if (made.second)
+      for (const gutl_menu_def *m = root; m; m = m->next) made.first->second.emplace(name_of(m), m);
+    auto at = made.first->second.find(name);
+    return at == made.first->second.end() ? nullptr : at->second;
+  }
+  const gutl_menu_item *item(const gutl_menu_def *menu, const char *label) {
+    auto made = items_.emplace(menu, std::unordered_map<std::string, const gutl_menu_item *>());
+    if (made.second)
+      for (const gutl_menu_item *i = menu->items; i; i = i->next)
+        if (i->label) made.first->second.emplace(i->label, i);
+    auto at = made.first->second.find(label);
+    return at == made.first->second.end() ? nullptr : at->second;
+  }
+
+ private:
+  std::unordered_map<std::string, const gutl_menu_def *> roots_;
+  std::unordered_map<const gutl_menu_def *, std::unordered_map<std::string, const gutl_menu_def *>>
+      menus_;
+  std::unordered_map<const gutl_menu_def *, std::unordered_map<std::string, const gutl_menu_item *>>
+      items_;
+};
+
 // "root name/menu name or root/label": split at the first two '/', so the
 // label may hold further ones.
-const gutl_menu_item *find_alias_target(const char *argument) {
+const gutl_menu_item *find_alias_target(AliasIndex &index, const char *argument) {
   if (!argument) return nullptr;
   const char *first = std::strchr(argument, '/');
   if (!first) return nullptr;
@@ -229,26 +285,22 @@ const gutl_menu_item *find_alias_target(const char *argument) {
   std::string root_name(argument, first);
   std::string menu_name(first + 1, second);
   const char *label = second + 1;
-  const gutl_menu_def *root = state.all_menu_defs;
-  while (root && root_name != root->name) root = root->next_root;
+  const gutl_menu_def *root = index.root(root_name);
   if (!root) return nullptr;
-  const gutl_menu_def *menu = root;
-  if (menu_name != "root")
-    while (menu && menu_name != menu->name) menu = menu->next;
+  const gutl_menu_def *menu = menu_name == "root" ? root : index.menu(root, menu_name);
   if (!menu) return nullptr;
-  for (const gutl_menu_item *item = menu->items; item; item = item->next)
-    if (item->label && std::strcmp(item->label, label) == 0) return item;
-  return nullptr;
+  return index.item(menu, label);
 }
 
 void resolve_items() {
+  AliasIndex index;
   for (gutl_menu_def *r = state.all_menu_defs; r; r = r->next_root) {
     for (gutl_menu_def *m = r; m; m = m->next) {
       for (gutl_menu_item *item = m->items; item; item = item->next) {
         item->root_menu = r;
         gutl_menu_func *f = item->functions;
         if (!f || !f->name || std::strcmp(f->name, "f.alias") != 0) continue;
-        const gutl_menu_item *target = find_alias_target(f->argument);
+        const gutl_menu_item *target = find_alias_target(index, f->argument);
         if (!target) {
           imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_UNKNOWN_ITEM,
                      f->argument ? f->argument : "<null>", r->name ? r->name : "<null>");
@@ -337,23 +389,24 @@ void gutl_mnu_register_menu(gutl_menu_def *menu) {
                menu->root ? "RootMenu" : "Menu", menu->name);
   menu->next = nullptr;
   if (!state.curr_menu_set) {
-    state.curr_menu_set = menu;
+    state.curr_menu_set = state.curr_tail = menu;
+    state.curr_names.insert(name_of(menu));
     return;
   }
-  gutl_menu_def *tail = nullptr;
-  for (gutl_menu_def *m = state.curr_menu_set; m; tail = m, m = m->next) {
-    if (same_name(m, menu)) {
-      imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_DUPLICATE_MENU, menu->name,
-                 mnu_yylineno, path_name());
-      gutl::free_menu(menu);
-      return;
-    }
+  if (state.curr_names.count(name_of(menu))) {
+    imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_DUPLICATE_MENU, menu->name,
+               mnu_yylineno, path_name());
+    gutl::free_menu(menu);
+    return;
   }
   if (!menu->root) {
-    tail->next = menu;
+    state.curr_tail->next = menu;
+    state.curr_tail = menu;
+    state.curr_names.insert(name_of(menu));
   } else if (!state.curr_menu_set->root) {
     menu->next = state.curr_menu_set;
     state.curr_menu_set = menu;
+    state.curr_names.insert(name_of(menu));
   } else {
     imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_MULTIPLE_ROOTS, mnu_yylineno,
                path_name(), menu->name);
@@ -365,16 +418,19 @@ void gutl_mnu_register_scope(gutl_scope_def *scope) {
   gutl::FunctionTrace trace("mnu", "gutl_mnu_register_scope");
   scope->next = state.curr_scope;
   state.curr_scope = scope;
-  gutl_class_cell **tail = &state.class_list;
   for (gutl_name_cell *n = scope->classes; n; n = n->next) {
     if (find_class(n->text)) continue;
-    while (*tail) tail = &(*tail)->next;
     auto *cell = static_cast<gutl_class_cell *>(gu_malloc(sizeof(gutl_class_cell)));
     cell->further = nullptr;
     cell->next = nullptr;
     cell->class_name = gu_strdup(n->text);
     cell->first_root = nullptr;
-    *tail = cell;
+    if (state.class_tail)
+      state.class_tail->next = cell;
+    else
+      state.class_list = cell;
+    state.class_tail = cell;
+    state.classes.emplace(cell->class_name, cell);
   }
 }
 

@@ -149,7 +149,11 @@ int gutl_pref_set(const char *class_name, const char *item_name, int value) {
 
 int gutl_pref_write(void) {
   if (g_pref.pref_tab == nullptr || !g_pref.pref_need_update) return 0;
-  if (!g_pref.pref_parsed) merge_with_file();
+  if (!g_pref.pref_parsed) {
+    // This is the first read of the file: it gets its dump too.
+    merge_with_file();
+    debug_dump();
+  }
   for (pref_class *c = g_pref.pref_tab; c != nullptr; c = c->next)
     for (pref_item *i = c->items; i != nullptr; i = i->next) i->value = i->pending;
   return pref_write_values(g_pref.pref_tab);

@@ -52,6 +52,22 @@ bool write_target(const std::string &path, std::string *target, struct stat *old
   return true;
 }
 
+// The file for reading when it is a regular file; a FIFO, device or
+// directory there is no preferences file, and opening it must not block.
+FILE *open_regular(const std::string &path) {
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE *f = fdopen(fd, "r");
+  if (f == nullptr) close(fd);
+  return f;
+}
+
 bool write_items(FILE *f, pref_class *list) {
   for (pref_class *c = list; c != nullptr; c = c->next) {
     for (pref_item *i = c->items; i != nullptr; i = i->next) {
@@ -100,7 +116,7 @@ pref_class *pref_read_values(void) {
   pref_class *list = nullptr;
   std::string path;
   if (!preferences_path(&path)) return list;
-  FILE *f = fopen(path.c_str(), "re");
+  FILE *f = open_regular(path);
   if (f == nullptr) return list;
   char line[1024];
   int number = 0;

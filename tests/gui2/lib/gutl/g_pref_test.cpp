@@ -291,4 +291,35 @@ TEST_F(GutlPref, DebugDumpGoesToARegularFileOnly) {
   EXPECT_EQ(off.out, "");
 }
 
+// The first read of the file dumps the table, also when a write made it.
+TEST_F(GutlPref, DebugDumpAlsoWhenAWriteComesFirst) {
+  write_file("T.i: 1\n");
+  velo_test::TempDir cwd;
+  const std::string dir = cwd.path();
+  velo_test::ChildResult r = child(
+      [&dir] {
+        if (chdir(dir.c_str()) != 0) _exit(91);
+        gutl_pref_set("T", "k", 7);
+        printf("%d ", gutl_pref_write());
+        printf("%d\n", gutl_pref_get("T", "i"));
+      },
+      {{"DEBUG_PREFERENCE", ""}});
+  EXPECT_EQ(r.out, "0 1\n") << r.err;
+  EXPECT_EQ(velo_test::TempDir::read(cwd.file("pref_dbg.out")), "T.i: 1\nT.k: 7\n");
+}
+
+// A FIFO at the preferences path is no preferences file: the first query
+// answers at once instead of waiting for a writer.
+TEST_F(GutlPref, AFifoIsNoFile) {
+  ASSERT_EQ(mkfifo(file().c_str(), 0600), 0);
+  velo_test::ChildResult r = child([] {
+    alarm(20);  // a blocked open fails the test instead of hanging it
+    printf("%d\n", gutl_pref_get("A", "x"));
+  });
+  EXPECT_EQ(r.out, "-1\n") << r.err;
+  struct stat st;
+  ASSERT_EQ(lstat(file().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 }  // namespace
