@@ -8,6 +8,8 @@
 #include "libobj/rpo/rpo_test.h"
 #include "registry_test_support.h"
 #include "rpo_registry_entry_object.h"
+#include "rpo_vob_rgy_obj_update.h"
+#include "rpo_vob_rgy_tag_update.h"
 
 namespace {
 
@@ -166,6 +168,43 @@ TEST_F(RegistryEntryTag, AFieldThatCannotBeWrittenDropsTheRecord) {
     EXPECT_EQ(st.value(), RGY_E_FIELD) << nth;
     EXPECT_TRUE(info.is_null());
     sim_test::clear_faults();
+  }
+}
+
+// A uuid field the registry refuses (1001) drops the record; any other
+// answer of the uuid write counts as written.
+TEST_F(RegistryEntryTag, AUuidFieldThatCannotBeWrittenDropsTheRecord) {
+  RPO_VobRgyTagUpdate tag;
+  tag.set_name(GCL_String("/vobs/a"));
+  tag.set_object(RPO_Uuid(fresh_uuid()));
+  RPO_VobRgyObjUpdate object;
+  object.set_uuid(RPO_Uuid(fresh_uuid()));
+  object.set_family_uuid(RPO_Uuid(fresh_uuid()));
+  object.set_host(RPO_Host(GCL_String("server")));
+  struct Row {
+    const char* what;
+    const RPO_RegistryEntry& entry;
+    long kind;
+    long nth;
+    int code;
+    bool dropped;
+  } rows[] = {
+      {"tag replica refused", tag, RGY_KIND_VOB_TAG, 1, RGY_E_FIELD, true},
+      {"tag replica other answer", tag, RGY_KIND_VOB_TAG, 1, sim_test::kPlannedFailure, false},
+      {"object replica refused", object, RGY_KIND_VOB_OBJECT, 1, RGY_E_FIELD, true},
+      {"object family refused", object, RGY_KIND_VOB_OBJECT, 2, RGY_E_FIELD, true},
+      {"object family other answer", object, RGY_KIND_VOB_OBJECT, 2, sim_test::kPlannedFailure,
+       false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    GCL_Status st;
+    RPO_RgyEntryInfo info(st, r.kind);
+    sim_test::fail("rgy_setuuid_in_entry", r.nth, r.code);
+    r.entry.rgy_entry_info(st, info);
+    sim_test::clear_faults();
+    EXPECT_EQ(info.is_null(), r.dropped);
+    EXPECT_EQ(st.value(), r.dropped ? RGY_E_FIELD : 0);
   }
 }
 

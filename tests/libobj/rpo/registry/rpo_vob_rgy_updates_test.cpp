@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 
 #include "cached_registry_support.h"
 #include "libobj/rpo/rpo_test.h"
@@ -393,6 +394,133 @@ TEST_F(RegionUpdate, PendingNameAndCommentAndRefusedTagOperations) {
   }
   EXPECT_EQ(sim_test::calls("rgy_add_entry"), 0);
   EXPECT_EQ(sim_test::calls("mntrpc_chk_tag_priv"), 0);
+}
+
+// ---- every getter with a status, on entries and on update bodies ----------
+
+std::string text_of(const GCL_String& v) { return v.c_str(); }
+std::string text_of(const RPO_Uuid& v) { return v.str().c_str(); }
+std::string text_of(const RPO_Host& v) { return v.name().c_str(); }
+std::string text_of(const RPO_VobMountAccess& v) { return v.str().c_str(); }
+std::string text_of(const RPO_VobMountOptions& v) {
+  std::ostringstream os;
+  os << v;
+  return os.str();
+}
+std::string text_of(const GCL_StringList& v) {
+  std::string out;
+  for (unsigned i = 0; i < v.Length(); ++i) out += (i ? "," : "") + std::string(v[i].c_str());
+  return out;
+}
+
+template <class T>
+T blank() {
+  return T();
+}
+template <>
+GCL_StringList blank<GCL_StringList>() {
+  return GCL_StringList(32);
+}
+
+// The value a getter with a status copies out; the status it left must be
+// ok even when it came in failed.
+template <class T, class Body, class Declarer>
+std::string got(const Body* body, GCL_Status& (Declarer::*getter)(GCL_Status&, T&) const) {
+  GCL_Status st;
+  st.set(9);
+  T out = blank<T>();
+  (body->*getter)(st, out);
+  EXPECT_TRUE(st.is_ok());
+  return text_of(out);
+}
+
+class EntryGetters : public RpoTest {};
+
+TEST_F(EntryGetters, TagsAnswerTheirValuesAndUpdatesThePendingOnes) {
+  GCL_Status st;
+  tbs_uuid_s replica = fresh_uuid(), pending = fresh_uuid();
+  RPO_VobRegistryTag tag = stored_tag(st, replica);
+  ASSERT_TRUE(st.is_ok());
+  typedef RPO_VobRegistryTagRep Tag;
+  const Tag* plain = tag.body();
+  EXPECT_EQ((got<RPO_Uuid>(plain, &Tag::uuid)), RPO_Uuid(replica).str().c_str());
+  EXPECT_EQ((got<GCL_String>(plain, &Tag::name)), "/vobs/a");
+  EXPECT_EQ((got<RPO_Host>(plain, &Tag::host)), "server");
+  EXPECT_EQ((got<GCL_String>(plain, &Tag::gpath)), "/g");
+  EXPECT_EQ((got<GCL_String>(plain, &Tag::comment)), "old comment");
+  EXPECT_EQ((got<GCL_String>(plain, &Tag::region_name)), "east");
+  EXPECT_EQ((got<RPO_VobMountAccess>(plain, &Tag::mount_access)), "public");
+  EXPECT_EQ((got<RPO_VobMountOptions>(plain, &Tag::mount_options)), text_of(tag.mount_options()));
+  EXPECT_EQ((got<GCL_StringList>(plain, &Tag::attributes)), "");
+
+  // Half the fields pending: those answer pending, the rest the originals.
+  RPO_VobRgyTagUpdate update(tag);
+  update.set_object(RPO_Uuid(pending));
+  update.set_host(RPO_Host(S("other")));
+  update.set_comment(S("new"));
+  update.set_mount_access(RPO_VobMountAccess(S("private")));
+  typedef RPO_VobRgyTagUpdateRep Upd;
+  const Upd* body = update.body();
+  EXPECT_EQ((got<RPO_Uuid>(body, &Upd::uuid)), RPO_Uuid(pending).str().c_str());
+  EXPECT_EQ((got<GCL_String>(body, &Upd::name)), "/vobs/a");
+  EXPECT_EQ((got<RPO_Host>(body, &Upd::host)), "other");
+  EXPECT_EQ((got<GCL_String>(body, &Upd::gpath)), "/g");
+  EXPECT_EQ((got<GCL_String>(body, &Upd::comment)), "new");
+  EXPECT_EQ((got<GCL_String>(body, &Upd::region_name)), "east");
+  EXPECT_EQ((got<RPO_VobMountAccess>(body, &Upd::mount_access)), "private");
+  EXPECT_EQ((got<RPO_VobMountOptions>(body, &Upd::mount_options)),
+            text_of(tag.mount_options()));
+}
+
+TEST_F(EntryGetters, ObjectsAndRegionsAnswerTheirValuesAndUpdatesThePendingOnes) {
+  tbs_uuid_s replica = fresh_uuid(), family = fresh_uuid(), pending = fresh_uuid();
+  RPO_VobRgyObjUpdate seed;
+  seed.set_uuid(RPO_Uuid(replica));
+  seed.set_family_uuid(RPO_Uuid(family));
+  seed.set_host(RPO_Host(S("server")));
+  seed.set_hpath(S("/store/a"));
+  seed.set_attributes(words({"pvob"}));
+  seed.update();
+  RPO_VobRegistryObject object(new RPO_VobRegistryObjectRep(seed));
+  typedef RPO_VobRegistryObjectRep Obj;
+  const Obj* plain = object.body();
+  EXPECT_EQ((got<RPO_Uuid>(plain, &Obj::uuid)), RPO_Uuid(replica).str().c_str());
+  EXPECT_EQ((got<RPO_Uuid>(plain, &Obj::family_uuid)), RPO_Uuid(family).str().c_str());
+  EXPECT_EQ((got<RPO_Host>(plain, &Obj::host)), "server");
+  EXPECT_EQ((got<GCL_String>(plain, &Obj::hpath)), "/store/a");
+  EXPECT_EQ((got<GCL_StringList>(plain, &Obj::attributes)), "pvob");
+
+  RPO_VobRgyObjUpdate update(object);
+  update.set_family_uuid(RPO_Uuid(pending));
+  update.set_hpath(S("/store/b"));
+  typedef RPO_VobRgyObjUpdateRep Upd;
+  const Upd* body = update.body();
+  EXPECT_EQ((got<RPO_Uuid>(body, &Upd::uuid)), RPO_Uuid(replica).str().c_str());
+  EXPECT_EQ((got<RPO_Uuid>(body, &Upd::family_uuid)), RPO_Uuid(pending).str().c_str());
+  EXPECT_EQ((got<RPO_Host>(body, &Upd::host)), "server");
+  EXPECT_EQ((got<GCL_String>(body, &Upd::hpath)), "/store/b");
+  EXPECT_EQ((got<GCL_StringList>(body, &Upd::attributes)), "pvob");
+  update.set_uuid(RPO_Uuid(pending));
+  update.set_host(RPO_Host(S("other")));
+  update.set_attributes(words({"x", "y"}));
+  EXPECT_EQ((got<RPO_Uuid>(body, &Upd::uuid)), RPO_Uuid(pending).str().c_str());
+  EXPECT_EQ((got<RPO_Host>(body, &Upd::host)), "other");
+  EXPECT_EQ((got<GCL_StringList>(body, &Upd::attributes)), "x,y");
+
+  RPO_VobRegionUpdate seed_region;
+  seed_region.set_name(S("east"));
+  seed_region.set_comment(S("old"));
+  seed_region.update();
+  RPO_VobRegion region(new RPO_VobRegionRep(seed_region));
+  typedef RPO_RegionRep Reg;
+  const Reg* plain_region = region.body();
+  EXPECT_EQ((got<GCL_String>(plain_region, &Reg::name)), "east");
+  EXPECT_EQ((got<GCL_String>(plain_region, &Reg::comment)), "old");
+  RPO_VobRegionUpdate region_update(region);
+  region_update.set_comment(S("new"));
+  typedef RPO_VobRegionUpdateRep RUpd;
+  EXPECT_EQ((got<GCL_String>(region_update.body(), &RUpd::name)), "east");
+  EXPECT_EQ((got<GCL_String>(region_update.body(), &RUpd::comment)), "new");
 }
 
 }  // namespace

@@ -58,6 +58,20 @@ TEST_F(VobObjects, ASymlinkHasATargetAndALeafInAView) {
   EXPECT_TRUE(st.is_ok());
   EXPECT_EQ(str(leaf), "link");
   EXPECT_EQ(sim_test::last_args("vob_obj_to_pname_flags").at(2), "v1");
+  // A pathname whose leaf cannot be split off: 1001 and an empty text,
+  // whether the splitter refuses it or the path outgrows its buffers.
+  sim_test::fail("fileutl_strip_leaf", 1, 1);
+  link.name(st, view, leaf);
+  EXPECT_EQ(st.value(), 1001);
+  EXPECT_EQ(str(leaf), "");
+  sim_test::fail("fileutl_strip_leaf", 1, 2);
+  leaf = GCL_String("unchanged");
+  link.name(st, view, leaf);
+  EXPECT_EQ(st.value(), 1001);
+  EXPECT_EQ(str(leaf), "");
+  link.name(st, view, leaf);
+  EXPECT_TRUE(st.is_ok()) << "the next split succeeds again";
+  EXPECT_EQ(str(leaf), "link");
 
   RPO_ObjSelector selector(st, S("dbid:" + std::to_string(dbid) + "@vob:/vobs/a"));
   RPO_VobSymlink by_selector(st, selector);
