@@ -305,13 +305,20 @@ TEST_F(RpoTypeManager, DeleteEachKind) {
   }
 }
 
-TEST_F(RpoTypeManager, TriggerDeleteWithoutAViewSendsNothing) {
+TEST_F(RpoTypeManager, TriggerAndReplicaDeletesWithoutAViewSendNothing) {
   GCL_Status st;
   RPO_TriggerType t(st, vob(), sim_test::add_type(replica(), 17, "T"));
   RPO_TriggerManager m(st, vob());
   m.delete_trigger_type(st, t, true, false, false, GCL_String());
   EXPECT_NE(st.value(), 0);
   EXPECT_EQ(sim_test::calls("vob_trtype_delete"), 0);
+
+  st.set_ok();
+  RPO_ReplicaType r(st, vob(), sim_test::add_type(replica(), 18, "R"));
+  RPO_ReplicaManager rm(st, vob());
+  rm.delete_replica_type(st, r, true, GCL_String());
+  EXPECT_NE(st.value(), 0);
+  EXPECT_EQ(sim_test::calls("vob_rptype_delete"), 0);
 }
 
 // Each library call of the create paths fails once: the code reaches the
