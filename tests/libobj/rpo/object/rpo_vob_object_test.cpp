@@ -393,11 +393,18 @@ TEST_F(RpoVobObject, InitByObjectIdAndByAllThree) {
   EXPECT_TRUE(rep.oid() == oid_b);
   EXPECT_EQ(sim_test::calls("vob_obj_get_oid"), asked) << "kept from the binding";
 
+  // A conversion that fails leaves the binding whole: the old VOB, database
+  // id and object id together.
+  sim_test::VobIds elsewhere = sim_test::add_vob(sim_test::VobSpec{"/vobs/elsewhere"});
+  RPO_Vob other_vob(st, sim_test::vob_handle(elsewhere.replica));
   RPO_VobObjectRep other(st, vob(), a);
+  const RPO_ObjectId oid_a = other.oid();
   sim_test::fail("vob_obj_oid_to_dbid", 1, 3461);
-  other.init(st, vob(), oid_b);
+  other.init(st, other_vob, oid_b);
   EXPECT_EQ(st.value(), 3461);
-  EXPECT_EQ(other.dbid(), a) << "the database id is written only on success";
+  EXPECT_EQ(other.dbid(), a);
+  EXPECT_TRUE(other.vob() == vob());
+  EXPECT_TRUE(other.oid() == oid_a);
 
   RPO_VobObjectRep bound;
   long calls = sim_test::calls("vob_obj_oid_to_dbid");
