@@ -64,14 +64,17 @@ void RPO_VobObjectRep::init(GCL_Status& st, const RPO_Vob& vob, const unsigned i
   st.set(0);
 }
 
+// Binds only when the VOB knows the object id: a failed conversion must not
+// leave the new VOB and object id beside the old database id.
 void RPO_VobObjectRep::init(GCL_Status& st, const RPO_Vob& vob, const RPO_ObjectId& oid) {
+  GCL_ImsgRedirect redirect(st);
+  uint32_t dbid = 0;
+  int rc = vob_obj_oid_to_dbid(vob.handle(), &oid.value(), &dbid);
+  st.set(rc);
+  if (rc != 0) return;
   m_vob = vob;
   m_oid = oid;
-  GCL_ImsgRedirect redirect(st);
-  uint32_t dbid = m_dbid;
-  int rc = vob_obj_oid_to_dbid(m_vob.handle(), &oid.value(), &dbid);
-  if (rc == 0) m_dbid = dbid;
-  st.set(rc);
+  m_dbid = dbid;
 }
 
 void RPO_VobObjectRep::init(const RPO_Vob& vob, const unsigned int& dbid, const RPO_ObjectId& oid) {

@@ -67,6 +67,26 @@ TEST_F(Branch, NavigationLeavesTheOutputOnFailure) {
   EXPECT_EQ(str(id), "");
 }
 
+// A branch has no mode of its own: neither operation reads or changes
+// anything, the status included.
+TEST_F(Branch, FileModesDoNothing) {
+  GCL_Status st;
+  RPO_Branch branch(st, vob_, main_);
+  ASSERT_TRUE(st.is_ok());
+  st.set(5);
+  unsigned mode = 7;
+  branch.file_mode(st, mode);
+  branch.set_file_mode(st, 0600, S("c"));
+  EXPECT_EQ(st.value(), 5);
+  EXPECT_EQ(mode, 7u);
+  st.set_ok();
+  branch.file_mode(st, mode);
+  EXPECT_TRUE(st.is_ok());
+  EXPECT_EQ(mode, 7u);
+  EXPECT_EQ(sim_test::calls("vob_obj_protect"), 0);
+  EXPECT_EQ(sim_test::calls("vob_obj_protect_sid"), 0);
+}
+
 class DerivedObject : public ElementFixture {};
 
 TEST_F(DerivedObject, LookupFallbackAndData) {

@@ -25,6 +25,17 @@ class RpoHyperlinkComposite : public HlinkWorldTest {
     EXPECT_TRUE(st.is_ok());
     return c;
   }
+  // A hyperlink held here from a new object here to a new object in the
+  // other VOB, with the ends marked unavailable as asked.
+  sim_test::HlinkIds across(bool from_unavailable, bool to_unavailable) {
+    sim_test::HlinkSpec spec;
+    spec.home = replica();
+    spec.type = type_;
+    spec.from = sim_test::HlinkEndSpec{replica(), add_plain(5), "s", from_unavailable};
+    spec.to = sim_test::HlinkEndSpec{other(), sim_test::add_vob_object(other(), 5), "d",
+                                     to_unavailable};
+    return sim_test::add_hlink(spec);
+  }
 };
 
 TEST_F(RpoHyperlinkComposite, EndsInTheArrowsVobNeedNoHyperlink) {
@@ -110,13 +121,91 @@ TEST_F(RpoHyperlinkComposite, AHyperlinkHeldInAnotherVobNeedsFollow) {
   EXPECT_TRUE(from.vob() == vob());
 }
 
+// With follow, an arrow answers for an end in another VOB through that
+// VOB's copy of the hyperlink: to end from the from side, from end from the
+// to side; an end that copy marks unavailable gives 1001 and no object.
+TEST_F(RpoHyperlinkComposite, AnArrowFollowsAnEndIntoAnotherVob) {
+  uint32_t a = add_plain(5);
+  uint32_t b = sim_test::add_vob_object(other(), 5);
+  auto ids = link(replica(), a, other(), b);
+  GCL_Status st;
+  RPO_HyperlinkArrow here(st, vob(), ids.from_handle);
+  RPO_VobObject end;
+  long read = sim_test::calls("vob_hlink_get_info");
+  here.to_object(st, end, true);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(end.dbid(), b);
+  EXPECT_TRUE(end.vob() == other_vob());
+  EXPECT_EQ(typeid(*end._xxx_body()), typeid(RPO_VobObjectRep));
+  EXPECT_EQ(sim_test::calls("vob_hlink_get_info"), read + 1);
+  EXPECT_EQ(sim_test::last_args("vob_hlink_get_info")[1],
+            std::to_string(sim_test::hlink_dbid_in(replica(), ids.dbid, other())));
+
+  RPO_HyperlinkArrow there(st, other_vob(), ids.to_handle);
+  there.from_object(st, end, true);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(end.dbid(), a);
+  EXPECT_TRUE(end.vob() == vob());
+  there.to_object(st, end, false);
+  EXPECT_TRUE(st.is_ok()) << "its own end needs no follow";
+  EXPECT_EQ(end.dbid(), b);
+
+  sim_test::fail("vob_hlink_get_info", 1, 3462);
+  end = RPO_VobObject(st, vob(), a);
+  here.to_object(st, end, true);
+  EXPECT_EQ(st.value(), 3462);
+  EXPECT_TRUE(end.is_null());
+
+  auto gone = across(false, true);
+  RPO_HyperlinkArrow toward(st, vob(), gone.from_handle);
+  end = RPO_VobObject(st, vob(), a);
+  toward.to_object(st, end, true);
+  EXPECT_EQ(st.value(), 1001);
+  EXPECT_TRUE(end.is_null());
+}
+
+// The description and the identifier come from the hyperlink, resolved
+// through the arrow when the composite has none yet; "" when it cannot be.
+TEST_F(RpoHyperlinkComposite, FormatStringAndIdThroughTheHyperlink) {
+  auto ids = local_link(add_plain(5), add_plain(5));
+  GCL_Status st;
+  RPO_Hyperlink h(st, vob(), ids.dbid, nullptr);
+  GCL_String want_text, want_id;
+  h.format_string(st, want_text, RPO_ViewTag(), RPO_HyperlinkRep::BOTH);
+  h.id(st, want_id);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  ASSERT_STRNE(want_id.c_str(), "");
+
+  RPO_HyperlinkComposite listed = composite(vob(), ids.from_handle);
+  GCL_String text, id;
+  listed.format_string(st, text, RPO_ViewTag(), RPO_HyperlinkRep::BOTH);
+  EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_STREQ(text.c_str(), want_text.c_str());
+  long found = sim_test::calls("vob_hlink_hlinkh_get_hlink");
+  listed.id(st, id);
+  EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_STREQ(id.c_str(), want_id.c_str());
+  EXPECT_EQ(sim_test::calls("vob_hlink_hlinkh_get_hlink"), found) << "resolved once";
+
+  RPO_HyperlinkComposite made(st, h);
+  made.id(st, id);
+  EXPECT_STREQ(id.c_str(), want_id.c_str());
+
+  RPO_HyperlinkComposite unresolved = composite(vob(), ids.to_handle);
+  sim_test::fail("vob_hlink_hlinkh_get_arrow", 1, 3463);
+  text = "keep";
+  unresolved.format_string(st, text, RPO_ViewTag(), RPO_HyperlinkRep::BOTH);
+  EXPECT_EQ(st.value(), 3463);
+  EXPECT_STREQ(text.c_str(), "");
+  sim_test::fail("vob_hlink_hlinkh_get_arrow", 1, 3463);
+  id = "keep";
+  unresolved.id(st, id);
+  EXPECT_EQ(st.value(), 3463);
+  EXPECT_STREQ(id.c_str(), "");
+}
+
 TEST_F(RpoHyperlinkComposite, AnUnavailableFromEndLeavesNoText) {
-  sim_test::HlinkSpec spec;
-  spec.home = replica();
-  spec.type = type_;
-  spec.from = sim_test::HlinkEndSpec{replica(), add_plain(5), "s", true};
-  spec.to = sim_test::HlinkEndSpec{other(), sim_test::add_vob_object(other(), 5), "d", false};
-  auto ids = sim_test::add_hlink(spec);
+  auto ids = across(true, false);
   RPO_HyperlinkComposite c = composite(other_vob(), ids.to_handle);
   GCL_Status st;
   GCL_String text("keep");

@@ -10,6 +10,7 @@
 #include "rpo_label_type_list.h"
 #include "rpo_version.h"
 #include "rpo_version_list.h"
+#include "rpo_vob_object_update.h"
 #include "sim_test_objects.h"
 
 namespace {
@@ -241,6 +242,34 @@ TEST_F(Version, VersionInViewChecksItsArguments) {
   EXPECT_TRUE(st.is_ok());
   EXPECT_EQ(out.dbid(), version(0));
   EXPECT_EQ(sim_test::last_args("vob_elem_get_view_version").at(3), "1");
+
+  // A refusal of the library: its code, the output as it was.
+  sim_test::fail("vob_elem_get_view_version", 1, 3458);
+  RPO_Version::version_in_view(st, element, view(), out, false);
+  EXPECT_EQ(st.value(), 3458);
+  EXPECT_EQ(out.dbid(), version(0));
+}
+
+TEST_F(Version, UpdateIsTheObjectsUpdate) {
+  GCL_Status st;
+  RPO_Version v1(st, vob_, version(1));
+  RPO_VobObjectUpdate comment;
+  comment.SetComments("reworded");
+  v1.update(st, comment, S("why"));
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  GCL_String text;
+  v1.comments(st, text);
+  EXPECT_STREQ(text.c_str(), "reworded");
+
+  struct Foreign : RPO_Update {
+    UpdateType IsA() const override { return TypeObjUpdate; }
+    bool IsKindOf(UpdateType t) const override { return t == TypeObjUpdate; }
+    bool Changed() const override { return true; }
+  } foreign;
+  v1.update(st, foreign, S("why"));
+  EXPECT_EQ(st.value(), 1);
+  v1.comments(st, text);
+  EXPECT_STREQ(text.c_str(), "reworded");
 }
 
 TEST_F(Version, ASnapshotPathGoesThroughTheViewAndTheReplica) {

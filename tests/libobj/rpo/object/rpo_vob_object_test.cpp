@@ -341,6 +341,82 @@ TEST_F(RpoVobObject, UpdateTable) {
   }
 }
 
+// An update stops at its first failure and undoes nothing: an owner
+// without a security id sends nothing, a refused protection call leaves
+// the comment as it was.
+TEST_F(RpoVobObject, UpdateStopsAtTheFirstFailure) {
+  uint32_t d = add_named(20, "REL1");
+  GCL_Status st;
+  RPO_VobObject o(st, vob(), d);
+  o.set_comments(st, "before");
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  credutl_sid_s u{};
+  sysutl_uid_to_usid(0, &u);
+
+  RPO_VobObjectUpdate refused;
+  refused.SetOwner(GCL_OSUser(st, u));
+  refused.SetComments("after");
+  sim_test::fail("vob_obj_protect_sid", 1, 3460, "protection refused\n");
+  o.update(st, refused, "why");
+  EXPECT_EQ(st.value(), 3460);
+  EXPECT_NE(std::string(st.error_message().c_str()).find("protection refused"), std::string::npos);
+  GCL_String text;
+  o.comments(st, text);
+  EXPECT_STREQ(text.c_str(), "before");
+
+  RPO_VobObjectUpdate nameless;
+  nameless.SetGroup(GCL_OSGroup());  // no security id
+  nameless.SetComments("after");
+  long sent = sim_test::calls("vob_obj_protect_sid");
+  o.update(st, nameless, "why");
+  EXPECT_FALSE(st.is_ok());
+  EXPECT_EQ(sim_test::calls("vob_obj_protect_sid"), sent);
+  o.comments(st, text);
+  EXPECT_STREQ(text.c_str(), "before");
+}
+
+// The two bindings that skip the selector: by object id (asking the VOB for
+// the database id) and by all three values (asking nothing).
+TEST_F(RpoVobObject, InitByObjectIdAndByAllThree) {
+  uint32_t a = add_named(20, "REL1");
+  uint32_t b = add_named(20, "REL2");
+  GCL_Status st;
+  RPO_ObjectId oid_b = RPO_VobObject(st, vob(), b).oid();
+  ASSERT_FALSE(oid_b.is_null());
+
+  RPO_VobObjectRep rep(st, vob(), a);
+  rep.init(st, vob(), oid_b);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(rep.dbid(), b);
+  EXPECT_TRUE(rep.vob() == vob());
+  long asked = sim_test::calls("vob_obj_get_oid");
+  EXPECT_TRUE(rep.oid() == oid_b);
+  EXPECT_EQ(sim_test::calls("vob_obj_get_oid"), asked) << "kept from the binding";
+
+  // A conversion that fails leaves the binding whole: the old VOB, database
+  // id and object id together.
+  sim_test::VobIds elsewhere = sim_test::add_vob(sim_test::VobSpec{"/vobs/elsewhere"});
+  RPO_Vob other_vob(st, sim_test::vob_handle(elsewhere.replica));
+  RPO_VobObjectRep other(st, vob(), a);
+  const RPO_ObjectId oid_a = other.oid();
+  sim_test::fail("vob_obj_oid_to_dbid", 1, 3461);
+  other.init(st, other_vob, oid_b);
+  EXPECT_EQ(st.value(), 3461);
+  EXPECT_EQ(other.dbid(), a);
+  EXPECT_TRUE(other.vob() == vob());
+  EXPECT_TRUE(other.oid() == oid_a);
+
+  RPO_VobObjectRep bound;
+  long calls = sim_test::calls("vob_obj_oid_to_dbid");
+  st.set(77);
+  bound.init(vob(), b, oid_b);
+  EXPECT_EQ(st.value(), 77);
+  EXPECT_EQ(bound.dbid(), b);
+  EXPECT_TRUE(bound.oid() == oid_b);
+  EXPECT_FALSE(bound.is_null());
+  EXPECT_EQ(sim_test::calls("vob_obj_oid_to_dbid"), calls);
+}
+
 TEST_F(RpoVobObject, OwnerGroupAndFlags) {
   uint32_t d = add_named(20, "REL1");
   credutl_sid_s u{}, g{};
@@ -356,6 +432,14 @@ TEST_F(RpoVobObject, OwnerGroupAndFlags) {
   o.set_owner(st, owner, "keep");
   EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
   EXPECT_EQ(sim_test::last_args("vob_obj_protect_sid")[6], "DONTCARE");
+  GCL_OSGroup group;
+  o.group(st, group);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_STREQ(group.group_name().c_str(), GCL_OSGroup(st, g).group_name().c_str());
+  EXPECT_STRNE(group.group_name().c_str(), "");
+  o.set_group(st, group, "keep");
+  EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(sim_test::last_args("vob_obj_protect_sid")[5], "DONTCARE");
 
   long wk = sim_test::calls("vob_ob_get_wk_obj");
   EXPECT_FALSE(o.is_guarded(st));
@@ -381,6 +465,7 @@ TEST_F(RpoVobObject, FailuresArePassedOn) {
   RPO_Lock lock;
   RPO_EventList list(4);
   GCL_OSUser user;
+  GCL_OSGroup group;
   GCL_String text;
   RPO_Event ev;
   struct Row {
@@ -394,6 +479,7 @@ TEST_F(RpoVobObject, FailuresArePassedOn) {
       {"vob_obj_next_evenths", 1, [&] { o.events(st, list, 10, false); }},
       {"vob_obj_find_eventh", 1, [&] { o.event(st, 1, ev); }},
       {"vob_obj_get_fstat_db", 1, [&] { o.owner(st, user); }},
+      {"vob_obj_get_fstat_db", 1, [&] { o.group(st, group); }},
       {"vob_obj_find_eventh", 1, [&] { o.set_comments(st, "x"); }},
       {"vob_event_change_comment", 1, [&] { o.set_comments(st, "x"); }},
       {"vob_event_get_info", 1, [&] { o.comments(st, text); }},

@@ -83,6 +83,42 @@ TEST_F(Host, FetchesOnceUntilUpdate) {
   EXPECT_EQ(sim_test::calls("brkd_hostinfo"), 3);
 }
 
+// Each fetching getter hands out its own field of the broker's answer, and
+// leaves the caller's text alone when the broker fails.
+TEST_F(Host, EachGetterReadsItsField) {
+  typedef void (RPO_Host::*Getter)(GCL_Status&, GCL_String&);
+  typedef const GCL_String& (RPO_Host::*Fetched)() const;
+  const struct {
+    Getter get;
+    Fetched fetched;
+    const char* want;
+  } rows[] = {
+      {&RPO_Host::product, &RPO_Host::product, "prod"},
+      {&RPO_Host::version, &RPO_Host::version, "7.1"},
+      {&RPO_Host::osname, &RPO_Host::osname, "SunOS"},
+      {&RPO_Host::osversion, &RPO_Host::osversion, "10"},
+      {&RPO_Host::machine, &RPO_Host::machine, "sparc"},
+      {&RPO_Host::registry_host, &RPO_Host::registry_host, "rgyhost"},
+      {&RPO_Host::region, &RPO_Host::region, "east"},
+      {&RPO_Host::other, &RPO_Host::other, "opt=1"},
+  };
+  sim_test::set_host("h", info("SunOS", "opt=1"));
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.want);
+    RPO_Host host(GCL_String("h"));
+    GCL_Status st;
+    GCL_String out("untouched");
+    sim_test::fail("brkd_hostinfo", 1, 3333);
+    (host.*r.get)(st, out);
+    EXPECT_EQ(st.value(), 3333);
+    EXPECT_STREQ(out.c_str(), "untouched");
+    (host.*r.get)(st, out);
+    EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+    EXPECT_STREQ(out.c_str(), r.want);
+    EXPECT_STREQ((host.*r.fetched)().c_str(), r.want);
+  }
+}
+
 TEST_F(Host, AFailedUpdateEmptiesTheTextsButKeepsNoServers) {
   sim_test::set_host("h", info("SunOS", "no_servers"));
   RPO_Host host(GCL_String("h"));

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "cached_registry_support.h"
 #include "libobj/rpo/rpo_test.h"
 #include "rpo_msg_tables.h"
@@ -72,6 +75,34 @@ TEST_F(RegionFactory, DeepFlushTellsTheTagObserversOfCachedRegions) {
   factory.flush_cache(RPO_VobRegionFactory::DEEP);
   EXPECT_EQ(log, std::vector<std::string>{"flushed"});
   east.detach_observer(st, observer);
+}
+
+// The listing answers every cached region, filling the cache first; a fill
+// that fails leaves the list empty and the cache waiting for the next one.
+TEST_F(RegionFactory, ListFillsTheCacheOnce) {
+  seed_region("east");
+  seed_region("west");
+  RPO_VobRegionList list(8);
+  list.Append(RPO_VobRegion());
+  sim_test::fail("rgy_get_entry", 1, 1099, "listing broke");
+  factory.list(st, list);
+  EXPECT_EQ(st.value(), 1099);
+  EXPECT_EQ(list.Length(), 0u);
+  EXPECT_TRUE(factory.rebuild_cache());
+
+  factory.list(st, list);
+  EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+  ASSERT_EQ(list.Length(), 2u);
+  std::set<std::string> names{list[0].name().c_str(), list[1].name().c_str()};
+  EXPECT_EQ(names, (std::set<std::string>{"east", "west"}));
+  long asked = sim_test::calls("rgy_get_entry");
+  seed_region("north");
+  factory.list(st, list);
+  EXPECT_EQ(list.Length(), 2u) << "answered from the cache";
+  EXPECT_EQ(sim_test::calls("rgy_get_entry"), asked);
+  factory.flush_cache(RPO_VobRegionFactory::DEEP);
+  factory.list(st, list);
+  EXPECT_EQ(list.Length(), 3u);
 }
 
 TEST_F(RegionFactory, DefaultRegion) {

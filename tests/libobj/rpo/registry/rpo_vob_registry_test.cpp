@@ -156,6 +156,58 @@ TEST_F(VobRegistry, RemoveObjectRefusesAPublicTagWithoutThePassword) {
   EXPECT_TRUE(sim_test::rgy_entries(RGY_KIND_VOB_TAG).empty());
 }
 
+TEST_F(VobRegistry, RemoveObjectWithoutPasswordRemovesPrivateTagsToo) {
+  RPO_VobRegistry r = registry();
+  seed_region("east");
+  tbs_uuid_s a = fresh_uuid(), b = fresh_uuid();
+  seed_object(a);
+  seed_object(b);
+  seed_tag("/vobs/one", "east", "private", a);
+  seed_tag("/vobs/two", "east", "private", a);
+  seed_tag("/vobs/kept", "east", "private", b);
+  std::vector<std::string> log;
+  ObjectRecorder observer(&log);
+  r.attach_object_observer(st, observer);
+  RPO_VobRegistryObject object = object_of(r, a);
+  r.remove_object(st, object);
+  EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(sim_test::calls("mntrpc_chk_tag_priv"), 0);
+  ASSERT_EQ(sim_test::rgy_entries(RGY_KIND_VOB_OBJECT).size(), 1u);
+  EXPECT_EQ(tags_named("/vobs/one") + tags_named("/vobs/two"), 0u);
+  EXPECT_EQ(tags_named("/vobs/kept"), 1u);
+  EXPECT_EQ(log, (std::vector<std::string>{std::string("removed ") + object.uuid().str().c_str()}));
+  r.detach_object_observer(st, observer);
+
+  // The object already gone: the factory's code, nothing else touched.
+  r.remove_object(st, object);
+  EXPECT_FALSE(st.is_ok());
+  EXPECT_EQ(tags_named("/vobs/kept"), 1u);
+}
+
+// The body built for the default server host without the cache: its host
+// is the server the registry client names, or the null host and that
+// client's code when it names none.
+TEST_F(VobRegistry, AnUncachedBodyForTheDefaultServer) {
+  sim_test::set_server_host(server_);
+  {
+    RPO_VobRegistryRep rep(st);
+    ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+    EXPECT_STREQ(rep.host().name().c_str(), server_.c_str());
+    EXPECT_FALSE(rep.is_null());
+    RPO_VobRegionList regions(4);
+    seed_region("east");
+    rep.region_list(st, regions);
+    EXPECT_TRUE(st.is_ok()) << "it has its factories";
+    EXPECT_EQ(regions.Length(), 1u);
+  }
+  sim_test::set_server_host(std::nullopt);
+  RPO_VobRegistryRep none(st);
+  EXPECT_EQ(st.value(), RGY_E_NO_SERVER);
+  EXPECT_EQ(none.host().name().length(), 0u);
+  RPO_VobRegistry cached(st);
+  EXPECT_TRUE(cached.body()->is_null()) << "nor is a body cached for no host";
+}
+
 TEST_F(VobRegistry, RemoveObjectWithoutPublicTagsNeverAsksTheMountClient) {
   RPO_VobRegistry r = registry();
   seed_region("east");

@@ -3,6 +3,7 @@
 // failed read, and update records copy only their definition.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -55,6 +56,66 @@ TEST_F(RpoTriggerType, SetGlobalAloneSendsAnOtherwiseEmptyDefinition) {
   EXPECT_EQ(sim_test::live_blocks(1), 0u);
 }
 
+// Each setter marks the definition as given and sends its own part, the
+// other parts as the empty definition holds them.
+TEST_F(RpoTriggerType, EachSetterSendsItsPart) {
+  GCL_Status st;
+  RPO_VobOperationList ops(4);
+  ops.Append(1);
+  ops.Append(40);
+  RPO_TriggerTypeActionList actions(4);
+  actions.Append(RPO_TriggerTypeAction(st, 1, "run"));
+  RPO_TriggerTypeRestrictionList restrictions(4);
+  restrictions.Append(RPO_TriggerTypeRestriction(st, RPO_MetaType(20), 1234u));
+  GCL_OSUserList users(4);
+  users.Append(GCL_OSUser(st, "alice"));
+  ASSERT_TRUE(st.is_ok());
+  struct Row {
+    const char* name;
+    std::function<void(RPO_TriggerTypeUpdate&)> set;
+    std::function<void(sim_test::TrtypeFacts&)> want;
+  } rows[] = {
+      {"print", [](RPO_TriggerTypeUpdate& u) { u.SetPrint(true); },
+       [](sim_test::TrtypeFacts& f) { f.print = true; }},
+      {"kind", [](RPO_TriggerTypeUpdate& u) { u.SetKind(2); },
+       [](sim_test::TrtypeFacts& f) { f.kind = 2; }},
+      {"object kind", [](RPO_TriggerTypeUpdate& u) { u.SetObjectKind(vob_trtype_obj_kind_s{2}); },
+       [](sim_test::TrtypeFacts& f) { f.obj_kind = 2; }},
+      {"operations", [&](RPO_TriggerTypeUpdate& u) { u.SetOperations(ops); },
+       [](sim_test::TrtypeFacts& f) { f.ops = {1, 40}; }},
+      {"actions", [&](RPO_TriggerTypeUpdate& u) { u.SetActions(actions); },
+       [](sim_test::TrtypeFacts& f) { f.actions = {{1, "run"}}; }},
+      {"restrictions", [&](RPO_TriggerTypeUpdate& u) { u.SetRestrictions(restrictions); },
+       [](sim_test::TrtypeFacts& f) { f.restrictions = {{20, 1234u}}; }},
+      {"excludes", [&](RPO_TriggerTypeUpdate& u) { u.SetExcludes(users); },
+       [](sim_test::TrtypeFacts& f) { f.users = {"alice"}; }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    uint32_t d = add_trtype(std::string("T_") + r.name, full());
+    RPO_TriggerTypeUpdate u;
+    r.set(u);
+    EXPECT_EQ(u.m_own_change_mask, 1u);
+    EXPECT_TRUE(u.Redefined());
+    handle(d).update(st, u, GCL_String("c"));
+    ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+    sim_test::TrtypeFacts want;
+    r.want(want);
+    EXPECT_TRUE(sim_test::trtype_facts(replica(), d) == want);
+  }
+  EXPECT_EQ(sim_test::calls("vob_trtype_redefine"), 7);
+  EXPECT_EQ(sim_test::live_blocks(1), 0u);
+
+  // A refused redefinition: the library's code, the stored definition kept.
+  uint32_t d = add_trtype("T_refused", full());
+  RPO_TriggerTypeUpdate u;
+  u.SetExcludes(users);
+  sim_test::fail("vob_trtype_redefine", 1, 3457);
+  handle(d).update(st, u, GCL_String("c"));
+  EXPECT_EQ(st.value(), 3457);
+  EXPECT_TRUE(sim_test::trtype_facts(replica(), d) == full());
+}
+
 TEST_F(RpoTriggerType, TypeObjectChangesAloneSendNothing) {
   uint32_t d = add_trtype("T", full());
   RPO_TypeObjUpdate u;
@@ -88,15 +149,36 @@ TEST_F(RpoTriggerType, PartsOfTheDefinition) {
   t.global(st, global);
   EXPECT_TRUE(print);
   EXPECT_FALSE(global);
+  GCL_OSUserList users(4);
+  t.excludes(st, users);
+  ASSERT_EQ(users.Length(), 1u);
+  EXPECT_STREQ(users[0].user_name().c_str(), "alice");
+  RPO_TriggerTypeRestrictionList restrictions(4);
+  restrictions.Append(RPO_TriggerTypeRestriction());
+  t.restrictions(st, restrictions);
+  ASSERT_EQ(restrictions.Length(), 1u);
+  EXPECT_TRUE(restrictions[0] == RPO_TriggerTypeRestriction(st, RPO_MetaType(20), 1234u));
+  vob_trtype_obj_kind_s object_kind{0};
+  t.object_kind(st, object_kind);
+  EXPECT_EQ(object_kind.value, 1u);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
 
   // A failed read leaves the caller's variables alone.
-  sim_test::fail("vob_trtype_get_info", 1, sim_test::kPlannedFailure, "", 2);
+  sim_test::fail("vob_trtype_get_info", 1, sim_test::kPlannedFailure, "", 5);
   t.actions(st, actions);
   EXPECT_EQ(st.value(), sim_test::kPlannedFailure);
   EXPECT_EQ(actions.Length(), 2u);
   vob_trtype_kind_t kind = 99;
   t.kind(st, kind);
   EXPECT_EQ(kind, 99);
+  t.excludes(st, users);
+  t.restrictions(st, restrictions);
+  object_kind.value = 7;
+  t.object_kind(st, object_kind);
+  EXPECT_EQ(st.value(), sim_test::kPlannedFailure);
+  EXPECT_EQ(users.Length(), 1u);
+  EXPECT_EQ(restrictions.Length(), 1u);
+  EXPECT_EQ(object_kind.value, 7u);
 
   // A failure held on entry stays and keeps the variable untouched.
   st.set(77);

@@ -1,13 +1,17 @@
 // One suite over the label, branch, element and replica families: the
-// (VOB, dbid) constructor on another kind's object, a database-id selector
-// naming another kind's object, a lookup by the family's selector, and the
-// precedence of update's two failures.
+// (VOB, dbid) constructor on another kind's object and the precedence of
+// update's two failures; and one over every type family: a lookup by the
+// family's selector, with and without a VOB, and a database-id selector
+// naming another kind's object.
 #include <gtest/gtest.h>
 
+#include "rpo_attribute_type.h"
 #include "rpo_branch_type.h"
 #include "rpo_element_type.h"
+#include "rpo_hyperlink_type.h"
 #include "rpo_label_type.h"
 #include "rpo_replica_type.h"
+#include "rpo_trigger_type.h"
 #include "type_test_support.h"
 
 namespace {
@@ -54,6 +58,24 @@ struct Family<RPO_ReplicaType> {
   static void change(RPO_ReplicaTypeUpdate& r) { r.SetGatewayDbid(7); }
 };
 
+// The three families whose (VOB, dbid) constructor takes any object share
+// only the selector constructors with the four above.
+template <>
+struct Family<RPO_TriggerType> {
+  static constexpr int mtype = 17;
+  static constexpr const char* kind = "trtype";
+};
+template <>
+struct Family<RPO_AttributeType> {
+  static constexpr int mtype = 15;
+  static constexpr const char* kind = "attype";
+};
+template <>
+struct Family<RPO_HyperlinkType> {
+  static constexpr int mtype = 16;
+  static constexpr const char* kind = "hltype";
+};
+
 template <class T>
 class RpoTypeFamily : public TypeWorldTest {
  protected:
@@ -91,7 +113,15 @@ TYPED_TEST(RpoTypeFamily, DbidConstructorChecksTheMetaType) {
   EXPECT_EQ(null_handle.body(), TypeParam().body()) << "one null body per family";
 }
 
-TYPED_TEST(RpoTypeFamily, SelectorsOfTheFamilyAndOfDatabaseIds) {
+template <class T>
+class RpoTypeSelectors : public RpoTypeFamily<T> {};
+
+typedef ::testing::Types<RPO_LabelType, RPO_BranchType, RPO_ElementType, RPO_ReplicaType,
+                         RPO_TriggerType, RPO_AttributeType, RPO_HyperlinkType>
+    EveryFamily;
+TYPED_TEST_SUITE(RpoTypeSelectors, EveryFamily);
+
+TYPED_TEST(RpoTypeSelectors, SelectorsOfTheFamilyAndOfDatabaseIds) {
   using F = Family<TypeParam>;
   GCL_Status st;
   uint32_t mine = this->add_type(F::mtype, "MINE");

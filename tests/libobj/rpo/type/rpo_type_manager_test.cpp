@@ -4,7 +4,10 @@
 // no record block or cursor behind.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "libobj/rpo/object/object_test_support.h"
 #include "pfm.h"
@@ -16,6 +19,8 @@
 #include "rpo_replica_manager.h"
 #include "rpo_trigger_manager.h"
 #include "rpo_view_tag.h"
+#include "rpo_vob_object.h"
+#include "sim_test_views.h"
 #include "sim_test_attrs.h"
 #include "sim_test_types.h"
 
@@ -201,13 +206,119 @@ TEST_F(RpoTypeManager, DeletionHappensInTheTypesOwnVob) {
   EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
 }
 
-TEST_F(RpoTypeManager, TriggerDeleteWithoutAViewSendsNothing) {
+TEST_F(RpoTypeManager, ElementAndReplicaListings) {
+  GCL_Status st;
+  RPO_ElementManager em(st, vob());
+  RPO_ElementTypeList elements(8);
+  em.element_types(st, elements, true);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  const unsigned predefined = elements.Length();
+  EXPECT_GE(predefined, 2u) << "file and directory";
+  uint32_t mine = sim_test::add_type(replica(), 13, "mine");
+  sim_test::set_object_flags(replica(), mine, sim_test::ObjectFlags{true});
+  em.element_types(st, elements, true);
+  ASSERT_EQ(elements.Length(), predefined + 1);
+  EXPECT_EQ(elements[predefined].dbid(), mine);
+  em.element_types(st, elements, false);
+  EXPECT_EQ(elements.Length(), predefined) << "the obsolete one left out";
+
+  RPO_ReplicaManager rm(st, vob());
+  RPO_ReplicaTypeList replicas(8);
+  replicas.Append(RPO_ReplicaType());
+  rm.replica_types(st, replicas, true);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  const unsigned before = replicas.Length();
+  uint32_t site = sim_test::add_type(replica(), 18, "site2");
+  rm.replica_types(st, replicas, false);
+  ASSERT_EQ(replicas.Length(), before + 1);
+  EXPECT_EQ(replicas[before].dbid(), site);
+
+  for (const char* call : {"vob_ob_next_objs", "vob_obj_get_obsolete"}) {
+    sim_test::fail(call);
+    em.element_types(st, elements, false);
+    EXPECT_EQ(st.value(), sim_test::kPlannedFailure) << call;
+    sim_test::fail(call);
+    rm.replica_types(st, replicas, false);
+    EXPECT_EQ(st.value(), sim_test::kPlannedFailure) << call;
+  }
+  EXPECT_EQ(replicas.Length(), 1u) << "a type whose check failed is kept, then the listing ends";
+  EXPECT_EQ(sim_test::live("vob.cursors"), 0);
+}
+
+// Each manager's delete: the type gone from its VOB with the flags and
+// view passed on, and the library's refusal passed back.
+TEST_F(RpoTypeManager, DeleteEachKind) {
+  sim_test::add_view({"v1", "site"});
+  sim_test::set_set_view(std::string("v1"));
+  GCL_Status st;
+  RPO_ElementManager em(st, vob());
+  RPO_BranchManager bm(st, vob());
+  RPO_TriggerManager tm(st, vob());
+  RPO_ReplicaManager rm(st, vob());
+  struct Row {
+    int mtype;
+    const char* call;
+    std::function<void(GCL_Status&, uint32_t)> remove;
+    std::vector<std::pair<size_t, std::string>> args;  // position, text
+  } rows[] = {
+      {13, "vob_eltype_delete",
+       [&](GCL_Status& s, uint32_t d) {
+         em.delete_element_type(s, RPO_ElementType(s, vob(), d), true, GCL_String("el"));
+       },
+       {{2, "1"}, {4, "el"}}},
+      {14, "vob_brtype_delete",
+       [&](GCL_Status& s, uint32_t d) {
+         bm.delete_branch_type(s, RPO_BranchType(s, vob(), d), false, GCL_String("br"));
+       },
+       {{2, "0"}, {4, "br"}}},
+      {17, "vob_trtype_delete",
+       [&](GCL_Status& s, uint32_t d) {
+         tm.delete_trigger_type(s, RPO_TriggerType(s, vob(), d), true, false, true,
+                                GCL_String("tr"));
+       },
+       {{2, "1"}, {3, "0"}, {4, "v1"}, {5, "1"}, {6, "tr"}}},
+      {18, "vob_rptype_delete",
+       [&](GCL_Status& s, uint32_t d) {
+         rm.delete_replica_type(s, RPO_ReplicaType(s, vob(), d), false, GCL_String("rp"));
+       },
+       {{2, "0"}, {3, "v1"}, {4, "rp"}}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.call);
+    uint32_t gone = sim_test::add_type(replica(), r.mtype, std::string("gone_") + r.call);
+    r.remove(st, gone);
+    ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+    std::vector<std::string> sent = sim_test::last_args(r.call);
+    EXPECT_EQ(sent.at(1), std::to_string(gone));
+    for (const auto& a : r.args) EXPECT_EQ(sent.at(a.first), a.second) << a.first;
+    GCL_Status again;
+    RPO_VobObject(again, vob(), gone).is_obsolete(again);
+    EXPECT_NE(again.value(), 0) << "no longer in the VOB";
+
+    uint32_t kept = sim_test::add_type(replica(), r.mtype, std::string("kept_") + r.call);
+    sim_test::fail(r.call, 1, 3456);
+    r.remove(st, kept);
+    EXPECT_EQ(st.value(), 3456);
+    GCL_Status still;
+    RPO_VobObject(still, vob(), kept).is_obsolete(still);
+    EXPECT_TRUE(still.is_ok()) << still.error_message().c_str();
+  }
+}
+
+TEST_F(RpoTypeManager, TriggerAndReplicaDeletesWithoutAViewSendNothing) {
   GCL_Status st;
   RPO_TriggerType t(st, vob(), sim_test::add_type(replica(), 17, "T"));
   RPO_TriggerManager m(st, vob());
   m.delete_trigger_type(st, t, true, false, false, GCL_String());
   EXPECT_NE(st.value(), 0);
   EXPECT_EQ(sim_test::calls("vob_trtype_delete"), 0);
+
+  st.set_ok();
+  RPO_ReplicaType r(st, vob(), sim_test::add_type(replica(), 18, "R"));
+  RPO_ReplicaManager rm(st, vob());
+  rm.delete_replica_type(st, r, true, GCL_String());
+  EXPECT_NE(st.value(), 0);
+  EXPECT_EQ(sim_test::calls("vob_rptype_delete"), 0);
 }
 
 // Each library call of the create paths fails once: the code reaches the
