@@ -54,6 +54,9 @@ int fileutl_stat(const char *path, int follow, fileutl_stat_t *record);
 int fileutl_rm(const char *path, int flags);
 /* Renames from to to, replacing to. 0 on success, 1 on failure. */
 int fileutl_rename(const char *from, const char *to);
+/* Renames from to to only when nothing is at to. 0 on success, 1 on
+ * failure (errno EEXIST when something is there). */
+int fileutl_rename_noreplace(const char *from, const char *to);
 /* Moves path aside to path + suffix, or path + suffix + ".N" for the first
  * N from 1 that is free, never replacing anything; the new name goes to
  * buffer (size bytes). 0, or tbs_errno2status of the failure. */

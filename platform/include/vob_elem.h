@@ -33,6 +33,7 @@ extern "C" {
 #define VOB_E_UNKNOWN_VIEW 3123    /* no view of that tag */
 #define VOB_E_NOT_LATEST 3124      /* version, branch and element do not fit */
 #define VOB_E_LABEL_ELSEWHERE 3125 /* the label is on another version */
+#define VOB_E_NO_COPY 3126         /* the checked-out copy cannot be made at its path */
 #define VOB_E_NOT_FOUND 1002       /* no such object, label, version or data */
 
 /* A view's checkout of a version, byte for byte as callers copy it. */

@@ -1,9 +1,13 @@
 // vob_, cmd_ and view_ calls of elements, branches, versions, labels,
 // checkouts and derived objects over the simulated world.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "imsg.h"
 #include "sim_probe.h"
@@ -90,21 +94,37 @@ sim::SimView* view_of(const char* call, const char* tag, int* rc) {
   return view;
 }
 
-// The checked-out copy at path: kept when there and source names it.
-void materialise(const char* path, const char* source, bool directory) {
+// The checked-out copy at path: kept when there and source names it, made
+// fresh otherwise. Nothing standing at path is written to or followed (a
+// link planted there fails the checkout). 0, or the errno of the failure.
+int materialise(const char* path, const char* source, bool directory) {
   namespace fs = std::filesystem;
-  if (!path || !*path) return;
+  if (!path || !*path) return 0;
   std::error_code ec;
   fs::path p(path);
   if (source && std::strcmp(source, path) == 0 && fs::symlink_status(p, ec).type() != fs::file_type::not_found)
-    return;
+    return 0;
   fs::create_directories(p.parent_path(), ec);
-  if (directory) {
-    fs::create_directory(p, ec);
-    return;
+  if (directory) return ::mkdir(path, 0777) == 0 ? 0 : errno;
+  int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return errno;
+  int err = 0;
+  if (const auto& content = sim::elems().copy_content) {
+    const char* at = content->data();
+    size_t left = content->size();
+    while (left > 0) {
+      ssize_t n = ::write(fd, at, left);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        err = errno;
+        break;
+      }
+      at += n;
+      left -= size_t(n);
+    }
   }
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  if (sim::elems().copy_content) out << *sim::elems().copy_content;
+  ::close(fd);
+  return err;
 }
 
 }  // namespace
@@ -515,6 +535,9 @@ int cmd_utl_checkout(vob_vob_h_t_struct* h, const char* path, const char* source
       if (other.branch == br && other.checkout && other.checkout->reserved)
         return fail("cmd_utl_checkout", VOB_E_RESERVED, "another view holds a reserved checkout");
     }
+  std::string dir = sim::views().directory(*view);
+  if (!dir.empty() && materialise((dir + eo->pathname).c_str(), source, eo->mtype == 2) != 0)
+    return fail("cmd_utl_checkout", VOB_E_NO_COPY, "the checked-out copy cannot be made");
   uint32_t co = sim::vobs().add_object(*v, 3, eo->pathname);
   sim::SimElemFacts& c = sim::elems().facts(*v, co);
   c.element = elem;
@@ -528,8 +551,6 @@ int cmd_utl_checkout(vob_vob_h_t_struct* h, const char* path, const char* source
   info.reserved = reserved;
   c.checkout = info;
   sim::objects().add_event(*v, co, 3, ev);
-  std::string dir = sim::views().directory(*view);
-  if (!dir.empty()) materialise((dir + eo->pathname).c_str(), source, eo->mtype == 2);
   *outver = co;
   return 0;
 }

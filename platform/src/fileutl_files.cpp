@@ -79,6 +79,13 @@ int fileutl_rename(const char *from, const char *to) {
   return ::rename(from, to) == 0 ? 0 : 1;
 }
 
+int fileutl_rename_noreplace(const char *from, const char *to) {
+  sim_probe::record("fileutl_rename_noreplace", {sim_probe::arg(from), sim_probe::arg(to)});
+  if (!from || !to) return 1;
+  if (planned("fileutl_rename_noreplace", {from, to})) return 1;
+  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0 ? 0 : 1;
+}
+
 int fileutl_rename_unique(const char *path, const char *suffix, size_t size, char *buffer) {
   sim_probe::record("fileutl_rename_unique", {sim_probe::arg(path), sim_probe::arg(suffix)});
   if (!path || !*path || !suffix || !buffer || size == 0) {

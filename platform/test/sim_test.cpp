@@ -77,6 +77,12 @@ long calls(const std::string& function) {
   return it == state().calls.end() ? 0 : it->second.count;
 }
 
+std::map<std::string, long> all_calls() {
+  std::map<std::string, long> out;
+  for (const auto& call : state().calls) out[call.first] = call.second.count;
+  return out;
+}
+
 std::vector<std::string> last_args(const std::string& function) {
   auto it = state().calls.find(function);
   return it == state().calls.end() ? std::vector<std::string>{} : it->second.last;

@@ -42,6 +42,16 @@ TEST_F(SetAsideTest, RenameUniqueNeverReplacesAnything) {
   EXPECT_EQ(velo_test::TempDir::read(g), "x");
 }
 
+TEST_F(SetAsideTest, RenameNoReplaceMovesOnlyToAFreeName) {
+  std::string from = dir_.write("from", "mine");
+  std::string taken = dir_.write("taken", "theirs");
+  EXPECT_NE(fileutl_rename_noreplace(from.c_str(), taken.c_str()), 0);
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_EQ(velo_test::TempDir::read(taken), "theirs");
+  EXPECT_EQ(fileutl_rename_noreplace(from.c_str(), dir_.file("free").c_str()), 0);
+  EXPECT_EQ(velo_test::TempDir::read(dir_.file("free")), "mine");
+}
+
 TEST_F(SetAsideTest, RmWithFlag0x10TakesOnlyAnEmptyDirectoryAndNeverFollows) {
   std::string empty = dir_.file("empty");
   std::string full = dir_.file("full");

@@ -121,7 +121,14 @@ class VELORPO_API RPO_ElementFactory {
  private:
   // The element type of that name in m_vob (null when there is none).
   RPO_ElementType lookup_type(const GCL_String& name) const;
+  // is_directory, telling also whether the failure was a missing entry.
+  bool examine(GCL_Status& st, const GCL_Pathname& path, bool& missing) const;
+  // The steps of create up to its end; true when every step succeeded.
+  bool run(GCL_Status& st, const GCL_Pathname& absolute, unsigned int& element_dbid, RPO_Vob& vob);
   void parent_mkelem_steps(GCL_Status& st, const GCL_Pathname& dir);
+  // Data set aside for an element that will not need it goes back to its
+  // place, by the restore's rules; the caller's status is left as it is.
+  void put_back_view_private_data();
 
   RPO_ElementFactory(const RPO_ElementFactory&) = delete;
   RPO_ElementFactory& operator=(const RPO_ElementFactory&) = delete;

@@ -104,10 +104,16 @@ bool RPO_ElementFactory::quit(GCL_Status& st) const {
 }
 
 bool RPO_ElementFactory::is_directory(GCL_Status& st, const GCL_Pathname& path) const {
+  bool missing = false;
+  return examine(st, path, missing);
+}
+
+bool RPO_ElementFactory::examine(GCL_Status& st, const GCL_Pathname& path, bool& missing) const {
   fileutl_stat_t record{};
+  missing = false;
   if (fileutl_stat(path.path().c_str(), 1, &record) != 0) {
     // A missing entry is told apart from every other failure.
-    bool missing = errno == ENOENT;
+    missing = errno == ENOENT;
     rpo_ef_print(IMSG_ERROR, missing ? RPO_ELFACTORY_MSG_ENTRY_MISSING : RPO_ELFACTORY_MSG_NO_FILE_CHARACTERISTICS,
                  m_pathname.path().c_str());
     st.set(1001);
@@ -134,8 +140,15 @@ void RPO_ElementFactory::element_type_request(const GCL_Pathname& path, RPO_Elem
                                               bool& defaulted) const {
   GCL_Status scratch;
   RPO_ElementType file = lookup_type(m_file_type);
-  bool directory = is_directory(scratch, path);
+  bool missing = false;
+  bool directory = examine(scratch, path, missing);
   if (!scratch.is_ok()) {
+    // Something that is there but cannot be examined may be a directory:
+    // no type is guessed for it, so nothing of it is moved.
+    if (!missing) {
+      type = RPO_ElementType();
+      return;
+    }
     // A parent directory still to be made need not exist on disk: it is a
     // directory all the same, never a file element.
     if (m_making_parents) {
@@ -207,35 +220,39 @@ void RPO_ElementFactory::create(GCL_Status& st, const RPO_ViewTag& view_tag, con
   m_comment = comment;
   m_checkout_callback = callback;
   m_callback_data = callback_data;
-  const char* path = absolute.path().c_str();
+  bool done = run(st, absolute, element_dbid, vob);
+  // Every run that ends with data aside says where it is, failed or not.
+  print_state();
+  if (done) st.set(0);
+}
 
+bool RPO_ElementFactory::run(GCL_Status& st, const GCL_Pathname& absolute, unsigned int& element_dbid,
+                             RPO_Vob& vob) {
+  const char* path = absolute.path().c_str();
   const GCL_Pathname dir = m_pathname.dirname();
   const GCL_Pathname leaf = m_pathname.basename();
   if (dir.path().length() == 0 || leaf.path().length() == 0) {
     rpo_ef_print(IMSG_ERROR, RPO_ELFACTORY_MSG_CREATE_FAILED, path);
     rpo_ef_print(IMSG_ERROR, RPO_ELFACTORY_MSG_BAD_FILENAME);
     st.set(1052);
-    print_state();
-    return;
+    return false;
   }
   if (no_tag(m_view_tag)) {
     m_view_tag = RPO_ViewTag(st, RPO_VobPathname(m_pathname.path()));
     if (!st.is_ok() && st.value() != kViewServerUnreachable) {
       rpo_ef_print(IMSG_ERROR, RPO_ELFACTORY_MSG_CREATE_FAILED, path);
-      print_state();
-      return;
+      return false;
     }
   }
   if (quit(st)) {
     rpo_ef_print(IMSG_ERROR, RPO_ELFACTORY_MSG_CREATE_FAILED, path);
-    print_state();
-    return;
+    return false;
   }
   parent_resolve(st, dir);
   if (!rpo_ef_same(m_pathname.path(), absolute.path())) m_pathname = absolute;
   if (!st.is_ok()) {
     rpo_ef_print(IMSG_ERROR, RPO_ELFACTORY_MSG_CREATE_FAILED, leaf.path().c_str());
-    return;
+    return false;
   }
   unsigned int existing = 0;
   unsigned int in = m_checkout_parent_dbid ? m_checkout_parent_dbid : m_parent_dbid;
@@ -244,18 +261,17 @@ void RPO_ElementFactory::create(GCL_Status& st, const RPO_ViewTag& view_tag, con
     rpo_ef_print(IMSG_ERROR, RPO_ELFACTORY_MSG_ELEMENT_EXISTS, leaf.path().c_str());
     m_element_dbid = existing;
     st.set(1001);
-    return;
+    return false;
   }
   if (quit(st)) {
     rpo_ef_print(IMSG_ERROR, RPO_ELFACTORY_MSG_CREATE_FAILED, path);
-    print_state();
-    return;
+    return false;
   }
   create_elem(st);
   element_mkelem_observe(m_pathname, st, m_vob, m_element_dbid);
   if (!st.is_ok()) {
     rpo_ef_print(IMSG_ERROR, RPO_ELFACTORY_MSG_CREATE_FAILED, leaf.path().c_str());
-    return;
+    return false;
   }
   rpo_ef_print(IMSG_INFO, RPO_ELFACTORY_MSG_ELEMENT_CREATED, leaf.path().c_str());
   vob = m_vob;
@@ -264,27 +280,17 @@ void RPO_ElementFactory::create(GCL_Status& st, const RPO_ViewTag& view_tag, con
   if (element_initial_version_checkout_request(m_pathname)) {
     element_initial_version_checkout(st);
     element_initial_version_checkout_observe(m_pathname, st, m_vob, m_version_dbid);
-    if (!st.is_ok()) {
-      print_state();
-      return;
-    }
+    if (!st.is_ok()) return false;
     if (element_initial_version_checkin_request(m_pathname)) {
       element_initial_version_checkin(st);
       element_initial_version_checkin_observe(m_pathname, st, m_vob, m_version_dbid);
-      if (!st.is_ok()) {
-        print_state();
-        return;
-      }
+      if (!st.is_ok()) return false;
     }
   }
   if (m_checkout_parent_dbid != 0 && parent_checkin_request(dir)) {
     parent_checkin(st, dir, m_checkout_parent_dbid);
     parent_checkin_observe(dir, st, m_vob, m_parent_dbid);
-    if (!st.is_ok()) {
-      print_state();
-      return;
-    }
+    if (!st.is_ok()) return false;
   }
-  print_state();
-  st.set(0);
+  return true;
 }

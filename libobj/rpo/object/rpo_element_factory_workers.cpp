@@ -3,6 +3,7 @@
 // data back after it was set aside.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "fileutl.h"
@@ -34,9 +35,25 @@ struct ViewFacts {
   }
 };
 
-// The copy at the element's path holds data: a file with bytes. A directory
-// copy is judged by removing it, which fails while it has entries.
-bool holds_data(const tbs_fstat_db_s& status) { return !S_ISDIR(status.mode) && status.size != 0; }
+// What stands at the element's path holds data: a file with bytes, or a
+// directory, which a file set aside never replaces. A link set aside takes
+// the place of the empty directory checked out for it.
+bool holds_data(const tbs_fstat_db_s& status, bool link) {
+  return S_ISDIR(status.mode) ? !link : status.size != 0;
+}
+
+// The place path had before it was moved aside to moved: path itself or
+// the parent directory of it whose sibling moved is. Empty when none is.
+GCL_Pathname moved_from(const GCL_Pathname& path, const GCL_Pathname& moved) {
+  const GCL_Pathname where = moved.dirname();
+  for (GCL_Pathname at = path; at.path().length() != 0;) {
+    const GCL_Pathname up = at.dirname();
+    if (rpo_ef_same(up.path(), where.path())) return at;
+    if (rpo_ef_same(up.path(), at.path())) break;
+    at = up;
+  }
+  return GCL_Pathname();
+}
 
 }  // namespace
 
@@ -93,6 +110,8 @@ void RPO_ElementFactory::create_elem(GCL_Status& st) {
                                    m_pathname.basename().path().c_str(), type.dbid(), type_name.c_str(), 0,
                                    mode, view.tag.c_str(), event.info(), m_master ? 1 : 0, &m_element_dbid));
   quit(st);
+  // No checkout will follow: what was set aside is needed nowhere.
+  if (!st.is_ok()) put_back_view_private_data();
 }
 
 void RPO_ElementFactory::element_initial_version_checkout(GCL_Status& st) {
@@ -179,8 +198,37 @@ void RPO_ElementFactory::checkin(GCL_Status& st, const GCL_Pathname& pathname, c
 
 void RPO_ElementFactory::print_state() const {
   if (m_moved_pathname.path().length() == 0) return;
-  rpo_ef_print(IMSG_ERROR, RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED, m_pathname.basename().path().c_str(),
-               m_moved_pathname.basename().path().c_str());
+  // Data of a parent directory being made lies beside that directory, not
+  // beside the element: then both places are named in full.
+  const GCL_Pathname from = moved_from(m_pathname, m_moved_pathname);
+  if (rpo_ef_same(from.path(), m_pathname.path())) {
+    rpo_ef_print(IMSG_ERROR, RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED, m_pathname.basename().path().c_str(),
+                 m_moved_pathname.basename().path().c_str());
+    return;
+  }
+  const GCL_Pathname& named = from.path().length() ? from : m_pathname;
+  rpo_ef_print(IMSG_ERROR, RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED, named.path().c_str(),
+               m_moved_pathname.path().c_str());
+}
+
+void RPO_ElementFactory::put_back_view_private_data() {
+  if (m_moved_pathname.path().length() == 0) return;
+  const char* path = m_pathname.path().c_str();
+  const char* moved = m_moved_pathname.path().c_str();
+  tbs_fstat_db_s status{};
+  int spare = 0;
+  if (tbs_get_fstat_db(path, 1, &status, &spare) != 0) {
+    // Nothing took its place: it goes back whole, as it was, never over
+    // anything that came meanwhile.
+    if (fileutl_rename_noreplace(moved, path) == 0) {
+      m_moved_pathname = GCL_Pathname();
+      return;
+    }
+    rpo_ef_print(IMSG_WARNING, RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED, path, moved);
+    return;
+  }
+  GCL_Status scratch;
+  restore_view_private_data(scratch);
 }
 
 void RPO_ElementFactory::restore_view_private_data(GCL_Status& st) {
@@ -199,7 +247,7 @@ void RPO_ElementFactory::restore_view_private_data(GCL_Status& st) {
     tbs_fstat_db_s status{};
     int spare = 0;
     if (tbs_get_fstat_db(path, 1, &status, &spare) == 0) {
-      if (holds_data(status)) {
+      if (holds_data(status, link)) {
         rpo_ef_print(IMSG_WARNING, RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED, path, moved);
         st.set(1001);
         return;
@@ -222,7 +270,8 @@ void RPO_ElementFactory::restore_view_private_data(GCL_Status& st) {
     bool all_moved = true;
     fileutl_dirent_t entry;
     fileutl_dirent_t* result = nullptr;
-    while (fileutl_readdir_r(dir, 0, &entry, &result) == 0 && result) {
+    int read = 0;
+    while ((read = fileutl_readdir_r(dir, 0, &entry, &result)) == 0 && result) {
       if (std::strcmp(entry.name, ".") == 0 || std::strcmp(entry.name, "..") == 0) continue;
       const GCL_Pathname name{GCL_String(entry.name)};
       GCL_Pathname from = m_moved_pathname;
@@ -236,8 +285,21 @@ void RPO_ElementFactory::restore_view_private_data(GCL_Status& st) {
       }
     }
     fileutl_closedir(dir);
-    if (all_moved && fileutl_rm(moved, FILEUTL_RM_EMPTY_DIR) != 0)
-      rpo_ef_print(IMSG_WARNING, RPO_ELFACTORY_MSG_TEMP_DIR_NOT_DELETED, path, moved);
+    // A listing cut short, or a directory that is not empty at the end,
+    // still holds entries.
+    if (read != 0) all_moved = false;
+    if (all_moved && fileutl_rm(moved, FILEUTL_RM_EMPTY_DIR) != 0) {
+      if (errno == ENOTEMPTY || errno == EEXIST)
+        all_moved = false;
+      else
+        rpo_ef_print(IMSG_WARNING, RPO_ELFACTORY_MSG_TEMP_DIR_NOT_DELETED, path, moved);
+    }
+    if (!all_moved) {
+      // The entries left behind stay aside, and the run says where.
+      rpo_ef_print(IMSG_WARNING, RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED, path, moved);
+      st.set(1001);
+      return;
+    }
   }
   m_moved_pathname = GCL_Pathname();
   st.set(0);

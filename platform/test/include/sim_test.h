@@ -50,6 +50,8 @@ SIM_TEST_API void use_system_accounts();
 // to skip; pure helpers (comparisons, hashes, allocation) are not.
 SIM_TEST_API long calls(const std::string& function);
 SIM_TEST_API std::vector<std::string> last_args(const std::string& function);
+// Every recorded function with its count of calls since the last reset.
+SIM_TEST_API std::map<std::string, long> all_calls();
 
 // Every row printed through imsg_print since the last reset, oldest first.
 // table is the record (or the format text when position is -1).

@@ -1,6 +1,9 @@
 // Element creation failures: the rows and statuses of each failing step,
 // the outs left alone, mastering, snapshot views, and every outside call of
 // a run failed in turn.
+#include <unistd.h>
+
+#include <algorithm>
 #include <set>
 
 #include "libobj/rpo/object/element_factory_test_support.h"
@@ -71,6 +74,85 @@ TEST_F(ElementFactoryFailureTest, AViewLookupAnsweringUnreachableGoesOn) {
   EXPECT_EQ(sim_test::calls("vob_elem_create_cat_pname"), 1);
   EXPECT_NE(run.elem, 0u);
   EXPECT_EQ(run.st.value(), VOB_E_UNKNOWN_VIEW);
+}
+
+TEST_F(ElementFactoryFailureTest, AViewThatCannotBeFoundStopsBeforeTheParent) {
+  sim_test::fail("vob_utl_get_view_from_path", 1, sim_test::kPlannedFailure);
+  write(at("nv"), "bytes");
+  RPO_ElementFactory factory;
+  Outcome run;
+  run.elem = 3;
+  factory.create(run.st, RPO_ViewTag(), GCL_Pathname(GCL_String(at("nv").c_str())), GCL_String(), run.elem,
+                 run.vob, nullptr, nullptr);
+  EXPECT_EQ(run.st.value(), sim_test::kPlannedFailure);
+  EXPECT_EQ(rows(), std::vector<int>{RPO_ELFACTORY_MSG_CREATE_FAILED});
+  EXPECT_EQ(sim_test::calls("vob_resolve_nsdir"), 0);
+  EXPECT_EQ(run.elem, 3u);
+  EXPECT_EQ(velo_test::TempDir::read(at("nv")), "bytes");
+}
+
+TEST_F(ElementFactoryFailureTest, ARelativePathnameIsTakenFromTheWorkingDirectory) {
+  check_out_root();
+  write(at("rel"), "bytes");
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(chdir(vob_root_.c_str()), 0);
+  RPO_ElementFactory factory;
+  Outcome run;
+  create(factory, run, "sub/../rel");
+  ASSERT_EQ(chdir(cwd), 0);
+  ASSERT_TRUE(run.st.is_ok()) << run.st.error_message().c_str();
+  EXPECT_EQ(sim_test::last_args("vob_resolve_nsdir")[0], vob_root_);
+  EXPECT_EQ(sim_test::last_args("vob_elem_create_cat_pname")[3], "rel");
+  EXPECT_EQ(velo_test::TempDir::read(at("rel")), "bytes");
+}
+
+// A quit at each ask of a run that makes its parent: the run stops with
+// warning 34 and 1001, and says "unable to create" unless the element
+// was already made; the outs are given only once it exists.
+TEST_F(ElementFactoryFailureTest, AQuitAtEachAskStopsTheRun) {
+  RecordingFactory counting;
+  counting.parent_mkelem = true;
+  counting.parent_checkin = true;
+  write(at("qc/f"), "bytes");
+  Outcome clean;
+  create(counting, clean, at("qc/f"));
+  ASSERT_TRUE(clean.st.is_ok()) << clean.st.error_message().c_str();
+  ASSERT_GT(counting.quit_asks, 5);
+  for (long quit = 0; quit < counting.quit_asks; ++quit) {
+    SCOPED_TRACE(quit);
+    std::string dir = "q" + std::to_string(quit);
+    write(at(dir + "/f"), "bytes");
+    RecordingFactory factory;
+    factory.parent_mkelem = true;
+    factory.parent_checkin = true;
+    factory.quit_after = quit;
+    size_t from = sim_test::printed().size();
+    Outcome run;
+    create(factory, run, at(dir + "/f"));
+    EXPECT_EQ(run.st.value(), 1001);
+    // The default type choice's own quit only notes the stop; the next
+    // ask ends the run.
+    const long stops = factory.quit_asks - quit;
+    EXPECT_TRUE(stops == 1 || stops == 2) << stops;
+    std::vector<int> got;
+    for (size_t i = from; i < sim_test::printed().size(); ++i)
+      if (sim_test::printed()[i].table == &_rpo_element_factory_rpo_msg_table) got.push_back(sim_test::printed()[i].position);
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(std::count(got.begin(), got.end(), int(RPO_ELFACTORY_MSG_CREATION_TERMINATED)), stops);
+    bool made = std::count(got.begin(), got.end(), int(RPO_ELFACTORY_MSG_ELEMENT_CREATED)) == 1;
+    EXPECT_EQ(std::count(got.begin(), got.end(), int(RPO_ELFACTORY_MSG_CREATE_FAILED)), made ? 0 : 1);
+    EXPECT_EQ(run.elem != 0, made);
+    const std::string moved = factory.moved().path().c_str();
+    if (moved.empty())
+      EXPECT_EQ(velo_test::TempDir::read(at(dir + "/f")), "bytes");
+    else
+      EXPECT_EQ(got.back(), RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED);
+    GCL_Status quiet;
+    GCL_ImsgRedirect capture(quiet);
+    vob_utl_uncheckout(sim_test::vob_handle(ids_.replica), "", root_elem_,
+                       sim_test::main_branch(ids_.replica, root_elem_), kView, "", "", nullptr, 0, nullptr);
+  }
 }
 
 TEST_F(ElementFactoryFailureTest, AQuitRightAfterCreationLeavesTheElementAndNoOuts) {

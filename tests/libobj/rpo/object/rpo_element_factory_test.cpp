@@ -163,14 +163,18 @@ TEST_F(ElementFactoryTest, ADirectoryComesBackWholeAndAnEntryThatCannotMoveStays
   write(at("e/stuck"), "s");
   write(at("e/free"), "f");
   sim_test::fail_path({"fileutl_rename", "e/stuck", EXDEV, sim_test::kForever});
-  RPO_ElementFactory factory;
+  RecordingFactory factory;
   Outcome run;
   create(factory, run, at("e"));
-  ASSERT_TRUE(run.st.is_ok()) << run.st.error_message().c_str();
+  // The entry left behind is not left silently: the run fails and says where.
+  EXPECT_EQ(run.st.value(), 1001);
+  EXPECT_EQ(std::string(factory.moved().path().c_str()), at("e.mkelem"));
   EXPECT_EQ(velo_test::TempDir::read(at("e/free")), "f");
   EXPECT_EQ(velo_test::TempDir::read(at("e.mkelem/stuck")), "s");
   EXPECT_TRUE(printed(RPO_ELFACTORY_MSG_DIR_ENTRY_NOT_RESTORED));
   EXPECT_FALSE(printed(RPO_ELFACTORY_MSG_TEMP_DIR_NOT_DELETED));
+  EXPECT_NE(std::string(run.st.error_message().c_str()).find("e.mkelem"), std::string::npos);
+  EXPECT_EQ(rows().back(), RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED);
   EXPECT_EQ(names(vob_root_), (std::vector<std::string>{"d", "e", "e.mkelem"}));
 }
 

@@ -1,0 +1,354 @@
+// Element creation and the user's view-private data: whatever fails, each
+// byte is in its place, or aside with a failed run that names where (or
+// aside by the factory's own choice when it declines the first checkout).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+
+#include "libobj/rpo/object/element_factory_test_support.h"
+#include "gcl_imsg_redirect.h"
+#include "vob_elem.h"
+
+namespace {
+
+struct Scenario {
+  const char* name;
+  std::string element;                                   // below the run's prefix
+  std::vector<std::pair<std::string, std::string>> files;  // the user's data, path and bytes
+  bool root_checked_out = true;
+  bool parent_checkout = false;
+  bool parent_mkelem = false;
+  bool declines_checkout = false;
+  std::optional<std::string> copy_content;  // what the checked-out copy holds
+};
+
+const Scenario kScenarios[] = {
+    {"a file", "f", {{"f", "payload"}}},
+    {"a file with a parent checkout", "f", {{"f", "payload"}}, false, true},
+    {"a view-private directory with entries", "d", {{"d/x", "ex"}, {"d/sub/y", "why"}}},
+    {"p1/p2/f with the parents made", "p1/p2/f", {{"p1/p2/f", "leaf"}, {"p1/keep", "kept"}, {"p1/p2/z", "zed"}},
+     false, false, true},
+    {"a non-empty checked-out copy", "f", {{"f", "mine"}}, true, false, false, false, std::string("theirs")},
+    {"the initial checkout declined", "f", {{"f", "payload"}}, true, false, false, true},
+};
+
+class ElementFactoryDataTest : public ElementFactoryTest {
+ protected:
+  // The place moved stands for: path itself or the parent directory of it
+  // whose sibling moved is (data of a parent being made).
+  static std::string moved_from(const std::string& path, const std::string& moved) {
+    const std::string where = std::filesystem::path(moved).parent_path();
+    for (std::filesystem::path at = path; !at.empty() && at != at.root_path(); at = at.parent_path())
+      if (at.parent_path() == where) return at;
+    return std::string();
+  }
+
+  // One run of a scenario under prefix, with the fault plan set up by arm
+  // (after the data is written). Checks where the data ended up, and gives
+  // the quit asks of the run.
+  template <class Arm>
+  long run(const Scenario& s, const std::string& prefix, long quit_after, Arm arm) {
+    for (const auto& f : s.files) write(at(prefix + f.first), f.second);
+    if (s.root_checked_out) check_out_root();
+    sim_test::set_checkout_content(s.copy_content);
+    RecordingFactory factory;
+    factory.parent_checkout = s.parent_checkout;
+    factory.parent_checkin = s.parent_checkout;
+    factory.parent_mkelem = s.parent_mkelem;
+    factory.version_checkout = !s.declines_checkout;
+    factory.quit_after = quit_after;
+    size_t from_row = sim_test::printed().size();
+    arm();
+    Outcome out;
+    create(factory, out, at(prefix + s.element));
+    sim_test::clear_faults();
+    sim_test::set_checkout_content(std::nullopt);
+    check(s, prefix, factory, out, from_row);
+    // The root checked in again for the next run.
+    uint32_t br = sim_test::main_branch(ids_.replica, root_elem_);
+    GCL_Status quiet;
+    GCL_ImsgRedirect capture(quiet);
+    vob_utl_uncheckout(sim_test::vob_handle(ids_.replica), "", root_elem_, br, kView, "", "", nullptr, 0, nullptr);
+    return factory.quit_asks;
+  }
+
+  void check(const Scenario& s, const std::string& prefix, const RecordingFactory& factory, const Outcome& out,
+             size_t from_row) {
+    const std::string moved = factory.moved().path().c_str();
+    const std::string from = moved.empty() ? std::string() : moved_from(at(prefix + s.element), moved);
+    bool aside = false;
+    for (const auto& f : s.files) {
+      const std::string place = at(prefix + f.first);
+      if (velo_test::TempDir::read(place) == f.second) continue;
+      ASSERT_FALSE(moved.empty()) << f.first << " is nowhere";
+      ASSERT_FALSE(from.empty()) << moved << " is no place of " << s.element;
+      ASSERT_EQ(place.compare(0, from.size(), from), 0) << f.first << " is lost outside " << from;
+      EXPECT_EQ(velo_test::TempDir::read(moved + place.substr(from.size())), f.second) << f.first << " is lost";
+      aside = true;
+    }
+    // Nothing of the run lies about at the top under another name.
+    const std::string top = (prefix + s.element).substr(0, (prefix + s.element).find('/'));
+    for (const std::string& name : names(vob_root_)) {
+      if (name.compare(0, prefix.size(), prefix) != 0 || name == top || at(name) == moved) continue;
+      // Only an emptied directory that could not be removed may stay.
+      EXPECT_TRUE(std::filesystem::is_empty(at(name))) << "a name left behind: " << name;
+    }
+    if (!aside) return;
+    if (out.st.is_ok()) {
+      EXPECT_TRUE(s.declines_checkout) << "data aside after a run reported as a success";
+      return;
+    }
+    // The failed run's messages name the place.
+    const std::string leaf = std::filesystem::path(moved).filename();
+    bool named = false;
+    for (size_t i = from_row; i < sim_test::printed().size(); ++i) {
+      const auto& row = sim_test::printed()[i];
+      if (row.table == &_rpo_element_factory_rpo_msg_table && row.position == RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED &&
+          row.text.find(leaf) != std::string::npos)
+        named = true;
+    }
+    EXPECT_TRUE(named) << "no report names " << moved;
+    EXPECT_NE(std::string(out.st.error_message().c_str()).find(leaf), std::string::npos);
+  }
+};
+
+// Every outside call of each scenario failed at each of its first calls,
+// the files' paths failed, and a quit at every ask.
+TEST_F(ElementFactoryDataTest, TheUsersDataIsInPlaceOrAsideAndNamedWhateverFails) {
+  int n = 0;
+  for (const Scenario& s : kScenarios) {
+    SCOPED_TRACE(s.name);
+    // A run without faults gives the calls and the asks to fail.
+    std::map<std::string, long> before = sim_test::all_calls();
+    const long asks = run(s, "c" + std::to_string(n++) + "_", -1, [] {});
+    ASSERT_GT(asks, 0);
+    std::map<std::string, long> made;
+    for (const auto& call : sim_test::all_calls()) {
+      long count = call.second - before[call.first];
+      if (count > 0) made[call.first] = std::min(count, 3L);
+    }
+    for (const auto& call : made) {
+      for (long nth = 1; nth <= call.second; ++nth) {
+        SCOPED_TRACE(call.first + " #" + std::to_string(nth));
+        run(s, "e" + std::to_string(n++) + "_", -1, [&] { sim_test::fail(call.first, nth); });
+        if (HasFatalFailure()) return;
+      }
+    }
+    // The paths of the element and of each file, failed for every file call.
+    std::vector<std::string> paths = {s.element};
+    for (const auto& f : s.files) paths.push_back(f.first);
+    for (const std::string& path : paths)
+      for (long times : {1L, sim_test::kForever})
+        for (int err : {EIO, EXDEV}) {
+          SCOPED_TRACE("path " + path + " " + std::to_string(times) + " " + std::to_string(err));
+          std::string prefix = "p" + std::to_string(n++) + "_";
+          std::string leaf = std::filesystem::path(at(prefix + path)).filename();
+          run(s, prefix, -1, [&] { sim_test::fail_path({"fileutl_*", "/" + leaf, err, times}); });
+          if (HasFatalFailure()) return;
+        }
+    for (long quit = 0; quit < asks; ++quit) {
+      SCOPED_TRACE("quit after " + std::to_string(quit));
+      run(s, "k" + std::to_string(n++) + "_", quit, [] {});
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+// Rows of the factory printed since from, as positions.
+std::vector<int> rows_since(size_t from) {
+  std::vector<int> out;
+  for (size_t i = from; i < sim_test::printed().size(); ++i)
+    if (sim_test::printed()[i].table == &_rpo_element_factory_rpo_msg_table) out.push_back(sim_test::printed()[i].position);
+  return out;
+}
+
+TEST_F(ElementFactoryDataTest, AFileSetAsideNeverTakesTheDirectoryElementsPlace) {
+  check_out_root();
+  write(at("fd"), "file bytes");
+  RecordingFactory factory;
+  factory.eltype = "directory";
+  Outcome run;
+  create(factory, run, at("fd"));
+  EXPECT_EQ(run.st.value(), 1001);
+  EXPECT_NE(run.elem, 0u);  // the directory element stays, checked out
+  EXPECT_TRUE(std::filesystem::is_directory(at("fd")));
+  EXPECT_EQ(std::string(factory.moved().path().c_str()), at("fd.mkelem"));
+  EXPECT_EQ(velo_test::TempDir::read(at("fd.mkelem")), "file bytes");
+  // The restore's warning with both paths, then the run's report.
+  std::vector<int> got = rows();
+  ASSERT_GE(got.size(), 2u);
+  EXPECT_EQ(got[got.size() - 2], RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED);
+  EXPECT_EQ(got.back(), RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED);
+  EXPECT_NE(sim_test::printed().back().text.find("fd.mkelem"), std::string::npos);
+}
+
+TEST_F(ElementFactoryDataTest, APathThatCannotBeExaminedGetsNoTypeAndNothingMoves) {
+  check_out_root();
+  write(at("vp/inner"), "i");
+  write(at("vp/more/deep"), "d");
+  sim_test::fail_path({"fileutl_stat", "/vp", EACCES, 1});
+  RecordingFactory factory;
+  Outcome run;
+  create(factory, run, at("vp"));
+  EXPECT_EQ(run.st.value(), 1001);
+  EXPECT_EQ(rows(), (std::vector<int>{RPO_ELFACTORY_MSG_NO_FILE_CHARACTERISTICS, RPO_ELFACTORY_MSG_NO_TYPE_MANAGER,
+                                      RPO_ELFACTORY_MSG_CREATE_FAILED}));
+  EXPECT_EQ(sim_test::calls("fileutl_rename_unique"), 0);
+  EXPECT_EQ(sim_test::calls("vob_elem_create_cat_pname"), 0);
+  EXPECT_EQ(velo_test::TempDir::read(at("vp/inner")), "i");
+  EXPECT_EQ(velo_test::TempDir::read(at("vp/more/deep")), "d");
+  EXPECT_EQ(names(vob_root_), std::vector<std::string>{"vp"});
+  EXPECT_EQ(factory.moved().path().length(), 0u);
+}
+
+// A factory that plants a link at the element's path once its data is aside.
+class LinkPlanter : public RecordingFactory {
+ public:
+  std::string target;
+  void element_mkelem_comment(const GCL_Pathname& p, GCL_String& c) const override {
+    RecordingFactory::element_mkelem_comment(p, c);
+    EXPECT_EQ(symlink(target.c_str(), p.path().c_str()), 0);
+  }
+};
+
+TEST_F(ElementFactoryDataTest, TheCheckoutNeverWritesThroughALinkPlantedAtThePath) {
+  check_out_root();
+  std::string outside = dir_.path() + "/outside";
+  write(outside, "not yours");
+  write(at("lp"), "mine");
+  sim_test::set_checkout_content(std::string("theirs"));
+  LinkPlanter factory;
+  factory.target = outside;
+  Outcome run;
+  create(factory, run, at("lp"));
+  EXPECT_EQ(run.st.value(), VOB_E_NO_COPY);
+  EXPECT_EQ(velo_test::TempDir::read(outside), "not yours");
+  struct stat sb;
+  ASSERT_EQ(lstat(at("lp").c_str(), &sb), 0);
+  EXPECT_TRUE(S_ISLNK(sb.st_mode));
+  // The element is made, its data stays aside and the run says where.
+  EXPECT_NE(run.elem, 0u);
+  EXPECT_EQ(velo_test::TempDir::read(at("lp.mkelem")), "mine");
+  EXPECT_EQ(rows().back(), RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED);
+  EXPECT_TRUE(printed(RPO_ELFACTORY_MSG_CHECKOUT_FAILED));
+  // A dangling link too: nothing is made at its target.
+  std::string nowhere = dir_.path() + "/nowhere";
+  write(at("lq"), "mine too");
+  factory.target = nowhere;
+  Outcome again;
+  create(factory, again, at("lq"));
+  EXPECT_EQ(again.st.value(), VOB_E_NO_COPY);
+  EXPECT_FALSE(std::filesystem::exists(nowhere));
+  EXPECT_EQ(velo_test::TempDir::read(at("lq.mkelem")), "mine too");
+}
+
+// Data set aside for an element that never gets a checkout goes back.
+TEST_F(ElementFactoryDataTest, DataSetAsideForNothingGoesBack) {
+  check_out_root();
+  struct Case {
+    const char* what;
+    std::string call;  // failed at its first call ("" none)
+    long quit_after;   // -1: never
+    bool directory;
+    bool element_made;
+  } cases[] = {
+      {"creation refused", "vob_elem_create_cat_pname", -1, false, false},
+      {"a directory's creation refused", "vob_elem_create_cat_pname", -1, true, false},
+      {"a quit right after creation", "", 4, false, true},
+      {"a quit right after a directory's creation", "", 4, true, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string leaf = "b" + std::to_string(n++);
+    if (c.directory) {
+      write(at(leaf + "/in"), "inner");
+    } else {
+      write(at(leaf), "bytes");
+    }
+    if (!c.call.empty()) sim_test::fail(c.call, 1);
+    RecordingFactory factory;
+    factory.eltype = c.directory ? "directory" : "file";
+    factory.quit_after = c.quit_after;
+    Outcome run;
+    create(factory, run, at(leaf));
+    sim_test::clear_faults();
+    EXPECT_FALSE(run.st.is_ok());
+    EXPECT_EQ(factory.moved().path().length(), 0u);
+    EXPECT_EQ(velo_test::TempDir::read(at(c.directory ? leaf + "/in" : leaf)), c.directory ? "inner" : "bytes");
+    EXPECT_FALSE(std::filesystem::exists(at(leaf + ".mkelem")));
+    EXPECT_FALSE(printed(RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED));
+    GCL_Status quiet;
+    GCL_ImsgRedirect capture(quiet);
+    vob_vob_h_t_struct* h = nullptr;
+    uint32_t found = 0;
+    EXPECT_EQ(vob_resolve_elem(at(leaf).c_str(), 0, &h, &found) == 0, c.element_made);
+  }
+}
+
+TEST_F(ElementFactoryDataTest, DataThatCannotGoBackIsNamed) {
+  check_out_root();
+  write(at("nb"), "bytes");
+  sim_test::fail("vob_elem_create_cat_pname", 1);
+  sim_test::fail("fileutl_rename_noreplace", 1);
+  RecordingFactory factory;
+  Outcome run;
+  create(factory, run, at("nb"));
+  EXPECT_EQ(run.st.value(), sim_test::kPlannedFailure);
+  EXPECT_EQ(std::string(factory.moved().path().c_str()), at("nb.mkelem"));
+  EXPECT_EQ(velo_test::TempDir::read(at("nb.mkelem")), "bytes");
+  // The put back's warning, the run's failure, and its report.
+  std::vector<int> got = rows();
+  ASSERT_GE(got.size(), 3u);
+  EXPECT_EQ(std::vector<int>(got.end() - 3, got.end()),
+            (std::vector<int>{RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED, RPO_ELFACTORY_MSG_CREATE_FAILED,
+                              RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED}));
+  EXPECT_NE(std::string(run.st.error_message().c_str()).find("nb.mkelem"), std::string::npos);
+}
+
+TEST_F(ElementFactoryDataTest, APutBackNeverReplacesWhatCameMeanwhile) {
+  check_out_root();
+  write(at("pb"), "mine");
+  // Whatever took the path while the data was aside stays; so does the data.
+  class Planter : public RecordingFactory {
+   public:
+    void element_mkelem_comment(const GCL_Pathname& p, GCL_String& c) const override {
+      RecordingFactory::element_mkelem_comment(p, c);
+      write(p.path().c_str(), "someone else's");
+    }
+  } factory;
+  sim_test::fail("vob_elem_create_cat_pname", 1);
+  Outcome run;
+  create(factory, run, at("pb"));
+  EXPECT_FALSE(run.st.is_ok());
+  EXPECT_EQ(velo_test::TempDir::read(at("pb")), "someone else's");
+  EXPECT_EQ(velo_test::TempDir::read(at("pb.mkelem")), "mine");
+  EXPECT_EQ(rows().back(), RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED);
+}
+
+TEST_F(ElementFactoryDataTest, AParentDirectoryLeftAsideIsNamedInFull) {
+  write(at("pa/keep"), "k");
+  write(at("pa/f"), "f");
+  // The entry of the parent being made cannot move back into its copy.
+  sim_test::fail_path({"fileutl_rename", "pa.mkelem/keep", EXDEV, sim_test::kForever});
+  RecordingFactory factory;
+  factory.parent_mkelem = true;
+  Outcome run;
+  size_t from = sim_test::printed().size();
+  create(factory, run, at("pa/f"));
+  EXPECT_EQ(run.st.value(), 1001);
+  EXPECT_EQ(std::string(factory.moved().path().c_str()), at("pa.mkelem"));
+  EXPECT_EQ(velo_test::TempDir::read(at("pa.mkelem/keep")), "k");
+  EXPECT_EQ(velo_test::TempDir::read(at("pa/f")), "f");
+  std::vector<int> got = rows_since(from);
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.back(), RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED);
+  const std::string& text = sim_test::printed().back().text;
+  EXPECT_NE(text.find("\"" + at("pa") + "\""), std::string::npos) << text;
+  EXPECT_NE(text.find(at("pa.mkelem")), std::string::npos) << text;
+}
+
+}  // namespace
