@@ -118,13 +118,11 @@ TEST(QuerantXwbr, ListQuestions) {
   const Case cases[] = {
       {"two chosen", {"list", "-prompt", "Pick", "-items", "a,b,c", "-choices"}, q,
        "MsgType=Message\nResponse=proceed\nChoices=2,3\n", 0, "b\nc\n"},
-      {"none chosen", {"list", "-prompt", "Pick", "-items", "a,b,c", "-choices"}, q,
-       "MsgType=Message\nResponse=proceed\nChoices=\n", 0, ""},
-      {"numbers read like atoi, out of range skipped",
-       {"list", "-prompt", "Pick", "-items", "a,b,c", "-choices"}, q,
-       "MsgType=Message\nResponse=proceed\nChoices= +1x,9,3\n", 0, "a\nc\n"},
-      {"a zero ends the list", {"list", "-prompt", "Pick", "-items", "a,b,c", "-choices"}, q,
-       "MsgType=Message\nResponse=proceed\nChoices=2,zero,1\n", 0, "b\n"},
+      {"one of a single choice", {"list", "-prompt", "Pick", "-items", "a,b,c"},
+       "kind=list\nprompt=Pick\nlist=a,b,c\nchoices=FALSE\n",
+       "MsgType=Message\nResponse=proceed\nChoices=3\n", 0, "c\n"},
+      {"numbers read like atoi", {"list", "-prompt", "Pick", "-items", "a,b,c", "-choices"}, q,
+       "MsgType=Message\nResponse=proceed\nChoices= +1x,3\n", 0, "a\nc\n"},
       {"single choice, no Choices", {"list", "-prompt", "Pick", "-items", "x"},
        "kind=list\nprompt=Pick\nlist=x\nchoices=FALSE\n", "MsgType=Message\nResponse=proceed\n",
        10, "(none)"},
@@ -154,6 +152,58 @@ TEST(QuerantXwbr, ProceedAndYesNoQuestions) {
        "MsgType=Notice\nResponse=proceed\n", 10, "(none)"},
   };
   for (const Case &c : cases) check(c);
+}
+
+// A list reply must fit the list: every number names an item and a single
+// choice is one. Any other is a failed remote prompt that leaves the
+// previous output file as it was.
+TEST(QuerantXwbr, ListRepliesThatDoNotFitTheListFail) {
+  struct Row {
+    const char *choices;
+    bool several;
+  } rows[] = {
+      {"4", true}, {"0", false}, {"-1", false}, {"", true}, {"1,1", false},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(std::string("Choices=") + row.choices + (row.several ? " -choices" : ""));
+    TempDir dir;
+    std::string request = dir.file("req.msg");
+    std::string out = dir.write("out", "old answer");
+    std::vector<std::string> args = {"list", "-prompt", "Q", "-items", "a,b,c", "-outfile", out};
+    if (row.several) args.push_back("-choices");
+    Client client(request, std::string("MsgType=Message\nResponse=proceed\nChoices=") +
+                               row.choices + "\n");
+    velo_test::RunResult res = run(
+        args, "", {"KS_WEB_GUI=1", "IREQ_REQUEST_FILENAME=" + request, "IREQ_REQUEST_TIMEOUT=20"});
+    EXPECT_EQ(res.status, 10) << res.err;
+    EXPECT_EQ(TempDir::read(out), "old answer");
+  }
+}
+
+// The reading of "Choices" against lists of three items.
+TEST(QuerantXwbr, ChoicesAreReadAgainstTheList) {
+  struct Row {
+    const char *choices;
+    int several;
+    std::vector<int> selected;  // empty: refused
+  } rows[] = {
+      {"2,3", 1, {2, 3, -1}}, {"3", 0, {3, -1}},      {" +1x,3", 1, {1, 3, -1}},
+      {"3,1,3", 1, {3, 1, 3, -1}}, {"", 1, {}},       {"", 0, {}},
+      {",", 1, {}},           {"0", 1, {}},           {"-1", 0, {}},
+      {"2,-2", 1, {}},        {"4", 1, {}},           {"2,4", 1, {}},
+      {"1,1", 0, {}},         {"1,2", 0, {}},         {"zero", 1, {}},
+      {"99999999999", 1, {}}, {"-99999999999", 1, {}},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(std::string("\"") + row.choices + "\" several " + std::to_string(row.several));
+    stg_area_t area = stg_create_area(0);
+    int *selected = prompt_remote_choices(area, row.choices, 3, row.several);
+    std::vector<int> got;
+    for (int i = 0; selected && (i == 0 || got.back() != -1); ++i) got.push_back(selected[i]);
+    EXPECT_EQ(got, row.selected);
+    if (selected) stg_free(selected);
+    stg_delete_area(&area);
+  }
 }
 
 // Only the words a question offers answer it; any other is a failed remote
