@@ -1,7 +1,10 @@
 // querant under the web interface, end to end: the built program asks, a
 // thread of the test plays the remote client through the request and
 // response files, and the output file and exit status carry the answer.
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -300,6 +303,46 @@ TEST(QuerantXwbr, ClientErrorsAndSilence) {
         << res.err;
     EXPECT_NE(client.request().find("TimeOut=1\n"), std::string::npos);
   }
+}
+
+// The transport's own failures: a request that cannot be written, and a
+// response that cannot be deleted (a directory with something in it stands
+// where the response file goes). Each is a failed remote prompt.
+TEST(QuerantXwbr, RequestNotWrittenOrResponseNotDeleted) {
+  TempDir dir;
+  std::string out = dir.write("out", "old answer");
+  std::string unwritable = dir.file("req.d");  // a directory: the request cannot replace it
+  ASSERT_EQ(mkdir(unwritable.c_str(), 0700), 0);
+  velo_test::RunResult res =
+      run({"text", "-prompt", "Q", "-outfile", out}, "",
+          {"KS_WEB_GUI=1", "IREQ_REQUEST_FILENAME=" + unwritable, "IREQ_REQUEST_TIMEOUT=5"});
+  EXPECT_EQ(res.status, 10);
+  EXPECT_NE(res.err.find("Unable to write message file " + unwritable + "\n"), std::string::npos)
+      << res.err;
+
+  std::string request = dir.file("req.msg");
+  std::string connection;
+  std::thread client([&] {
+    for (int i = 0; i < 1000 && connection.empty(); ++i) {
+      connection = parse(TempDir::read(request))["MsgConnection"];
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (connection.empty()) return;
+    mkdir(connection.c_str(), 0700);
+    TempDir::read(connection);  // nothing: a directory
+    FILE *inside = fopen((connection + "/x").c_str(), "w");
+    if (inside) fclose(inside);
+  });
+  res = run({"text", "-prompt", "Q", "-outfile", out}, "",
+            {"KS_WEB_GUI=1", "IREQ_REQUEST_FILENAME=" + request, "IREQ_REQUEST_TIMEOUT=5"});
+  client.join();
+  ASSERT_FALSE(connection.empty());
+  EXPECT_EQ(res.status, 10);
+  EXPECT_NE(res.err.find("Unable to delete message file " + connection + "\n"), std::string::npos)
+      << res.err;
+  EXPECT_EQ(TempDir::read(out), "old answer");
+  unlink((connection + "/x").c_str());
+  rmdir(connection.c_str());
 }
 
 TEST(QuerantXwbr, FileAndPasswordAreRefusedWithoutARequest) {
