@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "../fuzz_scratch.h"
 #include "env_lines.h"
 #include "gutl.h"
 #include "gutl_test_hooks.h"
@@ -18,8 +19,8 @@ namespace {
 int discard(void *, const char *) { return 0; }
 
 void setup() {
-  char dir[] = "/tmp/grp_path_fuzz.XXXXXX";
-  if (!mkdtemp(dir) || chdir(dir) != 0) __builtin_trap();
+  const char *dir = fuzz_scratch::dir().c_str();
+  if (chdir(dir) != 0) __builtin_trap();
   mkdir("m", 0755);
   mkdir("n", 0755);
   if (FILE *f = std::fopen("m/tools.grp", "w")) {

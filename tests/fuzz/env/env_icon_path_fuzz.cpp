@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "../fuzz_scratch.h"
 #include "env_lines.h"
 #include "imsg.h"
 #include "ui_icon.h"
@@ -26,8 +27,8 @@ void put(const char *path, const char *text) {
 }
 
 void setup() {
-  char dir[] = "/tmp/icon_path_fuzz.XXXXXX";
-  if (!mkdtemp(dir) || chdir(dir) != 0) __builtin_trap();
+  const char *dir = fuzz_scratch::dir().c_str();
+  if (chdir(dir) != 0) __builtin_trap();
   mkdir("b", 0755);
   mkdir("i", 0755);
   put("b/folder.16", "");

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "../fuzz_scratch.h"
 #include "gu.h"
 #include "gutl.h"
 #include "imsg.h"
@@ -20,8 +21,7 @@ int discard(void *, const char *) { return 0; }
 std::string g_file;
 
 void setup() {
-  char dir[] = "/tmp/pref_file_fuzz.XXXXXX";
-  if (!mkdtemp(dir)) __builtin_trap();
+  const char *dir = fuzz_scratch::dir().c_str();
   setenv("HOME", dir, 1);
   g_file = std::string(dir) + "/.xtarsel";
   static imsg_window_t window = {discard, nullptr};

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../fuzz_scratch.h"
 #include "imsg.h"
 #include "querant.h"
 #include "sim_test.h"
@@ -37,8 +38,8 @@ std::string g_dfile;
 void setup() {
   for (const char *name : {"DISPLAY", "KS_WEB_GUI", "KS_FORCE_GUI", "IREQ_REQUEST_FILENAME"})
     unsetenv(name);
-  char dir[] = "/tmp/querant_fuzz.XXXXXX";
-  if (!mkdtemp(dir) || chdir(dir) != 0) __builtin_trap();
+  const char *dir = fuzz_scratch::dir().c_str();
+  if (chdir(dir) != 0) __builtin_trap();
   g_dfile = std::string(dir) + "/dfile";
   static imsg_window_t window = {discard, nullptr};
   imsg_use_window(&window);
