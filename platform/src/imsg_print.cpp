@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -131,6 +133,13 @@ int imsg_print_shared(int kind, const char *subsystem, const char *format, int p
   return n;
 }
 
+// A setting's leading decimal number, as atoi reads it but held within int
+// however many digits follow.
+static int leading_number(const char *text) {
+  long long value = std::strtoll(text, nullptr, 10);
+  return int(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, value)));
+}
+
 int imsg_sprintf(char *buffer, const void *table, int position, ...) {
   va_list ap;
   va_start(ap, position);
@@ -152,7 +161,7 @@ const char *imsg_strerror(int number) { return std::strerror(number); }
 int imsg_get_desired_verbosity(void) {
   const char *v = std::getenv("IMSG_VERBOSITY");
   if (!v || !*v) return 1;
-  return std::atoi(v);
+  return leading_number(v);
 }
 
 int imsg_should_trace(const char *subsystem, int level) {
@@ -166,7 +175,7 @@ int imsg_should_trace(const char *subsystem, int level) {
     std::string item = s.substr(start, end - start);
     size_t colon = item.rfind(':');
     std::string name = colon == std::string::npos ? item : item.substr(0, colon);
-    int max = colon == std::string::npos ? 9 : std::atoi(item.c_str() + colon + 1);
+    int max = colon == std::string::npos ? 9 : leading_number(item.c_str() + colon + 1);
     if ((name == "all" || name == subsystem) && level <= max) return 1;
     start = end + 1;
   }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "imsg.h"
+#include "imsg_answer.h"
 #include "stg.h"
 
 namespace {
@@ -277,21 +278,17 @@ int ask_text(const char *prompt, const char *def, int multi_line, char **text_ou
   ask += def ? "(End with a line holding only \".\"; \".\" alone keeps the default.)\n"
              : "(End with a line holding only \".\".)\n";
   tty.put(ask);
-  std::vector<std::string> lines;
+  velo_imsg::MultiLineAnswer answer;
   for (;;) {
     Got got = tty.get(line);
     if (got == Got::kInterrupt) return IMSG_PROMPT_ABORT;
     if (got == Got::kEnd) {
-      if (lines.empty()) return IMSG_PROMPT_ABORT;
+      if (answer.empty()) return IMSG_PROMPT_ABORT;
       break;
     }
-    if (line == ".") break;
-    lines.push_back(line);
+    if (!answer.add(line)) break;
   }
-  std::string text;
-  if (lines.empty() && def) text = def;
-  for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
-  *text_out = answer_copy(text);
+  *text_out = answer_copy(answer.text(def));
   return IMSG_PROMPT_ACCEPT;
 }
 
@@ -315,36 +312,6 @@ int ask_file(const char *prompt, const char *def, const char *directory, const c
   }
   *text_out = answer_copy(line);
   return IMSG_PROMPT_ACCEPT;
-}
-
-// Parses "1 3,4" into item numbers; the message names the first bad token.
-bool parse_numbers(const std::string &line, int count, std::vector<int> &out, std::string &msg) {
-  out.clear();
-  std::string token;
-  auto flush = [&]() {
-    if (token.empty()) return true;
-    bool digits = std::all_of(token.begin(), token.end(),
-                              [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-    long n = digits && token.size() <= 9 ? std::strtol(token.c_str(), nullptr, 10) : 0;
-    if (n < 1 || n > count) {
-      msg = "Not an item number from 1 to " + std::to_string(count) + ": " + token + "\n";
-      return false;
-    }
-    out.push_back(int(n));
-    token.clear();
-    return true;
-  };
-  for (char c : line) {
-    if (c == ',' || std::isspace(static_cast<unsigned char>(c))) {
-      if (!flush()) return false;
-    } else {
-      token.push_back(c);
-    }
-  }
-  if (!flush()) return false;
-  std::sort(out.begin(), out.end());
-  out.erase(std::unique(out.begin(), out.end()), out.end());
-  return true;
 }
 
 int *selection_copy(const std::vector<int> &numbers) {
@@ -393,7 +360,7 @@ int ask_list(const char *prompt, char **items, int *preselect, int choices, int 
   std::vector<int> numbers;
   for (;;) {
     if (!tty.ask(ask, line)) return IMSG_PROMPT_ABORT;
-    if (!parse_numbers(line, count, numbers, msg)) {
+    if (!velo_imsg::parse_item_numbers(line, count, numbers, msg)) {
       tty.put(msg);
       continue;
     }
@@ -410,10 +377,7 @@ int ask_list(const char *prompt, char **items, int *preselect, int choices, int 
   return IMSG_PROMPT_ACCEPT;
 }
 
-struct Word {
-  const char *name;
-  int code;
-};
+using Word = velo_imsg::AnswerWord;
 
 // Proceed and yes/no: the words the mask offers, the default capitalised.
 int ask_choice(int type, const char *prompt, int mask, int def, const std::vector<Word> &words) {
@@ -446,23 +410,7 @@ int ask_choice(int type, const char *prompt, int mask, int def, const std::vecto
   hint += ".\n";
   for (;;) {
     if (!tty.ask(ask, line)) return IMSG_PROMPT_ABORT;
-    std::string typed;
-    for (char c : line)
-      if (!std::isspace(static_cast<unsigned char>(c)))
-        typed += char(std::tolower(static_cast<unsigned char>(c)));
-    if (typed.empty()) {
-      if (def_offered) return def;
-      tty.put(hint);
-      continue;
-    }
-    const Word *match = nullptr;
-    int matches = 0;
-    for (const Word &w : offered)
-      if (std::strncmp(w.name, typed.c_str(), typed.size()) == 0) {
-        match = &w;
-        ++matches;
-      }
-    if (matches == 1) return match->code;
+    if (int code = velo_imsg::pick_answer_word(line, offered, def, def_offered)) return code;
     tty.put(hint);
   }
 }

@@ -5,15 +5,25 @@
 #include <cstdlib>
 
 #include "pfm.h"
+#include "sim_probe.h"
 
 namespace {
 int g_inhibit = 0;
-}
+bool g_exit_trapped = false;
+struct Hooks {
+  Hooks() { sim_probe::on_reset([] { g_exit_trapped = false; }); }
+} hooks;
+}  // namespace
+
+namespace sim_test {
+void trap_exit(bool on) { g_exit_trapped = on; }
+}  // namespace sim_test
 
 extern "C" {
 
 void pfm_exit(int status) {
   std::fflush(nullptr);
+  if (g_exit_trapped) throw sim_test::Exit{status};
   std::exit(status);
 }
 

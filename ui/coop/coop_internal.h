@@ -122,6 +122,10 @@ inline Atom CoopIntern(Display *display, const char *name) {
   return XInternAtom(display, const_cast<char *>(name), False);
 }
 Atom CoopAppClassAtom(Display *display);
+/* Hands a message a peer left in a property ("kind" or "kind:args", the
+ * value as Xlib gives it, ended by a zero byte of its own and split in
+ * place) to the callback registered for its kind. */
+CoopStatus CoopDeliverMessage(XClientMessageEvent *cm, Atom coop, Atom type, unsigned char *data);
 Atom CoopMessageAtom(Display *display);
 
 const char *CoopMakePropName(const char *app_class);

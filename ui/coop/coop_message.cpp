@@ -141,6 +141,22 @@ extern "C" void CoopRegisterMessages(const CoopMessageEntry *table) {
     CoopTableSet(&g_coop.MessageHash, e->kind, reinterpret_cast<void *>(e->callback));
 }
 
+CoopStatus CoopDeliverMessage(XClientMessageEvent *cm, Atom coop, Atom type,
+                              unsigned char *data) {
+  // Xlib ends the value with a zero byte of its own.
+  char *text = reinterpret_cast<char *>(data);
+  COOP_TRACE(2, "Received message \"%s\"\n", text ? text : "");
+  if (type != coop || !text) return CoopProtoError;
+  char *args = std::strchr(text, ':');
+  if (args) *args++ = '\0';
+  void **cell = nullptr;
+  if (!g_coop.MessageHash || !hash_str_lookup(g_coop.MessageHash, text, nullptr, &cell) || !*cell)
+    return CoopBadMessage;
+  COOP_TRACE(2, "Calling callback for message \"%s\"\n", text);
+  reinterpret_cast<CoopMessageProc>(*cell)(cm, text, args);
+  return CoopSuccess;
+}
+
 extern "C" CoopStatus CoopDispatchMessage(XEvent *event) {
   CoopTraceScope scope("CoopDispatchMessage");
   XClientMessageEvent *cm = &event->xclient;
@@ -164,24 +180,9 @@ extern "C" CoopStatus CoopDispatchMessage(XEvent *event) {
     if (data) XFree(data);
     return CoopBadMessage;
   }
-  // Xlib ends the value with a zero byte of its own.
-  char *text = reinterpret_cast<char *>(data);
-  COOP_TRACE(2, "Received message \"%s\"\n", text ? text : "");
-  if (type != coop || !text) {
-    if (data) XFree(data);
-    return CoopProtoError;
-  }
-  char *args = std::strchr(text, ':');
-  if (args) *args++ = '\0';
-  void **cell = nullptr;
-  if (!g_coop.MessageHash || !hash_str_lookup(g_coop.MessageHash, text, nullptr, &cell) || !*cell) {
-    XFree(data);
-    return CoopBadMessage;
-  }
-  COOP_TRACE(2, "Calling callback for message \"%s\"\n", text);
-  reinterpret_cast<CoopMessageProc>(*cell)(cm, text, args);
-  XFree(data);
-  return CoopSuccess;
+  CoopStatus status = CoopDeliverMessage(cm, coop, type, data);
+  if (data) XFree(data);
+  return status;
 }
 
 extern "C" void CoopCatchMessage(Widget w, XEvent *event, String *params, Cardinal *count) {

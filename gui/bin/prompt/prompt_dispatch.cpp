@@ -1,7 +1,7 @@
 // querant: asking the question by kind, the output file and the exit status.
-#include <cerrno>
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "imsg.h"
 #include "pfm.h"
@@ -25,11 +25,6 @@ const struct {
 [[noreturn]] void outfile_failure(const char *path, int error) {
   imsg_print(IMSG_ERROR, kTable, PROMPT_MSG_OPEN_OUTFILE, path, imsg_strerror(error));
   pfm_exit(10 + error);
-}
-
-bool put(FILE *f, const char *text) {
-  size_t n = std::strlen(text);
-  return std::fwrite(text, 1, n, f) == n;
 }
 
 }  // namespace
@@ -71,34 +66,21 @@ int prompt_dispatch(cmd_args *record, int web_gui, int *argc_pointer, char **arg
 }
 
 void prompt_write_outfile(const cmd_args *record, char *text) {
-  const char *path = record->outfile;
-  if (record->kind == PROMPT_KIND_PASSWORD) {
-    size_t length = text ? std::strlen(text) : 0;
-    int error = prompt_write_private(path, text ? text : "", length);
-    if (text) std::memset(text, 0, length);
-    if (error != 0) outfile_failure(path, error);
-    return;
-  }
-  errno = 0;
-  FILE *f = prompt_open_outfile(path);
-  if (!f) outfile_failure(path, errno);
-  bool ok = true;
+  std::string answer;
   if (record->kind == PROMPT_KIND_LIST) {
-    // Numbers outside 1..item_count (a remote client may send them) are skipped.
-    for (const int *n = record->selected; ok && n && *n > 0; ++n) {
-      if (*n > record->item_count) continue;
-      ok = put(f, record->items[*n - 1]) && put(f, "\n");
-    }
+    // Numbers outside 1..item_count never get here: the front ends keep to the list.
+    for (const int *n = record->selected; n && *n > 0; ++n)
+      if (*n <= record->item_count) answer.append(record->items[*n - 1]).push_back('\n');
   } else if (text) {
-    ok = put(f, text);
+    answer = text;
   }
-  if (ok) ok = std::fflush(f) == 0;
-  int error = ok ? 0 : errno;
-  if (std::fclose(f) != 0 && ok) {
-    ok = false;
-    error = errno;
+  bool password = record->kind == PROMPT_KIND_PASSWORD;
+  int error = prompt_write_answer(record->outfile, answer.data(), answer.size(), password);
+  if (password) {
+    std::fill(answer.begin(), answer.end(), '\0');
+    if (text) std::memset(text, 0, std::strlen(text));
   }
-  if (!ok) outfile_failure(path, error ? error : EIO);
+  if (error != 0) outfile_failure(record->outfile, error);
 }
 
 void prompt_log_illegal_kind(int kind, int line) {

@@ -112,6 +112,7 @@ struct Kept {
   char *text;
   int *selected;
   char *default_text;
+  char *dfile_text;  // the -dfile buffer, held from its allocation on
 } kept;
 
 // The largest default-string file read: room for 1,024 items and any default.
@@ -300,6 +301,7 @@ void read_dfile(cmd_args *record) {
   size_t capacity = size_t(st.st_size) < kDfileLimit ? size_t(st.st_size) : kDfileLimit;
   auto *buffer = static_cast<char *>(stg_malloc(capacity + 1));
   if (!buffer) no_memory();
+  kept.dfile_text = buffer;
   size_t got = 0;
   bool too_big = false;
   while (!std::feof(f) && !std::ferror(f)) {
@@ -314,6 +316,7 @@ void read_dfile(cmd_args *record) {
       auto *larger = static_cast<char *>(stg_realloc(buffer, grown + 1));
       if (!larger) no_memory();
       buffer = larger;
+      kept.dfile_text = buffer;
       capacity = grown;
     }
     size_t piece = capacity - got < 65536 ? capacity - got : 65536;
@@ -475,6 +478,9 @@ int common_main(int argc, char **argv, void *reserved) {
   int kind = match_kind(argv[1]);
   if (kind < 0) refuse(PROMPT_MSG_UNKNOWN_COMMAND, argv[1]);
 
+  // A caller that runs common_main again (the tests) drops the last file's text.
+  stg_free(kept.dfile_text);
+  kept.dfile_text = nullptr;
   cmd_args record;
   preset(&record, kind);
   read_options(argc, argv, &record);
@@ -484,7 +490,9 @@ int common_main(int argc, char **argv, void *reserved) {
 
   char *text = nullptr;
   int answer = prompt_dispatch(&record, web_gui, &argc, argv, &text);
-  kept = Kept{text, record.selected, record.default_text};
+  kept.text = text;
+  kept.selected = record.selected;
+  kept.default_text = record.default_text;
   if (record.outfile && answer == IMSG_PROMPT_ACCEPT) prompt_write_outfile(&record, text);
   return prompt_exit_status(answer);
 }

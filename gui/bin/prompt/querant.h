@@ -72,14 +72,18 @@ int prompt_dispatch(cmd_args *record, int web_gui, int *argc_pointer, char **arg
 void prompt_write_outfile(const cmd_args *record, char *text);
 /* The output file's path with its final links followed, each only where
  * the protected-symlinks rule allows (else EACCES); 0 or an errno value.
- * The malloc'd path goes to resolved_out. */
-int prompt_resolve_outfile(const char *path, char **resolved_out);
-/* Opens the resolved output file for writing ("w+"); null with errno set. */
-FILE *prompt_open_outfile(const char *path);
-/* Writes a password answer: a new 0600 file beside the target renamed onto
- * it; a target that is not a regular file of the caller's own gives EPERM
- * and is left alone. 0 or an errno value; no temporary file stays behind. */
-int prompt_write_private(const char *path, const char *text, size_t length);
+ * The malloc'd path goes to resolved_out. A /proc link to what has no path
+ * (a pipe or socket) is not followed: *kernel_link_out is then 1 and the
+ * path is that link, for open() to follow. */
+int prompt_resolve_outfile(const char *path, char **resolved_out, int *kernel_link_out);
+/* Writes an answer to the output file; 0 or an errno value. A regular file
+ * (or a missing one) gets a new file beside it renamed onto it, the old
+ * file's mode kept when it was the caller's; any other object is written in
+ * place, a FIFO only when it has a reader (else ENXIO). In a sticky,
+ * world-writable directory another user's file or FIFO is refused (EACCES)
+ * unless it is the directory owner's. A private answer (a password) goes
+ * only to a new 0600 file or a regular file of the caller's own, else EPERM. */
+int prompt_write_answer(const char *path, const char *text, size_t length, int private_answer);
 /* Whether an X protocol error ends a Motif question (1), or is one that a
  * resource value can cause and the toolkit gets over (0). */
 int prompt_x_error_is_fatal(int request_code, int error_code);
@@ -98,6 +102,11 @@ void prompt_log_illegal_kind(int kind, int line);
  * client and returns 0 when that failed. */
 int open_gui(int *argc_pointer, char **argv, cmd_args *record);
 int exec_xwbr_prompt(cmd_args *record, int *answer_out, char **text_out);
+/* The chosen item numbers of a remote list reply's "Choices" (decimal
+ * numbers joined with ","), ended by -1, from storage area 1; the pieces are
+ * split in `area`. Null when the text does not fit the list: no number, a
+ * number outside 1..item_count, or more than one without `several`. */
+int *prompt_remote_choices(int area, const char *choices, int item_count, int several);
 /* The Motif text dialog's password switch (libvelomotif, which querant
  * always links); declared weak, so the dispatch calls it only when present. */
 void set_password_flag(void) __attribute__((weak));

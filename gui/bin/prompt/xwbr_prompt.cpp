@@ -114,18 +114,6 @@ ireq_msg_t *make_request(int area, const cmd_args *record) {
   return ok ? message : nullptr;
 }
 
-// The chosen item numbers, in order, ended by -1, in area 1 with the record.
-int *chosen_items(int area, const char *choices) {
-  char **pieces = nullptr;
-  int count = 0;
-  if (ireq_msg_delimited_list_to_array(area, choices, ",", &pieces, &count) != 0) return nullptr;
-  auto *selected = static_cast<int *>(stg_alloc(STG_AREA_DEFAULT, sizeof(int) * (size_t(count) + 1)));
-  if (!selected) return nullptr;
-  for (int i = 0; i < count; ++i) selected[i] = leading_number(pieces[i]);
-  selected[count] = -1;
-  return selected;
-}
-
 // The answer codes a question of the kind can have.
 int offered_answers(int kind) {
   switch (kind) {
@@ -177,7 +165,7 @@ int ask(int area, cmd_args *record, int *answer_out, char **text_out) {
     }
     case PROMPT_KIND_LIST:
       if (!ireq_msg_get_element(reply, "Choices", &value)) return 0;
-      record->selected = chosen_items(area, value);
+      record->selected = prompt_remote_choices(area, value, record->item_count, record->choices);
       return record->selected ? 1 : 0;
     default:
       return 1;
@@ -185,6 +173,29 @@ int ask(int area, cmd_args *record, int *answer_out, char **text_out) {
 }
 
 }  // namespace
+
+extern "C" int *prompt_remote_choices(int area, const char *choices, int item_count,
+                                      int several) {
+  char **pieces = nullptr;
+  int count = 0;
+  if (!choices || ireq_msg_delimited_list_to_array(area, choices, ",", &pieces, &count) != 0)
+    return nullptr;
+  auto *selected = static_cast<int *>(stg_alloc(STG_AREA_DEFAULT, sizeof(int) * (size_t(count) + 1)));
+  if (!selected) return nullptr;
+  // Every number must name an item, and a single choice is one item: a reply
+  // that does not fit the list is no answer to it.
+  bool fits = several || count == 1;
+  for (int i = 0; i < count && fits; ++i) {
+    selected[i] = leading_number(pieces[i]);
+    fits = selected[i] >= 1 && selected[i] <= item_count;
+  }
+  if (!fits) {
+    stg_free(selected);
+    return nullptr;
+  }
+  selected[count] = -1;
+  return selected;
+}
 
 extern "C" int exec_xwbr_prompt(cmd_args *record, int *answer_out, char **text_out) {
   if (record->kind == PROMPT_KIND_FILE || record->kind == PROMPT_KIND_PASSWORD) {

@@ -63,6 +63,16 @@ struct PrintedRow {
 };
 SIM_TEST_API const std::vector<PrintedRow>& printed();
 
+// ---- process exit -----------------------------------------------------------
+
+// While trapped, pfm_exit throws Exit{status} instead of ending the process,
+// so that a test or fuzz target can run a program's main past its refusals.
+// reset() lets exits through again.
+struct Exit {
+  int status;
+};
+SIM_TEST_API void trap_exit(bool on);
+
 // ---- fault plan -------------------------------------------------------------
 
 // The stand-ins' own codes: 3001 a planned failure (the default code of a

@@ -2,6 +2,16 @@
 // front end: what the dispatch passes, answers outside the exit table, chosen
 // numbers outside the list, and allocation failures.
 #include <gtest/gtest.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdlib>
 
 #include <string>
 #include <vector>
@@ -116,6 +126,45 @@ TEST_F(QuerantDispatch, NoMemoryForTheDefaultStringFile) {
       },
       testing::ExitedWithCode(10), "Out of swap space\\.");
 }
+
+#if defined(__x86_64__)
+// From now on fstat of descriptor fd fails with EIO: the kernel refuses the
+// call (a seccomp filter), as a file system that cannot report a file would.
+bool refuse_fstat_of(int fd) {
+  sock_filter code[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fstat, 3, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_newfstatat, 2, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_statx, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, unsigned(fd), 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EIO),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog program = {static_cast<unsigned short>(sizeof code / sizeof code[0]), code};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// A default-string file that opens but whose size cannot be had.
+TEST_F(QuerantDispatch, DefaultStringFileThatCannotBeExamined) {
+  TempDir dir;
+  std::string file = dir.write("d", "text");
+  EXPECT_EXIT(
+      {
+        int next = dup(0);  // the descriptor the file will get
+        close(next);
+        if (!refuse_fstat_of(next)) std::exit(99);
+        run({"text", "-prompt", "T", "-outfile", "/dev/null", "-dfile", file}, 2);
+      },
+      testing::ExitedWithCode(10),
+      "Unable to stat default string file \".*/d\": Input/output error");
+}
+#endif
 
 TEST(QuerantInternalError, KindOutsideTheTableIsLoggedAndExits10) {
   cmd_args record = {};

@@ -5,12 +5,15 @@
 // -prefer_gui and a forced GUI.
 #include <gtest/gtest.h>
 
+#include <X11/Intrinsic.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -224,6 +227,38 @@ TEST(QuerantMotif, ResourceThatFailsOnTheServerIsOnlyReported) {
       << result.err;
   EXPECT_NE(result.err.find("X_OpenFont"), std::string::npos) << result.err;
   XCloseDisplay(display);
+}
+
+// A fatal protocol error and a toolkit error abandon the question with the
+// abort status and one line, through the handlers querant installs.
+TEST(QuerantMotif, FatalProtocolAndToolkitErrorsExitWithAbort) {
+  velo_test::Xvfb x;
+  ASSERT_TRUE(x.ok());
+  auto start = [] {
+    XtToolkitInitialize();
+    XtAppContext app = XtCreateApplicationContext();
+    int argc = 1;
+    char name[] = "querant";
+    char *argv[] = {name, nullptr};
+    Display *display = XtOpenDisplay(app, nullptr, "querant", "querant", nullptr, 0, &argc, argv);
+    if (!display) std::exit(99);
+    prompt_catch_x_errors(app);
+    return std::make_pair(app, display);
+  };
+  EXPECT_EXIT(
+      {
+        Display *display = start().second;
+        XMapWindow(display, 0x7fffff);  // a window that does not exist
+        XSync(display, False);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(2), "X error .* in request X_MapWindow; the question is abandoned");
+  EXPECT_EXIT(
+      {
+        XtAppError(start().first, "Widget tree broken");
+        std::exit(0);
+      },
+      testing::ExitedWithCode(2), "Widget tree broken; the question is abandoned");
 }
 
 // Only errors a resource value can cause are survived.

@@ -41,6 +41,8 @@ const Session kSessions[] = {
      nullptr},
     {"file", {"file", "-prompt", "Which?", "-pattern", "*.c", "-outfile", "OUT"},
      {{"Which? (in ., matching *.c) ", "\n"}, {"Which? ", "x.c\n"}}, 0, "x.c"},
+    {"file in a directory", {"file", "-prompt", "Which?", "-directory", "/etc", "-outfile", "OUT"},
+     {{"Which? (in /etc, matching *) ", "hosts\n"}}, 0, "hosts"},
     {"list one",
      {"list", "-prompt", "Pick one", "-items", "alpha,beta", "-outfile", "OUT"},
      {{"  1) alpha\r\n  2) beta\r\nNumber: ", "3\n"},

@@ -1,7 +1,10 @@
 // querant under the web interface, end to end: the built program asks, a
 // thread of the test plays the remote client through the request and
 // response files, and the output file and exit status carry the answer.
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -118,13 +121,11 @@ TEST(QuerantXwbr, ListQuestions) {
   const Case cases[] = {
       {"two chosen", {"list", "-prompt", "Pick", "-items", "a,b,c", "-choices"}, q,
        "MsgType=Message\nResponse=proceed\nChoices=2,3\n", 0, "b\nc\n"},
-      {"none chosen", {"list", "-prompt", "Pick", "-items", "a,b,c", "-choices"}, q,
-       "MsgType=Message\nResponse=proceed\nChoices=\n", 0, ""},
-      {"numbers read like atoi, out of range skipped",
-       {"list", "-prompt", "Pick", "-items", "a,b,c", "-choices"}, q,
-       "MsgType=Message\nResponse=proceed\nChoices= +1x,9,3\n", 0, "a\nc\n"},
-      {"a zero ends the list", {"list", "-prompt", "Pick", "-items", "a,b,c", "-choices"}, q,
-       "MsgType=Message\nResponse=proceed\nChoices=2,zero,1\n", 0, "b\n"},
+      {"one of a single choice", {"list", "-prompt", "Pick", "-items", "a,b,c"},
+       "kind=list\nprompt=Pick\nlist=a,b,c\nchoices=FALSE\n",
+       "MsgType=Message\nResponse=proceed\nChoices=3\n", 0, "c\n"},
+      {"numbers read like atoi", {"list", "-prompt", "Pick", "-items", "a,b,c", "-choices"}, q,
+       "MsgType=Message\nResponse=proceed\nChoices= +1x,3\n", 0, "a\nc\n"},
       {"single choice, no Choices", {"list", "-prompt", "Pick", "-items", "x"},
        "kind=list\nprompt=Pick\nlist=x\nchoices=FALSE\n", "MsgType=Message\nResponse=proceed\n",
        10, "(none)"},
@@ -154,6 +155,58 @@ TEST(QuerantXwbr, ProceedAndYesNoQuestions) {
        "MsgType=Notice\nResponse=proceed\n", 10, "(none)"},
   };
   for (const Case &c : cases) check(c);
+}
+
+// A list reply must fit the list: every number names an item and a single
+// choice is one. Any other is a failed remote prompt that leaves the
+// previous output file as it was.
+TEST(QuerantXwbr, ListRepliesThatDoNotFitTheListFail) {
+  struct Row {
+    const char *choices;
+    bool several;
+  } rows[] = {
+      {"4", true}, {"0", false}, {"-1", false}, {"", true}, {"1,1", false},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(std::string("Choices=") + row.choices + (row.several ? " -choices" : ""));
+    TempDir dir;
+    std::string request = dir.file("req.msg");
+    std::string out = dir.write("out", "old answer");
+    std::vector<std::string> args = {"list", "-prompt", "Q", "-items", "a,b,c", "-outfile", out};
+    if (row.several) args.push_back("-choices");
+    Client client(request, std::string("MsgType=Message\nResponse=proceed\nChoices=") +
+                               row.choices + "\n");
+    velo_test::RunResult res = run(
+        args, "", {"KS_WEB_GUI=1", "IREQ_REQUEST_FILENAME=" + request, "IREQ_REQUEST_TIMEOUT=20"});
+    EXPECT_EQ(res.status, 10) << res.err;
+    EXPECT_EQ(TempDir::read(out), "old answer");
+  }
+}
+
+// The reading of "Choices" against lists of three items.
+TEST(QuerantXwbr, ChoicesAreReadAgainstTheList) {
+  struct Row {
+    const char *choices;
+    int several;
+    std::vector<int> selected;  // empty: refused
+  } rows[] = {
+      {"2,3", 1, {2, 3, -1}}, {"3", 0, {3, -1}},      {" +1x,3", 1, {1, 3, -1}},
+      {"3,1,3", 1, {3, 1, 3, -1}}, {"", 1, {}},       {"", 0, {}},
+      {",", 1, {}},           {"0", 1, {}},           {"-1", 0, {}},
+      {"2,-2", 1, {}},        {"4", 1, {}},           {"2,4", 1, {}},
+      {"1,1", 0, {}},         {"1,2", 0, {}},         {"zero", 1, {}},
+      {"99999999999", 1, {}}, {"-99999999999", 1, {}},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(std::string("\"") + row.choices + "\" several " + std::to_string(row.several));
+    stg_area_t area = stg_create_area(0);
+    int *selected = prompt_remote_choices(area, row.choices, 3, row.several);
+    std::vector<int> got;
+    for (int i = 0; selected && (i == 0 || got.back() != -1); ++i) got.push_back(selected[i]);
+    EXPECT_EQ(got, row.selected);
+    if (selected) stg_free(selected);
+    stg_delete_area(&area);
+  }
 }
 
 // Only the words a question offers answer it; any other is a failed remote
@@ -250,6 +303,46 @@ TEST(QuerantXwbr, ClientErrorsAndSilence) {
         << res.err;
     EXPECT_NE(client.request().find("TimeOut=1\n"), std::string::npos);
   }
+}
+
+// The transport's own failures: a request that cannot be written, and a
+// response that cannot be deleted (a directory with something in it stands
+// where the response file goes). Each is a failed remote prompt.
+TEST(QuerantXwbr, RequestNotWrittenOrResponseNotDeleted) {
+  TempDir dir;
+  std::string out = dir.write("out", "old answer");
+  std::string unwritable = dir.file("req.d");  // a directory: the request cannot replace it
+  ASSERT_EQ(mkdir(unwritable.c_str(), 0700), 0);
+  velo_test::RunResult res =
+      run({"text", "-prompt", "Q", "-outfile", out}, "",
+          {"KS_WEB_GUI=1", "IREQ_REQUEST_FILENAME=" + unwritable, "IREQ_REQUEST_TIMEOUT=5"});
+  EXPECT_EQ(res.status, 10);
+  EXPECT_NE(res.err.find("Unable to write message file " + unwritable + "\n"), std::string::npos)
+      << res.err;
+
+  std::string request = dir.file("req.msg");
+  std::string connection;
+  std::thread client([&] {
+    for (int i = 0; i < 1000 && connection.empty(); ++i) {
+      connection = parse(TempDir::read(request))["MsgConnection"];
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (connection.empty()) return;
+    mkdir(connection.c_str(), 0700);
+    TempDir::read(connection);  // nothing: a directory
+    FILE *inside = fopen((connection + "/x").c_str(), "w");
+    if (inside) fclose(inside);
+  });
+  res = run({"text", "-prompt", "Q", "-outfile", out}, "",
+            {"KS_WEB_GUI=1", "IREQ_REQUEST_FILENAME=" + request, "IREQ_REQUEST_TIMEOUT=5"});
+  client.join();
+  ASSERT_FALSE(connection.empty());
+  EXPECT_EQ(res.status, 10);
+  EXPECT_NE(res.err.find("Unable to delete message file " + connection + "\n"), std::string::npos)
+      << res.err;
+  EXPECT_EQ(TempDir::read(out), "old answer");
+  unlink((connection + "/x").c_str());
+  rmdir(connection.c_str());
 }
 
 TEST(QuerantXwbr, FileAndPasswordAreRefusedWithoutARequest) {
