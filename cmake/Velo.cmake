@@ -165,10 +165,12 @@ endfunction()
 #   _internal form or none, so that it holds one copy of each module.
 # Example, for a library whose sources sit in subfolders by concern:
 #   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-#   velo_add_library(velorpo SOURCES ${sources} PUBLIC_LIBS velogcl velokrand
-#                    STAMP libvelorpo DESCRIPTION "velo object library")
-# and in its public headers: #include "velorpo_export.h", then
-# class VELO_RPO_EXPORT RPO_VobTag { ... }; VELO_RPO_EXPORT int f(void);
+#   velo_add_library(veloui SOURCES ${sources} PUBLIC_LIBS veloplatform
+#                    STAMP libveloui DESCRIPTION "velo X tool support")
+# and in its public headers: #include "veloui_export.h", then
+# VELO_UI_EXPORT const char *CoopStrError(unsigned status);
+# With EXPORT_MACRO VELORPO_API the generated velorpo_export.h defines
+# VELORPO_API instead: class VELORPO_API RPO_VobTag { ... };
 include(GenerateExportHeader)
 function(velo_add_library target)
   cmake_parse_arguments(L "" "STAMP;DESCRIPTION;EXPORT_MACRO" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS"
