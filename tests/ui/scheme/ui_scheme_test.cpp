@@ -463,7 +463,7 @@ TEST_F(SchemeDisplay, DebugDumpReplacesAPlantedLink) {
 // A fresh widget takes its colours and font from the loaded scheme; the
 // default list files Tarsel and TarselPalette are read too.
 TEST_F(SchemeDisplay, FreshWidgetGetsTheSchemesColoursAndFont) {
-  const fs::path fixtures = fs::path(__FILE__).parent_path() / "schemes";
+  const fs::path fixtures = fs::path(VELO_SOURCE_DIR) / "tests" / "ui" / "scheme" / "schemes";
   fs::copy(fixtures, dir_.path(), fs::copy_options::recursive);
   AppDisplay app({"Demo*foreground: white"});
   uiUtlLoadScheme(app.display());
@@ -501,7 +501,7 @@ TEST_F(SchemeDisplay, FreshWidgetGetsTheSchemesColoursAndFont) {
 // directory when SCHEMESEARCHPATH is unset: every palette name resolves.
 TEST_F(SchemeDisplay, ProductSchemesLoadFromTheConfigurationDirectory) {
   TempDir home;
-  const fs::path config = fs::path(__FILE__).parent_path() / ".." / ".." / ".." / "ui" / "config";
+  const fs::path config = fs::path(VELO_SOURCE_DIR) / "ui" / "config";
   fs::copy(config, home.file("config"), fs::copy_options::recursive);
   velo_test::ScopedEnv velo_home("VELO_HOME", home.path().c_str());
   velo_test::ScopedEnv search("SCHEMESEARCHPATH", nullptr);

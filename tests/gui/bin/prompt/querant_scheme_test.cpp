@@ -47,7 +47,7 @@ TEST(QuerantScheme, DialogShowsTheSchemesColours) {
   with.write("Linux/palette", "! test palette\n#define Night #1010a0\n#define Day #f0f000\n");
   with.write("Linux/Linux", "*background: Night\n*foreground: Day\n");
   namespace fs = std::filesystem;
-  fs::copy(fs::path(__FILE__).parent_path() / ".." / ".." / ".." / ".." / "ui" / "config",
+  fs::copy(fs::path(VELO_SOURCE_DIR) / "ui" / "config",
            home.file("config"), fs::copy_options::recursive);
 
   const struct {
