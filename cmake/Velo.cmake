@@ -99,25 +99,26 @@ function(velo_gtest name)
   endif()
 endfunction()
 
-# velo_fuzz_target(<name> SOURCES ... LIBS ... [CORPUS dir])
+# velo_fuzz_target(<name> SOURCES ... LIBS ... [CORPUS dir] [ENV VAR=value...])
 # Without a fuzzing engine the target is a plain program that replays its
 # seed corpus and a bounded run of generated inputs; ctest runs it that way.
-# With VELO_FUZZ_ENGINE it links libFuzzer, builds with the target velo_fuzz,
-# and is listed with its corpus in <build>/fuzz_targets.txt for
-# scripts/run-fuzz.sh.
+# With VELO_FUZZ_ENGINE it links libFuzzer (built with the rest, and with
+# the target velo_fuzz alone) and is listed with its corpus in
+# <build>/fuzz_targets.txt for scripts/run-fuzz.sh, which replays the corpus
+# before it fuzzes.
 if(VELO_FUZZ_ENGINE AND NOT TARGET velo_fuzz)
   add_custom_target(velo_fuzz)
 endif()
 function(velo_fuzz_target name)
-  cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${F_SOURCES})
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   if(VELO_FUZZ_ENGINE)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
     add_dependencies(velo_fuzz ${name})
-    set_property(GLOBAL APPEND PROPERTY VELO_FUZZ_LIST "$<TARGET_FILE:${name}> ${F_CORPUS}")
+    list(JOIN F_ENV " " env)
+    set_property(GLOBAL APPEND PROPERTY VELO_FUZZ_LIST "$<TARGET_FILE:${name}> ${F_CORPUS} ${env}")
   else()
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz_driver.cpp)
     set(args)
@@ -126,11 +127,14 @@ function(velo_fuzz_target name)
     endif()
     add_test(NAME ${name} COMMAND ${name} -runs=20000 -seed=1 ${args})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${VELO_TEST_ENV}" LABELS fuzz TIMEOUT 300)
+    if(F_ENV)
+      set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT ${F_ENV})
+    endif()
   endif()
 endfunction()
 
-# Writes <build>/fuzz_targets.txt: one line per fuzz target, its program and
-# its corpus directory. Called once every target is known.
+# Writes <build>/fuzz_targets.txt: one line per fuzz target, its program,
+# its corpus directory and its environment. Called once every target is known.
 function(velo_fuzz_list)
   if(VELO_FUZZ_ENGINE)
     get_property(lines GLOBAL PROPERTY VELO_FUZZ_LIST)
@@ -165,10 +169,12 @@ endfunction()
 #   _internal form or none, so that it holds one copy of each module.
 # Example, for a library whose sources sit in subfolders by concern:
 #   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-#   velo_add_library(velorpo SOURCES ${sources} PUBLIC_LIBS velogcl velokrand
-#                    STAMP libvelorpo DESCRIPTION "velo object library")
-# and in its public headers: #include "velorpo_export.h", then
-# class VELO_RPO_EXPORT RPO_VobTag { ... }; VELO_RPO_EXPORT int f(void);
+#   velo_add_library(veloui SOURCES ${sources} PUBLIC_LIBS veloplatform
+#                    STAMP libveloui DESCRIPTION "velo X tool support")
+# and in its public headers: #include "veloui_export.h", then
+# VELO_UI_EXPORT const char *CoopStrError(unsigned status);
+# With EXPORT_MACRO VELORPO_API the generated velorpo_export.h defines
+# VELORPO_API instead: class VELORPO_API RPO_VobTag { ... };
 include(GenerateExportHeader)
 function(velo_add_library target)
   cmake_parse_arguments(L "" "STAMP;DESCRIPTION;EXPORT_MACRO" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS"

@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # Runs every fuzz target with libFuzzer for a bounded time from its committed
-# seed corpus, built with clang, AddressSanitizer and UndefinedBehaviorSanitizer
-# in a build of its own, and prints each target's coverage. A crash fails the
-# run, and its input is copied into the target's corpus as a regression case
-# (commit it with the fix; the plain build's ctest then replays it).
+# seed corpus, in the test command's sanitizer build (clang, AddressSanitizer
+# and UndefinedBehaviorSanitizer; scripts/builds.sh), and prints each
+# target's coverage. A crash fails the run. By hand its input is copied into
+# the target's corpus as a regression case (commit it with the fix; the
+# corpus is replayed by every later run, and by ctest in a build without the
+# engine). Under CI (CI set, not "false") nothing is written into the
+# checkout: the input is kept in a directory of its own below TMPDIR, and
+# printed in base64 when it is small.
 #   scripts/run-fuzz.sh [seconds per target, default 20]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-${VELO_FUZZ_SECONDS:-20}}
-build=${VELO_FUZZ_BUILD:-build-fuzz}
+build=${VELO_TEST_BUILD:-build-test}
 jobs=${VELO_JOBS:-$(nproc)}
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVELO_SANITIZE=ON -DVELO_FUZZ_ENGINE=ON -DVELO_BENCH=OFF >/dev/null
+in_ci=0
+if [ -n "${CI:-}" ] && [ "${CI}" != false ]; then in_ci=1; fi
+source scripts/builds.sh
+velo_configure_sanitizer "$build"
 cmake --build "$build" -j "$jobs" --target velo_fuzz
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
@@ -19,14 +25,32 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# A crashing input: into the corpus by hand; under CI outside the checkout.
+keep_input() {
+  local name=$1 corpus=$2 artifact=$3 kept
+  if [ "$in_ci" = 1 ]; then
+    kept=$(mktemp -d "${TMPDIR:-/tmp}/velo-fuzz-$name.XXXXXX")/$(basename "$artifact")
+    cp "$artifact" "$kept"
+    if [ "$(stat -c %s "$artifact")" -le 4096 ]; then
+      echo "fuzz $name: the input in base64:" >&2
+      base64 "$artifact" >&2
+    fi
+  else
+    kept=$corpus/regression-$(basename "$artifact")
+    cp "$artifact" "$kept"
+  fi
+  echo "fuzz $name: input kept as $kept" >&2
+}
+
 # One target: its run, its coverage line, and on a crash its inputs kept.
 fuzz_one() {
-  local program=$1 corpus=$2 name log status=0
+  local program=$1 corpus=$2 env=$3 name log status=0
   name=$(basename "$program")
   mkdir -p "$work/$name/new" "$work/$name/crash"
   log=$work/$name/log
   # New inputs go to a scratch directory; the committed corpus is only read.
-  "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+  # shellcheck disable=SC2086
+  env $env "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
     -print_final_stats=1 -artifact_prefix="$work/$name/crash/" \
     "$work/$name/new" "$corpus" >"$log" 2>&1 || status=$?
   local edges runs
@@ -37,8 +61,7 @@ fuzz_one() {
     tail -40 "$log" >&2
     for artifact in "$work/$name/crash/"*; do
       [ -f "$artifact" ] || continue
-      cp "$artifact" "$corpus/regression-$(basename "$artifact")"
-      echo "fuzz $name: input kept as $corpus/regression-$(basename "$artifact")" >&2
+      keep_input "$name" "$corpus" "$artifact"
     done
     touch "$work/$name.failed"
   fi
@@ -46,9 +69,9 @@ fuzz_one() {
 
 # Up to $jobs targets at a time: the run is bounded by time, not by work.
 running=0
-while read -r program corpus; do
+while read -r program corpus env; do
   [ -n "$program" ] || continue
-  fuzz_one "$program" "$corpus" &
+  fuzz_one "$program" "$corpus" "$env" &
   running=$((running + 1))
   if [ "$running" -ge "$jobs" ]; then
     wait -n || true

@@ -1,26 +1,70 @@
 #!/usr/bin/env bash
-# Sets up, builds everything twice and runs every test in both builds: with
-# AddressSanitizer and UndefinedBehaviorSanitizer (debug), then optimised as
-# shipped (link-time and optimiser behaviour the first build does not show).
-# Between the two, the fuzz targets run briefly under libFuzzer.
+# Sets up, makes two builds and runs three passes over the tests:
+# - the sanitizer build (clang, AddressSanitizer and UndefinedBehaviorSanitizer,
+#   libraries with the fuzzers' coverage hooks): every test in a process of
+#   its own, then every test program whole in one process with its tests
+#   shuffled (the <program>.whole tests), then every fuzz target under
+#   libFuzzer from its corpus (scripts/run-fuzz.sh);
+# - the optimised build as shipped (gcc, link-time and optimiser behaviour
+#   the first does not show): every program whole and shuffled, and the
+#   libraries' export lists.
+# Each phase prints its duration; a failing test pass does not stop the
+# passes after it, and the command fails at the end.
+#   VELO_JOBS: parallel build and test jobs (default: the processors)
+#   VELO_TEST_BUILD: the sanitizer build's directory (default build-test;
+#   the optimised one is <it>-release)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+source scripts/builds.sh
 build=${VELO_TEST_BUILD:-build-test}
 jobs=${VELO_JOBS:-$(nproc)}
-# Each test in a process of its own, then each test program whole in one
-# process with its tests shuffled (the <program>.whole tests).
+started=$SECONDS
+summary=()
+failed=()
+
+# timed <phase> <command>...: runs the command and prints how long it took.
+timed() {
+  local phase=$1 t0=$SECONDS status=0 line
+  shift
+  echo "== $phase" >&2
+  "$@" || status=$?
+  line=$(printf '%-34s %3dm%02ds' "$phase" $(((SECONDS - t0) / 60)) $(((SECONDS - t0) % 60)))
+  [ "$status" -eq 0 ] || line="$line  FAILED ($status)"
+  echo "== $line" >&2
+  summary+=("$line")
+  [ "$status" -eq 0 ] || failed+=("$phase")
+  return "$status"
+}
+
+# ctest over one build; the rest of the command line selects tests.
 run_ctest() {
   local dir=$1
   shift
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs" -LE whole "$@"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L whole "$@"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@"
 }
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELO_SANITIZE=ON -DVELO_BENCH=ON >/dev/null
-cmake --build "$build" -j "$jobs"
-run_ctest "$build" "$@"
-# libFuzzer on every fuzz target, about 20 s each (clang, same sanitizers).
-VELO_FUZZ_BUILD="$build-fuzz" VELO_JOBS="$jobs" bash scripts/run-fuzz.sh
-cmake -S . -B "$build-release" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELO_BENCH=OFF >/dev/null
-cmake --build "$build-release" -j "$jobs"
-run_ctest "$build-release" "$@"
+
+build_tree() {
+  local dir=$1 configure=$2
+  "$configure" "$dir" && cmake --build "$dir" -j "$jobs"
+}
+
+# A build that fails ends the command; a test pass that fails does not.
+finish() {
+  echo "== phases (jobs: $jobs, load at the end: $(cut -d' ' -f1-3 /proc/loadavg))" >&2
+  printf '   %s\n' "${summary[@]}" >&2
+  printf '   %-34s %3dm%02ds\n' total $(((SECONDS - started) / 60)) $(((SECONDS - started) % 60)) >&2
+  if [ ${#failed[@]} -gt 0 ]; then
+    echo "== failed: ${failed[*]}" >&2
+    exit 1
+  fi
+}
+trap finish EXIT
+
+timed setup bash scripts/setup.sh
+timed "sanitizer build: configure+build" build_tree "$build" velo_configure_sanitizer
+timed "sanitizer build: each test alone" run_ctest "$build" -LE whole "$@" || true
+timed "sanitizer build: programs whole" run_ctest "$build" -L whole "$@" || true
+timed "sanitizer build: fuzz" env VELO_TEST_BUILD="$build" VELO_JOBS="$jobs" \
+  bash scripts/run-fuzz.sh || true
+timed "optimised build: configure+build" build_tree "$build-release" velo_configure_release
+timed "optimised build: programs whole" run_ctest "$build-release" -L 'whole|exports' "$@" || true

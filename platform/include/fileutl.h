@@ -43,20 +43,17 @@ typedef struct fileutl_stat_t {
 /* Examines path, following symbolic links when follow is non-zero (else the
  * link itself). 0 on success, -1 with errno on failure. */
 VELO_PLATFORM_EXPORT int fileutl_stat(const char *path, int follow, fileutl_stat_t *record);
-/* Removes the file path (a link itself, never its target). flags is unused.
- * 0 on success or when nothing was there, -1 with errno otherwise. */
-VELO_PLATFORM_EXPORT int fileutl_rm(const char *path, int flags);
-int fileutl_stat(const char *path, int follow, fileutl_stat_t *record);
 /* Removes the file path (a link itself, never its target); with
  * FILEUTL_RM_EMPTY_DIR in flags also an empty directory (never recursive).
  * 0 on success or when nothing was there, -1 with errno otherwise. */
 #define FILEUTL_RM_EMPTY_DIR 0x10
-int fileutl_rm(const char *path, int flags);
+VELO_PLATFORM_EXPORT int fileutl_rm(const char *path, int flags);
 /* Renames from to to, replacing to. 0 on success, 1 on failure. */
 int fileutl_rename(const char *from, const char *to);
 /* Renames from to to only when nothing is at to. 0 on success, 1 on
  * failure (errno EEXIST when something is there). */
 int fileutl_rename_noreplace(const char *from, const char *to);
+VELO_PLATFORM_EXPORT int fileutl_rename(const char *from, const char *to);
 /* Moves path aside to path + suffix, or path + suffix + ".N" for the first
  * N from 1 that is free, never replacing anything; the new name goes to
  * buffer (size bytes). 0, or tbs_errno2status of the failure. */
@@ -68,8 +65,8 @@ int fileutl_rename_unique(const char *path, const char *suffix, size_t size, cha
  * (fileutl_tmpdir), so that no other user can put anything in its place.
  * The binary form opens in binary mode, the other in text mode (the same
  * bytes on this system). */
-FILE *fileutl_tmpfile_ext_binary(const char *dir, const char *prefix, const char *ext,
-                                 char *buffer, size_t size);
+VELO_PLATFORM_EXPORT FILE *fileutl_tmpfile_ext_binary(const char *dir, const char *prefix,
+                                                      const char *ext, char *buffer, size_t size);
 FILE *fileutl_tmpfile_ext(const char *dir, const char *prefix, const char *ext, char *buffer,
                           size_t size);
 /* The process's private temporary directory (mode 0700, made with mkdtemp
@@ -83,12 +80,6 @@ const char *fileutl_tmpdir(void);
  * "a/b"); an absolute scope covers only absolute paths and a relative one
  * only relative paths. Null scopes and a null path cover nothing. */
 int fileutl_pname_scoped_by_list(char *const *scopes, int count, const char *path);
-VELO_PLATFORM_EXPORT int fileutl_rename(const char *from, const char *to);
-/* Creates a fresh file <dir>/<prefix>XXXXXX.<ext> exclusively (dir 0: TMPDIR
- * when set, else /tmp), leaves its name in buffer (size bytes) and returns it
- * open for reading and writing in binary mode; null on failure. */
-VELO_PLATFORM_EXPORT FILE *fileutl_tmpfile_ext_binary(const char *dir, const char *prefix,
-                                                      const char *ext, char *buffer, size_t size);
 
 /* Non-zero when path names an existing file of any type (links
  * followed), 0 otherwise. flags is unused. */

@@ -14,7 +14,11 @@ import re
 import subprocess
 import sys
 
-SKIP = re.compile(r'^(_edata|_end|__bss_start|_init|_fini|__odr_asan\.)')
+SKIP = re.compile(r'^(_edata|_end|__bss_start|_init|_fini|__odr_asan\.|__(start|stop)___sancov_)')
+# The standard library's names, typeinfo, vtables and guards of them included;
+# and the type records of function types that clang's undefined-behaviour
+# checker emits to check calls through function pointers.
+NOT_OURS_MANGLED = re.compile(r'^_Z(T[ISV]|GV)?Z?N?K?(St|9__gnu_cxx)|^_ZT[IS][PK]*F')
 PREFIX = re.compile(r'^(typeinfo name for|typeinfo for|vtable for|VTT for|construction vtable for'
                     r'|non-virtual thunk to|virtual thunk to|guard variable for) ')
 
@@ -37,12 +41,18 @@ def entity(name):
 
 def main():
     lib, allow, required = sys.argv[1], re.compile(sys.argv[2]), set(sys.argv[3:])
-    out = subprocess.run(['nm', '-D', '--defined-only', '-C', lib], check=True,
-                         capture_output=True, text=True).stdout
+    def symbols(*flags):
+        out = subprocess.run(['nm', '-D', '--defined-only', '-p', *flags, lib], check=True,
+                             capture_output=True, text=True).stdout
+        return out.splitlines()
     bad = []
-    for line in out.splitlines():
+    for line, mangled in zip(symbols('-C'), symbols()):
         parts = line.split(' ', 2)
         if len(parts) < 3 or parts[1] == 'u':
+            continue
+        # By the mangled name: a demangled return type holding a function
+        # pointer or an operator< defeats the split below.
+        if NOT_OURS_MANGLED.match(mangled.split(' ')[-1]):
             continue
         name = PREFIX.sub('', parts[2])
         if SKIP.match(name):

@@ -38,8 +38,10 @@ Xvfb::Xvfb(const std::string &screen) {
       dup2(devnull, 2);
     }
     std::string fd = std::to_string(fds[1]);
+    // Without GLX: loading its software renderer took half of the start-up
+    // (about a second under load), and no test draws with it.
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-           "tcp", "-noreset", static_cast<char *>(nullptr));
+           "tcp", "-noreset", "-extension", "GLX", static_cast<char *>(nullptr));
     _exit(127);
   }
   close(fds[1]);
