@@ -29,7 +29,7 @@ void RPO_VobFactory::create(GCL_Status& st, vob_vob_type_t type, const GCL_Strin
   path.dirname().components(host, local, global);
   // A directory that cannot be located leaves both paths empty: they start
   // at the root then, so the library never registers a relative leaf.
-  const GCL_Pathname root(GCL_String(GCL_Pathname::separator()));
+  const GCL_Pathname root{GCL_String(GCL_Pathname::separator())};
   if (local.path().length() == 0) local = root;
   if (global.path().length() == 0) global = root;
   GCL_Pathname leaf = path.basename();
