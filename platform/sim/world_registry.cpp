@@ -1,6 +1,7 @@
 // The registry side of the simulated world.
 #include "world_registry.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -86,13 +87,17 @@ int RegistryWorld::run(const char* call, const RgySearch& search, rgy_cursor_h_t
   const RgySearch& s = open ? *open : search;
   std::vector<const RgyWorldEntry*> hits;
   bool more = false;
-  for (const auto& e : entries) {
-    if (e.id <= s.last_id || !matches(e, s)) continue;
+  // Entries stay in rising id order, so an open cursor goes on right after
+  // the last entry it handed out instead of passing every earlier one again.
+  auto from = std::upper_bound(entries.begin(), entries.end(), s.last_id,
+                               [](uint64_t id, const RgyWorldEntry& e) { return id < e.id; });
+  for (auto e = from; e != entries.end(); ++e) {
+    if (!matches(*e, s)) continue;
     if (int(hits.size()) == max) {
       more = true;
       break;
     }
-    hits.push_back(&e);
+    hits.push_back(&*e);
   }
   if (hits.empty()) {
     if (open) {

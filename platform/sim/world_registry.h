@@ -50,7 +50,7 @@ typedef std::array<std::optional<std::string>, CLNT_HOSTINFO_FIELDS> HostTexts;
 class RegistryWorld {
  public:
   // ---- the registry ----
-  std::vector<RgyWorldEntry> entries;  // registry order
+  std::vector<RgyWorldEntry> entries;  // registry order: ids rise
   uint64_t add(long kind, const RgyFields& fields);
   RgyWorldEntry* find(uint64_t id);
   bool has_tag_in_default_region(const std::string& name) const;

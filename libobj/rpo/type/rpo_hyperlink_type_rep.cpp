@@ -7,6 +7,7 @@
 #include "rpo_cursor_guard.h"
 #include "rpo_dbid_array.h"
 #include "rpo_event_info.h"
+#include "rpo_list_room.h"
 #include "rpo_null_instance.h"
 #include "vob_hlink.h"
 
@@ -60,6 +61,7 @@ void RPO_HyperlinkTypeRep::attribute_types(GCL_Status& st, RPO_AttributeTypeList
   GCL_ImsgRedirect redirect(st);
   vob_cursor_h_t_struct* cursor = nullptr;
   RPO_CursorGuard guard(vob().handle(), &cursor);
+  RPO_ListRoom<RPO_AttributeTypeList> room(out);
   do {
     uint32_t ids[8];
     int count = 0;
@@ -72,7 +74,10 @@ void RPO_HyperlinkTypeRep::attribute_types(GCL_Status& st, RPO_AttributeTypeList
     for (int i = 0; i < count; ++i) {
       GCL_Status item;
       RPO_AttributeType type(item, vob(), ids[i]);
-      if (item.is_ok()) out.Append(type);
+      if (item.is_ok()) {
+        room.ahead(1);
+        out.Append(type);
+      }
     }
   } while (cursor);
   st.set_ok();
