@@ -4,14 +4,16 @@ prints, for every topic, side and N, the instructions per item and the ratio
 to the topic's baseline (the side whose name starts with "base"); with
 --before, the same for a second build's programs, side by side.
 
-Usage: bench/rpo/ratios.py --bin DIR [--before DIR] [--filter REGEX] [program ...]
+Usage: bench/rpo/ratios.py --bin DIR [--before DIR] [--filter REGEX] [--jobs N] [program ...]
 
 DIR is the bin/ directory of a RelWithDebInfo build without sanitizers
 (-DVELO_BENCH=ON); the programs default to the listing and cache ones.
 Instruction counts do not depend on the machine's load, unlike the times
-that the programs print themselves.
+that the programs print themselves, so the programs run side by side
+(--jobs, 4 by default).
 """
 import argparse
+import concurrent.futures
 import glob
 import os
 import re
@@ -63,13 +65,17 @@ def main():
     ap.add_argument("--bin", required=True)
     ap.add_argument("--before")
     ap.add_argument("--filter", default=".")
+    ap.add_argument("--jobs", type=int, default=4)
     ap.add_argument("programs", nargs="*", default=PROGRAMS)
     args = ap.parse_args()
     after, before = {}, {}
-    for p in args.programs:
-        after.update(count(os.path.join(args.bin, p), args.filter))
-        if args.before:
-            before.update(count(os.path.join(args.before, p), args.filter))
+    runs = [(after, args.bin, p) for p in args.programs]
+    if args.before:
+        runs += [(before, args.before, p) for p in args.programs]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        done = [(into, pool.submit(count, os.path.join(d, p), args.filter)) for into, d, p in runs]
+        for into, future in done:
+            into.update(future.result())
     a, b = table(after), table(before)
     head = f"{'topic':<20}{'side':<26}{'N':>6}{'Ir/item':>10}{'ratio':>8}"
     if args.before:

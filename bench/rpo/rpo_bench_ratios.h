@@ -38,8 +38,8 @@ class Measured {
 typedef void (*Body)(benchmark::State&);
 
 // Registers body as "<name>/<N>" at every size. Under valgrind each size
-// runs a fixed number of iterations (about 20,000 items' worth), and the
-// counts of each run are dumped under "<name>/<N> <iterations>".
+// runs a fixed number of iterations (10,000 items' worth), and the counts
+// of each run are dumped under "<name>/<N> <iterations>".
 inline void add(const std::string& name, Body body) {
   for (long n : sizes()) {
     auto* b = benchmark::RegisterBenchmark(name.c_str(), [name, body](benchmark::State& state) {
@@ -50,7 +50,7 @@ inline void add(const std::string& name, Body body) {
       CALLGRIND_DUMP_STATS_AT(what.c_str());
     });
     b->Arg(n);
-    if (RUNNING_ON_VALGRIND) b->Iterations(n < 20000 ? 20000 / n : 1);
+    if (RUNNING_ON_VALGRIND) b->Iterations(n < 10000 ? 10000 / n : 1);
   }
 }
 
