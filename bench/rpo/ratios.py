@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Runs the object library's listing and cache benchmarks under callgrind and
-prints, for every topic, side and N, the instructions per item and the ratio
-to the topic's baseline (the side whose name starts with "base"); with
---before, the same for a second build's programs, side by side.
+prints, for every topic, side and N, the instructions per run (one listing
+or lookup) and per item, and the ratio to the topic's baseline (the side
+whose name starts with "base"); with --before, the same for a second
+build's programs, side by side.
 
 Usage: bench/rpo/ratios.py --bin DIR [--before DIR] [--filter REGEX] [--jobs N] [program ...]
 
@@ -77,7 +78,7 @@ def main():
         for into, future in done:
             into.update(future.result())
     a, b = table(after), table(before)
-    head = f"{'topic':<20}{'side':<26}{'N':>6}{'Ir/item':>10}{'ratio':>8}"
+    head = f"{'topic':<20}{'side':<26}{'N':>6}{'Ir/run':>12}{'Ir/item':>10}{'ratio':>8}"
     if args.before:
         head += f"{'Ir/item before':>16}{'ratio before':>14}"
     print(head)
@@ -85,7 +86,7 @@ def main():
         sides = a[(topic, n)]
         base = next((s for s in sorted(sides) if s.startswith("base")), None)
         for side in sorted(sides):
-            line = f"{topic:<20}{side:<26}{n:>6}{sides[side] / n:>10.0f}"
+            line = f"{topic:<20}{side:<26}{n:>6}{sides[side]:>12.0f}{sides[side] / n:>10.0f}"
             line += f"{sides[side] / sides[base]:>8.2f}" if base and side != base else f"{'':>8}"
             if args.before:
                 old = b.get((topic, n), {})

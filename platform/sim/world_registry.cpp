@@ -210,7 +210,8 @@ void RegistryWorld::broker_release(char*& text) {
 
 void RegistryWorld::reset() {
   entries.clear();
-  changed();
+  m_uuid_index.clear();  // the empty index of no entries, kept up by add
+  m_uuid_index_valid = true;
   default_region.reset();
   mounts.clear();
   hosts.clear();
