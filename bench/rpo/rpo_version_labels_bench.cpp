@@ -1,14 +1,14 @@
-// A version's label listing over 2,000 labels: labels(-1) into the list of
-// label-type handles against a bare vob_ver_next_labels loop that makes the
-// same number of std::shared_ptr bodies into a std::vector. Both ask the
-// library ceil(N/16)+1 times (counted as "listing_calls"); the handles'
-// side should stay within 1.5 times the bare loop once the list's chunk
-// size is near the number of labels.
-#include <benchmark/benchmark.h>
-
+// A version's labels, RPO_Version::labels with count -1, into a list of
+// chunk 32, against a plain vob_ver_next_labels loop that makes the same
+// outside calls per label (the meta-type check of the label type's
+// constructor) and keeps a std::shared_ptr body per label in a std::vector.
+// Both ask for labels ceil(N/16) + 1 times ("listing_calls"). Targets: within
+// 1.5x the plain loop at 10,000 labels, the cost per label flat from 1,000 on.
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "rpo_bench_ratios.h"
 #include "rpo_label_type.h"
 #include "rpo_label_type_list.h"
 #include "rpo_version.h"
@@ -18,18 +18,17 @@
 #include "sim_test_objects.h"
 #include "sim_test_registry.h"
 #include "sim_test_vobs.h"
+#include "vob.h"
 #include "vob_elem.h"
 
 namespace {
-
-const int kLabels = 2000;
 
 struct World {
   sim_test::VobIds ids;
   uint32_t version = 0;
 };
 
-World make_world() {
+World make_world(long n) {
   sim_test::reset();
   sim_test::set_default_region(std::string("home"));
   sim_test::VobSpec spec;
@@ -38,65 +37,76 @@ World make_world() {
   w.ids = sim_test::add_vob(spec);
   uint32_t element = sim_test::add_element(w.ids.replica, "/vobs/bench/f.c", false, 1);
   w.version = sim_test::branch_version(w.ids.replica, sim_test::main_branch(w.ids.replica, element), 0);
-  for (int i = 0; i < kLabels; ++i)
+  for (long i = 0; i < n; ++i)
     sim_test::add_label(w.ids.replica, w.version,
                         sim_test::add_named_object(w.ids.replica, 20, "L" + std::to_string(i)));
   return w;
 }
 
-void LabelsThroughHandles(benchmark::State& state) {
-  World w = make_world();
+long outside_calls() {
+  return sim_test::calls("vob_ver_next_labels") + sim_test::calls("vob_obj_get_mtype");
+}
+
+void report(benchmark::State& state, long listings, long calls) {
+  const double runs = double(state.iterations());
+  state.counters["listing_calls"] = double(sim_test::calls("vob_ver_next_labels") - listings) / runs;
+  state.counters["calls_per_label"] = double(outside_calls() - calls) / runs / double(state.range(0));
+}
+
+void Listing(benchmark::State& state) {
+  World w = make_world(state.range(0));
   GCL_Status st;
   RPO_Vob vob(st, RPO_ObjSelector(st, GCL_String("vob:/vobs/bench")));
   RPO_Version version(st, vob, w.version);
-  RPO_LabelTypeList list(int(state.range(0)));
-  long calls = sim_test::calls("vob_ver_next_labels");
+  long listings = sim_test::calls("vob_ver_next_labels"), calls = outside_calls();
   for (auto _ : state) {
+    rpo_bench::Measured measured;
+    RPO_LabelTypeList list(32);
     version.labels(st, list, -1);
+    if (list.Length() != unsigned(state.range(0))) state.SkipWithError("short listing");
     benchmark::DoNotOptimize(list.Length());
   }
-  state.counters["listing_calls"] =
-      double(sim_test::calls("vob_ver_next_labels") - calls) / double(state.iterations());
-  state.counters["items"] = double(list.Length());
-  state.counters["ok"] = st.is_ok() ? 1 : 0;
+  report(state, listings, calls);
+  if (!st.is_ok()) state.SkipWithError("listing failed");
 }
-// The list's chunk size: the collection grows a chunk at a time, copying
-// what it holds, so a small chunk makes the growth quadratic.
-BENCHMARK(LabelsThroughHandles)->Arg(16)->Arg(256)->Arg(2048)->Unit(benchmark::kMillisecond);
 
 struct Body {
   uint32_t dbid;
-  int mtype;
+  vob_mtype_t mtype;
 };
 
-void LabelsBareLoop(benchmark::State& state) {
-  World w = make_world();
+void PlainLoop(benchmark::State& state) {
+  World w = make_world(state.range(0));
   GCL_Status st;
   RPO_Vob vob(st, RPO_ObjSelector(st, GCL_String("vob:/vobs/bench")));
   vob_vob_h_t_struct* h = vob.handle();
-  std::vector<std::shared_ptr<Body>> bodies;
-  long calls = sim_test::calls("vob_ver_next_labels");
+  long listings = sim_test::calls("vob_ver_next_labels"), calls = outside_calls();
   for (auto _ : state) {
-    bodies.clear();
+    rpo_bench::Measured measured;
+    std::vector<std::shared_ptr<Body>> bodies;
     vob_cursor_h_t_struct* cursor = nullptr;
     for (;;) {
       uint32_t dbids[16];
       int count = 0;
       if (vob_ver_next_labels(h, w.version, &cursor, 16, dbids, &count) != 0 || !cursor) break;
       for (int i = 0; i < count; ++i) {
-        int mtype = 0;
-        vob_obj_get_mtype(h, dbids[i], &mtype);  // the handle side checks it too
+        vob_mtype_t mtype = 0;
+        vob_obj_get_mtype(h, dbids[i], &mtype);
         bodies.push_back(std::make_shared<Body>(Body{dbids[i], mtype}));
       }
     }
+    if (bodies.size() != size_t(state.range(0))) state.SkipWithError("short listing");
     benchmark::DoNotOptimize(bodies.data());
   }
-  state.counters["listing_calls"] =
-      double(sim_test::calls("vob_ver_next_labels") - calls) / double(state.iterations());
-  state.counters["items"] = double(bodies.size());
+  report(state, listings, calls);
 }
-BENCHMARK(LabelsBareLoop)->Unit(benchmark::kMillisecond);
+
+[[maybe_unused]] const bool registered = [] {
+  rpo_bench::add("VersionLabels/listing", Listing);
+  rpo_bench::add("VersionLabels/base_loop", PlainLoop);
+  return true;
+}();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return rpo_bench::main(argc, argv); }

@@ -1,13 +1,13 @@
-// An object's event listing: RPO_VobObject::events with limit -1 over
-// 10,000 events against a bare vob_obj_next_evenths loop filling a
-// std::vector of dbids. Both make ceil(N/32) + 1 listing calls (reported
-// per iteration); the target is the listing within 1.5 times the bare loop.
-// Run by hand from a RelWithDebInfo build without sanitizers.
-#include <benchmark/benchmark.h>
-
+// An object's event listing, RPO_VobObject::events with limit -1, into an
+// event list of chunk 32, against a plain vob_obj_next_evenths loop that
+// gathers the same dbids and then fills a std::vector of the same RPO_Event
+// values. Both make ceil(N/32) + 1 listing calls ("calls"). Target: the
+// listing within 1.5x the plain loop; what is left over it is the list's
+// append path.
 #include <cstdint>
 #include <vector>
 
+#include "rpo_bench_ratios.h"
 #include "rpo_event_list.h"
 #include "rpo_vob.h"
 #include "rpo_vob_object.h"
@@ -18,60 +18,71 @@
 
 namespace {
 
-constexpr int kEvents = 10000;
-
 struct World {
   tbs_uuid_s vob;
   uint32_t dbid;
 };
 
-World seed() {
+// An object with n events: its creation and n - 1 more.
+World seed(long n) {
   sim_test::reset();
   World w;
   w.vob = sim_test::add_vob(sim_test::VobSpec{}).replica;
   w.dbid = sim_test::add_named_object(w.vob, 20, "REL1");
-  for (int i = 1; i < kEvents; ++i) sim_test::add_object_event(w.vob, w.dbid, sim_test::EventSpec{});
+  for (long i = 1; i < n; ++i) sim_test::add_object_event(w.vob, w.dbid, sim_test::EventSpec{});
   return w;
 }
 
-void BM_EventsListing(benchmark::State& state) {
-  World w = seed();
+void listing_calls(benchmark::State& state, long before) {
+  state.counters["calls"] =
+      double(sim_test::calls("vob_obj_next_evenths") - before) / double(state.iterations());
+}
+
+void Listing(benchmark::State& state) {
+  World w = seed(state.range(0));
   GCL_Status st;
   RPO_Vob vob(st, sim_test::vob_handle(w.vob));
   RPO_VobObject object(st, vob, w.dbid);
   long before = sim_test::calls("vob_obj_next_evenths");
   for (auto _ : state) {
+    rpo_bench::Measured measured;
     RPO_EventList list(32);
     object.events(st, list, -1, false);
-    if (list.Length() != unsigned(kEvents)) state.SkipWithError("short listing");
+    if (list.Length() != unsigned(state.range(0))) state.SkipWithError("short listing");
     benchmark::DoNotOptimize(list);
   }
-  state.counters["calls"] = double(sim_test::calls("vob_obj_next_evenths") - before) /
-                            double(state.iterations());
+  listing_calls(state, before);
 }
-BENCHMARK(BM_EventsListing);
 
-void BM_BareLoop(benchmark::State& state) {
-  World w = seed();
+void PlainLoop(benchmark::State& state) {
+  World w = seed(state.range(0));
   vob_vob_h_t_struct* h = sim_test::vob_handle(w.vob);
   long before = sim_test::calls("vob_obj_next_evenths");
   for (auto _ : state) {
-    std::vector<uint32_t> out;
+    rpo_bench::Measured measured;
+    std::vector<uint32_t> ids;
     vob_cursor_h_t_struct* cursor = nullptr;
-    uint32_t ids[32];
+    uint32_t batch[32];
     do {
       int count = 0;
-      if (vob_obj_next_evenths(h, w.dbid, 0, &cursor, 32, ids, &count) != 0) break;
-      out.insert(out.end(), ids, ids + count);
+      if (vob_obj_next_evenths(h, w.dbid, 0, &cursor, 32, batch, &count) != 0) break;
+      if (cursor) ids.insert(ids.end(), batch, batch + count);
     } while (cursor);
-    if (out.size() != size_t(kEvents)) state.SkipWithError("short listing");
-    benchmark::DoNotOptimize(out);
+    std::vector<RPO_Event> out;
+    out.reserve(ids.size());
+    for (uint32_t id : ids) out.push_back(RPO_Event(h, id));
+    if (out.size() != size_t(state.range(0))) state.SkipWithError("short listing");
+    benchmark::DoNotOptimize(out.data());
   }
-  state.counters["calls"] = double(sim_test::calls("vob_obj_next_evenths") - before) /
-                            double(state.iterations());
+  listing_calls(state, before);
 }
-BENCHMARK(BM_BareLoop);
+
+[[maybe_unused]] const bool registered = [] {
+  rpo_bench::add("Events/listing", Listing);
+  rpo_bench::add("Events/base_loop", PlainLoop);
+  return true;
+}();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return rpo_bench::main(argc, argv); }

@@ -1,17 +1,17 @@
-// VOB tag lookups in one region: a hit in the factory's 256-bucket cache
-// against std::unordered_map (with std::hash on std::string, and with the
-// cache's own string hash on GCL_String keys), at 100, 1,000 and 10,000
-// tags; target: within 1.5 times up to 1,000. Then a cached find against
-// the first one, which reads the whole region, with the registry calls it
-// made. Pass --numbered for numbered tag names. Run by hand from a RelWithDebInfo build without
-// sanitizers.
-#include <benchmark/benchmark.h>
-
+// VOB tag lookups in one region of N tags: a hit through the factory's find
+// (its 256-bucket cache, one pass over the bucket) and through the cache's
+// IsBound then ValueOf (two passes), against std::unordered_map with
+// std::hash on std::string (the baseline) and with the cache's own string
+// hash on GCL_String keys. Target: within 1.5 times the baseline up to 1,000
+// tags. Then the first find of a fresh factory, which reads the whole
+// region, with the registry calls it made. Pass --numbered for numbered tag
+// names.
 #include <random>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "rpo_bench_ratios.h"
 #include "rpo_registry_hash.h"
 #include "rpo_vob_rgy_tag_factory.h"
 #include "sim_test.h"
@@ -56,13 +56,13 @@ void BM_FactoryFindHit(benchmark::State& state) {
   std::vector<GCL_String> keys = names(n);
   size_t i = 0;
   for (auto _ : state) {
+    rpo_bench::Measured measured;
     factory.find(st, keys[i], tag, false);
     benchmark::DoNotOptimize(tag);
     if (++i == keys.size()) i = 0;
   }
   if (!st.is_ok()) state.SkipWithError("not found");
 }
-BENCHMARK(BM_FactoryFindHit)->Arg(100)->Arg(1000)->Arg(10000);
 
 void BM_CacheLookupHit(benchmark::State& state) {
   long n = state.range(0);
@@ -71,13 +71,13 @@ void BM_CacheLookupHit(benchmark::State& state) {
   for (const GCL_String& k : keys) cache.Bind(k, RPO_VobRegistryTag());
   size_t i = 0;
   for (auto _ : state) {
+    rpo_bench::Measured measured;
     RPO_VobRegistryTag tag;
     if (cache.IsBound(keys[i])) tag = cache.ValueOf(keys[i]);
     benchmark::DoNotOptimize(tag);
     if (++i == keys.size()) i = 0;
   }
 }
-BENCHMARK(BM_CacheLookupHit)->Arg(100)->Arg(1000)->Arg(10000);
 
 void BM_UnorderedMapStdString(benchmark::State& state) {
   long n = state.range(0);
@@ -89,6 +89,7 @@ void BM_UnorderedMapStdString(benchmark::State& state) {
   }
   size_t i = 0;
   for (auto _ : state) {
+    rpo_bench::Measured measured;
     RPO_VobRegistryTag tag;
     auto it = map.find(keys[i]);
     if (it != map.end()) tag = it->second;
@@ -96,7 +97,6 @@ void BM_UnorderedMapStdString(benchmark::State& state) {
     if (++i == keys.size()) i = 0;
   }
 }
-BENCHMARK(BM_UnorderedMapStdString)->Arg(100)->Arg(1000)->Arg(10000);
 
 struct SameHash {
   size_t operator()(const GCL_String& s) const { return RPO_RegistryStringHash(s); }
@@ -112,6 +112,7 @@ void BM_UnorderedMapSameHash(benchmark::State& state) {
   for (const GCL_String& k : keys) map.emplace(k, RPO_VobRegistryTag());
   size_t i = 0;
   for (auto _ : state) {
+    rpo_bench::Measured measured;
     RPO_VobRegistryTag tag;
     auto it = map.find(keys[i]);
     if (it != map.end()) tag = it->second;
@@ -119,7 +120,6 @@ void BM_UnorderedMapSameHash(benchmark::State& state) {
     if (++i == keys.size()) i = 0;
   }
 }
-BENCHMARK(BM_UnorderedMapSameHash)->Arg(100)->Arg(1000)->Arg(10000);
 
 // The first find of a fresh factory reads the whole region.
 void BM_FirstFind(benchmark::State& state) {
@@ -128,6 +128,7 @@ void BM_FirstFind(benchmark::State& state) {
   GCL_String wanted(tag_name(n / 2).c_str());
   long listing = 0, reads = 0;
   for (auto _ : state) {
+    rpo_bench::Measured measured;
     long before_listing = sim_test::calls("rgy_get_entry");
     long before_reads = sim_test::calls("rgy_getstring_from_entry_const");
     RPO_VobRgyTagFactory factory{GCL_String("east")};
@@ -141,14 +142,16 @@ void BM_FirstFind(benchmark::State& state) {
   state.counters["rgy_get_entry"] = double(listing);
   state.counters["field_reads"] = double(reads);
 }
-BENCHMARK(BM_FirstFind)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::string(argv[i]) == "--numbered") g_numbered = true;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  rpo_bench::add("TagLookup/factory_find", BM_FactoryFindHit);
+  rpo_bench::add("TagLookup/cache_is_bound_value_of", BM_CacheLookupHit);
+  rpo_bench::add("TagLookup/base_std_map", BM_UnorderedMapStdString);
+  rpo_bench::add("TagLookup/std_map_same_hash", BM_UnorderedMapSameHash);
+  rpo_bench::add("TagFirstFind/factory_find", BM_FirstFind);
+  return rpo_bench::main(argc, argv);
 }

@@ -52,6 +52,14 @@ class KT_TDynamic {
   void Clear() { Resize(0, 0, 0); }
 
   void Insert(const T& item) {
+    // With a free slot and no growth, nothing moves and no slot is freed:
+    // the item goes straight in front of the first one.
+    if (firstIndex != 0 && Length() != capacity) {
+      const unsigned int f = firstIndex == 1 ? capacity : firstIndex - 1;
+      storage[f - 1] = item;
+      firstIndex = f;
+      return;
+    }
     Aliased guard(*this, item);
     const unsigned int n = Grow();
     if (n == 0) {
@@ -76,6 +84,14 @@ class KT_TDynamic {
   }
 
   void Append(const T& item) {
+    // The common case of a listing: room after the last item. The item may
+    // live in this array, but only growth frees the storage it lives in.
+    if (firstIndex != 0 && Length() != capacity) {
+      const unsigned int l = lastIndex == capacity ? 1 : lastIndex + 1;
+      storage[l - 1] = item;
+      lastIndex = l;
+      return;
+    }
     Aliased guard(*this, item);
     const unsigned int n = Grow();
     if (n == 0) {

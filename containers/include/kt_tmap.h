@@ -126,6 +126,10 @@ class KT_TDynamicMap : public KT_TMap<K, V> {
     return values ? (*values)[position] : KT_TSentinel<V>();
   }
 
+  // The value bound to key, or null: IsBound and ValueOf in one search.
+  const V* Lookup(const K& key) const { return table.Lookup(key); }
+  V* Lookup(const K& key) { return const_cast<V*>(table.Lookup(key)); }
+
   virtual KT_TDynamicMap& operator=(const KT_TDynamicMap& other) {
     table = other.table;  // the hash function and bindings; chunk sizes stay
     return *this;

@@ -74,6 +74,14 @@ class KT_TTable {
     return valueBuckets[b][static_cast<unsigned int>(at)];
   }
 
+  // The value bound to key, or null when it is unbound: one search of its
+  // bucket where IsBound followed by ValueOf makes two.
+  const V* Lookup(const K& key) const {
+    unsigned int b;
+    const int at = Find(key, b);
+    return at == -1 ? nullptr : &valueBuckets[b].ItemAt(static_cast<unsigned int>(at));
+  }
+
   void Clear() {
     for (unsigned int b = 0; b < Buckets; ++b) {
       keyBuckets[b].Clear();

@@ -54,9 +54,10 @@ class RPO_ListBase {
   void Purge() { m_items->Clear(); }
   void Insert(const T& x) { m_items->Insert(x); }
   void Insert(const T& x, unsigned index) { m_items->Insert(x, index); }
-  void Append(const T& x) { m_items->Append(x); }
+  // m_items is always a Collection itself: the calls need no dispatch.
+  void Append(const T& x) { m_items->Collection::Append(x); }
   void Append(const T& x, unsigned index) { m_items->Append(x, index); }
-  void Add(const T& x) { m_items->Append(x); }
+  void Add(const T& x) { m_items->Collection::Append(x); }
   void Remove(unsigned index) {
     assert(index < Length());
     m_items->Remove(index);

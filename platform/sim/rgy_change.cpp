@@ -37,6 +37,7 @@ int rgy_remove_by_string(long kind, int flags, const char* region, rgy_key_t key
   size_t before = entries.size();
   for (auto it = entries.begin(); it != entries.end();)
     it = matches(*it, kind, region, key, wanted) ? entries.erase(it) : it + 1;
+  sim::registry().changed();
   if (entries.size() == before) {
     imsg_print(IMSG_ERROR, "Registry: no entry of kind %ld with \"%s\" to remove.\n", -1, kind,
                wanted.c_str());

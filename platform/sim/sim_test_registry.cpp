@@ -23,7 +23,11 @@ RgyFields from_world(const sim::RgyFields& fields) {
   for (const auto& [key, v] : fields) out[key] = RgyField{v.text, v.is_uuid, v.uuid};
   return out;
 }
-sim::RgyWorldEntry* find(uint64_t id) { return sim::registry().find(id); }
+// For a change of the entry's fields.
+sim::RgyWorldEntry* find(uint64_t id) {
+  sim::registry().changed();
+  return sim::registry().find(id);
+}
 }  // namespace
 
 RgyField rgy_text(const std::string& text) { return RgyField{text, false, {}}; }
@@ -60,6 +64,7 @@ bool remove_rgy_entry(uint64_t id) {
   for (auto it = v.begin(); it != v.end(); ++it)
     if (it->id == id) {
       v.erase(it);
+      sim::registry().changed();
       return true;
     }
   return false;

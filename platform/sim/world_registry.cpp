@@ -1,6 +1,7 @@
 // The registry side of the simulated world.
 #include "world_registry.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -25,7 +26,44 @@ std::string uuid_text(const tbs_uuid_s& uuid) {
 uint64_t RegistryWorld::add(long kind, const RgyFields& fields) {
   uint64_t id = m_next_id++;
   entries.push_back(RgyWorldEntry{id, kind, fields});
+  if (m_uuid_index_valid) index(entries.back());  // ids rise: the lists stay in order
   return id;
+}
+
+void RegistryWorld::index(const RgyWorldEntry& e) {
+  for (const auto& [key, value] : e.fields)
+    if (value.is_uuid)
+      m_uuid_index[{key, std::string(reinterpret_cast<const char*>(&value.uuid), sizeof value.uuid)}]
+          .push_back(e.id);
+}
+
+const std::vector<uint64_t>& RegistryWorld::holding(rgy_key_t key, const tbs_uuid_s& uuid) {
+  if (!m_uuid_index_valid) {
+    m_uuid_index.clear();
+    for (const auto& e : entries) index(e);
+    m_uuid_index_valid = true;
+  }
+  static const std::vector<uint64_t> none;
+  auto it = m_uuid_index.find({key, std::string(reinterpret_cast<const char*>(&uuid), sizeof uuid)});
+  return it == m_uuid_index.end() ? none : it->second;
+}
+
+template <class F>
+void RegistryWorld::each_candidate(const RgySearch& s, F f) {
+  // Entries stay in rising id order, so an open cursor goes on right after
+  // the last entry it handed out instead of passing every earlier one again.
+  auto by_id = [](const RgyWorldEntry& e, uint64_t id) { return e.id < id; };
+  if (s.mode == RgySearch::ByUuid) {
+    const std::vector<uint64_t>& ids = holding(s.key, s.uuid);
+    for (auto id = std::upper_bound(ids.begin(), ids.end(), s.last_id); id != ids.end(); ++id) {
+      auto e = std::lower_bound(entries.begin(), entries.end(), *id, by_id);
+      if (e != entries.end() && e->id == *id && !f(*e)) return;
+    }
+    return;
+  }
+  auto e = std::lower_bound(entries.begin(), entries.end(), s.last_id + 1, by_id);
+  for (; e != entries.end(); ++e)
+    if (!f(*e)) return;
 }
 
 RgyWorldEntry* RegistryWorld::find(uint64_t id) {
@@ -86,14 +124,15 @@ int RegistryWorld::run(const char* call, const RgySearch& search, rgy_cursor_h_t
   const RgySearch& s = open ? *open : search;
   std::vector<const RgyWorldEntry*> hits;
   bool more = false;
-  for (const auto& e : entries) {
-    if (e.id <= s.last_id || !matches(e, s)) continue;
+  each_candidate(s, [&](const RgyWorldEntry& e) {
+    if (!matches(e, s)) return true;
     if (int(hits.size()) == max) {
       more = true;
-      break;
+      return false;
     }
     hits.push_back(&e);
-  }
+    return true;
+  });
   if (hits.empty()) {
     if (open) {
       m_cursors.erase(t);
@@ -171,6 +210,8 @@ void RegistryWorld::broker_release(char*& text) {
 
 void RegistryWorld::reset() {
   entries.clear();
+  m_uuid_index.clear();  // the empty index of no entries, kept up by add
+  m_uuid_index_valid = true;
   default_region.reset();
   mounts.clear();
   hosts.clear();

@@ -50,10 +50,13 @@ typedef std::array<std::optional<std::string>, CLNT_HOSTINFO_FIELDS> HostTexts;
 class RegistryWorld {
  public:
   // ---- the registry ----
-  std::vector<RgyWorldEntry> entries;  // registry order
+  std::vector<RgyWorldEntry> entries;  // registry order: ids rise
   uint64_t add(long kind, const RgyFields& fields);
   RgyWorldEntry* find(uint64_t id);
   bool has_tag_in_default_region(const std::string& name) const;
+  // To be called after entries or their fields changed other than by add:
+  // lookups by uuid are answered from an index built from the entries.
+  void changed() { m_uuid_index_valid = false; }
 
   // One call of a listing or lookup under the cursor protocol (rgy.h).
   int run(const char* call, const RgySearch& search, rgy_cursor_h_t_struct** cursor, int max,
@@ -94,6 +97,16 @@ class RegistryWorld {
 
  private:
   uintptr_t token();
+  // The entries a search may hit after its last_id, in registry order, to
+  // f until f answers false: for a search by uuid only those that hold that
+  // uuid under that key (through the index), else every one.
+  template <class F>
+  void each_candidate(const RgySearch& s, F f);
+  const std::vector<uint64_t>& holding(rgy_key_t key, const tbs_uuid_s& uuid);
+  void index(const RgyWorldEntry& e);
+  // (key, uuid bytes) -> ids of the entries holding it, rising.
+  std::map<std::pair<int32_t, std::string>, std::vector<uint64_t>> m_uuid_index;
+  bool m_uuid_index_valid = false;
   uint64_t m_next_id = 1;
   uintptr_t m_next_token = 0x10000;
   std::unordered_map<uintptr_t, RgyWorldEntry> m_records;

@@ -20,6 +20,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -186,28 +187,33 @@ class Terminal {
     *have = sigaction(sig, &act, nullptr) == 0;
   }
 
-  // Input is read in blocks; what follows the line stays in pending_ for the
-  // next read of this question.
+  // Input is read in blocks into one buffer kept for the question; what
+  // follows the line stays there (from begin_ to end_) for the next read.
+  // Each byte is read into that buffer once and copied once, into the line.
   Got read_line(std::string &line, const sigset_t *waiting) {
     for (;;) {
-      size_t end = pending_.find('\n');
-      if (end != std::string::npos) {
-        line.append(pending_, 0, end);
-        pending_.erase(0, end + 1);
-        return Got::kLine;
+      if (end_ > begin_) {
+        const char *from = buffer_.get() + begin_;
+        const void *end = std::memchr(from, '\n', end_ - begin_);
+        if (end != nullptr) {
+          const size_t length = size_t(static_cast<const char *>(end) - from);
+          line.append(from, length);
+          begin_ += length + 1;
+          return Got::kLine;
+        }
+        line.append(from, end_ - begin_);
       }
-      line += pending_;
-      pending_.clear();
+      begin_ = end_ = 0;
       if (g_interrupted) return Got::kInterrupt;
       struct pollfd ready = {in_, POLLIN, 0};
       if (ppoll(&ready, 1, nullptr, waiting) < 0) {
         if (errno == EINTR) continue;
         return Got::kEnd;
       }
-      char block[65536];
-      ssize_t n = read(in_, block, sizeof block);
+      if (!buffer_) buffer_.reset(new char[kBlock]);
+      ssize_t n = read(in_, buffer_.get(), kBlock);
       if (n > 0) {
-        pending_.assign(block, size_t(n));
+        end_ = size_t(n);
       } else if (n == 0) {
         return line.empty() ? Got::kEnd : Got::kLine;
       } else if (errno != EINTR && errno != EAGAIN) {
@@ -225,7 +231,9 @@ class Terminal {
   int in_ = 0;
   int out_ = 2;
   bool own_ = false;
-  std::string pending_;
+  static const size_t kBlock = 65536;
+  std::unique_ptr<char[]> buffer_;
+  size_t begin_ = 0, end_ = 0;
   struct sigaction old_int_ = {}, old_term_ = {}, old_hup_ = {}, old_quit_ = {};
   bool have_int_ = false, have_term_ = false, have_hup_ = false, have_quit_ = false;
 };

@@ -296,6 +296,20 @@ TEST_F(KT_TDynamicTest, ArgumentsFromTheSameArray) {
   EXPECT_EQ(Items(a), "qqpqq");
 }
 
+// With room left, an append or a front insert assigns the one new item and
+// moves nothing, also when that item is one of the array's own.
+TEST_F(KT_TDynamicTest, InsertionWithRoomAssignsOnlyTheNewItem) {
+  StrArray a(8);
+  a.Append("p");
+  a.Append("q");
+  const long before = kt_items::Count().assignments;
+  a.Append(a[0]);
+  a.Insert(a.Last());
+  EXPECT_EQ(kt_items::Count().assignments - before, 2);
+  EXPECT_EQ(Items(a), "ppqp");  // the front item wrapped into the last slot
+  EXPECT_EQ(Ring(a), "8 3 8");
+}
+
 TEST_F(KT_TDynamicTest, ArrayEqualityUsesNotEqualAndLocationUsesEqual) {
   typedef kt_items::EqNe E;
   KT_TDynamic<E, KT_CUnmanaged> a(4), b(4);

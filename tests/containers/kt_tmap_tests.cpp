@@ -112,6 +112,24 @@ TEST_F(KT_TTableTest, BucketIsTheHashModuloBucketsNewestFirst) {
   EXPECT_EQ(s.ItemBucket(0)->Length(), 1u);
 }
 
+// A cached lookup hashes its key and searches the bucket once, where
+// IsBound followed by ValueOf does both twice.
+TEST_F(KT_TTableTest, LookupAnswersInOneSearch) {
+  IntTable t = Table({{3, 30}, {11, 110}, {19, 190}});
+  hashCalls = 0;
+  const int* found = t.Lookup(11);
+  EXPECT_EQ(hashCalls, 1);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(*found, 110);
+  EXPECT_EQ(found, &t.ValueOf(11));
+  EXPECT_EQ(t.Lookup(27), nullptr);  // same bucket, unbound
+  EXPECT_EQ(t.Lookup(4), nullptr);   // empty bucket
+  t.Unbind(11);
+  EXPECT_EQ(t.Lookup(11), nullptr);
+  EXPECT_EQ(*t.Lookup(3), 30);
+  EXPECT_EQ(*t.Lookup(19), 190);
+}
+
 TEST_F(KT_TTableTest, CopyKeepsBucketOrderAndEqualityIgnoresIt) {
   IntTable source = Table({{3, 30}, {11, 110}, {19, 190}, {4, 40}});
   IntTable copy(source);
@@ -412,12 +430,16 @@ void RandomRun(unsigned int chunk, unsigned int (*hash)(const K&), MakeK makeK, 
         ASSERT_EQ(m.Unbind(key), bound);
         model.erase(key);
         break;
-      case 4:
+      case 4: {
         ASSERT_EQ(m.IsBound(key), bound);
+        const V* found = m.Lookup(key);
+        ASSERT_EQ(found != nullptr, bound);
         if (bound) {
           ASSERT_TRUE(m.ValueOf(key) == model.at(key));
+          ASSERT_EQ(found, &m.ValueOf(key));
         }
         break;
+      }
       default:
         if (rng() % 20 == 0) {
           KT_TDynamicMap<K, V, B, KT_CUnmanaged> copy(m);

@@ -85,6 +85,72 @@ TEST_F(RgyStandIn, CursorEndsByTheConfiguredRule) {
   }
 }
 
+// An open cursor goes on right after the last entry it handed out: entries
+// removed or added behind its back change only what is still ahead of it,
+// and entries of other kinds in between are passed over.
+TEST_F(RgyStandIn, AnOpenCursorGoesOnWhereItStopped) {
+  std::vector<uint64_t> regions;
+  for (int i = 0; i < 5; ++i) {
+    regions.push_back(
+        sim_test::add_rgy_entry(RGY_KIND_REGION, sim_test::region_fields("r" + std::to_string(i))));
+    sim_test::add_rgy_entry(RGY_KIND_VOB_TAG,
+                            sim_test::vob_tag_fields("/vobs/t" + std::to_string(i), "east",
+                                                     fresh_uuid()));
+  }
+  rgy_cursor_h_t_struct* cursor = nullptr;
+  auto next = [&cursor] {
+    rgy_entry_h_t_struct* entries[2] = {nullptr, nullptr};
+    int count = -1;
+    EXPECT_EQ(rgy_get_entry(RGY_KIND_REGION, 0, nullptr, &cursor, 2, entries, &count), 0);
+    std::string names;
+    for (int i = 0; i < count; ++i) {
+      names += name_of(entries[i]) + " ";
+      EXPECT_EQ(rgy_delete_entry(&entries[i]), 0);
+    }
+    return names + (cursor ? "o" : "c");
+  };
+  EXPECT_EQ(next(), "r0 r1 o");
+  ASSERT_TRUE(sim_test::remove_rgy_entry(regions[1]));  // the last one handed out
+  ASSERT_TRUE(sim_test::remove_rgy_entry(regions[3]));  // one still ahead
+  sim_test::add_rgy_entry(RGY_KIND_REGION, sim_test::region_fields("r5"));
+  EXPECT_EQ(next(), "r2 r4 o");
+  EXPECT_EQ(next(), "r5 o");
+  EXPECT_EQ(next(), "c");
+}
+
+// Lookups by uuid go through an index of the world's entries; every change
+// made behind the registry's back reaches it.
+TEST_F(RgyStandIn, UuidLookupsFollowEveryChange) {
+  const tbs_uuid_s a = fresh_uuid(), b = fresh_uuid();
+  auto found = [](const tbs_uuid_s& u) {
+    rgy_cursor_h_t_struct* cursor = nullptr;
+    rgy_entry_h_t_struct* entries[2] = {nullptr, nullptr};
+    int count = -1;
+    EXPECT_EQ(rgy_findbyuuid_entry(RGY_KIND_VOB_TAG, 0, nullptr, RGY_KEY_REPLICA_UUID, &u, &cursor,
+                                   2, entries, &count),
+              0);
+    std::string names;
+    for (int i = 0; i < count; ++i) {
+      names += name_of(entries[i]) + " ";
+      EXPECT_EQ(rgy_delete_entry(&entries[i]), 0);
+    }
+    if (cursor) EXPECT_EQ(rgy_close_cursor(&cursor), 0);
+    return names;
+  };
+  const uint64_t first = sim_test::add_rgy_entry(RGY_KIND_VOB_TAG, sim_test::vob_tag_fields("/vobs/a", "east", a));
+  EXPECT_EQ(found(a), "/vobs/a ");
+  sim_test::add_rgy_entry(RGY_KIND_VOB_TAG, sim_test::vob_tag_fields("/vobs/a2", "west", a));
+  EXPECT_EQ(found(a), "/vobs/a /vobs/a2 ");
+  ASSERT_TRUE(sim_test::set_rgy_field(first, RGY_KEY_REPLICA_UUID, sim_test::rgy_uuid(b)));
+  EXPECT_EQ(found(a), "/vobs/a2 ");
+  EXPECT_EQ(found(b), "/vobs/a ");
+  ASSERT_TRUE(sim_test::remove_rgy_field(first, RGY_KEY_REPLICA_UUID));
+  EXPECT_EQ(found(b), "");
+  ASSERT_TRUE(sim_test::remove_rgy_entry(first));
+  EXPECT_EQ(rgy_remove_by_string(RGY_KIND_VOB_TAG, 0, "west", RGY_KEY_NAME, "/vobs/a2"), 0);
+  EXPECT_EQ(found(a), "");
+}
+
 TEST_F(RgyStandIn, LookupsMatchKindRegionAndKey) {
   tbs_uuid_s a = fresh_uuid(), b = fresh_uuid();
   sim_test::add_rgy_entry(RGY_KIND_VOB_TAG, sim_test::vob_tag_fields("/vobs/a", "east", a));

@@ -28,6 +28,7 @@ class VELORPO_API RPO_TypeObjList : public RPO_ListBase<RPO_TypeObj> {
  private:
   template <class List>
   void append_all(const List& source) {
+    Preallocate(Length() + source.Length());
     for (unsigned i = 0; i < source.Length(); ++i) Append(source.ItemAt(i));
   }
 };

@@ -12,6 +12,7 @@
 #include "rpo_checkout_steps.h"
 #include "rpo_element_type.h"
 #include "rpo_event_info.h"
+#include "rpo_list_room.h"
 #include "rpo_listing_guard.h"
 #include "rpo_meta_type_vocabulary.h"
 #include "rpo_msg_tables.h"
@@ -106,6 +107,7 @@ void RPO_ElementRep::triggers(GCL_Status& st, RPO_TriggerTypeList& out, bool pla
   vob_vob_h_t_struct* handle = vob().handle();
   vob_cursor_h_t_struct* cursor = nullptr;
   RPO_ListingGuard guard(handle, &cursor);
+  RPO_ListRoom<RPO_TriggerTypeList> room(out);
   for (;;) {
     uint32_t dbids[kTriggerBatch];
     int count = 0;
@@ -122,6 +124,7 @@ void RPO_ElementRep::triggers(GCL_Status& st, RPO_TriggerTypeList& out, bool pla
     }
     for (int i = 0; i < count; ++i) {
       GCL_Status local;
+      room.ahead(1);
       out.Append(RPO_TriggerType(local, vob(), dbids[i]));
       if (!local.is_ok()) {
         guard.close();

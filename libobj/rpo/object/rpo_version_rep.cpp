@@ -8,6 +8,7 @@
 #include "rpo_element.h"
 #include "rpo_event_info.h"
 #include "rpo_label_type_list.h"
+#include "rpo_list_room.h"
 #include "rpo_listing_guard.h"
 #include "rpo_meta_type_vocabulary.h"
 #include "rpo_msg_tables.h"
@@ -147,6 +148,7 @@ void RPO_VersionRep::labels(GCL_Status& st, RPO_LabelTypeList& out, int count) c
   vob_cursor_h_t_struct* cursor = nullptr;
   RPO_ListingGuard guard(handle, &cursor);
   int appended = 0;
+  RPO_ListRoom<RPO_LabelTypeList> room(out);
   for (;;) {
     uint32_t dbids[kLabelBatch];
     int got = 0;
@@ -167,6 +169,7 @@ void RPO_VersionRep::labels(GCL_Status& st, RPO_LabelTypeList& out, int count) c
         return;
       }
       GCL_Status local;
+      room.ahead(1);
       out.Append(RPO_LabelType(local, vob(), dbids[i]));
       ++appended;
       if (!local.is_ok()) {

@@ -2,6 +2,7 @@
 #include "gcl_imsg_redirect.h"
 #include "rpo_attribute_list.h"
 #include "rpo_event_info.h"
+#include "rpo_list_room.h"
 #include "rpo_trigger_type.h"
 #include "rpo_vob_cursor_guard.h"
 #include "rpo_vob_object_rep.h"
@@ -33,6 +34,7 @@ void RPO_VobObjectRep::attributes(GCL_Status& st, RPO_AttributeList& out, int li
   uint32_t types[kAttributeBatch];
   vob_value_s values[kAttributeBatch];
   int added = 0;
+  RPO_ListRoom<RPO_AttributeList> room(out);
   for (;;) {
     int count = 0;
     int rc = vob_obj_next_attrs(h, dbid(), &cursor, batch, 1, types, values, &count);
@@ -60,6 +62,7 @@ void RPO_VobObjectRep::attributes(GCL_Status& st, RPO_AttributeList& out, int li
         return;
       }
       attribute.m_value = RPO_Value(values[i]);
+      room.ahead(1);
       out.Append(attribute);
       ++added;
     }

@@ -27,8 +27,8 @@ GCL_Status& find(RPO_RgyFactory& factory, const Cache& cache, GCL_Status& st, co
       if (fill.value() != BAD_ENTRY) return st;
     }
   }
-  if (cache.IsBound(key)) {
-    out = cache.ValueOf(key);
+  if (const auto* cached = cache.Lookup(key)) {
+    out = *cached;
     st.set_ok();
     return st;
   }
@@ -49,6 +49,7 @@ GCL_Status& list(RPO_RgyFactory& factory, const Cache& cache, GCL_Status& st, Li
     factory.build_cache(st);
     if (!st.is_ok() && st.value() != BAD_ENTRY) return st;
   }
+  out.Preallocate(cache.Extent());
   for (unsigned b = 0; b < cache.NumberOfBuckets(); ++b)
     for (unsigned i = 0; i < cache.Length(b); ++i) out.Append(cache.ValueAt(b, i));
   return st;

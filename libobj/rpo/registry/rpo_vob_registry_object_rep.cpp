@@ -6,6 +6,7 @@
 
 #include "gcl_imsg_redirect.h"
 #include "gcl_indent.h"
+#include "rpo_list_room.h"
 #include "rpo_null_instance.h"
 #include "rpo_rgy_cursor.h"
 #include "rpo_rgy_entry_info.h"
@@ -97,6 +98,7 @@ GCL_Status& RPO_VobRegistryObjectRep::tags(GCL_Status& st, RPO_VobRegistryTagLis
   out.Clear();
   tbs_uuid_s replica = uuid().value();
   RPO_RgyCursor cursor;  // closes a cursor left open on every way out
+  RPO_ListRoom<RPO_VobRegistryTagList> room(out);
   do {
     std::vector<rgy_entry_h_t_struct*> entries(TAG_CHUNK, nullptr);
     int count = 0;
@@ -112,10 +114,12 @@ GCL_Status& RPO_VobRegistryObjectRep::tags(GCL_Status& st, RPO_VobRegistryTagLis
       if (failed == 0) {
         GCL_Status local;
         RPO_VobRegistryTag tag(local, entries[i]);
-        if (local.is_ok())
+        if (local.is_ok()) {
+          room.ahead(1);
           out.Append(tag);
-        else
+        } else {
           st.reset(RPO_BAD_ENTRY);
+        }
       }
       int freed = rgy_delete_entry(&entries[i]);
       if (freed != 0 && failed == 0) failed = freed;

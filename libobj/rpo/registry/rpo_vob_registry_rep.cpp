@@ -91,9 +91,9 @@ std::ostream& RPO_VobRegistryRep::insert(std::ostream& os) const {
 RPO_VobRegistryRep* RPO_VobRegistryRep::get_rep(GCL_Status& st, const RPO_Host& host) {
   RPO_VobRegistryCache* bodies = cache();
   const GCL_String& name = host.name();
-  if (bodies->IsBound(name)) {
+  if (RPO_VobRegistryRep* const* cached = bodies->Lookup(name)) {
     st.set_ok();
-    return bodies->ValueOf(name);
+    return *cached;
   }
   RPO_VobRegistryRep* rep = new RPO_VobRegistryRep(st, host);
   if (!st.is_ok()) {
@@ -341,6 +341,7 @@ void RPO_VobRegistryRep::host_list(GCL_Status& st, RPO_HostList& out) const {
     } else {
       st.set_ok();
       GCL_Status local;
+      m_host_list->Preallocate(unsigned(count));
       for (int i = 0; i < count; ++i) {
         RPO_Host client(local, entries[i]);
         if (local.is_ok())

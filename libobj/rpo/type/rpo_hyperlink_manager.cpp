@@ -5,6 +5,7 @@
 #include "rpo_cursor_guard.h"
 #include "rpo_dbid_array.h"
 #include "rpo_event_info.h"
+#include "rpo_list_room.h"
 #include "rpo_msg_tables.h"
 #include "rpo_view_tag.h"
 #include "vob_attr.h"
@@ -81,6 +82,7 @@ void RPO_HyperlinkManager::hyperlinks(GCL_Status& st, RPO_HyperlinkCompositeList
                                       HyperlinkDirection direction) const {
   GCL_ImsgRedirect redirect(st);
   out.Clear();
+  RPO_ListRoom<RPO_HyperlinkCompositeList> room(out);
   const RPO_Vob v = vob();
   const uint32_t type_dbid = type.body() && !type.body()->is_null() ? type.dbid() : 0;
   for (int pass = 1; pass <= 2; ++pass) {
@@ -104,6 +106,7 @@ void RPO_HyperlinkManager::hyperlinks(GCL_Status& st, RPO_HyperlinkCompositeList
           vob_ob_cursor_close(v.handle(), &cursor);
           return;
         }
+        room.ahead(1);
         out.Append(composite);
       }
     }
@@ -180,6 +183,7 @@ void RPO_HyperlinkManager::hyperlink_types(GCL_Status& st, RPO_HyperlinkTypeList
                                            bool obsolete) const {
   GCL_ImsgRedirect redirect(st);
   out.Clear();
+  RPO_ListRoom<RPO_HyperlinkTypeList> room(out);
   const RPO_Vob v = vob();
   vob_cursor_h_t_struct* cursor = nullptr;
   RPO_CursorGuard guard(v.handle(), &cursor);
@@ -207,6 +211,7 @@ void RPO_HyperlinkManager::hyperlink_types(GCL_Status& st, RPO_HyperlinkTypeList
         }
         if (is_obsolete) continue;
       }
+      room.ahead(1);
       out.Append(type);
     }
   }

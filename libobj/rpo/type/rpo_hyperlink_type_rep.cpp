@@ -7,6 +7,7 @@
 #include "rpo_cursor_guard.h"
 #include "rpo_dbid_array.h"
 #include "rpo_event_info.h"
+#include "rpo_list_room.h"
 #include "rpo_null_instance.h"
 #include "vob_hlink.h"
 
@@ -62,6 +63,7 @@ void RPO_HyperlinkTypeRep::attribute_types(GCL_Status& st, RPO_AttributeTypeList
   RPO_CursorGuard guard(vob().handle(), &cursor);
   // Gathered first: a batch that fails leaves the caller's list as it was.
   RPO_AttributeTypeList found(32);
+  RPO_ListRoom<RPO_AttributeTypeList> room(found);
   do {
     uint32_t ids[8];
     int count = 0;
@@ -74,9 +76,13 @@ void RPO_HyperlinkTypeRep::attribute_types(GCL_Status& st, RPO_AttributeTypeList
     for (int i = 0; i < count; ++i) {
       GCL_Status item;
       RPO_AttributeType type(item, vob(), ids[i]);
-      if (item.is_ok()) found.Append(type);
+      if (item.is_ok()) {
+        room.ahead(1);
+        found.Append(type);
+      }
     }
   } while (cursor);
+  RPO_ListRoom<RPO_AttributeTypeList>(out).ahead(found.Length());
   for (unsigned i = 0; i < found.Length(); ++i) out.Append(found[i]);
   st.set_ok();
 }

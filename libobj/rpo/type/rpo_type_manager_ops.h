@@ -9,6 +9,7 @@
 #include "gcl_imsg_redirect.h"
 #include "imsg.h"
 #include "rpo_event_info.h"
+#include "rpo_list_room.h"
 #include "rpo_msg_tables.h"
 #include "rpo_obj_selector.h"
 #include "rpo_view_tag.h"
@@ -31,6 +32,7 @@ void list(GCL_Status& st, const RPO_Vob& vob, vob_mtype_t mtype, List& out, bool
   vob_cursor_h_t_struct* cursor = nullptr;
   RPO_VobCursorGuard guard(h, &cursor);
   uint32_t dbids[kBatch];
+  RPO_ListRoom<List> room(out);
   for (;;) {
     int count = 0;
     int rc = vob_ob_next_objs(h, mtype, &cursor, kBatch, dbids, &count);
@@ -45,7 +47,10 @@ void list(GCL_Status& st, const RPO_Vob& vob, vob_mtype_t mtype, List& out, bool
     }
     for (int i = 0; i < count; ++i) {
       Handle type(st, vob, dbids[i]);
-      if (st.is_ok() && (all || !type.is_obsolete(st))) out.Append(type);
+      if (st.is_ok() && (all || !type.is_obsolete(st))) {
+        room.ahead(1);
+        out.Append(type);
+      }
       if (!st.is_ok()) {
         vob_ob_cursor_close(h, &cursor);
         return;

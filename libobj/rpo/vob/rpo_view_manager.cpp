@@ -6,6 +6,7 @@
 #include "gcl_imsg_redirect.h"
 #include "imsg.h"
 #include "rgy.h"
+#include "rpo_list_room.h"
 #include "rpo_msg_tables.h"
 #include "rpo_rgy_cursor.h"
 #include "rpo_tag_lookup.h"
@@ -85,12 +86,15 @@ void RPO_ViewManager::view_tags(GCL_Status& st, RPO_ViewTagList& list) const {
   GCL_ImsgRedirect redirect(st);
   list.Clear();
   st.reset(0);
+  RPO_ListRoom<RPO_ViewTagList> room(list);
   while (!it.IsDone()) {
     const GCL_Status* item_status = it.CurrentItemStatus();
     if (!item_status->is_ok())
       st = *item_status;
-    else
+    else {
+      room.ahead(1);
       list.Append(*it.CurrentItem());
+    }
     it.Next();
   }
   if (!it.CursorStatus()->is_ok()) {

@@ -5,6 +5,7 @@
 #include "imsg.h"
 #include "rgy.h"
 #include "rpo_internal_error.h"
+#include "rpo_list_room.h"
 #include "rpo_tag_lookup.h"
 
 #define UNIT "rpo_vob_manager"
@@ -34,6 +35,7 @@ void RPO_VobManager::vob_tags(GCL_Status& st, RPO_VobTagList& list) {
   rgy_cursor_h_t_struct* cursor = nullptr;
   GCL_ImsgRedirect redirect(st);
   list.Clear();
+  RPO_ListRoom<RPO_VobTagList> room(list);
   do {
     rgy_entry_h_t_struct* entries[kChunk] = {};
     int count = 0;
@@ -52,8 +54,10 @@ void RPO_VobManager::vob_tags(GCL_Status& st, RPO_VobTagList& list) {
       RPO_VobTag tag(local, entries[i]);
       if (!local.is_ok())
         st.reset(1055);
-      else
+      else {
+        room.ahead(1);
         list.Append(tag);
+      }
       rc = rgy_delete_entry(&entries[i]);
       if (rc == 0) continue;
       st.reset(rc);

@@ -12,6 +12,7 @@
 #include "rpo_event.h"
 #include "rpo_event_info.h"
 #include "rpo_info_stg.h"
+#include "rpo_list_room.h"
 #include "rpo_lock.h"
 #include "rpo_uuid.h"
 #include "rpo_view_tag.h"
@@ -181,6 +182,7 @@ void RPO_VobRep::view_list(GCL_Status& st, RPO_ViewTagList& out) const {
   GCL_ImsgRedirect redirect(st);
   RPO_VobCursor cursor{RPO_Vob(this)};
   out.Clear();
+  RPO_ListRoom<RPO_ViewTagList> room(out);
   do {
     int count = 0;
     vob_view_id_t ids[kViewBatch];
@@ -197,8 +199,12 @@ void RPO_VobRep::view_list(GCL_Status& st, RPO_ViewTagList& out) const {
       }
       GCL_Status own;
       RPO_ViewTag tag(own, RPO_ObjectId(RPO_Uuid(uuid)));
-      if (own.is_ok()) out.Append(tag);
-      else st.set(1055);
+      if (own.is_ok()) {
+        room.ahead(1);
+        out.Append(tag);
+      } else {
+        st.set(1055);
+      }
     }
   } while (!cursor.is_null());
 }
