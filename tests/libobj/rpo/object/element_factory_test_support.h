@@ -186,18 +186,11 @@ class ElementFactoryTest : public RpoWorldTest {
     std::ofstream(path, std::ios::binary) << bytes;
   }
   // The factory's rows printed, as positions, in order.
-  static std::vector<int> rows() {
-    std::vector<int> out;
-    for (const auto& r : sim_test::printed())
-      if (r.table == &_rpo_element_factory_rpo_msg_table) out.push_back(r.position);
-    return out;
-  }
+  static std::vector<int> rows(size_t from = 0) { return rows_of(_rpo_element_factory_rpo_msg_table, from); }
   static bool printed(int position) { return printed_since(0, position); }
   static bool printed_since(size_t from, int position) {
-    const auto& all = sim_test::printed();
-    for (size_t i = from; i < all.size(); ++i)
-      if (all[i].table == &_rpo_element_factory_rpo_msg_table && all[i].position == position) return true;
-    return false;
+    std::vector<int> since = rows(from);
+    return std::find(since.begin(), since.end(), position) != since.end();
   }
   // Names in a directory, sorted.
   static std::vector<std::string> names(const std::string& dir) {
