@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gu.h"
+#include "gu_test.h"
 #include "imsg.h"
 #include "support/child_process.h"
 #include "support/imsg_capture.h"
@@ -22,16 +23,7 @@ gu_block_header *header(void *block) {
   return reinterpret_cast<gu_block_header *>(static_cast<char *>(block) - 8);
 }
 
-// The traced list is process-wide exported data; every test starts empty.
-class GuBlock : public ::testing::Test {
- protected:
-  void SetUp() override { clear(); }
-  void TearDown() override { clear(); }
-  static void clear() {
-    gu_num_traced_blocks = 0;
-    gu_traced_block = nullptr;
-  }
-};
+class GuBlock : public GuTest {};
 
 TEST_F(GuBlock, CountsFollowEveryReference) {
   void *b = gu_malloc(0);
@@ -96,7 +88,7 @@ TEST_F(GuBlock, TracedListKeepsOrderAndLimit) {
   EXPECT_EQ(gu_add_traced_block(blocks[16]), -1);
   EXPECT_EQ(gu_num_traced_blocks, 16);
 
-  clear();
+  reset_module();
   for (int i = 0; i < 3; ++i) gu_add_traced_block(blocks[i]);
   EXPECT_EQ(gu_delete_traced_block(blocks[0]), 2);
   EXPECT_EQ(gu_traced_blocks[0], blocks[1]);
@@ -166,7 +158,9 @@ void *fake_block(uint16_t magic, uint16_t count) {
   return g_fake + 16;
 }
 
-TEST(GuBlockFatal, InvalidHeadersPrintMessageZeroAndAbort) {
+class GuBlockFatal : public GuTest {};
+
+TEST_F(GuBlockFatal, InvalidHeadersPrintMessageZeroAndAbort) {
   struct Case {
     const char *name;
     void (*body)();
@@ -191,7 +185,7 @@ TEST(GuBlockFatal, InvalidHeadersPrintMessageZeroAndAbort) {
   }
 }
 
-TEST(GuBlockFatal, CountStopsAtSixtyFiveThousandFiveHundredThirtyFive) {
+TEST_F(GuBlockFatal, CountStopsAtSixtyFiveThousandFiveHundredThirtyFive) {
   static void *block;
   velo_test::ChildResult ok = run_captured([] {
     block = gu_malloc(1);
@@ -214,7 +208,7 @@ TEST(GuBlockFatal, CountStopsAtSixtyFiveThousandFiveHundredThirtyFive) {
   EXPECT_NE(r.err.find(row(6, 65535, address)), std::string::npos) << r.err;
 }
 
-TEST(GuBlockFatal, LastReferenceBelongsToFree) {
+TEST_F(GuBlockFatal, LastReferenceBelongsToFree) {
   velo_test::ChildResult r = run_captured([] {
     void *block = gu_malloc(1);
     printf("%lx\n", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(block)));
@@ -226,7 +220,7 @@ TEST(GuBlockFatal, LastReferenceBelongsToFree) {
   EXPECT_NE(r.err.find(row(5, address, "gu_delete_ref")), std::string::npos) << r.err;
 }
 
-TEST(GuBlockFatal, OutOfMemoryPrintsTheBannerThenExitsOrAborts) {
+TEST_F(GuBlockFatal, OutOfMemoryPrintsTheBannerThenExitsOrAborts) {
   const std::string banner =
       "\n\n**** tool:  Error:  Unable to allocate memory.\n****\tYou may wish to increase the "
       "swap space on this system.\n\n";

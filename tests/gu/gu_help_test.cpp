@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gu.h"
+#include "gu_test.h"
 #include "support/imsg_capture.h"
 #include "support/scoped_env.h"
 #include "support/tempdir.h"
@@ -34,17 +35,16 @@ std::string row13(int status) {
   return text;
 }
 
-class GuHelp : public ::testing::Test {
+class GuHelp : public GuTest {
  protected:
   void SetUp() override {
+    GuTest::SetUp();
     home_ = std::make_unique<velo_test::ScopedEnv>("VELO_HOME", tree_.path().c_str());
     override_ = std::make_unique<velo_test::ScopedEnv>("VELOHELPOVERRIDE", nullptr);
     mkdir(tree_.file("doc").c_str(), 0755);
     mkdir(tree_.file("common").c_str(), 0755);
     install_script(kRecorder);
-    gu_set_help_root(nullptr);
   }
-  void TearDown() override { gu_set_help_root(nullptr); }
 
   void install_script(const std::string &text) {
     std::string path = tree_.write("doc/help_hlsv.sh", text);

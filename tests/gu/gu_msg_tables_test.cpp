@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gu.h"
+#include "gu_test.h"
 
 namespace {
 
@@ -23,7 +24,9 @@ void expect_table(const MessageTableRecord &table, const std::vector<Row> &rows)
   }
 }
 
-TEST(GuMsgTables, TablesMatchTheirRowLists) {
+class GuMsgTables : public GuTest {};
+
+TEST_F(GuMsgTables, TablesMatchTheirRowLists) {
   expect_table(_gu_gu_msg_table, {
 #define GU_MSG_ROW(name, number, text) {number, text},
 #include "gu_gu_msg_table.def"
@@ -37,7 +40,7 @@ TEST(GuMsgTables, TablesMatchTheirRowLists) {
   EXPECT_EQ(std::string(_gu_msg_gu_msg_table.texts[0]).substr(0, 3), "/\\-");
 }
 
-TEST(GuMsgTables, VersionStampNamesTheLibrary) {
+TEST_F(GuMsgTables, VersionStampNamesTheLibrary) {
   char buf[256];
   libvelogu_sprintf_verid(buf);
   EXPECT_EQ(std::string(buf).rfind("libvelogu ", 0), 0u) << buf;

@@ -29,4 +29,21 @@ class Fixture : public ::testing::Test {
   std::map<std::string, long> live_at_start_;
 };
 
+// The base of a library's tests whose library keeps process-wide state of
+// its own: reset_module puts it back before the counts are taken and again
+// before they are compared, so what the state holds is never counted live.
+template <void (*Reset)()>
+class ModuleFixture : public Fixture {
+ protected:
+  void SetUp() override {
+    reset_module();
+    Fixture::SetUp();
+  }
+  void TearDown() override {
+    reset_module();
+    Fixture::TearDown();
+  }
+  static void reset_module() { Reset(); }
+};
+
 }  // namespace sim_test

@@ -37,9 +37,10 @@ std::string shape() {
   return s;
 }
 
-class GutlMnu : public ::testing::Test {
+class GutlMnu : public GutlTest {
  protected:
   void SetUp() override {
+    GutlTest::SetUp();
     mkdir(tree_.file("home").c_str(), 0755);
     mkdir(tree_.file("velo").c_str(), 0755);
   }

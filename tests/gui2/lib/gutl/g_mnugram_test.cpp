@@ -17,11 +17,8 @@
 
 namespace {
 
-class GutlMnuGram : public ::testing::Test {
+class GutlMnuGram : public GutlTest {
  protected:
-  void SetUp() override { gutl_test_mnu_reset(); }
-  void TearDown() override { gutl_test_mnu_reset(); }
-
   // The first item of the root menu of a one-line menu body.
   const gutl_menu_item *item_of(const std::string &line) {
     gutl_test_mnu_reset();
@@ -91,7 +88,9 @@ TEST_F(GutlMnuGram, SelectionRanges) {
   EXPECT_EQ(capture.text(), syntax_error(3));
 }
 
-TEST(GutlTypeRange, DirectCalls) {
+class GutlTypeRange : public GutlTest {};
+
+TEST_F(GutlTypeRange, DirectCalls) {
   struct Case {
     const char *text;
     int bad;
@@ -197,7 +196,9 @@ TEST_F(GutlMnuGram, FilesWithoutBlocksAreSyntaxErrors) {
   }
 }
 
-TEST(GutlMnuGramDebug, TraceNamesTheRulesByTheirNumbers) {
+class GutlMnuGramDebug : public GutlTest {};
+
+TEST_F(GutlMnuGramDebug, TraceNamesTheRulesByTheirNumbers) {
   auto r = velo_test::run_in_child([] {
     mnu_yydebug = 1;
     gutl_test_mnu_parse_text("RootMenu r\n{\n x @b _M %S & f.a %QUOTE%q%QUOTE%\n}\n"

@@ -71,7 +71,7 @@ struct Case {
   const char *tokens;
 };
 
-class GutlMnuLex : public ::testing::Test {
+class GutlMnuLex : public GutlTest {
  protected:
   velo_test::ImsgCapture capture;
 };
@@ -218,7 +218,9 @@ TEST_F(GutlMnuLex, BufferOperationsScanTheirOwnText) {
   gutl_lexer_cleanup();
 }
 
-TEST(GutlMnuLexDebug, TokensShownOnStandardError) {
+class GutlMnuLexDebug : public GutlTest {};
+
+TEST_F(GutlMnuLexDebug, TokensShownOnStandardError) {
   auto r = velo_test::run_in_child([] {
     mnu_lex_debug = 1;
     tokens("Menu x\n");

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "gutl.h"
+#include "gutl_test_support.h"
 #include "support/child_process.h"
 #include "support/tempdir.h"
 #include "sim_test.h"
@@ -37,7 +38,7 @@ bool contains(const std::string &text, const std::string &part) {
   return text.find(part) != std::string::npos;
 }
 
-class GutlPref : public ::testing::Test {
+class GutlPref : public GutlTest {
  protected:
   std::string file() const { return home_.file(".xtarsel"); }
   void write_file(const std::string &text) const { home_.write(".xtarsel", text); }
@@ -73,7 +74,9 @@ class GutlPref : public ::testing::Test {
   velo_test::TempDir home_;
 };
 
-TEST(GutlPrefValue, TextsTranslateAsTheFileReadsThem) {
+class GutlPrefValue : public GutlTest {};
+
+TEST_F(GutlPrefValue, TextsTranslateAsTheFileReadsThem) {
   struct Case {
     const char *text;
     bool valid;

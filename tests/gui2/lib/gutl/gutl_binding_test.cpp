@@ -2,13 +2,16 @@
 // the public headers serve C programs.
 #include <gtest/gtest.h>
 
+#include "gutl_test_support.h"
 #include "support/process.h"
 
 extern "C" int velo_gutl_c_probe(void);
 
 namespace {
 
-TEST(GutlBinding, LoadsOnlyAfterLibveloguIsGlobal) {
+class GutlBinding : public GutlTest {};
+
+TEST_F(GutlBinding, LoadsOnlyAfterLibveloguIsGlobal) {
   velo_test::RunResult alone = velo_test::run_program(
       VELO_GUTL_BINDING_HOST, {"alone", VELO_LIBVELOGU_PATH, VELO_LIBVELOGUTL_PATH});
   EXPECT_EQ(alone.status, 0) << alone.out << alone.err;
@@ -20,6 +23,6 @@ TEST(GutlBinding, LoadsOnlyAfterLibveloguIsGlobal) {
   EXPECT_EQ(both.status, 0) << both.out << both.err;
 }
 
-TEST(GutlBinding, PublicHeadersServeC) { EXPECT_EQ(velo_gutl_c_probe(), 1); }
+TEST_F(GutlBinding, PublicHeadersServeC) { EXPECT_EQ(velo_gutl_c_probe(), 1); }
 
 }  // namespace

@@ -63,10 +63,10 @@ int redirect(const char *, void *, int, const char *, const char *args, char **r
   return 0;
 }
 
-class GutlMacroExpand : public ::testing::Test {
+class GutlMacroExpand : public GutlTest {
  protected:
   void SetUp() override {
-    gutl_test_macro_reset();
+    GutlTest::SetUp();
     calls.clear();
     gutl_macro_reg_macro("%ECHO", 0, echo, nullptr, "echo text", 0);
     gutl_macro_reg_macro("%UP", 0, upper, nullptr, nullptr, 0);
@@ -79,7 +79,6 @@ class GutlMacroExpand : public ::testing::Test {
     gutl_macro_reg_macro_int("%EXT", 2, nullptr, "cmd", nullptr, nullptr, 0, 0);
     gutl_macro_reg_macro_int("%LOCAL", 3, nullptr, "cmd", nullptr, nullptr, 0, 0);
   }
-  void TearDown() override { gutl_test_macro_reset(); }
 
   // The expansion, or "rc=N" on failure; the capture holds the messages.
   std::string expand(const char *text, const char *context = "a b") {
@@ -200,7 +199,9 @@ TEST_F(GutlMacroExpand, RaiseUnwindsThroughEveryLevelAndLeaksNothing) {
   // LeakSanitizer checks the pending blocks of the two levels.
 }
 
-TEST(GutlMacroExpandDump, ExpandedStringShownAtTraceLevelTwo) {
+class GutlMacroExpandDump : public GutlTest {};
+
+TEST_F(GutlMacroExpandDump, ExpandedStringShownAtTraceLevelTwo) {
   auto r = velo_test::run_in_child(
       [] {
         char *out = nullptr;

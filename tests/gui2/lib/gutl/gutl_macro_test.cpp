@@ -40,7 +40,9 @@ struct SplitCase {
   std::vector<std::string> args;
 };
 
-TEST(GutlMacroArgs, SplitsQuotesEscapesAndBlanks) {
+class GutlMacroArgs : public GutlTest {};
+
+TEST_F(GutlMacroArgs, SplitsQuotesEscapesAndBlanks) {
   const SplitCase cases[] = {
       {"a, \"b, c\" ,d\\,e", {"a", "b, c", "d,e", kNone}},
       {"  x   y  ", {"x y", kNone}},
@@ -56,7 +58,7 @@ TEST(GutlMacroArgs, SplitsQuotesEscapesAndBlanks) {
   for (const SplitCase &c : cases) EXPECT_EQ(split(c.text, ','), c.args) << c.text;
 }
 
-TEST(GutlMacroArgs, LastArgVerbatimIsTheRestExactly) {
+TEST_F(GutlMacroArgs, LastArgVerbatimIsTheRestExactly) {
   gutl_macro_parse_handle *h = gutl_macro_parse_arg("one, \"two\\,\"  , th\\ree ", ',');
   char *first = gutl_macro_next_arg(h);
   EXPECT_STREQ(first, "one");
@@ -70,7 +72,7 @@ TEST(GutlMacroArgs, LastArgVerbatimIsTheRestExactly) {
   gutl_macro_parse_free_handle(nullptr);
 }
 
-TEST(GutlMacroArgs, Gb18030TrailBackslashEscapesNothing) {
+TEST_F(GutlMacroArgs, Gb18030TrailBackslashEscapesNothing) {
   const std::string &locpath = gutl_test::gb18030_locpath();
   if (locpath.empty()) GTEST_SKIP() << "localedef cannot build zh_CN.GB18030";
   auto r = velo_test::run_in_child(
@@ -93,10 +95,8 @@ int routine_b(const char *, void *, int, const char *, const char *, char **resu
   return 0;
 }
 
-class GutlMacroRegistry : public ::testing::Test {
+class GutlMacroRegistry : public GutlTest {
  protected:
-  void SetUp() override { gutl_test_macro_reset(); }
-  void TearDown() override { gutl_test_macro_reset(); }
   static std::vector<std::string> names() {
     std::vector<std::string> n;
     for (gutl_macro_desc *d = all_macro_descs; d; d = d->next) n.push_back(d->name);

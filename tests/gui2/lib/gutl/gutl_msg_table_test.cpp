@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gutl.h"
+#include "gutl_test_support.h"
 
 namespace {
 
@@ -14,7 +15,9 @@ struct Row {
   const char *text;
 };
 
-TEST(GutlMsgTable, TableMatchesItsRowList) {
+class GutlMsgTable : public GutlTest {};
+
+TEST_F(GutlMsgTable, TableMatchesItsRowList) {
   const std::vector<Row> rows = {
 #define GUTL_MSG_ROW(name, number, text) {number, text},
 #include "gutl_msg_table.def"
@@ -28,7 +31,7 @@ TEST(GutlMsgTable, TableMatchesItsRowList) {
   }
 }
 
-TEST(GutlMsgTable, VersionStampNamesTheLibrary) {
+TEST_F(GutlMsgTable, VersionStampNamesTheLibrary) {
   char buf[256];
   libvelogutl_sprintf_verid(buf);
   EXPECT_EQ(std::string(buf).rfind("libvelogutl ", 0), 0u) << buf;

@@ -1,5 +1,5 @@
-// Helpers shared by the macro and menu tests of libvelogutl: message rows as
-// the library prints them, and a GB18030 locale built for the tests.
+// The base fixture and helpers of libvelogutl's tests: message rows as the
+// library prints them, and a GB18030 locale built for the tests.
 #pragma once
 
 #include <stdarg.h>
@@ -11,6 +11,8 @@
 #include <string>
 
 #include "gutl.h"
+#include "gutl_test_hooks.h"
+#include "sim_test_fixture.h"
 
 namespace gutl_test {
 
@@ -58,3 +60,13 @@ inline const std::string &gb18030_locpath() {
 }
 
 }  // namespace gutl_test
+
+// GutlTest: the base of libvelogutl's tests: the stand-ins' reset, live
+// counts and misuse checks, with the library's process-wide macros and menus
+// freed around each test.
+inline void gutl_test_reset() {
+  gutl_test_macro_reset();
+  gutl_test_mnu_reset();
+}
+
+using GutlTest = sim_test::ModuleFixture<gutl_test_reset>;

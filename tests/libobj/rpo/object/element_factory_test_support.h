@@ -1,7 +1,7 @@
-// Element factory tests: a view whose directory lies in its own mkdtemp
-// tree, a VOB mounted in it with its root directory element, and a
-// recording factory that overrides every hook, answers from a script and
-// logs each call.
+// Element factory tests: a world of a view whose directory lies in the
+// test's temporary tree, a VOB (not opened) with its root directory element
+// mounted in it, and a recording factory that overrides every hook, answers
+// from a script and logs each call.
 #pragma once
 
 #include <sys/stat.h>
@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "libobj/rpo/object/object_test_support.h"
+#include "libobj/rpo/rpo_test.h"
 #include "rpo_element_factory.h"
 #include "rpo_msg_tables.h"
 #include "rpo_obj_selector.h"
@@ -144,7 +144,13 @@ struct Outcome {
   RPO_Vob vob;
 };
 
-class ElementFactoryTest : public RpoObjectTest {
+class ElementFactoryTest : public RpoWorldTest {
+ public:
+  ElementFactoryTest()
+      : RpoWorldTest(WorldOptions().in_region("site").view_root("views").view(kView).vob("/vobs/proj", false)
+                         .element("/vobs/proj", true)) {}
+
+ protected:
  protected:
   // One run of create (or create_and_master) at path in the test's view.
   void create(RPO_ElementFactory& factory, Outcome& out, const std::string& path, bool master = false,
@@ -157,16 +163,9 @@ class ElementFactoryTest : public RpoObjectTest {
   }
   static constexpr const char* kView = "fview";
   void SetUp() override {
-    RpoObjectTest::SetUp();
-    sim_test::set_default_region("site");
-    sim_test::set_view_root(dir_.path() + "/views");
-    sim_test::ViewSpec spec;
-    spec.tag = kView;
-    spec.region = "site";
-    view_uuid_ = sim_test::add_view(spec).uuid;
-    ids_ = sim_test::add_vob(sim_test::VobSpec{"/vobs/proj"});
-    root_elem_ = sim_test::add_element(ids_.replica, "/vobs/proj", true);
-    vob_root_ = dir_.path() + "/views/" + kView + "/vobs/proj";
+    RpoWorldTest::SetUp();
+    root_elem_ = element_;
+    vob_root_ = view_dir(kView) + "/vobs/proj";
     std::filesystem::create_directories(vob_root_);
     GCL_Status st;
     tag_ = RPO_ViewTag(st, GCL_String(kView));
@@ -174,7 +173,7 @@ class ElementFactoryTest : public RpoObjectTest {
   }
   void TearDown() override {
     tag_ = RPO_ViewTag();
-    RpoObjectTest::TearDown();
+    RpoWorldTest::TearDown();
   }
 
   // The root directory's version checked out in the view.
@@ -187,18 +186,11 @@ class ElementFactoryTest : public RpoObjectTest {
     std::ofstream(path, std::ios::binary) << bytes;
   }
   // The factory's rows printed, as positions, in order.
-  static std::vector<int> rows() {
-    std::vector<int> out;
-    for (const auto& r : sim_test::printed())
-      if (r.table == &_rpo_element_factory_rpo_msg_table) out.push_back(r.position);
-    return out;
-  }
+  static std::vector<int> rows(size_t from = 0) { return rows_of(_rpo_element_factory_rpo_msg_table, from); }
   static bool printed(int position) { return printed_since(0, position); }
   static bool printed_since(size_t from, int position) {
-    const auto& all = sim_test::printed();
-    for (size_t i = from; i < all.size(); ++i)
-      if (all[i].table == &_rpo_element_factory_rpo_msg_table && all[i].position == position) return true;
-    return false;
+    std::vector<int> since = rows(from);
+    return std::find(since.begin(), since.end(), position) != since.end();
   }
   // Names in a directory, sorted.
   static std::vector<std::string> names(const std::string& dir) {
@@ -209,9 +201,6 @@ class ElementFactoryTest : public RpoObjectTest {
     return out;
   }
 
-  velo_test::TempDir dir_;
-  tbs_uuid_s view_uuid_{};
-  sim_test::VobIds ids_{};
   uint32_t root_elem_ = 0;
   std::string vob_root_;
   RPO_ViewTag tag_;

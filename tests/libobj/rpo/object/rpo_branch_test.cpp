@@ -12,7 +12,7 @@ namespace {
 
 using namespace fs_test;
 
-class Branch : public ElementFixture {};
+class Branch : public RpoWorld<fs_test::element_world> {};
 
 TEST_F(Branch, ChecksWithAndWithoutAMessage) {
   GCL_Status st;
@@ -87,7 +87,7 @@ TEST_F(Branch, FileModesDoNothing) {
   EXPECT_EQ(sim_test::calls("vob_obj_protect_sid"), 0);
 }
 
-class DerivedObject : public ElementFixture {};
+class DerivedObject : public RpoWorld<fs_test::element_world> {};
 
 TEST_F(DerivedObject, LookupFallbackAndData) {
   uint32_t plain = sim_test::add_derived(ids_.replica, 9, "/vobs/a/out.o", true, 12);

@@ -45,7 +45,7 @@ TEST(CheckoutInfo, FieldsAreReadWithinTheirBounds) {
   EXPECT_EQ(zero.branch_dbid(), 1234u);
 }
 
-class Checkout : public ElementFixture {
+class Checkout : public RpoWorld<fs_test::element_world> {
  protected:
   // The version the view has checked out of /vobs/a/f.c, bound through its
   // path in the view.
@@ -105,7 +105,7 @@ TEST_F(Checkout, EndToEndCheckoutAndCheckin) {
   GCL_Status st;
   RPO_Element element(st, vob_, element_);
   RPO_Version selected;
-  RPO_Version::version_in_view(st, element, view(), selected, false);
+  RPO_Version::version_in_view(st, element, view_tag(), selected, false);
   EXPECT_EQ(selected.dbid(), mine.dbid());
   EXPECT_EQ(selected.body()->comment_event_type(), 3);
   EXPECT_TRUE(mine.is_checkedout(st));
@@ -196,7 +196,7 @@ TEST_F(Checkout, UncheckoutInvalidatesEvenAfterAFailure) {
 
   RPO_Element element(st, vob_, element_);
   RPO_Version selected;
-  RPO_Version::version_in_view(st, element, view(), selected, false);
+  RPO_Version::version_in_view(st, element, view_tag(), selected, false);
   EXPECT_EQ(selected.dbid(), version(2)) << "the view selects the base again";
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 using namespace fs_test;
 
-class Element : public ElementFixture {};
+class Element : public RpoWorld<fs_test::element_world> {};
 
 TEST_F(Element, AVersionIsRefusedAFailureOnEntrySkipsTheTest) {
   GCL_Status st;
@@ -74,12 +74,12 @@ TEST_F(Element, TypeAndLeafName) {
   ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
   EXPECT_EQ(str(type.name()), "file");
   GCL_String leaf;
-  element.name(st, view(), leaf);
+  element.name(st, view_tag(), leaf);
   EXPECT_TRUE(st.is_ok());
   EXPECT_EQ(str(leaf), "f.c");
 
   sim_test::fail("vob_obj_to_pname_flags");
-  element.name(st, view(), leaf);
+  element.name(st, view_tag(), leaf);
   EXPECT_EQ(st.value(), sim_test::kPlannedFailure);
   EXPECT_EQ(str(leaf), "f.c") << "untouched when the path fails";
   sim_test::fail("vob_obj_get_type");
@@ -109,10 +109,10 @@ TEST_F(Element, PrintOutNamesTypeKindAndPathInMainline) {
   EXPECT_NE(text.find("ERROR: Failed to get type .\n"), std::string::npos) << text;
 }
 
-class ElementTriggers : public ElementFixture {
+class ElementTriggers : public RpoWorld<fs_test::element_world> {
  protected:
   void SetUp() override {
-    ElementFixture::SetUp();
+    RpoWorldTest::SetUp();
     for (int i = 0; i < 20; ++i) {
       uint32_t t = sim_test::add_named_object(ids_.replica, 17, "trig" + std::to_string(i));
       triggers_.push_back(t);

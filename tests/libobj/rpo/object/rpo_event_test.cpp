@@ -10,16 +10,16 @@
 #include "rpo_event.h"
 #include "rpo_event_info.h"
 #include "rpo_event_list.h"
-#include "object_test_support.h"
+#include "libobj/rpo/rpo_test.h"
 #include "sim_test_objects.h"
 #include "sim_test_vobs.h"
 
 namespace {
 
-class RpoEvent : public RpoObjectTest {
+class RpoEvent : public RpoTest {
  protected:
   void SetUp() override {
-    RpoObjectTest::SetUp();
+    RpoTest::SetUp();
     vob_ = sim_test::add_vob(sim_test::VobSpec{}).replica;
     h_ = sim_test::vob_handle(vob_);
     obj_ = sim_test::add_named_object(vob_, 20, "REL1");

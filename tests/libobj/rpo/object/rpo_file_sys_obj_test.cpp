@@ -11,7 +11,7 @@ namespace {
 
 using namespace fs_test;
 
-class FileSysObj : public ElementFixture {};
+class FileSysObj : public RpoWorld<fs_test::element_world> {};
 
 TEST_F(FileSysObj, CheckedConstructorKeepsTheBodyAndGives1055) {
   uint32_t label = sim_test::add_named_object(ids_.replica, 20, "REL1");
@@ -49,18 +49,18 @@ TEST_F(FileSysObj, PathnameStripsTheExtensionExtendedKeepsIt) {
   GCL_Status st;
   RPO_FileSysObj ver(st, vob_, version(1), true);
   RPO_VobPathname path;
-  ver.pathname(st, view(), path);
+  ver.pathname(st, view_tag(), path);
   ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
   EXPECT_EQ(str(path.path()), in_view("/vobs/a/f.c"));
   EXPECT_EQ(sim_test::last_args("vob_obj_to_pname_flags").at(3), "768");
   GCL_String extended;
-  ver.extended_pathname(st, view(), extended);
+  ver.extended_pathname(st, view_tag(), extended);
   EXPECT_EQ(str(extended), in_view("/vobs/a/f.c%%/main/1"));
   EXPECT_EQ(sim_test::last_args("vob_obj_to_pname_flags").at(3), "770");
 
   sim_test::fail("vob_obj_to_pname_flags");
   extended = S("old");
-  ver.extended_pathname(st, view(), extended);
+  ver.extended_pathname(st, view_tag(), extended);
   EXPECT_EQ(st.value(), sim_test::kPlannedFailure);
   EXPECT_EQ(str(extended), "") << "emptied after a failed call";
 }

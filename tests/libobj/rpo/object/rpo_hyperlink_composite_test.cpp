@@ -7,7 +7,7 @@
 #include <sstream>
 #include <typeinfo>
 
-#include "hlink_test_support.h"
+#include "libobj/rpo/rpo_test.h"
 #include "rpo_file_sys_obj_rep.h"
 #include "rpo_hyperlink_arrow_list.h"
 #include "rpo_hyperlink_composite_list.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-class RpoHyperlinkComposite : public HlinkWorldTest {
+class RpoHyperlinkComposite : public RpoWorld<rpo_test::hlink_world> {
  protected:
   RPO_HyperlinkComposite composite(const RPO_Vob& vob, uint32_t handle) {
     GCL_Status st;

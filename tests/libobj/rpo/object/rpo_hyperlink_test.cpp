@@ -7,7 +7,7 @@
 #include <sstream>
 #include <typeinfo>
 
-#include "hlink_test_support.h"
+#include "libobj/rpo/rpo_test.h"
 #include "rpo_file_sys_obj_rep.h"
 #include "rpo_hyperlink.h"
 #include "rpo_hyperlink_list.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-class RpoHyperlink : public HlinkWorldTest {
+class RpoHyperlink : public RpoWorld<rpo_test::hlink_world> {
  protected:
   RPO_Hyperlink open(const RPO_Vob& vob, uint32_t dbid) {
     GCL_Status st;

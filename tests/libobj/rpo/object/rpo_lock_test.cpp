@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "object_test_support.h"
+#include "libobj/rpo/rpo_test.h"
 #include "rpo_lock.h"
 
 namespace {
 
-class RpoLock : public RpoObjectTest {};
+class RpoLock : public RpoTest {};
 
 std::vector<std::string> names(const RPO_Lock& l) {
   std::vector<std::string> out;

@@ -28,7 +28,7 @@ namespace {
 
 using namespace vob_test;
 
-class MinimalObjects : public OpenVobFixture {};
+class MinimalObjects : public RpoWorld<rpo_test::open_vob> {};
 
 typedef std::function<RPO_VobObject(GCL_Status&, const RPO_Vob&, unsigned)> Make;
 

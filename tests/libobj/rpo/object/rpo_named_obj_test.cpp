@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "object_test_support.h"
+#include "libobj/rpo/rpo_test.h"
 #include "rpo_msg_tables.h"
 #include "rpo_named_obj.h"
 #include "rpo_named_obj_list.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-class RpoNamedObj : public ObjectWorldTest {
+class RpoNamedObj : public RpoWorld<rpo_test::project_vob> {
  protected:
   // The general rows printed since the last reset, in order.
   std::vector<int> general_rows() {

@@ -11,14 +11,14 @@
 #include "rpo_branch_update.h"
 #include "rpo_element_update.h"
 #include "rpo_named_obj_update.h"
-#include "object_test_support.h"
+#include "libobj/rpo/rpo_test.h"
 #include "rpo_version_update.h"
 
 namespace {
 
 using T = RPO_Update::UpdateType;
 
-class RpoUpdateRecords : public RpoObjectTest {};
+class RpoUpdateRecords : public RpoTest {};
 
 TEST_F(RpoUpdateRecords, KindTableAndFreshRecordsUnchanged) {
   struct Row {

@@ -17,7 +17,7 @@ namespace {
 
 using namespace fs_test;
 
-class Version : public ElementFixture {};
+class Version : public RpoWorld<fs_test::element_world> {};
 
 TEST_F(Version, MetaTypeChecksAndSelectors) {
   GCL_Status st;
@@ -95,10 +95,10 @@ TEST_F(Version, NavigationAndIdString) {
   EXPECT_TRUE(branch.is_null()) << "a null handle after a failed call";
 }
 
-class VersionLabels : public ElementFixture {
+class VersionLabels : public RpoWorld<fs_test::element_world> {
  protected:
   void SetUp() override {
-    ElementFixture::SetUp();
+    RpoWorldTest::SetUp();
     for (int i = 0; i < 20; ++i) {
       uint32_t l = sim_test::add_named_object(ids_.replica, 20, "L" + std::to_string(i));
       labels_.push_back(l);
@@ -196,14 +196,14 @@ TEST_F(Version, CheckoutToViewFlagsAndTheCommentEvent) {
     GCL_Status st;
     RPO_Version ver(st, vob_, latest);
     EXPECT_EQ(ver.body()->comment_event_type(), 1);
-    ver.checkout_to_view(st, view(), S("co"), c.first, c.second);
+    ver.checkout_to_view(st, view_tag(), S("co"), c.first, c.second);
     EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
     auto args = sim_test::last_args("cmd_utl_checkout");
     EXPECT_EQ(args.at(9), c.flags);
     EXPECT_EQ(args.at(1), in_view(path));
     RPO_Element element(st, vob_, elem);
     RPO_Version selected;
-    RPO_Version::version_in_view(st, element, view(), selected, false);
+    RPO_Version::version_in_view(st, element, view_tag(), selected, false);
     EXPECT_TRUE(st.is_ok());
     EXPECT_EQ(selected.body()->comment_event_type(), 3);
   }
@@ -219,7 +219,7 @@ TEST_F(Version, CheckoutToViewFlagsAndTheCommentEvent) {
 
   long before = sim_test::calls("cmd_utl_checkout");
   sim_test::fail("vob_ver_get_elem");
-  ver.checkout_to_view(st, view(), S("co"), false, false);
+  ver.checkout_to_view(st, view_tag(), S("co"), false, false);
   EXPECT_EQ(st.value(), sim_test::kPlannedFailure);
   EXPECT_EQ(sim_test::calls("cmd_utl_checkout"), before);
 }
@@ -227,7 +227,7 @@ TEST_F(Version, CheckoutToViewFlagsAndTheCommentEvent) {
 TEST_F(Version, VersionInViewChecksItsArguments) {
   GCL_Status st;
   RPO_Version out;
-  RPO_Version::version_in_view(st, RPO_Element(), view(), out, false);
+  RPO_Version::version_in_view(st, RPO_Element(), view_tag(), out, false);
   EXPECT_EQ(st.value(), 1001);
   ASSERT_FALSE(sim_test::internal_errors().empty());
   EXPECT_EQ(sim_test::internal_errors().back().line, 119);
@@ -238,14 +238,14 @@ TEST_F(Version, VersionInViewChecksItsArguments) {
   sim_test::clear_internal_errors();
 
   sim_test::pin_version("v1", ids_.replica, element_, version(0));
-  RPO_Version::version_in_view(st, element, view(), out, true);
+  RPO_Version::version_in_view(st, element, view_tag(), out, true);
   EXPECT_TRUE(st.is_ok());
   EXPECT_EQ(out.dbid(), version(0));
   EXPECT_EQ(sim_test::last_args("vob_elem_get_view_version").at(3), "1");
 
   // A refusal of the library: its code, the output as it was.
   sim_test::fail("vob_elem_get_view_version", 1, 3458);
-  RPO_Version::version_in_view(st, element, view(), out, false);
+  RPO_Version::version_in_view(st, element, view_tag(), out, false);
   EXPECT_EQ(st.value(), 3458);
   EXPECT_EQ(out.dbid(), version(0));
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "object_test_support.h"
+#include "libobj/rpo/rpo_test.h"
 #include "pfm.h"
 #include "rpo_attribute_list.h"
 #include "rpo_trigger_type.h"
@@ -17,10 +17,10 @@
 
 namespace {
 
-class RpoVobObjectAttrs : public ObjectWorldTest {
+class RpoVobObjectAttrs : public RpoWorld<rpo_test::project_vob> {
  protected:
   void SetUp() override {
-    ObjectWorldTest::SetUp();
+    RpoWorldTest::SetUp();
     type_ = sim_test::add_type(replica(), 15, "N");
     sim_test::set_attype(replica(), type_, sim_test::AttypeFacts{1});
     obj_ = add_named(20, "REL1");

@@ -5,19 +5,19 @@
 
 #include <string>
 
-#include "object_test_support.h"
+#include "libobj/rpo/rpo_test.h"
 #include "rpo_vob_object_cache.h"
 #include "support/scoped_env.h"
 #include "sim_test_objects.h"
 
 namespace {
 
-class RpoVobObjectCache : public RpoObjectTest {
+class RpoVobObjectCache : public RpoTest {
  protected:
   void TearDown() override {
     libobj_cache = 0;
     EXPECT_FALSE(RPO_VobObjectCache::is_enabled()) << "a scope outlived its test";
-    RpoObjectTest::TearDown();
+    RpoTest::TearDown();
   }
 };
 

@@ -11,7 +11,7 @@
 
 #include "gcl_os_group.h"
 #include "gcl_os_user.h"
-#include "object_test_support.h"
+#include "libobj/rpo/rpo_test.h"
 #include "rpo_element_update.h"
 #include "rpo_event.h"
 #include "rpo_event_info.h"
@@ -25,7 +25,7 @@
 
 namespace {
 
-class RpoVobObject : public ObjectWorldTest {
+class RpoVobObject : public RpoWorld<rpo_test::project_vob> {
  protected:
   std::string dbid_sel(uint32_t dbid) { return "dbid:" + std::to_string(dbid) + "@vob:/vobs/proj"; }
   bool printed_general(int position) {
@@ -528,7 +528,7 @@ TEST_F(RpoVobObject, PrintOut) {
 
 namespace {
 
-class RpoVobObjectFaults : public ObjectWorldTest {};
+class RpoVobObjectFaults : public RpoWorld<rpo_test::project_vob> {};
 
 TEST_F(RpoVobObjectFaults, EventInfoFallsBackToTheVobLessCall) {
   sim_test::fail("vob_event_info_get_curr");

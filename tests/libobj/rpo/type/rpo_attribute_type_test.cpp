@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "libobj/rpo/object/object_test_support.h"
+#include "libobj/rpo/rpo_test.h"
 #include "rpo_attribute_list.h"
 #include "rpo_attribute_type.h"
 #include "rpo_attribute_type_list.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-class RpoAttributeType : public ObjectWorldTest {
+class RpoAttributeType : public RpoWorld<rpo_test::project_vob> {
  protected:
   uint32_t add_attype(const std::string& name, const sim_test::AttypeFacts& f,
                       int occurs = 1, int master_kind = 1) {

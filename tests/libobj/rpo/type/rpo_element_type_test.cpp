@@ -8,14 +8,14 @@
 #include "rpo_element_type.h"
 #include "rpo_element_type_list.h"
 #include "rpo_type_obj_list.h"
-#include "type_test_support.h"
+#include "libobj/rpo/rpo_test.h"
 
 namespace {
 
-class RpoElementType : public TypeWorldTest {
+class RpoElementType : public RpoWorld<rpo_test::project_vob> {
  protected:
   void SetUp() override {
-    TypeWorldTest::SetUp();
+    RpoWorldTest::SetUp();
     sim_test::TypeFacts root_facts;
     root_facts.manager = "text_mgr";
     root_facts.ptime = true;

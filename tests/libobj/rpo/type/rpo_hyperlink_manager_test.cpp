@@ -7,7 +7,7 @@
 #include <functional>
 #include <type_traits>
 
-#include "../object/hlink_test_support.h"
+#include "libobj/rpo/rpo_test.h"
 #include "pfm.h"
 #include "rpo_hyperlink_manager.h"
 #include "sim_test_attrs.h"
@@ -17,10 +17,10 @@
 
 namespace {
 
-class RpoHyperlinkManager : public HlinkWorldTest {
+class RpoHyperlinkManager : public RpoWorld<rpo_test::hlink_world> {
  protected:
   void SetUp() override {
-    HlinkWorldTest::SetUp();
+    RpoWorldTest::SetUp();
     GCL_Status st;
     manager_.emplace(st, vob());
     other_manager_.emplace(st, other_vob());
@@ -28,7 +28,7 @@ class RpoHyperlinkManager : public HlinkWorldTest {
   void TearDown() override {
     manager_.reset();
     other_manager_.reset();
-    HlinkWorldTest::TearDown();
+    RpoWorldTest::TearDown();
   }
   RPO_VobObject object(const RPO_Vob& vob, uint32_t dbid) {
     GCL_Status st;

@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "../object/hlink_test_support.h"
+#include "libobj/rpo/rpo_test.h"
 #include "rpo_attribute_type_list.h"
 #include "rpo_hyperlink_type.h"
 #include "rpo_hyperlink_type_list.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-class RpoHyperlinkType : public HlinkWorldTest {
+class RpoHyperlinkType : public RpoWorld<rpo_test::hlink_world> {
  protected:
   std::vector<uint32_t> add_attypes(int n) {
     std::vector<uint32_t> ids;

@@ -9,11 +9,11 @@
 #include "rpo_label_type.h"
 #include "rpo_lock.h"
 #include "rpo_type_obj.h"
-#include "type_test_support.h"
+#include "libobj/rpo/rpo_test.h"
 
 namespace {
 
-class RpoLabelBranchType : public TypeWorldTest {};
+class RpoLabelBranchType : public RpoWorld<rpo_test::project_vob> {};
 
 // occurs, globalness, 0, master kind, then the view context and the event.
 std::vector<std::string> label_args(int occurs, int glob, int kind) {

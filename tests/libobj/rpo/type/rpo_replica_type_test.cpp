@@ -10,11 +10,11 @@
 #include "rpo_replica_type.h"
 #include "rpo_label_type_update.h"
 #include "rpo_replica_type_list.h"
-#include "type_test_support.h"
+#include "libobj/rpo/rpo_test.h"
 
 namespace {
 
-class RpoReplicaType : public TypeWorldTest {
+class RpoReplicaType : public RpoWorld<rpo_test::project_vob> {
  protected:
   RPO_ReplicaType replica(uint32_t dbid) {
     GCL_Status st;

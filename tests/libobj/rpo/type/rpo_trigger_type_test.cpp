@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "libobj/rpo/object/object_test_support.h"
+#include "libobj/rpo/rpo_test.h"
 #include "rpo_trigger_type.h"
 #include "rpo_trigger_type_list.h"
 #include "rpo_type_obj_list.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-class RpoTriggerType : public ObjectWorldTest {
+class RpoTriggerType : public RpoWorld<rpo_test::project_vob> {
  protected:
   uint32_t add_trtype(const std::string& name, const sim_test::TrtypeFacts& f) {
     uint32_t d = sim_test::add_type(replica(), 17, name);

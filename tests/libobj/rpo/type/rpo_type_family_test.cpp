@@ -12,7 +12,7 @@
 #include "rpo_label_type.h"
 #include "rpo_replica_type.h"
 #include "rpo_trigger_type.h"
-#include "type_test_support.h"
+#include "libobj/rpo/rpo_test.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ struct Family<RPO_HyperlinkType> {
 };
 
 template <class T>
-class RpoTypeFamily : public TypeWorldTest {
+class RpoTypeFamily : public RpoWorld<rpo_test::project_vob> {
  protected:
   using Rep = typename std::remove_pointer<decltype(std::declval<T>().body())>::type;
   using Record = typename Rep::UpdateRecord;

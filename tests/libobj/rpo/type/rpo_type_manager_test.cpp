@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "libobj/rpo/object/object_test_support.h"
+#include "libobj/rpo/rpo_test.h"
 #include "pfm.h"
 #include "rpo_attribute_manager.h"
 #include "rpo_branch_manager.h"
@@ -26,7 +26,7 @@
 
 namespace {
 
-class RpoTypeManager : public ObjectWorldTest {
+class RpoTypeManager : public RpoWorld<rpo_test::project_vob> {
  protected:
   RPO_ObjSelector sel(const std::string& text) {
     GCL_Status st;

@@ -12,11 +12,11 @@
 #include "rpo_type_obj.h"
 #include "rpo_type_obj_list.h"
 #include "rpo_type_obj_update.h"
-#include "type_test_support.h"
+#include "libobj/rpo/rpo_test.h"
 
 namespace {
 
-class RpoTypeObj : public TypeWorldTest {};
+class RpoTypeObj : public RpoWorld<rpo_test::project_vob> {};
 
 TEST_F(RpoTypeObj, NameTables) {
   struct Row {

@@ -18,7 +18,7 @@ namespace {
 
 using namespace vob_view_test;
 
-class ViewManager : public Fixture {};
+class ViewManager : public RpoWorldTest {};
 
 std::vector<std::string> seed(int n, const char* region = kRegion) {
   std::vector<std::string> out;

@@ -10,7 +10,7 @@ namespace {
 
 using namespace vob_view_test;
 
-class ViewRoot : public Fixture {};
+class ViewRoot : public RpoWorldTest {};
 
 TEST_F(ViewRoot, TheConfiguredRoot) {
   GCL_Status st;

@@ -19,10 +19,10 @@ namespace {
 
 using namespace vob_view_test;
 
-class CurrentView : public Fixture {
+class CurrentView : public RpoWorldTest {
  protected:
   void SetUp() override {
-    Fixture::SetUp();
+    RpoWorldTest::SetUp();
     for (const char* tag : {"x", "y"}) {
       sim_test::ViewSpec spec;
       spec.tag = tag;

@@ -19,11 +19,11 @@ namespace {
 
 using namespace vob_view_test;
 
-class ViewTag : public Fixture {};
+class ViewTag : public RpoWorldTest {};
 
 RPO_ObjectId oid(const tbs_uuid_s& u) { return RPO_ObjectId(RPO_Uuid(u)); }
 
-sim_test::ViewIds add_view(const std::string& tag, const std::string& region = kRegion) {
+sim_test::ViewIds add_region_view(const std::string& tag, const std::string& region = kRegion) {
   sim_test::ViewSpec spec;
   spec.tag = tag;
   spec.region = region;
@@ -85,8 +85,8 @@ TEST_F(ViewTag, FailuresByNameLeaveANullBody) {
       {"absent", [] {}, 1002, &_rpo_rpo_msg_table, RPO_MSG_NO_VIEW_TAG_FOR_TAG, "\"v\"", 1},
       {"twice",
        [] {
-         add_view("v");
-         add_view("v");
+         add_region_view("v");
+         add_region_view("v");
        },
        1067, &_rpo_view_rpo_msg_table, RPO_VIEW_MSG_DUPLICATE_TAG_ENTRIES, "\"v\"", 1},
       {"object missing",
@@ -111,7 +111,7 @@ TEST_F(ViewTag, FailuresByNameLeaveANullBody) {
        str(RPO_Uuid(kTwin).str()), 2},
       {"default region failing",
        [] {
-         add_view("v");
+         add_region_view("v");
          sim_test::fail("rgy_get_default_region", 1, 3333);
        },
        3333, &_rpo_rpo_msg_table, RPO_MSG_NO_DEFAULT_REGION_INFO, "default region", 0},
@@ -139,7 +139,7 @@ TEST_F(ViewTag, FailuresByNameLeaveANullBody) {
 }
 
 TEST_F(ViewTag, ByUuid) {
-  sim_test::ViewIds one = add_view("one");
+  sim_test::ViewIds one = add_region_view("one");
   GCL_Status st;
   RPO_ViewTag t(st, oid(one.uuid));
   ASSERT_TRUE(st.is_ok());
@@ -160,7 +160,7 @@ TEST_F(ViewTag, ByUuid) {
 }
 
 TEST_F(ViewTag, ByUuidWithTwoTagsReadsTheFirstAndDropsTheWarning) {
-  sim_test::ViewIds first = add_view("first");
+  sim_test::ViewIds first = add_region_view("first");
   sim_test::add_rgy_entry(RGY_KIND_VIEW_TAG, sim_test::view_tag_fields("second", kRegion, first.uuid));
   GCL_Status st;
   st.add_message(GCL_String("earlier\n"));
@@ -193,7 +193,7 @@ TEST_F(ViewTag, ByUuidWithTheFirstTagUnreadableKeepsTheWarning) {
 }
 
 TEST_F(ViewTag, ByRegionAndFromAnEntry) {
-  add_view("v", "east");
+  add_region_view("v", "east");
   GCL_Status st;
   RPO_ViewTag in_east(st, GCL_String("v"), GCL_String("east"));
   EXPECT_TRUE(st.is_ok());
@@ -214,7 +214,7 @@ TEST_F(ViewTag, ByRegionAndFromAnEntry) {
 }
 
 TEST_F(ViewTag, FailedFreesAndClosesAreLoggedOnceEachStatusUnchanged) {
-  add_view("v");
+  add_region_view("v");
   sim_test::fail("rgy_delete_entry", 2, 3100);
   sim_test::fail("rgy_close_cursor", 1, 3101);
   GCL_Status st;
@@ -237,7 +237,7 @@ TEST_F(ViewTag, NullHandlesCompareEqual) {
 }
 
 TEST_F(ViewTag, SnapshotRootIsSharedByCopies) {
-  add_view("v");
+  add_region_view("v");
   GCL_Status st;
   RPO_ViewTag t(st, GCL_String("v"));
   RPO_ViewTag copy = t;
@@ -249,7 +249,7 @@ TEST_F(ViewTag, SnapshotRootIsSharedByCopies) {
 }
 
 TEST_F(ViewTag, SnapshotOnlyForAnswerOne) {
-  add_view("v");
+  add_region_view("v");
   GCL_Status st;
   RPO_ViewTag t(st, GCL_String("v"));
   for (int answer : {1, 0, 2}) {
@@ -263,7 +263,7 @@ TEST_F(ViewTag, SnapshotOnlyForAnswerOne) {
 }
 
 TEST_F(ViewTag, ActiveWhenTheViewDirectoryExists) {
-  add_view("v");
+  add_region_view("v");
   GCL_Status st;
   RPO_ViewTag t(st, GCL_String("v"));
   EXPECT_FALSE(t.is_active());
@@ -277,7 +277,7 @@ TEST_F(ViewTag, ActiveWhenTheViewDirectoryExists) {
 
 TEST_F(ViewTag, TagTooLongForTheRootBufferIsNotActive) {
   std::string name(1100, 'x');
-  add_view(name);
+  add_region_view(name);
   GCL_Status st;
   RPO_ViewTag t(st, GCL_String(name.c_str()));
   ASSERT_TRUE(st.is_ok());
@@ -298,7 +298,7 @@ TEST_F(ViewTag, FaultAtEveryRegistryCallLeavesNothingLive) {
         SCOPED_TRACE(std::string(function) + " #" + std::to_string(nth));
         sim_test::reset();
         sim_test::set_default_region(std::string(kRegion));
-        sim_test::ViewIds ids = add_view("v");
+        sim_test::ViewIds ids = add_region_view("v");
         sim_test::fail(function, nth, 3300);
         GCL_Status st;
         {

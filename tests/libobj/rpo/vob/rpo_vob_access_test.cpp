@@ -15,10 +15,10 @@ namespace {
 
 using namespace vob_test;
 
-class VobAccess : public OpenVobFixture {
+class VobAccess : public RpoWorld<rpo_test::open_vob> {
  protected:
   void SetUp() override {
-    OpenVobFixture::SetUp();
+    RpoWorldTest::SetUp();
     sim_test::set_accounts({{"alice", 1001, 2001, "Alice", "/home/alice"},
                             {"bob", 1002, 2002, "Bob", "/home/bob"}},
                            {{"staff", 2001}, {"dev", 2002}, {"ops", 2003}});

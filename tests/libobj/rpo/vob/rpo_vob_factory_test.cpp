@@ -35,10 +35,10 @@ std::string field(const sim_test::RgyEntry& e, int key) {
   return f->second.is_uuid ? uuid_str(f->second.uuid) : f->second.text;
 }
 
-class VobFactory : public vob_test::Fixture {
+class VobFactory : public RpoWorldTest {
  protected:
   void SetUp() override {
-    vob_test::Fixture::SetUp();
+    RpoWorldTest::SetUp();
     // A registry body of this test's own: the process keeps one per server.
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     sim_test::set_server_host("srv-" + std::string(info->name()));

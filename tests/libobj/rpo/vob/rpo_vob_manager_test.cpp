@@ -15,7 +15,7 @@ namespace {
 
 using namespace vob_view_test;
 
-class VobManager : public Fixture {};
+class VobManager : public RpoWorldTest {};
 
 std::vector<std::string> names(const RPO_VobTagList& list) {
   std::vector<std::string> out;

@@ -22,7 +22,7 @@ using namespace vob_test;
 
 GCL_String S(const std::string& s) { return GCL_String(s.c_str()); }
 
-class VobObjects : public OpenVobFixture {};
+class VobObjects : public RpoWorld<rpo_test::open_vob> {};
 
 TEST_F(VobObjects, ASymlinkOfAnotherMetaTypeIsRefused) {
   uint32_t element = sim_test::add_vob_object(ids_.replica, 5, "/vobs/a/elem");

@@ -17,7 +17,7 @@ namespace {
 
 using namespace vob_view_test;
 
-class VobTag : public Fixture {};
+class VobTag : public RpoWorldTest {};
 
 RPO_ObjectId oid(const tbs_uuid_s& u) { return RPO_ObjectId(RPO_Uuid(u)); }
 

@@ -21,7 +21,7 @@ namespace {
 
 using namespace vob_test;
 
-class Vob : public vob_test::Fixture {};
+class Vob : public RpoWorldTest {};
 
 // Standard error while it lives.
 class CerrCapture {

@@ -1,6 +1,5 @@
-// Helpers of the view and view-handle tests: the VOB and view fixture with
-// a private temporary-file base, left empty by every test, and views made
-// with their tags.
+// The view-server tests' fixture: the world with a private temporary-file
+// base, left empty by every test, and views looked up by their tags.
 #pragma once
 
 #include <sys/stat.h>
@@ -16,41 +15,21 @@ namespace view_server_test {
 
 using namespace vob_view_test;
 
-class Fixture : public vob_view_test::Fixture {
+// The specialist of the view-server tests: a private temporary-file base,
+// left empty by every test whatever its outcome.
+class Fixture : public RpoWorldTest {
  protected:
-  void SetUp() override {
-    vob_view_test::Fixture::SetUp();
+  void restart() override {
+    RpoWorldTest::restart();
     std::string base = tmp().path() + "/tmp";
-    ASSERT_EQ(mkdir(base.c_str(), 0700), 0);
+    mkdir(base.c_str(), 0700);
     sim_test::set_tmp_base(base);
   }
-  // A fresh stand-in state within one test, with this fixture's settings.
-  void restart() {
-    sim_test::reset();
-    sim_test::set_default_region(std::string(kRegion));
-    sim_test::set_view_root(view_root());
-    sim_test::set_tmp_base(tmp().path() + "/tmp");
-  }
   void TearDown() override {
-    // No temporary file is left behind, whatever the test's outcome.
     EXPECT_TRUE(sim_test::tmp_files().empty())
         << "left in the temporary directory: " << sim_test::tmp_files().front();
-    vob_view_test::Fixture::TearDown();
+    RpoWorldTest::TearDown();
   }
-
-  // A view of the default region; a snapshot view gets a root of its own.
-  void add_view(const std::string& tag, bool snapshot = false) {
-    sim_test::ViewSpec spec;
-    spec.tag = tag;
-    spec.region = kRegion;
-    spec.snapshot = snapshot;
-    if (snapshot) {
-      spec.snapshot_root = tmp().path() + "/ws_" + tag;
-      ASSERT_EQ(mkdir(spec.snapshot_root.c_str(), 0755), 0);
-    }
-    sim_test::add_view(spec);
-  }
-  std::string snapshot_root(const std::string& tag) const { return tmp().path() + "/ws_" + tag; }
 
   // The view of that tag, whose lookup must succeed.
   static RPO_View view(const std::string& tag) {

@@ -1,12 +1,8 @@
-// Helpers of the VOB and view tests: a fixture with a default region, a
-// private view-root directory and the working directory put back, and
+// Helpers of the VOB and view tests: the world's default region, and
 // questions about the rows printed and the internal errors logged.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <limits.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -15,42 +11,10 @@
 #include "msgtable.h"
 #include "rpo_msg_tables.h"
 #include "sim_test_registry.h"
-#include "sim_test_views.h"
-#include "support/tempdir.h"
 
 namespace vob_view_test {
 
-constexpr const char* kRegion = "home";
-
-class Fixture : public RpoTest {
- protected:
-  void SetUp() override {
-    RpoTest::SetUp();
-    char cwd[PATH_MAX];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    saved_cwd_ = cwd;
-    sim_test::set_default_region(std::string(kRegion));
-    view_root_ = tmp_.path() + "/view";
-    ASSERT_EQ(mkdir(view_root_.c_str(), 0755), 0);
-    sim_test::set_view_root(view_root_);
-  }
-  void TearDown() override {
-    EXPECT_EQ(chdir(saved_cwd_.c_str()), 0);
-    // Every entry and cursor the library received was given back.
-    EXPECT_EQ(sim_test::live("rgy.entries"), 0);
-    EXPECT_EQ(sim_test::live("rgy.cursors"), 0);
-    RpoTest::TearDown();
-  }
-
-  const std::string& view_root() const { return view_root_; }
-  std::string view_dir(const std::string& tag) const { return view_root_ + "/" + tag; }
-  const velo_test::TempDir& tmp() const { return tmp_; }
-
- private:
-  velo_test::TempDir tmp_;
-  std::string view_root_;
-  std::string saved_cwd_;
-};
+constexpr const char* kRegion = "home";  // RpoWorldTest's default
 
 // Rows of (table, position) printed since the reset.
 inline int printed(const MessageTableRecord& table, int position) {
