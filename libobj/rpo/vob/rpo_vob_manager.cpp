@@ -5,6 +5,7 @@
 #include "imsg.h"
 #include "rgy.h"
 #include "rpo_internal_error.h"
+#include "rpo_status_codes.h"
 #include "rpo_tag_lookup.h"
 
 #define UNIT "rpo_vob_manager"
@@ -51,7 +52,7 @@ void RPO_VobManager::vob_tags(GCL_Status& st, RPO_VobTagList& list) {
       GCL_Status local;
       RPO_VobTag tag(local, entries[i]);
       if (!local.is_ok())
-        st.reset(1055);
+        st.reset(RPO_E_BAD_OBJECT);
       else
         list.Append(tag);
       rc = rgy_delete_entry(&entries[i]);
