@@ -10,6 +10,7 @@
 #include "rpo_msg_tables.h"
 #include "rpo_named_obj_update.h"
 #include "rpo_null_instance.h"
+#include "rpo_status_codes.h"
 #include "strutl.h"
 #include "vob_obj.h"
 
@@ -41,7 +42,7 @@ RPO_NamedObjRep::RPO_NamedObjRep(GCL_Status& st, const RPO_Vob& vob, const unsig
   RPO_MetaType mtype;
   metatype(st, mtype);
   if (!st.is_ok()) return;
-  st.set(is_named_metatype(mtype.mtype()) ? 0 : 1055);
+  st.set(is_named_metatype(mtype.mtype()) ? 0 : RPO_E_BAD_OBJECT);
 }
 
 RPO_NamedObjRep::RPO_NamedObjRep(GCL_Status& st, const RPO_Vob& vob, const RPO_MetaType& mtype,
@@ -76,7 +77,7 @@ void RPO_NamedObjRep::construct(GCL_Status& st, const RPO_ObjSelector& selector,
   const RPO_MetaType wanted = expected.metatype();
   if (selector.kind().kind() != expected.kind()) {
     init(st, selector);
-    if (st.value() == 1072)
+    if (st.value() == RPO_E_WRONG_KIND)
       imsg_print(IMSG_ERROR, &_rpo_rpo_msg_table, RPO_MSG_NOTHING_SELECTED,
                  expected.string().c_str(), selector.string().c_str());
     if (!st.is_ok()) return;
@@ -84,7 +85,7 @@ void RPO_NamedObjRep::construct(GCL_Status& st, const RPO_ObjSelector& selector,
     metatype(st, found);
     if (!st.is_ok()) return;
     if (found != wanted) {
-      st.set(1055);
+      st.set(RPO_E_BAD_OBJECT);
       imsg_print(IMSG_ERROR, &_rpo_rpo_msg_table, RPO_MSG_SELECTOR_MTYPE_MISMATCH,
                  selector.string().c_str(), found.string().c_str(), wanted.string().c_str());
     }
