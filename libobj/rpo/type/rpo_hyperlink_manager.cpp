@@ -6,6 +6,7 @@
 #include "rpo_dbid_array.h"
 #include "rpo_event_info.h"
 #include "rpo_msg_tables.h"
+#include "rpo_status_codes.h"
 #include "rpo_view_tag.h"
 #include "vob_attr.h"
 #include "vob_hlink.h"
@@ -148,7 +149,7 @@ void RPO_HyperlinkManager::create_hyperlink_type(
   RPO_EventInfo event(comment);
   const vob_mtype_t mtype = selector.kind().metatype().mtype();
   if (mtype != 16 && mtype != 0) {
-    st.set(1072);
+    st.set(RPO_E_WRONG_KIND);
     imsg_print(IMSG_ERROR, &_rpo_rpo_msg_table, RPO_MSG_BAD_SELECTOR_TYPE,
                selector.string().c_str());
     return;
