@@ -7,6 +7,7 @@
 #include "gcl_imsg_redirect.h"
 #include "gcl_indent.h"
 #include "rpo_event_info.h"
+#include "rpo_meta_type_vocabulary.h"
 #include "rpo_msg_tables.h"
 #include "rpo_named_obj_update.h"
 #include "rpo_null_instance.h"
@@ -25,9 +26,7 @@ RPO_NamedObjRep* RPO_NamedObjRep::m_null_instance = nullptr;
 
 RPO_NamedObjRep* RPO_NamedObjRep::null_instance() { return rpo_null_instance(m_null_instance); }
 
-bool RPO_NamedObjRep::is_named_metatype(vob_mtype_t m) {
-  return (m >= 12 && m <= 18) || m == 20 || m == 24 || (m >= 27 && m <= 44);
-}
+bool RPO_NamedObjRep::is_named_metatype(vob_mtype_t m) { return rpo_mtype::accepts_named(m); }
 
 RPO_NamedObjRep::RPO_NamedObjRep() {}
 

@@ -265,7 +265,7 @@ TEST(RpoMetaTypeVocabulary, PredicatesFollowTheTable) {
     }
   }
   EXPECT_EQ(covered, 45);  // every number from 0 to 44 has its row
-  static_assert(rpo_mtype::accepts_version(rpo_mtype::DIRECTORY_VERSION), "usable at compile time");
+  static_assert(rpo_mtype::accepts_version(VOB_MTYPE_DIRECTORY_VERSION), "usable at compile time");
 }
 
 }  // namespace
