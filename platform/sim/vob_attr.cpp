@@ -99,7 +99,7 @@ int vob_attype_get_info(vob_vob_h_t_struct* h, uint32_t dbid, stg_area_t area,
   sim_probe::record("vob_attype_get_info", {hv(h), arg(dbid), arg(area)});
   FAULT("vob_attype_get_info");
   VOB_OR_FAIL("vob_attype_get_info", h);
-  OBJECT_OR_FAIL("vob_attype_get_info", dbid, 15);
+  OBJECT_OR_FAIL("vob_attype_get_info", dbid, VOB_MTYPE_ATTRIBUTE_TYPE);
   if (!info) return bad_argument("vob_attype_get_info");
   return sim::fill_vinfo(sim::attrs().attype(*v, dbid), area, info);
 }
@@ -166,7 +166,7 @@ int vob_attype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t occur
                                             arg(kind), arg(view_tag), comment_of(event)});
   FAULT("vob_attype_redefine");
   VOB_OR_FAIL("vob_attype_redefine", h);
-  OBJECT_OR_FAIL("vob_attype_redefine", dbid, 15);
+  OBJECT_OR_FAIL("vob_attype_redefine", dbid, VOB_MTYPE_ATTRIBUTE_TYPE);
   if (!info) return bad_argument("vob_attype_redefine");
   sim::SimTypeFacts& f = sim::types().facts(*v, dbid);
   f.occurs = occurs;
@@ -184,7 +184,7 @@ int vob_trtype_get_info(vob_vob_h_t_struct* h, uint32_t dbid, stg_area_t area,
   sim_probe::record("vob_trtype_get_info", {hv(h), arg(dbid), arg(area)});
   FAULT("vob_trtype_get_info");
   VOB_OR_FAIL("vob_trtype_get_info", h);
-  OBJECT_OR_FAIL("vob_trtype_get_info", dbid, 17);
+  OBJECT_OR_FAIL("vob_trtype_get_info", dbid, VOB_MTYPE_TRIGGER_TYPE);
   if (!info) return bad_argument("vob_trtype_get_info");
   return sim::fill_trinfo(sim::attrs().trtype(*v, dbid), area, info);
 }
@@ -220,7 +220,7 @@ int vob_trtype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, const vob_trtype_i
                     {hv(h), arg(dbid), arg_trinfo(info), arg(view_tag), comment_of(event)});
   FAULT("vob_trtype_redefine");
   VOB_OR_FAIL("vob_trtype_redefine", h);
-  OBJECT_OR_FAIL("vob_trtype_redefine", dbid, 17);
+  OBJECT_OR_FAIL("vob_trtype_redefine", dbid, VOB_MTYPE_TRIGGER_TYPE);
   if (!info || info->action_count < 0 || info->user_count < 0 || info->restriction_count < 0)
     return bad_argument("vob_trtype_redefine");
   sim::attrs().trtype(*v, dbid) = sim::trtype_of(*info);
@@ -269,7 +269,7 @@ int vob_obj_add_attr(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t attype, cons
   FAULT("vob_obj_add_attr");
   VOB_OR_FAIL("vob_obj_add_attr", h);
   OBJECT_OR_FAIL("vob_obj_add_attr", dbid, 0);
-  OBJECT_OR_FAIL("vob_obj_add_attr", attype, 15);
+  OBJECT_OR_FAIL("vob_obj_add_attr", attype, VOB_MTYPE_ATTRIBUTE_TYPE);
   (void)out;
   if (!value) return bad_argument("vob_obj_add_attr");
   const sim::SimAttype& def = sim::attrs().attype(*v, attype);
@@ -320,7 +320,7 @@ int vob_obj_add_trigger(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t trtype, i
   FAULT("vob_obj_add_trigger");
   VOB_OR_FAIL("vob_obj_add_trigger", h);
   OBJECT_OR_FAIL("vob_obj_add_trigger", dbid, 0);
-  OBJECT_OR_FAIL("vob_obj_add_trigger", trtype, 17);
+  OBJECT_OR_FAIL("vob_obj_add_trigger", trtype, VOB_MTYPE_TRIGGER_TYPE);
   sim::attrs().triggers(*v, dbid).push_back({trtype, plain != 0, extra});
   sim::objects().add_event(*v, dbid, 2, event);
   return 0;
@@ -399,9 +399,11 @@ int remove(const char* call, vob_vob_h_t_struct* h, uint32_t dbid, vob_mtype_t m
   VOB_OR_FAIL(call, h);
   OBJECT_OR_FAIL(call, dbid, mtype);
   if (sim::objects().extra(*v, dbid).predefined ||
-      (mtype == 13 && (sim::find_type(*v, 13, "file") == dbid ||
-                       sim::find_type(*v, 13, "directory") == dbid)) ||
-      (mtype == 14 && sim::find_type(*v, 14, "main") == dbid)) {
+      (mtype == VOB_MTYPE_ELEMENT_TYPE &&
+       (sim::find_type(*v, VOB_MTYPE_ELEMENT_TYPE, "file") == dbid ||
+        sim::find_type(*v, VOB_MTYPE_ELEMENT_TYPE, "directory") == dbid)) ||
+      (mtype == VOB_MTYPE_BRANCH_TYPE &&
+       sim::find_type(*v, VOB_MTYPE_BRANCH_TYPE, "main") == dbid)) {
     imsg_print(IMSG_ERROR, "VOB: %s: type %u is predefined.\n", -1, call, dbid);
     return VOB_E_PREDEFINED;
   }
@@ -431,7 +433,8 @@ int vob_lbtype_create(vob_vob_h_t_struct* h, const char* name, vob_occurs_t occu
                                           arg(kind), arg(view_tag), comment_of(event)});
   FAULT("vob_lbtype_create");
   sim::SimVob* v = nullptr;
-  if (int rc = create("vob_lbtype_create", h, 20, name, event, dbid, &v)) return rc;
+  if (int rc = create("vob_lbtype_create", h, VOB_MTYPE_LABEL_TYPE, name, event, dbid, &v))
+    return rc;
   sim::SimTypeFacts& f = sim::types().facts(*v, *dbid);
   f.occurs = occurs;
   f.globalness = glob;
@@ -446,7 +449,8 @@ int vob_brtype_create(vob_vob_h_t_struct* h, const char* name, vob_occurs_t occu
                                           arg(view_tag), comment_of(event)});
   FAULT("vob_brtype_create");
   sim::SimVob* v = nullptr;
-  if (int rc = create("vob_brtype_create", h, 14, name, event, dbid, &v)) return rc;
+  if (int rc = create("vob_brtype_create", h, VOB_MTYPE_BRANCH_TYPE, name, event, dbid, &v))
+    return rc;
   sim::SimTypeFacts& f = sim::types().facts(*v, *dbid);
   f.occurs = occurs;
   f.globalness = glob;
@@ -461,7 +465,8 @@ int vob_eltype_create(vob_vob_h_t_struct* h, const char* name, const char* mgr, 
                      arg(ptime), arg(merge), arg(view_tag), comment_of(event)});
   FAULT("vob_eltype_create");
   sim::SimVob* v = nullptr;
-  if (int rc = create("vob_eltype_create", h, 13, name, event, dbid, &v)) return rc;
+  if (int rc = create("vob_eltype_create", h, VOB_MTYPE_ELEMENT_TYPE, name, event, dbid, &v))
+    return rc;
   sim::SimTypeFacts& f = sim::types().facts(*v, *dbid);
   f.manager = mgr ? mgr : "";
   f.supertype = super;
@@ -480,7 +485,8 @@ int vob_attype_create(vob_vob_h_t_struct* h, const char* name, vob_occurs_t occu
   FAULT("vob_attype_create");
   if (!info) return bad_argument("vob_attype_create");
   sim::SimVob* v = nullptr;
-  if (int rc = create("vob_attype_create", h, 15, name, event, dbid, &v)) return rc;
+  if (int rc = create("vob_attype_create", h, VOB_MTYPE_ATTRIBUTE_TYPE, name, event, dbid, &v))
+    return rc;
   sim::SimTypeFacts& f = sim::types().facts(*v, *dbid);
   f.occurs = occurs;
   f.globalness = glob;
@@ -496,7 +502,8 @@ int vob_trtype_create(vob_vob_h_t_struct* h, const char* name, const vob_trtype_
   FAULT("vob_trtype_create");
   if (!info) return bad_argument("vob_trtype_create");
   sim::SimVob* v = nullptr;
-  if (int rc = create("vob_trtype_create", h, 17, name, event, dbid, &v)) return rc;
+  if (int rc = create("vob_trtype_create", h, VOB_MTYPE_TRIGGER_TYPE, name, event, dbid, &v))
+    return rc;
   sim::attrs().trtype(*v, *dbid) = sim::trtype_of(*info);
   return 0;
 }
@@ -510,7 +517,8 @@ int vob_rptype_create(vob_vob_h_t_struct* h, const char* name, uint32_t a,
   if (!info || info->filter_count < 0 || (info->filter_count > 0 && !info->filters))
     return bad_argument("vob_rptype_create");
   sim::SimVob* v = nullptr;
-  if (int rc = create("vob_rptype_create", h, 18, name, event, dbid, &v)) return rc;
+  if (int rc = create("vob_rptype_create", h, VOB_MTYPE_REPLICA_TYPE, name, event, dbid, &v))
+    return rc;
   sim::SimTypeFacts& f = sim::types().facts(*v, *dbid);
   f.gateway = info->gateway_dbid;
   for (int32_t i = 0; i < info->filter_count; ++i)
@@ -526,11 +534,11 @@ int vob_rptype_create(vob_vob_h_t_struct* h, const char* name, uint32_t a,
     return remove(#fn, h, dbid, mtype, force);                                             \
   }
 
-DELETE_CALL(vob_lbtype_delete, 20)
-DELETE_CALL(vob_brtype_delete, 14)
-DELETE_CALL(vob_eltype_delete, 13)
-DELETE_CALL(vob_attype_delete, 15)
-DELETE_CALL(vob_rptype_delete, 18)
+DELETE_CALL(vob_lbtype_delete, VOB_MTYPE_LABEL_TYPE)
+DELETE_CALL(vob_brtype_delete, VOB_MTYPE_BRANCH_TYPE)
+DELETE_CALL(vob_eltype_delete, VOB_MTYPE_ELEMENT_TYPE)
+DELETE_CALL(vob_attype_delete, VOB_MTYPE_ATTRIBUTE_TYPE)
+DELETE_CALL(vob_rptype_delete, VOB_MTYPE_REPLICA_TYPE)
 
 int vob_trtype_delete(vob_vob_h_t_struct* h, uint32_t dbid, int force, int f2,
                       const char* view_tag, int f3, const vob_event_info_s* event) {

@@ -54,7 +54,8 @@ int resolve(const char* call, const char* spec, vob_vob_h_t_struct** h, uint32_t
   uint32_t found = f.dbid;
   if (f.vob && found && view_version) {
     const sim::SimVobObject* o = sim::vobs().object(*f.vob, found, call);
-    if (o && (o->mtype == 2 || o->mtype == 5)) found = sim::elems().selected(*f.vob, found, f.view_tag);
+    if (o && (o->mtype == VOB_MTYPE_DIRECTORY_ELEMENT || o->mtype == VOB_MTYPE_FILE_ELEMENT))
+      found = sim::elems().selected(*f.vob, found, f.view_tag);
   }
   const sim::SimVobObject* o = f.vob && found ? sim::vobs().object(*f.vob, found, call) : nullptr;
   bool fits = false;
@@ -129,6 +130,11 @@ int materialise(const char* path, const char* source, bool directory) {
 
 }  // namespace
 
+// The meta-types of elements, and of versions, as the calls take them.
+#define ELEMENT_MTYPES VOB_MTYPE_DIRECTORY_ELEMENT, VOB_MTYPE_FILE_ELEMENT
+#define VERSION_MTYPES \
+  VOB_MTYPE_VERSION, VOB_MTYPE_DERIVED_OBJECT_VERSION, VOB_MTYPE_DIRECTORY_VERSION
+
 #define TYPED(name, dbid, ...)                                           \
   int rc_ = 0;                                                           \
   sim::SimVobObject* o = typed(*v, (dbid), (name), {__VA_ARGS__}, &rc_); \
@@ -141,28 +147,28 @@ extern "C" {
 int vob_resolve_elem(const char* spec, int flags, vob_vob_h_t_struct** h, uint32_t* dbid) {
   sim_probe::record("vob_resolve_elem", {arg(spec), arg(flags)});
   FAULT("vob_resolve_elem");
-  return resolve("vob_resolve_elem", spec, h, dbid, {2, 5}, false);
+  return resolve("vob_resolve_elem", spec, h, dbid, {ELEMENT_MTYPES}, false);
 }
 
 int vob_resolve_ver(const char* spec, int flags, vob_vob_h_t_struct** h, uint32_t* dbid) {
   sim_probe::record("vob_resolve_ver", {arg(spec), arg(flags)});
   FAULT("vob_resolve_ver");
-  return resolve("vob_resolve_ver", spec, h, dbid, {3, 6, 8}, true);
+  return resolve("vob_resolve_ver", spec, h, dbid, {VERSION_MTYPES}, true);
 }
 
 int vob_resolve_do(const char* spec, int a, int b, vob_vob_h_t_struct** h, uint32_t* dbid) {
   sim_probe::record("vob_resolve_do", {arg(spec), arg(a), arg(b)});
   FAULT("vob_resolve_do");
-  return resolve("vob_resolve_do", spec, h, dbid, {9}, false);
+  return resolve("vob_resolve_do", spec, h, dbid, {VOB_MTYPE_DERIVED_OBJECT}, false);
 }
 
 int vob_obj_get_type(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t* type) {
   sim_probe::record("vob_obj_get_type", {hv(h), arg(dbid)});
   FAULT("vob_obj_get_type");
   VOB_OR_FAIL("vob_obj_get_type", h);
-  TYPED("vob_obj_get_type", dbid, 2, 5, 11);
+  TYPED("vob_obj_get_type", dbid, ELEMENT_MTYPES, VOB_MTYPE_BRANCH);
   if (!type) return bad_argument("vob_obj_get_type");
-  *type = o->mtype == 11 ? f.brtype : f.eltype;
+  *type = o->mtype == VOB_MTYPE_BRANCH ? f.brtype : f.eltype;
   return 0;
 }
 
@@ -214,7 +220,7 @@ int vob_elem_get_main_branch(vob_vob_h_t_struct* h, uint32_t elem, uint32_t* bra
   sim_probe::record("vob_elem_get_main_branch", {hv(h), arg(elem)});
   FAULT("vob_elem_get_main_branch");
   VOB_OR_FAIL("vob_elem_get_main_branch", h);
-  TYPED("vob_elem_get_main_branch", elem, 2, 5);
+  TYPED("vob_elem_get_main_branch", elem, ELEMENT_MTYPES);
   if (!branch) return bad_argument("vob_elem_get_main_branch");
   *branch = f.main_branch;
   return 0;
@@ -225,10 +231,11 @@ int vob_elem_idstr_to_version(vob_vob_h_t_struct* h, uint32_t elem, const char* 
   sim_probe::record("vob_elem_idstr_to_version", {hv(h), arg(elem), arg(idstr)});
   FAULT("vob_elem_idstr_to_version");
   VOB_OR_FAIL("vob_elem_idstr_to_version", h);
-  TYPED("vob_elem_idstr_to_version", elem, 2, 5);
+  TYPED("vob_elem_idstr_to_version", elem, ELEMENT_MTYPES);
   if (!idstr || !ver) return bad_argument("vob_elem_idstr_to_version");
   for (const auto& obj : v->objects) {
-    if (obj.second.mtype != 3 && obj.second.mtype != 8) continue;
+    if (obj.second.mtype != VOB_MTYPE_VERSION && obj.second.mtype != VOB_MTYPE_DIRECTORY_VERSION)
+      continue;
     if (sim::elems().facts(*v, obj.first).element != elem) continue;
     if (sim::elems().idstr(*v, obj.first) == idstr) {
       *ver = obj.first;
@@ -243,7 +250,7 @@ int vob_elem_get_view_version(vob_vob_h_t_struct* h, uint32_t elem, const char* 
   sim_probe::record("vob_elem_get_view_version", {hv(h), arg(elem), arg(view_tag), arg(flag)});
   FAULT("vob_elem_get_view_version");
   VOB_OR_FAIL("vob_elem_get_view_version", h);
-  TYPED("vob_elem_get_view_version", elem, 2, 5);
+  TYPED("vob_elem_get_view_version", elem, ELEMENT_MTYPES);
   if (!view_of("vob_elem_get_view_version", view_tag, &rc_)) return rc_;
   if (!ver) return bad_argument("vob_elem_get_view_version");
   *ver = sim::elems().selected(*v, elem, view_tag);
@@ -254,9 +261,9 @@ int vob_ver_is_checked_out(vob_vob_h_t_struct* h, uint32_t ver, int* flag) {
   sim_probe::record("vob_ver_is_checked_out", {hv(h), arg(ver)});
   FAULT("vob_ver_is_checked_out");
   VOB_OR_FAIL("vob_ver_is_checked_out", h);
-  TYPED("vob_ver_is_checked_out", ver, 3, 6, 8);
+  TYPED("vob_ver_is_checked_out", ver, VERSION_MTYPES);
   if (!flag) return bad_argument("vob_ver_is_checked_out");
-  *flag = o->mtype == 3 ? 1 : 0;
+  *flag = o->mtype == VOB_MTYPE_VERSION ? 1 : 0;
   return 0;
 }
 
@@ -264,7 +271,7 @@ int vob_ver_get_pred_ver(vob_vob_h_t_struct* h, uint32_t ver, uint32_t* pred) {
   sim_probe::record("vob_ver_get_pred_ver", {hv(h), arg(ver)});
   FAULT("vob_ver_get_pred_ver");
   VOB_OR_FAIL("vob_ver_get_pred_ver", h);
-  TYPED("vob_ver_get_pred_ver", ver, 3, 6, 8);
+  TYPED("vob_ver_get_pred_ver", ver, VERSION_MTYPES);
   if (!pred) return bad_argument("vob_ver_get_pred_ver");
   *pred = f.pred;
   return 0;
@@ -274,7 +281,7 @@ int vob_ver_get_elem(vob_vob_h_t_struct* h, uint32_t ver, uint32_t* elem) {
   sim_probe::record("vob_ver_get_elem", {hv(h), arg(ver)});
   FAULT("vob_ver_get_elem");
   VOB_OR_FAIL("vob_ver_get_elem", h);
-  TYPED("vob_ver_get_elem", ver, 3, 6, 8);
+  TYPED("vob_ver_get_elem", ver, VERSION_MTYPES);
   if (!elem) return bad_argument("vob_ver_get_elem");
   *elem = f.element;
   return 0;
@@ -284,7 +291,7 @@ int vob_ver_get_branch(vob_vob_h_t_struct* h, uint32_t ver, uint32_t* branch) {
   sim_probe::record("vob_ver_get_branch", {hv(h), arg(ver)});
   FAULT("vob_ver_get_branch");
   VOB_OR_FAIL("vob_ver_get_branch", h);
-  TYPED("vob_ver_get_branch", ver, 3, 6, 8);
+  TYPED("vob_ver_get_branch", ver, VERSION_MTYPES);
   if (!branch) return bad_argument("vob_ver_get_branch");
   *branch = f.branch;
   return 0;
@@ -294,7 +301,7 @@ int vob_ver_get_idstr(vob_vob_h_t_struct* h, uint32_t ver, size_t len, char* buf
   sim_probe::record("vob_ver_get_idstr", {hv(h), arg(ver), arg(long(len))});
   FAULT("vob_ver_get_idstr");
   VOB_OR_FAIL("vob_ver_get_idstr", h);
-  TYPED("vob_ver_get_idstr", ver, 3, 8);
+  TYPED("vob_ver_get_idstr", ver, VOB_MTYPE_VERSION, VOB_MTYPE_DIRECTORY_VERSION);
   return put("vob_ver_get_idstr", sim::elems().idstr(*v, ver), len, buf);
 }
 
@@ -303,7 +310,7 @@ int vob_ver_next_labels(vob_vob_h_t_struct* h, uint32_t ver, vob_cursor_h_t_stru
   sim_probe::record("vob_ver_next_labels", {hv(h), arg(ver), arg(max)});
   FAULT("vob_ver_next_labels");
   VOB_OR_FAIL("vob_ver_next_labels", h);
-  TYPED("vob_ver_next_labels", ver, 3, 6, 8);
+  TYPED("vob_ver_next_labels", ver, VERSION_MTYPES);
   return next_batch("vob_ver_next_labels", *v, f.labels, cursor, max, 16, dbids, count);
 }
 
@@ -314,12 +321,14 @@ int vob_ver_add_label(vob_vob_h_t_struct* h, uint32_t ver, uint32_t lbtype, cons
                                           arg(view_tag)});
   FAULT("vob_ver_add_label");
   VOB_OR_FAIL("vob_ver_add_label", h);
-  TYPED("vob_ver_add_label", ver, 3, 6, 8);
+  TYPED("vob_ver_add_label", ver, VERSION_MTYPES);
   int rc2 = 0;
-  if (!typed(*v, lbtype, "vob_ver_add_label", {20}, &rc2)) return rc2;
+  if (!typed(*v, lbtype, "vob_ver_add_label", {VOB_MTYPE_LABEL_TYPE}, &rc2)) return rc2;
   uint32_t element = f.element;
   for (auto& obj : v->objects) {
-    if (obj.first == ver || (obj.second.mtype != 3 && obj.second.mtype != 8)) continue;
+    if (obj.first == ver ||
+        (obj.second.mtype != VOB_MTYPE_VERSION && obj.second.mtype != VOB_MTYPE_DIRECTORY_VERSION))
+      continue;
     sim::SimElemFacts& other = sim::elems().facts(*v, obj.first);
     if (other.element != element) continue;
     auto at = std::find(other.labels.begin(), other.labels.end(), lbtype);
@@ -340,7 +349,7 @@ int vob_ver_has_label(vob_vob_h_t_struct* h, uint32_t ver, uint32_t lbtype, int*
   sim_probe::record("vob_ver_has_label", {hv(h), arg(ver), arg(lbtype)});
   FAULT("vob_ver_has_label");
   VOB_OR_FAIL("vob_ver_has_label", h);
-  TYPED("vob_ver_has_label", ver, 3, 6, 8);
+  TYPED("vob_ver_has_label", ver, VERSION_MTYPES);
   if (!flag) return bad_argument("vob_ver_has_label");
   *flag = std::find(f.labels.begin(), f.labels.end(), lbtype) != f.labels.end();
   return 0;
@@ -351,7 +360,7 @@ int vob_ver_drop_label(vob_vob_h_t_struct* h, uint32_t ver, uint32_t lbtype,
   sim_probe::record("vob_ver_drop_label", {hv(h), arg(ver), arg(lbtype), arg(view_tag)});
   FAULT("vob_ver_drop_label");
   VOB_OR_FAIL("vob_ver_drop_label", h);
-  TYPED("vob_ver_drop_label", ver, 3, 6, 8);
+  TYPED("vob_ver_drop_label", ver, VERSION_MTYPES);
   auto at = std::find(f.labels.begin(), f.labels.end(), lbtype);
   if (at == f.labels.end()) return fail("vob_ver_drop_label", VOB_E_NOT_FOUND, "no such label");
   f.labels.erase(at);
@@ -363,9 +372,9 @@ int vob_ver_get_ckout_info(vob_vob_h_t_struct* h, uint32_t ver, vob_ckout_info_s
   sim_probe::record("vob_ver_get_ckout_info", {hv(h), arg(ver)});
   FAULT("vob_ver_get_ckout_info");
   VOB_OR_FAIL("vob_ver_get_ckout_info", h);
-  TYPED("vob_ver_get_ckout_info", ver, 3, 6, 8);
+  TYPED("vob_ver_get_ckout_info", ver, VERSION_MTYPES);
   if (!info) return bad_argument("vob_ver_get_ckout_info");
-  if (o->mtype != 3 || !f.checkout)
+  if (o->mtype != VOB_MTYPE_VERSION || !f.checkout)
     return fail("vob_ver_get_ckout_info", VOB_E_NOT_FOUND, "the version is not checked out");
   std::memset(info, 0, sizeof *info);
   info->reserved = f.checkout->reserved ? 1 : 0;
@@ -380,7 +389,7 @@ int vob_branch_get_elem(vob_vob_h_t_struct* h, uint32_t br, uint32_t* elem) {
   sim_probe::record("vob_branch_get_elem", {hv(h), arg(br)});
   FAULT("vob_branch_get_elem");
   VOB_OR_FAIL("vob_branch_get_elem", h);
-  TYPED("vob_branch_get_elem", br, 11);
+  TYPED("vob_branch_get_elem", br, VOB_MTYPE_BRANCH);
   if (!elem) return bad_argument("vob_branch_get_elem");
   *elem = f.element;
   return 0;
@@ -390,7 +399,7 @@ int vob_branch_get_pred_ver(vob_vob_h_t_struct* h, uint32_t br, uint32_t* ver) {
   sim_probe::record("vob_branch_get_pred_ver", {hv(h), arg(br)});
   FAULT("vob_branch_get_pred_ver");
   VOB_OR_FAIL("vob_branch_get_pred_ver", h);
-  TYPED("vob_branch_get_pred_ver", br, 11);
+  TYPED("vob_branch_get_pred_ver", br, VOB_MTYPE_BRANCH);
   if (!ver) return bad_argument("vob_branch_get_pred_ver");
   if (!f.base) return fail("vob_branch_get_pred_ver", VOB_E_NOT_FOUND, "the main branch has no base");
   *ver = f.base;
@@ -401,7 +410,7 @@ int vob_branch_get_latest_ver(vob_vob_h_t_struct* h, uint32_t br, uint32_t* ver)
   sim_probe::record("vob_branch_get_latest_ver", {hv(h), arg(br)});
   FAULT("vob_branch_get_latest_ver");
   VOB_OR_FAIL("vob_branch_get_latest_ver", h);
-  TYPED("vob_branch_get_latest_ver", br, 11);
+  TYPED("vob_branch_get_latest_ver", br, VOB_MTYPE_BRANCH);
   if (!ver) return bad_argument("vob_branch_get_latest_ver");
   *ver = sim::elems().latest(*v, br);
   return 0;
@@ -411,7 +420,7 @@ int vob_branch_get_ver(vob_vob_h_t_struct* h, uint32_t br, uint32_t number, uint
   sim_probe::record("vob_branch_get_ver", {hv(h), arg(br), arg(number)});
   FAULT("vob_branch_get_ver");
   VOB_OR_FAIL("vob_branch_get_ver", h);
-  TYPED("vob_branch_get_ver", br, 11);
+  TYPED("vob_branch_get_ver", br, VOB_MTYPE_BRANCH);
   if (!ver) return bad_argument("vob_branch_get_ver");
   if (number >= f.versions.size()) return fail("vob_branch_get_ver", VOB_E_NOT_FOUND, "no such version");
   *ver = f.versions[number];
@@ -422,7 +431,7 @@ int vob_branch_get_pname(vob_vob_h_t_struct* h, uint32_t br, size_t len, char* b
   sim_probe::record("vob_branch_get_pname", {hv(h), arg(br), arg(long(len))});
   FAULT("vob_branch_get_pname");
   VOB_OR_FAIL("vob_branch_get_pname", h);
-  TYPED("vob_branch_get_pname", br, 11);
+  TYPED("vob_branch_get_pname", br, VOB_MTYPE_BRANCH);
   return put("vob_branch_get_pname", f.branch_path, len, buf);
 }
 
@@ -430,13 +439,13 @@ static int set_reserved(const char* call, vob_vob_h_t_struct* h, uint32_t br,
                         const unsigned char* uuid, const char* view_tag,
                         const vob_event_info_s* ev, bool reserve) {
   VOB_OR_FAIL(call, h);
-  TYPED(call, br, 11);
+  TYPED(call, br, VOB_MTYPE_BRANCH);
   if (!view_tag) return bad_argument(call);
   uint32_t mine = sim::elems().checked_out(*v, br, view_tag);
   if (!mine) return fail(call, VOB_E_NOT_CHECKED_OUT, "no checkout of this view there");
   if (reserve)
     for (const auto& obj : v->objects) {
-      if (obj.second.mtype != 3 || obj.first == mine) continue;
+      if (obj.second.mtype != VOB_MTYPE_VERSION || obj.first == mine) continue;
       const sim::SimElemFacts& other = sim::elems().facts(*v, obj.first);
       if (other.branch == br && other.checkout && other.checkout->reserved)
         return fail(call, VOB_E_RESERVED, "another view holds a reserved checkout");
@@ -470,7 +479,7 @@ int vob_utl_uncheckout(vob_vob_h_t_struct* h, const char* path, uint32_t elem, u
                                            arg(view_tag), arg(host), arg(hpath), arg(flag)});
   FAULT("vob_utl_uncheckout");
   VOB_OR_FAIL("vob_utl_uncheckout", h);
-  TYPED("vob_utl_uncheckout", br, 11);
+  TYPED("vob_utl_uncheckout", br, VOB_MTYPE_BRANCH);
   if (!view_tag) return bad_argument("vob_utl_uncheckout");
   uint32_t mine = sim::elems().checked_out(*v, br, view_tag);
   if (!mine) return fail("vob_utl_uncheckout", VOB_E_NOT_CHECKED_OUT, "no checkout of this view there");
@@ -489,7 +498,7 @@ int vob_utl_checkin(vob_vob_h_t_struct* h, const char* path, int a, uint32_t ele
                                         arg(d), arg(e), arg(f2), arg(g)});
   FAULT("vob_utl_checkin");
   VOB_OR_FAIL("vob_utl_checkin", h);
-  TYPED("vob_utl_checkin", br, 11);
+  TYPED("vob_utl_checkin", br, VOB_MTYPE_BRANCH);
   if (!view_tag || !newver) return bad_argument("vob_utl_checkin");
   uint32_t mine = sim::elems().checked_out(*v, br, view_tag);
   if (!mine) return fail("vob_utl_checkin", VOB_E_NOT_CHECKED_OUT, "no checkout of this view there");
@@ -497,7 +506,7 @@ int vob_utl_checkin(vob_vob_h_t_struct* h, const char* path, int a, uint32_t ele
   ver.checkout.reset();
   ver.number = uint32_t(f.versions.size());
   f.versions.push_back(mine);
-  v->objects[mine].mtype = 8;
+  v->objects[mine].mtype = VOB_MTYPE_DIRECTORY_VERSION;
   sim::objects().add_event(*v, mine, 1, ev);
   *newver = mine;
   (void)view_uuid;
@@ -515,10 +524,12 @@ int cmd_utl_checkout(vob_vob_h_t_struct* h, const char* path, const char* source
   FAULT("cmd_utl_checkout");
   VOB_OR_FAIL("cmd_utl_checkout", h);
   int rc = 0;
-  sim::SimVobObject* eo = typed(*v, elem, "cmd_utl_checkout", {2, 5}, &rc);
+  sim::SimVobObject* eo = typed(*v, elem, "cmd_utl_checkout", {ELEMENT_MTYPES}, &rc);
   if (!eo) return rc;
-  if (!typed(*v, br, "cmd_utl_checkout", {11}, &rc)) return rc;
-  if (!typed(*v, ver, "cmd_utl_checkout", {8, 6}, &rc)) return rc;
+  if (!typed(*v, br, "cmd_utl_checkout", {VOB_MTYPE_BRANCH}, &rc)) return rc;
+  if (!typed(*v, ver, "cmd_utl_checkout",
+             {VOB_MTYPE_DIRECTORY_VERSION, VOB_MTYPE_DERIVED_OBJECT_VERSION}, &rc))
+    return rc;
   if (!view_tag || !outver) return bad_argument("cmd_utl_checkout");
   sim::SimView* view = view_of("cmd_utl_checkout", view_tag, &rc);
   if (!view) return rc;
@@ -530,15 +541,16 @@ int cmd_utl_checkout(vob_vob_h_t_struct* h, const char* path, const char* source
   bool reserved = (flags & 0x01) != 0;
   if (reserved)
     for (const auto& obj : v->objects) {
-      if (obj.second.mtype != 3) continue;
+      if (obj.second.mtype != VOB_MTYPE_VERSION) continue;
       const sim::SimElemFacts& other = sim::elems().facts(*v, obj.first);
       if (other.branch == br && other.checkout && other.checkout->reserved)
         return fail("cmd_utl_checkout", VOB_E_RESERVED, "another view holds a reserved checkout");
     }
   std::string dir = sim::views().directory(*view);
-  if (!dir.empty() && materialise((dir + eo->pathname).c_str(), source, eo->mtype == 2) != 0)
+  if (!dir.empty() && materialise((dir + eo->pathname).c_str(), source,
+                                  eo->mtype == VOB_MTYPE_DIRECTORY_ELEMENT) != 0)
     return fail("cmd_utl_checkout", VOB_E_NO_COPY, "the checked-out copy cannot be made");
-  uint32_t co = sim::vobs().add_object(*v, 3, eo->pathname);
+  uint32_t co = sim::vobs().add_object(*v, VOB_MTYPE_VERSION, eo->pathname);
   sim::SimElemFacts& c = sim::elems().facts(*v, co);
   c.element = elem;
   c.branch = br;
@@ -576,7 +588,8 @@ int view_ws_lookup_pn(const char* spec, int a, int b, int c, void* out1, view_ws
   if (!f.vob || !f.dbid) return fail("view_ws_lookup_pn", VOB_E_NOT_FOUND, "no object there");
   uint32_t dbid = f.dbid;
   const sim::SimVobObject* o = sim::vobs().object(*f.vob, dbid, "view_ws_lookup_pn");
-  if (o && (o->mtype == 2 || o->mtype == 5)) dbid = sim::elems().selected(*f.vob, dbid, f.view_tag);
+  if (o && (o->mtype == VOB_MTYPE_DIRECTORY_ELEMENT || o->mtype == VOB_MTYPE_FILE_ELEMENT))
+    dbid = sim::elems().selected(*f.vob, dbid, f.view_tag);
   out2->kind = 0;
   out2->oid = sim::objects().oid(*f.vob, dbid);
   *out7 = f.vob->replica;

@@ -79,7 +79,7 @@ int vob_hltype_get_occurs(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t* fr
   sim_probe::record("vob_hltype_get_occurs", {hv(h), arg(dbid)});
   FAULT("vob_hltype_get_occurs");
   VOB_OR_FAIL("vob_hltype_get_occurs", h);
-  OBJECT_OR_FAIL("vob_hltype_get_occurs", dbid, 16);
+  OBJECT_OR_FAIL("vob_hltype_get_occurs", dbid, VOB_MTYPE_HYPERLINK_TYPE);
   if (!from || !to) return bad_argument("vob_hltype_get_occurs");
   const sim::SimHltype& t = sim::hlinks().hltype(*v, dbid);
   *from = t.from;
@@ -93,7 +93,7 @@ int vob_type_next_attr_types(vob_vob_h_t_struct* h, uint32_t dbid,
   sim_probe::record("vob_type_next_attr_types", {hv(h), arg(dbid), arg(batch)});
   FAULT("vob_type_next_attr_types");
   VOB_OR_FAIL("vob_type_next_attr_types", h);
-  OBJECT_OR_FAIL("vob_type_next_attr_types", dbid, 16);
+  OBJECT_OR_FAIL("vob_type_next_attr_types", dbid, VOB_MTYPE_HYPERLINK_TYPE);
   if (!cursor || !ids || !count || batch < 1 || batch > 8)
     return bad_argument("vob_type_next_attr_types");
   if (!*cursor) *cursor = sim::vobs().open_cursor(v->token);
@@ -125,7 +125,7 @@ int vob_hltype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t from,
                                             comment_of(event)});
   FAULT("vob_hltype_redefine");
   VOB_OR_FAIL("vob_hltype_redefine", h);
-  OBJECT_OR_FAIL("vob_hltype_redefine", dbid, 16);
+  OBJECT_OR_FAIL("vob_hltype_redefine", dbid, VOB_MTYPE_HYPERLINK_TYPE);
   if (count < 0 || (count > 0 && !ids)) return bad_argument("vob_hltype_redefine");
   sim::SimHltype& t = sim::hlinks().hltype(*v, dbid);
   t.from = from;
@@ -151,11 +151,11 @@ int vob_hltype_create(vob_vob_h_t_struct* h, const char* name, vob_occurs_t from
   VOB_OR_FAIL("vob_hltype_create", h);
   if (!name || !*name || !dbid || count < 0 || (count > 0 && !ids))
     return bad_argument("vob_hltype_create");
-  if (sim::find_type(*v, 16, name)) {
+  if (sim::find_type(*v, VOB_MTYPE_HYPERLINK_TYPE, name)) {
     imsg_print(IMSG_ERROR, "VOB: vob_hltype_create: the name \"%s\" is taken.\n", -1, name);
     return VOB_E_NAME_TAKEN;
   }
-  *dbid = sim::new_type(*v, 16, name, event);
+  *dbid = sim::new_type(*v, VOB_MTYPE_HYPERLINK_TYPE, name, event);
   sim::SimHltype& t = sim::hlinks().hltype(*v, *dbid);
   t.from = from;
   t.to = to;
@@ -172,7 +172,7 @@ int vob_hltype_delete(vob_vob_h_t_struct* h, uint32_t dbid, int force, const cha
                     {hv(h), arg(dbid), arg(force), arg(view_tag), comment_of(event)});
   FAULT("vob_hltype_delete");
   VOB_OR_FAIL("vob_hltype_delete", h);
-  OBJECT_OR_FAIL("vob_hltype_delete", dbid, 16);
+  OBJECT_OR_FAIL("vob_hltype_delete", dbid, VOB_MTYPE_HYPERLINK_TYPE);
   if (sim::objects().extra(*v, dbid).predefined) {
     imsg_print(IMSG_ERROR, "VOB: vob_hltype_delete: type %u is predefined.\n", -1, dbid);
     return VOB_E_PREDEFINED;
@@ -197,7 +197,7 @@ int vob_hlink_get_info(vob_vob_h_t_struct* h, uint32_t dbid, stg_area_t area,
   if (!info) return bad_argument("vob_hlink_get_info");
   sim::SimHlink* l = sim::hlinks().by_dbid(v->token, dbid);
   if (!l) {
-    OBJECT_OR_FAIL("vob_hlink_get_info", dbid, 10);
+    OBJECT_OR_FAIL("vob_hlink_get_info", dbid, VOB_MTYPE_HYPERLINK);
     return none("vob_hlink_get_info", "no such hyperlink");
   }
   info->untypable = l->untypable;
@@ -356,7 +356,7 @@ int vob_hlink_delete(vob_vob_h_t_struct* h, uint32_t dbid, const char* view_tag,
   VOB_OR_FAIL("vob_hlink_delete", h);
   sim::SimHlink* l = sim::hlinks().by_dbid(v->token, dbid);
   if (!l) {
-    OBJECT_OR_FAIL("vob_hlink_delete", dbid, 10);
+    OBJECT_OR_FAIL("vob_hlink_delete", dbid, VOB_MTYPE_HYPERLINK);
     return none("vob_hlink_delete", "no such hyperlink");
   }
   sim::hlinks().remove(*l);

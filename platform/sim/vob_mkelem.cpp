@@ -28,8 +28,10 @@ const sim::SimVobObject* directory_of(sim::SimVob& v, uint32_t ver, const char* 
     return nullptr;
   }
   const sim::SimVobObject* eo =
-      (vo->mtype == 3 || vo->mtype == 8) ? sim::vobs().object(v, sim::elems().facts(v, ver).element, call) : nullptr;
-  if (!eo || eo->mtype != 2) {
+      (vo->mtype == VOB_MTYPE_VERSION || vo->mtype == VOB_MTYPE_DIRECTORY_VERSION)
+          ? sim::vobs().object(v, sim::elems().facts(v, ver).element, call)
+          : nullptr;
+  if (!eo || eo->mtype != VOB_MTYPE_DIRECTORY_ELEMENT) {
     *rc = fail(call, VOB_E_MTYPE, "not a directory version");
     return nullptr;
   }
@@ -38,7 +40,10 @@ const sim::SimVobObject* directory_of(sim::SimVob& v, uint32_t ver, const char* 
 
 uint32_t element_named(const sim::SimVob& v, const std::string& pathname) {
   for (const auto& o : v.objects)
-    if ((o.second.mtype == 2 || o.second.mtype == 5) && o.second.pathname == pathname) return o.first;
+    if ((o.second.mtype == VOB_MTYPE_DIRECTORY_ELEMENT ||
+         o.second.mtype == VOB_MTYPE_FILE_ELEMENT) &&
+        o.second.pathname == pathname)
+      return o.first;
   return 0;
 }
 
@@ -61,7 +66,9 @@ int vob_resolve_nsdir(const char* path, int a, int b, vob_vob_h_t_struct** h, ui
   if (!path || !h || !ver) return fail("vob_resolve_nsdir", VOB_E_BAD_ARGUMENT, "a missing argument");
   sim::ElemWorld::Found f = sim::elems().resolve(path);
   const sim::SimVobObject* o = f.vob && f.dbid ? sim::vobs().object(*f.vob, f.dbid, "vob_resolve_nsdir") : nullptr;
-  uint32_t selected = o && o->mtype == 2 ? sim::elems().selected(*f.vob, f.dbid, f.view_tag) : 0;
+  uint32_t selected = o && o->mtype == VOB_MTYPE_DIRECTORY_ELEMENT
+                          ? sim::elems().selected(*f.vob, f.dbid, f.view_tag)
+                          : 0;
   if (!selected) return VOB_E_NOT_FOUND;
   *h = sim::vobs().handle(*f.vob);
   *ver = selected;
@@ -110,7 +117,7 @@ int vob_elem_create_cat_pname(vob_vob_h_t_struct* h, uint32_t dirver, const char
     return fail("vob_elem_create_cat_pname", VOB_E_BAD_ARGUMENT, "a missing argument");
   const sim::SimVobObject* dv = sim::vobs().object(*v, dirver, "vob_elem_create_cat_pname");
   if (!dv) return VOB_E_NO_DBID;
-  if (dv->mtype != 3)
+  if (dv->mtype != VOB_MTYPE_VERSION)
     return fail("vob_elem_create_cat_pname", VOB_E_NOT_CHECKED_OUT, "the directory version is not checked out");
   int rc = 0;
   const sim::SimVobObject* d = directory_of(*v, dirver, "vob_elem_create_cat_pname", &rc);
@@ -119,7 +126,8 @@ int vob_elem_create_cat_pname(vob_vob_h_t_struct* h, uint32_t dirver, const char
   if (element_named(*v, pathname))
     return fail("vob_elem_create_cat_pname", VOB_E_NAME_TAKEN, "the name exists");
   const sim::SimVobObject* t = sim::vobs().object(*v, eltype, "vob_elem_create_cat_pname");
-  if (!t || t->mtype != 13) return fail("vob_elem_create_cat_pname", VOB_E_MTYPE, "no such element type");
+  if (!t || t->mtype != VOB_MTYPE_ELEMENT_TYPE)
+    return fail("vob_elem_create_cat_pname", VOB_E_MTYPE, "no such element type");
   uint32_t directory_type = sim::types().find(*v, 13, "directory");
   bool directory = eltype == directory_type;
   for (uint32_t s : sim::types().supertypes(*v, eltype)) directory = directory || s == directory_type;

@@ -258,7 +258,7 @@ int vob_slink_get_text(vob_vob_h_t_struct* h, uint32_t dbid, size_t len, char* b
   VOB_OR_FAIL("vob_slink_get_text", h);
   sim::SimVobObject* o = sim::vobs().object(*v, dbid, "vob_slink_get_text");
   if (!o) return VOB_E_NO_DBID;
-  if (o->mtype != 7) {
+  if (o->mtype != VOB_MTYPE_SYMLINK) {
     imsg_print(IMSG_ERROR, "VOB: object %u is not a symbolic link.\n", -1, dbid);
     return VOB_E_MTYPE;
   }

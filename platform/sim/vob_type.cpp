@@ -50,10 +50,10 @@ sim::SimTypeFacts* type_of(vob_vob_h_t_struct* h, uint32_t dbid, const char* cal
 }
 
 bool any_type(vob_mtype_t m) { return sim::is_type_mtype(m); }
-bool element_type(vob_mtype_t m) { return m == 13; }
-bool label_type(vob_mtype_t m) { return m == 20; }
-bool branch_type(vob_mtype_t m) { return m == 14; }
-bool replica_type(vob_mtype_t m) { return m == 18; }
+bool element_type(vob_mtype_t m) { return m == VOB_MTYPE_ELEMENT_TYPE; }
+bool label_type(vob_mtype_t m) { return m == VOB_MTYPE_LABEL_TYPE; }
+bool branch_type(vob_mtype_t m) { return m == VOB_MTYPE_BRANCH_TYPE; }
+bool replica_type(vob_mtype_t m) { return m == VOB_MTYPE_REPLICA_TYPE; }
 
 #define TYPE_OR_FAIL(name, h, dbid, accept)                                   \
   int code_ = 0;                                                              \
@@ -178,7 +178,8 @@ int vob_eltype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, const char* mgr, u
   if (glob < 0 || glob > 3) return bad_argument("vob_eltype_redefine");
   if (super != 0) {
     sim::SimVobObject* o = sim::vobs().object(*v, super, "vob_eltype_redefine");
-    if (!o || o->mtype != 13 || super == dbid) return bad_argument("vob_eltype_redefine");
+    if (!o || o->mtype != VOB_MTYPE_ELEMENT_TYPE || super == dbid)
+      return bad_argument("vob_eltype_redefine");
     for (uint32_t up : sim::types().supertypes(*v, super))
       if (up == dbid) return bad_argument("vob_eltype_redefine");
   }

@@ -16,9 +16,20 @@ struct KindRow {
 
 // Indexed by kind.
 constexpr KindRow kKinds[VOB_OBJSEL_KIND_COUNT] = {
-    {"none", 0},    {"pname", 0},     {"oid", 0},     {"dbid", 0},    {"vob", 1},
-    {"eltype", 13}, {"brtype", 14},   {"attype", 15}, {"hltype", 16}, {"trtype", 17},
-    {"rplctype", 18}, {"lbtype", 20}, {"hlink", 10},  {"pool", 24},
+    {"none", 0},
+    {"pname", 0},
+    {"oid", 0},
+    {"dbid", 0},
+    {"vob", VOB_MTYPE_VOB},
+    {"eltype", VOB_MTYPE_ELEMENT_TYPE},
+    {"brtype", VOB_MTYPE_BRANCH_TYPE},
+    {"attype", VOB_MTYPE_ATTRIBUTE_TYPE},
+    {"hltype", VOB_MTYPE_HYPERLINK_TYPE},
+    {"trtype", VOB_MTYPE_TRIGGER_TYPE},
+    {"rplctype", VOB_MTYPE_REPLICA_TYPE},
+    {"lbtype", VOB_MTYPE_LABEL_TYPE},
+    {"hlink", VOB_MTYPE_HYPERLINK},
+    {"pool", VOB_MTYPE_POOL},
 };
 
 // Indexed by meta-type.
@@ -186,8 +197,19 @@ vob_objsel_kind_t vob_utl_mtype_to_objsel_kind(vob_mtype_t mtype) {
   for (int k = VOB_OBJSEL_KIND_VOB; k < VOB_OBJSEL_KIND_COUNT; ++k)
     if (kKinds[k].mtype == mtype && mtype != 0) return vob_objsel_kind_t(k);
   switch (mtype) {
-    case 2: case 3: case 5: case 6: case 7: case 8: case 9: case 11:
-    case 19: case 21: case 22: case 23: case 26:
+    case VOB_MTYPE_DIRECTORY_ELEMENT:
+    case VOB_MTYPE_VERSION:
+    case VOB_MTYPE_FILE_ELEMENT:
+    case VOB_MTYPE_DERIVED_OBJECT_VERSION:
+    case VOB_MTYPE_SYMLINK:
+    case VOB_MTYPE_DIRECTORY_VERSION:
+    case VOB_MTYPE_DERIVED_OBJECT:
+    case VOB_MTYPE_BRANCH:
+    case VOB_MTYPE_VIEW_PRIVATE_FILE:
+    case VOB_MTYPE_VIEW_PRIVATE_DIRECTORY:
+    case VOB_MTYPE_DERIVED_OBJECT_GROUP:
+    case VOB_MTYPE_VIEW_PRIVATE_LINK:
+    case VOB_MTYPE_DERIVED_OBJECT_FILE:
       return VOB_OBJSEL_KIND_PNAME;
     default:
       return VOB_OBJSEL_KIND_NONE;
