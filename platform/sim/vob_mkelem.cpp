@@ -61,8 +61,7 @@ struct Hooks {
 extern "C" {
 
 int vob_resolve_nsdir(const char* path, int a, int b, vob_vob_h_t_struct** h, uint32_t* ver) {
-  sim_probe::record("vob_resolve_nsdir", {arg(path), arg(a), arg(b)});
-  FAULT("vob_resolve_nsdir");
+  VOB_CALL(arg(path), arg(a), arg(b));
   if (!path || !h || !ver) return fail("vob_resolve_nsdir", VOB_E_BAD_ARGUMENT, "a missing argument");
   sim::ElemWorld::Found f = sim::elems().resolve(path);
   const sim::SimVobObject* o = f.vob && f.dbid ? sim::vobs().object(*f.vob, f.dbid, "vob_resolve_nsdir") : nullptr;
@@ -76,9 +75,7 @@ int vob_resolve_nsdir(const char* path, int a, int b, vob_vob_h_t_struct** h, ui
 }
 
 int vob_nsdir_lookup_obj(vob_vob_h_t_struct* h, uint32_t dirver, const char* leaf, uint32_t* dbid) {
-  sim_probe::record("vob_nsdir_lookup_obj", {hv(h), arg(dirver), arg(leaf)});
-  FAULT("vob_nsdir_lookup_obj");
-  VOB_OR_FAIL("vob_nsdir_lookup_obj", h);
+  VOB_CALL_ON(h, arg(dirver), arg(leaf));
   if (!leaf || !dbid) return fail("vob_nsdir_lookup_obj", VOB_E_BAD_ARGUMENT, "a missing argument");
   int rc = 0;
   const sim::SimVobObject* dir = directory_of(*v, dirver, "vob_nsdir_lookup_obj", &rc);
@@ -91,9 +88,7 @@ int vob_nsdir_lookup_obj(vob_vob_h_t_struct* h, uint32_t dirver, const char* lea
 
 int vob_obj_find_event(vob_vob_h_t_struct* h, uint32_t dbid, vob_evkind_t kind, int32_t area,
                        vob_event_info_s* info) {
-  sim_probe::record("vob_obj_find_event", {hv(h), arg(dbid), arg(kind), arg(area)});
-  FAULT("vob_obj_find_event");
-  VOB_OR_FAIL("vob_obj_find_event", h);
+  VOB_CALL_ON(h, arg(dbid), arg(kind), arg(area));
   if (!info) return fail("vob_obj_find_event", VOB_E_BAD_ARGUMENT, "a missing argument");
   const sim::SimVobObject* o = sim::vobs().object(*v, dbid, "vob_obj_find_event");
   if (!o) return VOB_E_NO_DBID;
@@ -108,11 +103,8 @@ int vob_elem_create_cat_pname(vob_vob_h_t_struct* h, uint32_t dirver, const char
                               const char* leaf, uint32_t eltype, const char* eltype_name, int zero,
                               int mode, const char* view_tag, const vob_event_info_s* ev,
                               int master, uint32_t* elem) {
-  sim_probe::record("vob_elem_create_cat_pname",
-                    {hv(h), arg(dirver), arg(dir), arg(leaf), arg(eltype), arg(eltype_name),
-                     arg(zero), arg(mode), arg(view_tag), arg(master)});
-  FAULT("vob_elem_create_cat_pname");
-  VOB_OR_FAIL("vob_elem_create_cat_pname", h);
+  VOB_CALL_ON(h, arg(dirver), arg(dir), arg(leaf), arg(eltype), arg(eltype_name), arg(zero),
+              arg(mode), arg(view_tag), arg(master));
   if (!leaf || !*leaf || !elem)
     return fail("vob_elem_create_cat_pname", VOB_E_BAD_ARGUMENT, "a missing argument");
   const sim::SimVobObject* dv = sim::vobs().object(*v, dirver, "vob_elem_create_cat_pname");
