@@ -78,8 +78,38 @@ enum {
 #define VOB_OBJSEL_KIND_COUNT 14
 
 /* The meta-type of an object: 0 none or not known, 1 to 44 the object kinds
- * (names through vob_utl_mtype_to_str). */
+ * (names through vob_utl_mtype_to_str). The one list of their names, read by
+ * this library and its callers alike; 4 has none. */
 typedef int vob_mtype_t;
+enum {
+  VOB_MTYPE_NONE = 0,
+  VOB_MTYPE_VOB = 1,
+  VOB_MTYPE_DIRECTORY_ELEMENT = 2,
+  VOB_MTYPE_VERSION = 3,
+  VOB_MTYPE_FILE_ELEMENT = 5,
+  VOB_MTYPE_DERIVED_OBJECT_VERSION = 6,
+  VOB_MTYPE_SYMLINK = 7,
+  VOB_MTYPE_DIRECTORY_VERSION = 8,
+  VOB_MTYPE_DERIVED_OBJECT = 9,
+  VOB_MTYPE_HYPERLINK = 10,
+  VOB_MTYPE_BRANCH = 11,
+  VOB_MTYPE_NAMED_OBJECT = 12,
+  VOB_MTYPE_ELEMENT_TYPE = 13,
+  VOB_MTYPE_BRANCH_TYPE = 14,
+  VOB_MTYPE_ATTRIBUTE_TYPE = 15,
+  VOB_MTYPE_HYPERLINK_TYPE = 16,
+  VOB_MTYPE_TRIGGER_TYPE = 17,
+  VOB_MTYPE_REPLICA_TYPE = 18,
+  VOB_MTYPE_VIEW_PRIVATE_FILE = 19,
+  VOB_MTYPE_LABEL_TYPE = 20,
+  VOB_MTYPE_VIEW_PRIVATE_DIRECTORY = 21,
+  VOB_MTYPE_DERIVED_OBJECT_GROUP = 22,
+  VOB_MTYPE_VIEW_PRIVATE_LINK = 23,
+  VOB_MTYPE_POOL = 24,
+  VOB_MTYPE_VOB_ROOT = 25,
+  VOB_MTYPE_DERIVED_OBJECT_FILE = 26,
+  VOB_MTYPE_NAMED_FIRST = 27 /* 27 to VOB_MTYPE_MAX: further named objects */
+};
 #define VOB_MTYPE_MAX 44
 
 /* Codes of the selector calls. */

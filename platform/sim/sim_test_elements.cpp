@@ -53,7 +53,7 @@ uint32_t check_out(const tbs_uuid_s& vob, uint32_t branch, const std::string& vi
   sim::SimVob& v = vob_of(vob);
   sim::SimElemFacts& b = sim::elems().facts(v, branch);
   const sim::SimVobObject* bo = sim::vobs().object(v, branch, "check_out");
-  uint32_t co = sim::vobs().add_object(v, 3, bo ? bo->pathname : std::string());
+  uint32_t co = sim::vobs().add_object(v, VOB_MTYPE_VERSION, bo ? bo->pathname : std::string());
   sim::SimElemFacts& c = sim::elems().facts(v, co);
   c.element = b.element;
   c.branch = branch;

@@ -65,7 +65,7 @@ std::vector<std::string> hlink_extras(const tbs_uuid_s& home, uint32_t dbid) {
 
 uint32_t add_hltype(const tbs_uuid_s& vob, const std::string& name, const HltypeFacts& facts) {
   sim::SimVob& v = vob_of(vob);
-  uint32_t dbid = sim::new_type(v, 16, name, nullptr);
+  uint32_t dbid = sim::new_type(v, VOB_MTYPE_HYPERLINK_TYPE, name, nullptr);
   sim::SimHltype& t = sim::hlinks().hltype(v, dbid);
   t.from = facts.from_occurs;
   t.to = facts.to_occurs;

@@ -35,9 +35,9 @@ int xstat(const char* call, const char* path, view_xstat_s* out, tbs_uuid_s* vie
     return error;
   }
   if (object) x.mtype = object->mtype;
-  else if (S_ISDIR(x.st.mode)) x.mtype = 21;
-  else if (S_ISLNK(x.st.mode)) x.mtype = 23;
-  else x.mtype = 19;
+  else if (S_ISDIR(x.st.mode)) x.mtype = VOB_MTYPE_VIEW_PRIVATE_DIRECTORY;
+  else if (S_ISLNK(x.st.mode)) x.mtype = VOB_MTYPE_VIEW_PRIVATE_LINK;
+  else x.mtype = VOB_MTYPE_VIEW_PRIVATE_FILE;
   *out = x;
   if (view) *view = place.view->uuid;
   return 0;

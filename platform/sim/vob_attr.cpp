@@ -96,16 +96,13 @@ extern "C" {
 
 int vob_attype_get_info(vob_vob_h_t_struct* h, uint32_t dbid, stg_area_t area,
                         vob_attype_vinfo_s* info) {
-  sim_probe::record("vob_attype_get_info", {hv(h), arg(dbid), arg(area)});
-  FAULT("vob_attype_get_info");
-  VOB_OR_FAIL("vob_attype_get_info", h);
-  OBJECT_OR_FAIL("vob_attype_get_info", dbid, 15);
+  VOB_CALL_ON_OBJECT(h, dbid, VOB_MTYPE_ATTRIBUTE_TYPE, arg(dbid), arg(area));
   if (!info) return bad_argument("vob_attype_get_info");
   return sim::fill_vinfo(sim::attrs().attype(*v, dbid), area, info);
 }
 
 int vob_attype_free_vinfo(vob_attype_vinfo_s* info) {
-  sim_probe::record("vob_attype_free_vinfo", {});
+  sim_probe::record(__func__, {});
   if (!info) return bad_argument("vob_attype_free_vinfo");
   auto free_payload = [](vob_value_s* value) {
     if (value->type == VOB_VTYPE_STRING) stg_free(value->u.s);
@@ -127,10 +124,8 @@ int vob_attype_strs_to_vinfo(const char* kind, const char* default_value, const 
                              int enum_count, stg_area_t area, vob_attype_vinfo_s* info) {
   std::string list;
   for (int i = 0; enums && i < enum_count; ++i) list += (i ? "," : "") + arg(enums[i]);
-  sim_probe::record("vob_attype_strs_to_vinfo",
-                    {arg(kind), arg(default_value), arg(lo), arg(lo_excl), arg(hi), arg(hi_excl),
-                     list, arg(enum_count), arg(area)});
-  FAULT("vob_attype_strs_to_vinfo");
+  VOB_CALL(arg(kind), arg(default_value), arg(lo), arg(lo_excl), arg(hi), arg(hi_excl), list,
+           arg(enum_count), arg(area));
   if (!info || enum_count < 0 || (enum_count > 0 && !enums))
     return bad_argument("vob_attype_strs_to_vinfo");
   sim::SimAttype a;
@@ -162,11 +157,8 @@ int vob_attype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t occur
                         vob_globalness_t glob, int a, vob_master_kind_t kind,
                         const vob_attype_vinfo_s* info, const char* view_tag,
                         const vob_event_info_s* event) {
-  sim_probe::record("vob_attype_redefine", {hv(h), arg(dbid), arg(occurs), arg(glob), arg(a),
-                                            arg(kind), arg(view_tag), comment_of(event)});
-  FAULT("vob_attype_redefine");
-  VOB_OR_FAIL("vob_attype_redefine", h);
-  OBJECT_OR_FAIL("vob_attype_redefine", dbid, 15);
+  VOB_CALL_ON_OBJECT(h, dbid, VOB_MTYPE_ATTRIBUTE_TYPE, arg(dbid), arg(occurs), arg(glob), arg(a),
+                     arg(kind), arg(view_tag), comment_of(event));
   if (!info) return bad_argument("vob_attype_redefine");
   sim::SimTypeFacts& f = sim::types().facts(*v, dbid);
   f.occurs = occurs;
@@ -181,16 +173,13 @@ int vob_attype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t occur
 
 int vob_trtype_get_info(vob_vob_h_t_struct* h, uint32_t dbid, stg_area_t area,
                         vob_trtype_info_s* info) {
-  sim_probe::record("vob_trtype_get_info", {hv(h), arg(dbid), arg(area)});
-  FAULT("vob_trtype_get_info");
-  VOB_OR_FAIL("vob_trtype_get_info", h);
-  OBJECT_OR_FAIL("vob_trtype_get_info", dbid, 17);
+  VOB_CALL_ON_OBJECT(h, dbid, VOB_MTYPE_TRIGGER_TYPE, arg(dbid), arg(area));
   if (!info) return bad_argument("vob_trtype_get_info");
   return sim::fill_trinfo(sim::attrs().trtype(*v, dbid), area, info);
 }
 
 int vob_trtype_free_info(vob_trtype_info_s* info) {
-  sim_probe::record("vob_trtype_free_info", {});
+  sim_probe::record(__func__, {});
   if (!info) return bad_argument("vob_trtype_free_info");
   for (int32_t i = 0; info->actions && i < info->action_count; ++i) stg_free(info->actions[i].text);
   stg_free(info->actions);
@@ -216,11 +205,8 @@ static std::string arg_trinfo(const vob_trtype_info_s* t) {
 
 int vob_trtype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, const vob_trtype_info_s* info,
                         const char* view_tag, const vob_event_info_s* event) {
-  sim_probe::record("vob_trtype_redefine",
-                    {hv(h), arg(dbid), arg_trinfo(info), arg(view_tag), comment_of(event)});
-  FAULT("vob_trtype_redefine");
-  VOB_OR_FAIL("vob_trtype_redefine", h);
-  OBJECT_OR_FAIL("vob_trtype_redefine", dbid, 17);
+  VOB_CALL_ON_OBJECT(h, dbid, VOB_MTYPE_TRIGGER_TYPE, arg(dbid), arg_trinfo(info), arg(view_tag),
+                     comment_of(event));
   if (!info || info->action_count < 0 || info->user_count < 0 || info->restriction_count < 0)
     return bad_argument("vob_trtype_redefine");
   sim::attrs().trtype(*v, dbid) = sim::trtype_of(*info);
@@ -232,10 +218,7 @@ int vob_trtype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, const vob_trtype_i
 
 int vob_obj_next_attrs(vob_vob_h_t_struct* h, uint32_t dbid, vob_cursor_h_t_struct** cursor,
                        int batch, int a, uint32_t* types, vob_value_s* values, int* count) {
-  sim_probe::record("vob_obj_next_attrs", {hv(h), arg(dbid), arg(batch), arg(a)});
-  FAULT("vob_obj_next_attrs");
-  VOB_OR_FAIL("vob_obj_next_attrs", h);
-  OBJECT_OR_FAIL("vob_obj_next_attrs", dbid, 0);
+  VOB_CALL_ON_OBJECT(h, dbid, 0, arg(dbid), arg(batch), arg(a));
   if (!cursor || !types || !values || !count || batch < 1 || batch > 16)
     return bad_argument("vob_obj_next_attrs");
   if (!*cursor) *cursor = sim::vobs().open_cursor(v->token);
@@ -264,12 +247,9 @@ int vob_obj_next_attrs(vob_vob_h_t_struct* h, uint32_t dbid, vob_cursor_h_t_stru
 int vob_obj_add_attr(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t attype, const char* buf,
                      int32_t* out, const vob_value_s* value, int a, const char* view_tag,
                      const vob_event_info_s* event) {
-  sim_probe::record("vob_obj_add_attr", {hv(h), arg(dbid), arg(attype), arg(buf), arg(a),
-                                         arg(view_tag), comment_of(event)});
-  FAULT("vob_obj_add_attr");
-  VOB_OR_FAIL("vob_obj_add_attr", h);
-  OBJECT_OR_FAIL("vob_obj_add_attr", dbid, 0);
-  OBJECT_OR_FAIL("vob_obj_add_attr", attype, 15);
+  VOB_CALL_ON_OBJECT(h, dbid, 0, arg(dbid), arg(attype), arg(buf), arg(a), arg(view_tag),
+                     comment_of(event));
+  OBJECT_OR_FAIL(__func__, attype, VOB_MTYPE_ATTRIBUTE_TYPE);
   (void)out;
   if (!value) return bad_argument("vob_obj_add_attr");
   const sim::SimAttype& def = sim::attrs().attype(*v, attype);
@@ -298,11 +278,7 @@ int vob_obj_add_attr(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t attype, cons
 
 int vob_obj_drop_attr(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t attype,
                       const char* view_tag, const vob_event_info_s* event) {
-  sim_probe::record("vob_obj_drop_attr",
-                    {hv(h), arg(dbid), arg(attype), arg(view_tag), comment_of(event)});
-  FAULT("vob_obj_drop_attr");
-  VOB_OR_FAIL("vob_obj_drop_attr", h);
-  OBJECT_OR_FAIL("vob_obj_drop_attr", dbid, 0);
+  VOB_CALL_ON_OBJECT(h, dbid, 0, arg(dbid), arg(attype), arg(view_tag), comment_of(event));
   auto& list = sim::attrs().attrs(*v, dbid);
   for (auto it = list.begin(); it != list.end(); ++it)
     if (it->type == attype) {
@@ -315,12 +291,9 @@ int vob_obj_drop_attr(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t attype,
 
 int vob_obj_add_trigger(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t trtype, int plain,
                         int extra, const char* view_tag, const vob_event_info_s* event) {
-  sim_probe::record("vob_obj_add_trigger", {hv(h), arg(dbid), arg(trtype), arg(plain),
-                                            arg(extra), arg(view_tag), comment_of(event)});
-  FAULT("vob_obj_add_trigger");
-  VOB_OR_FAIL("vob_obj_add_trigger", h);
-  OBJECT_OR_FAIL("vob_obj_add_trigger", dbid, 0);
-  OBJECT_OR_FAIL("vob_obj_add_trigger", trtype, 17);
+  VOB_CALL_ON_OBJECT(h, dbid, 0, arg(dbid), arg(trtype), arg(plain), arg(extra), arg(view_tag),
+                     comment_of(event));
+  OBJECT_OR_FAIL(__func__, trtype, VOB_MTYPE_TRIGGER_TYPE);
   sim::attrs().triggers(*v, dbid).push_back({trtype, plain != 0, extra});
   sim::objects().add_event(*v, dbid, 2, event);
   return 0;
@@ -328,11 +301,8 @@ int vob_obj_add_trigger(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t trtype, i
 
 int vob_obj_drop_trigger(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t trtype, int plain,
                          const char* view_tag, const vob_event_info_s* event) {
-  sim_probe::record("vob_obj_drop_trigger",
-                    {hv(h), arg(dbid), arg(trtype), arg(plain), arg(view_tag), comment_of(event)});
-  FAULT("vob_obj_drop_trigger");
-  VOB_OR_FAIL("vob_obj_drop_trigger", h);
-  OBJECT_OR_FAIL("vob_obj_drop_trigger", dbid, 0);
+  VOB_CALL_ON_OBJECT(h, dbid, 0, arg(dbid), arg(trtype), arg(plain), arg(view_tag),
+                     comment_of(event));
   auto& list = sim::attrs().triggers(*v, dbid);
   for (auto it = list.begin(); it != list.end(); ++it)
     if (it->type == trtype && it->plain == (plain != 0)) {
@@ -349,9 +319,7 @@ int vob_obj_drop_trigger(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t trtype, 
 // logarithmic time.
 int vob_ob_next_objs(vob_vob_h_t_struct* h, vob_mtype_t mtype, vob_cursor_h_t_struct** cursor,
                      int batch, uint32_t* dbids, int* count) {
-  sim_probe::record("vob_ob_next_objs", {hv(h), arg(mtype), arg(batch)});
-  FAULT("vob_ob_next_objs");
-  VOB_OR_FAIL("vob_ob_next_objs", h);
+  VOB_CALL_ON(h, arg(mtype), arg(batch));
   if (!cursor || !dbids || !count || batch < 1 || batch > 32)
     return bad_argument("vob_ob_next_objs");
   if (!*cursor) *cursor = sim::vobs().open_cursor(v->token);
@@ -399,9 +367,11 @@ int remove(const char* call, vob_vob_h_t_struct* h, uint32_t dbid, vob_mtype_t m
   VOB_OR_FAIL(call, h);
   OBJECT_OR_FAIL(call, dbid, mtype);
   if (sim::objects().extra(*v, dbid).predefined ||
-      (mtype == 13 && (sim::find_type(*v, 13, "file") == dbid ||
-                       sim::find_type(*v, 13, "directory") == dbid)) ||
-      (mtype == 14 && sim::find_type(*v, 14, "main") == dbid)) {
+      (mtype == VOB_MTYPE_ELEMENT_TYPE &&
+       (sim::find_type(*v, VOB_MTYPE_ELEMENT_TYPE, "file") == dbid ||
+        sim::find_type(*v, VOB_MTYPE_ELEMENT_TYPE, "directory") == dbid)) ||
+      (mtype == VOB_MTYPE_BRANCH_TYPE &&
+       sim::find_type(*v, VOB_MTYPE_BRANCH_TYPE, "main") == dbid)) {
     imsg_print(IMSG_ERROR, "VOB: %s: type %u is predefined.\n", -1, call, dbid);
     return VOB_E_PREDEFINED;
   }
@@ -427,11 +397,11 @@ extern "C" {
 int vob_lbtype_create(vob_vob_h_t_struct* h, const char* name, vob_occurs_t occurs,
                       vob_globalness_t glob, int a, vob_master_kind_t kind,
                       const char* view_tag, const vob_event_info_s* event, uint32_t* dbid) {
-  sim_probe::record("vob_lbtype_create", {hv(h), arg(name), arg(occurs), arg(glob), arg(a),
-                                          arg(kind), arg(view_tag), comment_of(event)});
-  FAULT("vob_lbtype_create");
+  VOB_CALL(hv(h), arg(name), arg(occurs), arg(glob), arg(a), arg(kind), arg(view_tag),
+           comment_of(event));
   sim::SimVob* v = nullptr;
-  if (int rc = create("vob_lbtype_create", h, 20, name, event, dbid, &v)) return rc;
+  if (int rc = create("vob_lbtype_create", h, VOB_MTYPE_LABEL_TYPE, name, event, dbid, &v))
+    return rc;
   sim::SimTypeFacts& f = sim::types().facts(*v, *dbid);
   f.occurs = occurs;
   f.globalness = glob;
@@ -442,11 +412,10 @@ int vob_lbtype_create(vob_vob_h_t_struct* h, const char* name, vob_occurs_t occu
 int vob_brtype_create(vob_vob_h_t_struct* h, const char* name, vob_occurs_t occurs,
                       vob_globalness_t glob, int a, const char* view_tag,
                       const vob_event_info_s* event, uint32_t* dbid) {
-  sim_probe::record("vob_brtype_create", {hv(h), arg(name), arg(occurs), arg(glob), arg(a),
-                                          arg(view_tag), comment_of(event)});
-  FAULT("vob_brtype_create");
+  VOB_CALL(hv(h), arg(name), arg(occurs), arg(glob), arg(a), arg(view_tag), comment_of(event));
   sim::SimVob* v = nullptr;
-  if (int rc = create("vob_brtype_create", h, 14, name, event, dbid, &v)) return rc;
+  if (int rc = create("vob_brtype_create", h, VOB_MTYPE_BRANCH_TYPE, name, event, dbid, &v))
+    return rc;
   sim::SimTypeFacts& f = sim::types().facts(*v, *dbid);
   f.occurs = occurs;
   f.globalness = glob;
@@ -456,12 +425,11 @@ int vob_brtype_create(vob_vob_h_t_struct* h, const char* name, vob_occurs_t occu
 int vob_eltype_create(vob_vob_h_t_struct* h, const char* name, const char* mgr, uint32_t super,
                       vob_globalness_t glob, int a, int b, int c, int ptime, int merge,
                       const char* view_tag, const vob_event_info_s* event, uint32_t* dbid) {
-  sim_probe::record("vob_eltype_create",
-                    {hv(h), arg(name), arg(mgr), arg(super), arg(glob), arg(a), arg(b), arg(c),
-                     arg(ptime), arg(merge), arg(view_tag), comment_of(event)});
-  FAULT("vob_eltype_create");
+  VOB_CALL(hv(h), arg(name), arg(mgr), arg(super), arg(glob), arg(a), arg(b), arg(c), arg(ptime),
+           arg(merge), arg(view_tag), comment_of(event));
   sim::SimVob* v = nullptr;
-  if (int rc = create("vob_eltype_create", h, 13, name, event, dbid, &v)) return rc;
+  if (int rc = create("vob_eltype_create", h, VOB_MTYPE_ELEMENT_TYPE, name, event, dbid, &v))
+    return rc;
   sim::SimTypeFacts& f = sim::types().facts(*v, *dbid);
   f.manager = mgr ? mgr : "";
   f.supertype = super;
@@ -475,12 +443,12 @@ int vob_attype_create(vob_vob_h_t_struct* h, const char* name, vob_occurs_t occu
                       vob_globalness_t glob, int a, vob_master_kind_t kind,
                       const vob_attype_vinfo_s* info, const char* view_tag,
                       const vob_event_info_s* event, uint32_t* dbid) {
-  sim_probe::record("vob_attype_create", {hv(h), arg(name), arg(occurs), arg(glob), arg(a),
-                                          arg(kind), arg(view_tag), comment_of(event)});
-  FAULT("vob_attype_create");
+  VOB_CALL(hv(h), arg(name), arg(occurs), arg(glob), arg(a), arg(kind), arg(view_tag),
+           comment_of(event));
   if (!info) return bad_argument("vob_attype_create");
   sim::SimVob* v = nullptr;
-  if (int rc = create("vob_attype_create", h, 15, name, event, dbid, &v)) return rc;
+  if (int rc = create("vob_attype_create", h, VOB_MTYPE_ATTRIBUTE_TYPE, name, event, dbid, &v))
+    return rc;
   sim::SimTypeFacts& f = sim::types().facts(*v, *dbid);
   f.occurs = occurs;
   f.globalness = glob;
@@ -491,12 +459,11 @@ int vob_attype_create(vob_vob_h_t_struct* h, const char* name, vob_occurs_t occu
 
 int vob_trtype_create(vob_vob_h_t_struct* h, const char* name, const vob_trtype_info_s* info,
                       const char* view_tag, const vob_event_info_s* event, uint32_t* dbid) {
-  sim_probe::record("vob_trtype_create",
-                    {hv(h), arg(name), arg_trinfo(info), arg(view_tag), comment_of(event)});
-  FAULT("vob_trtype_create");
+  VOB_CALL(hv(h), arg(name), arg_trinfo(info), arg(view_tag), comment_of(event));
   if (!info) return bad_argument("vob_trtype_create");
   sim::SimVob* v = nullptr;
-  if (int rc = create("vob_trtype_create", h, 17, name, event, dbid, &v)) return rc;
+  if (int rc = create("vob_trtype_create", h, VOB_MTYPE_TRIGGER_TYPE, name, event, dbid, &v))
+    return rc;
   sim::attrs().trtype(*v, *dbid) = sim::trtype_of(*info);
   return 0;
 }
@@ -504,13 +471,12 @@ int vob_trtype_create(vob_vob_h_t_struct* h, const char* name, const vob_trtype_
 int vob_rptype_create(vob_vob_h_t_struct* h, const char* name, uint32_t a,
                       const vob_rptype_info_s* info, const char* view_tag,
                       const vob_event_info_s* event, uint32_t* dbid) {
-  sim_probe::record("vob_rptype_create",
-                    {hv(h), arg(name), arg(a), arg(view_tag), comment_of(event)});
-  FAULT("vob_rptype_create");
+  VOB_CALL(hv(h), arg(name), arg(a), arg(view_tag), comment_of(event));
   if (!info || info->filter_count < 0 || (info->filter_count > 0 && !info->filters))
     return bad_argument("vob_rptype_create");
   sim::SimVob* v = nullptr;
-  if (int rc = create("vob_rptype_create", h, 18, name, event, dbid, &v)) return rc;
+  if (int rc = create("vob_rptype_create", h, VOB_MTYPE_REPLICA_TYPE, name, event, dbid, &v))
+    return rc;
   sim::SimTypeFacts& f = sim::types().facts(*v, *dbid);
   f.gateway = info->gateway_dbid;
   for (int32_t i = 0; i < info->filter_count; ++i)
@@ -526,17 +492,15 @@ int vob_rptype_create(vob_vob_h_t_struct* h, const char* name, uint32_t a,
     return remove(#fn, h, dbid, mtype, force);                                             \
   }
 
-DELETE_CALL(vob_lbtype_delete, 20)
-DELETE_CALL(vob_brtype_delete, 14)
-DELETE_CALL(vob_eltype_delete, 13)
-DELETE_CALL(vob_attype_delete, 15)
-DELETE_CALL(vob_rptype_delete, 18)
+DELETE_CALL(vob_lbtype_delete, VOB_MTYPE_LABEL_TYPE)
+DELETE_CALL(vob_brtype_delete, VOB_MTYPE_BRANCH_TYPE)
+DELETE_CALL(vob_eltype_delete, VOB_MTYPE_ELEMENT_TYPE)
+DELETE_CALL(vob_attype_delete, VOB_MTYPE_ATTRIBUTE_TYPE)
+DELETE_CALL(vob_rptype_delete, VOB_MTYPE_REPLICA_TYPE)
 
 int vob_trtype_delete(vob_vob_h_t_struct* h, uint32_t dbid, int force, int f2,
                       const char* view_tag, int f3, const vob_event_info_s* event) {
-  sim_probe::record("vob_trtype_delete", {hv(h), arg(dbid), arg(force), arg(f2), arg(view_tag),
-                                          arg(f3), comment_of(event)});
-  FAULT("vob_trtype_delete");
+  VOB_CALL(hv(h), arg(dbid), arg(force), arg(f2), arg(view_tag), arg(f3), comment_of(event));
   return remove("vob_trtype_delete", h, dbid, 17, force);
 }
 

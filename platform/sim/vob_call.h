@@ -1,9 +1,10 @@
 // What a vob_ family file uses to check its arguments, plan faults and print
 // its errors: the handle as a recorder argument, the standard messages and
-// their codes, and the macros that open each call (a planned fault, the live
-// VOB of a handle, an object of it). Private to the simulated library; each
-// family file names the helpers it takes with using-declarations, so a file
-// that keeps a different copy of one of them keeps its own.
+// their codes, and the macros that open each call (recorded under its own
+// name with its planned fault, the live VOB of a handle, an object of it).
+// Private to the simulated library; each family file names the helpers it
+// takes with using-declarations, so a file that keeps a different copy of one
+// of them keeps its own.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +55,26 @@ inline int object_of(sim::SimVob& v, uint32_t dbid, vob_mtype_t mtype, const cha
 }
 
 }  // namespace vob_call
+
+// The opening of every vob_ call, under the call's own name (__func__, the
+// name the recorder and the fault plan know it by): the call recorded with
+// its arguments, then the fault planned for it, if any.
+#define VOB_CALL(...)                          \
+  sim_probe::record(__func__, {__VA_ARGS__});  \
+  FAULT(__func__)
+
+// The same for a call on a VOB handle h, recorded as its first argument
+// before the others given; then the live VOB of h as v, or the call's failure.
+#define VOB_CALL_ON(h, ...)                               \
+  sim_probe::record(__func__, {vob_call::hv(h), __VA_ARGS__}); \
+  FAULT(__func__)                                         \
+  VOB_OR_FAIL(__func__, h)
+
+// The same, then the object dbid of v, of meta-type mtype (0: any), or the
+// call's failure.
+#define VOB_CALL_ON_OBJECT(h, dbid, mtype, ...) \
+  VOB_CALL_ON(h, __VA_ARGS__);                  \
+  OBJECT_OR_FAIL(__func__, dbid, mtype)
 
 // The fault planned for the call, if any.
 #define FAULT(name) \

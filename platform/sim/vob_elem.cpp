@@ -54,7 +54,8 @@ int resolve(const char* call, const char* spec, vob_vob_h_t_struct** h, uint32_t
   uint32_t found = f.dbid;
   if (f.vob && found && view_version) {
     const sim::SimVobObject* o = sim::vobs().object(*f.vob, found, call);
-    if (o && (o->mtype == 2 || o->mtype == 5)) found = sim::elems().selected(*f.vob, found, f.view_tag);
+    if (o && (o->mtype == VOB_MTYPE_DIRECTORY_ELEMENT || o->mtype == VOB_MTYPE_FILE_ELEMENT))
+      found = sim::elems().selected(*f.vob, found, f.view_tag);
   }
   const sim::SimVobObject* o = f.vob && found ? sim::vobs().object(*f.vob, found, call) : nullptr;
   bool fits = false;
@@ -129,6 +130,11 @@ int materialise(const char* path, const char* source, bool directory) {
 
 }  // namespace
 
+// The meta-types of elements, and of versions, as the calls take them.
+#define ELEMENT_MTYPES VOB_MTYPE_DIRECTORY_ELEMENT, VOB_MTYPE_FILE_ELEMENT
+#define VERSION_MTYPES \
+  VOB_MTYPE_VERSION, VOB_MTYPE_DERIVED_OBJECT_VERSION, VOB_MTYPE_DIRECTORY_VERSION
+
 #define TYPED(name, dbid, ...)                                           \
   int rc_ = 0;                                                           \
   sim::SimVobObject* o = typed(*v, (dbid), (name), {__VA_ARGS__}, &rc_); \
@@ -139,38 +145,31 @@ int materialise(const char* path, const char* source, bool directory) {
 extern "C" {
 
 int vob_resolve_elem(const char* spec, int flags, vob_vob_h_t_struct** h, uint32_t* dbid) {
-  sim_probe::record("vob_resolve_elem", {arg(spec), arg(flags)});
-  FAULT("vob_resolve_elem");
-  return resolve("vob_resolve_elem", spec, h, dbid, {2, 5}, false);
+  VOB_CALL(arg(spec), arg(flags));
+  return resolve("vob_resolve_elem", spec, h, dbid, {ELEMENT_MTYPES}, false);
 }
 
 int vob_resolve_ver(const char* spec, int flags, vob_vob_h_t_struct** h, uint32_t* dbid) {
-  sim_probe::record("vob_resolve_ver", {arg(spec), arg(flags)});
-  FAULT("vob_resolve_ver");
-  return resolve("vob_resolve_ver", spec, h, dbid, {3, 6, 8}, true);
+  VOB_CALL(arg(spec), arg(flags));
+  return resolve("vob_resolve_ver", spec, h, dbid, {VERSION_MTYPES}, true);
 }
 
 int vob_resolve_do(const char* spec, int a, int b, vob_vob_h_t_struct** h, uint32_t* dbid) {
-  sim_probe::record("vob_resolve_do", {arg(spec), arg(a), arg(b)});
-  FAULT("vob_resolve_do");
-  return resolve("vob_resolve_do", spec, h, dbid, {9}, false);
+  VOB_CALL(arg(spec), arg(a), arg(b));
+  return resolve("vob_resolve_do", spec, h, dbid, {VOB_MTYPE_DERIVED_OBJECT}, false);
 }
 
 int vob_obj_get_type(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t* type) {
-  sim_probe::record("vob_obj_get_type", {hv(h), arg(dbid)});
-  FAULT("vob_obj_get_type");
-  VOB_OR_FAIL("vob_obj_get_type", h);
-  TYPED("vob_obj_get_type", dbid, 2, 5, 11);
+  VOB_CALL_ON(h, arg(dbid));
+  TYPED(__func__, dbid, ELEMENT_MTYPES, VOB_MTYPE_BRANCH);
   if (!type) return bad_argument("vob_obj_get_type");
-  *type = o->mtype == 11 ? f.brtype : f.eltype;
+  *type = o->mtype == VOB_MTYPE_BRANCH ? f.brtype : f.eltype;
   return 0;
 }
 
 int vob_obj_next_triggers(vob_vob_h_t_struct* h, uint32_t dbid, int plain,
                           vob_cursor_h_t_struct** cursor, int max, uint32_t* dbids, int* count) {
-  sim_probe::record("vob_obj_next_triggers", {hv(h), arg(dbid), arg(plain), arg(max)});
-  FAULT("vob_obj_next_triggers");
-  VOB_OR_FAIL("vob_obj_next_triggers", h);
+  VOB_CALL_ON(h, arg(dbid), arg(plain), arg(max));
   if (!sim::vobs().object(*v, dbid, "vob_obj_next_triggers")) return VOB_E_NO_DBID;
   std::vector<uint32_t> items;
   for (const auto& t : sim::elems().facts(*v, dbid).triggers)
@@ -181,10 +180,8 @@ int vob_obj_next_triggers(vob_vob_h_t_struct* h, uint32_t dbid, int plain,
 int vob_obj_protect(vob_vob_h_t_struct* h, uint32_t dbid, int a, int b, int c, int uid, int gid,
                     uint32_t mask, uint32_t mode, const char* view_tag,
                     const vob_event_info_s* ev) {
-  sim_probe::record("vob_obj_protect", {hv(h), arg(dbid), arg(a), arg(b), arg(c), arg(uid),
-                                        arg(gid), arg(mask), arg(mode), arg(view_tag)});
-  FAULT("vob_obj_protect");
-  VOB_OR_FAIL("vob_obj_protect", h);
+  VOB_CALL_ON(h, arg(dbid), arg(a), arg(b), arg(c), arg(uid), arg(gid), arg(mask), arg(mode),
+              arg(view_tag));
   if (!sim::vobs().object(*v, dbid, "vob_obj_protect")) return VOB_E_NO_DBID;
   sim::SimObjectExtra& x = sim::objects().extra(*v, dbid);
   if (mask != 0xFFFFFFFFu) x.mode = (x.mode & ~mask) | (mode & mask);
@@ -194,9 +191,7 @@ int vob_obj_protect(vob_vob_h_t_struct* h, uint32_t dbid, int a, int b, int c, i
 
 int vob_do_oid_get_fstat_if_data(vob_vob_h_t_struct* h, const tbs_oid_s* oid, int* has_data,
                                  tbs_fstat_db_s* st) {
-  sim_probe::record("vob_do_oid_get_fstat_if_data", {hv(h)});
-  FAULT("vob_do_oid_get_fstat_if_data");
-  VOB_OR_FAIL("vob_do_oid_get_fstat_if_data", h);
+  VOB_CALL_ON(h);
   if (!oid || !has_data || !st) return bad_argument("vob_do_oid_get_fstat_if_data");
   uint32_t dbid = 0;
   for (const auto& o : v->objects) {
@@ -211,10 +206,8 @@ int vob_do_oid_get_fstat_if_data(vob_vob_h_t_struct* h, const tbs_oid_s* oid, in
 }
 
 int vob_elem_get_main_branch(vob_vob_h_t_struct* h, uint32_t elem, uint32_t* branch) {
-  sim_probe::record("vob_elem_get_main_branch", {hv(h), arg(elem)});
-  FAULT("vob_elem_get_main_branch");
-  VOB_OR_FAIL("vob_elem_get_main_branch", h);
-  TYPED("vob_elem_get_main_branch", elem, 2, 5);
+  VOB_CALL_ON(h, arg(elem));
+  TYPED(__func__, elem, ELEMENT_MTYPES);
   if (!branch) return bad_argument("vob_elem_get_main_branch");
   *branch = f.main_branch;
   return 0;
@@ -222,13 +215,12 @@ int vob_elem_get_main_branch(vob_vob_h_t_struct* h, uint32_t elem, uint32_t* bra
 
 int vob_elem_idstr_to_version(vob_vob_h_t_struct* h, uint32_t elem, const char* idstr,
                               uint32_t* ver) {
-  sim_probe::record("vob_elem_idstr_to_version", {hv(h), arg(elem), arg(idstr)});
-  FAULT("vob_elem_idstr_to_version");
-  VOB_OR_FAIL("vob_elem_idstr_to_version", h);
-  TYPED("vob_elem_idstr_to_version", elem, 2, 5);
+  VOB_CALL_ON(h, arg(elem), arg(idstr));
+  TYPED(__func__, elem, ELEMENT_MTYPES);
   if (!idstr || !ver) return bad_argument("vob_elem_idstr_to_version");
   for (const auto& obj : v->objects) {
-    if (obj.second.mtype != 3 && obj.second.mtype != 8) continue;
+    if (obj.second.mtype != VOB_MTYPE_VERSION && obj.second.mtype != VOB_MTYPE_DIRECTORY_VERSION)
+      continue;
     if (sim::elems().facts(*v, obj.first).element != elem) continue;
     if (sim::elems().idstr(*v, obj.first) == idstr) {
       *ver = obj.first;
@@ -240,10 +232,8 @@ int vob_elem_idstr_to_version(vob_vob_h_t_struct* h, uint32_t elem, const char* 
 
 int vob_elem_get_view_version(vob_vob_h_t_struct* h, uint32_t elem, const char* view_tag,
                               int flag, uint32_t* ver) {
-  sim_probe::record("vob_elem_get_view_version", {hv(h), arg(elem), arg(view_tag), arg(flag)});
-  FAULT("vob_elem_get_view_version");
-  VOB_OR_FAIL("vob_elem_get_view_version", h);
-  TYPED("vob_elem_get_view_version", elem, 2, 5);
+  VOB_CALL_ON(h, arg(elem), arg(view_tag), arg(flag));
+  TYPED(__func__, elem, ELEMENT_MTYPES);
   if (!view_of("vob_elem_get_view_version", view_tag, &rc_)) return rc_;
   if (!ver) return bad_argument("vob_elem_get_view_version");
   *ver = sim::elems().selected(*v, elem, view_tag);
@@ -251,75 +241,62 @@ int vob_elem_get_view_version(vob_vob_h_t_struct* h, uint32_t elem, const char* 
 }
 
 int vob_ver_is_checked_out(vob_vob_h_t_struct* h, uint32_t ver, int* flag) {
-  sim_probe::record("vob_ver_is_checked_out", {hv(h), arg(ver)});
-  FAULT("vob_ver_is_checked_out");
-  VOB_OR_FAIL("vob_ver_is_checked_out", h);
-  TYPED("vob_ver_is_checked_out", ver, 3, 6, 8);
+  VOB_CALL_ON(h, arg(ver));
+  TYPED(__func__, ver, VERSION_MTYPES);
   if (!flag) return bad_argument("vob_ver_is_checked_out");
-  *flag = o->mtype == 3 ? 1 : 0;
+  *flag = o->mtype == VOB_MTYPE_VERSION ? 1 : 0;
   return 0;
 }
 
 int vob_ver_get_pred_ver(vob_vob_h_t_struct* h, uint32_t ver, uint32_t* pred) {
-  sim_probe::record("vob_ver_get_pred_ver", {hv(h), arg(ver)});
-  FAULT("vob_ver_get_pred_ver");
-  VOB_OR_FAIL("vob_ver_get_pred_ver", h);
-  TYPED("vob_ver_get_pred_ver", ver, 3, 6, 8);
+  VOB_CALL_ON(h, arg(ver));
+  TYPED(__func__, ver, VERSION_MTYPES);
   if (!pred) return bad_argument("vob_ver_get_pred_ver");
   *pred = f.pred;
   return 0;
 }
 
 int vob_ver_get_elem(vob_vob_h_t_struct* h, uint32_t ver, uint32_t* elem) {
-  sim_probe::record("vob_ver_get_elem", {hv(h), arg(ver)});
-  FAULT("vob_ver_get_elem");
-  VOB_OR_FAIL("vob_ver_get_elem", h);
-  TYPED("vob_ver_get_elem", ver, 3, 6, 8);
+  VOB_CALL_ON(h, arg(ver));
+  TYPED(__func__, ver, VERSION_MTYPES);
   if (!elem) return bad_argument("vob_ver_get_elem");
   *elem = f.element;
   return 0;
 }
 
 int vob_ver_get_branch(vob_vob_h_t_struct* h, uint32_t ver, uint32_t* branch) {
-  sim_probe::record("vob_ver_get_branch", {hv(h), arg(ver)});
-  FAULT("vob_ver_get_branch");
-  VOB_OR_FAIL("vob_ver_get_branch", h);
-  TYPED("vob_ver_get_branch", ver, 3, 6, 8);
+  VOB_CALL_ON(h, arg(ver));
+  TYPED(__func__, ver, VERSION_MTYPES);
   if (!branch) return bad_argument("vob_ver_get_branch");
   *branch = f.branch;
   return 0;
 }
 
 int vob_ver_get_idstr(vob_vob_h_t_struct* h, uint32_t ver, size_t len, char* buf) {
-  sim_probe::record("vob_ver_get_idstr", {hv(h), arg(ver), arg(long(len))});
-  FAULT("vob_ver_get_idstr");
-  VOB_OR_FAIL("vob_ver_get_idstr", h);
-  TYPED("vob_ver_get_idstr", ver, 3, 8);
+  VOB_CALL_ON(h, arg(ver), arg(long(len)));
+  TYPED(__func__, ver, VOB_MTYPE_VERSION, VOB_MTYPE_DIRECTORY_VERSION);
   return put("vob_ver_get_idstr", sim::elems().idstr(*v, ver), len, buf);
 }
 
 int vob_ver_next_labels(vob_vob_h_t_struct* h, uint32_t ver, vob_cursor_h_t_struct** cursor,
                         int max, uint32_t* dbids, int* count) {
-  sim_probe::record("vob_ver_next_labels", {hv(h), arg(ver), arg(max)});
-  FAULT("vob_ver_next_labels");
-  VOB_OR_FAIL("vob_ver_next_labels", h);
-  TYPED("vob_ver_next_labels", ver, 3, 6, 8);
+  VOB_CALL_ON(h, arg(ver), arg(max));
+  TYPED(__func__, ver, VERSION_MTYPES);
   return next_batch("vob_ver_next_labels", *v, f.labels, cursor, max, 16, dbids, count);
 }
 
 int vob_ver_add_label(vob_vob_h_t_struct* h, uint32_t ver, uint32_t lbtype, const char* name,
                       uint32_t* w1, int move, const char* view_tag, const vob_event_info_s* ev,
                       uint32_t* w2) {
-  sim_probe::record("vob_ver_add_label", {hv(h), arg(ver), arg(lbtype), arg(name), arg(move),
-                                          arg(view_tag)});
-  FAULT("vob_ver_add_label");
-  VOB_OR_FAIL("vob_ver_add_label", h);
-  TYPED("vob_ver_add_label", ver, 3, 6, 8);
+  VOB_CALL_ON(h, arg(ver), arg(lbtype), arg(name), arg(move), arg(view_tag));
+  TYPED(__func__, ver, VERSION_MTYPES);
   int rc2 = 0;
-  if (!typed(*v, lbtype, "vob_ver_add_label", {20}, &rc2)) return rc2;
+  if (!typed(*v, lbtype, "vob_ver_add_label", {VOB_MTYPE_LABEL_TYPE}, &rc2)) return rc2;
   uint32_t element = f.element;
   for (auto& obj : v->objects) {
-    if (obj.first == ver || (obj.second.mtype != 3 && obj.second.mtype != 8)) continue;
+    if (obj.first == ver ||
+        (obj.second.mtype != VOB_MTYPE_VERSION && obj.second.mtype != VOB_MTYPE_DIRECTORY_VERSION))
+      continue;
     sim::SimElemFacts& other = sim::elems().facts(*v, obj.first);
     if (other.element != element) continue;
     auto at = std::find(other.labels.begin(), other.labels.end(), lbtype);
@@ -337,10 +314,8 @@ int vob_ver_add_label(vob_vob_h_t_struct* h, uint32_t ver, uint32_t lbtype, cons
 }
 
 int vob_ver_has_label(vob_vob_h_t_struct* h, uint32_t ver, uint32_t lbtype, int* flag) {
-  sim_probe::record("vob_ver_has_label", {hv(h), arg(ver), arg(lbtype)});
-  FAULT("vob_ver_has_label");
-  VOB_OR_FAIL("vob_ver_has_label", h);
-  TYPED("vob_ver_has_label", ver, 3, 6, 8);
+  VOB_CALL_ON(h, arg(ver), arg(lbtype));
+  TYPED(__func__, ver, VERSION_MTYPES);
   if (!flag) return bad_argument("vob_ver_has_label");
   *flag = std::find(f.labels.begin(), f.labels.end(), lbtype) != f.labels.end();
   return 0;
@@ -348,10 +323,8 @@ int vob_ver_has_label(vob_vob_h_t_struct* h, uint32_t ver, uint32_t lbtype, int*
 
 int vob_ver_drop_label(vob_vob_h_t_struct* h, uint32_t ver, uint32_t lbtype,
                        const char* view_tag, const vob_event_info_s* ev) {
-  sim_probe::record("vob_ver_drop_label", {hv(h), arg(ver), arg(lbtype), arg(view_tag)});
-  FAULT("vob_ver_drop_label");
-  VOB_OR_FAIL("vob_ver_drop_label", h);
-  TYPED("vob_ver_drop_label", ver, 3, 6, 8);
+  VOB_CALL_ON(h, arg(ver), arg(lbtype), arg(view_tag));
+  TYPED(__func__, ver, VERSION_MTYPES);
   auto at = std::find(f.labels.begin(), f.labels.end(), lbtype);
   if (at == f.labels.end()) return fail("vob_ver_drop_label", VOB_E_NOT_FOUND, "no such label");
   f.labels.erase(at);
@@ -360,12 +333,10 @@ int vob_ver_drop_label(vob_vob_h_t_struct* h, uint32_t ver, uint32_t lbtype,
 }
 
 int vob_ver_get_ckout_info(vob_vob_h_t_struct* h, uint32_t ver, vob_ckout_info_s* info) {
-  sim_probe::record("vob_ver_get_ckout_info", {hv(h), arg(ver)});
-  FAULT("vob_ver_get_ckout_info");
-  VOB_OR_FAIL("vob_ver_get_ckout_info", h);
-  TYPED("vob_ver_get_ckout_info", ver, 3, 6, 8);
+  VOB_CALL_ON(h, arg(ver));
+  TYPED(__func__, ver, VERSION_MTYPES);
   if (!info) return bad_argument("vob_ver_get_ckout_info");
-  if (o->mtype != 3 || !f.checkout)
+  if (o->mtype != VOB_MTYPE_VERSION || !f.checkout)
     return fail("vob_ver_get_ckout_info", VOB_E_NOT_FOUND, "the version is not checked out");
   std::memset(info, 0, sizeof *info);
   info->reserved = f.checkout->reserved ? 1 : 0;
@@ -377,20 +348,16 @@ int vob_ver_get_ckout_info(vob_vob_h_t_struct* h, uint32_t ver, vob_ckout_info_s
 }
 
 int vob_branch_get_elem(vob_vob_h_t_struct* h, uint32_t br, uint32_t* elem) {
-  sim_probe::record("vob_branch_get_elem", {hv(h), arg(br)});
-  FAULT("vob_branch_get_elem");
-  VOB_OR_FAIL("vob_branch_get_elem", h);
-  TYPED("vob_branch_get_elem", br, 11);
+  VOB_CALL_ON(h, arg(br));
+  TYPED(__func__, br, VOB_MTYPE_BRANCH);
   if (!elem) return bad_argument("vob_branch_get_elem");
   *elem = f.element;
   return 0;
 }
 
 int vob_branch_get_pred_ver(vob_vob_h_t_struct* h, uint32_t br, uint32_t* ver) {
-  sim_probe::record("vob_branch_get_pred_ver", {hv(h), arg(br)});
-  FAULT("vob_branch_get_pred_ver");
-  VOB_OR_FAIL("vob_branch_get_pred_ver", h);
-  TYPED("vob_branch_get_pred_ver", br, 11);
+  VOB_CALL_ON(h, arg(br));
+  TYPED(__func__, br, VOB_MTYPE_BRANCH);
   if (!ver) return bad_argument("vob_branch_get_pred_ver");
   if (!f.base) return fail("vob_branch_get_pred_ver", VOB_E_NOT_FOUND, "the main branch has no base");
   *ver = f.base;
@@ -398,20 +365,16 @@ int vob_branch_get_pred_ver(vob_vob_h_t_struct* h, uint32_t br, uint32_t* ver) {
 }
 
 int vob_branch_get_latest_ver(vob_vob_h_t_struct* h, uint32_t br, uint32_t* ver) {
-  sim_probe::record("vob_branch_get_latest_ver", {hv(h), arg(br)});
-  FAULT("vob_branch_get_latest_ver");
-  VOB_OR_FAIL("vob_branch_get_latest_ver", h);
-  TYPED("vob_branch_get_latest_ver", br, 11);
+  VOB_CALL_ON(h, arg(br));
+  TYPED(__func__, br, VOB_MTYPE_BRANCH);
   if (!ver) return bad_argument("vob_branch_get_latest_ver");
   *ver = sim::elems().latest(*v, br);
   return 0;
 }
 
 int vob_branch_get_ver(vob_vob_h_t_struct* h, uint32_t br, uint32_t number, uint32_t* ver) {
-  sim_probe::record("vob_branch_get_ver", {hv(h), arg(br), arg(number)});
-  FAULT("vob_branch_get_ver");
-  VOB_OR_FAIL("vob_branch_get_ver", h);
-  TYPED("vob_branch_get_ver", br, 11);
+  VOB_CALL_ON(h, arg(br), arg(number));
+  TYPED(__func__, br, VOB_MTYPE_BRANCH);
   if (!ver) return bad_argument("vob_branch_get_ver");
   if (number >= f.versions.size()) return fail("vob_branch_get_ver", VOB_E_NOT_FOUND, "no such version");
   *ver = f.versions[number];
@@ -419,10 +382,8 @@ int vob_branch_get_ver(vob_vob_h_t_struct* h, uint32_t br, uint32_t number, uint
 }
 
 int vob_branch_get_pname(vob_vob_h_t_struct* h, uint32_t br, size_t len, char* buf) {
-  sim_probe::record("vob_branch_get_pname", {hv(h), arg(br), arg(long(len))});
-  FAULT("vob_branch_get_pname");
-  VOB_OR_FAIL("vob_branch_get_pname", h);
-  TYPED("vob_branch_get_pname", br, 11);
+  VOB_CALL_ON(h, arg(br), arg(long(len)));
+  TYPED(__func__, br, VOB_MTYPE_BRANCH);
   return put("vob_branch_get_pname", f.branch_path, len, buf);
 }
 
@@ -430,13 +391,13 @@ static int set_reserved(const char* call, vob_vob_h_t_struct* h, uint32_t br,
                         const unsigned char* uuid, const char* view_tag,
                         const vob_event_info_s* ev, bool reserve) {
   VOB_OR_FAIL(call, h);
-  TYPED(call, br, 11);
+  TYPED(call, br, VOB_MTYPE_BRANCH);
   if (!view_tag) return bad_argument(call);
   uint32_t mine = sim::elems().checked_out(*v, br, view_tag);
   if (!mine) return fail(call, VOB_E_NOT_CHECKED_OUT, "no checkout of this view there");
   if (reserve)
     for (const auto& obj : v->objects) {
-      if (obj.second.mtype != 3 || obj.first == mine) continue;
+      if (obj.second.mtype != VOB_MTYPE_VERSION || obj.first == mine) continue;
       const sim::SimElemFacts& other = sim::elems().facts(*v, obj.first);
       if (other.branch == br && other.checkout && other.checkout->reserved)
         return fail(call, VOB_E_RESERVED, "another view holds a reserved checkout");
@@ -450,27 +411,22 @@ static int set_reserved(const char* call, vob_vob_h_t_struct* h, uint32_t br,
 int vob_branch_reserve(vob_vob_h_t_struct* h, uint32_t br, const char* host, const char* hpath,
                        const unsigned char* view_uuid, const char* view_tag,
                        const vob_event_info_s* ev) {
-  sim_probe::record("vob_branch_reserve", {hv(h), arg(br), arg(host), arg(hpath), arg(view_tag)});
-  FAULT("vob_branch_reserve");
+  VOB_CALL(hv(h), arg(br), arg(host), arg(hpath), arg(view_tag));
   return set_reserved("vob_branch_reserve", h, br, view_uuid, view_tag, ev, true);
 }
 
 int vob_branch_unreserve(vob_vob_h_t_struct* h, uint32_t br, const char* host,
                          const char* hpath, const unsigned char* view_uuid,
                          const char* view_tag, const vob_event_info_s* ev) {
-  sim_probe::record("vob_branch_unreserve", {hv(h), arg(br), arg(host), arg(hpath), arg(view_tag)});
-  FAULT("vob_branch_unreserve");
+  VOB_CALL(hv(h), arg(br), arg(host), arg(hpath), arg(view_tag));
   return set_reserved("vob_branch_unreserve", h, br, view_uuid, view_tag, ev, false);
 }
 
 int vob_utl_uncheckout(vob_vob_h_t_struct* h, const char* path, uint32_t elem, uint32_t br,
                        const char* view_tag, const char* host, const char* hpath,
                        const unsigned char* view_uuid, int flag, const vob_event_info_s* ev) {
-  sim_probe::record("vob_utl_uncheckout", {hv(h), arg(path), arg(elem), arg(br),
-                                           arg(view_tag), arg(host), arg(hpath), arg(flag)});
-  FAULT("vob_utl_uncheckout");
-  VOB_OR_FAIL("vob_utl_uncheckout", h);
-  TYPED("vob_utl_uncheckout", br, 11);
+  VOB_CALL_ON(h, arg(path), arg(elem), arg(br), arg(view_tag), arg(host), arg(hpath), arg(flag));
+  TYPED(__func__, br, VOB_MTYPE_BRANCH);
   if (!view_tag) return bad_argument("vob_utl_uncheckout");
   uint32_t mine = sim::elems().checked_out(*v, br, view_tag);
   if (!mine) return fail("vob_utl_uncheckout", VOB_E_NOT_CHECKED_OUT, "no checkout of this view there");
@@ -484,12 +440,9 @@ int vob_utl_checkin(vob_vob_h_t_struct* h, const char* path, int a, uint32_t ele
                     const char* view_tag, const char* host, const char* hpath,
                     const unsigned char* view_uuid, int b, int c, int d, int e, int f2, int g,
                     const vob_event_info_s* ev, uint32_t* newver) {
-  sim_probe::record("vob_utl_checkin", {hv(h), arg(path), arg(a), arg(elem), arg(br),
-                                        arg(view_tag), arg(host), arg(hpath), arg(b), arg(c),
-                                        arg(d), arg(e), arg(f2), arg(g)});
-  FAULT("vob_utl_checkin");
-  VOB_OR_FAIL("vob_utl_checkin", h);
-  TYPED("vob_utl_checkin", br, 11);
+  VOB_CALL_ON(h, arg(path), arg(a), arg(elem), arg(br), arg(view_tag), arg(host), arg(hpath),
+              arg(b), arg(c), arg(d), arg(e), arg(f2), arg(g));
+  TYPED(__func__, br, VOB_MTYPE_BRANCH);
   if (!view_tag || !newver) return bad_argument("vob_utl_checkin");
   uint32_t mine = sim::elems().checked_out(*v, br, view_tag);
   if (!mine) return fail("vob_utl_checkin", VOB_E_NOT_CHECKED_OUT, "no checkout of this view there");
@@ -497,7 +450,7 @@ int vob_utl_checkin(vob_vob_h_t_struct* h, const char* path, int a, uint32_t ele
   ver.checkout.reset();
   ver.number = uint32_t(f.versions.size());
   f.versions.push_back(mine);
-  v->objects[mine].mtype = 8;
+  v->objects[mine].mtype = VOB_MTYPE_DIRECTORY_VERSION;
   sim::objects().add_event(*v, mine, 1, ev);
   *newver = mine;
   (void)view_uuid;
@@ -508,17 +461,15 @@ int cmd_utl_checkout(vob_vob_h_t_struct* h, const char* path, const char* source
                      uint32_t br, uint32_t ver, const char* view_tag, const char* host,
                      const char* hpath, const unsigned char* view_uuid, int flags, int a, int b,
                      const vob_event_info_s* ev, void* callback, void* data, uint32_t* outver) {
-  sim_probe::record("cmd_utl_checkout",
-                    {hv(h), arg(path), arg(source), arg(elem), arg(br), arg(ver),
-                     arg(view_tag), arg(host), arg(hpath), arg(flags), arg(a), arg(b),
-                     hv(callback), hv(data)});
-  FAULT("cmd_utl_checkout");
-  VOB_OR_FAIL("cmd_utl_checkout", h);
+  VOB_CALL_ON(h, arg(path), arg(source), arg(elem), arg(br), arg(ver), arg(view_tag), arg(host),
+              arg(hpath), arg(flags), arg(a), arg(b), hv(callback), hv(data));
   int rc = 0;
-  sim::SimVobObject* eo = typed(*v, elem, "cmd_utl_checkout", {2, 5}, &rc);
+  sim::SimVobObject* eo = typed(*v, elem, "cmd_utl_checkout", {ELEMENT_MTYPES}, &rc);
   if (!eo) return rc;
-  if (!typed(*v, br, "cmd_utl_checkout", {11}, &rc)) return rc;
-  if (!typed(*v, ver, "cmd_utl_checkout", {8, 6}, &rc)) return rc;
+  if (!typed(*v, br, "cmd_utl_checkout", {VOB_MTYPE_BRANCH}, &rc)) return rc;
+  if (!typed(*v, ver, "cmd_utl_checkout",
+             {VOB_MTYPE_DIRECTORY_VERSION, VOB_MTYPE_DERIVED_OBJECT_VERSION}, &rc))
+    return rc;
   if (!view_tag || !outver) return bad_argument("cmd_utl_checkout");
   sim::SimView* view = view_of("cmd_utl_checkout", view_tag, &rc);
   if (!view) return rc;
@@ -530,15 +481,16 @@ int cmd_utl_checkout(vob_vob_h_t_struct* h, const char* path, const char* source
   bool reserved = (flags & 0x01) != 0;
   if (reserved)
     for (const auto& obj : v->objects) {
-      if (obj.second.mtype != 3) continue;
+      if (obj.second.mtype != VOB_MTYPE_VERSION) continue;
       const sim::SimElemFacts& other = sim::elems().facts(*v, obj.first);
       if (other.branch == br && other.checkout && other.checkout->reserved)
         return fail("cmd_utl_checkout", VOB_E_RESERVED, "another view holds a reserved checkout");
     }
   std::string dir = sim::views().directory(*view);
-  if (!dir.empty() && materialise((dir + eo->pathname).c_str(), source, eo->mtype == 2) != 0)
+  if (!dir.empty() && materialise((dir + eo->pathname).c_str(), source,
+                                  eo->mtype == VOB_MTYPE_DIRECTORY_ELEMENT) != 0)
     return fail("cmd_utl_checkout", VOB_E_NO_COPY, "the checked-out copy cannot be made");
-  uint32_t co = sim::vobs().add_object(*v, 3, eo->pathname);
+  uint32_t co = sim::vobs().add_object(*v, VOB_MTYPE_VERSION, eo->pathname);
   sim::SimElemFacts& c = sim::elems().facts(*v, co);
   c.element = elem;
   c.branch = br;
@@ -557,8 +509,7 @@ int cmd_utl_checkout(vob_vob_h_t_struct* h, const char* path, const char* source
 
 int view_inval_obj(const char* view_tag, const unsigned char* replica_uuid, const tbs_oid_s* oid,
                    int a, int b, int* out) {
-  sim_probe::record("view_inval_obj", {arg(view_tag), hv(replica_uuid), hv(oid), arg(a), arg(b)});
-  FAULT("view_inval_obj");
+  VOB_CALL(arg(view_tag), hv(replica_uuid), hv(oid), arg(a), arg(b));
   if (out) *out = 0;
   return 0;
 }
@@ -566,8 +517,7 @@ int view_inval_obj(const char* view_tag, const unsigned char* replica_uuid, cons
 int view_ws_lookup_pn(const char* spec, int a, int b, int c, void* out1, view_ws_obj_s* out2,
                       void* out3, void* out4, void* out5, void* out6, tbs_uuid_s* out7,
                       void* out8, void* out9, void* out10, size_t len, char* out11) {
-  sim_probe::record("view_ws_lookup_pn", {arg(spec), arg(a), arg(b), arg(c), arg(long(len))});
-  FAULT("view_ws_lookup_pn");
+  VOB_CALL(arg(spec), arg(a), arg(b), arg(c), arg(long(len)));
   if (!spec || !out2 || !out7 || !out11 || len < 256) return bad_argument("view_ws_lookup_pn");
   sim::ViewPlace place = sim::views().place(spec);
   if (!place.view || !place.view->snapshot)
@@ -576,7 +526,8 @@ int view_ws_lookup_pn(const char* spec, int a, int b, int c, void* out1, view_ws
   if (!f.vob || !f.dbid) return fail("view_ws_lookup_pn", VOB_E_NOT_FOUND, "no object there");
   uint32_t dbid = f.dbid;
   const sim::SimVobObject* o = sim::vobs().object(*f.vob, dbid, "view_ws_lookup_pn");
-  if (o && (o->mtype == 2 || o->mtype == 5)) dbid = sim::elems().selected(*f.vob, dbid, f.view_tag);
+  if (o && (o->mtype == VOB_MTYPE_DIRECTORY_ELEMENT || o->mtype == VOB_MTYPE_FILE_ELEMENT))
+    dbid = sim::elems().selected(*f.vob, dbid, f.view_tag);
   out2->kind = 0;
   out2->oid = sim::objects().oid(*f.vob, dbid);
   *out7 = f.vob->replica;

@@ -76,10 +76,7 @@ extern "C" {
 
 int vob_hltype_get_occurs(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t* from,
                           vob_occurs_t* to) {
-  sim_probe::record("vob_hltype_get_occurs", {hv(h), arg(dbid)});
-  FAULT("vob_hltype_get_occurs");
-  VOB_OR_FAIL("vob_hltype_get_occurs", h);
-  OBJECT_OR_FAIL("vob_hltype_get_occurs", dbid, 16);
+  VOB_CALL_ON_OBJECT(h, dbid, VOB_MTYPE_HYPERLINK_TYPE, arg(dbid));
   if (!from || !to) return bad_argument("vob_hltype_get_occurs");
   const sim::SimHltype& t = sim::hlinks().hltype(*v, dbid);
   *from = t.from;
@@ -90,10 +87,7 @@ int vob_hltype_get_occurs(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t* fr
 int vob_type_next_attr_types(vob_vob_h_t_struct* h, uint32_t dbid,
                              vob_cursor_h_t_struct** cursor, int batch, uint32_t* ids,
                              int* count) {
-  sim_probe::record("vob_type_next_attr_types", {hv(h), arg(dbid), arg(batch)});
-  FAULT("vob_type_next_attr_types");
-  VOB_OR_FAIL("vob_type_next_attr_types", h);
-  OBJECT_OR_FAIL("vob_type_next_attr_types", dbid, 16);
+  VOB_CALL_ON_OBJECT(h, dbid, VOB_MTYPE_HYPERLINK_TYPE, arg(dbid), arg(batch));
   if (!cursor || !ids || !count || batch < 1 || batch > 8)
     return bad_argument("vob_type_next_attr_types");
   if (!*cursor) *cursor = sim::vobs().open_cursor(v->token);
@@ -120,12 +114,8 @@ int vob_hltype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t from,
                         const vob_event_info_s* event) {
   std::string list;
   for (int i = 0; ids && i < count; ++i) list += (i ? "," : "") + std::to_string(ids[i]);
-  sim_probe::record("vob_hltype_redefine", {hv(h), arg(dbid), arg(from), arg(to), arg(glob),
-                                            arg(a), arg(kind), list, arg(count), arg(view_tag),
-                                            comment_of(event)});
-  FAULT("vob_hltype_redefine");
-  VOB_OR_FAIL("vob_hltype_redefine", h);
-  OBJECT_OR_FAIL("vob_hltype_redefine", dbid, 16);
+  VOB_CALL_ON_OBJECT(h, dbid, VOB_MTYPE_HYPERLINK_TYPE, arg(dbid), arg(from), arg(to), arg(glob),
+                     arg(a), arg(kind), list, arg(count), arg(view_tag), comment_of(event));
   if (count < 0 || (count > 0 && !ids)) return bad_argument("vob_hltype_redefine");
   sim::SimHltype& t = sim::hlinks().hltype(*v, dbid);
   t.from = from;
@@ -144,18 +134,15 @@ int vob_hltype_create(vob_vob_h_t_struct* h, const char* name, vob_occurs_t from
                       const vob_event_info_s* event, uint32_t* dbid) {
   std::string list;
   for (int i = 0; ids && i < count; ++i) list += (i ? "," : "") + std::to_string(ids[i]);
-  sim_probe::record("vob_hltype_create", {hv(h), arg(name), arg(from), arg(to), arg(glob),
-                                          arg(a), arg(kind), list, arg(count), arg(view_tag),
-                                          comment_of(event)});
-  FAULT("vob_hltype_create");
-  VOB_OR_FAIL("vob_hltype_create", h);
+  VOB_CALL_ON(h, arg(name), arg(from), arg(to), arg(glob), arg(a), arg(kind), list, arg(count),
+              arg(view_tag), comment_of(event));
   if (!name || !*name || !dbid || count < 0 || (count > 0 && !ids))
     return bad_argument("vob_hltype_create");
-  if (sim::find_type(*v, 16, name)) {
+  if (sim::find_type(*v, VOB_MTYPE_HYPERLINK_TYPE, name)) {
     imsg_print(IMSG_ERROR, "VOB: vob_hltype_create: the name \"%s\" is taken.\n", -1, name);
     return VOB_E_NAME_TAKEN;
   }
-  *dbid = sim::new_type(*v, 16, name, event);
+  *dbid = sim::new_type(*v, VOB_MTYPE_HYPERLINK_TYPE, name, event);
   sim::SimHltype& t = sim::hlinks().hltype(*v, *dbid);
   t.from = from;
   t.to = to;
@@ -168,11 +155,8 @@ int vob_hltype_create(vob_vob_h_t_struct* h, const char* name, vob_occurs_t from
 
 int vob_hltype_delete(vob_vob_h_t_struct* h, uint32_t dbid, int force, const char* view_tag,
                       const vob_event_info_s* event) {
-  sim_probe::record("vob_hltype_delete",
-                    {hv(h), arg(dbid), arg(force), arg(view_tag), comment_of(event)});
-  FAULT("vob_hltype_delete");
-  VOB_OR_FAIL("vob_hltype_delete", h);
-  OBJECT_OR_FAIL("vob_hltype_delete", dbid, 16);
+  VOB_CALL_ON_OBJECT(h, dbid, VOB_MTYPE_HYPERLINK_TYPE, arg(dbid), arg(force), arg(view_tag),
+                     comment_of(event));
   if (sim::objects().extra(*v, dbid).predefined) {
     imsg_print(IMSG_ERROR, "VOB: vob_hltype_delete: type %u is predefined.\n", -1, dbid);
     return VOB_E_PREDEFINED;
@@ -191,13 +175,11 @@ int vob_hltype_delete(vob_vob_h_t_struct* h, uint32_t dbid, int force, const cha
 
 int vob_hlink_get_info(vob_vob_h_t_struct* h, uint32_t dbid, stg_area_t area,
                        vob_hlink_info_s* info) {
-  sim_probe::record("vob_hlink_get_info", {hv(h), arg(dbid)});
-  FAULT("vob_hlink_get_info");
-  VOB_OR_FAIL("vob_hlink_get_info", h);
+  VOB_CALL_ON(h, arg(dbid));
   if (!info) return bad_argument("vob_hlink_get_info");
   sim::SimHlink* l = sim::hlinks().by_dbid(v->token, dbid);
   if (!l) {
-    OBJECT_OR_FAIL("vob_hlink_get_info", dbid, 10);
+    OBJECT_OR_FAIL(__func__, dbid, VOB_MTYPE_HYPERLINK);
     return none("vob_hlink_get_info", "no such hyperlink");
   }
   info->untypable = l->untypable;
@@ -218,18 +200,14 @@ int vob_hlink_get_info(vob_vob_h_t_struct* h, uint32_t dbid, stg_area_t area,
 
 int vob_obj_find_hlink(vob_vob_h_t_struct* fh, uint32_t fdbid, vob_vob_h_t_struct* th,
                        uint32_t tdbid, uint32_t type, vob_vob_h_t_struct** h, uint32_t* dbid) {
-  sim_probe::record("vob_obj_find_hlink",
-                    {hv(fh), arg(fdbid), hv(th), arg(tdbid), arg(type)});
-  FAULT("vob_obj_find_hlink");
+  VOB_CALL(hv(fh), arg(fdbid), hv(th), arg(tdbid), arg(type));
   return find("vob_obj_find_hlink", fh, fdbid, th, tdbid, type, h, dbid);
 }
 
 int vob_obj_find_wk_hlink(vob_vob_h_t_struct* fh, uint32_t fdbid, vob_vob_h_t_struct* th,
                           uint32_t tdbid, vob_wkobj_t wk, vob_vob_h_t_struct** h,
                           uint32_t* dbid) {
-  sim_probe::record("vob_obj_find_wk_hlink", {hv(fh), arg(fdbid), hv(th), arg(tdbid), arg(wk)});
-  FAULT("vob_obj_find_wk_hlink");
-  VOB_OR_FAIL("vob_obj_find_wk_hlink", fh);
+  VOB_CALL_ON(fh, arg(fdbid), hv(th), arg(tdbid), arg(wk));
   auto it = v->well_known.find(wk);
   if (it == v->well_known.end() || !it->second)
     return none("vob_obj_find_wk_hlink", "no such well-known hyperlink type");
@@ -238,9 +216,7 @@ int vob_obj_find_wk_hlink(vob_vob_h_t_struct* fh, uint32_t fdbid, vob_vob_h_t_st
 
 int vob_hlink_hlinkh_get_hlink(vob_vob_h_t_struct* h, uint32_t hlinkh, vob_vob_h_t_struct** hh,
                                uint32_t* dbid) {
-  sim_probe::record("vob_hlink_hlinkh_get_hlink", {hv(h), arg(hlinkh)});
-  FAULT("vob_hlink_hlinkh_get_hlink");
-  VOB_OR_FAIL("vob_hlink_hlinkh_get_hlink", h);
+  VOB_CALL_ON(h, arg(hlinkh));
   if (!hh || !dbid) return bad_argument("vob_hlink_hlinkh_get_hlink");
   sim::SimHlink* l = sim::hlinks().by_handle(v->token, hlinkh);
   if (!l) return none("vob_hlink_hlinkh_get_hlink", "no such hyperlink handle");
@@ -250,9 +226,7 @@ int vob_hlink_hlinkh_get_hlink(vob_vob_h_t_struct* h, uint32_t hlinkh, vob_vob_h
 }
 
 int vob_hlink_hlinkh_get_arrow(vob_vob_h_t_struct* h, uint32_t hlinkh, vob_hlink_arrow_s* arrow) {
-  sim_probe::record("vob_hlink_hlinkh_get_arrow", {hv(h), arg(hlinkh)});
-  FAULT("vob_hlink_hlinkh_get_arrow");
-  VOB_OR_FAIL("vob_hlink_hlinkh_get_arrow", h);
+  VOB_CALL_ON(h, arg(hlinkh));
   if (!arrow) return bad_argument("vob_hlink_hlinkh_get_arrow");
   sim::SimHlink* l = sim::hlinks().by_handle(v->token, hlinkh);
   if (!l) return none("vob_hlink_hlinkh_get_arrow", "no such hyperlink handle");
@@ -269,8 +243,7 @@ int vob_hlink_hlinkh_get_arrow(vob_vob_h_t_struct* h, uint32_t hlinkh, vob_hlink
 
 int vob_hlink_fmt_info(const vob_hlink_info_s* info, const char* from_sel, const char* to_sel,
                        stg_area_t area, char** text) {
-  sim_probe::record("vob_hlink_fmt_info", {arg(from_sel), arg(to_sel)});
-  FAULT("vob_hlink_fmt_info");
+  VOB_CALL(arg(from_sel), arg(to_sel));
   if (!info || !text) return bad_argument("vob_hlink_fmt_info");
   std::string line = std::string(from_sel ? from_sel : "-") + " \"" +
                      (info->from_text ? info->from_text : "") + "\" -> " +
@@ -281,8 +254,7 @@ int vob_hlink_fmt_info(const vob_hlink_info_s* info, const char* from_sel, const
 
 int vob_hlink_fmt_single_ended_info(const vob_hlink_info_s* info, int from, const char* sel,
                                     stg_area_t area, char** text) {
-  sim_probe::record("vob_hlink_fmt_single_ended_info", {arg(from), arg(sel)});
-  FAULT("vob_hlink_fmt_single_ended_info");
+  VOB_CALL(arg(from), arg(sel));
   if (!info || !text) return bad_argument("vob_hlink_fmt_single_ended_info");
   const char* t = from ? info->from_text : info->to_text;
   std::string line = std::string(from ? "" : "-> ") + (sel ? sel : "-") + " \"" + (t ? t : "") +
@@ -324,11 +296,8 @@ int vob_hlink_create(vob_vob_h_t_struct* fh, uint32_t fdbid, uint32_t ftype, con
                      const char* s2, vob_vob_h_t_struct* th, uint32_t tdbid, uint32_t ttype,
                      const char* s3, int f1, int f2, int zero, const char* s4a,
                      const char* s4b, const vob_event_info_s* event, uint32_t* dbid) {
-  sim_probe::record("vob_hlink_create",
-                    {hv(fh), arg(fdbid), arg(ftype), arg(s1), arg(s2), hv(th), arg(tdbid),
-                     arg(ttype), arg(s3), arg(f1), arg(f2), arg(zero), arg(s4a), arg(s4b),
-                     comment_of(event)});
-  FAULT("vob_hlink_create");
+  VOB_CALL(hv(fh), arg(fdbid), arg(ftype), arg(s1), arg(s2), hv(th), arg(tdbid), arg(ttype),
+           arg(s3), arg(f1), arg(f2), arg(zero), arg(s4a), arg(s4b), comment_of(event));
   int rc = create("vob_hlink_create", fh, fdbid, ftype, th, tdbid, ttype, s1, s3, event, dbid);
   if (rc == 0) sim::hlinks().by_dbid(sim::vobs().vob(fh, "")->token, *dbid)->extras = {
       s2 ? s2 : "", s4a ? s4a : "", s4b ? s4b : ""};
@@ -338,11 +307,8 @@ int vob_hlink_create(vob_vob_h_t_struct* fh, uint32_t fdbid, uint32_t ftype, con
 int vob_hlink_create_wk(vob_vob_h_t_struct* fh, uint32_t fdbid, vob_vob_h_t_struct* th,
                         uint32_t tdbid, vob_wkobj_t wk, const char* s4a, const char* s4b,
                         const vob_event_info_s* event, uint32_t* dbid) {
-  sim_probe::record("vob_hlink_create_wk", {hv(fh), arg(fdbid), hv(th), arg(tdbid), arg(wk),
-                                            arg(s4a), arg(s4b), comment_of(event)});
-  FAULT("vob_hlink_create_wk");
-  VOB_OR_FAIL("vob_hlink_create_wk", fh);
-  sim::SimVob* t = sim::vobs().vob(th, "vob_hlink_create_wk");
+  VOB_CALL_ON(fh, arg(fdbid), hv(th), arg(tdbid), arg(wk), arg(s4a), arg(s4b), comment_of(event));
+  sim::SimVob* t = sim::vobs().vob(th, __func__);
   if (!t) return VOB_E_BAD_HANDLE;
   uint32_t ftype = v->well_known[wk], ttype = t->well_known[wk];
   if (!ftype || !ttype) return none("vob_hlink_create_wk", "no such well-known hyperlink type");
@@ -351,12 +317,10 @@ int vob_hlink_create_wk(vob_vob_h_t_struct* fh, uint32_t fdbid, vob_vob_h_t_stru
 
 int vob_hlink_delete(vob_vob_h_t_struct* h, uint32_t dbid, const char* view_tag,
                      const vob_event_info_s* event) {
-  sim_probe::record("vob_hlink_delete", {hv(h), arg(dbid), arg(view_tag), comment_of(event)});
-  FAULT("vob_hlink_delete");
-  VOB_OR_FAIL("vob_hlink_delete", h);
+  VOB_CALL_ON(h, arg(dbid), arg(view_tag), comment_of(event));
   sim::SimHlink* l = sim::hlinks().by_dbid(v->token, dbid);
   if (!l) {
-    OBJECT_OR_FAIL("vob_hlink_delete", dbid, 10);
+    OBJECT_OR_FAIL(__func__, dbid, VOB_MTYPE_HYPERLINK);
     return none("vob_hlink_delete", "no such hyperlink");
   }
   sim::hlinks().remove(*l);
@@ -366,10 +330,7 @@ int vob_hlink_delete(vob_vob_h_t_struct* h, uint32_t dbid, const char* view_tag,
 int vob_obj_next_hlinks(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t type, int to_end,
                         vob_cursor_h_t_struct** cursor, int batch, uint32_t* handles,
                         int* count) {
-  sim_probe::record("vob_obj_next_hlinks",
-                    {hv(h), arg(dbid), arg(type), arg(to_end), arg(batch)});
-  FAULT("vob_obj_next_hlinks");
-  VOB_OR_FAIL("vob_obj_next_hlinks", h);
+  VOB_CALL_ON(h, arg(dbid), arg(type), arg(to_end), arg(batch));
   if (!cursor || !handles || !count || batch < 1 || batch > 32)
     return bad_argument("vob_obj_next_hlinks");
   if (!*cursor) *cursor = sim::vobs().open_cursor(v->token);
@@ -397,11 +358,8 @@ int vob_obj_next_hlinks(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t type, int
 }
 
 int vob_ver_find_merge(vob_vob_h_t_struct* h, uint32_t ver, uint32_t other, uint32_t* hlink) {
-  sim_probe::record("vob_ver_find_merge", {hv(h), arg(ver), arg(other)});
-  FAULT("vob_ver_find_merge");
-  VOB_OR_FAIL("vob_ver_find_merge", h);
-  OBJECT_OR_FAIL("vob_ver_find_merge", ver, 0);
-  OBJECT_OR_FAIL("vob_ver_find_merge", other, 0);
+  VOB_CALL_ON_OBJECT(h, ver, 0, arg(ver), arg(other));
+  OBJECT_OR_FAIL(__func__, other, 0);
   if (!hlink) return bad_argument("vob_ver_find_merge");
   const uint32_t merge = v->well_known[VOB_WKOBJ_MERGE_HLTYPE];
   for (auto& l : sim::hlinks().links) {

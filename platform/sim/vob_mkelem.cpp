@@ -28,8 +28,10 @@ const sim::SimVobObject* directory_of(sim::SimVob& v, uint32_t ver, const char* 
     return nullptr;
   }
   const sim::SimVobObject* eo =
-      (vo->mtype == 3 || vo->mtype == 8) ? sim::vobs().object(v, sim::elems().facts(v, ver).element, call) : nullptr;
-  if (!eo || eo->mtype != 2) {
+      (vo->mtype == VOB_MTYPE_VERSION || vo->mtype == VOB_MTYPE_DIRECTORY_VERSION)
+          ? sim::vobs().object(v, sim::elems().facts(v, ver).element, call)
+          : nullptr;
+  if (!eo || eo->mtype != VOB_MTYPE_DIRECTORY_ELEMENT) {
     *rc = fail(call, VOB_E_MTYPE, "not a directory version");
     return nullptr;
   }
@@ -38,7 +40,10 @@ const sim::SimVobObject* directory_of(sim::SimVob& v, uint32_t ver, const char* 
 
 uint32_t element_named(const sim::SimVob& v, const std::string& pathname) {
   for (const auto& o : v.objects)
-    if ((o.second.mtype == 2 || o.second.mtype == 5) && o.second.pathname == pathname) return o.first;
+    if ((o.second.mtype == VOB_MTYPE_DIRECTORY_ELEMENT ||
+         o.second.mtype == VOB_MTYPE_FILE_ELEMENT) &&
+        o.second.pathname == pathname)
+      return o.first;
   return 0;
 }
 
@@ -56,12 +61,13 @@ struct Hooks {
 extern "C" {
 
 int vob_resolve_nsdir(const char* path, int a, int b, vob_vob_h_t_struct** h, uint32_t* ver) {
-  sim_probe::record("vob_resolve_nsdir", {arg(path), arg(a), arg(b)});
-  FAULT("vob_resolve_nsdir");
+  VOB_CALL(arg(path), arg(a), arg(b));
   if (!path || !h || !ver) return fail("vob_resolve_nsdir", VOB_E_BAD_ARGUMENT, "a missing argument");
   sim::ElemWorld::Found f = sim::elems().resolve(path);
   const sim::SimVobObject* o = f.vob && f.dbid ? sim::vobs().object(*f.vob, f.dbid, "vob_resolve_nsdir") : nullptr;
-  uint32_t selected = o && o->mtype == 2 ? sim::elems().selected(*f.vob, f.dbid, f.view_tag) : 0;
+  uint32_t selected = o && o->mtype == VOB_MTYPE_DIRECTORY_ELEMENT
+                          ? sim::elems().selected(*f.vob, f.dbid, f.view_tag)
+                          : 0;
   if (!selected) return VOB_E_NOT_FOUND;
   *h = sim::vobs().handle(*f.vob);
   *ver = selected;
@@ -69,9 +75,7 @@ int vob_resolve_nsdir(const char* path, int a, int b, vob_vob_h_t_struct** h, ui
 }
 
 int vob_nsdir_lookup_obj(vob_vob_h_t_struct* h, uint32_t dirver, const char* leaf, uint32_t* dbid) {
-  sim_probe::record("vob_nsdir_lookup_obj", {hv(h), arg(dirver), arg(leaf)});
-  FAULT("vob_nsdir_lookup_obj");
-  VOB_OR_FAIL("vob_nsdir_lookup_obj", h);
+  VOB_CALL_ON(h, arg(dirver), arg(leaf));
   if (!leaf || !dbid) return fail("vob_nsdir_lookup_obj", VOB_E_BAD_ARGUMENT, "a missing argument");
   int rc = 0;
   const sim::SimVobObject* dir = directory_of(*v, dirver, "vob_nsdir_lookup_obj", &rc);
@@ -84,9 +88,7 @@ int vob_nsdir_lookup_obj(vob_vob_h_t_struct* h, uint32_t dirver, const char* lea
 
 int vob_obj_find_event(vob_vob_h_t_struct* h, uint32_t dbid, vob_evkind_t kind, int32_t area,
                        vob_event_info_s* info) {
-  sim_probe::record("vob_obj_find_event", {hv(h), arg(dbid), arg(kind), arg(area)});
-  FAULT("vob_obj_find_event");
-  VOB_OR_FAIL("vob_obj_find_event", h);
+  VOB_CALL_ON(h, arg(dbid), arg(kind), arg(area));
   if (!info) return fail("vob_obj_find_event", VOB_E_BAD_ARGUMENT, "a missing argument");
   const sim::SimVobObject* o = sim::vobs().object(*v, dbid, "vob_obj_find_event");
   if (!o) return VOB_E_NO_DBID;
@@ -101,16 +103,13 @@ int vob_elem_create_cat_pname(vob_vob_h_t_struct* h, uint32_t dirver, const char
                               const char* leaf, uint32_t eltype, const char* eltype_name, int zero,
                               int mode, const char* view_tag, const vob_event_info_s* ev,
                               int master, uint32_t* elem) {
-  sim_probe::record("vob_elem_create_cat_pname",
-                    {hv(h), arg(dirver), arg(dir), arg(leaf), arg(eltype), arg(eltype_name),
-                     arg(zero), arg(mode), arg(view_tag), arg(master)});
-  FAULT("vob_elem_create_cat_pname");
-  VOB_OR_FAIL("vob_elem_create_cat_pname", h);
+  VOB_CALL_ON(h, arg(dirver), arg(dir), arg(leaf), arg(eltype), arg(eltype_name), arg(zero),
+              arg(mode), arg(view_tag), arg(master));
   if (!leaf || !*leaf || !elem)
     return fail("vob_elem_create_cat_pname", VOB_E_BAD_ARGUMENT, "a missing argument");
   const sim::SimVobObject* dv = sim::vobs().object(*v, dirver, "vob_elem_create_cat_pname");
   if (!dv) return VOB_E_NO_DBID;
-  if (dv->mtype != 3)
+  if (dv->mtype != VOB_MTYPE_VERSION)
     return fail("vob_elem_create_cat_pname", VOB_E_NOT_CHECKED_OUT, "the directory version is not checked out");
   int rc = 0;
   const sim::SimVobObject* d = directory_of(*v, dirver, "vob_elem_create_cat_pname", &rc);
@@ -119,7 +118,8 @@ int vob_elem_create_cat_pname(vob_vob_h_t_struct* h, uint32_t dirver, const char
   if (element_named(*v, pathname))
     return fail("vob_elem_create_cat_pname", VOB_E_NAME_TAKEN, "the name exists");
   const sim::SimVobObject* t = sim::vobs().object(*v, eltype, "vob_elem_create_cat_pname");
-  if (!t || t->mtype != 13) return fail("vob_elem_create_cat_pname", VOB_E_MTYPE, "no such element type");
+  if (!t || t->mtype != VOB_MTYPE_ELEMENT_TYPE)
+    return fail("vob_elem_create_cat_pname", VOB_E_MTYPE, "no such element type");
   uint32_t directory_type = sim::types().find(*v, 13, "directory");
   bool directory = eltype == directory_type;
   for (uint32_t s : sim::types().supertypes(*v, eltype)) directory = directory || s == directory_type;

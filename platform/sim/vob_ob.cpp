@@ -66,8 +66,7 @@ std::string tag_of(const sim::SimVob& v) {
 extern "C" {
 
 int vob_event_info_get_curr(vob_vob_h_t_struct* h, int32_t area, vob_event_info_s* info) {
-  sim_probe::record("vob_event_info_get_curr", {arg(static_cast<const void*>(h)), arg(area)});
-  FAULT("vob_event_info_get_curr");
+  VOB_CALL(arg(static_cast<const void*>(h)), arg(area));
   if (!info) return bad_argument("vob_event_info_get_curr");
   std::memset(info, 0, sizeof *info);
   info->area = area;
@@ -82,8 +81,7 @@ int vob_event_info_get_curr(vob_vob_h_t_struct* h, int32_t area, vob_event_info_
 }
 
 int vob_resolve_vob(const char* name, int flags, vob_vob_h_t_struct** h) {
-  sim_probe::record("vob_resolve_vob", {arg(name), arg(flags)});
-  FAULT("vob_resolve_vob");
+  VOB_CALL(arg(name), arg(flags));
   if (!name || !h) return bad_argument("vob_resolve_vob");
   const auto& reg = sim::registry();
   std::string n = name, best;
@@ -114,8 +112,7 @@ int vob_resolve_vob(const char* name, int flags, vob_vob_h_t_struct** h) {
 }
 
 int vob_ob_vob_oid_to_vobh(const tbs_oid_s* oid, vob_vob_h_t_struct** h, uint32_t* spare) {
-  sim_probe::record("vob_ob_vob_oid_to_vobh", {arg_oid(oid)});
-  FAULT("vob_ob_vob_oid_to_vobh");
+  VOB_CALL(arg_oid(oid));
   if (!oid || !h) return bad_argument("vob_ob_vob_oid_to_vobh");
   sim::SimVob* v = sim::vobs().by_oid(*oid);
   if (!v) {
@@ -129,9 +126,7 @@ int vob_ob_vob_oid_to_vobh(const tbs_oid_s* oid, vob_vob_h_t_struct** h, uint32_
 
 int vob_ob_register_replica(const tbs_uuid_s* replica, const tbs_oid_s* oid, int a, int b,
                             int c, vob_vob_h_t_struct** h) {
-  sim_probe::record("vob_ob_register_replica",
-                    {arg_uuid(replica), arg_oid(oid), arg(a), arg(b), arg(c)});
-  FAULT("vob_ob_register_replica");
+  VOB_CALL(arg_uuid(replica), arg_oid(oid), arg(a), arg(b), arg(c));
   if (!replica || !h) return bad_argument("vob_ob_register_replica");
   sim::SimVob* v = sim::vobs().by_replica(*replica);
   if (!v) {
@@ -143,9 +138,7 @@ int vob_ob_register_replica(const tbs_uuid_s* replica, const tbs_oid_s* oid, int
 }
 
 int vob_ob_get_wk_obj(vob_vob_h_t_struct* h, vob_wkobj_t number, uint32_t* dbid) {
-  sim_probe::record("vob_ob_get_wk_obj", {arg(static_cast<const void*>(h)), arg(number)});
-  FAULT("vob_ob_get_wk_obj");
-  VOB_OR_FAIL("vob_ob_get_wk_obj", h);
+  VOB_CALL_ON(h, arg(number));
   if (!dbid) return bad_argument("vob_ob_get_wk_obj");
   auto it = v->well_known.find(number);
   *dbid = it == v->well_known.end() ? 0 : it->second;
@@ -153,37 +146,28 @@ int vob_ob_get_wk_obj(vob_vob_h_t_struct* h, vob_wkobj_t number, uint32_t* dbid)
 }
 
 int vob_ob_get_replica_oid(vob_vob_h_t_struct* h, tbs_oid_s* oid) {
-  sim_probe::record("vob_ob_get_replica_oid", {arg(static_cast<const void*>(h))});
-  FAULT("vob_ob_get_replica_oid");
-  VOB_OR_FAIL("vob_ob_get_replica_oid", h);
+  VOB_CALL_ON(h);
   if (!oid) return bad_argument("vob_ob_get_replica_oid");
   std::memcpy(oid->bytes, v->replica.bytes, sizeof oid->bytes);
   return 0;
 }
 
 int vob_ob_is_pvob(vob_vob_h_t_struct* h, int* answer) {
-  sim_probe::record("vob_ob_is_pvob", {arg(static_cast<const void*>(h))});
-  FAULT("vob_ob_is_pvob");
-  VOB_OR_FAIL("vob_ob_is_pvob", h);
+  VOB_CALL_ON(h);
   if (!answer) return bad_argument("vob_ob_is_pvob");
   *answer = v->pvob ? 1 : 0;
   return 0;
 }
 
 int vob_ob_is_replicated(vob_vob_h_t_struct* h, int* answer) {
-  sim_probe::record("vob_ob_is_replicated", {arg(static_cast<const void*>(h))});
-  FAULT("vob_ob_is_replicated");
-  VOB_OR_FAIL("vob_ob_is_replicated", h);
+  VOB_CALL_ON(h);
   if (!answer) return bad_argument("vob_ob_is_replicated");
   *answer = v->replicated ? 1 : 0;
   return 0;
 }
 
 int vob_ob_get_mount_dir_pname(vob_vob_h_t_struct* h, int a, int b, size_t len, char* buf) {
-  sim_probe::record("vob_ob_get_mount_dir_pname",
-                    {arg(static_cast<const void*>(h)), arg(a), arg(b), arg(long(len))});
-  FAULT("vob_ob_get_mount_dir_pname");
-  VOB_OR_FAIL("vob_ob_get_mount_dir_pname", h);
+  VOB_CALL_ON(h, arg(a), arg(b), arg(long(len)));
   std::string dir = v->mount_dir.empty() ? tag_of(*v) : v->mount_dir;
   if (dir.empty()) {
     imsg_print(IMSG_ERROR, "VOB: the VOB has no tag in the default region.\n", -1);
@@ -193,9 +177,7 @@ int vob_ob_get_mount_dir_pname(vob_vob_h_t_struct* h, int a, int b, size_t len, 
 }
 
 int vob_obj_get_mtype(vob_vob_h_t_struct* h, uint32_t dbid, vob_mtype_t* mtype) {
-  sim_probe::record("vob_obj_get_mtype", {arg(static_cast<const void*>(h)), arg(dbid)});
-  FAULT("vob_obj_get_mtype");
-  VOB_OR_FAIL("vob_obj_get_mtype", h);
+  VOB_CALL_ON(h, arg(dbid));
   sim::SimVobObject* o = sim::vobs().object(*v, dbid, "vob_obj_get_mtype");
   if (!o) return VOB_E_NO_DBID;
   if (!mtype) return bad_argument("vob_obj_get_mtype");
@@ -204,9 +186,7 @@ int vob_obj_get_mtype(vob_vob_h_t_struct* h, uint32_t dbid, vob_mtype_t* mtype) 
 }
 
 int vob_obj_get_selector(vob_vob_h_t_struct* h, uint32_t dbid, size_t len, char* buf) {
-  sim_probe::record("vob_obj_get_selector", {arg(static_cast<const void*>(h)), arg(dbid)});
-  FAULT("vob_obj_get_selector");
-  VOB_OR_FAIL("vob_obj_get_selector", h);
+  VOB_CALL_ON(h, arg(dbid));
   if (!sim::vobs().object(*v, dbid, "vob_obj_get_selector")) return VOB_E_NO_DBID;
   std::string vob = "vob:" + tag_of(*v);
   std::string text = dbid == v->well_known[1] ? vob : "dbid:" + std::to_string(dbid) + "@" + vob;
@@ -215,10 +195,7 @@ int vob_obj_get_selector(vob_vob_h_t_struct* h, uint32_t dbid, size_t len, char*
 
 int vob_obj_to_pname_flags(vob_vob_h_t_struct* h, uint32_t dbid, const char* view_tag, int flags,
                            size_t len, char* buf) {
-  sim_probe::record("vob_obj_to_pname_flags",
-                    {arg(static_cast<const void*>(h)), arg(dbid), arg(view_tag), arg(flags)});
-  FAULT("vob_obj_to_pname_flags");
-  VOB_OR_FAIL("vob_obj_to_pname_flags", h);
+  VOB_CALL_ON(h, arg(dbid), arg(view_tag), arg(flags));
   sim::SimVobObject* o = sim::vobs().object(*v, dbid, "vob_obj_to_pname_flags");
   if (!o) return VOB_E_NO_DBID;
   std::string path = o->pathname;
@@ -236,10 +213,7 @@ int vob_obj_to_pname_flags(vob_vob_h_t_struct* h, uint32_t dbid, const char* vie
 
 int vob_obj_find_eventh(vob_vob_h_t_struct* h, uint32_t dbid, vob_evkind_t kind,
                         uint32_t* event) {
-  sim_probe::record("vob_obj_find_eventh",
-                    {arg(static_cast<const void*>(h)), arg(dbid), arg(kind)});
-  FAULT("vob_obj_find_eventh");
-  VOB_OR_FAIL("vob_obj_find_eventh", h);
+  VOB_CALL_ON(h, arg(dbid), arg(kind));
   sim::SimVobObject* o = sim::vobs().object(*v, dbid, "vob_obj_find_eventh");
   if (!o) return VOB_E_NO_DBID;
   if (!event) return bad_argument("vob_obj_find_eventh");
@@ -253,12 +227,10 @@ int vob_obj_find_eventh(vob_vob_h_t_struct* h, uint32_t dbid, vob_evkind_t kind,
 }
 
 int vob_slink_get_text(vob_vob_h_t_struct* h, uint32_t dbid, size_t len, char* buf) {
-  sim_probe::record("vob_slink_get_text", {arg(static_cast<const void*>(h)), arg(dbid)});
-  FAULT("vob_slink_get_text");
-  VOB_OR_FAIL("vob_slink_get_text", h);
+  VOB_CALL_ON(h, arg(dbid));
   sim::SimVobObject* o = sim::vobs().object(*v, dbid, "vob_slink_get_text");
   if (!o) return VOB_E_NO_DBID;
-  if (o->mtype != 7) {
+  if (o->mtype != VOB_MTYPE_SYMLINK) {
     imsg_print(IMSG_ERROR, "VOB: object %u is not a symbolic link.\n", -1, dbid);
     return VOB_E_MTYPE;
   }
@@ -269,10 +241,8 @@ int vob_ob_create_fl(const char* gpath, const char* host, const char* hpath,
                      const tbs_oid_s* family, const tbs_oid_s* replica, int a,
                      vob_vob_type_t type, int b, int32_t c, const char* text,
                      vob_vob_h_t_struct** h) {
-  sim_probe::record("vob_ob_create_fl",
-                    {arg(gpath), arg(host), arg(hpath), arg_oid(family), arg_oid(replica), arg(a),
-                     arg(type), arg(b), arg(c), arg(text)});
-  FAULT("vob_ob_create_fl");
+  VOB_CALL(arg(gpath), arg(host), arg(hpath), arg_oid(family), arg_oid(replica), arg(a), arg(type),
+           arg(b), arg(c), arg(text));
   if (!gpath || !host || !hpath || !family || !replica || !h)
     return bad_argument("vob_ob_create_fl");
   tbs_uuid_s r, f;
@@ -294,11 +264,9 @@ int vob_ob_create_fl(const char* gpath, const char* host, const char* hpath,
 }
 
 int vob_ob_delete_user(vob_vob_h_t_struct** h, int flags) {
-  sim_probe::record("vob_ob_delete_user",
-                    {arg(static_cast<const void*>(h ? *h : nullptr)), arg(flags)});
-  FAULT("vob_ob_delete_user");
+  VOB_CALL(arg(static_cast<const void*>(h ? *h : nullptr)), arg(flags));
   if (!h) return bad_argument("vob_ob_delete_user");
-  VOB_OR_FAIL("vob_ob_delete_user", *h);
+  VOB_OR_FAIL(__func__, *h);
   v->deleted = true;
   *h = nullptr;
   // A deleted VOB is mounted nowhere.
@@ -313,11 +281,11 @@ int vob_ob_delete_user(vob_vob_h_t_struct** h, int flags) {
 }
 
 int vob_ob_cursor_close(vob_vob_h_t_struct* h, vob_cursor_h_t_struct** cursor) {
-  sim_probe::record("vob_ob_cursor_close", {arg(static_cast<const void*>(h)),
-                                            arg(static_cast<const void*>(cursor ? *cursor : nullptr))});
+  sim_probe::record(__func__, {arg(static_cast<const void*>(h)),
+                               arg(static_cast<const void*>(cursor ? *cursor : nullptr))});
   if (!cursor || !*cursor) return bad_argument("vob_ob_cursor_close");
   // A planned failure still frees the cursor, so the counters stay exact.
-  int code = sim_probe::fault("vob_ob_cursor_close");
+  int code = sim_probe::fault(__func__);
   if (!sim::vobs().close_cursor(*cursor)) {
     sim_probe::misuse("vob_ob_cursor_close: a cursor that is not open");
     imsg_print(IMSG_ERROR, "VOB: vob_ob_cursor_close: no such cursor.\n", -1);
@@ -329,9 +297,7 @@ int vob_ob_cursor_close(vob_vob_h_t_struct* h, vob_cursor_h_t_struct** cursor) {
 
 int vob_ob_next_views(vob_vob_h_t_struct* h, vob_cursor_h_t_struct** cursor, int max,
                       vob_view_id_t* ids, int* count) {
-  sim_probe::record("vob_ob_next_views", {arg(static_cast<const void*>(h)), arg(max)});
-  FAULT("vob_ob_next_views");
-  VOB_OR_FAIL("vob_ob_next_views", h);
+  VOB_CALL_ON(h, arg(max));
   if (!cursor || !ids || !count || max < 1 || max > 32) return bad_argument("vob_ob_next_views");
   if (!*cursor) *cursor = sim::vobs().open_cursor(v->token);
   size_t* at = sim::vobs().cursor(*cursor, v->token);
@@ -350,9 +316,7 @@ int vob_ob_next_views(vob_vob_h_t_struct* h, vob_cursor_h_t_struct** cursor, int
 }
 
 int vob_ob_view_to_uuid(vob_vob_h_t_struct* h, vob_view_id_t id, tbs_uuid_s* uuid) {
-  sim_probe::record("vob_ob_view_to_uuid", {arg(static_cast<const void*>(h)), arg(id)});
-  FAULT("vob_ob_view_to_uuid");
-  VOB_OR_FAIL("vob_ob_view_to_uuid", h);
+  VOB_CALL_ON(h, arg(id));
   if (!uuid) return bad_argument("vob_ob_view_to_uuid");
   for (const auto& view : v->views)
     if (view.id == id && view.resolvable) {
@@ -364,9 +328,7 @@ int vob_ob_view_to_uuid(vob_vob_h_t_struct* h, vob_view_id_t id, tbs_uuid_s* uui
 }
 
 int vob_ob_is_locked(vob_vob_h_t_struct* h, int flags, int* first, int* second) {
-  sim_probe::record("vob_ob_is_locked", {arg(static_cast<const void*>(h)), arg(flags)});
-  FAULT("vob_ob_is_locked");
-  VOB_OR_FAIL("vob_ob_is_locked", h);
+  VOB_CALL_ON(h, arg(flags));
   if (!first || !second) return bad_argument("vob_ob_is_locked");
   *first = v->lock.locked && v->lock.inconsistent ? 1 : 0;
   *second = v->lock.locked ? 1 : 0;
@@ -375,10 +337,7 @@ int vob_ob_is_locked(vob_vob_h_t_struct* h, int flags, int* first, int* second) 
 
 int vob_obj_get_lock(vob_vob_h_t_struct* h, uint32_t dbid, int flags, int32_t area,
                      vob_lock_info_s* info) {
-  sim_probe::record("vob_obj_get_lock",
-                    {arg(static_cast<const void*>(h)), arg(dbid), arg(flags), arg(area)});
-  FAULT("vob_obj_get_lock");
-  VOB_OR_FAIL("vob_obj_get_lock", h);
+  VOB_CALL_ON(h, arg(dbid), arg(flags), arg(area));
   if (!sim::vobs().object(*v, dbid, "vob_obj_get_lock")) return VOB_E_NO_DBID;
   if (!info) return bad_argument("vob_obj_get_lock");
   if (sim::is_object_lock(*v, dbid)) return sim::object_get_lock(*v, dbid, area, info);
@@ -399,11 +358,8 @@ int vob_obj_lock(vob_vob_h_t_struct* h, uint32_t dbid, int obsolete, int flag,
                  const vob_event_info_s* event) {
   std::string list = users ? std::string() : "(null)";
   for (int i = 0; users && i < count; ++i) list += (i ? "," : "") + arg(users[i]);
-  sim_probe::record("vob_obj_lock",
-                    {arg(static_cast<const void*>(h)), arg(dbid), arg(obsolete), arg(flag), list,
-                     arg(count), arg(view_tag), arg(event ? event->comment : nullptr)});
-  FAULT("vob_obj_lock");
-  VOB_OR_FAIL("vob_obj_lock", h);
+  VOB_CALL_ON(h, arg(dbid), arg(obsolete), arg(flag), list, arg(count), arg(view_tag),
+              arg(event ? event->comment : nullptr));
   if (!sim::vobs().object(*v, dbid, "vob_obj_lock")) return VOB_E_NO_DBID;
   if (count < 0 || (count > 0 && !users)) return bad_argument("vob_obj_lock");
   if (sim::is_object_lock(*v, dbid)) return sim::object_lock(*v, dbid, obsolete, users, count, event);
@@ -419,10 +375,7 @@ int vob_obj_lock(vob_vob_h_t_struct* h, uint32_t dbid, int obsolete, int flag,
 
 int vob_obj_unlock(vob_vob_h_t_struct* h, uint32_t dbid, const char* view_tag,
                    const vob_event_info_s* event) {
-  sim_probe::record("vob_obj_unlock", {arg(static_cast<const void*>(h)), arg(dbid),
-                                       arg(view_tag), arg(event ? event->comment : nullptr)});
-  FAULT("vob_obj_unlock");
-  VOB_OR_FAIL("vob_obj_unlock", h);
+  VOB_CALL_ON(h, arg(dbid), arg(view_tag), arg(event ? event->comment : nullptr));
   if (!sim::vobs().object(*v, dbid, "vob_obj_unlock")) return VOB_E_NO_DBID;
   if (sim::is_object_lock(*v, dbid)) return sim::object_unlock(*v, dbid, event);
   if (!v->lock.locked) {
@@ -435,9 +388,7 @@ int vob_obj_unlock(vob_vob_h_t_struct* h, uint32_t dbid, const char* view_tag,
 }
 
 int vob_ob_get_vob_owner_sid(vob_vob_h_t_struct* h, const credutl_sid_credentials_t** record) {
-  sim_probe::record("vob_ob_get_vob_owner_sid", {arg(static_cast<const void*>(h))});
-  FAULT("vob_ob_get_vob_owner_sid");
-  VOB_OR_FAIL("vob_ob_get_vob_owner_sid", h);
+  VOB_CALL_ON(h);
   if (!record) return bad_argument("vob_ob_get_vob_owner_sid");
   *record = sim::owner_record(*v);
   return 0;
@@ -476,10 +427,9 @@ int vob_ob_protectvob_scan(vob_vob_h_t_struct* h, const credutl_sid_s* owner,
                            const credutl_sid_s* group, const credutl_sid_s* new_groups,
                            int new_count, const credutl_sid_s* old_groups, int old_count, int* a,
                            int* b, int* more, void** context) {
-  sim_probe::record("vob_ob_protectvob_scan",
-                    {arg(static_cast<const void*>(h)), sid_text(owner), sid_text(group),
-                     sid_list(new_groups, new_count), arg(new_count),
-                     sid_list(old_groups, old_count), arg(old_count)});
+  sim_probe::record(__func__, {arg(static_cast<const void*>(h)), sid_text(owner), sid_text(group),
+                               sid_list(new_groups, new_count), arg(new_count),
+                               sid_list(old_groups, old_count), arg(old_count)});
   // A scan that ends the protection (a failure, or nothing to change)
   // drops the context it made: protectvob is not called then.
   auto drop = [context]() {
@@ -489,11 +439,11 @@ int vob_ob_protectvob_scan(vob_vob_h_t_struct* h, const credutl_sid_s* owner,
       *context = nullptr;
     }
   };
-  if (int code = sim_probe::fault("vob_ob_protectvob_scan")) {
+  if (int code = sim_probe::fault(__func__)) {
     drop();
     return code;
   }
-  sim::SimVob* v = sim::vobs().vob(h, "vob_ob_protectvob_scan");
+  sim::SimVob* v = sim::vobs().vob(h, __func__);
   if (!v) {
     drop();
     return VOB_E_BAD_HANDLE;
@@ -520,7 +470,7 @@ int vob_ob_protectvob_scan(vob_vob_h_t_struct* h, const credutl_sid_s* owner,
 }
 
 int vob_ob_protectvob(vob_vob_h_t_struct* h, int a, int b, void** context) {
-  sim_probe::record("vob_ob_protectvob", {arg(static_cast<const void*>(h)), arg(a), arg(b)});
+  sim_probe::record(__func__, {arg(static_cast<const void*>(h)), arg(a), arg(b)});
   if (!context || !*context || !sim::vobs().token_of(*context)) {
     imsg_print(IMSG_ERROR, "VOB: vob_ob_protectvob: no such context.\n", -1);
     return VOB_E_BAD_CONTEXT;
@@ -532,8 +482,8 @@ int vob_ob_protectvob(vob_vob_h_t_struct* h, int a, int b, void** context) {
   pending().erase(key);
   sim::vobs().close_context(*context);
   *context = nullptr;
-  FAULT("vob_ob_protectvob");
-  VOB_OR_FAIL("vob_ob_protectvob", h);
+  FAULT(__func__);
+  VOB_OR_FAIL(__func__, h);
   if (made_for != v->token) {
     imsg_print(IMSG_ERROR, "VOB: vob_ob_protectvob: the context is another VOB's.\n", -1);
     return VOB_E_BAD_CONTEXT;

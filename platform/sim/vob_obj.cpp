@@ -61,19 +61,14 @@ sim::SimVob* context_vob(const char* call, const char* context) {
 extern "C" {
 
 int vob_obj_get_oid(vob_vob_h_t_struct* h, uint32_t dbid, tbs_oid_s* oid) {
-  sim_probe::record("vob_obj_get_oid", {hv(h), arg(dbid)});
-  FAULT("vob_obj_get_oid");
-  VOB_OR_FAIL("vob_obj_get_oid", h);
-  OBJECT_OR_FAIL("vob_obj_get_oid", dbid, 0);
+  VOB_CALL_ON_OBJECT(h, dbid, 0, arg(dbid));
   if (!oid) return bad_argument("vob_obj_get_oid");
   *oid = sim::objects().oid(*v, dbid);
   return 0;
 }
 
 int vob_obj_oid_to_dbid(vob_vob_h_t_struct* h, const tbs_oid_s* oid, uint32_t* dbid) {
-  sim_probe::record("vob_obj_oid_to_dbid", {hv(h)});
-  FAULT("vob_obj_oid_to_dbid");
-  VOB_OR_FAIL("vob_obj_oid_to_dbid", h);
+  VOB_CALL_ON(h);
   if (!oid || !dbid) return bad_argument("vob_obj_oid_to_dbid");
   for (const auto& o : v->objects) {
     tbs_oid_s mine = sim::objects().oid(*v, o.first);
@@ -86,21 +81,17 @@ int vob_obj_oid_to_dbid(vob_vob_h_t_struct* h, const tbs_oid_s* oid, uint32_t* d
 }
 
 int vob_obj_exists(vob_vob_h_t_struct* h, uint32_t dbid, int* flag) {
-  sim_probe::record("vob_obj_exists", {hv(h), arg(dbid)});
-  FAULT("vob_obj_exists");
-  VOB_OR_FAIL("vob_obj_exists", h);
+  VOB_CALL_ON(h, arg(dbid));
   if (!flag) return bad_argument("vob_obj_exists");
   *flag = v->objects.count(dbid) ? 1 : 0;
   return 0;
 }
 
 int vob_obj_dump(vob_vob_h_t_struct* h, uint32_t dbid, int flag) {
-  sim_probe::record("vob_obj_dump", {hv(h), arg(dbid), arg(flag)});
-  FAULT("vob_obj_dump");
-  VOB_OR_FAIL("vob_obj_dump", h);
+  VOB_CALL_ON(h, arg(dbid), arg(flag));
   auto it = v->objects.find(dbid);
   if (it == v->objects.end()) {
-    OBJECT_OR_FAIL("vob_obj_dump", dbid, 0);
+    OBJECT_OR_FAIL(__func__, dbid, 0);
   }
   std::printf("object %u: meta-type %d, %lu events\n", dbid, it->second.mtype,
               static_cast<unsigned long>(it->second.events.size()));
@@ -111,9 +102,7 @@ int vob_obj_dump(vob_vob_h_t_struct* h, uint32_t dbid, int flag) {
 int vob_resolve_general(const char* text, vob_objsel_kind_t kind, int a, int b,
                         vob_vob_h_t_struct** h, uint32_t* dbid, int c, vob_mtype_t* mtype, int d,
                         int e, int f) {
-  sim_probe::record("vob_resolve_general", {arg(text), arg(kind), arg(a), arg(b), arg(c), arg(d),
-                                            arg(e), arg(f)});
-  FAULT("vob_resolve_general");
+  VOB_CALL(arg(text), arg(kind), arg(a), arg(b), arg(c), arg(d), arg(e), arg(f));
   if (!text || !h || !dbid || !mtype) return bad_argument("vob_resolve_general");
   vob_objsel_kind_t k = 0;
   char spec[1024], context[1024];
@@ -123,7 +112,7 @@ int vob_resolve_general(const char* text, vob_objsel_kind_t kind, int a, int b,
   uint32_t found = 0;
   if (k == VOB_OBJSEL_KIND_VOB || k == VOB_OBJSEL_KIND_PNAME) {
     vob_vob_h_t_struct* vh = nullptr;
-    if (vob_resolve_vob(spec, 0, &vh) == 0) v = sim::vobs().vob(vh, "vob_resolve_general");
+    if (vob_resolve_vob(spec, 0, &vh) == 0) v = sim::vobs().vob(vh, __func__);
     if (v && (k == VOB_OBJSEL_KIND_VOB || v->mount_dir == spec)) found = v->well_known[1];
   } else if ((v = context_vob("vob_resolve_general", context)) != nullptr) {
     if (k == VOB_OBJSEL_KIND_DBID) {
@@ -155,9 +144,7 @@ int vob_resolve_general(const char* text, vob_objsel_kind_t kind, int a, int b,
 }
 
 int vob_obj_resolve(vob_vob_h_t_struct* h, vob_mtype_t mtype, const char* name, uint32_t* dbid) {
-  sim_probe::record("vob_obj_resolve", {hv(h), arg(mtype), arg(name)});
-  FAULT("vob_obj_resolve");
-  VOB_OR_FAIL("vob_obj_resolve", h);
+  VOB_CALL_ON(h, arg(mtype), arg(name));
   if (!name || !dbid) return bad_argument("vob_obj_resolve");
   for (const auto& o : v->objects) {
     if (o.second.mtype != mtype) continue;
@@ -171,10 +158,7 @@ int vob_obj_resolve(vob_vob_h_t_struct* h, vob_mtype_t mtype, const char* name, 
 }
 
 int vob_obj_get_name(vob_vob_h_t_struct* h, uint32_t dbid, size_t len, char* buf) {
-  sim_probe::record("vob_obj_get_name", {hv(h), arg(dbid), arg(long(len))});
-  FAULT("vob_obj_get_name");
-  VOB_OR_FAIL("vob_obj_get_name", h);
-  OBJECT_OR_FAIL("vob_obj_get_name", dbid, 0);
+  VOB_CALL_ON_OBJECT(h, dbid, 0, arg(dbid), arg(long(len)));
   const sim::SimObjectExtra& x = sim::objects().extra(*v, dbid);
   if (!x.named) {
     imsg_print(IMSG_ERROR, "VOB: object %u has no name.\n", -1, dbid);
@@ -185,11 +169,8 @@ int vob_obj_get_name(vob_vob_h_t_struct* h, uint32_t dbid, size_t len, char* buf
 
 int vob_obj_set_name(vob_vob_h_t_struct* h, uint32_t dbid, int a, const char* name,
                      const char* view_tag, const vob_event_info_s* event, int b, int c) {
-  sim_probe::record("vob_obj_set_name", {hv(h), arg(dbid), arg(a), arg(name), arg(view_tag),
-                                         arg(event ? event->comment : nullptr), arg(b), arg(c)});
-  FAULT("vob_obj_set_name");
-  VOB_OR_FAIL("vob_obj_set_name", h);
-  OBJECT_OR_FAIL("vob_obj_set_name", dbid, 0);
+  VOB_CALL_ON_OBJECT(h, dbid, 0, arg(dbid), arg(a), arg(name), arg(view_tag),
+                     arg(event ? event->comment : nullptr), arg(b), arg(c));
   if (!name || !*name || !event) return bad_argument("vob_obj_set_name");
   sim::SimObjectExtra& x = sim::objects().extra(*v, dbid);
   if (!x.named) {
@@ -213,10 +194,7 @@ int vob_obj_set_name(vob_vob_h_t_struct* h, uint32_t dbid, int a, const char* na
 int vob_obj_next_evenths(vob_vob_h_t_struct* h, uint32_t dbid, int flag,
                          vob_cursor_h_t_struct** cursor, int batch, uint32_t* events,
                          int* count) {
-  sim_probe::record("vob_obj_next_evenths", {hv(h), arg(dbid), arg(flag), arg(batch)});
-  FAULT("vob_obj_next_evenths");
-  VOB_OR_FAIL("vob_obj_next_evenths", h);
-  OBJECT_OR_FAIL("vob_obj_next_evenths", dbid, 0);
+  VOB_CALL_ON_OBJECT(h, dbid, 0, arg(dbid), arg(flag), arg(batch));
   if (!cursor || !events || !count || batch < 1 || batch > 32)
     return bad_argument("vob_obj_next_evenths");
   if (!*cursor) *cursor = sim::vobs().open_cursor(v->token);
@@ -238,9 +216,7 @@ int vob_obj_next_evenths(vob_vob_h_t_struct* h, uint32_t dbid, int flag,
 
 int vob_event_get_info(vob_vob_h_t_struct* h, uint32_t event, int32_t area,
                        vob_event_info_s* info) {
-  sim_probe::record("vob_event_get_info", {hv(h), arg(event), arg(area)});
-  FAULT("vob_event_get_info");
-  VOB_OR_FAIL("vob_event_get_info", h);
+  VOB_CALL_ON(h, arg(event), arg(area));
   if (!info) return bad_argument("vob_event_get_info");
   sim::SimEventRecord* r = sim::objects().event(*v, event);
   if (!r) {
@@ -263,10 +239,7 @@ int vob_event_get_info(vob_vob_h_t_struct* h, uint32_t event, int32_t area,
 
 int vob_event_change_comment(vob_vob_h_t_struct* h, uint32_t event, const char* comment,
                              const char* view_tag, vob_com_actn_t action) {
-  sim_probe::record("vob_event_change_comment",
-                    {hv(h), arg(event), arg(comment), arg(view_tag), arg(action)});
-  FAULT("vob_event_change_comment");
-  VOB_OR_FAIL("vob_event_change_comment", h);
+  VOB_CALL_ON(h, arg(event), arg(comment), arg(view_tag), arg(action));
   sim::SimEventRecord* r = sim::objects().event(*v, event);
   if (!r) {
     imsg_print(IMSG_ERROR, "VOB: no event with dbid %u.\n", -1, event);
@@ -281,10 +254,7 @@ int vob_event_change_comment(vob_vob_h_t_struct* h, uint32_t event, const char* 
 
 int vob_type_find_gtype(vob_vob_h_t_struct* h, uint32_t dbid, vob_vob_h_t_struct** gh,
                         uint32_t* gdbid) {
-  sim_probe::record("vob_type_find_gtype", {hv(h), arg(dbid)});
-  FAULT("vob_type_find_gtype");
-  VOB_OR_FAIL("vob_type_find_gtype", h);
-  OBJECT_OR_FAIL("vob_type_find_gtype", dbid, 0);
+  VOB_CALL_ON_OBJECT(h, dbid, 0, arg(dbid));
   if (!gh || !gdbid) return bad_argument("vob_type_find_gtype");
   const sim::SimObjectExtra& x = sim::objects().extra(*v, dbid);
   sim::SimVob* g = x.global_vob ? sim::vob_of_token(x.global_vob) : nullptr;
@@ -295,10 +265,7 @@ int vob_type_find_gtype(vob_vob_h_t_struct* h, uint32_t dbid, vob_vob_h_t_struct
 }
 
 int vob_obj_get_fstat_db(vob_vob_h_t_struct* h, uint32_t dbid, int flags, vob_fstat_s* st) {
-  sim_probe::record("vob_obj_get_fstat_db", {hv(h), arg(dbid), arg(flags)});
-  FAULT("vob_obj_get_fstat_db");
-  VOB_OR_FAIL("vob_obj_get_fstat_db", h);
-  OBJECT_OR_FAIL("vob_obj_get_fstat_db", dbid, 0);
+  VOB_CALL_ON_OBJECT(h, dbid, 0, arg(dbid), arg(flags));
   if (!st) return bad_argument("vob_obj_get_fstat_db");
   const sim::SimObjectExtra& x = sim::objects().extra(*v, dbid);
   std::memset(st, 0, sizeof *st);
@@ -311,12 +278,8 @@ int vob_obj_get_fstat_db(vob_vob_h_t_struct* h, uint32_t dbid, int flags, vob_fs
 int vob_obj_protect_sid(vob_vob_h_t_struct* h, uint32_t dbid, int a, int b, int c,
                         const credutl_sid_s* owner, const credutl_sid_s* group, int32_t mask,
                         int32_t mode, const char* view_tag, const vob_event_info_s* event) {
-  sim_probe::record("vob_obj_protect_sid",
-                    {hv(h), arg(dbid), arg(a), arg(b), arg(c), sid_arg(owner), sid_arg(group),
-                     arg(mask), arg(mode), arg(view_tag), arg(event ? event->comment : nullptr)});
-  FAULT("vob_obj_protect_sid");
-  VOB_OR_FAIL("vob_obj_protect_sid", h);
-  OBJECT_OR_FAIL("vob_obj_protect_sid", dbid, 0);
+  VOB_CALL_ON_OBJECT(h, dbid, 0, arg(dbid), arg(a), arg(b), arg(c), sid_arg(owner), sid_arg(group),
+                     arg(mask), arg(mode), arg(view_tag), arg(event ? event->comment : nullptr));
   if (!owner || !group || !event) return bad_argument("vob_obj_protect_sid");
   sim::SimObjectExtra& x = sim::objects().extra(*v, dbid);
   if (std::memcmp(owner, &CREDUTL_SID_DONTCARE, sizeof *owner) != 0) x.owner = *owner;
@@ -327,40 +290,28 @@ int vob_obj_protect_sid(vob_vob_h_t_struct* h, uint32_t dbid, int a, int b, int 
 }
 
 int vob_obj_get_obsolete(vob_vob_h_t_struct* h, uint32_t dbid, int flags, int* flag) {
-  sim_probe::record("vob_obj_get_obsolete", {hv(h), arg(dbid), arg(flags)});
-  FAULT("vob_obj_get_obsolete");
-  VOB_OR_FAIL("vob_obj_get_obsolete", h);
-  OBJECT_OR_FAIL("vob_obj_get_obsolete", dbid, 0);
+  VOB_CALL_ON_OBJECT(h, dbid, 0, arg(dbid), arg(flags));
   if (!flag) return bad_argument("vob_obj_get_obsolete");
   *flag = sim::objects().extra(*v, dbid).obsolete ? 1 : 0;
   return 0;
 }
 
 int vob_obj_is_predefined(vob_vob_h_t_struct* h, uint32_t dbid, int* flag) {
-  sim_probe::record("vob_obj_is_predefined", {hv(h), arg(dbid)});
-  FAULT("vob_obj_is_predefined");
-  VOB_OR_FAIL("vob_obj_is_predefined", h);
-  OBJECT_OR_FAIL("vob_obj_is_predefined", dbid, 0);
+  VOB_CALL_ON_OBJECT(h, dbid, 0, arg(dbid));
   if (!flag) return bad_argument("vob_obj_is_predefined");
   *flag = sim::objects().extra(*v, dbid).predefined ? 1 : 0;
   return 0;
 }
 
 int vob_obj_get_guard_flag(vob_vob_h_t_struct* h, uint32_t dbid, int* flag) {
-  sim_probe::record("vob_obj_get_guard_flag", {hv(h), arg(dbid)});
-  FAULT("vob_obj_get_guard_flag");
-  VOB_OR_FAIL("vob_obj_get_guard_flag", h);
-  OBJECT_OR_FAIL("vob_obj_get_guard_flag", dbid, 0);
+  VOB_CALL_ON_OBJECT(h, dbid, 0, arg(dbid));
   if (!flag) return bad_argument("vob_obj_get_guard_flag");
   *flag = sim::objects().extra(*v, dbid).guard ? 1 : 0;
   return 0;
 }
 
 int vob_obj_has_hlink(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t type, int flags, int* has) {
-  sim_probe::record("vob_obj_has_hlink", {hv(h), arg(dbid), arg(type), arg(flags)});
-  FAULT("vob_obj_has_hlink");
-  VOB_OR_FAIL("vob_obj_has_hlink", h);
-  OBJECT_OR_FAIL("vob_obj_has_hlink", dbid, 0);
+  VOB_CALL_ON_OBJECT(h, dbid, 0, arg(dbid), arg(type), arg(flags));
   if (!has) return bad_argument("vob_obj_has_hlink");
   *has = 0;
   for (uint32_t t : sim::objects().extra(*v, dbid).hlink_types)
@@ -369,8 +320,7 @@ int vob_obj_has_hlink(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t type, int f
 }
 
 int vob_ob_all_cache_action(int a, vob_cache_actn_t action, int c) {
-  sim_probe::record("vob_ob_all_cache_action", {arg(a), arg(action), arg(c)});
-  FAULT("vob_ob_all_cache_action");
+  VOB_CALL(arg(a), arg(action), arg(c));
   sim::ObjectWorld& w = sim::objects();
   switch (action) {
     case 1:

@@ -50,10 +50,10 @@ sim::SimTypeFacts* type_of(vob_vob_h_t_struct* h, uint32_t dbid, const char* cal
 }
 
 bool any_type(vob_mtype_t m) { return sim::is_type_mtype(m); }
-bool element_type(vob_mtype_t m) { return m == 13; }
-bool label_type(vob_mtype_t m) { return m == 20; }
-bool branch_type(vob_mtype_t m) { return m == 14; }
-bool replica_type(vob_mtype_t m) { return m == 18; }
+bool element_type(vob_mtype_t m) { return m == VOB_MTYPE_ELEMENT_TYPE; }
+bool label_type(vob_mtype_t m) { return m == VOB_MTYPE_LABEL_TYPE; }
+bool branch_type(vob_mtype_t m) { return m == VOB_MTYPE_BRANCH_TYPE; }
+bool replica_type(vob_mtype_t m) { return m == VOB_MTYPE_REPLICA_TYPE; }
 
 #define TYPE_OR_FAIL(name, h, dbid, accept)                                   \
   int code_ = 0;                                                              \
@@ -71,8 +71,7 @@ void modified(sim::SimVob& v, uint32_t dbid, const vob_event_info_s* event) {
 extern "C" {
 
 int vob_type_get_master_kind(vob_vob_h_t_struct* h, uint32_t dbid, vob_master_kind_t* kind) {
-  sim_probe::record("vob_type_get_master_kind", {hv(h), arg(dbid)});
-  FAULT("vob_type_get_master_kind");
+  VOB_CALL(hv(h), arg(dbid));
   TYPE_OR_FAIL("vob_type_get_master_kind", h, dbid, any_type);
   if (!kind) return bad_argument("vob_type_get_master_kind");
   *kind = t->master_kind;
@@ -80,8 +79,7 @@ int vob_type_get_master_kind(vob_vob_h_t_struct* h, uint32_t dbid, vob_master_ki
 }
 
 int vob_type_get_globalness(vob_vob_h_t_struct* h, uint32_t dbid, vob_globalness_t* glob) {
-  sim_probe::record("vob_type_get_globalness", {hv(h), arg(dbid)});
-  FAULT("vob_type_get_globalness");
+  VOB_CALL(hv(h), arg(dbid));
   TYPE_OR_FAIL("vob_type_get_globalness", h, dbid, any_type);
   if (!glob) return bad_argument("vob_type_get_globalness");
   *glob = t->globalness;
@@ -89,8 +87,7 @@ int vob_type_get_globalness(vob_vob_h_t_struct* h, uint32_t dbid, vob_globalness
 }
 
 int vob_type_get_occurs(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t* occurs) {
-  sim_probe::record("vob_type_get_occurs", {hv(h), arg(dbid)});
-  FAULT("vob_type_get_occurs");
+  VOB_CALL(hv(h), arg(dbid));
   TYPE_OR_FAIL("vob_type_get_occurs", h, dbid, any_type);
   if (!occurs) return bad_argument("vob_type_get_occurs");
   *occurs = t->occurs;
@@ -100,8 +97,7 @@ int vob_type_get_occurs(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t* occu
 int vob_type_next_supertypes(vob_vob_h_t_struct* h, uint32_t dbid,
                              vob_cursor_h_t_struct** cursor, int batch, uint32_t* supers,
                              int* count) {
-  sim_probe::record("vob_type_next_supertypes", {hv(h), arg(dbid), arg(batch)});
-  FAULT("vob_type_next_supertypes");
+  VOB_CALL(hv(h), arg(dbid), arg(batch));
   TYPE_OR_FAIL("vob_type_next_supertypes", h, dbid, any_type);
   if (!cursor || !supers || !count || batch != 1) return bad_argument("vob_type_next_supertypes");
   if (!*cursor) *cursor = sim::vobs().open_cursor(v->token);
@@ -124,8 +120,7 @@ int vob_type_next_supertypes(vob_vob_h_t_struct* h, uint32_t dbid,
 
 int vob_type_find_mgr_name(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t* def, size_t len,
                            char* buf) {
-  sim_probe::record("vob_type_find_mgr_name", {hv(h), arg(dbid), arg(long(len))});
-  FAULT("vob_type_find_mgr_name");
+  VOB_CALL(hv(h), arg(dbid), arg(long(len)));
   TYPE_OR_FAIL("vob_type_find_mgr_name", h, dbid, element_type);
   if (!def || !buf) return bad_argument("vob_type_find_mgr_name");
   std::vector<uint32_t> way = sim::types().supertypes(*v, dbid);
@@ -147,8 +142,7 @@ int vob_type_find_mgr_name(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t* def, 
 }
 
 int vob_eltype_get_info(vob_vob_h_t_struct* h, uint32_t dbid, int32_t* word, int32_t* ptime) {
-  sim_probe::record("vob_eltype_get_info", {hv(h), arg(dbid)});
-  FAULT("vob_eltype_get_info");
+  VOB_CALL(hv(h), arg(dbid));
   TYPE_OR_FAIL("vob_eltype_get_info", h, dbid, element_type);
   if (!word || !ptime) return bad_argument("vob_eltype_get_info");
   *word = 0;
@@ -157,8 +151,7 @@ int vob_eltype_get_info(vob_vob_h_t_struct* h, uint32_t dbid, int32_t* word, int
 }
 
 int vob_eltype_get_mergetype(vob_vob_h_t_struct* h, uint32_t dbid, vob_mergetype_s* merge) {
-  sim_probe::record("vob_eltype_get_mergetype", {hv(h), arg(dbid)});
-  FAULT("vob_eltype_get_mergetype");
+  VOB_CALL(hv(h), arg(dbid));
   TYPE_OR_FAIL("vob_eltype_get_mergetype", h, dbid, element_type);
   if (!merge) return bad_argument("vob_eltype_get_mergetype");
   merge->value = t->mergetype;
@@ -169,16 +162,14 @@ int vob_eltype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, const char* mgr, u
                         vob_globalness_t glob, int a, int b, int c, int ptime,
                         vob_mergetype_s merge, const char* view_tag,
                         const vob_event_info_s* event) {
-  sim_probe::record("vob_eltype_redefine",
-                    {hv(h), arg(dbid), arg(mgr), arg(super), arg(glob), arg(a), arg(b), arg(c),
-                     arg(ptime), arg(merge.value), arg(view_tag),
-                     arg(static_cast<const void*>(event))});
-  FAULT("vob_eltype_redefine");
+  VOB_CALL(hv(h), arg(dbid), arg(mgr), arg(super), arg(glob), arg(a), arg(b), arg(c), arg(ptime),
+           arg(merge.value), arg(view_tag), arg(static_cast<const void*>(event)));
   TYPE_OR_FAIL("vob_eltype_redefine", h, dbid, element_type);
   if (glob < 0 || glob > 3) return bad_argument("vob_eltype_redefine");
   if (super != 0) {
     sim::SimVobObject* o = sim::vobs().object(*v, super, "vob_eltype_redefine");
-    if (!o || o->mtype != 13 || super == dbid) return bad_argument("vob_eltype_redefine");
+    if (!o || o->mtype != VOB_MTYPE_ELEMENT_TYPE || super == dbid)
+      return bad_argument("vob_eltype_redefine");
     for (uint32_t up : sim::types().supertypes(*v, super))
       if (up == dbid) return bad_argument("vob_eltype_redefine");
   }
@@ -194,10 +185,8 @@ int vob_eltype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, const char* mgr, u
 int vob_lbtype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t occurs,
                         vob_globalness_t glob, int a, vob_master_kind_t kind,
                         const char* view_tag, const vob_event_info_s* event) {
-  sim_probe::record("vob_lbtype_redefine",
-                    {hv(h), arg(dbid), arg(occurs), arg(glob), arg(a), arg(kind), arg(view_tag),
-                     arg(static_cast<const void*>(event))});
-  FAULT("vob_lbtype_redefine");
+  VOB_CALL(hv(h), arg(dbid), arg(occurs), arg(glob), arg(a), arg(kind), arg(view_tag),
+           arg(static_cast<const void*>(event)));
   TYPE_OR_FAIL("vob_lbtype_redefine", h, dbid, label_type);
   if (glob < 0 || glob > 3) return bad_argument("vob_lbtype_redefine");
   t->occurs = occurs;
@@ -210,10 +199,8 @@ int vob_lbtype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t occur
 int vob_brtype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t occurs,
                         vob_globalness_t glob, int a, const char* view_tag,
                         const vob_event_info_s* event) {
-  sim_probe::record("vob_brtype_redefine",
-                    {hv(h), arg(dbid), arg(occurs), arg(glob), arg(a), arg(view_tag),
-                     arg(static_cast<const void*>(event))});
-  FAULT("vob_brtype_redefine");
+  VOB_CALL(hv(h), arg(dbid), arg(occurs), arg(glob), arg(a), arg(view_tag),
+           arg(static_cast<const void*>(event)));
   TYPE_OR_FAIL("vob_brtype_redefine", h, dbid, branch_type);
   if (glob < 0 || glob > 3) return bad_argument("vob_brtype_redefine");
   t->occurs = occurs;
@@ -224,8 +211,7 @@ int vob_brtype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t occur
 
 int vob_rptype_get_info(vob_vob_h_t_struct* h, uint32_t dbid, stg_area_t area,
                         vob_rptype_info_s* info) {
-  sim_probe::record("vob_rptype_get_info", {hv(h), arg(dbid), arg(area)});
-  FAULT("vob_rptype_get_info");
+  VOB_CALL(hv(h), arg(dbid), arg(area));
   TYPE_OR_FAIL("vob_rptype_get_info", h, dbid, replica_type);
   if (!info) return bad_argument("vob_rptype_get_info");
   vob_rptype_filter_s* filters = nullptr;
@@ -246,24 +232,23 @@ int vob_rptype_get_info(vob_vob_h_t_struct* h, uint32_t dbid, stg_area_t area,
 }
 
 int vob_rptype_free_info(vob_vob_h_t_struct* h, vob_rptype_info_s* info) {
-  sim_probe::record("vob_rptype_free_info", {hv(h), arg_filters(info)});
+  sim_probe::record(__func__, {hv(h), arg_filters(info)});
   // The record's blocks go whatever the call answers.
   if (info) {
     stg_free(info->filters);
     info->filters = nullptr;
     info->filter_count = 0;
   }
-  FAULT("vob_rptype_free_info");
-  if (!sim::vobs().vob(h, "vob_rptype_free_info")) return VOB_E_BAD_HANDLE;
+  FAULT(__func__);
+  if (!sim::vobs().vob(h, __func__)) return VOB_E_BAD_HANDLE;
   if (!info) return bad_argument("vob_rptype_free_info");
   return 0;
 }
 
 int vob_rptype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, const vob_rptype_info_s* info,
                         const char* view_tag, const vob_event_info_s* event) {
-  sim_probe::record("vob_rptype_redefine", {hv(h), arg(dbid), arg_filters(info), arg(view_tag),
-                                            arg(static_cast<const void*>(event))});
-  FAULT("vob_rptype_redefine");
+  VOB_CALL(hv(h), arg(dbid), arg_filters(info), arg(view_tag),
+           arg(static_cast<const void*>(event)));
   TYPE_OR_FAIL("vob_rptype_redefine", h, dbid, replica_type);
   if (!info || info->filter_count < 0 || (info->filter_count > 0 && !info->filters))
     return bad_argument("vob_rptype_redefine");

@@ -5,9 +5,9 @@
 #include "world_registry.h"
 
 extern "C" int vob_utl_is_mounted_vob_pname(const char* pname) {
-  sim_probe::record("vob_utl_is_mounted_vob_pname", {sim_probe::arg(pname)});
+  sim_probe::record(__func__, {sim_probe::arg(pname)});
   // The test answers no code: a planned fault only prints its text.
-  sim_probe::fault("vob_utl_is_mounted_vob_pname");
+  sim_probe::fault(__func__);
   const sim::RegistryWorld& w = sim::registry();
   if (!w.mounted_test_print.empty()) imsg_print(IMSG_ERROR, "%s", -1, w.mounted_test_print.c_str());
   return pname && w.mounts.count(pname) ? 1 : 0;

@@ -16,9 +16,20 @@ struct KindRow {
 
 // Indexed by kind.
 constexpr KindRow kKinds[VOB_OBJSEL_KIND_COUNT] = {
-    {"none", 0},    {"pname", 0},     {"oid", 0},     {"dbid", 0},    {"vob", 1},
-    {"eltype", 13}, {"brtype", 14},   {"attype", 15}, {"hltype", 16}, {"trtype", 17},
-    {"rplctype", 18}, {"lbtype", 20}, {"hlink", 10},  {"pool", 24},
+    {"none", 0},
+    {"pname", 0},
+    {"oid", 0},
+    {"dbid", 0},
+    {"vob", VOB_MTYPE_VOB},
+    {"eltype", VOB_MTYPE_ELEMENT_TYPE},
+    {"brtype", VOB_MTYPE_BRANCH_TYPE},
+    {"attype", VOB_MTYPE_ATTRIBUTE_TYPE},
+    {"hltype", VOB_MTYPE_HYPERLINK_TYPE},
+    {"trtype", VOB_MTYPE_TRIGGER_TYPE},
+    {"rplctype", VOB_MTYPE_REPLICA_TYPE},
+    {"lbtype", VOB_MTYPE_LABEL_TYPE},
+    {"hlink", VOB_MTYPE_HYPERLINK},
+    {"pool", VOB_MTYPE_POOL},
 };
 
 // Indexed by meta-type.
@@ -92,9 +103,8 @@ extern "C" {
 
 int vob_utl_parse_objsel(const char* text, vob_objsel_kind_t start_kind, vob_objsel_kind_t* kind,
                          size_t spec_len, char* spec, size_t context_len, char* context) {
-  sim_probe::record("vob_utl_parse_objsel",
-                    {sim_probe::arg(text), sim_probe::arg(int(start_kind))});
-  if (int code = sim_probe::fault("vob_utl_parse_objsel")) return code;
+  sim_probe::record(__func__, {sim_probe::arg(text), sim_probe::arg(int(start_kind))});
+  if (int code = sim_probe::fault(__func__)) return code;
   if (!text || !*text) return refuse(VOB_E_OBJSEL_EMPTY, "Empty object selector.\n");
   if (!kind || !spec || !context)
     return refuse(VOB_E_OBJSEL_EMPTY, "No room for the parts of object selector \"%s\".\n", text);
@@ -141,9 +151,9 @@ int vob_utl_parse_objsel(const char* text, vob_objsel_kind_t start_kind, vob_obj
 
 int vob_utl_create_objsel(vob_objsel_kind_t kind, const char* name, const char* context,
                           size_t len, char* buffer) {
-  sim_probe::record("vob_utl_create_objsel",
+  sim_probe::record(__func__,
                     {sim_probe::arg(int(kind)), sim_probe::arg(name), sim_probe::arg(context)});
-  if (int code = sim_probe::fault("vob_utl_create_objsel")) return code;
+  if (int code = sim_probe::fault(__func__)) return code;
   if (!known_kind(kind))
     return refuse(VOB_E_OBJSEL_KIND, "Cannot compose an object selector of an unknown kind.\n");
   if (!name || !*name || !buffer)
@@ -186,8 +196,19 @@ vob_objsel_kind_t vob_utl_mtype_to_objsel_kind(vob_mtype_t mtype) {
   for (int k = VOB_OBJSEL_KIND_VOB; k < VOB_OBJSEL_KIND_COUNT; ++k)
     if (kKinds[k].mtype == mtype && mtype != 0) return vob_objsel_kind_t(k);
   switch (mtype) {
-    case 2: case 3: case 5: case 6: case 7: case 8: case 9: case 11:
-    case 19: case 21: case 22: case 23: case 26:
+    case VOB_MTYPE_DIRECTORY_ELEMENT:
+    case VOB_MTYPE_VERSION:
+    case VOB_MTYPE_FILE_ELEMENT:
+    case VOB_MTYPE_DERIVED_OBJECT_VERSION:
+    case VOB_MTYPE_SYMLINK:
+    case VOB_MTYPE_DIRECTORY_VERSION:
+    case VOB_MTYPE_DERIVED_OBJECT:
+    case VOB_MTYPE_BRANCH:
+    case VOB_MTYPE_VIEW_PRIVATE_FILE:
+    case VOB_MTYPE_VIEW_PRIVATE_DIRECTORY:
+    case VOB_MTYPE_DERIVED_OBJECT_GROUP:
+    case VOB_MTYPE_VIEW_PRIVATE_LINK:
+    case VOB_MTYPE_DERIVED_OBJECT_FILE:
       return VOB_OBJSEL_KIND_PNAME;
     default:
       return VOB_OBJSEL_KIND_NONE;

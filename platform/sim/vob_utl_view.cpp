@@ -12,9 +12,9 @@ extern "C" int vob_utl_get_view_from_path(const char* path, int quiet, size_t ta
                                           char* rest, size_t rest_len, int* is_snapshot,
                                           int flags) {
   (void)flags;
-  sim_probe::record("vob_utl_get_view_from_path", {sim_probe::arg(path), sim_probe::arg(quiet)});
+  sim_probe::record(__func__, {sim_probe::arg(path), sim_probe::arg(quiet)});
   if (tag && tag_len > 0) tag[0] = '\0';
-  if (int code = sim_probe::fault("vob_utl_get_view_from_path")) return code;
+  if (int code = sim_probe::fault(__func__)) return code;
   if (!path || !tag) {
     if (!quiet) imsg_print(IMSG_ERROR, "VOB: missing argument to %s.\n", -1, "vob_utl_get_view_from_path");
     return VIEW_E_BAD_ARGUMENT;

@@ -131,10 +131,9 @@ int order(const vob_value_s& a, const vob_value_s& b) {
 extern "C" {
 
 int vob_val_str_to_value(vob_vtype_t type, const char* text, int flags, vob_value_s* out) {
-  sim_probe::record("vob_val_str_to_value", {sim_probe::arg(type), sim_probe::arg(text),
-                                             sim_probe::arg(flags)});
+  sim_probe::record(__func__, {sim_probe::arg(type), sim_probe::arg(text), sim_probe::arg(flags)});
   std::memset(out, 0, sizeof *out);
-  if (int planned = sim_probe::fault("vob_val_str_to_value")) return planned;
+  if (int planned = sim_probe::fault(__func__)) return planned;
   if (!known(type)) {
     imsg_print(IMSG_ERROR, "No value type %d.\n", -1, type);
     return VOB_E_BAD_VTYPE;
@@ -149,7 +148,7 @@ int vob_val_str_to_value(vob_vtype_t type, const char* text, int flags, vob_valu
 }
 
 void vob_val_free_value(vob_value_s* value) {
-  sim_probe::record("vob_val_free_value", {sim_probe::arg(value ? value->type : 0)});
+  sim_probe::record(__func__, {sim_probe::arg(value ? value->type : 0)});
   if (!value) return;
   void** payload = value->type == VOB_VTYPE_STRING   ? reinterpret_cast<void**>(&value->u.s)
                    : value->type == VOB_VTYPE_OPAQUE ? &value->u.bytes.p
@@ -161,10 +160,10 @@ void vob_val_free_value(vob_value_s* value) {
 }
 
 int vob_val_value_to_str(const vob_value_s* value, int style, int flags, char** text) {
-  sim_probe::record("vob_val_value_to_str",
-                    {sim_probe::arg(value ? value->type : 0), sim_probe::arg(style), sim_probe::arg(flags)});
+  sim_probe::record(__func__, {sim_probe::arg(value ? value->type : 0), sim_probe::arg(style),
+                               sim_probe::arg(flags)});
   *text = nullptr;
-  if (int planned = sim_probe::fault("vob_val_value_to_str")) return planned;
+  if (int planned = sim_probe::fault(__func__)) return planned;
   if (!known(value->type)) {
     imsg_print(IMSG_ERROR, "No value type %d.\n", -1, value->type);
     return VOB_E_BAD_VTYPE;
@@ -175,9 +174,9 @@ int vob_val_value_to_str(const vob_value_s* value, int style, int flags, char** 
 }
 
 int vob_val_eq_value(const vob_value_s* a, const vob_value_s* b, int* equal) {
-  sim_probe::record("vob_val_eq_value", {sim_probe::arg(a->type), sim_probe::arg(b->type)});
+  sim_probe::record(__func__, {sim_probe::arg(a->type), sim_probe::arg(b->type)});
   *equal = 0;
-  if (int planned = sim_probe::fault("vob_val_eq_value")) return planned;
+  if (int planned = sim_probe::fault(__func__)) return planned;
   for (const vob_value_s* v : {a, b})
     if (v->type != VOB_VTYPE_NONE && !known(v->type)) {
       imsg_print(IMSG_ERROR, "No value type %d.\n", -1, v->type);
@@ -188,9 +187,9 @@ int vob_val_eq_value(const vob_value_s* a, const vob_value_s* b, int* equal) {
 }
 
 int vob_val_cmp_value(const vob_value_s* a, const vob_value_s* b, int* sign) {
-  sim_probe::record("vob_val_cmp_value", {sim_probe::arg(a->type), sim_probe::arg(b->type)});
+  sim_probe::record(__func__, {sim_probe::arg(a->type), sim_probe::arg(b->type)});
   *sign = 0;
-  if (int planned = sim_probe::fault("vob_val_cmp_value")) return planned;
+  if (int planned = sim_probe::fault(__func__)) return planned;
   if (!known(a->type) || a->type != b->type) {
     imsg_print(IMSG_ERROR, "Values of types %d and %d cannot be compared.\n", -1, a->type, b->type);
     return VOB_E_TYPE_MISMATCH;

@@ -19,7 +19,7 @@ SimVob& VobWorld::add(const tbs_uuid_s& replica, const tbs_uuid_s& family) {
   std::memcpy(v.vob_oid.bytes, oid.bytes, sizeof v.vob_oid.bytes);
   v.token = token();
   m_handles[v.token] = vobs.size() - 1;
-  uint32_t dbid = add_object(v, 1, std::string());
+  uint32_t dbid = add_object(v, VOB_MTYPE_VOB, std::string());
   v.well_known[1] = dbid;
   add_event(v, dbid, 1);
   credutl_sid_s user{}, group{};

@@ -34,7 +34,7 @@ uint32_t ElemWorld::add_element(SimVob& vob, const std::string& pathname, bool d
   SimElemFacts& e = facts(vob, elem);
   e.eltype = types().find(vob, 13, directory ? "directory" : "file");
   e.element = elem;
-  uint32_t br = vobs().add_object(vob, 11, pathname);
+  uint32_t br = vobs().add_object(vob, VOB_MTYPE_BRANCH, pathname);
   SimElemFacts& b = facts(vob, br);
   b.element = elem;
   b.brtype = types().find(vob, 14, "main");
@@ -47,12 +47,12 @@ uint32_t ElemWorld::add_element(SimVob& vob, const std::string& pathname, bool d
 uint32_t ElemWorld::add_branch(SimVob& vob, uint32_t element, uint32_t base,
                                const std::string& name) {
   const SimVobObject* eo = vobs().object(vob, element, "add_branch");
-  uint32_t br = vobs().add_object(vob, 11, eo ? eo->pathname : std::string());
+  uint32_t br = vobs().add_object(vob, VOB_MTYPE_BRANCH, eo ? eo->pathname : std::string());
   uint32_t type = types().find(vob, 14, name);
   if (!type) {
     SimTypeFacts f;
     f.occurs = 1;
-    type = add_type(vob, 14, name, f);
+    type = add_type(vob, VOB_MTYPE_BRANCH_TYPE, name, f);
   }
   SimElemFacts& b = facts(vob, br);
   b.element = element;
@@ -65,7 +65,8 @@ uint32_t ElemWorld::add_branch(SimVob& vob, uint32_t element, uint32_t base,
 uint32_t ElemWorld::add_version(SimVob& vob, uint32_t branch) {
   SimElemFacts& b = facts(vob, branch);
   const SimVobObject* bo = vobs().object(vob, branch, "add_version");
-  uint32_t ver = vobs().add_object(vob, 8, bo ? bo->pathname : std::string());
+  uint32_t ver =
+      vobs().add_object(vob, VOB_MTYPE_DIRECTORY_VERSION, bo ? bo->pathname : std::string());
   SimElemFacts& b2 = facts(vob, branch);
   SimElemFacts& v = facts(vob, ver);
   v.element = b2.element;
@@ -85,7 +86,7 @@ uint32_t ElemWorld::latest(const SimVob& vob, uint32_t branch) {
 
 uint32_t ElemWorld::checked_out(const SimVob& vob, uint32_t branch, const std::string& view_tag) {
   for (const auto& o : vob.objects) {
-    if (o.second.mtype != 3) continue;
+    if (o.second.mtype != VOB_MTYPE_VERSION) continue;
     const SimElemFacts& v = facts(vob, o.first);
     if (v.branch == branch && v.checkout && v.checkout->view_tag == view_tag) return o.first;
   }
@@ -96,7 +97,7 @@ uint32_t ElemWorld::selected(const SimVob& vob, uint32_t element, const std::str
   auto pin = pins.find(std::make_pair(view_tag, Key(vob.token, element)));
   if (pin != pins.end()) return pin->second;
   for (const auto& o : vob.objects) {
-    if (o.second.mtype != 3) continue;
+    if (o.second.mtype != VOB_MTYPE_VERSION) continue;
     const SimElemFacts& v = facts(vob, o.first);
     if (v.element == element && v.checkout && v.checkout->view_tag == view_tag) return o.first;
   }
@@ -123,7 +124,7 @@ std::string ElemWorld::extension(SimVob& vob, uint32_t dbid) {
 std::string ElemWorld::idstr(SimVob& vob, uint32_t version) {
   const SimElemFacts& v = facts(vob, version);
   const SimVobObject* o = vobs().object(vob, version, "idstr");
-  std::string tail = o && o->mtype == 3 ? "CHECKEDOUT" : std::to_string(v.number);
+  std::string tail = o && o->mtype == VOB_MTYPE_VERSION ? "CHECKEDOUT" : std::to_string(v.number);
   return facts(vob, v.branch).branch_path + "/" + tail;
 }
 
@@ -141,7 +142,7 @@ ElemWorld::Found ElemWorld::resolve(const std::string& path) {
     for (const auto& o : v.objects) {
       if (bare(o.second.pathname) != base) continue;
       vob_mtype_t m = o.second.mtype;
-      if (m == 2 || m == 5) {
+      if (m == VOB_MTYPE_DIRECTORY_ELEMENT || m == VOB_MTYPE_FILE_ELEMENT) {
         found = o.first;
         break;
       }
@@ -159,7 +160,7 @@ ElemWorld::Found ElemWorld::resolve(const std::string& path) {
       return out;
     }
     for (const auto& o : v.objects) {
-      if (o.second.mtype != 11 || facts(v, o.first).element != found) continue;
+      if (o.second.mtype != VOB_MTYPE_BRANCH || facts(v, o.first).element != found) continue;
       const std::string& bp = facts(v, o.first).branch_path;
       if (ext == bp) {
         out.dbid = o.first;
@@ -207,7 +208,8 @@ bool resolve_pathname(const std::string& path, SimVob*& v, uint32_t& dbid) {
   uint32_t found = f.dbid;
   const SimVobObject* o = vobs().object(*f.vob, found, "resolve_pathname");
   bool plain = path.find(VOB_VER_EXT_MARKER) == std::string::npos;
-  if (o && plain && (o->mtype == 2 || o->mtype == 5)) found = elems().selected(*f.vob, found, f.view_tag);
+  if (o && plain && (o->mtype == VOB_MTYPE_DIRECTORY_ELEMENT || o->mtype == VOB_MTYPE_FILE_ELEMENT))
+    found = elems().selected(*f.vob, found, f.view_tag);
   if (!found) return false;
   v = f.vob;
   dbid = found;

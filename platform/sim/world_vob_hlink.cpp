@@ -20,8 +20,8 @@ SimHlink* HlinkWorld::by_handle(uintptr_t vob, uint32_t handle) {
 uint32_t HlinkWorld::type_copy(SimVob& from, uint32_t type, SimVob& into) {
   if (from.token == into.token) return type;
   const std::string name = objects().extra(from, type).name;
-  if (uint32_t d = find_type(into, 16, name)) return d;
-  uint32_t d = new_type(into, 16, name, nullptr);
+  if (uint32_t d = find_type(into, VOB_MTYPE_HYPERLINK_TYPE, name)) return d;
+  uint32_t d = new_type(into, VOB_MTYPE_HYPERLINK_TYPE, name, nullptr);
   hltype(into, d) = hltype(from, type);
   return d;
 }
@@ -31,14 +31,14 @@ size_t HlinkWorld::add(SimVob& home, uint32_t type, SimVob* from, uint32_t fdbid
                        const std::string& ttext) {
   SimHlink l;
   l.home = home.token;
-  uint32_t dbid = vobs().add_object(home, 10, std::string());
+  uint32_t dbid = vobs().add_object(home, VOB_MTYPE_HYPERLINK, std::string());
   objects().add_event(home, dbid, 1, nullptr);
   l.oid = objects().oid(home, dbid);
   l.dbids[home.token] = dbid;
   l.types[home.token] = type;
   for (SimVob* end : {from, to}) {
     if (!end || l.dbids.count(end->token)) continue;
-    uint32_t copy = vobs().add_object(*end, 10, std::string());
+    uint32_t copy = vobs().add_object(*end, VOB_MTYPE_HYPERLINK, std::string());
     objects().set_oid(*end, copy, l.oid);
     l.dbids[end->token] = copy;
     l.types[end->token] = type_copy(home, type, *end);
@@ -78,10 +78,10 @@ namespace {
 
 // Every VOB has the guard and merge hyperlink types as well-known objects.
 void predefined(SimVob& vob) {
-  uint32_t guard = new_type(vob, 16, "GuardLink", nullptr);
+  uint32_t guard = new_type(vob, VOB_MTYPE_HYPERLINK_TYPE, "GuardLink", nullptr);
   objects().extra(vob, guard).predefined = true;
   vob.well_known[VOB_WKOBJ_GUARD_HLTYPE] = guard;
-  uint32_t merge = new_type(vob, 16, "Merge", nullptr);
+  uint32_t merge = new_type(vob, VOB_MTYPE_HYPERLINK_TYPE, "Merge", nullptr);
   objects().extra(vob, merge).predefined = true;
   vob.well_known[VOB_WKOBJ_MERGE_HLTYPE] = merge;
 }

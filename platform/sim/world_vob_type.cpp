@@ -8,7 +8,10 @@
 
 namespace sim {
 
-bool is_type_mtype(vob_mtype_t mtype) { return (mtype >= 13 && mtype <= 18) || mtype == 20; }
+bool is_type_mtype(vob_mtype_t mtype) {
+  return (mtype >= VOB_MTYPE_ELEMENT_TYPE && mtype <= VOB_MTYPE_REPLICA_TYPE) ||
+         mtype == VOB_MTYPE_LABEL_TYPE;
+}
 
 std::vector<uint32_t> TypeWorld::supertypes(const SimVob& vob, uint32_t dbid) {
   std::vector<uint32_t> chain;
@@ -50,15 +53,15 @@ void predefined(SimVob& vob) {
   SimTypeFacts file;
   file.master_kind = 1;
   file.manager = "whole_copy";
-  add_type(vob, 13, "file", file);
+  add_type(vob, VOB_MTYPE_ELEMENT_TYPE, "file", file);
   SimTypeFacts directory;
   directory.master_kind = 1;
   directory.manager = "directory";
-  add_type(vob, 13, "directory", directory);
+  add_type(vob, VOB_MTYPE_ELEMENT_TYPE, "directory", directory);
   SimTypeFacts main;
   main.occurs = 1;
   main.master_kind = 1;
-  add_type(vob, 14, "main", main);
+  add_type(vob, VOB_MTYPE_BRANCH_TYPE, "main", main);
   for (const char* name : {"file", "directory"})
     objects().extra(vob, types().find(vob, 13, name)).predefined = true;
   objects().extra(vob, types().find(vob, 14, "main")).predefined = true;

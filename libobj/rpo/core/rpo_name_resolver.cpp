@@ -22,8 +22,6 @@ namespace {
 // The longest root and remainder a name may have, and a snapshot tag.
 constexpr size_t kPartMax = 1023;
 constexpr size_t kTagBuffer = 256;
-// Meta-type of a view-private file.
-constexpr int kViewPrivateMtype = 19;
 
 // A handle made here and not (yet) handed out.
 template <class T>
@@ -63,7 +61,7 @@ GCL_HandleBase* object_in_vob(const char* name) {
     return handle;
   }
   // Also when the VOB could not be opened.
-  if (mtype == kViewPrivateMtype && s1.is_ok()) {
+  if (mtype == VOB_MTYPE_VIEW_PRIVATE_FILE && s1.is_ok()) {
     GCL_Status s3;
     return keep_if_ok(s3, new RPO_ViewPrivate(s3, selector));
   }

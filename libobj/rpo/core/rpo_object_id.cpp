@@ -4,11 +4,10 @@
 #include <cstring>
 
 #include "gcl_imsg_redirect.h"
+#include "rpo_status_codes.h"
 
 namespace {
 const char kBadText[] = "String does not represent a valid object ID.";
-// A fresh id asked for an id that has a value.
-const int kHasValue = 1085;
 }  // namespace
 
 RPO_ObjectId::RPO_ObjectId() : m_id(TBS_OID_NULL) {}
@@ -39,7 +38,7 @@ RPO_Uuid RPO_ObjectId::uuid() const {
 
 void RPO_ObjectId::new_value(GCL_Status& st) {
   if (!is_null()) {
-    st.set(kHasValue);
+    st.set(RPO_E_HAS_VALUE);
     return;
   }
   GCL_ImsgRedirect redirect(st);

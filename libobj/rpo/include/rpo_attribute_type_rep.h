@@ -7,11 +7,12 @@
 #include "rpo_type_family_rep.h"
 
 class RPO_AttributeTypeRep;
-extern template class VELORPO_API
-    RPO_TypeFamilyRep<RPO_AttributeTypeRep, RPO_AttributeTypeUpdate, 15, false>;
+extern template class VELORPO_API RPO_TypeFamilyRep<RPO_AttributeTypeRep, RPO_AttributeTypeUpdate,
+                                                    VOB_MTYPE_ATTRIBUTE_TYPE, false>;
 
 class VELORPO_API RPO_AttributeTypeRep
-    : public RPO_TypeFamilyRep<RPO_AttributeTypeRep, RPO_AttributeTypeUpdate, 15, false> {
+    : public RPO_TypeFamilyRep<RPO_AttributeTypeRep, RPO_AttributeTypeUpdate,
+                               VOB_MTYPE_ATTRIBUTE_TYPE, false> {
  public:
   static constexpr const char* kTitle = "Attribute Type";
 
@@ -36,7 +37,8 @@ class VELORPO_API RPO_AttributeTypeRep
   static RPO_AttributeTypeRep* null_instance();
 
  private:
-  friend class RPO_TypeFamilyRep<RPO_AttributeTypeRep, RPO_AttributeTypeUpdate, 15, false>;
+  friend class RPO_TypeFamilyRep<RPO_AttributeTypeRep, RPO_AttributeTypeUpdate,
+                                 VOB_MTYPE_ATTRIBUTE_TYPE, false>;
   void insert_own(std::ostream& os) const;
 
   static RPO_AttributeTypeRep* m_null_instance;

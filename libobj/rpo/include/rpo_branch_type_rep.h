@@ -7,10 +7,11 @@
 
 class RPO_BranchTypeRep;
 extern template class VELORPO_API
-    RPO_TypeFamilyRep<RPO_BranchTypeRep, RPO_BranchTypeUpdate, 14, true>;
+    RPO_TypeFamilyRep<RPO_BranchTypeRep, RPO_BranchTypeUpdate, VOB_MTYPE_BRANCH_TYPE, true>;
 
 class VELORPO_API RPO_BranchTypeRep
-    : public RPO_TypeFamilyRep<RPO_BranchTypeRep, RPO_BranchTypeUpdate, 14, true> {
+    : public RPO_TypeFamilyRep<RPO_BranchTypeRep, RPO_BranchTypeUpdate, VOB_MTYPE_BRANCH_TYPE,
+                               true> {
  public:
   static constexpr const char* kTitle = "Branch Type";
 

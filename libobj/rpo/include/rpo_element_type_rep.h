@@ -8,10 +8,11 @@
 class RPO_ElementType;
 class RPO_ElementTypeRep;
 extern template class VELORPO_API
-    RPO_TypeFamilyRep<RPO_ElementTypeRep, RPO_ElementTypeUpdate, 13, true>;
+    RPO_TypeFamilyRep<RPO_ElementTypeRep, RPO_ElementTypeUpdate, VOB_MTYPE_ELEMENT_TYPE, true>;
 
 class VELORPO_API RPO_ElementTypeRep
-    : public RPO_TypeFamilyRep<RPO_ElementTypeRep, RPO_ElementTypeUpdate, 13, true> {
+    : public RPO_TypeFamilyRep<RPO_ElementTypeRep, RPO_ElementTypeUpdate, VOB_MTYPE_ELEMENT_TYPE,
+                               true> {
  public:
   static constexpr const char* kTitle = "Element Type Rep";
 

@@ -50,8 +50,6 @@ class VELORPO_API RPO_Event {
                       vob_com_actn_t action);
   std::ostream& insert(std::ostream& os) const;
 
-  enum { NullEvent = 1056 };
-
  private:
   static RPO_EventInfo* copy_info(const RPO_EventInfo* info);
   // Drops the record held and takes a copy of info (none for null).

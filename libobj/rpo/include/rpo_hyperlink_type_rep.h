@@ -9,11 +9,12 @@
 #include "rpo_type_family_rep.h"
 
 class RPO_HyperlinkTypeRep;
-extern template class VELORPO_API
-    RPO_TypeFamilyRep<RPO_HyperlinkTypeRep, RPO_HyperlinkTypeUpdate, 16, false>;
+extern template class VELORPO_API RPO_TypeFamilyRep<RPO_HyperlinkTypeRep, RPO_HyperlinkTypeUpdate,
+                                                    VOB_MTYPE_HYPERLINK_TYPE, false>;
 
 class VELORPO_API RPO_HyperlinkTypeRep
-    : public RPO_TypeFamilyRep<RPO_HyperlinkTypeRep, RPO_HyperlinkTypeUpdate, 16, false> {
+    : public RPO_TypeFamilyRep<RPO_HyperlinkTypeRep, RPO_HyperlinkTypeUpdate,
+                               VOB_MTYPE_HYPERLINK_TYPE, false> {
  public:
   static constexpr const char* kTitle = "Hyperlink Type";
 

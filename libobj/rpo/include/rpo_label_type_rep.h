@@ -7,10 +7,10 @@
 
 class RPO_LabelTypeRep;
 extern template class VELORPO_API
-    RPO_TypeFamilyRep<RPO_LabelTypeRep, RPO_LabelTypeUpdate, 20, true>;
+    RPO_TypeFamilyRep<RPO_LabelTypeRep, RPO_LabelTypeUpdate, VOB_MTYPE_LABEL_TYPE, true>;
 
 class VELORPO_API RPO_LabelTypeRep
-    : public RPO_TypeFamilyRep<RPO_LabelTypeRep, RPO_LabelTypeUpdate, 20, true> {
+    : public RPO_TypeFamilyRep<RPO_LabelTypeRep, RPO_LabelTypeUpdate, VOB_MTYPE_LABEL_TYPE, true> {
  public:
   static constexpr const char* kTitle = "Label Type";
 

@@ -7,9 +7,7 @@
 #include "gcl_status.h"
 #include "kt_cunmanaged.h"
 #include "kt_tcollection.h"
-
-// Status codes of attach and detach.
-enum { RPO_OBSERVER_NOT_ATTACHED = 1002, RPO_OBSERVER_ALREADY_ATTACHED = 1067 };
+#include "rpo_status_codes.h"
 
 template <class O>
 class RPO_ObserverList : public KT_TDynamicCollection<O*, KT_CUnmanaged> {
@@ -23,7 +21,7 @@ class RPO_ObserverList : public KT_TDynamicCollection<O*, KT_CUnmanaged> {
   static void attach(GCL_Status& st, RPO_ObserverList*& list, O* observer) {
     if (!list) list = new RPO_ObserverList(kChunk);
     if (list->Location(observer) >= 0) {
-      st.set(RPO_OBSERVER_ALREADY_ATTACHED);
+      st.set(RPO_E_DUPLICATE);
       return;
     }
     list->Append(observer);
@@ -34,7 +32,7 @@ class RPO_ObserverList : public KT_TDynamicCollection<O*, KT_CUnmanaged> {
   static void detach(GCL_Status& st, RPO_ObserverList* list, O* observer) {
     int at = list ? list->Location(observer) : -1;
     if (at < 0) {
-      st.set(RPO_OBSERVER_NOT_ATTACHED);
+      st.set(RPO_E_NOT_FOUND);
       return;
     }
     list->Remove(static_cast<unsigned int>(at));

@@ -7,10 +7,11 @@
 
 class RPO_ReplicaTypeRep;
 extern template class VELORPO_API
-    RPO_TypeFamilyRep<RPO_ReplicaTypeRep, RPO_ReplicaTypeUpdate, 18, true>;
+    RPO_TypeFamilyRep<RPO_ReplicaTypeRep, RPO_ReplicaTypeUpdate, VOB_MTYPE_REPLICA_TYPE, true>;
 
 class VELORPO_API RPO_ReplicaTypeRep
-    : public RPO_TypeFamilyRep<RPO_ReplicaTypeRep, RPO_ReplicaTypeUpdate, 18, true> {
+    : public RPO_TypeFamilyRep<RPO_ReplicaTypeRep, RPO_ReplicaTypeUpdate, VOB_MTYPE_REPLICA_TYPE,
+                               true> {
  public:
   static constexpr const char* kTitle = "Replica Type";
 

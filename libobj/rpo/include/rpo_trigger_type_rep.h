@@ -9,10 +9,11 @@
 
 class RPO_TriggerTypeRep;
 extern template class VELORPO_API
-    RPO_TypeFamilyRep<RPO_TriggerTypeRep, RPO_TriggerTypeUpdate, 17, true>;
+    RPO_TypeFamilyRep<RPO_TriggerTypeRep, RPO_TriggerTypeUpdate, VOB_MTYPE_TRIGGER_TYPE, true>;
 
 class VELORPO_API RPO_TriggerTypeRep
-    : public RPO_TypeFamilyRep<RPO_TriggerTypeRep, RPO_TriggerTypeUpdate, 17, true> {
+    : public RPO_TypeFamilyRep<RPO_TriggerTypeRep, RPO_TriggerTypeUpdate, VOB_MTYPE_TRIGGER_TYPE,
+                               true> {
  public:
   static constexpr const char* kTitle = "Trigger Type";
 

@@ -32,9 +32,6 @@ class VELORPO_API RPO_Update {
   virtual bool IsKindOf(UpdateType type) const = 0;
   // True when the record asks for at least one change.
   virtual bool Changed() const = 0;
-
-  // The status of an update handed a record of a kind it does not take.
-  enum { WrongKind = 1 };
 };
 
 #endif

@@ -32,7 +32,7 @@ RPO_BranchRep* RPO_BranchRep::null_instance() { return rpo_null_instance(m_null_
 RPO_BranchRep::RPO_BranchRep() {}
 
 RPO_BranchRep::RPO_BranchRep(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid)
-    : RPO_FileSysObjRep(st, vob, RPO_MetaType(rpo_mtype::BRANCH), dbid, false) {}
+    : RPO_FileSysObjRep(st, vob, RPO_MetaType(VOB_MTYPE_BRANCH), dbid, false) {}
 
 RPO_BranchRep::RPO_BranchRep(GCL_Status& st, const RPO_ObjSelector& selector) {
   GCL_ImsgRedirect redirect(st);

@@ -8,12 +8,12 @@
 #include "rpo_element.h"
 #include "rpo_event.h"
 #include "rpo_event_info.h"
+#include "rpo_status_codes.h"
 #include "rpo_view_tag.h"
 #include "tbs.h"
 
 namespace {
 const size_t kBuffer = 1024;
-const int kNone = 1002;
 const int kInvalidateObject = 27;
 }  // namespace
 
@@ -68,7 +68,7 @@ void RPO_Checkout::fetch_info(GCL_Status& st) {
 
 bool RPO_Checkout::is_reserved(GCL_Status& st) {
   if (m_not_checked_out) {
-    st.set(kNone);
+    st.set(RPO_E_NOT_FOUND);
     return false;
   }
   st.set_ok();
@@ -76,20 +76,20 @@ bool RPO_Checkout::is_reserved(GCL_Status& st) {
 }
 
 RPO_CheckoutInfo& RPO_Checkout::info(GCL_Status& st) const {
-  st.set(m_not_checked_out ? kNone : 0);
+  st.set(m_not_checked_out ? RPO_E_NOT_FOUND : 0);
   if (!m_info) m_info = new RPO_CheckoutInfo();
   return *m_info;
 }
 
 void RPO_Checkout::version(GCL_Status& st, RPO_Version& out) const {
   out = m_version;
-  st.set(m_not_checked_out ? kNone : 0);
+  st.set(m_not_checked_out ? RPO_E_NOT_FOUND : 0);
 }
 
 void RPO_Checkout::event(GCL_Status& st, RPO_Event& out) const {
   if (m_not_checked_out) {
     out = RPO_Event();
-    st.set(kNone);
+    st.set(RPO_E_NOT_FOUND);
     return;
   }
   m_version.event(st, 3, out);
@@ -103,7 +103,7 @@ bool RPO_Checkout::operator==(const RPO_Checkout& other) const {
 void RPO_Checkout::set_reserved(GCL_Status& st, bool reserved, const GCL_String& comment) {
   GCL_ImsgRedirect redirect(st);
   if (m_not_checked_out) {
-    st.set(kNone);
+    st.set(RPO_E_NOT_FOUND);
     return;
   }
   if (m_info->reserved() == reserved) {
@@ -137,7 +137,7 @@ bool RPO_Checkout::locate(GCL_Status& st, GCL_String& tag, RPO_Element& element,
 
 void RPO_Checkout::uncheckout(GCL_Status& st, bool flag) {
   if (m_not_checked_out) {
-    st.set(kNone);
+    st.set(RPO_E_NOT_FOUND);
     return;
   }
   GCL_ImsgRedirect redirect(st);
@@ -165,7 +165,7 @@ void RPO_Checkout::uncheckout(GCL_Status& st, bool flag) {
 
 void RPO_Checkout::checkin(GCL_Status& st, const GCL_String& comment, bool first, bool second) {
   if (m_not_checked_out) {
-    st.set(kNone);
+    st.set(RPO_E_NOT_FOUND);
     return;
   }
   GCL_ImsgRedirect redirect(st);

@@ -6,6 +6,7 @@
 #include "rpo_meta_type_vocabulary.h"
 #include "rpo_msg_tables.h"
 #include "rpo_null_instance.h"
+#include "rpo_status_codes.h"
 #include "vob_elem.h"
 
 RPO_DerivedObjectRep* RPO_DerivedObjectRep::m_null_instance = nullptr;
@@ -54,5 +55,5 @@ void RPO_DerivedObjectRep::get_fstat(GCL_Status& st, tbs_fstat_db_s& out) const 
   else if (has_data)
     st.set_ok();
   else
-    st.set(1002);
+    st.set(RPO_E_NOT_FOUND);
 }

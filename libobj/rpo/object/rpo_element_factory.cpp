@@ -10,6 +10,7 @@
 #include "gcl_imsg_redirect.h"
 #include "rpo_element_factory_print.h"
 #include "rpo_obj_selector.h"
+#include "rpo_status_codes.h"
 #include "rpo_vob_pathname.h"
 #include "rpo_vob_tag.h"
 #include "tbs.h"
@@ -21,9 +22,6 @@ const GCL_String RPO_ElementFactory::m_directory_type("directory");
 const GCL_String RPO_ElementFactory::m_mkelem_suffix(".mkelem");
 
 namespace {
-
-// The view lookup that does not find the view's server still names the view.
-constexpr int kViewServerUnreachable = 1067;
 
 // The absolute form of path, "." and ".." folded by text alone: the element
 // to be made does not exist yet, so the path cannot be resolved on disk.
@@ -99,7 +97,7 @@ void RPO_ElementFactory::parent_checkin_comment(const GCL_Pathname&, GCL_String&
 bool RPO_ElementFactory::quit(GCL_Status& st) const {
   if (!quit_request()) return false;
   rpo_ef_print(IMSG_WARNING, RPO_ELFACTORY_MSG_CREATION_TERMINATED);
-  st.set(1001);
+  st.set(RPO_E_FAILED);
   return true;
 }
 
@@ -116,7 +114,7 @@ bool RPO_ElementFactory::examine(GCL_Status& st, const GCL_Pathname& path, bool&
     missing = errno == ENOENT;
     rpo_ef_print(IMSG_ERROR, missing ? RPO_ELFACTORY_MSG_ENTRY_MISSING : RPO_ELFACTORY_MSG_NO_FILE_CHARACTERISTICS,
                  m_pathname.path().c_str());
-    st.set(1001);
+    st.set(RPO_E_FAILED);
     return false;
   }
   st.set(0);
@@ -234,12 +232,13 @@ bool RPO_ElementFactory::run(GCL_Status& st, const GCL_Pathname& absolute, unsig
   if (dir.path().length() == 0 || leaf.path().length() == 0) {
     rpo_ef_print(IMSG_ERROR, RPO_ELFACTORY_MSG_CREATE_FAILED, path);
     rpo_ef_print(IMSG_ERROR, RPO_ELFACTORY_MSG_BAD_FILENAME);
-    st.set(1052);
+    st.set(RPO_E_INVALID);
     return false;
   }
   if (no_tag(m_view_tag)) {
     m_view_tag = RPO_ViewTag(st, RPO_VobPathname(m_pathname.path()));
-    if (!st.is_ok() && st.value() != kViewServerUnreachable) {
+    // A view found under several tags is still the view.
+    if (!st.is_ok() && st.value() != RPO_E_DUPLICATE) {
       rpo_ef_print(IMSG_ERROR, RPO_ELFACTORY_MSG_CREATE_FAILED, path);
       return false;
     }
@@ -260,7 +259,7 @@ bool RPO_ElementFactory::run(GCL_Status& st, const GCL_Pathname& absolute, unsig
     rpo_ef_print(IMSG_ERROR, RPO_ELFACTORY_MSG_CREATE_FAILED, path);
     rpo_ef_print(IMSG_ERROR, RPO_ELFACTORY_MSG_ELEMENT_EXISTS, leaf.path().c_str());
     m_element_dbid = existing;
-    st.set(1001);
+    st.set(RPO_E_FAILED);
     return false;
   }
   if (quit(st)) {

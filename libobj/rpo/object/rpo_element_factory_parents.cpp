@@ -5,6 +5,7 @@
 #include "rpo_element_factory.h"
 #include "rpo_element_factory_print.h"
 #include "rpo_event_info.h"
+#include "rpo_status_codes.h"
 #include "vob_mkelem.h"
 
 // The stack of directories to make compares its items.
@@ -12,7 +13,6 @@ static bool operator==(const GCL_Pathname& a, const GCL_Pathname& b) { return rp
 
 namespace {
 
-constexpr int kNotAnElement = 1002;
 constexpr vob_evkind_t kCheckoutEvent = 3;
 
 // The VOB of a resolved directory; false (error 7 printed, 1001 set) when
@@ -22,7 +22,7 @@ bool open_vob(GCL_Status& st, vob_vob_h_t_struct* handle, RPO_Vob& vob) {
   RPO_Vob opened(scratch, handle);
   if (!scratch.is_ok()) {
     rpo_ef_print(IMSG_ERROR, RPO_ELFACTORY_MSG_NO_VOB_HANDLE);
-    st.set(1001);
+    st.set(RPO_E_FAILED);
     return false;
   }
   vob = opened;
@@ -36,10 +36,10 @@ void RPO_ElementFactory::parent_resolve(GCL_Status& st, const GCL_Pathname& dir)
   vob_vob_h_t_struct* handle = nullptr;
   m_parent_dbid = 0;
   int rc = vob_resolve_nsdir(path, 1, 1, &handle, &m_parent_dbid);
-  if (rc == kNotAnElement) {
+  if (rc == RPO_E_NOT_FOUND) {
     if (!parent_mkelem_request(dir)) {
       rpo_ef_print(IMSG_WARNING, RPO_ELFACTORY_MSG_PARENT_NOT_ELEMENT, path);
-      st.set(1002);
+      st.set(RPO_E_NOT_FOUND);
       return;
     }
     parent_mkelem(st, dir);
@@ -68,7 +68,7 @@ void RPO_ElementFactory::parent_resolve(GCL_Status& st, const GCL_Pathname& dir)
   if (!checked_out) {
     if (!parent_checkout_request(dir)) {
       rpo_ef_print(IMSG_ERROR, RPO_ELFACTORY_MSG_PARENT_NOT_CHECKED_OUT, path);
-      st.set(1001);
+      st.set(RPO_E_FAILED);
       return;
     }
     parent_checkout(st, dir);
@@ -96,14 +96,14 @@ void RPO_ElementFactory::parent_mkelem_steps(GCL_Status& st, const GCL_Pathname&
     // The walk ends at the root, whose directory part is itself.
     if (up.path().length() == 0 || rpo_ef_same(up.path(), p.path())) {
       rpo_ef_print(IMSG_ERROR, RPO_ELFACTORY_MSG_DIR_NOT_IN_VOB, dir.path().c_str());
-      st.set(1001);
+      st.set(RPO_E_FAILED);
       return;
     }
     p = up;
     vob_vob_h_t_struct* handle = nullptr;
     m_parent_dbid = 0;
     int rc = vob_resolve_nsdir(p.path().c_str(), 1, 1, &handle, &m_parent_dbid);
-    if (rc == kNotAnElement) {
+    if (rc == RPO_E_NOT_FOUND) {
       to_make.Push(p);
       if (quit(st)) return;
       continue;

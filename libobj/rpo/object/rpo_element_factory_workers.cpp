@@ -11,6 +11,7 @@
 #include "rpo_element_factory_print.h"
 #include "rpo_event_info.h"
 #include "rpo_object_id.h"
+#include "rpo_status_codes.h"
 #include "rpo_view.h"
 #include "tbs.h"
 #include "vob_mkelem.h"
@@ -64,7 +65,7 @@ void RPO_ElementFactory::create_elem(GCL_Status& st) {
   const char* path = m_pathname.path().c_str();
   if (!type._xxx_body() || type.is_null()) {
     rpo_ef_print(IMSG_WARNING, RPO_ELFACTORY_MSG_NO_TYPE_MANAGER, path);
-    st.set(1001);
+    st.set(RPO_E_FAILED);
     return;
   }
   if (defaulted) rpo_ef_print(IMSG_WARNING, RPO_ELFACTORY_MSG_DEFAULT_TYPE_MANAGER, path);
@@ -249,14 +250,14 @@ void RPO_ElementFactory::restore_view_private_data(GCL_Status& st) {
     if (tbs_get_fstat_db(path, 1, &status, &spare) == 0) {
       if (holds_data(status, link)) {
         rpo_ef_print(IMSG_WARNING, RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED, path, moved);
-        st.set(1001);
+        st.set(RPO_E_FAILED);
         return;
       }
       fileutl_rm(path, FILEUTL_RM_EMPTY_DIR);
     }
     if (fileutl_rename(moved, path) != 0) {
       rpo_ef_print(IMSG_WARNING, RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED, path, moved);
-      st.set(1001);
+      st.set(RPO_E_FAILED);
       return;
     }
   } else {
@@ -264,7 +265,7 @@ void RPO_ElementFactory::restore_view_private_data(GCL_Status& st) {
     if (!dir) {
       rpo_ef_print(IMSG_WARNING, RPO_ELFACTORY_MSG_DIR_OPEN_FAILED, moved);
       rpo_ef_print(IMSG_WARNING, RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED, path, moved);
-      st.set(1001);
+      st.set(RPO_E_FAILED);
       return;
     }
     bool all_moved = true;
@@ -297,7 +298,7 @@ void RPO_ElementFactory::restore_view_private_data(GCL_Status& st) {
     if (!all_moved) {
       // The entries left behind stay aside, and the run says where.
       rpo_ef_print(IMSG_WARNING, RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED, path, moved);
-      st.set(1001);
+      st.set(RPO_E_FAILED);
       return;
     }
   }

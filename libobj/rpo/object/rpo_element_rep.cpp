@@ -78,8 +78,7 @@ void RPO_ElementRep::eltype(GCL_Status& st, RPO_ElementType& out) const {
 bool RPO_ElementRep::is_directory(GCL_Status& st, bool& out) const {
   RPO_MetaType mtype;
   metatype(st, mtype);
-  // 2 is a directory element, 5 a file element.
-  out = st.is_ok() && mtype.mtype() == 2;
+  out = st.is_ok() && mtype.mtype() == VOB_MTYPE_DIRECTORY_ELEMENT;
   return out;
 }
 

@@ -6,6 +6,7 @@
 #include "gcl_imsg_redirect.h"
 #include "gcl_indent.h"
 #include "rpo_event_info.h"
+#include "rpo_status_codes.h"
 
 RPO_EventInfo* RPO_Event::copy_info(const RPO_EventInfo* info) {
   return info ? new RPO_EventInfo(*info) : nullptr;
@@ -19,7 +20,7 @@ void RPO_Event::replace_info(const RPO_EventInfo* info) const {
 
 const RPO_EventInfo& RPO_Event::info(GCL_Status& st) const {
   if (is_null()) {
-    st.set(NullEvent);
+    st.set(RPO_E_NULL_EVENT);
     if (!m_info) m_info = new RPO_EventInfo();
     return *m_info;
   }
@@ -33,7 +34,7 @@ const RPO_EventInfo& RPO_Event::info(GCL_Status& st) const {
 void RPO_Event::change_comment(GCL_Status& st, const GCL_String& comment,
                                GCL_String view_context, vob_com_actn_t action) {
   if (is_null()) {
-    st.set(NullEvent);
+    st.set(RPO_E_NULL_EVENT);
     return;
   }
   GCL_ImsgRedirect redirect(st);

@@ -11,6 +11,7 @@
 #include "rpo_meta_type_vocabulary.h"
 #include "rpo_msg_tables.h"
 #include "rpo_null_instance.h"
+#include "rpo_status_codes.h"
 #include "rpo_view_tag.h"
 #include "tbs.h"
 #include "vob_elem.h"
@@ -34,7 +35,7 @@ RPO_FileSysObjRep::RPO_FileSysObjRep(GCL_Status& st, const RPO_Vob& vob,
   if (!check || !expected.is_null()) return;
   RPO_MetaType actual;
   metatype(st, actual);
-  if (st.is_ok() && !rpo_mtype::accepts_fsobj(actual.mtype())) st.set(1055);
+  if (st.is_ok() && !rpo_mtype::accepts_fsobj(actual.mtype())) st.set(RPO_E_BAD_OBJECT);
 }
 
 RPO_FileSysObjRep::RPO_FileSysObjRep(GCL_Status& st, const RPO_ObjSelector& selector) {
@@ -43,7 +44,7 @@ RPO_FileSysObjRep::RPO_FileSysObjRep(GCL_Status& st, const RPO_ObjSelector& sele
   if (!st.is_ok() || rpo_mtype::accepts_fsobj(mtype.mtype())) return;
   // No capture of its own here: the row reaches the caller's capture, if any.
   make_null();
-  st.set(1072);
+  st.set(RPO_E_WRONG_KIND);
   imsg_print(IMSG_ERROR, &_rpo_rpo_msg_table, RPO_MSG_NOT_AN_FSOBJ_MTYPE,
              vob_utl_mtype_to_str(mtype.mtype()));
 }
@@ -179,6 +180,6 @@ void RPO_FileSysObjRep::resolve_generally(GCL_Status& st, const RPO_ObjSelector&
 void RPO_FileSysObjRep::refuse_metatype(GCL_Status& st, const RPO_MetaType& mtype, int row) {
   GCL_ImsgRedirect redirect(st);
   make_null();
-  st.set(1072);
+  st.set(RPO_E_WRONG_KIND);
   imsg_print(IMSG_ERROR, &_rpo_rpo_msg_table, row, vob_utl_mtype_to_str(mtype.mtype()));
 }

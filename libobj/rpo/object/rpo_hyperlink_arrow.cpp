@@ -8,6 +8,7 @@
 #include "gcl_stg_area_rep.h"
 #include "rpo_hyperlink.h"
 #include "rpo_info_stg.h"
+#include "rpo_status_codes.h"
 #include "rpo_vob_object.h"
 #include "vob_hlink.h"
 #include "vob_obj.h"
@@ -79,7 +80,7 @@ void RPO_HyperlinkArrow::hyperlink(GCL_Status& st, RPO_Hyperlink& out, bool foll
     return;
   }
   if (!follow) {
-    st.set(1001);
+    st.set(RPO_E_FAILED);
     out = RPO_Hyperlink();
     return;
   }
@@ -94,7 +95,7 @@ void RPO_HyperlinkArrow::hyperlink(GCL_Status& st, RPO_Hyperlink& out, bool foll
     st.set(rc);
     out = RPO_Hyperlink();
   } else if (info.from_unavailable) {
-    st.set(1001);
+    st.set(RPO_E_FAILED);
     out = RPO_Hyperlink();
   } else {
     RPO_Hyperlink found(st, holder, info.hlink_dbid, nullptr);
@@ -131,7 +132,7 @@ void RPO_HyperlinkArrow::end_object(GCL_Status& st, RPO_VobObject& out, bool fol
   }
   if (!follow) {
     out = RPO_VobObject();
-    st.set(1001);
+    st.set(RPO_E_FAILED);
     return;
   }
   GCL_Handle<GCL_StgAreaRep> area(new GCL_StgAreaRep(kRecordArea));
@@ -150,7 +151,7 @@ void RPO_HyperlinkArrow::end_object(GCL_Status& st, RPO_VobObject& out, bool fol
     st.set(rc);
     out = RPO_VobObject();
   } else if (from ? info.from_unavailable : info.to_unavailable) {
-    st.set(1001);
+    st.set(RPO_E_FAILED);
     out = RPO_VobObject();
   } else {
     out = RPO_VobObject(st, end, from ? info.from_dbid : info.to_dbid);

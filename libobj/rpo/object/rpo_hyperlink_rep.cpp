@@ -16,6 +16,7 @@
 #include "rpo_msg_tables.h"
 #include "rpo_named_obj.h"
 #include "rpo_null_instance.h"
+#include "rpo_status_codes.h"
 #include "rpo_view_tag.h"
 #include "rpo_vob_object.h"
 #include "rpo_vob_object_cache.h"
@@ -135,7 +136,7 @@ void RPO_HyperlinkRep::type(GCL_Status& st, RPO_HyperlinkType& out) const {
   if (!info) return;
   if (info->untypable) {
     print(RPO_HYPERLINK_MSG_FROM_UNAVAILABLE);
-    st.set(1001);
+    st.set(RPO_E_FAILED);
     return;
   }
   if (!info->from_unavailable && info->from_vob == vob().handle()) {
@@ -144,7 +145,7 @@ void RPO_HyperlinkRep::type(GCL_Status& st, RPO_HyperlinkType& out) const {
     out = RPO_HyperlinkType(st, vob(), info->to_type);
   } else {
     print(RPO_HYPERLINK_MSG_FROM_UNAVAILABLE);
-    st.set(1001);
+    st.set(RPO_E_FAILED);
     out = RPO_HyperlinkType();
   }
 }
@@ -156,14 +157,14 @@ void RPO_HyperlinkRep::end_obj(GCL_Status& st, bool from, RPO_VobObject& out) co
   if (!info) return;
   if (from ? info->from_unavailable : info->to_unavailable) {
     print(from ? RPO_HYPERLINK_MSG_FROM_UNAVAILABLE : RPO_HYPERLINK_MSG_TO_UNAVAILABLE);
-    st.set(1001);
+    st.set(RPO_E_FAILED);
     return;
   }
   const uint32_t dbid = from ? info->from_dbid : info->to_dbid;
   if (dbid == 0) {
     if (from) {
       print(RPO_HYPERLINK_MSG_NO_FROM_OBJECT);
-      st.set(1002);
+      st.set(RPO_E_NOT_FOUND);
     } else {
       st.set_ok();
     }
@@ -176,9 +177,9 @@ void RPO_HyperlinkRep::end_obj(GCL_Status& st, bool from, RPO_VobObject& out) co
     if (!st.is_ok()) return;
   }
   out = RPO_FileSysObj(new RPO_FileSysObjRep(st, end, RPO_MetaType(0), dbid, true));
-  if (st.value() != 1055) return;
+  if (st.value() != RPO_E_BAD_OBJECT) return;
   out = RPO_NamedObj(st, end, dbid, true);
-  if (st.value() != 1055) return;
+  if (st.value() != RPO_E_BAD_OBJECT) return;
   out = RPO_VobObject(st, end, dbid);
 }
 
@@ -206,7 +207,7 @@ void RPO_HyperlinkRep::end_text(GCL_Status& st, bool from, GCL_String& out) cons
   if (!info) return;
   if (from ? info->from_unavailable : info->to_unavailable) {
     print(from ? RPO_HYPERLINK_MSG_FROM_UNAVAILABLE : RPO_HYPERLINK_MSG_TO_UNAVAILABLE);
-    st.set(1001);
+    st.set(RPO_E_FAILED);
     return;
   }
   const char* text = from ? info->from_text : info->to_text;

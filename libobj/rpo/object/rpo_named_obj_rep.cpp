@@ -7,9 +7,11 @@
 #include "gcl_imsg_redirect.h"
 #include "gcl_indent.h"
 #include "rpo_event_info.h"
+#include "rpo_meta_type_vocabulary.h"
 #include "rpo_msg_tables.h"
 #include "rpo_named_obj_update.h"
 #include "rpo_null_instance.h"
+#include "rpo_status_codes.h"
 #include "strutl.h"
 #include "vob_obj.h"
 
@@ -24,9 +26,7 @@ RPO_NamedObjRep* RPO_NamedObjRep::m_null_instance = nullptr;
 
 RPO_NamedObjRep* RPO_NamedObjRep::null_instance() { return rpo_null_instance(m_null_instance); }
 
-bool RPO_NamedObjRep::is_named_metatype(vob_mtype_t m) {
-  return (m >= 12 && m <= 18) || m == 20 || m == 24 || (m >= 27 && m <= 44);
-}
+bool RPO_NamedObjRep::is_named_metatype(vob_mtype_t m) { return rpo_mtype::accepts_named(m); }
 
 RPO_NamedObjRep::RPO_NamedObjRep() {}
 
@@ -41,7 +41,7 @@ RPO_NamedObjRep::RPO_NamedObjRep(GCL_Status& st, const RPO_Vob& vob, const unsig
   RPO_MetaType mtype;
   metatype(st, mtype);
   if (!st.is_ok()) return;
-  st.set(is_named_metatype(mtype.mtype()) ? 0 : 1055);
+  st.set(is_named_metatype(mtype.mtype()) ? 0 : RPO_E_BAD_OBJECT);
 }
 
 RPO_NamedObjRep::RPO_NamedObjRep(GCL_Status& st, const RPO_Vob& vob, const RPO_MetaType& mtype,
@@ -76,7 +76,7 @@ void RPO_NamedObjRep::construct(GCL_Status& st, const RPO_ObjSelector& selector,
   const RPO_MetaType wanted = expected.metatype();
   if (selector.kind().kind() != expected.kind()) {
     init(st, selector);
-    if (st.value() == 1072)
+    if (st.value() == RPO_E_WRONG_KIND)
       imsg_print(IMSG_ERROR, &_rpo_rpo_msg_table, RPO_MSG_NOTHING_SELECTED,
                  expected.string().c_str(), selector.string().c_str());
     if (!st.is_ok()) return;
@@ -84,7 +84,7 @@ void RPO_NamedObjRep::construct(GCL_Status& st, const RPO_ObjSelector& selector,
     metatype(st, found);
     if (!st.is_ok()) return;
     if (found != wanted) {
-      st.set(1055);
+      st.set(RPO_E_BAD_OBJECT);
       imsg_print(IMSG_ERROR, &_rpo_rpo_msg_table, RPO_MSG_SELECTOR_MTYPE_MISMATCH,
                  selector.string().c_str(), found.string().c_str(), wanted.string().c_str());
     }

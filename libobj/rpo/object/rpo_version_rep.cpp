@@ -13,6 +13,7 @@
 #include "rpo_meta_type_vocabulary.h"
 #include "rpo_msg_tables.h"
 #include "rpo_null_instance.h"
+#include "rpo_status_codes.h"
 #include "rpo_version.h"
 #include "rpo_view_tag.h"
 #include "tbs.h"
@@ -202,7 +203,7 @@ void RPO_VersionRep::remove_label(GCL_Status& st, const RPO_LabelType& type,
     return;
   }
   if (!has) {
-    st.set(1);
+    st.set(RPO_E_NOT_APPLICABLE);
     return;
   }
   GCL_String context = view_context();

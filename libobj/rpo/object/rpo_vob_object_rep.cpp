@@ -10,6 +10,7 @@
 #include "gcl_imsg_redirect.h"
 #include "rpo_body_equal.h"
 #include "rpo_null_instance.h"
+#include "rpo_status_codes.h"
 #include "rpo_view_tag.h"
 #include "strutl.h"
 #include "vob_obj.h"
@@ -42,7 +43,7 @@ RPO_VobObjectRep::RPO_VobObjectRep(GCL_Status& st, const RPO_Vob& vob,
   if (expected.is_null()) return;  // the caller's status stands
   RPO_MetaType actual;
   metatype(st, actual);
-  if (st.is_ok() && actual != expected) st.set(1072);
+  if (st.is_ok() && actual != expected) st.set(RPO_E_WRONG_KIND);
 }
 
 RPO_VobObjectRep::~RPO_VobObjectRep() {}
@@ -89,7 +90,7 @@ void RPO_VobObjectRep::init(GCL_Status& st, const RPO_ObjSelector& selector) {
   GCL_ImsgRedirect redirect(st);
   vob_objsel_kind_t kind = selector.kind().kind();
   if (kind != VOB_OBJSEL_KIND_OID && kind != VOB_OBJSEL_KIND_DBID) {
-    st.set(1072);
+    st.set(RPO_E_WRONG_KIND);
     return;
   }
   RPO_ObjSelector context(st, selector.context());

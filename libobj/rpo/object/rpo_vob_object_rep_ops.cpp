@@ -18,6 +18,7 @@
 #include "rpo_info_stg.h"
 #include "rpo_lock.h"
 #include "rpo_msg_tables.h"
+#include "rpo_status_codes.h"
 #include "rpo_vob_cursor.h"
 #include "rpo_vob_object_rep.h"
 #include "rpo_vob_object_update.h"
@@ -240,7 +241,7 @@ bool RPO_VobObjectRep::is_guarded(GCL_Status& st) const {
 void RPO_VobObjectRep::update(GCL_Status& st, const RPO_Update& record, const GCL_String& comment) {
   GCL_ImsgRedirect redirect(st);
   if (!record.IsKindOf(RPO_Update::VobObjectUpdate)) {
-    st.set(RPO_Update::WrongKind);
+    st.set(RPO_E_NOT_APPLICABLE);
     return;
   }
   RPO_EventInfo info(comment);

@@ -7,11 +7,11 @@
 #include "rpo_body_equal.h"
 #include "rpo_null_instance.h"
 #include "rpo_rgy_fields.h"
+#include "rpo_status_codes.h"
 #include "strutl.h"
 #include "sysutl.h"
 
 namespace {
-constexpr int kFailure = 1001;
 const char kUnknownHost[] = "UnknownHost";
 
 GCL_String text_of(const char* field) { return field ? GCL_String(field) : GCL_String(); }
@@ -33,7 +33,7 @@ RPO_HostRep::RPO_HostRep(GCL_Status& st, const GCL_String& name) : RPO_HostRep(n
 RPO_HostRep::RPO_HostRep(GCL_Status& st) : RPO_HostRep() {
   const char* mine = sysutl_myhostname();
   if (!mine || std::strcmp(mine, kUnknownHost) == 0) {
-    st.set(kFailure);
+    st.set(RPO_E_FAILED);
     return;
   }
   m_name = GCL_String(mine);
@@ -68,7 +68,7 @@ GCL_Status& RPO_HostRep::registry_last_contact(GCL_Status& st, long& out) const 
 void RPO_HostRep::init_from_hostinfo(GCL_Status& st, const clnt_hostinfo_s& record) {
   const char* host = record.field[CLNT_HOSTINFO_HOST];
   if (!host || !*host) {
-    st.set(kFailure);
+    st.set(RPO_E_FAILED);
     return;
   }
   st.set_ok();

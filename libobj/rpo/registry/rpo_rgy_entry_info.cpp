@@ -3,6 +3,7 @@
 
 #include "gcl_imsg_redirect.h"
 #include "rpo_internal_error.h"
+#include "rpo_status_codes.h"
 
 RPO_RgyEntryInfo::RPO_RgyEntryInfo() : m_entry(nullptr) {}
 
@@ -14,7 +15,7 @@ RPO_RgyEntryInfo::~RPO_RgyEntryInfo() { clear(); }
 
 void RPO_RgyEntryInfo::allocate(GCL_Status& st, const long& kind) {
   if (m_entry) {
-    st.set(1067);
+    st.set(RPO_E_DUPLICATE);
     return;
   }
   st.set(rgy_create_entry(kind, 0, &m_entry));

@@ -5,18 +5,7 @@
 #include "rpo_rgy_cursor.h"
 #include "rpo_rgy_entry_array.h"
 #include "rpo_rgy_entry_info.h"
-
-namespace {
-
-enum {
-  RPO_NOT_FOUND = 1002,
-  RPO_REGISTRY_RETRY = 1026,
-  RPO_BAD_ENTRY = 1055,
-  RPO_DUPLICATE = 1067,
-  RPO_NOT_CACHED = 1078
-};
-
-}  // namespace
+#include "rpo_status_codes.h"
 
 RPO_RgyFactory::RPO_RgyFactory(long kind, rgy_key_t key)
     : m_rebuild_cache(true), m_kind(kind), m_key(key) {}
@@ -43,9 +32,9 @@ void RPO_RgyFactory::build_cache(GCL_Status& st) {
       GCL_Status local;
       RPO_RegistryEntry entry;
       construct_entry(local, entries[i], entry);
-      if (!local.is_ok()) st.reset(RPO_BAD_ENTRY);
+      if (!local.is_ok()) st.reset(RPO_E_BAD_OBJECT);
       add_cache_entry(local, entry);
-      if (!local.is_ok()) st.reset(RPO_NOT_CACHED);
+      if (!local.is_ok()) st.reset(RPO_E_NOT_CACHED);
     }
   } while (!cursor.is_null());
 }
@@ -64,23 +53,23 @@ void RPO_RgyFactory::find_entry(GCL_Status& st, const GCL_String& name, RPO_Regi
     return;
   }
   if (count == 0) {
-    st.set(RPO_NOT_FOUND);
+    st.set(RPO_E_NOT_FOUND);
     return;
   }
   if (count > 1) {
-    st.set(RPO_DUPLICATE);
+    st.set(RPO_E_DUPLICATE);
     return;
   }
   GCL_Status local;
   construct_entry(local, entries[0], out);
   bool failed = false;
   if (!local.is_ok()) {
-    st.reset(RPO_BAD_ENTRY);
+    st.reset(RPO_E_BAD_OBJECT);
     failed = true;
   }
   add_cache_entry(local, out);
   if (!local.is_ok()) {
-    st.reset(RPO_NOT_CACHED);
+    st.reset(RPO_E_NOT_CACHED);
     failed = true;
   }
   if (!failed) st.set_ok();
@@ -92,12 +81,12 @@ bool RPO_RgyFactory::key_free(GCL_Status& st, rgy_key_t key, const GCL_String& v
   int count = 0;
   int rc = rgy_findbystring_entry(m_kind, 0, region_name(), key, value.c_str(), cursor.handle(),
                                   found.size(), found.data(), &count);
-  if (rc != 0 && rc != RPO_NOT_FOUND) {
+  if (rc != 0 && rc != RPO_E_NOT_FOUND) {
     st.set(rc);
     return false;
   }
   if (count > 0) {
-    st.set(RPO_DUPLICATE);
+    st.set(RPO_E_DUPLICATE);
     return false;
   }
   return true;
@@ -128,10 +117,10 @@ void RPO_RgyFactory::add_registry_entry(GCL_Status& st, const RPO_RegistryEntry&
       st.set_ok();
       return;
     }
-    if (rc != RPO_REGISTRY_RETRY) {
+    if (rc != RPO_E_TRY_AGAIN) {
       st.set(rc);
       return;
     }
   }
-  st.set(RPO_REGISTRY_RETRY);
+  st.set(RPO_E_TRY_AGAIN);
 }

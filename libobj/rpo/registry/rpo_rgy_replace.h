@@ -6,10 +6,9 @@
 
 #include "gcl_status.h"
 #include "rpo_rgy_factory.h"
+#include "rpo_status_codes.h"
 
 namespace rpo_rgy {
-
-enum { NOT_FOUND = 1002, BAD_ENTRY = 1055 };
 
 // The cached entry of key (text: the key as the registry is searched by),
 // asking the registry only when ask_registry is true. The cache is filled
@@ -24,7 +23,7 @@ GCL_Status& find(RPO_RgyFactory& factory, const Cache& cache, GCL_Status& st, co
     factory.build_cache(fill);
     if (!fill.is_ok()) {
       st = fill;
-      if (fill.value() != BAD_ENTRY) return st;
+      if (fill.value() != RPO_E_BAD_OBJECT) return st;
     }
   }
   if (const auto* cached = cache.Lookup(key)) {
@@ -33,7 +32,7 @@ GCL_Status& find(RPO_RgyFactory& factory, const Cache& cache, GCL_Status& st, co
     return st;
   }
   if (!ask_registry) {
-    st.set(NOT_FOUND);
+    st.set(RPO_E_NOT_FOUND);
     return st;
   }
   factory.find_entry(st, text, out);
@@ -47,7 +46,7 @@ GCL_Status& list(RPO_RgyFactory& factory, const Cache& cache, GCL_Status& st, Li
   st.reset(0);
   if (factory.rebuild_cache()) {
     factory.build_cache(st);
-    if (!st.is_ok() && st.value() != BAD_ENTRY) return st;
+    if (!st.is_ok() && st.value() != RPO_E_BAD_OBJECT) return st;
   }
   out.Preallocate(cache.Extent());
   for (unsigned b = 0; b < cache.NumberOfBuckets(); ++b)

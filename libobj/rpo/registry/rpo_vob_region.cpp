@@ -1,9 +1,7 @@
 // RPO_VobRegion: the VOB region handle.
 #include "rpo_vob_region.h"
 
-namespace {
-enum { RPO_WRONG_KIND = 1072 };
-}
+#include "rpo_status_codes.h"
 
 RPO_VobRegion::RPO_VobRegion() : RPO_Region(RPO_VobRegionRep::null_instance()) {}
 
@@ -16,7 +14,7 @@ RPO_VobRegion::RPO_VobRegion(GCL_Status& st, rgy_entry_h_t_struct* const& entry)
 RPO_VobRegion::RPO_VobRegion(GCL_Status& st, const RPO_RegistryEntry& entry)
     : RPO_Region(RPO_VobRegionRep::null_instance()) {
   if (entry.kind() != RGY_KIND_REGION || !dynamic_cast<const RPO_VobRegionRep*>(entry.body())) {
-    st.set(RPO_WRONG_KIND);
+    st.set(RPO_E_WRONG_KIND);
     return;
   }
   RPO_RegistryEntry::operator=(entry);

@@ -5,10 +5,9 @@
 #include "imsg.h"
 #include "rpo_msg_tables.h"
 #include "rpo_rgy_replace.h"
+#include "rpo_status_codes.h"
 
 namespace {
-
-enum { RPO_RENAME = 1072 };
 
 // A plain region body with the values the update answers.
 RPO_VobRegion as_region(const RPO_VobRegionUpdate& update) {
@@ -69,7 +68,7 @@ GCL_Status& RPO_VobRegionFactory::modify(GCL_Status& st, RPO_VobRegionUpdate& up
   if (update.name_modified()) {
     imsg_print(IMSG_ERROR, &_rpo_registry_rpo_msg_table, RPO_REGISTRY_MSG_REGION_RENAME,
                update.original_name().c_str(), update.name().c_str());
-    st.set(RPO_RENAME);
+    st.set(RPO_E_WRONG_KIND);
     return st;
   }
   if (!rpo_rgy::replace(*this, st, nullptr, RGY_KEY_NAME, update.name(), update,

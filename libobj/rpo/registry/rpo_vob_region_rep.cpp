@@ -10,11 +10,8 @@
 #include "rpo_null_instance.h"
 #include "rpo_rgy_cursor.h"
 #include "rpo_rgy_entry_array.h"
+#include "rpo_status_codes.h"
 #include "rpo_vob_region.h"
-
-namespace {
-enum { RPO_NOT_FOUND = 1002, RPO_REFUSED = 1063 };
-}
 
 RPO_VobRegionRep* RPO_VobRegionRep::m_null_instance = nullptr;
 
@@ -73,7 +70,7 @@ bool RPO_VobRegionRep::registry_says_public(GCL_Status& st, const GCL_String& na
   int rc =
       rgy_findbystring_entry(RGY_KIND_VOB_TAG, 0, factory().region_name(), RGY_KEY_NAME,
                              name.c_str(), cursor.handle(), entries.size(), entries.data(), &count);
-  if (rc != 0 && rc != RPO_NOT_FOUND) {
+  if (rc != 0 && rc != RPO_E_NOT_FOUND) {
     st.set(rc);
     return false;
   }
@@ -101,12 +98,12 @@ bool RPO_VobRegionRep::may_change(GCL_Status& st, Change change, const RPO_VobRe
   }
   if (!is_public) return true;
   if (password.length() == 0) {
-    st.set(RPO_REFUSED);
+    st.set(RPO_E_ACCESS_REFUSED);
     return false;
   }
   GCL_ImsgRedirect redirect(st);
   if (mntrpc_chk_tag_priv(password.c_str(), 1) != 0) {
-    st.set(RPO_REFUSED);
+    st.set(RPO_E_ACCESS_REFUSED);
     return false;
   }
   return true;

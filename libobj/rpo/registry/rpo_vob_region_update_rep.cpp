@@ -4,14 +4,13 @@
 #include "rpo_body_equal.h"
 #include "rpo_null_instance.h"
 #include "rpo_pending.h"
+#include "rpo_status_codes.h"
 #include "rpo_vob_region.h"
 
 namespace {
 
-enum { RPO_REFUSED = 1063 };
-
 GCL_Status& refuse(GCL_Status& st) {
-  st.set(RPO_REFUSED);
+  st.set(RPO_E_ACCESS_REFUSED);
   return st;
 }
 

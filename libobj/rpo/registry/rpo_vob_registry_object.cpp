@@ -1,9 +1,7 @@
 // RPO_VobRegistryObject: the VOB registry object handle.
 #include "rpo_vob_registry_object.h"
 
-namespace {
-enum { RPO_WRONG_KIND = 1072 };
-}
+#include "rpo_status_codes.h"
 
 RPO_VobRegistryObject::RPO_VobRegistryObject()
     : RPO_RegistryEntryObject(RPO_VobRegistryObjectRep::null_instance()) {}
@@ -17,7 +15,7 @@ RPO_VobRegistryObject::RPO_VobRegistryObject(GCL_Status& st, rgy_entry_h_t_struc
 RPO_VobRegistryObject::RPO_VobRegistryObject(GCL_Status& st, const RPO_RegistryEntry& entry)
     : RPO_RegistryEntryObject(RPO_VobRegistryObjectRep::null_instance()) {
   if (entry.kind() != RGY_KIND_VOB_OBJECT) {
-    st.set(RPO_WRONG_KIND);
+    st.set(RPO_E_WRONG_KIND);
     return;
   }
   RPO_RegistryEntry::operator=(entry);

@@ -10,11 +10,12 @@
 #include "rpo_null_instance.h"
 #include "rpo_rgy_cursor.h"
 #include "rpo_rgy_entry_info.h"
+#include "rpo_status_codes.h"
 #include "rpo_vob_registry_object.h"
 #include "rpo_vob_registry_tag_list.h"
 
 namespace {
-enum { RPO_FIELD = 1001, RPO_BAD_ENTRY = 1055, TAG_CHUNK = 32 };
+enum { TAG_CHUNK = 32 };
 }
 
 RPO_VobRegistryObjectRep* RPO_VobRegistryObjectRep::m_null_instance = nullptr;
@@ -78,9 +79,9 @@ void RPO_VobRegistryObjectRep::rgy_entry_info(GCL_Status& st, RPO_RgyEntryInfo& 
   }
   tbs_uuid_s replica = uuid().value();
   tbs_uuid_s family = family_uuid().value();
-  if (rgy_setuuid_in_entry(info, RGY_KEY_REPLICA_UUID, &replica) == RPO_FIELD ||
-      rgy_setuuid_in_entry(info, RGY_KEY_FAMILY_UUID, &family) == RPO_FIELD) {
-    st.set(RPO_FIELD);
+  if (rgy_setuuid_in_entry(info, RGY_KEY_REPLICA_UUID, &replica) == RPO_E_FAILED ||
+      rgy_setuuid_in_entry(info, RGY_KEY_FAMILY_UUID, &family) == RPO_E_FAILED) {
+    st.set(RPO_E_FAILED);
     info.clear();
   }
 }
@@ -118,7 +119,7 @@ GCL_Status& RPO_VobRegistryObjectRep::tags(GCL_Status& st, RPO_VobRegistryTagLis
           room.ahead(1);
           out.Append(tag);
         } else {
-          st.reset(RPO_BAD_ENTRY);
+          st.reset(RPO_E_BAD_OBJECT);
         }
       }
       int freed = rgy_delete_entry(&entries[i]);

@@ -9,15 +9,13 @@
 #include "rpo_body_equal.h"
 #include "rpo_notify.h"
 #include "rpo_null_instance.h"
+#include "rpo_status_codes.h"
 #include "rpo_vob_registry_cache.h"
 #include "rpo_vob_registry_tag_list.h"
 
 namespace {
 
 enum {
-  RPO_NO_BODY = 1001,
-  RPO_BAD_HOST = 1055,
-  RPO_REFUSED = 1063,
   OBSERVER_CHUNK = 32,
   HOST_CHUNK = 32,
   TAG_CHUNK = 128
@@ -132,7 +130,7 @@ GCL_Status& RPO_VobRegistryRep::host(GCL_Status& st, RPO_Host& out) const {
 
 bool RPO_VobRegistryRep::usable(GCL_Status& st) const {
   if (m_region_factory && m_object_factory) return true;
-  st.set(RPO_NO_BODY);
+  st.set(RPO_E_FAILED);
   return false;
 }
 
@@ -227,7 +225,7 @@ void RPO_VobRegistryRep::remove_object(GCL_Status& st, const RPO_VobRegistryObje
   object.tags(st, tags);
   if (!st.is_ok()) return;
   if (has_public_tag(tags, true)) {
-    st.set(RPO_REFUSED);
+    st.set(RPO_E_ACCESS_REFUSED);
     return;
   }
   force_remove_object(st, object);
@@ -241,12 +239,12 @@ void RPO_VobRegistryRep::remove_object(GCL_Status& st, const RPO_VobRegistryObje
   if (!st.is_ok()) return;
   if (has_public_tag(tags, false)) {
     if (password.length() == 0) {
-      st.set(RPO_REFUSED);
+      st.set(RPO_E_ACCESS_REFUSED);
       return;
     }
     GCL_ImsgRedirect redirect(st);
     if (mntrpc_chk_tag_priv(password.c_str(), 1) != 0) {
-      st.set(RPO_REFUSED);
+      st.set(RPO_E_ACCESS_REFUSED);
       return;
     }
   }
@@ -347,7 +345,7 @@ void RPO_VobRegistryRep::host_list(GCL_Status& st, RPO_HostList& out) const {
         if (local.is_ok())
           m_host_list->Append(client);
         else
-          st.reset(RPO_BAD_HOST);
+          st.reset(RPO_E_BAD_OBJECT);
       }
     }
     adm_clnt_list_free(count, &entries);
@@ -361,7 +359,7 @@ bool RPO_VobRegistryRep::validate_password(GCL_Status& st, const GCL_String& pas
     st.set_ok();
     return true;
   }
-  if (rc == RPO_REFUSED)
+  if (rc == RPO_E_ACCESS_REFUSED)
     st.set_ok();
   else
     st.set(rc);

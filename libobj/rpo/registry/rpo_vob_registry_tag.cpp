@@ -1,6 +1,8 @@
 // RPO_VobRegistryTag: the VOB tag entry handle.
 #include "rpo_vob_registry_tag.h"
 
+#include "rpo_status_codes.h"
+
 RPO_VobRegistryTag::RPO_VobRegistryTag()
     : RPO_RegistryEntryTag(RPO_VobRegistryTagRep::null_instance()) {}
 
@@ -15,6 +17,6 @@ RPO_VobRegistryTag::RPO_VobRegistryTag(GCL_Status& st, const RPO_RegistryEntry& 
     RPO_RegistryEntry::operator=(entry);
     st.set(0);
   } else {
-    st.set(1001);
+    st.set(RPO_E_FAILED);
   }
 }

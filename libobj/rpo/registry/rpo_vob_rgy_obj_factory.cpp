@@ -5,10 +5,9 @@
 #include "imsg.h"
 #include "rpo_msg_tables.h"
 #include "rpo_rgy_replace.h"
+#include "rpo_status_codes.h"
 
 namespace {
-
-enum { RPO_UUID_CHANGE = 1072 };
 
 // A plain object body with the values the update answers.
 RPO_VobRegistryObject as_object(const RPO_VobRgyObjUpdate& update) {
@@ -72,7 +71,7 @@ GCL_Status& RPO_VobRgyObjFactory::modify(GCL_Status& st, RPO_VobRgyObjUpdate& up
   if (update.uuid_modified()) {
     imsg_print(IMSG_ERROR, &_rpo_registry_rpo_msg_table, RPO_REGISTRY_MSG_REPLICA_ID_CHANGE,
                update.original_uuid().str().c_str(), update.uuid().str().c_str());
-    st.set(RPO_UUID_CHANGE);
+    st.set(RPO_E_WRONG_KIND);
     return st;
   }
   GCL_String key = update.uuid().str();

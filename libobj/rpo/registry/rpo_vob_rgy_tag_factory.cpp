@@ -5,10 +5,9 @@
 #include "imsg.h"
 #include "rpo_msg_tables.h"
 #include "rpo_rgy_replace.h"
+#include "rpo_status_codes.h"
 
 namespace {
-
-enum { RPO_RENAME = 1072 };
 
 // A plain tag body with the values the update answers (pending, else
 // original), as the cache keeps it.
@@ -84,7 +83,7 @@ GCL_Status& RPO_VobRgyTagFactory::modify(GCL_Status& st, RPO_VobRgyTagUpdate& up
   if (update.name_modified()) {
     imsg_print(IMSG_ERROR, &_rpo_registry_rpo_msg_table, RPO_REGISTRY_MSG_TAG_RENAME,
                update.original_name().c_str(), update.name().c_str());
-    st.set(RPO_RENAME);
+    st.set(RPO_E_WRONG_KIND);
     return st;
   }
   if (!rpo_rgy::replace(*this, st, region_name(), RGY_KEY_NAME, update.name(), update,

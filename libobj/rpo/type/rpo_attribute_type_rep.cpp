@@ -6,7 +6,8 @@
 #include "rpo_event_info.h"
 #include "rpo_null_instance.h"
 
-template class RPO_TypeFamilyRep<RPO_AttributeTypeRep, RPO_AttributeTypeUpdate, 15, false>;
+template class RPO_TypeFamilyRep<RPO_AttributeTypeRep, RPO_AttributeTypeUpdate,
+                                 VOB_MTYPE_ATTRIBUTE_TYPE, false>;
 
 RPO_AttributeTypeRep* RPO_AttributeTypeRep::m_null_instance = nullptr;
 

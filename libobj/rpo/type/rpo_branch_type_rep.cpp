@@ -4,7 +4,8 @@
 #include "rpo_event_info.h"
 #include "rpo_null_instance.h"
 
-template class RPO_TypeFamilyRep<RPO_BranchTypeRep, RPO_BranchTypeUpdate, 14, true>;
+template class RPO_TypeFamilyRep<RPO_BranchTypeRep, RPO_BranchTypeUpdate, VOB_MTYPE_BRANCH_TYPE,
+                                 true>;
 
 RPO_BranchTypeRep* RPO_BranchTypeRep::m_null_instance = nullptr;
 

@@ -7,7 +7,8 @@
 #include "rpo_event_info.h"
 #include "rpo_null_instance.h"
 
-template class RPO_TypeFamilyRep<RPO_ElementTypeRep, RPO_ElementTypeUpdate, 13, true>;
+template class RPO_TypeFamilyRep<RPO_ElementTypeRep, RPO_ElementTypeUpdate, VOB_MTYPE_ELEMENT_TYPE,
+                                 true>;
 
 RPO_ElementTypeRep* RPO_ElementTypeRep::m_null_instance = nullptr;
 

@@ -7,6 +7,7 @@
 #include "rpo_event_info.h"
 #include "rpo_list_room.h"
 #include "rpo_msg_tables.h"
+#include "rpo_status_codes.h"
 #include "rpo_view_tag.h"
 #include "vob_attr.h"
 #include "vob_hlink.h"
@@ -150,8 +151,8 @@ void RPO_HyperlinkManager::create_hyperlink_type(
   GCL_ImsgRedirect redirect(st);
   RPO_EventInfo event(comment);
   const vob_mtype_t mtype = selector.kind().metatype().mtype();
-  if (mtype != 16 && mtype != 0) {
-    st.set(1072);
+  if (mtype != VOB_MTYPE_HYPERLINK_TYPE && mtype != VOB_MTYPE_NONE) {
+    st.set(RPO_E_WRONG_KIND);
     imsg_print(IMSG_ERROR, &_rpo_rpo_msg_table, RPO_MSG_BAD_SELECTOR_TYPE,
                selector.string().c_str());
     return;
@@ -190,7 +191,7 @@ void RPO_HyperlinkManager::hyperlink_types(GCL_Status& st, RPO_HyperlinkTypeList
   for (;;) {
     uint32_t dbids[32];
     int count = 0;
-    int rc = vob_ob_next_objs(v.handle(), 16, &cursor, 32, dbids, &count);
+    int rc = vob_ob_next_objs(v.handle(), VOB_MTYPE_HYPERLINK_TYPE, &cursor, 32, dbids, &count);
     if (rc != 0) {
       if (cursor) vob_ob_cursor_close(v.handle(), &cursor);
       st.set(rc);

@@ -11,7 +11,8 @@
 #include "rpo_null_instance.h"
 #include "vob_hlink.h"
 
-template class RPO_TypeFamilyRep<RPO_HyperlinkTypeRep, RPO_HyperlinkTypeUpdate, 16, false>;
+template class RPO_TypeFamilyRep<RPO_HyperlinkTypeRep, RPO_HyperlinkTypeUpdate,
+                                 VOB_MTYPE_HYPERLINK_TYPE, false>;
 
 RPO_HyperlinkTypeRep* RPO_HyperlinkTypeRep::m_null_instance = nullptr;
 

@@ -4,7 +4,7 @@
 #include "rpo_event_info.h"
 #include "rpo_null_instance.h"
 
-template class RPO_TypeFamilyRep<RPO_LabelTypeRep, RPO_LabelTypeUpdate, 20, true>;
+template class RPO_TypeFamilyRep<RPO_LabelTypeRep, RPO_LabelTypeUpdate, VOB_MTYPE_LABEL_TYPE, true>;
 
 RPO_LabelTypeRep* RPO_LabelTypeRep::m_null_instance = nullptr;
 

@@ -4,7 +4,8 @@
 #include "rpo_event_info.h"
 #include "rpo_null_instance.h"
 
-template class RPO_TypeFamilyRep<RPO_ReplicaTypeRep, RPO_ReplicaTypeUpdate, 18, true>;
+template class RPO_TypeFamilyRep<RPO_ReplicaTypeRep, RPO_ReplicaTypeUpdate, VOB_MTYPE_REPLICA_TYPE,
+                                 true>;
 
 RPO_ReplicaTypeRep* RPO_ReplicaTypeRep::m_null_instance = nullptr;
 

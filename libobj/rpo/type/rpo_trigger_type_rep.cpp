@@ -4,7 +4,8 @@
 #include "rpo_event_info.h"
 #include "rpo_null_instance.h"
 
-template class RPO_TypeFamilyRep<RPO_TriggerTypeRep, RPO_TriggerTypeUpdate, 17, true>;
+template class RPO_TypeFamilyRep<RPO_TriggerTypeRep, RPO_TriggerTypeUpdate, VOB_MTYPE_TRIGGER_TYPE,
+                                 true>;
 
 RPO_TriggerTypeRep* RPO_TriggerTypeRep::m_null_instance = nullptr;
 

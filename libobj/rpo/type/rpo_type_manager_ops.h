@@ -12,6 +12,7 @@
 #include "rpo_list_room.h"
 #include "rpo_msg_tables.h"
 #include "rpo_obj_selector.h"
+#include "rpo_status_codes.h"
 #include "rpo_view_tag.h"
 #include "rpo_vob.h"
 #include "rpo_vob_cursor_guard.h"
@@ -71,7 +72,7 @@ void create_by_selector(GCL_Status& st, const RPO_Vob& vob, vob_mtype_t mtype,
   RPO_EventInfo event(comment);
   const RPO_MetaType kind = selector.kind().metatype();
   if (kind != mtype && !kind.is_null()) {
-    st.set(1072);
+    st.set(RPO_E_WRONG_KIND);
     imsg_print(IMSG_ERROR, &_rpo_rpo_msg_table, RPO_MSG_BAD_SELECTOR_TYPE,
                selector.string().c_str());
     return;

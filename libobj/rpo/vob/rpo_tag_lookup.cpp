@@ -2,6 +2,7 @@
 #include "rpo_tag_lookup.h"
 
 #include "gcl_imsg_redirect.h"
+#include "rpo_status_codes.h"
 
 RPO_TagLookup::Found RPO_TagLookup::classify(GCL_Status& st, int rc) {
   if (rc != 0) {
@@ -9,11 +10,11 @@ RPO_TagLookup::Found RPO_TagLookup::classify(GCL_Status& st, int rc) {
     return kFailed;
   }
   if (count == 0) {
-    st.set(1002);
+    st.set(RPO_E_NOT_FOUND);
     return kNone;
   }
   if (count > 1) {
-    st.set(1067);
+    st.set(RPO_E_DUPLICATE);
     return kSeveral;
   }
   return kOne;

@@ -6,6 +6,7 @@
 #include "rpo_body_equal.h"
 #include "rpo_meta_type_vocabulary.h"
 #include "rpo_null_instance.h"
+#include "rpo_status_codes.h"
 #include "rpo_uuid.h"
 #include "view.h"
 
@@ -28,7 +29,7 @@ RPO_ViewPrivateRep::RPO_ViewPrivateRep(GCL_Status& st, const RPO_ObjSelector& se
   if (rc != 0) return;
   m_mtype = RPO_MetaType(record.mtype);
   if (!rpo_mtype::accepts_view_private(record.mtype)) {
-    st.set(1052);
+    st.set(RPO_E_INVALID);
     return;
   }
   RPO_ViewTag tag(st, RPO_ObjectId(RPO_Uuid(view)));

@@ -14,6 +14,7 @@
 #include "rpo_internal_error.h"
 #include "rpo_msg_tables.h"
 #include "rpo_null_instance.h"
+#include "rpo_status_codes.h"
 #include "stg.h"
 #include "strutl.h"
 #include "tbs.h"
@@ -24,8 +25,6 @@ namespace {
 const char kUnit[] = "libobj/rpo/rpo_view_rep";
 // Names of temporary files, paths handed to the snapshot client.
 constexpr size_t kPathBuffer = 1024;
-// The view client's code for a view that needs no invalidation.
-constexpr int kNothingToInvalidate = 1052;
 
 // A temporary file of the config spec: removed when the
 // operation ends, whichever way it ends.
@@ -242,7 +241,7 @@ void RPO_ViewRep::set_config_spec(GCL_Status& st, const GCL_String& text) {
   if (!view_name(st, m_tag, name)) return;
   int word = 0;
   rc = view_inval_view(name.c_str(), 1, &word);
-  if (rc != 0 && rc != kNothingToInvalidate)
+  if (rc != 0 && rc != RPO_E_INVALID)
     RPO_LOG_INT_ERROR(_rpo_view_rpo_msg_table, RPO_VIEW_MSG_INVALIDATE_FAILED, "rpo_view_rep",
                       name.c_str(), rc);
   st.set_ok();

@@ -15,6 +15,7 @@
 #include "rpo_null_instance.h"
 #include "rpo_obj_selector.h"
 #include "rpo_rgy_fields.h"
+#include "rpo_status_codes.h"
 #include "rpo_tag_lookup.h"
 #include "rpo_vob_pathname.h"
 #include "tbs.h"
@@ -28,8 +29,6 @@ namespace {
 // Room for a view-tag name and for a view's root directory.
 constexpr size_t kTagBuffer = 256;
 constexpr size_t kRootBuffer = 1024;
-// The outside code for "no view set" or "not in a view".
-constexpr int kNoView = 1003;
 
 void release(RPO_TagLookup& lookup, const GCL_Status& st) {
   lookup.release([&st](bool cursor, int rc) {
@@ -62,7 +61,7 @@ GCL_String view_info_tag(GCL_Status& st, bool quiet, ViewInfo call, int no_view_
   }
   st.set(rc);
   if (!quiet) {
-    if (rc == kNoView)
+    if (rc == RPO_E_NO_VIEW)
       print_view(no_view_position);
     else
       print_view(failure_position, rc);
@@ -263,9 +262,9 @@ GCL_String RPO_ViewTagRep::current_view_tag_str(GCL_Status& st, bool quiet) {
   GCL_ImsgRedirect redirect(st);
   result = wd_view_tag_str(st, true);
   // Only a working directory in no view falls back on the set view.
-  if (st.value() == kNoView) result = set_view_tag_str(st, true);
+  if (st.value() == RPO_E_NO_VIEW) result = set_view_tag_str(st, true);
   if (!st.is_ok() && !quiet) {
-    if (st.value() == kNoView)
+    if (st.value() == RPO_E_NO_VIEW)
       print_view(RPO_VIEW_MSG_NO_VIEW);
     else
       print_view(RPO_VIEW_MSG_NO_CURRENT_VIEW_INFO, st.value());
@@ -287,7 +286,7 @@ GCL_String RPO_ViewTagRep::path_to_view_tag_str(GCL_Status& st, const RPO_VobPat
     st.set_ok();
     return GCL_String(name);
   }
-  if (rc == kNoView) return set_view_tag_str(st, quiet);
+  if (rc == RPO_E_NO_VIEW) return set_view_tag_str(st, quiet);
   st.set(rc);
   return GCL_String();
 }

@@ -1,8 +1,10 @@
 // RPO_VobFilter: a filter entry; only kind 0 is taken.
 #include "rpo_vob_filter.h"
 
+#include "rpo_status_codes.h"
+
 RPO_VobFilter::RPO_VobFilter(GCL_Status& st, vob_filter_entry_kind_t kind, unsigned int value)
     : m_kind(0), m_value(value) {
   st.set(0);
-  if (kind != 0) st.set(1);  // refused; the caller drops the entry
+  if (kind != 0) st.set(RPO_E_NOT_APPLICABLE);  // refused; the caller drops the entry
 }

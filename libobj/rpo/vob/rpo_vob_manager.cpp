@@ -6,6 +6,7 @@
 #include "rgy.h"
 #include "rpo_internal_error.h"
 #include "rpo_list_room.h"
+#include "rpo_status_codes.h"
 #include "rpo_tag_lookup.h"
 
 #define UNIT "rpo_vob_manager"
@@ -53,7 +54,7 @@ void RPO_VobManager::vob_tags(GCL_Status& st, RPO_VobTagList& list) {
       GCL_Status local;
       RPO_VobTag tag(local, entries[i]);
       if (!local.is_ok())
-        st.reset(1055);
+        st.reset(RPO_E_BAD_OBJECT);
       else {
         room.ahead(1);
         list.Append(tag);

@@ -15,6 +15,7 @@
 #include "rpo_label_manager.h"
 #include "rpo_msg_tables.h"
 #include "rpo_null_instance.h"
+#include "rpo_status_codes.h"
 #include "rpo_vob.h"
 #include "rpo_vob_registry_tag.h"
 #include "rpo_vob_tag.h"
@@ -94,7 +95,7 @@ RPO_VobRep::RPO_VobRep(GCL_Status& st, const RPO_ObjSelector& selector) : RPO_Vo
   GCL_ImsgRedirect redirect(st);
   vob_objsel_kind_t kind = selector.kind().kind();
   if (kind != VOB_OBJSEL_KIND_PNAME && kind != VOB_OBJSEL_KIND_VOB) {
-    st.set(1072);
+    st.set(RPO_E_WRONG_KIND);
     imsg_print(IMSG_ERROR, &_rpo_rpo_msg_table, RPO_MSG_NO_VOB_FOR_SELECTOR,
                selector.string().c_str());
     clear();

@@ -14,6 +14,7 @@
 #include "rpo_info_stg.h"
 #include "rpo_list_room.h"
 #include "rpo_lock.h"
+#include "rpo_status_codes.h"
 #include "rpo_uuid.h"
 #include "rpo_view_tag.h"
 #include "rpo_view_tag_list.h"
@@ -25,7 +26,6 @@
 
 namespace {
 const int kViewBatch = 32;
-const int kProtectionRefused = 1068;
 const size_t kSid = sizeof(credutl_sid_s);
 
 // The view-tag argument of the lock calls: no current view passes null.
@@ -55,7 +55,7 @@ void RPO_VobRep::notify(Notify tell) const {
 void RPO_VobRep::attach_observer(GCL_Status& st, const RPO_VobObserver& observer) {
   if (!m_observer_list) m_observer_list = new RPO_VobObserverList(32);
   if (m_observer_list->Location(&observer) >= 0) {
-    st.set(1067);
+    st.set(RPO_E_DUPLICATE);
     return;
   }
   m_observer_list->Append(&observer);
@@ -166,7 +166,7 @@ void RPO_VobRep::set_access_rights(GCL_Status& st, const GCL_Credentials& creden
       return;
     }
     if (a == 0) {
-      st.set(kProtectionRefused);
+      st.set(RPO_E_PROTECTION_FAILED);
       return;
     }
   } while (more != 0);
@@ -194,7 +194,7 @@ void RPO_VobRep::view_list(GCL_Status& st, RPO_ViewTagList& out) const {
     for (int i = 0; i < count; ++i) {
       tbs_uuid_s uuid = TBS_UUID_NULL;
       if (vob_ob_view_to_uuid(m_handle, ids[i], &uuid) != 0) {
-        st.set(1055);
+        st.set(RPO_E_BAD_OBJECT);
         continue;
       }
       GCL_Status own;
@@ -203,7 +203,7 @@ void RPO_VobRep::view_list(GCL_Status& st, RPO_ViewTagList& out) const {
         room.ahead(1);
         out.Append(tag);
       } else {
-        st.set(1055);
+        st.set(RPO_E_BAD_OBJECT);
       }
     }
   } while (!cursor.is_null());

@@ -11,6 +11,7 @@
 #include "rpo_meta_type_vocabulary.h"
 #include "rpo_msg_tables.h"
 #include "rpo_null_instance.h"
+#include "rpo_status_codes.h"
 #include "rpo_view_tag.h"
 
 namespace {
@@ -48,7 +49,7 @@ RPO_VobSymlinkRep::RPO_VobSymlinkRep(GCL_Status& st, const RPO_ObjSelector& sele
 
 void RPO_VobSymlinkRep::refuse(GCL_Status& st, const RPO_MetaType& mtype) {
   make_null();
-  st.set(1072);
+  st.set(RPO_E_WRONG_KIND);
   imsg_print(IMSG_ERROR, &_rpo_rpo_msg_table, RPO_MSG_NOT_A_SYMLINK_MTYPE,
              vob_utl_mtype_to_str(mtype.mtype()));
 }

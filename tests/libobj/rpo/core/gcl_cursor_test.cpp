@@ -10,6 +10,7 @@
 #include "gcl_cursor_iterator.h"
 #include "gcl_simple_cursor.h"
 #include "libobj/rpo/rpo_test.h"
+#include "rpo_status_codes.h"
 
 namespace {
 
@@ -124,11 +125,11 @@ TEST_F(GclCursor, TheFirstQuestionFetchesAndResetStartsOver) {
 }
 
 TEST_F(GclCursor, EachItemKeepsItsStatus) {
-  ScriptedCursor cursor({{{"a"}, true, 0, 0}, {{"b"}, true, 0, 1055}});
+  ScriptedCursor cursor({{{"a"}, true, 0, 0}, {{"b"}, true, 0, RPO_E_BAD_OBJECT}});
   EXPECT_EQ(cursor.CurrentItemStatus()->value(), 0);
   cursor.Next();
   EXPECT_STREQ(cursor.CurrentItem()->c_str(), "b");
-  EXPECT_EQ(cursor.CurrentItemStatus()->value(), 1055);
+  EXPECT_EQ(cursor.CurrentItemStatus()->value(), RPO_E_BAD_OBJECT);
   EXPECT_EQ(cursor.CursorStatus()->value(), 0);
 }
 

@@ -20,6 +20,7 @@
 #include "rpo_hyperlink_type.h"
 #include "rpo_label_type.h"
 #include "rpo_replica_type.h"
+#include "rpo_status_codes.h"
 #include "rpo_trigger_type.h"
 #include "rpo_version.h"
 #include "rpo_view.h"
@@ -145,12 +146,12 @@ TEST_F(RpoClassPattern, AttachTwiceAndDetachAbsentAreRefused) {
   Recorder first, second;
   GCL_Status st;
   SampleRep::detach(st, &first);
-  EXPECT_EQ(st.value(), 1002) << "no list yet";
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND) << "no list yet";
   SampleRep::attach(st, &first);
   EXPECT_TRUE(st.is_ok());
   SampleRep::attach(st, &second);
   SampleRep::attach(st, &first);
-  EXPECT_EQ(st.value(), 1067);
+  EXPECT_EQ(st.value(), RPO_E_DUPLICATE);
   EXPECT_EQ(SampleRep::m_observers->Length(), 2u) << "the list is as it was";
   SampleRep rep;
   rep.set(7);
@@ -159,7 +160,7 @@ TEST_F(RpoClassPattern, AttachTwiceAndDetachAbsentAreRefused) {
   SampleRep::detach(st, &first);
   EXPECT_TRUE(st.is_ok());
   SampleRep::detach(st, &first);
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   SampleRep::detach(st, &second);
   rep.set(8);
   EXPECT_EQ(first.seen.size(), 1u);

@@ -11,6 +11,7 @@
 #include "gcl_imsg_redirect.h"
 #include "gcl_err_msg_stack.h"
 #include "libobj/rpo/rpo_test.h"
+#include "rpo_status_codes.h"
 #include "support/imsg_capture.h"
 #include "rpo_internal_error.h"
 #include "rpo_msg_tables.h"
@@ -212,7 +213,7 @@ TEST_F(RpoMsgPrint, UnresolvedNameIsTheStatusNewestMessage) {
 
 TEST_F(RpoMsgPrint, InternalErrorLeavesTheCallerStatusAlone) {
   GCL_Status st;
-  st.set(1002);
+  st.set(RPO_E_NOT_FOUND);
   st.add_message(GCL_String("kept\n"));
   GCL_Status failed;
   failed.set(77);
@@ -223,7 +224,7 @@ TEST_F(RpoMsgPrint, InternalErrorLeavesTheCallerStatusAlone) {
     RPO_LOG_STATUS_INT_ERROR(_rpo_rpo_msg_table, RPO_MSG_EQUALITY_FAILED, "rpo_value", failed);
     RPO_LOG_INT_ERROR(_rpo_view_rpo_msg_table, RPO_VIEW_MSG_INVALIDATE_FAILED, "rpo_view", "v1", 9);
   }
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   EXPECT_STREQ(st.error_message().c_str(), "kept\n");
   const auto& log = sim_test::internal_errors();
   ASSERT_EQ(log.size(), 2u);

@@ -25,6 +25,7 @@
 #include "rpo_named_obj_rep.h"
 #include "rpo_obj_selector.h"
 #include "rpo_replica_type_rep.h"
+#include "rpo_status_codes.h"
 #include "rpo_trigger_type_rep.h"
 #include "rpo_version_rep.h"
 #include "rpo_view_private_rep.h"
@@ -75,7 +76,7 @@ class NameResolver : public view_server_test::Fixture {
   }
   static void expect_unresolved(const Resolved& r, const std::string& name) {
     EXPECT_EQ(r.out, nullptr);
-    EXPECT_EQ(r.st.value(), 1002);
+    EXPECT_EQ(r.st.value(), RPO_E_NOT_FOUND);
     EXPECT_TRUE(contains(r.st.error_message(), "Unable to resolve name \"" + name + "\""))
         << r.st.error_message().c_str();
   }
@@ -232,7 +233,7 @@ TEST_F(NameResolver, NothingFound) {
   GCL_HandleBase* out = reinterpret_cast<GCL_HandleBase*>(1);
   RPO_NameResolver().resolve(st, out, nullptr);
   EXPECT_EQ(out, nullptr);
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
 }
 
 TEST_F(NameResolver, FaultAtEachOutsideCallLeavesNothingLive) {
@@ -249,7 +250,7 @@ TEST_F(NameResolver, FaultAtEachOutsideCallLeavesNothingLive) {
       SCOPED_TRACE(std::string(function) + " " + name);
       sim_test::fail(function, 1, 3701);
       auto r = resolve(name);
-      EXPECT_EQ(r->out == nullptr, r->st.value() == 1002);
+      EXPECT_EQ(r->out == nullptr, r->st.value() == RPO_E_NOT_FOUND);
       r.reset();
       sim_test::clear_faults();
       EXPECT_EQ(sim_test::live("ws.handles"), 0);

@@ -11,6 +11,7 @@
 #include "libobj/rpo/rpo_test.h"
 #include "rpo_meta_type_vocabulary.h"
 #include "rpo_obj_selector.h"
+#include "rpo_status_codes.h"
 #include "rpo_vob_pathname.h"
 
 namespace {
@@ -98,7 +99,7 @@ TEST_F(RpoObjSelector, ComposeBuildsTheTextAndAlwaysEndsOk) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + c.kind_name + " " + c.context);
     GCL_Status st;
-    st.set(1001);
+    st.set(RPO_E_FAILED);
     RPO_ObjSelector sel(st, GCL_String(c.name), GCL_String(c.kind_name), GCL_String(c.context));
     expect_selector(sel, st, c.e);
     EXPECT_EQ(st.error_message().length(), 0u);
@@ -169,7 +170,7 @@ TEST_F(RpoObjSelector, SetContextByKind) {
 TEST_F(RpoObjSelector, FromAVobPathname) {
   RPO_VobPathname path(GCL_String("/vobs/a/f"));
   GCL_Status st;
-  st.set(1001);
+  st.set(RPO_E_FAILED);
   RPO_ObjSelector sel(st, path);
   expect_selector(sel, st, {0, "/vobs/a/f", "/vobs/a/f", "/vobs/a/f", 1, false});
   EXPECT_EQ(sim_test::calls("vob_utl_parse_objsel"), 0);
@@ -264,7 +265,7 @@ TEST(RpoMetaTypeVocabulary, PredicatesFollowTheTable) {
     }
   }
   EXPECT_EQ(covered, 45);  // every number from 0 to 44 has its row
-  static_assert(rpo_mtype::accepts_version(rpo_mtype::DIRECTORY_VERSION), "usable at compile time");
+  static_assert(rpo_mtype::accepts_version(VOB_MTYPE_DIRECTORY_VERSION), "usable at compile time");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "libobj/rpo/rpo_test.h"
 #include "poolmap.h"
 #include "rpo_pool_map.h"
+#include "rpo_status_codes.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ std::string bindings(const RPO_PoolMap& map) {
 
 std::string kept_text(const RPO_PoolMap& map) {
   GCL_Status st;
-  st.set(1001);
+  st.set(RPO_E_FAILED);
   GCL_String out("stale");
   map.scribe(st, out);
   EXPECT_TRUE(st.is_ok());
@@ -46,7 +47,7 @@ TEST_F(RpoPoolMap, ParsesInTextOrderAndKeepsTheText) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     GCL_Status st;
-    st.set(1001);
+    st.set(RPO_E_FAILED);
     RPO_PoolMap map(st, GCL_String(c.text), 8);
     EXPECT_EQ(st.value(), c.status);
     EXPECT_EQ(st.error_message().length() != 0, c.status != 0);

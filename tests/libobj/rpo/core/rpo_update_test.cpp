@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "gcl_status.h"
+#include "rpo_status_codes.h"
 #include "rpo_update.h"
 
 namespace {
@@ -35,7 +36,7 @@ using VersionUpdate = Record<RPO_Update::VersionUpdate, FileSysObjUpdate>;
 // What every object's update does first.
 bool accepts(GCL_Status& st, T kind, const RPO_Update& record) {
   if (!record.IsKindOf(kind)) {
-    st.set(RPO_Update::WrongKind);
+    st.set(RPO_E_NOT_APPLICABLE);
     return false;
   }
   st.set(0);

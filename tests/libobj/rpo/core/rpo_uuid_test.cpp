@@ -10,6 +10,7 @@
 #include "gcl_err_msg_stack.h"
 #include "libobj/rpo/rpo_test.h"
 #include "rpo_object_id.h"
+#include "rpo_status_codes.h"
 #include "rpo_uuid.h"
 #include "sim_test.h"
 
@@ -54,11 +55,11 @@ TEST_F(RpoIds, ParsingTextInEitherForm) {
       EXPECT_EQ(u.str(), GCL_String(kStandard));
       EXPECT_EQ(o.dstr(), GCL_String(kSecond));
     } else {
-      EXPECT_EQ(st.value(), 1001);
+      EXPECT_EQ(st.value(), RPO_E_FAILED);
       EXPECT_EQ(st.get_message_stack()->Depth(), 2u);
       EXPECT_STREQ(st.get_message_stack()->Top().c_str(), kBadUuid);
       EXPECT_TRUE(u.is_null());
-      EXPECT_EQ(ost.value(), 1001);
+      EXPECT_EQ(ost.value(), RPO_E_FAILED);
       EXPECT_STREQ(ost.get_message_stack()->Top().c_str(), kBadOid);
       EXPECT_TRUE(o.is_null());
     }
@@ -88,7 +89,7 @@ TEST_F(RpoIds, FailingParsers) {
     GCL_String text(second_form ? kSecond : kStandard);
     bool oid = std::string(parser).find("oid") != std::string::npos;
     bool null = oid ? RPO_ObjectId(st, text).is_null() : RPO_Uuid(st, text).is_null();
-    EXPECT_EQ(st.value(), 1001);
+    EXPECT_EQ(st.value(), RPO_E_FAILED);
     EXPECT_TRUE(null);
     EXPECT_EQ(std::string(st.error_message().c_str()), std::string("parser down\n") + (oid ? kBadOid : kBadUuid));
   }
@@ -164,7 +165,7 @@ TEST_F(RpoIds, FailedGeneration) {
   EXPECT_FALSE(o.is_null());
   RPO_ObjectId before = o;
   o.new_value(st);
-  EXPECT_EQ(st.value(), 1085);
+  EXPECT_EQ(st.value(), RPO_E_HAS_VALUE);
   EXPECT_TRUE(o == before);
   EXPECT_EQ(sim_test::calls("tbs_uuid_gen"), 4) << "no generation for an id with a value";
 }

@@ -8,6 +8,7 @@
 #include "gcl_imsg_redirect.h"
 #include "libobj/rpo/rpo_test.h"
 #include "rpo_msg_tables.h"
+#include "rpo_status_codes.h"
 #include "rpo_value.h"
 #include "sim_test.h"
 #include "support/imsg_capture.h"
@@ -182,7 +183,7 @@ TEST_F(RpoValueTest, EqualityFailureIsAnInternalErrorOnly) {
   RPO_Value one = parse("1", VOB_VTYPE_INTEGER);
   sim_test::fail("vob_val_eq_value", 1, 3066, "cannot compare now\n");
   GCL_Status caller;
-  caller.set(1002);
+  caller.set(RPO_E_NOT_FOUND);
   bool equal;
   {
     velo_test::ImsgCapture terminal;
@@ -190,7 +191,7 @@ TEST_F(RpoValueTest, EqualityFailureIsAnInternalErrorOnly) {
     equal = one == one;
   }
   EXPECT_FALSE(equal);
-  EXPECT_EQ(caller.value(), 1002);
+  EXPECT_EQ(caller.value(), RPO_E_NOT_FOUND);
   EXPECT_EQ(caller.error_message().length(), 0u) << "neither the message nor the log reach it";
   ASSERT_EQ(sim_test::internal_errors().size(), 1u);
   const auto& e = sim_test::internal_errors()[0];

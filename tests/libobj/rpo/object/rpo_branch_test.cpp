@@ -6,6 +6,7 @@
 #include "rpo_branch_type.h"
 #include "rpo_derived_object.h"
 #include "rpo_element.h"
+#include "rpo_status_codes.h"
 #include "rpo_version.h"
 
 namespace {
@@ -17,12 +18,12 @@ class Branch : public RpoWorld<fs_test::element_world> {};
 TEST_F(Branch, ChecksWithAndWithoutAMessage) {
   GCL_Status st;
   RPO_Branch bound(st, vob_, version(1));
-  EXPECT_EQ(st.value(), 1072);
+  EXPECT_EQ(st.value(), RPO_E_WRONG_KIND);
   EXPECT_EQ(printed_rows_of(_rpo_rpo_msg_table), 0);
   EXPECT_EQ(bound.dbid(), version(1)) << "still bound";
 
   RPO_Branch refused(st, selector("dbid:" + std::to_string(version(1)) + "@vob:/vobs/a"));
-  EXPECT_EQ(st.value(), 1072);
+  EXPECT_EQ(st.value(), RPO_E_WRONG_KIND);
   EXPECT_EQ(printed(_rpo_rpo_msg_table, RPO_MSG_NOT_A_BRANCH_MTYPE), 1);
   EXPECT_TRUE(contains(st.error_message(), vob_utl_mtype_to_str(8)));
   EXPECT_TRUE(refused.body()->is_null());
@@ -55,7 +56,7 @@ TEST_F(Branch, NavigationLeavesTheOutputOnFailure) {
 
   RPO_Branch main_branch(st, vob_, main_);
   main_branch.base(st, base);
-  EXPECT_EQ(st.value(), 1002) << "the main branch has no base";
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND) << "the main branch has no base";
   EXPECT_EQ(base.dbid(), version(1)) << "left as it was";
   sim_test::fail("vob_branch_get_latest_ver");
   main_branch.latest_version(st, latest);
@@ -111,10 +112,10 @@ TEST_F(DerivedObject, LookupFallbackAndData) {
   EXPECT_EQ(fallback.dbid(), group);
   EXPECT_EQ(printed(_rpo_rpo_msg_table, RPO_MSG_NOT_A_DERIVED_OBJECT_PATH), 1);
   fallback.get_fstat(st, record);
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
 
   RPO_DerivedObject element(st, selector("dbid:" + std::to_string(element_) + "@vob:/vobs/a"));
-  EXPECT_EQ(st.value(), 1072);
+  EXPECT_EQ(st.value(), RPO_E_WRONG_KIND);
   EXPECT_EQ(printed(_rpo_rpo_msg_table, RPO_MSG_NOT_A_DERIVED_OBJECT_MTYPE), 1);
   EXPECT_TRUE(element.body()->is_null());
   EXPECT_EQ(printed(_rpo_rpo_msg_table, RPO_MSG_NOT_A_DERIVED_OBJECT_PATH), 1)

@@ -13,6 +13,7 @@
 #include "rpo_checkout.h"
 #include "rpo_element.h"
 #include "rpo_event.h"
+#include "rpo_status_codes.h"
 #include "rpo_version.h"
 
 namespace {
@@ -65,26 +66,26 @@ TEST_F(Checkout, TheDefaultCheckoutAnswers1002AndCallsNothing) {
   GCL_Status st;
   EXPECT_TRUE(none.is_null());
   EXPECT_FALSE(none.is_reserved(st));
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   st.set_ok();
   EXPECT_FALSE(none.info(st).reserved());
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   RPO_Version version(st, vob_, this->version(1));
   none.version(st, version);
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   EXPECT_TRUE(version.is_null());
   RPO_Event event;
   none.event(st, event);
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   st.set_ok();
   none.set_reserved(st, true, S("c"));
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   st.set_ok();
   none.uncheckout(st, false);
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   st.set_ok();
   none.checkin(st, S("c"), false, false);
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   for (const char* call : {"vob_utl_uncheckout", "vob_utl_checkin", "view_inval_obj",
                            "vob_branch_reserve", "vob_branch_unreserve", "vob_ver_get_ckout_info"})
     EXPECT_EQ(sim_test::calls(call), 0) << call;
@@ -93,7 +94,7 @@ TEST_F(Checkout, TheDefaultCheckoutAnswers1002AndCallsNothing) {
   EXPECT_TRUE(st.is_ok());
   EXPECT_TRUE(from_null.is_null());
   RPO_Checkout not_out(st, RPO_Version(st, vob_, this->version(1)));
-  EXPECT_EQ(st.value(), 1002) << "the library's code";
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND) << "the library's code";
   EXPECT_TRUE(not_out.is_null());
 }
 
@@ -132,7 +133,7 @@ TEST_F(Checkout, EndToEndCheckoutAndCheckin) {
   checkout.version(st, after);
   EXPECT_TRUE(after.is_null());
   checkout.checkin(st, S("twice"), false, false);
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   EXPECT_EQ(sim_test::calls("view_inval_obj"), 0) << "a check-in invalidates nothing";
 
   RPO_Branch branch(st, vob_, main_);
@@ -192,7 +193,7 @@ TEST_F(Checkout, UncheckoutInvalidatesEvenAfterAFailure) {
   EXPECT_EQ(sim_test::calls("view_inval_obj"), 2);
   EXPECT_TRUE(checkout.is_null());
   checkout.uncheckout(st, true);
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
 
   RPO_Element element(st, vob_, element_);
   RPO_Version selected;

@@ -10,6 +10,7 @@
 
 #include "libobj/rpo/object/element_factory_test_support.h"
 #include "gcl_imsg_redirect.h"
+#include "rpo_status_codes.h"
 #include "vob_elem.h"
 
 namespace {
@@ -172,7 +173,7 @@ TEST_F(ElementFactoryDataTest, AFileSetAsideNeverTakesTheDirectoryElementsPlace)
   factory.eltype = "directory";
   Outcome run;
   create(factory, run, at("fd"));
-  EXPECT_EQ(run.st.value(), 1001);
+  EXPECT_EQ(run.st.value(), RPO_E_FAILED);
   EXPECT_NE(run.elem, 0u);  // the directory element stays, checked out
   EXPECT_TRUE(std::filesystem::is_directory(at("fd")));
   EXPECT_EQ(std::string(factory.moved().path().c_str()), at("fd.mkelem"));
@@ -193,7 +194,7 @@ TEST_F(ElementFactoryDataTest, APathThatCannotBeExaminedGetsNoTypeAndNothingMove
   RecordingFactory factory;
   Outcome run;
   create(factory, run, at("vp"));
-  EXPECT_EQ(run.st.value(), 1001);
+  EXPECT_EQ(run.st.value(), RPO_E_FAILED);
   EXPECT_EQ(rows(), (std::vector<int>{RPO_ELFACTORY_MSG_NO_FILE_CHARACTERISTICS, RPO_ELFACTORY_MSG_NO_TYPE_MANAGER,
                                       RPO_ELFACTORY_MSG_CREATE_FAILED}));
   EXPECT_EQ(sim_test::calls("fileutl_rename_unique"), 0);
@@ -339,7 +340,7 @@ TEST_F(ElementFactoryDataTest, AParentDirectoryLeftAsideIsNamedInFull) {
   Outcome run;
   size_t from = sim_test::printed().size();
   create(factory, run, at("pa/f"));
-  EXPECT_EQ(run.st.value(), 1001);
+  EXPECT_EQ(run.st.value(), RPO_E_FAILED);
   EXPECT_EQ(std::string(factory.moved().path().c_str()), at("pa.mkelem"));
   EXPECT_EQ(velo_test::TempDir::read(at("pa.mkelem/keep")), "k");
   EXPECT_EQ(velo_test::TempDir::read(at("pa/f")), "f");

@@ -9,6 +9,7 @@
 #include "libobj/rpo/object/element_factory_test_support.h"
 #include "gcl_imsg_redirect.h"
 #include "rpo_named_obj.h"
+#include "rpo_status_codes.h"
 #include "vob_elem.h"
 
 namespace {
@@ -23,7 +24,7 @@ TEST_F(ElementFactoryFailureTest, AnEmptyLeafStopsBeforeAnyVobCall) {
     Outcome run;
     run.elem = 5;
     create(factory, run, path);
-    EXPECT_EQ(run.st.value(), 1052);
+    EXPECT_EQ(run.st.value(), RPO_E_INVALID);
     std::vector<int> got;
     for (size_t i = before; i < sim_test::printed().size(); ++i) got.push_back(sim_test::printed()[i].position);
     EXPECT_EQ(got, (std::vector<int>{RPO_ELFACTORY_MSG_CREATE_FAILED, RPO_ELFACTORY_MSG_BAD_FILENAME}));
@@ -43,7 +44,7 @@ TEST_F(ElementFactoryFailureTest, AnExistingNameLeavesTheOutsAlone) {
   Outcome run;
   run.elem = 9;
   create(again, run, at("f"));
-  EXPECT_EQ(run.st.value(), 1001);
+  EXPECT_EQ(run.st.value(), RPO_E_FAILED);
   EXPECT_EQ(run.elem, 9u);
   EXPECT_TRUE(run.vob.handle() == nullptr);
   std::vector<int> got;
@@ -64,7 +65,7 @@ TEST_F(ElementFactoryFailureTest, ANullViewTagIsFoundFromThePathname) {
 
 TEST_F(ElementFactoryFailureTest, AViewLookupAnsweringUnreachableGoesOn) {
   check_out_root();
-  sim_test::fail("vob_utl_get_view_from_path", 1, 1067);
+  sim_test::fail("vob_utl_get_view_from_path", 1, RPO_E_DUPLICATE);
   RPO_ElementFactory factory;
   Outcome run;
   factory.create(run.st, RPO_ViewTag(), GCL_Pathname(GCL_String(at("u").c_str())), GCL_String(), run.elem,
@@ -130,7 +131,7 @@ TEST_F(ElementFactoryFailureTest, AQuitAtEachAskStopsTheRun) {
     size_t from = sim_test::printed().size();
     Outcome run;
     create(factory, run, at(dir + "/f"));
-    EXPECT_EQ(run.st.value(), 1001);
+    EXPECT_EQ(run.st.value(), RPO_E_FAILED);
     // The default type choice's own quit only notes the stop; the next
     // ask ends the run.
     const long stops = factory.quit_asks - quit;
@@ -169,7 +170,7 @@ TEST_F(ElementFactoryFailureTest, AQuitRightAfterCreationLeavesTheElementAndNoOu
   factory.quit_after = 4;  // the resolve, lookup and creation steps ask first
   Outcome run;
   create(factory, run, at("q1"));
-  EXPECT_EQ(run.st.value(), 1001);
+  EXPECT_EQ(run.st.value(), RPO_E_FAILED);
   EXPECT_EQ(sim_test::calls("vob_elem_create_cat_pname"), creates + 1);
   EXPECT_EQ(sim_test::calls("cmd_utl_checkout"), 1);  // only the first run's
   EXPECT_EQ(run.elem, 0u);
@@ -177,7 +178,7 @@ TEST_F(ElementFactoryFailureTest, AQuitRightAfterCreationLeavesTheElementAndNoOu
   RecordingFactory again;
   Outcome exists;
   create(again, exists, at("q1"));
-  EXPECT_EQ(exists.st.value(), 1001);
+  EXPECT_EQ(exists.st.value(), RPO_E_FAILED);
   EXPECT_TRUE(printed(RPO_ELFACTORY_MSG_ELEMENT_EXISTS));
 }
 
@@ -188,7 +189,7 @@ TEST_F(ElementFactoryFailureTest, NoElementTypeStopsWithWarning31) {
   factory.eltype = "nonesuch";
   Outcome run;
   create(factory, run, at("t"));
-  EXPECT_EQ(run.st.value(), 1001);
+  EXPECT_EQ(run.st.value(), RPO_E_FAILED);
   EXPECT_TRUE(printed(RPO_ELFACTORY_MSG_NO_TYPE_MANAGER));
   EXPECT_EQ(sim_test::calls("vob_elem_create_cat_pname"), 0);
   EXPECT_EQ(velo_test::TempDir::read(at("t")), "keep");
@@ -207,7 +208,7 @@ TEST_F(ElementFactoryFailureTest, WithoutAFileTypeTheDefaultChoiceGivesNone) {
   RPO_ElementFactory factory;
   Outcome run;
   create(factory, run, at("plain"));
-  EXPECT_EQ(run.st.value(), 1001);
+  EXPECT_EQ(run.st.value(), RPO_E_FAILED);
   EXPECT_TRUE(printed(RPO_ELFACTORY_MSG_NO_TYPE_MANAGER));
   EXPECT_EQ(sim_test::calls("vob_elem_create_cat_pname"), 0);
   EXPECT_EQ(velo_test::TempDir::read(at("plain")), "words");
@@ -286,9 +287,9 @@ TEST_F(ElementFactoryFailureTest, EveryOutsideCallFailedInTurn) {
       {"vob_branch_get_ver", sim_test::kPlannedFailure},
       {"vob_utl_checkin", sim_test::kPlannedFailure},
       {"vob_obj_find_event", 0},
-      {"fileutl_stat", 1001},
+      {"fileutl_stat", RPO_E_FAILED},
       {"fileutl_rename_unique", -1},  // its own code
-      {"fileutl_rename", 1001},
+      {"fileutl_rename", RPO_E_FAILED},
       {"fileutl_rm", 0},
       {"tbs_file_type", 0},
       {"tbs_get_fstat_db", 0},

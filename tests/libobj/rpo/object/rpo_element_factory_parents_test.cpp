@@ -4,6 +4,7 @@
 // at each failure.
 #include "libobj/rpo/object/element_factory_test_support.h"
 #include "gcl_imsg_redirect.h"
+#include "rpo_status_codes.h"
 #include "vob_elem.h"
 
 namespace {
@@ -57,9 +58,9 @@ const Case kCases[] = {
     {"made", Setup::kMkelem, "", 0, true, 0, {R13}, kMkelemOk},
     {"made two deep", Setup::kMkelem2, "", 0, true, 0, {R13}, kMkelemOk},
     {"resolution fails", Setup::kCheckout, "vob_resolve_nsdir", 1, true, kPlanned, {R19, R4}, {}},
-    {"the VOB does not open", Setup::kCheckout, "vob_ob_get_wk_obj", 1, true, 1001, {R7, R4}, {}},
+    {"the VOB does not open", Setup::kCheckout, "vob_ob_get_wk_obj", 1, true, RPO_E_FAILED, {R7, R4}, {}},
     {"checkout state unknown", Setup::kCheckout, "vob_ver_is_checked_out", 1, true, kPlanned, {R5, R4}, {}},
-    {"checkout refused", Setup::kCheckout, "", 0, false, 1001, {R6, R4}, {"parent_checkout_request /vobs/proj"}},
+    {"checkout refused", Setup::kCheckout, "", 0, false, RPO_E_FAILED, {R6, R4}, {"parent_checkout_request /vobs/proj"}},
     {"element of the version unknown", Setup::kCheckout, "vob_ver_get_elem", 1, true, kPlanned, {R20, R4},
      {"parent_checkout_request /vobs/proj", "parent_checkout_observe /vobs/proj failed"}},
     {"branch of the version unknown", Setup::kCheckout, "vob_ver_get_branch", 1, true, kPlanned, {R14, R8, R4},
@@ -73,7 +74,7 @@ const Case kCases[] = {
     {"check-in fails", Setup::kCheckout, "vob_utl_checkin", 2, true, kPlanned, {R13, R12},
      {kCheckoutOk[0], kCheckoutOk[1], kCheckoutOk[2], "parent_checkin_observe /vobs/proj failed"}},
     {"making: resolution fails", Setup::kMkelem, "vob_resolve_nsdir", 2, true, kPlanned, {R19, R4}, kMkelemFailed},
-    {"making: the VOB does not open", Setup::kMkelem, "vob_ob_get_wk_obj", 1, true, 1001, {R7, R4}, kMkelemFailed},
+    {"making: the VOB does not open", Setup::kMkelem, "vob_ob_get_wk_obj", 1, true, RPO_E_FAILED, {R7, R4}, kMkelemFailed},
     {"making: checkout state unknown", Setup::kMkelem, "vob_ver_is_checked_out", 1, true, kPlanned, {R5, R4},
      kMkelemFailed},
     {"making: element of the version unknown", Setup::kMkelem, "vob_ver_get_elem", 1, true, kPlanned, {R20, R4},

@@ -6,6 +6,7 @@
 #include "gcl_imsg_redirect.h"
 
 #include "libobj/rpo/object/element_factory_test_support.h"
+#include "rpo_status_codes.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ TEST_F(ElementFactoryTest, AParentThatIsNoElementStopsWhenMakingParentsIsRefused
   Outcome run;
   run.elem = 7;
   create(factory, run, at("a/b/c/f"));
-  EXPECT_EQ(run.st.value(), 1002);
+  EXPECT_EQ(run.st.value(), RPO_E_NOT_FOUND);
   EXPECT_EQ(rows(), (std::vector<int>{RPO_ELFACTORY_MSG_PARENT_NOT_ELEMENT, RPO_ELFACTORY_MSG_CREATE_FAILED}));
   EXPECT_EQ(run.elem, 7u);
   EXPECT_EQ(sim_test::calls("vob_elem_create_cat_pname"), 0);
@@ -114,7 +115,7 @@ TEST_F(ElementFactoryTest, AWalkUpThatFindsNoElementDirectoryEndsWithError30) {
   factory.parent_mkelem = true;
   Outcome run;
   create(factory, run, (outside + "/f"));
-  EXPECT_EQ(run.st.value(), 1001);
+  EXPECT_EQ(run.st.value(), RPO_E_FAILED);
   EXPECT_TRUE(printed(RPO_ELFACTORY_MSG_DIR_NOT_IN_VOB));
   EXPECT_EQ(sim_test::calls("vob_elem_create_cat_pname"), 0);
 }
@@ -134,7 +135,7 @@ TEST_F(ElementFactoryTest, SetAsideDataComesBackOrStaysAsideOverANonEmptyCopy) {
   RecordingFactory factory;
   Outcome run;
   create(factory, run, at("two"));
-  EXPECT_EQ(run.st.value(), 1001);
+  EXPECT_EQ(run.st.value(), RPO_E_FAILED);
   EXPECT_EQ(velo_test::TempDir::read(at("two")), "theirs");
   ASSERT_NE(factory.moved().path().length(), 0u);
   EXPECT_EQ(velo_test::TempDir::read(factory.moved().path().c_str()), "mine");
@@ -167,7 +168,7 @@ TEST_F(ElementFactoryTest, ADirectoryComesBackWholeAndAnEntryThatCannotMoveStays
   Outcome run;
   create(factory, run, at("e"));
   // The entry left behind is not left silently: the run fails and says where.
-  EXPECT_EQ(run.st.value(), 1001);
+  EXPECT_EQ(run.st.value(), RPO_E_FAILED);
   EXPECT_EQ(std::string(factory.moved().path().c_str()), at("e.mkelem"));
   EXPECT_EQ(velo_test::TempDir::read(at("e/free")), "f");
   EXPECT_EQ(velo_test::TempDir::read(at("e.mkelem/stuck")), "s");
@@ -241,7 +242,7 @@ TEST_F(ElementFactoryTest, IsDirectoryTellsAMissingEntryFromOtherFailures) {
   EXPECT_FALSE(probe.probe(st, "/named", at("file")));
   EXPECT_TRUE(st.is_ok());
   EXPECT_FALSE(probe.probe(st, "/named", at("absent")));
-  EXPECT_EQ(st.value(), 1001);
+  EXPECT_EQ(st.value(), RPO_E_FAILED);
   sim_test::fail_path({"fileutl_stat", "/file", EACCES, 1});
   EXPECT_FALSE(probe.probe(st, "/named", at("file")));
   EXPECT_EQ(rows(), (std::vector<int>{RPO_ELFACTORY_MSG_ENTRY_MISSING, RPO_ELFACTORY_MSG_NO_FILE_CHARACTERISTICS}));

@@ -8,6 +8,7 @@
 #include "pfm.h"
 #include "rpo_element.h"
 #include "rpo_element_type.h"
+#include "rpo_status_codes.h"
 #include "rpo_trigger_type_list.h"
 #include "sim_test_objects.h"
 
@@ -20,7 +21,7 @@ class Element : public RpoWorld<fs_test::element_world> {};
 TEST_F(Element, AVersionIsRefusedAFailureOnEntrySkipsTheTest) {
   GCL_Status st;
   RPO_Element refused(st, vob_, version(1));
-  EXPECT_EQ(st.value(), 1072);
+  EXPECT_EQ(st.value(), RPO_E_WRONG_KIND);
   EXPECT_TRUE(refused.body()->is_null());
   EXPECT_EQ(printed(_rpo_rpo_msg_table, RPO_MSG_NOT_AN_ELEMENT_MTYPE), 1);
   EXPECT_TRUE(contains(st.error_message(), vob_utl_mtype_to_str(8)));
@@ -58,7 +59,7 @@ TEST_F(Element, SelectorsResolveThroughTheLookupOrGenerally) {
 
   sim_test::fail("vob_resolve_elem");
   RPO_Element version_path(st, selector(in_view("/vobs/a/f.c%%/main/1")));
-  EXPECT_EQ(st.value(), 1072);
+  EXPECT_EQ(st.value(), RPO_E_WRONG_KIND);
   EXPECT_TRUE(version_path.body()->is_null());
 
   RPO_Element by_dbid(st, selector("dbid:" + std::to_string(element_) + "@vob:/vobs/a"));

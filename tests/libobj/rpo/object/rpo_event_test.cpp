@@ -11,6 +11,7 @@
 #include "rpo_event_info.h"
 #include "rpo_event_list.h"
 #include "libobj/rpo/rpo_test.h"
+#include "rpo_status_codes.h"
 #include "sim_test_objects.h"
 #include "sim_test_vobs.h"
 
@@ -69,14 +70,14 @@ TEST_F(RpoEvent, NullEventAnswers1056EveryTime) {
   EXPECT_TRUE(e.is_null());
   GCL_Status st;
   const RPO_EventInfo& i = e.info(st);
-  EXPECT_EQ(st.value(), 1056);
+  EXPECT_EQ(st.value(), RPO_E_NULL_EVENT);
   EXPECT_EQ(i.kind(), 0);
   EXPECT_STREQ(i.comment().c_str(), "");
   st.set_ok();
   EXPECT_EQ(&e.info(st), &i);
-  EXPECT_EQ(st.value(), 1056);
+  EXPECT_EQ(st.value(), RPO_E_NULL_EVENT);
   e.change_comment(st, "x", "", 3);
-  EXPECT_EQ(st.value(), 1056);
+  EXPECT_EQ(st.value(), RPO_E_NULL_EVENT);
   EXPECT_EQ(sim_test::calls("vob_event_get_info") + sim_test::calls("vob_event_change_comment"), 0);
 }
 

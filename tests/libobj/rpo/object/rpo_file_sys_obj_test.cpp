@@ -5,6 +5,7 @@
 #include "fs_object_test_support.h"
 #include "rpo_file_sys_obj.h"
 #include "rpo_named_obj.h"
+#include "rpo_status_codes.h"
 #include "sim_test_objects.h"
 
 namespace {
@@ -17,7 +18,7 @@ TEST_F(FileSysObj, CheckedConstructorKeepsTheBodyAndGives1055) {
   uint32_t label = sim_test::add_named_object(ids_.replica, 20, "REL1");
   GCL_Status st;
   RPO_FileSysObj refused(st, vob_, label, true);
-  EXPECT_EQ(st.value(), 1055);
+  EXPECT_EQ(st.value(), RPO_E_BAD_OBJECT);
   EXPECT_EQ(refused.dbid(), label) << "still bound";
   EXPECT_EQ(printed_rows_of(_rpo_rpo_msg_table), 0) << "nothing printed";
 
@@ -36,7 +37,7 @@ TEST_F(FileSysObj, SelectorOfATypeGives1072AndANullBody) {
   uint32_t label = sim_test::add_named_object(ids_.replica, 20, "REL1");
   GCL_Status st;
   RPO_FileSysObj refused(st, selector("dbid:" + std::to_string(label) + "@vob:/vobs/a"));
-  EXPECT_EQ(st.value(), 1072);
+  EXPECT_EQ(st.value(), RPO_E_WRONG_KIND);
   EXPECT_EQ(printed(_rpo_rpo_msg_table, RPO_MSG_NOT_AN_FSOBJ_MTYPE), 1);
   EXPECT_TRUE(refused.body()->is_null());
 

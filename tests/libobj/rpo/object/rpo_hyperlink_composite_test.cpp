@@ -12,6 +12,7 @@
 #include "rpo_hyperlink_arrow_list.h"
 #include "rpo_hyperlink_composite_list.h"
 #include "rpo_hyperlink_type.h"
+#include "rpo_status_codes.h"
 #include "rpo_view_tag.h"
 #include "rpo_vob_object_cache.h"
 
@@ -69,7 +70,7 @@ TEST_F(RpoHyperlinkComposite, AnEndInAnotherVobResolvesTheHyperlinkOnce) {
   GCL_Status st;
   RPO_VobObject end;
   c.body()->arrow().to_object(st, end, false);
-  EXPECT_EQ(st.value(), 1001);
+  EXPECT_EQ(st.value(), RPO_E_FAILED);
   EXPECT_TRUE(end.is_null());
 
   long found = sim_test::calls("vob_hlink_hlinkh_get_hlink");
@@ -95,7 +96,7 @@ TEST_F(RpoHyperlinkComposite, AHyperlinkHeldInAnotherVobNeedsFollow) {
   arrow = RPO_HyperlinkArrow(st, other_vob(), ids.to_handle);
   RPO_Hyperlink h(st, vob(), ids.dbid, nullptr);
   arrow.hyperlink(st, h, false);
-  EXPECT_EQ(st.value(), 1001);
+  EXPECT_EQ(st.value(), RPO_E_FAILED);
   EXPECT_TRUE(h.is_null());
   arrow.hyperlink(st, h, true);
   EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
@@ -160,7 +161,7 @@ TEST_F(RpoHyperlinkComposite, AnArrowFollowsAnEndIntoAnotherVob) {
   RPO_HyperlinkArrow toward(st, vob(), gone.from_handle);
   end = RPO_VobObject(st, vob(), a);
   toward.to_object(st, end, true);
-  EXPECT_EQ(st.value(), 1001);
+  EXPECT_EQ(st.value(), RPO_E_FAILED);
   EXPECT_TRUE(end.is_null());
 }
 
@@ -210,7 +211,7 @@ TEST_F(RpoHyperlinkComposite, AnUnavailableFromEndLeavesNoText) {
   GCL_Status st;
   GCL_String text("keep");
   c.to_text(st, text);
-  EXPECT_EQ(st.value(), 1001);
+  EXPECT_EQ(st.value(), RPO_E_FAILED);
   EXPECT_STREQ(text.c_str(), "");
 }
 
@@ -267,7 +268,7 @@ TEST_F(RpoHyperlinkComposite, EqualityBeforeResolutionAndNullForms) {
   RPO_Vob v;
   unsigned int handle = 7;
   null_arrow.hyperlink_handle(st, handle);
-  EXPECT_EQ(st.value(), 1001);
+  EXPECT_EQ(st.value(), RPO_E_FAILED);
   EXPECT_EQ(handle, 7u);
   std::ostringstream out;
   out << *null_arrow.body();

@@ -13,6 +13,7 @@
 #include "rpo_hyperlink_list.h"
 #include "rpo_hyperlink_type.h"
 #include "rpo_named_obj_rep.h"
+#include "rpo_status_codes.h"
 #include "rpo_view_tag.h"
 #include "rpo_vob_object.h"
 #include "rpo_vob_object_cache.h"
@@ -101,7 +102,7 @@ TEST_F(RpoHyperlink, EndsWithoutObjectsOrUnavailable) {
     GCL_Status st;
     RPO_VobObject end;
     h.from_obj(st, end);
-    EXPECT_EQ(st.value(), 1002);
+    EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
     EXPECT_TRUE(end.is_null());
     EXPECT_EQ(hlink_rows_since(mark), std::vector<int>{RPO_HYPERLINK_MSG_NO_FROM_OBJECT});
   }
@@ -116,10 +117,10 @@ TEST_F(RpoHyperlink, EndsWithoutObjectsOrUnavailable) {
     GCL_Status st;
     RPO_VobObject end;
     h.to_obj(st, end);
-    EXPECT_EQ(st.value(), 1001);
+    EXPECT_EQ(st.value(), RPO_E_FAILED);
     GCL_String text("keep");
     h.to_text(st, text);
-    EXPECT_EQ(st.value(), 1001);
+    EXPECT_EQ(st.value(), RPO_E_FAILED);
     EXPECT_STREQ(text.c_str(), "keep");
     EXPECT_EQ(hlink_rows_since(mark), (std::vector<int>{RPO_HYPERLINK_MSG_TO_UNAVAILABLE,
                                               RPO_HYPERLINK_MSG_TO_UNAVAILABLE}));
@@ -183,7 +184,7 @@ TEST_F(RpoHyperlink, TheTypeComesFromTheEndInTheHyperlinksVob) {
   size_t mark = hlink_rows().size();
   RPO_HyperlinkType some(st, vob(), type_);
   far.type(st, some);
-  EXPECT_EQ(st.value(), 1001);
+  EXPECT_EQ(st.value(), RPO_E_FAILED);
   EXPECT_TRUE(some.is_null());
   EXPECT_EQ(hlink_rows_since(mark), std::vector<int>{RPO_HYPERLINK_MSG_FROM_UNAVAILABLE});
 }
@@ -210,7 +211,7 @@ TEST_F(RpoHyperlink, IdNamesTypeDbidAndMountPath) {
   RPO_Hyperlink untypable = open(vob(), sim_test::add_hlink(spec).dbid);
   id = "x";
   untypable.id(st, id);
-  EXPECT_EQ(st.value(), 1001);
+  EXPECT_EQ(st.value(), RPO_E_FAILED);
   EXPECT_STREQ(id.c_str(), "");
 }
 
@@ -263,10 +264,10 @@ TEST_F(RpoHyperlink, LookupsFromEndsTypesAndHandles) {
   EXPECT_TRUE(by_handle.vob() == vob());
 
   RPO_Hyperlink none(st, to, from, t);
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   EXPECT_TRUE(none.is_null());
   RPO_Hyperlink wk(st, from, to, VOB_WKOBJ_MERGE_HLTYPE);
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   EXPECT_TRUE(wk.is_null());
 }
 
@@ -290,7 +291,7 @@ TEST_F(RpoHyperlink, NullBodyFailsTheCheck) {
   GCL_String text;
   sim_test::clear_internal_errors();
   h.to_text(st, text);
-  EXPECT_EQ(st.value(), 1001);
+  EXPECT_EQ(st.value(), RPO_E_FAILED);
   ASSERT_EQ(sim_test::internal_errors().size(), 1u);
   EXPECT_EQ(sim_test::internal_errors()[0].line, 839);
 }

@@ -20,6 +20,7 @@
 #include "rpo_lock.h"
 #include "rpo_named_obj.h"
 #include "rpo_replica_type.h"
+#include "rpo_status_codes.h"
 #include "rpo_trigger_type.h"
 #include "rpo_version.h"
 #include "libobj/rpo/vob/vob_test_support.h"
@@ -45,26 +46,26 @@ struct Check {
 TEST_F(MinimalObjects, MetaTypeChecks) {
   const Check checks[] = {
       {"element", [](GCL_Status& s, const RPO_Vob& v, unsigned d) { return RPO_Element(s, v, d); },
-       5, 7, 1072, RPO_MSG_NOT_AN_ELEMENT_MTYPE, true},
+       5, 7, RPO_E_WRONG_KIND, RPO_MSG_NOT_AN_ELEMENT_MTYPE, true},
       {"version", [](GCL_Status& s, const RPO_Vob& v, unsigned d) { return RPO_Version(s, v, d); },
-       8, 2, 1072, RPO_MSG_NOT_A_VERSION_MTYPE, true},
+       8, 2, RPO_E_WRONG_KIND, RPO_MSG_NOT_A_VERSION_MTYPE, true},
       {"named", [](GCL_Status& s, const RPO_Vob& v, unsigned d) { return RPO_NamedObj(s, v, d, true); },
-       30, 5, 1055, -1, false},
+       30, 5, RPO_E_BAD_OBJECT, -1, false},
       {"element type",
        [](GCL_Status& s, const RPO_Vob& v, unsigned d) { return RPO_ElementType(s, v, d); }, 13,
-       14, 1072, -1, false},
+       14, RPO_E_WRONG_KIND, -1, false},
       {"branch type",
        [](GCL_Status& s, const RPO_Vob& v, unsigned d) { return RPO_BranchType(s, v, d); }, 14,
-       13, 1072, -1, false},
+       13, RPO_E_WRONG_KIND, -1, false},
       {"trigger type",
        [](GCL_Status& s, const RPO_Vob& v, unsigned d) { return RPO_TriggerType(s, v, d); }, 17,
-       20, 1072, -1, false},
+       20, RPO_E_WRONG_KIND, -1, false},
       {"replica type",
        [](GCL_Status& s, const RPO_Vob& v, unsigned d) { return RPO_ReplicaType(s, v, d); }, 18,
-       17, 1072, -1, false},
+       17, RPO_E_WRONG_KIND, -1, false},
       {"label type",
        [](GCL_Status& s, const RPO_Vob& v, unsigned d) { return RPO_LabelType(s, v, d); }, 20, 18,
-       1072, -1, false},
+       RPO_E_WRONG_KIND, -1, false},
   };
   for (const Check& c : checks) {
     GCL_Status st;

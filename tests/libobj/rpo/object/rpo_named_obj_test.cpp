@@ -12,6 +12,7 @@
 #include "rpo_named_obj.h"
 #include "rpo_named_obj_list.h"
 #include "rpo_named_obj_update.h"
+#include "rpo_status_codes.h"
 #include "rpo_vob_object.h"
 
 namespace {
@@ -38,7 +39,7 @@ TEST_F(RpoNamedObj, CheckedConstructorKeepsTheBinding) {
     uint32_t d = add_plain(mtype);
     GCL_Status st;
     RPO_NamedObj o(st, vob(), d, true);
-    EXPECT_EQ(st.value(), 1055) << mtype;
+    EXPECT_EQ(st.value(), RPO_E_BAD_OBJECT) << mtype;
     EXPECT_EQ(o.dbid(), d);
     long asked = sim_test::calls("vob_obj_get_mtype");
     RPO_NamedObj unchecked(st, vob(), d, false);
@@ -59,7 +60,7 @@ TEST_F(RpoNamedObj, ByName) {
   ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
   EXPECT_EQ(found.dbid(), d);
   RPO_NamedObj missing(st, vob(), RPO_MetaType(20), GCL_String("REL9"));
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   EXPECT_TRUE(missing.is_null());
 }
 
@@ -74,7 +75,7 @@ TEST_F(RpoNamedObj, SelectorOfTheExpectedKind) {
 
   size_t before = general_rows().size();
   RPO_NamedObjRep none(st, sel("lbtype:REL9@vob:/vobs/proj"), lbtype);
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   EXPECT_TRUE(none.is_null());
   EXPECT_EQ(general_rows().size(), before + 1);
   EXPECT_EQ(general_rows().back(), 23);
@@ -92,12 +93,12 @@ TEST_F(RpoNamedObj, SelectorOfAnotherKind) {
   EXPECT_EQ(ok.dbid(), label);
 
   RPO_NamedObjRep wrong(st, sel("dbid:" + std::to_string(branch) + "@vob:/vobs/proj"), lbtype);
-  EXPECT_EQ(st.value(), 1055);
+  EXPECT_EQ(st.value(), RPO_E_BAD_OBJECT);
   EXPECT_EQ(wrong.dbid(), branch);  // stays bound
   EXPECT_EQ(general_rows().back(), 24);
 
   RPO_NamedObjRep kind1(st, sel("/vobs/proj/file.c"), lbtype);
-  EXPECT_EQ(st.value(), 1072);
+  EXPECT_EQ(st.value(), RPO_E_WRONG_KIND);
   EXPECT_EQ(general_rows().back(), 39);
   EXPECT_TRUE(kind1.is_null());
 }
@@ -122,9 +123,9 @@ TEST_F(RpoNamedObj, NamesAndTheirFallback) {
   RPO_NamedObj null;
   sim_test::clear_internal_errors();
   null.name(st, name);
-  EXPECT_EQ(st.value(), 1001);
+  EXPECT_EQ(st.value(), RPO_E_FAILED);
   null.set_name(st, "x", "");
-  EXPECT_EQ(st.value(), 1001);
+  EXPECT_EQ(st.value(), RPO_E_FAILED);
   ASSERT_EQ(sim_test::internal_errors().size(), 2u);
   EXPECT_EQ(sim_test::internal_errors()[0].line, 201);
   EXPECT_EQ(sim_test::internal_errors()[1].line, 270);

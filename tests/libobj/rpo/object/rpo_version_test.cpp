@@ -8,6 +8,7 @@
 #include "rpo_element.h"
 #include "rpo_label_type.h"
 #include "rpo_label_type_list.h"
+#include "rpo_status_codes.h"
 #include "rpo_version.h"
 #include "rpo_version_list.h"
 #include "rpo_vob_object_update.h"
@@ -22,7 +23,7 @@ class Version : public RpoWorld<fs_test::element_world> {};
 TEST_F(Version, MetaTypeChecksAndSelectors) {
   GCL_Status st;
   RPO_Version refused(st, vob_, element_);
-  EXPECT_EQ(st.value(), 1072);
+  EXPECT_EQ(st.value(), RPO_E_WRONG_KIND);
   EXPECT_TRUE(refused.body()->is_null());
   EXPECT_EQ(printed(_rpo_rpo_msg_table, RPO_MSG_NOT_A_VERSION_MTYPE), 1);
   EXPECT_TRUE(contains(st.error_message(), vob_utl_mtype_to_str(5)));
@@ -41,7 +42,7 @@ TEST_F(Version, MetaTypeChecksAndSelectors) {
   EXPECT_EQ(extended.dbid(), version(0));
 
   RPO_Version vob_selector(st, selector("vob:/vobs/a"), false);
-  EXPECT_EQ(st.value(), 1072) << "a VOB selector goes straight to the general resolution";
+  EXPECT_EQ(st.value(), RPO_E_WRONG_KIND) << "a VOB selector goes straight to the general resolution";
   EXPECT_EQ(sim_test::calls("vob_resolve_ver"), 2);
 
   sim_test::fail("vob_resolve_ver");
@@ -56,7 +57,7 @@ TEST_F(Version, MetaTypeChecksAndSelectors) {
   EXPECT_TRUE(st.is_ok());
   EXPECT_EQ(by_id.dbid(), version(1));
   RPO_Version no_id(st, element, S("/main/9"));
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   EXPECT_TRUE(no_id.body()->is_null());
 }
 
@@ -228,12 +229,12 @@ TEST_F(Version, VersionInViewChecksItsArguments) {
   GCL_Status st;
   RPO_Version out;
   RPO_Version::version_in_view(st, RPO_Element(), view_tag(), out, false);
-  EXPECT_EQ(st.value(), 1001);
+  EXPECT_EQ(st.value(), RPO_E_FAILED);
   ASSERT_FALSE(sim_test::internal_errors().empty());
   EXPECT_EQ(sim_test::internal_errors().back().line, 119);
   RPO_Element element(st, vob_, element_);
   RPO_Version::version_in_view(st, element, RPO_ViewTag(), out, false);
-  EXPECT_EQ(st.value(), 1001);
+  EXPECT_EQ(st.value(), RPO_E_FAILED);
   EXPECT_EQ(sim_test::internal_errors().back().line, 120);
   sim_test::clear_internal_errors();
 

@@ -10,6 +10,7 @@
 #include "libobj/rpo/rpo_test.h"
 #include "pfm.h"
 #include "rpo_attribute_list.h"
+#include "rpo_status_codes.h"
 #include "rpo_trigger_type.h"
 #include "rpo_vob_object.h"
 #include "sim_test_attrs.h"
@@ -114,7 +115,7 @@ TEST_F(RpoVobObjectAttrs, SetAndRemoveAttributes) {
   o.remove_attribute(st, a, GCL_String());
   EXPECT_TRUE(st.is_ok());
   o.remove_attribute(st, a, GCL_String());
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   EXPECT_FALSE(std::string(st.error_message().c_str()).empty());
 }
 
@@ -134,7 +135,7 @@ TEST_F(RpoVobObjectAttrs, PlainAndInheritableTriggers) {
   EXPECT_EQ(sim_test::last_args("vob_obj_drop_trigger")[3], "1");
   EXPECT_TRUE(sim_test::triggers_of(replica(), obj_).empty());
   o.remove_trigger(st, t, GCL_String());
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
 }
 
 // Each call fails once: its code reaches the caller, with what the

@@ -20,6 +20,7 @@
 #include "rpo_msg_tables.h"
 #include "rpo_named_obj.h"
 #include "rpo_named_obj_update.h"
+#include "rpo_status_codes.h"
 #include "rpo_view_tag.h"
 #include "rpo_vob_object.h"
 
@@ -61,7 +62,7 @@ TEST_F(RpoVobObject, MetaTypeCheckedConstructor) {
   RPO_VobObjectRep unchecked(st, vob(), RPO_MetaType(), d);
   EXPECT_EQ(st.value(), 4242);
   RPO_VobObjectRep wrong(st, vob(), RPO_MetaType(13), d);
-  EXPECT_EQ(st.value(), 1072);
+  EXPECT_EQ(st.value(), RPO_E_WRONG_KIND);
   EXPECT_EQ(wrong.dbid(), d);
   RPO_VobObjectRep right(st, vob(), RPO_MetaType(20), d);
   EXPECT_TRUE(st.is_ok());
@@ -74,9 +75,9 @@ TEST_F(RpoVobObject, InitBySelectorNeverHalfBinds) {
     std::string text;
     int code;
   } rows[] = {
-      {"/vobs/proj/a.c", 1072},                  // kind 1
+      {"/vobs/proj/a.c", RPO_E_WRONG_KIND},                  // kind 1
       {"dbid:12x@vob:/vobs/proj", 0},            // refused by the parser already
-      {"dbid:999999@vob:/vobs/proj", 1002},      // names nothing
+      {"dbid:999999@vob:/vobs/proj", RPO_E_NOT_FOUND},      // names nothing
       {"dbid:5@vob:/vobs/none", 0},              // no such VOB
   };
   for (const auto& r : rows) {
@@ -99,7 +100,7 @@ TEST_F(RpoVobObject, InitBySelectorNeverHalfBinds) {
   RPO_VobObjectRep rep(st, vob(), bound);
   if (bad.object_specifier().compare(GCL_String("12x")) == 0) {
     rep.init(st, bad);
-    EXPECT_EQ(st.value(), 1001);
+    EXPECT_EQ(st.value(), RPO_E_FAILED);
     EXPECT_EQ(rep.dbid(), bound);
   }
   rep.init(st, digits);
@@ -129,7 +130,7 @@ TEST_F(RpoVobObject, ConstructFromAnySelector) {
   EXPECT_EQ(sim_test::calls("vob_obj_get_mtype"), before);  // cached by the lookup
 
   RPO_VobObject none(st, sel("dbid:999999@vob:/vobs/proj"));
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   EXPECT_EQ(none._xxx_body(), RPO_VobObjectRep::null_instance());
 }
 
@@ -199,7 +200,7 @@ TEST_F(RpoVobObject, EventOfAKindAndComments) {
   RPO_VobObject o(st, vob(), d);
   RPO_Event ev(sim_test::vob_handle(replica()), 1);
   o.event(st, 5, ev);
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   EXPECT_TRUE(ev.is_null());
   EXPECT_TRUE(printed_general(RPO_MSG_NO_CREATION_COMMENTS));
   EXPECT_EQ(RPO_MSG_NO_CREATION_COMMENTS, 1);

@@ -7,6 +7,7 @@
 
 #include "libobj/rpo/rpo_test.h"
 #include "rpo_host_list.h"
+#include "rpo_status_codes.h"
 #include "sim_test_registry.h"
 
 namespace {
@@ -173,7 +174,7 @@ TEST_F(Host, LocalHost) {
   EXPECT_STREQ(mine.name().c_str(), "client1");
   sim_test::set_local_host("UnknownHost");
   RPO_Host unknown(st);
-  EXPECT_EQ(st.value(), 1001);
+  EXPECT_EQ(st.value(), RPO_E_FAILED);
   EXPECT_EQ(unknown.name().length(), 0u);
   EXPECT_FALSE(unknown.body()->is_null());
   EXPECT_EQ(sim_test::calls("brkd_hostinfo"), 0);
@@ -201,7 +202,7 @@ TEST_F(Host, ClientListEntriesNeedNoBroker) {
   char empty[] = "";
   entry.hostinfo.field[CLNT_HOSTINFO_HOST] = empty;
   RPO_Host nameless(st, entry);
-  EXPECT_EQ(st.value(), 1001);
+  EXPECT_EQ(st.value(), RPO_E_FAILED);
   EXPECT_EQ(nameless.name().length(), 0u);
   EXPECT_EQ(nameless.osname().length(), 0u);
 }

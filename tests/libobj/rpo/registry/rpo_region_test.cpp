@@ -11,6 +11,7 @@
 #include "rpo_region_cache.h"
 #include "rpo_region_list.h"
 #include "rpo_registry_hash.h"
+#include "rpo_status_codes.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST_F(Region, MissingFields) {
   no_name.erase(RGY_KEY_NAME);
   no_name[RGY_KEY_ATTRIBUTES] = sim_test::rgy_text("a");
   RPO_Region bad = read_region(st, no_name);
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   EXPECT_EQ(bad.comment().length(), 0u);
   EXPECT_EQ(bad.attributes().Length(), 0u);
 

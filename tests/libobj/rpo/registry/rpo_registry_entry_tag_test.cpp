@@ -8,6 +8,7 @@
 #include "libobj/rpo/rpo_test.h"
 #include "registry_test_support.h"
 #include "rpo_registry_entry_object.h"
+#include "rpo_status_codes.h"
 #include "rpo_vob_rgy_obj_update.h"
 #include "rpo_vob_rgy_tag_update.h"
 
@@ -80,10 +81,10 @@ TEST_F(RegistryEntryTag, MissingFields) {
     int32_t missing;
     int code;
   } cases[] = {{RGY_KEY_COMMENT, 0},
-               {RGY_KEY_REGION, 1002},
-               {RGY_KEY_NAME, 1002},
-               {RGY_KEY_HOST, 1002},
-               {RGY_KEY_GLOBAL_PATH, 1002}};
+               {RGY_KEY_REGION, RPO_E_NOT_FOUND},
+               {RGY_KEY_NAME, RPO_E_NOT_FOUND},
+               {RGY_KEY_HOST, RPO_E_NOT_FOUND},
+               {RGY_KEY_GLOBAL_PATH, RPO_E_NOT_FOUND}};
   for (const auto& c : cases) {
     sim_test::RgyFields fields = tag_fields("/vobs/a", "east");
     fields[RGY_KEY_ATTRIBUTES] = sim_test::rgy_text("x");
@@ -152,7 +153,7 @@ TEST_F(RegistryEntryTag, ObjectEntriesReadHostAndPath) {
   EXPECT_EQ(written[RGY_KEY_HOST_PATH], "/stg/a.vbs");
 
   RPO_RegistryEntryObject broken(new RPO_RegistryEntryObjectRep(st, partial.get()));
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   EXPECT_EQ(broken.host().name().length(), 0u);
   EXPECT_TRUE(RPO_RegistryEntryObject(RPO_RegistryEntry(broken)).body() == broken.body());
 }

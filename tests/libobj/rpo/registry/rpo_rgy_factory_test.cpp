@@ -14,6 +14,7 @@
 #include "rpo_region_cache.h"
 #include "rpo_rgy_cursor.h"
 #include "rpo_rgy_entry_info.h"
+#include "rpo_status_codes.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ class RegionFactory : public RPO_RgyFactory {
       st.set_ok();
       return;
     }
-    st.set(cache.Bind(region.name(), region) ? 0 : 1067);
+    st.set(cache.Bind(region.name(), region) ? 0 : RPO_E_DUPLICATE);
   }
   void remove_cache_entry(GCL_Status& st, const RPO_RegistryEntry&) override { st.set_ok(); }
 
@@ -105,7 +106,7 @@ TEST_F(RgyFactory, ABadEntryIsReportedAndTheOthersCached) {
   RegionFactory factory;
   GCL_Status st;
   factory.build_cache(st);
-  EXPECT_EQ(st.value(), 1055);
+  EXPECT_EQ(st.value(), RPO_E_BAD_OBJECT);
   EXPECT_EQ(factory.cache.Extent(), 21u);
   EXPECT_TRUE(factory.cache.IsBound(GCL_String("last")));
 }
@@ -116,7 +117,7 @@ TEST_F(RgyFactory, ARefusedCacheEntryIsReported) {
   RegionFactory factory;
   GCL_Status st;
   factory.build_cache(st);
-  EXPECT_EQ(st.value(), 1078);
+  EXPECT_EQ(st.value(), RPO_E_NOT_CACHED);
   EXPECT_EQ(factory.cache.Extent(), 2u);
 }
 
@@ -142,7 +143,7 @@ TEST_F(RgyFactory, FindEntryTellsNoneOneAndTwoApart) {
       int copies;
       int code;
       unsigned cached;
-    } cases[] = {{0, 1002, 0}, {1, 0, 1}, {2, 1067, 0}, {3, 1067, 0}};
+    } cases[] = {{0, RPO_E_NOT_FOUND, 0}, {1, 0, 1}, {2, RPO_E_DUPLICATE, 0}, {3, RPO_E_DUPLICATE, 0}};
     for (const auto& c : cases) {
       sim_test::reset();
       sim_test::set_cursor_ends_with_last(ends_with_last);
@@ -151,7 +152,7 @@ TEST_F(RgyFactory, FindEntryTellsNoneOneAndTwoApart) {
         sim_test::add_rgy_entry(RGY_KIND_REGION, sim_test::region_fields("wanted", "c"));
       RegionFactory factory;
       GCL_Status st;
-      st.set(1055);  // a failure brought in does not survive a find
+      st.set(RPO_E_BAD_OBJECT);  // a failure brought in does not survive a find
       RPO_RegistryEntry out;
       factory.find_entry(st, GCL_String("wanted"), out);
       EXPECT_EQ(st.value(), c.code) << c.copies << " " << ends_with_last;
@@ -207,9 +208,9 @@ TEST_F(RgyFactory, AddRefusesATakenKeyBeforeWriting) {
     RegionFactory factory;
     GCL_Status st;
     add_region(factory, st, "east", "other");
-    EXPECT_EQ(st.value(), 1067);
+    EXPECT_EQ(st.value(), RPO_E_DUPLICATE);
     add_region(factory, st, "west", "taken", true);
-    EXPECT_EQ(st.value(), 1067);
+    EXPECT_EQ(st.value(), RPO_E_DUPLICATE);
     EXPECT_EQ(sim_test::calls("rgy_add_entry"), 0);
     add_region(factory, st, "west", "free", true);
     EXPECT_TRUE(st.is_ok()) << miss_answers_1002;
@@ -222,10 +223,10 @@ TEST_F(RgyFactory, AddRetriesWhileTheRegistryAsks) {
     long busy;
     int code;
     long attempts;
-  } cases[] = {{2, 0, 3}, {9, 0, 10}, {10, 1026, 10}, {12, 1026, 10}};
+  } cases[] = {{2, 0, 3}, {9, 0, 10}, {10, RPO_E_TRY_AGAIN, 10}, {12, RPO_E_TRY_AGAIN, 10}};
   for (const auto& c : cases) {
     sim_test::reset();
-    sim_test::fail("rgy_add_entry", 1, 1026, "", c.busy);
+    sim_test::fail("rgy_add_entry", 1, RPO_E_TRY_AGAIN, "", c.busy);
     RegionFactory factory;
     GCL_Status st;
     add_region(factory, st, "east", "");
@@ -262,7 +263,7 @@ TEST_F(RgyFactory, AllocateOnAHeldRecordKeepsIt) {
   ASSERT_TRUE(st.is_ok());
   rgy_entry_h_t_struct* held = info;
   info.allocate(st, RGY_KIND_REGION);
-  EXPECT_EQ(st.value(), 1067);
+  EXPECT_EQ(st.value(), RPO_E_DUPLICATE);
   EXPECT_EQ(static_cast<rgy_entry_h_t_struct*>(info), held);
   EXPECT_EQ(sim_test::live("rgy.entries"), 1);
   info.clear();
@@ -278,7 +279,7 @@ TEST_F(RgyFactory, FailedFreesAndClosesAreLoggedNotReported) {
   GCL_Status st;
   RPO_RegistryEntry out;
   factory.find_entry(st, GCL_String("r0"), out);
-  EXPECT_EQ(st.value(), 1067);
+  EXPECT_EQ(st.value(), RPO_E_DUPLICATE);
   EXPECT_EQ(std::string(st.error_message().c_str()), "");
   const auto& log = sim_test::internal_errors();
   ASSERT_EQ(log.size(), 2u);

@@ -10,6 +10,7 @@
 #include "cached_registry_support.h"
 #include "libobj/rpo/rpo_test.h"
 #include "rpo_msg_tables.h"
+#include "rpo_status_codes.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ TEST_F(RegionFactory, DefaultRegion) {
 
   sim_test::set_default_region("nowhere");
   factory.default_region(st, region);
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   EXPECT_TRUE(region.body()->is_null());
 
   sim_test::set_default_region(std::nullopt);
@@ -133,7 +134,7 @@ TEST_F(RegionFactory, CreateModifyRemove) {
   ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
   EXPECT_FALSE(update.comment_modified());
   factory.create(st, update);
-  EXPECT_EQ(st.value(), 1067);
+  EXPECT_EQ(st.value(), RPO_E_DUPLICATE);
 
   RPO_VobRegion cached = find("north");
   RPO_VobRegion copy = cached;
@@ -149,7 +150,7 @@ TEST_F(RegionFactory, CreateModifyRemove) {
   RPO_VobRegionUpdate rename(cached);
   rename.set_name(S("south"));
   factory.modify(st, rename);
-  EXPECT_EQ(st.value(), 1072);
+  EXPECT_EQ(st.value(), RPO_E_WRONG_KIND);
   EXPECT_STREQ(st.error_message().c_str(),
                "Can't modify the name of a region.\nRegion name: north\nAttempted change: south\n");
   EXPECT_EQ(sim_test::printed().back().position, 2);
@@ -157,9 +158,9 @@ TEST_F(RegionFactory, CreateModifyRemove) {
   factory.remove(st, cached);
   EXPECT_TRUE(st.is_ok());
   find("north");
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   factory.remove(st, cached);
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   EXPECT_FALSE(st.error_message().length() == 0) << "captured";
 }
 

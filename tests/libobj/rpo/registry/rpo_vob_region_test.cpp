@@ -6,6 +6,7 @@
 
 #include "cached_registry_support.h"
 #include "libobj/rpo/rpo_test.h"
+#include "rpo_status_codes.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST_F(VobRegion, PasswordTable) {
             EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
             EXPECT_GT(writes(), before);
           } else {
-            EXPECT_EQ(st.value(), 1063);
+            EXPECT_EQ(st.value(), RPO_E_ACCESS_REFUSED);
             EXPECT_EQ(writes(), before) << "a refusal writes nothing";
           }
           EXPECT_EQ(sim_test::calls("mntrpc_chk_tag_priv") > 0, needs && pw.text[0] != 0);
@@ -116,11 +117,11 @@ TEST_F(VobRegion, MadeUpOrStaleHandlesCannotSlipAPublicTagPast) {
   RPO_VobRgyTagUpdate forged;
   forged.set_name(S("/vobs/pub"));
   region.remove_tag(st, forged, S(""));
-  EXPECT_EQ(st.value(), 1063);
+  EXPECT_EQ(st.value(), RPO_E_ACCESS_REFUSED);
   forged.update();  // committed: the name no longer counts as modified
   forged.set_comment(S("taken over"));
   region.modify_tag(st, forged, S(""));
-  EXPECT_EQ(st.value(), 1063);
+  EXPECT_EQ(st.value(), RPO_E_ACCESS_REFUSED);
   EXPECT_EQ(sim_test::calls("rgy_remove_by_string"), 0);
   EXPECT_EQ(sim_test::calls("rgy_add_entry"), 0);
   ASSERT_EQ(sim_test::rgy_entries(RGY_KIND_VOB_TAG).size(), 1u);
@@ -132,7 +133,7 @@ TEST_F(VobRegion, MadeUpOrStaleHandlesCannotSlipAPublicTagPast) {
   RPO_VobRgyTagUpdate update(stale);
   update.set_comment(S("x"));
   region.modify_tag(st, update, S(""));
-  EXPECT_EQ(st.value(), 1063);
+  EXPECT_EQ(st.value(), RPO_E_ACCESS_REFUSED);
   region.modify_tag(st, update, S(kPassword));
   EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
 }
@@ -159,7 +160,7 @@ TEST_F(VobRegion, ObserversInAttachmentOrderOnlyAfterSuccess) {
   EXPECT_TRUE(st.is_ok());
   region.attach_observer(st, second);
   region.attach_observer(st, first);
-  EXPECT_EQ(st.value(), 1067);
+  EXPECT_EQ(st.value(), RPO_E_DUPLICATE);
   region.attach_observer(st, twin);
   EXPECT_TRUE(st.is_ok());
   region.detach_observer(st, twin);
@@ -170,14 +171,14 @@ TEST_F(VobRegion, ObserversInAttachmentOrderOnlyAfterSuccess) {
   region.create_tag(st, update, S(""));
   ASSERT_TRUE(st.is_ok());
   region.create_tag(st, update, S(""));
-  EXPECT_EQ(st.value(), 1067) << "taken: nobody is told";
+  EXPECT_EQ(st.value(), RPO_E_DUPLICATE) << "taken: nobody is told";
   update.set_comment(S("c"));
   region.modify_tag(st, update, S(""));
   ASSERT_TRUE(st.is_ok());
   region.remove_tag(st, update, S(""));
   ASSERT_TRUE(st.is_ok());
   region.remove_tag(st, update, S(""));
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   region.flush_cache();
   EXPECT_EQ(
       log, (std::vector<std::string>{"1:created /vobs/a", "2:created /vobs/a", "1:modified /vobs/a",
@@ -186,7 +187,7 @@ TEST_F(VobRegion, ObserversInAttachmentOrderOnlyAfterSuccess) {
   region.detach_observer(st, first);
   region.detach_observer(st, second);
   region.detach_observer(st, second);
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
 }
 
 TEST_F(VobRegion, ForceRemoveTakesAPublicTagAndTellsTheObservers) {
@@ -231,12 +232,12 @@ TEST_F(VobRegion, ConversionAndEquality) {
 
   RPO_RegistryEntry tag_entry = RPO_VobRgyTagUpdate();
   RPO_VobRegion refused(st, tag_entry);
-  EXPECT_EQ(st.value(), 1072);
+  EXPECT_EQ(st.value(), RPO_E_WRONG_KIND);
   EXPECT_TRUE(refused.body()->is_null());
 
   RPO_RegistryEntry plain(new RPO_RegionRep);  // a region without its tag side
   RPO_VobRegion also_refused(st, plain);
-  EXPECT_EQ(st.value(), 1072);
+  EXPECT_EQ(st.value(), RPO_E_WRONG_KIND);
 
   RPO_VobRegionUpdate other_comment;
   other_comment.set_name(S("east"));

@@ -13,6 +13,7 @@
 #include "rpo_msg_tables.h"
 #include "rpo_region.h"
 #include "rpo_rgy_factory.h"
+#include "rpo_status_codes.h"
 #include "rpo_vob_registry_tag_list.h"
 
 namespace {
@@ -58,7 +59,7 @@ TEST_F(VobRegistryTag, ReadsTheMountFieldsAndTheObjectUuid) {
 TEST_F(VobRegistryTag, UnparsableOptionsKeepTheTagAndNameIt) {
   GCL_Status st;
   RPO_VobRegistryTag tag = read(st, fields("/vobs/bad", "east", "public", "bogus"));
-  EXPECT_EQ(st.value(), 1001);
+  EXPECT_EQ(st.value(), RPO_E_FAILED);
   std::string messages = st.error_message().c_str();
   EXPECT_NE(messages.find("Bad data in registry entry for VOB registry tag \"/vobs/bad\".\n"),
             std::string::npos);
@@ -77,10 +78,10 @@ TEST_F(VobRegistryTag, MissingFields) {
     int32_t missing;
     int code;
     bool cleared;
-  } cases[] = {{RGY_KEY_MOUNT_ACCESS, 1002, false},
-               {RGY_KEY_MOUNT_OPTIONS, 1002, false},
-               {RGY_KEY_REPLICA_UUID, 1002, true},
-               {RGY_KEY_REGION, 1002, true}};
+  } cases[] = {{RGY_KEY_MOUNT_ACCESS, RPO_E_NOT_FOUND, false},
+               {RGY_KEY_MOUNT_OPTIONS, RPO_E_NOT_FOUND, false},
+               {RGY_KEY_REPLICA_UUID, RPO_E_NOT_FOUND, true},
+               {RGY_KEY_REGION, RPO_E_NOT_FOUND, true}};
   for (const auto& c : cases) {
     sim_test::RgyFields f = fields();
     f.erase(c.missing);
@@ -128,7 +129,7 @@ TEST_F(VobRegistryTag, ConversionChecksTheKind) {
   Record region(sim_test::add_rgy_entry(RGY_KIND_REGION, sim_test::region_fields("east")));
   RPO_Region r(new RPO_RegionRep(st, region.get()));
   RPO_VobRegistryTag wrong(st, r);
-  EXPECT_EQ(st.value(), 1001);
+  EXPECT_EQ(st.value(), RPO_E_FAILED);
   EXPECT_TRUE(wrong.body()->is_null());
 }
 
@@ -241,9 +242,9 @@ TEST_F(VobRegistryTag, AddRefusesATakenNameOrObjectInTheRegion) {
 
   TagAdder adder;
   adder.add_registry_entry(st, other_object);
-  EXPECT_EQ(st.value(), 1067);
+  EXPECT_EQ(st.value(), RPO_E_DUPLICATE);
   adder.add_registry_entry(st, renamed);
-  EXPECT_EQ(st.value(), 1067);
+  EXPECT_EQ(st.value(), RPO_E_DUPLICATE);
   EXPECT_EQ(sim_test::last_args("rgy_findbystring_entry"),
             (std::vector<std::string>{"3", "east", "16", RPO_Uuid(used).str().c_str(), "1"}));
   EXPECT_EQ(sim_test::calls("rgy_add_entry"), 0);

@@ -10,6 +10,7 @@
 
 #include "cached_registry_support.h"
 #include "libobj/rpo/rpo_test.h"
+#include "rpo_status_codes.h"
 
 namespace {
 
@@ -142,10 +143,10 @@ TEST_F(VobRegistry, RemoveObjectRefusesAPublicTagWithoutThePassword) {
   RPO_VobRegistryObject object = object_of(r, a);
 
   r.remove_object(st, object);
-  EXPECT_EQ(st.value(), 1063);
+  EXPECT_EQ(st.value(), RPO_E_ACCESS_REFUSED);
   for (const char* wrong : {"", "guess"}) {
     r.remove_object(st, object, S(wrong));
-    EXPECT_EQ(st.value(), 1063) << wrong;
+    EXPECT_EQ(st.value(), RPO_E_ACCESS_REFUSED) << wrong;
   }
   EXPECT_EQ(sim_test::calls("rgy_remove_by_string"), 0);
   EXPECT_EQ(sim_test::calls("mntrpc_chk_tag_priv"), 1) << "not for the empty password";
@@ -239,7 +240,7 @@ TEST_F(VobRegistry, ForcedRemovalGoesOnPastATagInAVanishedRegion) {
   east.attach_observer(st, tags);
 
   r.force_remove_object(st, object);
-  EXPECT_EQ(st.value(), 1002) << "the vanished region's lookup";
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND) << "the vanished region's lookup";
   EXPECT_TRUE(sim_test::rgy_entries(RGY_KIND_VOB_OBJECT).empty());
   EXPECT_EQ(tags_named("/vobs/e"), 0u);
   EXPECT_EQ(tags_named("/vobs/e2"), 0u);
@@ -252,7 +253,7 @@ TEST_F(VobRegistry, ForcedRemovalGoesOnPastATagInAVanishedRegion) {
 
   // A failing object removal leaves the tags and tells nobody.
   r.force_remove_object(st, object);
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   EXPECT_EQ(tags_named("/vobs/gone"), 1u);
 }
 
@@ -261,18 +262,18 @@ TEST_F(VobRegistry, ObserversOfRegionsAndObjects) {
   std::vector<std::string> log;
   RegionRecorder first(&log, "1:"), second(&log, "2:");
   r.detach_region_observer(st, first);
-  EXPECT_EQ(st.value(), 1002) << "no list yet";
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND) << "no list yet";
   r.attach_region_observer(st, first);
   r.attach_region_observer(st, second);
   r.attach_region_observer(st, second);
-  EXPECT_EQ(st.value(), 1067);
+  EXPECT_EQ(st.value(), RPO_E_DUPLICATE);
 
   RPO_VobRegionUpdate update;
   update.set_name(S("north"));
   r.create_region(st, update);
   ASSERT_TRUE(st.is_ok());
   r.create_region(st, update);
-  EXPECT_EQ(st.value(), 1067);
+  EXPECT_EQ(st.value(), RPO_E_DUPLICATE);
   update.set_comment(S("c"));
   r.modify_region(st, update);
   ASSERT_TRUE(st.is_ok());
@@ -288,7 +289,7 @@ TEST_F(VobRegistry, ObserversOfRegionsAndObjects) {
   log.clear();
   ObjectRecorder objects(&log);
   r.detach_object_observer(st, objects);
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   r.attach_object_observer(st, objects);
   RPO_VobRgyObjUpdate object;
   tbs_uuid_s a = fresh_uuid();
@@ -311,7 +312,7 @@ TEST_F(VobRegistry, HostListIsAskedOnceUntilFlushed) {
       {{std::string("alpha"), {}, 10}, {std::nullopt, {}, 0}, {std::string("beta"), {}, 20}});
   RPO_HostList hosts(32);
   r.host_list(st, hosts);
-  EXPECT_EQ(st.value(), 1055) << "the entry without a name";
+  EXPECT_EQ(st.value(), RPO_E_BAD_OBJECT) << "the entry without a name";
   ASSERT_EQ(hosts.Length(), 2u);
   EXPECT_STREQ(hosts[0].name().c_str(), "alpha");
   EXPECT_EQ(hosts[1].registry_last_contact(), 20);
@@ -400,7 +401,7 @@ TEST_F(VobRegistry, TheNullRegistryRefusesWithoutReachingAFactory) {
   for (const auto& call : calls) {
     st.set_ok();
     call();
-    EXPECT_EQ(st.value(), 1001);
+    EXPECT_EQ(st.value(), RPO_E_FAILED);
   }
   null.flush_cache();
   EXPECT_EQ(sim_test::calls("rgy_get_entry") + sim_test::calls("adm_clnt_list_get"), 0);

@@ -8,6 +8,7 @@
 
 #include "cached_registry_support.h"
 #include "libobj/rpo/rpo_test.h"
+#include "rpo_status_codes.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST_F(ObjFactory, FindByUuidAndTheCacheAgainstTheWorld) {
   tbs_uuid_s late = fresh_uuid();
   seed_object(late);
   find(late, false);
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   find(late, true);
   EXPECT_TRUE(st.is_ok());
   auto args = sim_test::last_args("rgy_findbystring_entry");
@@ -63,7 +64,7 @@ TEST_F(ObjFactory, ACreateOnACacheNeverFilledLeavesItEmpty) {
   EXPECT_TRUE(st.is_ok());
   EXPECT_EQ(factory.cache().Extent(), 1u);
   factory.create(st, update);
-  EXPECT_EQ(st.value(), 1067);
+  EXPECT_EQ(st.value(), RPO_E_DUPLICATE);
 }
 
 TEST_F(ObjFactory, AnAttributeModifyIsSeenThroughEarlierHandles) {
@@ -90,7 +91,7 @@ TEST_F(ObjFactory, AReplicaChangeIsRefusedAndAFailedAddRestores) {
   RPO_VobRgyObjUpdate update(object);
   update.set_uuid(RPO_Uuid(b));
   factory.modify(st, update);
-  EXPECT_EQ(st.value(), 1072);
+  EXPECT_EQ(st.value(), RPO_E_WRONG_KIND);
   std::string expected = std::string(
                              "Can't modify the replica ID of a VOB registry object entry.\n"
                              "Replica ID: ") +
@@ -117,16 +118,16 @@ TEST_F(ObjFactory, RemoveAndConversion) {
   EXPECT_TRUE(st.is_ok());
   EXPECT_TRUE(sim_test::rgy_entries(RGY_KIND_VOB_OBJECT).empty());
   find(a, false);
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   factory.remove(st, object);
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
 
   RPO_RegistryEntry entry = object;
   RPO_VobRegistryObject back(st, entry);
   EXPECT_TRUE(st.is_ok());
   RPO_RegistryEntry tag = RPO_VobRgyTagUpdate();
   RPO_VobRegistryObject refused(st, tag);
-  EXPECT_EQ(st.value(), 1072);
+  EXPECT_EQ(st.value(), RPO_E_WRONG_KIND);
   EXPECT_TRUE(refused.body()->is_null());
 }
 

@@ -7,6 +7,7 @@
 #include "cached_registry_support.h"
 #include "libobj/rpo/rpo_test.h"
 #include "rpo_msg_tables.h"
+#include "rpo_status_codes.h"
 
 namespace {
 
@@ -41,11 +42,11 @@ TEST_F(TagFactory, FindReadsTheRegionOnceThenAsksTheRegistryOnlyWhenTold) {
   EXPECT_EQ(sim_test::last_args("rgy_get_entry")[1], "east");
 
   find("/vobs/w");
-  EXPECT_EQ(st.value(), 1002) << "another region's tag";
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND) << "another region's tag";
 
   seed_tag("/vobs/late", "east");  // behind the library's back
   find("/vobs/late");
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   RPO_VobRegistryTag late = find("/vobs/late", true);
   EXPECT_TRUE(st.is_ok());
   EXPECT_STREQ(late.name().c_str(), "/vobs/late");
@@ -70,7 +71,7 @@ TEST_F(TagFactory, ACachedTagIsAnsweredUntilTheFlush) {
   EXPECT_TRUE(st.is_ok()) << "still cached";
   factory.flush_cache();
   find("/vobs/a", false);
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
 }
 
 TEST_F(TagFactory, ListStartsEmptyAndAFailedFillLeavesItSo) {
@@ -126,13 +127,13 @@ TEST_F(TagFactory, CreateRefusesATakenNameOrObjectAndKeepsAnOlderCachedTag) {
   same_name.set_name(S("/vobs/a"));
   same_name.set_object(RPO_Uuid(fresh_uuid()));
   factory.create(st, same_name);
-  EXPECT_EQ(st.value(), 1067);
+  EXPECT_EQ(st.value(), RPO_E_DUPLICATE);
 
   RPO_VobRgyTagUpdate same_object;
   same_object.set_name(S("/vobs/b"));
   same_object.set_object(RPO_Uuid(used));
   factory.create(st, same_object);
-  EXPECT_EQ(st.value(), 1067);
+  EXPECT_EQ(st.value(), RPO_E_DUPLICATE);
   EXPECT_EQ(sim_test::calls("rgy_add_entry"), 0);
   EXPECT_TRUE(same_object.name_modified()) << "a failed create commits nothing";
 
@@ -167,7 +168,7 @@ TEST_F(TagFactory, ARenameIsRefusedWithTheTagMessage) {
   RPO_VobRgyTagUpdate update(find("/vobs/a"));
   update.set_name(S("/vobs/b"));
   factory.modify(st, update);
-  EXPECT_EQ(st.value(), 1072);
+  EXPECT_EQ(st.value(), RPO_E_WRONG_KIND);
   EXPECT_STREQ(st.error_message().c_str(),
                "Can't modify the name of a tag.\nTag name: /vobs/a\nAttempted change: /vobs/b\n");
   ASSERT_FALSE(sim_test::printed().empty());
@@ -182,7 +183,7 @@ TEST_F(TagFactory, ModifyOfAnAbsentTagEndsWithTheRemovesCode) {
   update.update();
   update.set_comment(S("x"));
   factory.modify(st, update);
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   EXPECT_TRUE(tags().empty());
   EXPECT_EQ(sim_test::calls("rgy_add_entry"), 0);
   EXPECT_TRUE(update.comment_modified());
@@ -201,7 +202,7 @@ TEST_F(TagFactory, AFailedAddPutsTheOriginalBack) {
     int code;
   } cases[] = {
       {"replica uuid of another tag",
-       [&](RPO_VobRgyTagUpdate& u) { u.set_object(RPO_Uuid(other)); }, 1067},
+       [&](RPO_VobRgyTagUpdate& u) { u.set_object(RPO_Uuid(other)); }, RPO_E_DUPLICATE},
       {"the registry refuses the add",
        [](RPO_VobRgyTagUpdate&) { sim_test::fail("rgy_add_entry", 1, 1099, "add refused"); }, 1099},
   };
@@ -245,7 +246,7 @@ TEST_F(TagFactory, RemoveOfAnUncachedTagAndOfAnAbsentOne) {
   EXPECT_TRUE(st.is_ok());
   EXPECT_TRUE(tags().empty());
   factory.remove(st, named);
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
 }
 
 TEST_F(TagFactory, ACopyRereadsTheRegistryAnAssignedFactoryKeepsTheFlag) {

@@ -8,6 +8,7 @@
 
 #include "cached_registry_support.h"
 #include "libobj/rpo/rpo_test.h"
+#include "rpo_status_codes.h"
 #include "rpo_vob_region_update.h"
 #include "rpo_vob_rgy_obj_update.h"
 #include "rpo_vob_rgy_tag_update.h"
@@ -390,7 +391,7 @@ TEST_F(RegionUpdate, PendingNameAndCommentAndRefusedTagOperations) {
   for (const auto& call : refused) {
     st.set_ok();
     call();
-    EXPECT_EQ(st.value(), 1063);
+    EXPECT_EQ(st.value(), RPO_E_ACCESS_REFUSED);
   }
   EXPECT_EQ(sim_test::calls("rgy_add_entry"), 0);
   EXPECT_EQ(sim_test::calls("mntrpc_chk_tag_priv"), 0);

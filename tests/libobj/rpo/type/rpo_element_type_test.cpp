@@ -7,6 +7,7 @@
 
 #include "rpo_element_type.h"
 #include "rpo_element_type_list.h"
+#include "rpo_status_codes.h"
 #include "rpo_type_obj_list.h"
 #include "libobj/rpo/rpo_test.h"
 
@@ -92,7 +93,7 @@ TEST_F(RpoElementType, SupertypePtimeAndMergeType) {
 
   RPO_ElementType untouched = handle(child_);
   handle(root_).supertype(st, untouched);
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   EXPECT_EQ(untouched.dbid(), child_);
 
   bool ptime = false;
@@ -138,7 +139,7 @@ TEST_F(RpoElementType, RedefinitionReadsBackWhatIsUnset) {
   RPO_ElementTypeUpdate own;
   own.SetGlobalness(1);
   handle(root_).body()->redefine(st, own, "c");
-  EXPECT_EQ(st.value(), 1002) << "a root type needs its supertype set";
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND) << "a root type needs its supertype set";
   long sent_before = sim_test::calls("vob_eltype_redefine");
   own.SetSupertype(0);
   handle(root_).update(st, own, "c");

@@ -10,6 +10,7 @@
 #include "libobj/rpo/rpo_test.h"
 #include "pfm.h"
 #include "rpo_hyperlink_manager.h"
+#include "rpo_status_codes.h"
 #include "sim_test_attrs.h"
 #include "rpo_hyperlink_type.h"
 #include "rpo_version.h"
@@ -88,13 +89,13 @@ TEST_F(RpoHyperlinkManager, CreateFormsPassTheirArgumentsInPlace) {
 TEST_F(RpoHyperlinkManager, AFailedStatusOnEntryCallsNothing) {
   RPO_VobObject a = object(vob(), add_plain(5)), b = object(vob(), add_plain(5));
   GCL_Status st;
-  st.set(1001);
+  st.set(RPO_E_FAILED);
   RPO_Hyperlink out;
   RPO_VobObjectRep* before = out._xxx_body();
   manager_->create_hyperlink(st, a, b, VOB_WKOBJ_MERGE_HLTYPE, "c", "s", out);
   manager_->create_hyperlink(st, a, "s1", b, "s3", type(vob(), type_), "s2", false, false, "c",
                              "s", out);
-  EXPECT_EQ(st.value(), 1001);
+  EXPECT_EQ(st.value(), RPO_E_FAILED);
   EXPECT_EQ(out._xxx_body(), before);
   EXPECT_EQ(sim_test::calls("vob_hlink_create") + sim_test::calls("vob_hlink_create_wk"), 0);
   sim_test::fail("vob_hlink_create");
@@ -165,7 +166,7 @@ TEST_F(RpoHyperlinkManager, WellKnownTypes) {
   EXPECT_EQ(h.dbid(), made.dbid());
 
   manager_->hyperlinks(st, list, object(vob(), a), 31, RPO_HyperlinkManager::BOTH);
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   EXPECT_EQ(list.Length(), 1u);
 }
 
@@ -215,7 +216,7 @@ TEST_F(RpoHyperlinkManager, HyperlinkTypesCreateDeleteAndList) {
   RPO_HyperlinkType untouched;
   manager_->create_hyperlink_type(st, RPO_ObjSelector(st, GCL_String("lbtype:Wrong")), 1, 2, 1, 1,
                                   attrs, "new", untouched);
-  EXPECT_EQ(st.value(), 1072);
+  EXPECT_EQ(st.value(), RPO_E_WRONG_KIND);
   EXPECT_TRUE(untouched.is_null());
 
   RPO_HyperlinkTypeList list(8);
@@ -248,7 +249,7 @@ TEST_F(RpoHyperlinkManager, FindMergeOfTwoVersions) {
   EXPECT_TRUE(st.is_ok());
   EXPECT_EQ(found.dbid(), merge.dbid());
   a.find_merge(st, c, found);
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   EXPECT_TRUE(found.is_null());
 }
 

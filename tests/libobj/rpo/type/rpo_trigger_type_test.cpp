@@ -8,6 +8,7 @@
 #include <string>
 
 #include "libobj/rpo/rpo_test.h"
+#include "rpo_status_codes.h"
 #include "rpo_trigger_type.h"
 #include "rpo_trigger_type_list.h"
 #include "rpo_type_obj_list.h"
@@ -211,7 +212,7 @@ TEST_F(RpoTriggerType, CheckedConstructorPrintOutAndLists) {
   uint32_t label = add_named(20, "REL1");
   GCL_Status st;
   RPO_TriggerType wrong(st, vob(), label);
-  EXPECT_EQ(st.value(), 1072);
+  EXPECT_EQ(st.value(), RPO_E_WRONG_KIND);
   EXPECT_EQ(wrong.dbid(), label);
 
   uint32_t d = add_trtype("T", full());

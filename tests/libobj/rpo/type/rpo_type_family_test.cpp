@@ -11,6 +11,7 @@
 #include "rpo_hyperlink_type.h"
 #include "rpo_label_type.h"
 #include "rpo_replica_type.h"
+#include "rpo_status_codes.h"
 #include "rpo_trigger_type.h"
 #include "libobj/rpo/rpo_test.h"
 
@@ -98,7 +99,7 @@ TYPED_TEST(RpoTypeFamily, DbidConstructorChecksTheMetaType) {
 
   uint32_t other = this->other_kind();
   TypeParam wrong(st, this->vob(), other);
-  EXPECT_EQ(st.value(), 1072);
+  EXPECT_EQ(st.value(), RPO_E_WRONG_KIND);
   EXPECT_STREQ(st.error_message().c_str(), "");
   EXPECT_EQ(wrong.dbid(), other) << "still bound";
   EXPECT_EQ(this->vob(), wrong.vob());
@@ -138,7 +139,7 @@ TYPED_TEST(RpoTypeSelectors, SelectorsOfTheFamilyAndOfDatabaseIds) {
   uint32_t other = this->other_kind();
   int rows = this->general_rows(RPO_MSG_SELECTOR_MTYPE_MISMATCH);
   TypeParam wrong(st, this->selector(this->dbid_selector(other)));
-  EXPECT_EQ(st.value(), 1055);
+  EXPECT_EQ(st.value(), RPO_E_BAD_OBJECT);
   EXPECT_EQ(this->general_rows(RPO_MSG_SELECTOR_MTYPE_MISMATCH), rows + 1);
   EXPECT_EQ(wrong.dbid(), other) << "bound to what it found";
 }

@@ -17,6 +17,7 @@
 #include "rpo_label_manager.h"
 #include "rpo_msg_tables.h"
 #include "rpo_replica_manager.h"
+#include "rpo_status_codes.h"
 #include "rpo_trigger_manager.h"
 #include "rpo_view_tag.h"
 #include "rpo_vob_object.h"
@@ -109,7 +110,7 @@ TEST_F(RpoTypeManager, CreateBySelectorChecksTheKind) {
   RPO_LabelManager m(st, vob());
   RPO_LabelType out;
   m.create_label_type(st, sel("brtype:B1@vob:/vobs/proj"), 1, 2, 1, GCL_String("c"), out);
-  EXPECT_EQ(st.value(), 1072);
+  EXPECT_EQ(st.value(), RPO_E_WRONG_KIND);
   EXPECT_EQ(general_rows(), (std::vector<int>{36}));
   EXPECT_NE(std::string(st.error_message().c_str()).find("brtype:B1"), std::string::npos);
   EXPECT_EQ(sim_test::calls("vob_lbtype_create"), 0);

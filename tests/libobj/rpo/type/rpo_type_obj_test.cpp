@@ -9,6 +9,7 @@
 #include "rpo_element_type.h"
 #include "rpo_label_type.h"
 #include "rpo_label_type_list.h"
+#include "rpo_status_codes.h"
 #include "rpo_type_obj.h"
 #include "rpo_type_obj_list.h"
 #include "rpo_type_obj_update.h"
@@ -97,7 +98,7 @@ TEST_F(RpoTypeObj, HandlesFromOtherHandles) {
   EXPECT_TRUE(st.is_ok());
   EXPECT_EQ(by_name.dbid(), label.dbid());
   RPO_TypeObj missing(st, vob(), RPO_MetaType(20), "NONE");
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   EXPECT_TRUE(missing.body()->is_null());
 }
 
@@ -167,10 +168,10 @@ TEST_F(RpoTypeObj, NullBodiesAreCheckedBeforeAnyCall) {
   GCL_Status st;
   vob_master_kind_t kind = 5;
   null->master_kind_util(st, kind);
-  EXPECT_EQ(st.value(), 1001);
+  EXPECT_EQ(st.value(), RPO_E_FAILED);
   RPO_VobObject out;
   null->supertype_util(st, out);
-  EXPECT_EQ(st.value(), 1001);
+  EXPECT_EQ(st.value(), RPO_E_FAILED);
   ASSERT_EQ(sim_test::internal_errors().size(), 2u);
   EXPECT_EQ(sim_test::internal_errors()[0].source, "libobj/rpo/rpo_type_obj_rep");
   EXPECT_EQ(sim_test::internal_errors()[0].line, 209);

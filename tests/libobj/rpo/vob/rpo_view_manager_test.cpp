@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "rgy.h"
+#include "rpo_status_codes.h"
 #include "vob_view_test_support.h"
 
 namespace {
@@ -164,7 +165,7 @@ TEST_F(ViewManager, BadItemHandsItsOwnStatusOn) {
   RPO_ViewManager m(st);
   RPO_ViewTagList list(32);
   m.view_tags(st, list);
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   EXPECT_EQ(names(list), (std::vector<std::string>{"v0", "v1", "v0"}));
   // The item's status holds the code; the message went to the cursor's scope.
   EXPECT_EQ(printed(_rpo_rpo_msg_table, RPO_MSG_NO_VIEW_OBJECT_FOR_TAG), 1);
@@ -174,7 +175,7 @@ TEST_F(ViewManager, BadItemHandsItsOwnStatusOn) {
   c->Next();
   c->Next();
   ASSERT_FALSE(c->IsDone());
-  EXPECT_EQ(c->CurrentItemStatus()->value(), 1002);
+  EXPECT_EQ(c->CurrentItemStatus()->value(), RPO_E_NOT_FOUND);
   EXPECT_TRUE(c->CurrentItem()->body()->is_null());
 }
 

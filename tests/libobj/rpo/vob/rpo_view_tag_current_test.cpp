@@ -10,6 +10,7 @@
 #include <string>
 
 #include "rpo_obj_selector.h"
+#include "rpo_status_codes.h"
 #include "rpo_view_tag.h"
 #include "rpo_vob_pathname.h"
 #include "tbs.h"
@@ -63,7 +64,7 @@ TEST_F(CurrentView, WorkingDirectoryFirstThenSetView) {
       {"in x, y set", "x", "y", 0, "x", -1},
       {"in x/src, none set", "x/src", "", 0, "x", -1},
       {"outside, y set", "", "y", 0, "y", -1},
-      {"neither", "", "", 1003, "", RPO_VIEW_MSG_NO_VIEW},
+      {"neither", "", "", RPO_E_NO_VIEW, "", RPO_VIEW_MSG_NO_VIEW},
   };
   for (const Situation& c : cases) {
     for (bool quiet : {false, true}) {
@@ -122,7 +123,7 @@ TEST_F(CurrentView, SetAndWorkingDirectoryViewsAlone) {
     int rows = view_rows();
     GCL_Status st;
     EXPECT_EQ(c.finder(st, true).length(), 0u);
-    EXPECT_EQ(st.value(), 1003);
+    EXPECT_EQ(st.value(), RPO_E_NO_VIEW);
     EXPECT_EQ(view_rows(), rows);
     c.finder(st, false);
     EXPECT_EQ(printed(_rpo_view_rpo_msg_table, c.no_view_position), 1);
@@ -249,7 +250,7 @@ TEST_F(CurrentView, HandlesByName) {
   // Not found: out left as it was.
   cd(outside_);
   RPO_ViewTag::working_directory_view_tag(st, out);
-  EXPECT_EQ(st.value(), 1003);
+  EXPECT_EQ(st.value(), RPO_E_NO_VIEW);
   out.tag(st, name);
   EXPECT_EQ(str(name), "y");
 
@@ -261,12 +262,12 @@ TEST_F(CurrentView, HandlesByName) {
   ASSERT_EQ(mkdir(view_dir("z").c_str(), 0755), 0);
   cd(view_dir("z"));
   RPO_ViewTag::current_view_tag(st, out);
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   EXPECT_EQ(printed(_rpo_rpo_msg_table, RPO_MSG_NO_VIEW_TAG_FOR_TAG), 1);
   EXPECT_TRUE(out.body()->is_null());
 
   RPO_ViewTag in_path(st, RPO_VobPathname(GCL_String((view_dir("z") + "/f").c_str())));
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   EXPECT_TRUE(in_path.body()->is_null());
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "rgy.h"
+#include "rpo_status_codes.h"
 #include "rpo_uuid.h"
 #include "vob_view_test_support.h"
 
@@ -82,13 +83,13 @@ struct FailureCase {
 TEST_F(ViewTag, FailuresByNameLeaveANullBody) {
   static const tbs_uuid_s kTwin = RPO_Uuid(RPO_Uuid::ID_NEW).value();
   const std::vector<FailureCase> cases = {
-      {"absent", [] {}, 1002, &_rpo_rpo_msg_table, RPO_MSG_NO_VIEW_TAG_FOR_TAG, "\"v\"", 1},
+      {"absent", [] {}, RPO_E_NOT_FOUND, &_rpo_rpo_msg_table, RPO_MSG_NO_VIEW_TAG_FOR_TAG, "\"v\"", 1},
       {"twice",
        [] {
          add_region_view("v");
          add_region_view("v");
        },
-       1067, &_rpo_view_rpo_msg_table, RPO_VIEW_MSG_DUPLICATE_TAG_ENTRIES, "\"v\"", 1},
+       RPO_E_DUPLICATE, &_rpo_view_rpo_msg_table, RPO_VIEW_MSG_DUPLICATE_TAG_ENTRIES, "\"v\"", 1},
       {"object missing",
        [] {
          sim_test::ViewSpec spec;
@@ -97,7 +98,7 @@ TEST_F(ViewTag, FailuresByNameLeaveANullBody) {
          spec.object_entry = false;
          sim_test::add_view(spec);
        },
-       1002, &_rpo_rpo_msg_table, RPO_MSG_NO_VIEW_OBJECT_FOR_TAG, "\"v\"", 2},
+       RPO_E_NOT_FOUND, &_rpo_rpo_msg_table, RPO_MSG_NO_VIEW_OBJECT_FOR_TAG, "\"v\"", 2},
       {"object doubled",
        [] {
          sim_test::ViewSpec spec;
@@ -107,7 +108,7 @@ TEST_F(ViewTag, FailuresByNameLeaveANullBody) {
          sim_test::add_view(spec);
          sim_test::add_rgy_entry(RGY_KIND_VIEW_OBJECT, sim_test::view_object_fields(kTwin));
        },
-       1067, &_rpo_view_rpo_msg_table, RPO_VIEW_MSG_MULTIPLE_VIEW_OBJECTS,
+       RPO_E_DUPLICATE, &_rpo_view_rpo_msg_table, RPO_VIEW_MSG_MULTIPLE_VIEW_OBJECTS,
        str(RPO_Uuid(kTwin).str()), 2},
       {"default region failing",
        [] {
@@ -148,7 +149,7 @@ TEST_F(ViewTag, ByUuid) {
   EXPECT_EQ(str(name), "one");
 
   RPO_ViewTag none(st, oid(RPO_Uuid(RPO_Uuid::ID_NEW).value()));
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   EXPECT_EQ(printed(_rpo_rpo_msg_table, RPO_MSG_NO_VIEW_TAG_FOR_OID), 1);
   EXPECT_TRUE(none.body()->is_null());
 
@@ -199,7 +200,7 @@ TEST_F(ViewTag, ByRegionAndFromAnEntry) {
   EXPECT_TRUE(st.is_ok());
   EXPECT_EQ(sim_test::calls("rgy_get_default_region"), 0);
   RPO_ViewTag here(st, GCL_String("v"));
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
 
   rgy_cursor_h_t_struct* cursor = nullptr;
   rgy_entry_h_t_struct* entry = nullptr;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "gcl_msg_tables.h"
+#include "rpo_status_codes.h"
 #include "rpo_view_list.h"
 #include "strutl.h"
 #include "tbs.h"
@@ -28,7 +29,7 @@ class View : public view_server_test::Fixture {};
 TEST_F(View, NullTagFailsTheCheckYetGivesAUsableHandle) {
   GCL_Status st;
   RPO_View v(st, RPO_ViewTag());
-  EXPECT_EQ(st.value(), 1001);
+  EXPECT_EQ(st.value(), RPO_E_FAILED);
   ASSERT_EQ(sim_test::internal_errors().size(), 1u);
   EXPECT_EQ(sim_test::internal_errors()[0].source, "libobj/rpo/rpo_view_rep");
   EXPECT_TRUE(v.body()->is_null());
@@ -38,11 +39,11 @@ TEST_F(View, NullTagFailsTheCheckYetGivesAUsableHandle) {
   RPO_ViewTag out;
   GCL_Status tag_st;
   v.tag(tag_st, out);
-  EXPECT_EQ(tag_st.value(), 1001);
+  EXPECT_EQ(tag_st.value(), RPO_E_FAILED);
   GCL_Status spec_st;
   GCL_String text("untouched");
   v.config_spec(spec_st, text);
-  EXPECT_EQ(spec_st.value(), 1001);
+  EXPECT_EQ(spec_st.value(), RPO_E_FAILED);
   EXPECT_EQ(str(text), "untouched");
   EXPECT_EQ(sim_test::calls("view_get_handle_by_tag"), 0);
 }
@@ -167,7 +168,7 @@ TEST_F(View, NoTemporaryFileForTheConfigSpec) {
 
   sim_test::fail("fileutl_tmpfile_ext", 1, EMFILE);
   v.set_config_spec(st, GCL_String("new\n"));
-  EXPECT_EQ(st.value(), 1001);
+  EXPECT_EQ(st.value(), RPO_E_FAILED);
   EXPECT_EQ(sim_test::calls("view_set_spec"), 0);
   EXPECT_EQ(sim_test::config_spec("v"), "old\n");
 }
@@ -178,7 +179,7 @@ struct InvalCase {
 };
 
 TEST_F(View, InvalidationNeverFailsTheNewConfigSpec) {
-  const InvalCase cases[] = {{0, 0}, {1052, 0}, {3503, 1}};
+  const InvalCase cases[] = {{0, 0}, {RPO_E_INVALID, 0}, {3503, 1}};
   add_view("v");
   for (const InvalCase& c : cases) {
     SCOPED_TRACE(c.code);
@@ -359,7 +360,7 @@ TEST_F(View, UpdatePathLoadsOrRefusesAPathThatDoesNotFit) {
   EXPECT_TRUE(st.is_ok());
   std::string too_long(1024, 'p');
   v.update_path(st, GCL_String(too_long.c_str()));
-  EXPECT_EQ(st.value(), 1001);
+  EXPECT_EQ(st.value(), RPO_E_FAILED);
   EXPECT_EQ(sim_test::loaded_paths("ws"), (std::vector<std::string>{"src/main.c", longest}));
   EXPECT_EQ(sim_test::calls("ws_load_scopes"), 2);
   EXPECT_EQ(sim_test::calls("ws_free_handle"), 3);

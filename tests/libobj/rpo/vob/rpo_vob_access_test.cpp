@@ -8,6 +8,7 @@
 #include "gcl_os_group_list.h"
 #include "gcl_os_user.h"
 #include "rpo_lock.h"
+#include "rpo_status_codes.h"
 #include "rpo_view_tag_list.h"
 #include "vob_test_support.h"
 
@@ -204,7 +205,7 @@ TEST_F(VobAccess, ScanRoundsAndRefusals) {
   // An owner that cannot be read ends the change before any scan.
   credentials.set_secondary_groups(groups({"ops"}));
   vob_.set_access_rights(st, credentials);
-  EXPECT_EQ(st.value(), 1001) << "uid 0 is not among the accounts";
+  EXPECT_EQ(st.value(), RPO_E_FAILED) << "uid 0 is not among the accounts";
   EXPECT_EQ(sim_test::calls("vob_ob_protectvob_scan"), 0);
   sim_test::set_vob_owner(ids_.replica, {usid(1001), gsid(2001), {gsid(2002)}});
   credentials.set_primary_group(GCL_OSGroup(st, GCL_String("dev")));
@@ -221,7 +222,7 @@ TEST_F(VobAccess, ScanRoundsAndRefusals) {
   Attached a(watcher);
   sim_test::set_protect_scan(ids_.replica, 0, 1);
   vob_.set_access_rights(st, credentials);
-  EXPECT_EQ(st.value(), 1068);
+  EXPECT_EQ(st.value(), RPO_E_PROTECTION_FAILED);
   EXPECT_EQ(sim_test::calls("vob_ob_protectvob"), 1);
 
   sim_test::set_protect_scan(ids_.replica, 1, 2);
@@ -250,7 +251,7 @@ TEST_F(VobAccess, ViewListOverThirtyThreeViewsWithOneUntagged) {
     list.Append(RPO_ViewTag());
     GCL_Status st;
     vob_.view_list(st, list);
-    EXPECT_EQ(st.value(), 1055);
+    EXPECT_EQ(st.value(), RPO_E_BAD_OBJECT);
     ASSERT_EQ(list.Length(), 32u);
     GCL_String name;
     list[17].tag(st, name);

@@ -11,6 +11,7 @@
 #include "fileutl.h"
 #include "rpo_host.h"
 #include "rpo_lock.h"
+#include "rpo_status_codes.h"
 #include "rpo_view_private.h"
 #include "rpo_view_tag_list.h"
 #include "rpo_vob_factory.h"
@@ -111,7 +112,7 @@ TEST_F(VobFactory, RemovingAVobWithoutItsRegistryObject) {
   RPO_Vob vob(st, RPO_ObjSelector(st, GCL_String("vob:/vobs/a")));
   RPO_VobFactory factory(st);
   factory.remove(st, vob);
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   EXPECT_TRUE(sim_test::vob_facts(ids.replica)->deleted);
   EXPECT_EQ(vob.handle(), nullptr) << "the library nulled the body's field";
 }
@@ -284,7 +285,7 @@ TEST_F(VobFactory, EachVobAndViewCallFailsCleanly) {
     factory.remove(st, vob);
     note(st);
     // A view that cannot be named is reported as 1055.
-    int expected = std::string(call) == "vob_ob_view_to_uuid" ? 1055 : sim_test::kPlannedFailure;
+    int expected = std::string(call) == "vob_ob_view_to_uuid" ? RPO_E_BAD_OBJECT : sim_test::kPlannedFailure;
     EXPECT_NE(std::find(codes.begin(), codes.end(), expected), codes.end())
         << call << " failed nowhere";
     sim_test::clear_faults();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "rgy.h"
+#include "rpo_status_codes.h"
 #include "vob_view_test_support.h"
 
 namespace {
@@ -96,7 +97,7 @@ TEST_F(VobManager, TagWithoutItsObjectIsLeftOutWith1055AndNoMessage) {
   RPO_VobManager m(st);
   RPO_VobTagList list(32);
   m.vob_tags(st, list);
-  EXPECT_EQ(st.value(), 1055);
+  EXPECT_EQ(st.value(), RPO_E_BAD_OBJECT);
   EXPECT_EQ(st.error_message().length(), 0u);
   EXPECT_EQ(names(list), (std::vector<std::string>{"/vobs/a", "/vobs/c"}));
 }

@@ -13,6 +13,7 @@
 #include "gcl_indent.h"
 #include "libobj/rpo/rpo_test.h"
 #include "poolmap.h"
+#include "rpo_status_codes.h"
 #include "rpo_vob_mount_options.h"
 #include "support/imsg_capture.h"
 
@@ -53,12 +54,12 @@ TEST_F(RpoVobMountOptions, ParseTable) {
        kHanded, {}},
       {"rw,hard,private", "", kHanded, {}},
       {"ro,rw,public,nointr,auto,dnlc,suid", "", kHanded, {}},
-      {"ro,bogus,soft", "ro,soft", 1001, {unrecognised("bogus")}},
-      {"ro,", "ro", 1001, {unrecognised("")}},
-      {",ro", "ro", 1001, {unrecognised("")}},
-      {"a,,b", "", 1001, {unrecognised("a"), unrecognised(""), unrecognised("b")}},
-      {"RO", "", 1001, {unrecognised("RO")}},
-      {"=5", "", 1001, {unrecognised("")}},
+      {"ro,bogus,soft", "ro,soft", RPO_E_FAILED, {unrecognised("bogus")}},
+      {"ro,", "ro", RPO_E_FAILED, {unrecognised("")}},
+      {",ro", "ro", RPO_E_FAILED, {unrecognised("")}},
+      {"a,,b", "", RPO_E_FAILED, {unrecognised("a"), unrecognised(""), unrecognised("b")}},
+      {"RO", "", RPO_E_FAILED, {unrecognised("RO")}},
+      {"=5", "", RPO_E_FAILED, {unrecognised("")}},
       {"ro=5,soft=x", "ro,soft", kHanded, {}},
       {"timeo=5,retrans=7", "", kHanded, {}},
       // Numbers: what cannot be converted gives 0; out of range is held to
@@ -77,7 +78,7 @@ TEST_F(RpoVobMountOptions, ParseTable) {
       // Pool maps: a map that parses sets the status ok, dropping an earlier
       // 1001; one option later still reports.
       {"bogus,poolmap=p1:p2", "poolmap=p1:p2", 0, {}},
-      {"poolmap=p1:p2,bogus", "poolmap=p1:p2", 1001, {unrecognised("bogus")}},
+      {"poolmap=p1:p2,bogus", "poolmap=p1:p2", RPO_E_FAILED, {unrecognised("bogus")}},
       {"poolmap=a:b;a:c,ro", "ro,poolmap=a:b;a:c", 0, {}},
       {"poolmap=", "", 0, {}},
       {"ro,poolmap=bad map", "ro", POOLMAP_E_SYNTAX,

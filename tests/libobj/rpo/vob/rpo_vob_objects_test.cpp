@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "rpo_info_stg.h"
+#include "rpo_status_codes.h"
 #include "rpo_view_private.h"
 #include "rpo_vob_object.h"
 #include "rpo_vob_object_cache.h"
@@ -28,7 +29,7 @@ TEST_F(VobObjects, ASymlinkOfAnotherMetaTypeIsRefused) {
   uint32_t element = sim_test::add_vob_object(ids_.replica, 5, "/vobs/a/elem");
   GCL_Status st;
   RPO_VobSymlink link(st, vob_, element);
-  EXPECT_EQ(st.value(), 1072);
+  EXPECT_EQ(st.value(), RPO_E_WRONG_KIND);
   EXPECT_EQ(printed(_rpo_rpo_msg_table, RPO_MSG_NOT_A_SYMLINK_MTYPE), 1);
   EXPECT_TRUE(contains(st.error_message(), vob_utl_mtype_to_str(5)));
   EXPECT_TRUE(link.body()->is_null());
@@ -62,12 +63,12 @@ TEST_F(VobObjects, ASymlinkHasATargetAndALeafInAView) {
   // whether the splitter refuses it or the path outgrows its buffers.
   sim_test::fail("fileutl_strip_leaf", 1, 1);
   link.name(st, view, leaf);
-  EXPECT_EQ(st.value(), 1001);
+  EXPECT_EQ(st.value(), RPO_E_FAILED);
   EXPECT_EQ(str(leaf), "");
   sim_test::fail("fileutl_strip_leaf", 1, 2);
   leaf = GCL_String("unchanged");
   link.name(st, view, leaf);
-  EXPECT_EQ(st.value(), 1001);
+  EXPECT_EQ(st.value(), RPO_E_FAILED);
   EXPECT_EQ(str(leaf), "");
   link.name(st, view, leaf);
   EXPECT_TRUE(st.is_ok()) << "the next split succeeds again";
@@ -131,7 +132,7 @@ TEST_F(VobObjects, ViewPrivateObjects) {
   EXPECT_TRUE(holder_id == RPO_ObjectId(RPO_Uuid(view.uuid)));
 
   RPO_ViewPrivate element(st, RPO_ObjSelector(st, S(dir + "/vobs/a/elem")));
-  EXPECT_EQ(st.value(), 1052);
+  EXPECT_EQ(st.value(), RPO_E_INVALID);
   element.metatype(st, mtype);
   EXPECT_EQ(mtype.mtype(), 5);
   element.view(st, holder);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "rgy.h"
+#include "rpo_status_codes.h"
 #include "rpo_uuid.h"
 #include "vob_view_test_support.h"
 
@@ -74,14 +75,14 @@ struct FailureCase {
 
 TEST_F(VobTag, FailuresByNameLeaveANullBody) {
   const std::vector<FailureCase> cases = {
-      {"absent", [] {}, 1002, RPO_MSG_NO_VOB_TAG, true},
+      {"absent", [] {}, RPO_E_NOT_FOUND, RPO_MSG_NO_VOB_TAG, true},
       {"twice",
        [] {
          sim_test::add_vob_tag("/vobs/x", kRegion);
          sim_test::add_vob_tag("/vobs/x", kRegion);
        },
-       1067, -1, true},
-      {"object entry missing", [] { sim_test::add_vob_tag("/vobs/x", kRegion, false); }, 1002,
+       RPO_E_DUPLICATE, -1, true},
+      {"object entry missing", [] { sim_test::add_vob_tag("/vobs/x", kRegion, false); }, RPO_E_NOT_FOUND,
        RPO_MSG_NO_VOB_OBJECT_FOR_REPLICA, true},
       {"default region failing",
        [] {
@@ -89,7 +90,7 @@ TEST_F(VobTag, FailuresByNameLeaveANullBody) {
          sim_test::fail("rgy_get_default_region", 1, 3333);
        },
        3333, RPO_MSG_NO_DEFAULT_REGION_INFO_2, false},
-      {"other region only", [] { sim_test::add_vob_tag("/vobs/x", "elsewhere"); }, 1002,
+      {"other region only", [] { sim_test::add_vob_tag("/vobs/x", "elsewhere"); }, RPO_E_NOT_FOUND,
        RPO_MSG_NO_VOB_TAG, true},
   };
   for (const FailureCase& c : cases) {
@@ -151,7 +152,7 @@ TEST_F(VobTag, TwoEntriesAreBothFreedUnderEitherCursorRule) {
     sim_test::add_vob_tag("/vobs/x", kRegion);
     GCL_Status st;
     RPO_VobTag t(st, GCL_String("/vobs/x"));
-    EXPECT_EQ(st.value(), 1067);
+    EXPECT_EQ(st.value(), RPO_E_DUPLICATE);
     EXPECT_EQ(sim_test::calls("rgy_delete_entry"), 2);
     EXPECT_EQ(sim_test::live("rgy.entries"), 0);
     EXPECT_EQ(sim_test::live("rgy.cursors"), 0);
@@ -179,7 +180,7 @@ TEST_F(VobTag, ByRegionAndByIds) {
 
   // The default region holds no tag of the east replica.
   RPO_VobTag not_here(st, oid(east.replica));
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   EXPECT_EQ(printed(_rpo_rpo_msg_table, RPO_MSG_NO_VOB_OBJECT_FOR_REPLICA), 1);
 
   RPO_VobTagRep by_family;
@@ -189,7 +190,7 @@ TEST_F(VobTag, ByRegionAndByIds) {
   by_family.replica_oid(st, replica);
   EXPECT_EQ(replica, oid(here.replica));
   by_family.get_data_by_family_id(st, oid(RPO_Uuid(RPO_Uuid::ID_NEW).value()));
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   EXPECT_EQ(printed(_rpo_rpo_msg_table, RPO_MSG_NO_VOB_OBJECT_FOR_FAMILY), 1);
   EXPECT_TRUE(by_family.is_null());
 }

@@ -7,6 +7,7 @@
 #include "rpo_element_manager.h"
 #include "rpo_hyperlink_manager.h"
 #include "rpo_event.h"
+#include "rpo_status_codes.h"
 #include "rpo_vob_cursor.h"
 #include "rpo_vob_filter.h"
 #include "rpo_vob_filter_list.h"
@@ -93,7 +94,7 @@ TEST_F(Vob, ADatabaseIdSelectorNamesNoVob) {
   RPO_ObjSelector selector(st, GCL_String("dbid:1000@vob:/vobs/a"));
   ASSERT_EQ(selector.kind(), VOB_OBJSEL_KIND_DBID);
   RPO_Vob v(st, selector);
-  EXPECT_EQ(st.value(), 1072);
+  EXPECT_EQ(st.value(), RPO_E_WRONG_KIND);
   EXPECT_EQ(printed(_rpo_rpo_msg_table, RPO_MSG_NO_VOB_FOR_SELECTOR), 1);
   EXPECT_TRUE(contains(st.error_message(), "dbid:1000@vob:/vobs/a"));
   EXPECT_TRUE(v.body()->is_null());
@@ -178,7 +179,7 @@ TEST_F(Vob, AMissingWellKnownObjectNamesNumberAndTag) {
   RPO_Vob v(st, RPO_ObjSelector(st, GCL_String("vob:/vobs/a")));
   unsigned int dbid = 7;
   v.predefined_object_util(st, 31, dbid);
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   EXPECT_EQ(printed(_rpo_rpo_msg_table, RPO_MSG_NO_WELL_KNOWN_OBJECT), 1);
   EXPECT_TRUE(contains(st.error_message(), "#31 in VOB \"/vobs/a\""))
       << st.error_message().c_str();
@@ -340,14 +341,14 @@ TEST_F(Vob, AttachingTwiceAndDetachingAStranger) {
   RPO_Vob::attach_observer(st, a);
   EXPECT_TRUE(st.is_ok());
   RPO_Vob::attach_observer(st, a);
-  EXPECT_EQ(st.value(), 1067);
+  EXPECT_EQ(st.value(), RPO_E_DUPLICATE);
   RPO_Vob::attach_observer(st, twin);
   EXPECT_TRUE(st.is_ok()) << "a copy is another object";
   RPO_Vob::detach_observer(st, twin);
   RPO_Vob::detach_observer(st, a);
   EXPECT_TRUE(st.is_ok());
   RPO_Vob::detach_observer(st, a);
-  EXPECT_EQ(st.value(), 1002);
+  EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
 }
 
 }  // namespace
