@@ -152,10 +152,12 @@ endfunction()
 
 # velo_add_library(<target> SOURCES <file>... [PUBLIC_LIBS <lib>...]
 #                  [PRIVATE_LIBS <lib>...] [STAMP <deliverable>] [DESCRIPTION <text>]
-#                  [EXPORT_MACRO <name>])
+#                  [EXPORT_MACRO <name>] [INCLUDE_DIRS <dir>...])
 # One shape for every shared library <target> = velo<name> (veloui, velogcl):
-# - public headers in <dir>/include/, installed under include/velo/; private
-#   headers beside the sources (the source folder is a private include dir);
+# - public headers in <dir>/include/ (or the INCLUDE_DIRS folders, for a
+#   library that keeps them by subsystem), installed flat under include/velo/;
+#   private headers beside the sources (the source folder is a private
+#   include dir);
 # - symbols hidden by default; <dir>/include/ headers mark the public names
 #   with the macro VELO_<NAME>_EXPORT (or EXPORT_MACRO's name, where a
 #   library's headers already use one) from the generated <target>_export.h;
@@ -177,16 +179,20 @@ endfunction()
 # VELORPO_API instead: class VELORPO_API RPO_VobTag { ... };
 include(GenerateExportHeader)
 function(velo_add_library target)
-  cmake_parse_arguments(L "" "STAMP;DESCRIPTION;EXPORT_MACRO" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS"
-                        ${ARGN})
+  cmake_parse_arguments(L "" "STAMP;DESCRIPTION;EXPORT_MACRO"
+                        "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS;INCLUDE_DIRS" ${ARGN})
   string(REGEX REPLACE "^velo" "" name ${target})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   set(gen ${CMAKE_CURRENT_BINARY_DIR}/include)
+  set(public ${dir}/include)
+  if(L_INCLUDE_DIRS)
+    set(public ${L_INCLUDE_DIRS})
+  endif()
 
   add_library(${target}_objects OBJECT ${L_SOURCES})
   set_target_properties(${target}_objects PROPERTIES
     CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  target_include_directories(${target}_objects PUBLIC ${dir}/include ${gen} PRIVATE ${dir})
+  target_include_directories(${target}_objects PUBLIC ${public} ${gen} PRIVATE ${dir})
   target_link_libraries(${target}_objects PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_PRIVATE_LIBS})
   if(L_STAMP)
     velo_version_stamp(${target}_objects ${L_STAMP})
@@ -196,7 +202,7 @@ function(velo_add_library target)
   add_library(velo::${name} ALIAS ${target})
   set_target_properties(${target} PROPERTIES EXPORT_NAME ${name}
     VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
-  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${dir}/include>
+  target_include_directories(${target} PUBLIC "$<BUILD_INTERFACE:${public}>"
                              $<BUILD_INTERFACE:${gen}> $<INSTALL_INTERFACE:include/velo>)
   target_link_libraries(${target} PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_PRIVATE_LIBS})
 
@@ -208,7 +214,7 @@ function(velo_add_library target)
                          EXPORT_FILE_NAME ${gen}/${target}_export.h)
 
   add_library(${target}_internal STATIC EXCLUDE_FROM_ALL $<TARGET_OBJECTS:${target}_objects>)
-  target_include_directories(${target}_internal PUBLIC ${dir}/include ${gen} ${dir}
+  target_include_directories(${target}_internal PUBLIC ${public} ${gen} ${dir}
                              ${CMAKE_CURRENT_BINARY_DIR})
   set(internal_libs)
   foreach(lib ${L_PUBLIC_LIBS} ${L_PRIVATE_LIBS})
@@ -222,7 +228,8 @@ function(velo_add_library target)
   install(TARGETS ${target} EXPORT veloTargets
           LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
           INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/velo)
-  install(DIRECTORY ${dir}/include/ ${gen}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/velo
+  list(TRANSFORM public APPEND /)
+  install(DIRECTORY ${public} ${gen}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/velo
           FILES_MATCHING PATTERN "*.h" PATTERN "*.def" PATTERN "*_test_hooks.h" EXCLUDE)
 
   # pkg-config: the velo libraries it needs, by name; the system libraries

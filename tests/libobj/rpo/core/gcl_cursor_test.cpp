@@ -1,3 +1,4 @@
+// Tests of GCL_Cursor, GCL_SimpleCursor, GCL_ConcreteSimpleCursor and GCL_CursorIterator.
 // Chunked cursors with a scripted source: which items a walk visits when
 // chunks come back empty, when the last call brings items, when the source
 // fails; when fetching happens; and the iterator's ownership of its cursor.

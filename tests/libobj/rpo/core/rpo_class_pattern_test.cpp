@@ -1,3 +1,6 @@
+// Tests of the class pattern every handle class follows: RPO_Observer, RPO_ObserverList,
+// rpo_null_instance and RPO_RegistryStringHash / RPO_RegistryUuidHash, on a sample class and the
+// library's handles.
 // The object library's class pattern, worked once on a sample class (handle,
 // body, shared null body, constructor with a status, observers with attach
 // and detach, cache hashing). Later classes copy it; a fault here would

@@ -1,3 +1,4 @@
+// Tests of libvelorpo (the stamp) and rpo_msg_tables as the loader sees them.
 // What libvelorpo shows to the programs that load it: the tables and the
 // stamp by their plain names (tests/exports checks that nothing else but the
 // library's own classes is exported).

@@ -1,3 +1,4 @@
+// Tests of RPO_ObjSelector and rpo_meta_type_vocabulary.
 // Object selectors over the stand-in's grammar: what each constructor takes
 // from the parser, the context chosen when the text gives none, and the
 // failures (a refused text, a failed composition). The meta-type vocabulary

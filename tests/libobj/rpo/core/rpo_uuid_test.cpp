@@ -1,3 +1,4 @@
+// Tests of RPO_Uuid and RPO_ObjectId.
 // Identifiers: which parser runs first, what a refused text leaves, how
 // the orders follow from the outside comparison, and what a failed
 // generation does to each class.

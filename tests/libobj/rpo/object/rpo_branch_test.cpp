@@ -1,3 +1,4 @@
+// Tests of RPO_Branch and RPO_DerivedObject.
 // Branches and derived objects: their checks, navigation and data.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// Tests of RPO_Checkout and RPO_CheckoutInfo.
 // Checkouts: the checkout record, the not-checked-out state, reserving,
 // cancelling and checking in, end to end in a view whose root is a
 // temporary directory.

@@ -1,3 +1,4 @@
+// Tests of RPO_ElementFactory (the view-private data).
 // Element creation and the user's view-private data: whatever fails, each
 // byte is in its place, or aside with a failed run that names where (or
 // aside by the factory's own choice when it declines the first checkout).

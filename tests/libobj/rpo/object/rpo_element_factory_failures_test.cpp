@@ -1,3 +1,4 @@
+// Tests of RPO_ElementFactory (its failures).
 // Element creation failures: the rows and statuses of each failing step,
 // the outs left alone, mastering, snapshot views, and every outside call of
 // a run failed in turn.

@@ -1,3 +1,4 @@
+// Tests of RPO_Event and RPO_EventInfo.
 // Events and their information records: the shared storage area is emptied
 // with the last record and reused, information is read once and kept, the
 // null event answers 1056 every time, and the print-out falls back to

@@ -1,3 +1,5 @@
+// Tests of RPO_NameResolver with RPO_ElementRep, RPO_VersionRep, RPO_BranchRep and
+// RPO_DerivedObjectRep.
 // Name resolution makes full bodies of elements, versions, branches and
 // derived objects from paths in a view, plain or version-extended.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Tests of RPO_VobObject, RPO_NamedObj, RPO_Element, RPO_Version, RPO_Event, RPO_EventInfo,
+// RPO_Lock and the per-VOB managers, in their minimal form.
 // The object and type classes in the minimal form the VOB side and name
 // resolution need: meta-type checks, managers, events, event information
 // and lock descriptions.

@@ -1,3 +1,4 @@
+// Tests of RPO_NameResolver with RPO_VobObjectRep and RPO_NamedObjRep.
 // Name resolution makes full object bodies: plain VOB objects for
 // meta-types 1 and 25, named objects for 12, 24 and 27 to 44 (whose
 // meta-type is not read again), each answering its own operations.

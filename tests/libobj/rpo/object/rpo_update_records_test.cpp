@@ -1,3 +1,5 @@
+// Tests of RPO_VobObjectUpdate, RPO_NamedObjUpdate, RPO_FileSysObjUpdate, RPO_ElementUpdate,
+// RPO_VersionUpdate and RPO_BranchUpdate.
 // Update records of objects in a VOB: the kind test follows the class tree,
 // Changed() sees every mask, converting constructors take only the part
 // their class understands, and the mode members of version and branch

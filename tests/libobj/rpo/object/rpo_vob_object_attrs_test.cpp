@@ -1,3 +1,5 @@
+// Tests of RPO_VobObject (its attributes and triggers, rpo_vob_object_rep_attrs) and
+// RPO_AttributeList.
 // Attributes and triggers of VOB objects: listing limits and batch sizes,
 // a raise from inside the listing closes the cursor and passes on, and the
 // plain and inheritable trigger forms.

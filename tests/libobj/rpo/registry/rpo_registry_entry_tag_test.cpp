@@ -1,3 +1,4 @@
+// Tests of RPO_RegistryEntryTag and RPO_RegistryEntryObject.
 // Tag and object entries: the global-path placeholder must not leak into
 // the body nor be lost on the way back, and a half-read entry must come out
 // empty rather than half-filled.

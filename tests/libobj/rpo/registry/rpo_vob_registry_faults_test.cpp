@@ -1,3 +1,5 @@
+// Tests of RPO_VobRegistry, RPO_VobRegion, RPO_VobRegistryTag and RPO_VobRegistryObject under
+// failing outside calls.
 // Every registry, mount and administration call of the cached registry side
 // failing in turn: nothing may crash, and no entry record, cursor or client
 // list may be left live, whatever failed.

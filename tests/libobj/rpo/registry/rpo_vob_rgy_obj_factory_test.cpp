@@ -1,3 +1,4 @@
+// Tests of RPO_VobRgyObjFactory and RPO_VobRegistryObject.
 // VOB registry objects and their factory: found by the text of the replica
 // uuid, a replica change refused, and the tags that name an object.
 #include "rpo_vob_rgy_obj_factory.h"

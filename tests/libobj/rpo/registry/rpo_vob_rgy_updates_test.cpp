@@ -1,3 +1,4 @@
+// Tests of RPO_VobRgyTagUpdate, RPO_VobRgyObjUpdate and RPO_VobRegionUpdate.
 // Updates of VOB tags, VOB registry objects and regions: what counts as
 // modified decides whether a modify is refused (a rename) or goes to the
 // registry, and a commit must leave the update reusable.

@@ -1,3 +1,4 @@
+// Tests of RPO_NameResolver with RPO_AttributeTypeRep and RPO_TriggerTypeRep.
 // Name resolution gives attribute types (15) and trigger types (17) their
 // own full bodies, which answer their definitions.
 #include <gtest/gtest.h>

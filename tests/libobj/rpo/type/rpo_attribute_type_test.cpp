@@ -1,3 +1,4 @@
+// Tests of RPO_AttributeType, RPO_AttributeTypeUpdate and RPO_Attribute.
 // Attribute types: a redefinition resends read-back string values in one
 // pair of quotes and a caller's definition as written, the print-out lines,
 // the unchecked constructor, and attributes compared by type and value.

@@ -1,3 +1,4 @@
+// Tests of RPO_LabelType, RPO_LabelTypeUpdate, RPO_BranchType and RPO_BranchTypeUpdate.
 // Label and branch types: which values a redefinition reads back and in
 // what order it sends them, taken from the recorder; a failed read-back
 // sends nothing.

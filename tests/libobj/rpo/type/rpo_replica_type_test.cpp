@@ -1,3 +1,4 @@
+// Tests of RPO_ReplicaType, RPO_ReplicaTypeUpdate and RPO_ReplicaTypeInfo.
 // Replica types: the definition's conversions (refused filter kinds left
 // out, filters appended), the redefinition that sends the whole definition
 // only when it was set, every library record released, and definitions

@@ -1,3 +1,4 @@
+// Tests of RPO_TypeFamily, RPO_TypeFamilyRep and RPO_TypeFamilyUpdate over every type family.
 // One suite over the label, branch, element and replica families: the
 // (VOB, dbid) constructor on another kind's object and the precedence of
 // update's two failures; and one over every type family: a lookup by the

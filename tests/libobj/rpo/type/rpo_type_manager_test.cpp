@@ -1,3 +1,5 @@
+// Tests of RPO_PerVobManager, RPO_AttributeManager, RPO_BranchManager, RPO_ElementManager,
+// RPO_LabelManager, RPO_ReplicaManager and RPO_TriggerManager.
 // Type managers: listings (empty, obsolete types, a failure in the middle,
 // a raise), creation by selector with the kind check, creation by name,
 // deletion in the type's own VOB, and the fault paths of each call leaving

@@ -1,3 +1,5 @@
+// Tests of RPO_NameResolver with RPO_ElementTypeRep, RPO_BranchTypeRep, RPO_ReplicaTypeRep and
+// RPO_LabelTypeRep.
 // Name resolution of type objects: meta-types 13, 14, 18 and 20 give the
 // element, branch, replica and label type classes, bound to the object
 // found and checked against their own meta-type.

@@ -1,3 +1,4 @@
+// Tests of RPO_ViewTag (the current, set and working-directory views).
 // The current, set and working-directory views in a real view-root tree:
 // which view applies where, which messages the loud forms print and the
 // quiet forms do not, and making a view current.

@@ -1,3 +1,4 @@
+// Tests of RPO_Vob (locks and access rights, rpo_vob_rep_access) and RPO_VobObserverList.
 // Open VOBs: locks, access rights, the views that use a VOB, and the
 // observers of all VOBs, checked on what reaches the VOB library.
 #include <gtest/gtest.h>

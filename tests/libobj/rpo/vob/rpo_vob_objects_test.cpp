@@ -1,3 +1,4 @@
+// Tests of RPO_VobSymlink, RPO_ViewPrivate, RPO_ObjSelector (in a VOB's context) and RPO_InfoStg.
 // Objects met through open VOBs: symbolic links, view-private objects, the
 // selector that takes its context from a VOB, and the shared information
 // storage.

@@ -1,3 +1,4 @@
+// Tests of RPO_Vob, RPO_VobCursor, RPO_VobFilter and RPO_VobObserver.
 // Open VOBs: opening from each source, the facts and queries of a VOB,
 // failed opens, deleted VOBs, handles, cursors, filters and observers.
 #include <gtest/gtest.h>
