@@ -10,14 +10,38 @@ World& world() {
   return *w;
 }
 
+AdminWorld& admin() { return world().admin(); }
+RegistryWorld& registry() { return world().registry(); }
+ViewWorld& views() { return world().views(); }
+ViewServerWorld& view_servers() { return world().view_servers(); }
+VobWorld& vobs() { return world().vobs(); }
+AttrWorld& attrs() { return world().attrs(); }
+ElemWorld& elems() { return world().elems(); }
+HlinkWorld& hlinks() { return world().hlinks(); }
+ObjectWorld& objects() { return world().objects(); }
+TypeWorld& types() { return world().types(); }
+
+void World::reset() {
+  m_admin.reset();
+  m_registry.reset();
+  m_views.reset();
+  m_view_servers.reset();
+  m_vobs.reset();
+  m_attrs.reset();
+  m_elems.reset();
+  m_hlinks.reset();
+  m_objects.reset();
+  m_types.reset();
+}
+
 adm_handle_s* World::open_admin(const std::string& name) {
   auto* h = new adm_handle_s{name};
-  m_admin.insert(h);
+  m_admin_handles.insert(h);
   return h;
 }
 
 bool World::close_admin(adm_handle_s* handle) {
-  if (m_admin.erase(handle) == 0) {
+  if (m_admin_handles.erase(handle) == 0) {
     sim_probe::misuse("adm_free_handle: a handle that is not live");
     return false;
   }
@@ -35,6 +59,7 @@ bool World::value_freed(void* payload) {
 
 namespace {
 const bool g_registered = [] {
+  sim_probe::on_reset([] { world().reset(); });
   sim_probe::counter("adm.handles", [] { return world().live_admin(); });
   sim_probe::counter("vob.values", [] { return world().live_values(); });
   return true;

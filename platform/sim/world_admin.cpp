@@ -8,11 +8,6 @@
 
 namespace sim {
 
-AdminWorld& admin() {
-  static AdminWorld* a = new AdminWorld;  // outlives every unit's statics
-  return *a;
-}
-
 clnt_entry_s* AdminWorld::new_client_list(const std::string& server, int* count) {
   *count = 0;
   auto it = clients.find(server);
@@ -52,7 +47,6 @@ namespace {
 // Registered when libvelosim loads.
 struct Hooks {
   Hooks() {
-    sim_probe::on_reset([] { admin().reset(); });
     sim_probe::counter("adm.client_lists", [] { return admin().live_client_lists(); });
   }
 } hooks;

@@ -39,6 +39,6 @@ class AdminWorld {
   std::map<clnt_entry_s*, int> m_lists;  // array → count
 };
 
-AdminWorld& admin();
+AdminWorld& admin();  // world().admin()
 
 }  // namespace sim

@@ -12,11 +12,6 @@
 
 namespace sim {
 
-RegistryWorld& registry() {
-  static RegistryWorld* w = new RegistryWorld;  // outlives every unit's statics
-  return *w;
-}
-
 std::string uuid_text(const tbs_uuid_s& uuid) {
   char buf[TBS_UUID_STR_MAX];
   tbs_uuid_to_str(&uuid, buf);
@@ -225,7 +220,6 @@ namespace {
 // Registered when libvelosim loads.
 struct Hooks {
   Hooks() {
-    sim_probe::on_reset([] { registry().reset(); });
     sim_probe::counter("rgy.entries", [] { return registry().live_records(); });
     sim_probe::counter("rgy.cursors", [] { return registry().live_cursors(); });
     sim_probe::counter("brkd.records", [] { return long(registry().broker_records.size()); });

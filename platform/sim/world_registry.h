@@ -114,7 +114,7 @@ class RegistryWorld {
   std::set<void*> m_broker_texts;
 };
 
-RegistryWorld& registry();
+RegistryWorld& registry();  // world().registry()
 
 // The uuid's text form, as rgy_ searches key 16 by string.
 std::string uuid_text(const tbs_uuid_s& uuid);

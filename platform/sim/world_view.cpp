@@ -79,11 +79,6 @@ std::string view_root() {
 
 }  // namespace
 
-ViewWorld& views() {
-  static ViewWorld* w = new ViewWorld;  // outlives every unit's statics
-  return *w;
-}
-
 SimView* ViewWorld::by_tag(const std::string& tag) {
   for (auto& v : views)
     if (v.tag == tag) return &v;
@@ -143,11 +138,5 @@ bool copy_out(const std::string& text, char* buf, size_t len) {
   memcpy(buf, text.c_str(), text.size() + 1);
   return true;
 }
-
-namespace {
-struct Hooks {
-  Hooks() { sim_probe::on_reset([] { views().reset(); }); }
-} hooks;
-}  // namespace
 
 }  // namespace sim

@@ -45,7 +45,7 @@ class ViewWorld {
   void reset();
 };
 
-ViewWorld& views();
+ViewWorld& views();  // world().views()
 
 // Copies text into buf (len bytes); false (buf "" when len > 0) when it
 // does not fit. A null buf takes nothing and is no failure.

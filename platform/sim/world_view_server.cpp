@@ -7,11 +7,6 @@
 
 namespace sim {
 
-ViewServerWorld& view_servers() {
-  static auto* w = new ViewServerWorld;  // outlives every unit's statics
-  return *w;
-}
-
 const ServerState* ViewServerWorld::find(const std::string& tag) const {
   auto it = m_servers.find(tag);
   return it == m_servers.end() ? nullptr : &it->second;
@@ -61,7 +56,6 @@ std::vector<std::string> load_scopes(const std::string& spec) {
 namespace {
 struct Hooks {
   Hooks() {
-    sim_probe::on_reset([] { view_servers().reset(); });
     sim_probe::counter("view.servers", [] { return view_servers().live_servers(); });
     sim_probe::counter("ws.handles", [] { return view_servers().live_ws_handles(); });
     sim_probe::counter("ws.scopes", [] { return view_servers().live_scopes(); });

@@ -98,7 +98,7 @@ class ViewServerWorld {
   std::map<char**, int> m_scopes;
 };
 
-ViewServerWorld& view_servers();
+ViewServerWorld& view_servers();  // world().view_servers()
 
 // The paths of the config spec's lines that begin with "load ", in order,
 // blanks around each path dropped.

@@ -134,11 +134,6 @@ void VobWorld::reset() {
   m_handles.clear();
 }
 
-VobWorld& vobs() {
-  static VobWorld* w = new VobWorld;  // outlives every unit's statics
-  return *w;
-}
-
 const credutl_sid_credentials_t* owner_record(SimVob& vob) {
   return reinterpret_cast<const credutl_sid_credentials_t*>(vob.owner.data());
 }
@@ -157,7 +152,6 @@ void set_owner(SimVob& vob, const credutl_sid_s& user, const credutl_sid_s& grou
 namespace {
 struct Hooks {
   Hooks() {
-    sim_probe::on_reset([] { vobs().reset(); });
     sim_probe::counter("vob.cursors", [] { return vobs().live_cursors(); });
     sim_probe::counter("vob.protect_contexts", [] { return vobs().live_contexts(); });
   }

@@ -112,7 +112,7 @@ class VobWorld {
   std::unordered_map<uintptr_t, uintptr_t> m_contexts;  // context -> VOB token
 };
 
-VobWorld& vobs();
+VobWorld& vobs();  // world().vobs()
 
 // The owner record of a VOB as a credential record.
 const credutl_sid_credentials_t* owner_record(SimVob& vob);

@@ -97,11 +97,6 @@ void AttrWorld::reset() {
   m_raises.clear();
 }
 
-AttrWorld& attrs() {
-  static AttrWorld* w = new AttrWorld;  // outlives every unit's statics
-  return *w;
-}
-
 namespace {
 
 // A block of area, or std::bad_alloc: the stand-in never writes through a
@@ -231,11 +226,5 @@ uint32_t new_type(SimVob& vob, vob_mtype_t mtype, const std::string& name,
   objects().add_event(vob, dbid, 1, ev);
   return dbid;
 }
-
-namespace {
-struct Hooks {
-  Hooks() { sim_probe::on_reset([] { attrs().reset(); }); }
-} g_hooks;
-}  // namespace
 
 }  // namespace sim

@@ -90,7 +90,7 @@ class AttrWorld {
   std::map<std::string, std::pair<long, int>> m_raises;
 };
 
-AttrWorld& attrs();
+AttrWorld& attrs();  // world().attrs()
 
 // A definition record made from the stored one, its blocks in area; a copy
 // of a trigger record into the store.

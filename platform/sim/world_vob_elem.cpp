@@ -197,11 +197,6 @@ void ElemWorld::reset() {
   raises.clear();
 }
 
-ElemWorld& elems() {
-  static ElemWorld world;
-  return world;
-}
-
 bool resolve_pathname(const std::string& path, SimVob*& v, uint32_t& dbid) {
   ElemWorld::Found f = elems().resolve(path);
   if (!f.vob || !f.dbid) return false;
@@ -218,9 +213,6 @@ bool resolve_pathname(const std::string& path, SimVob*& v, uint32_t& dbid) {
 
 namespace {
 struct Hooks {
-  Hooks() {
-    sim_probe::on_reset([] { elems().reset(); });
-  }
 } g_hooks;
 }  // namespace
 

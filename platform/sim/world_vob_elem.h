@@ -99,7 +99,7 @@ class ElemWorld {
   std::map<Key, SimElemFacts> m_facts;
 };
 
-ElemWorld& elems();
+ElemWorld& elems();  // world().elems()
 
 // A pathname as the general resolution reads it: a plain element path names
 // the version its view selects, an extended one what it names; false (v and

@@ -69,11 +69,6 @@ bool HlinkWorld::type_in_use(uintptr_t vob, uint32_t type) const {
   return false;
 }
 
-HlinkWorld& hlinks() {
-  static HlinkWorld* w = new HlinkWorld;  // outlives every unit's statics
-  return *w;
-}
-
 namespace {
 
 // Every VOB has the guard and merge hyperlink types as well-known objects.
@@ -88,7 +83,6 @@ void predefined(SimVob& vob) {
 
 struct Hooks {
   Hooks() {
-    sim_probe::on_reset([] { hlinks().reset(); });
     vobs().on_add(predefined);
   }
 } g_hooks;

@@ -72,6 +72,6 @@ class HlinkWorld {
   uint32_t m_next_handle = 500;
 };
 
-HlinkWorld& hlinks();
+HlinkWorld& hlinks();  // world().hlinks()
 
 }  // namespace sim

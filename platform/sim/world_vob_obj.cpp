@@ -87,22 +87,11 @@ void ObjectWorld::reset() {
   cache_switches = 0;
 }
 
-ObjectWorld& objects() {
-  static ObjectWorld* w = new ObjectWorld;  // outlives every unit's statics
-  return *w;
-}
-
 SimVob* vob_of_token(uintptr_t token) {
   for (auto& v : vobs().vobs)
     if (v.token == token && !v.deleted) return &v;
   return nullptr;
 }
-
-namespace {
-struct Hooks {
-  Hooks() { sim_probe::on_reset([] { objects().reset(); }); }
-} g_hooks;
-}  // namespace
 
 }  // namespace sim
 

@@ -77,7 +77,7 @@ class ObjectWorld {
   std::map<Key, tbs_oid_s> m_oids;
 };
 
-ObjectWorld& objects();
+ObjectWorld& objects();  // world().objects()
 
 // The VOB a token stands for, or null.
 SimVob* vob_of_token(uintptr_t token);

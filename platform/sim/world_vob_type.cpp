@@ -33,11 +33,6 @@ uint32_t TypeWorld::find(const SimVob& vob, vob_mtype_t mtype, const std::string
   return 0;
 }
 
-TypeWorld& types() {
-  static TypeWorld* w = new TypeWorld;  // outlives every unit's statics
-  return *w;
-}
-
 uint32_t add_type(SimVob& vob, vob_mtype_t mtype, const std::string& name,
                   const SimTypeFacts& facts) {
   uint32_t dbid = objects().add(vob, mtype, name, true);
@@ -69,7 +64,6 @@ void predefined(SimVob& vob) {
 
 struct Hooks {
   Hooks() {
-    sim_probe::on_reset([] { types().reset(); });
     vobs().on_add(predefined);
   }
 } g_hooks;

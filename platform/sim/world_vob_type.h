@@ -66,7 +66,7 @@ class TypeWorld {
   std::map<Key, std::pair<vob_mtype_t, std::string>> m_names;
 };
 
-TypeWorld& types();
+TypeWorld& types();  // world().types()
 
 // A new type object of the VOB with its name and facts.
 uint32_t add_type(SimVob& vob, vob_mtype_t mtype, const std::string& name,

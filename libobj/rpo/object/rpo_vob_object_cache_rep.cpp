@@ -6,10 +6,21 @@
 #include <iostream>
 
 #include "gcl_imsg_redirect.h"
+#include "rpo_info_stg.h"
 
 int libobj_cache = 0;
 
 RPO_VobObjectCacheRep* RPO_VobObjectCacheRep::m_cache = nullptr;
+
+namespace {
+// While the cache is on it bounds the shared information area, so the
+// area's periodic emptying waits for it.
+bool cache_holds_info_area() { return RPO_VobObjectCacheRep::instance()->is_enabled(); }
+
+struct Hooks {
+  Hooks() { RPO_InfoStgArea::set_hold_test(&cache_holds_info_area); }
+} g_hooks;
+}  // namespace
 
 RPO_VobObjectCacheRep* RPO_VobObjectCacheRep::instance() {
   if (!m_cache) {

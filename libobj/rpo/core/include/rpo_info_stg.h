@@ -23,6 +23,12 @@ class VELORPO_API RPO_InfoStgArea {
  public:
   static void reference();
   static void unreference();
+
+  // Whether the periodic emptying waits: the object cache registers its
+  // switch here when the library loads, so the core needs no object
+  // subsystem. Returns the predicate it replaces; none means never wait.
+  using HoldTest = bool (*)();
+  static HoldTest set_hold_test(HoldTest test);
 };
 
 template <class T>

@@ -241,4 +241,30 @@ TEST_F(VobObjects, TheFiveHundredAndFirstReleaseEmptiesOnlyWithTheCacheOff) {
   EXPECT_FALSE(RPO_VobObjectCache::is_enabled());
 }
 
+// The core asks only the registered predicate: a stand-in for the cache's
+// switch decides both ways, and the cache's own one is back afterwards.
+bool g_hold = false;
+bool hold_for_test() { return g_hold; }
+
+struct HoldTestSwap {
+  HoldTestSwap() : former(RPO_InfoStgArea::set_hold_test(&hold_for_test)) {}
+  ~HoldTestSwap() { RPO_InfoStgArea::set_hold_test(former); }
+  RPO_InfoStgArea::HoldTest former;
+};
+
+TEST_F(VobObjects, TheRegisteredHoldTestDecidesThePeriodicEmptying) {
+  HoldTestSwap swap;
+  EXPECT_NE(swap.former, nullptr) << "the object cache registers itself at load";
+  RPO_VobObjectCache scope;  // on, yet no longer asked
+  for (bool hold : {true, false}) {
+    g_hold = hold;
+    RPO_InfoStg<vob_hlink_info_s> keeper(vob_);
+    ASSERT_NE(stg_alloc(keeper.stg_area(), 8), nullptr);
+    rpo_info_stg_count = 500;
+    { RPO_InfoStg<vob_lock_info_s> last(vob_); }
+    EXPECT_EQ(sim_test::live_blocks(rpo_info_stg_area), hold ? 1u : 0u) << hold;
+    EXPECT_EQ(rpo_info_stg_count, hold ? 501 : 0) << hold;
+  }
+}
+
 }  // namespace
