@@ -199,6 +199,10 @@ int prompt_write_answer(const char *path, const char *text, size_t length, int p
         if (error == kChanged) continue;
         return error;
       }
+      // Renaming over a file needs only the directory's permission: a file
+      // the caller may not write stays refused, as an open would refuse it.
+      if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
     }
     bool fallback = false;
     error = replace(target, checked, private_answer != 0, text, length, &fallback);

@@ -395,3 +395,22 @@ TEST(QuerantOutfile, WritableFileInADirectoryOfAnotherIsWrittenInPlace) {
   EXPECT_EQ(TempDir::read(file), "answer");
   EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"shared-answer"}));
 }
+
+// Replacing a file through its directory never gets past the file's own
+// permission: a file the caller may not write is refused and kept.
+TEST(QuerantOutfile, FileTheCallerMayNotWriteIsRefusedInItsOwnDirectory) {
+  velo_test::Account other;
+  std::string why;
+  if (!velo_test::second_account(&other, &why)) GTEST_SKIP() << why;
+  TempDir dir;
+  ASSERT_EQ(chown(dir.path().c_str(), other.uid, other.gid), 0);
+  std::string file = dir.write("read-only", "kept answer");
+  ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+  velo_test::RunOptions options;
+  options.input = "answer\n";
+  velo_test::RunResult res = velo_test::run_as(
+      other, "exec \"$0\" text -prompt Q -outfile \"$1\"", {QUERANT_PATH, file}, options);
+  EXPECT_EQ(res.status, 10 + EACCES) << res.err;
+  EXPECT_EQ(TempDir::read(file), "kept answer");
+  EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"read-only"}));
+}
