@@ -10,10 +10,10 @@
 
 namespace {
 
-// Whether the spec holds an item "name:digits" whose number is at least 9.
-bool names_level_nine(const std::string &spec, std::string *name) {
-  size_t end = spec.find(',');
-  std::string item = spec.substr(0, end);
+// Whether the trace setting holds an item "name:digits" whose number is at least 9.
+bool names_level_nine(const std::string &trace, std::string *name) {
+  size_t end = trace.find(',');
+  std::string item = trace.substr(0, end);
   size_t colon = item.rfind(':');
   if (colon == std::string::npos || colon + 1 == item.size()) return false;
   std::string digits = item.substr(colon + 1);
