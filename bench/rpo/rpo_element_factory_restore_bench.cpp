@@ -23,6 +23,8 @@ class Restorer : public RPO_ElementFactory {
   void restore(const std::string& path, const std::string& moved) {
     m_pathname = GCL_Pathname(GCL_String(path.c_str()));
     m_moved_pathname = GCL_Pathname(GCL_String(moved.c_str()));
+    // The empty directory fill() made stands for the checked-out copy.
+    remember_checked_out_copy();
     GCL_Status st;
     restore_view_private_data(st);
     if (!st.is_ok()) std::fprintf(stderr, "restore failed: %d\n", st.value());

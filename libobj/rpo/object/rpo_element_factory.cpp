@@ -196,6 +196,7 @@ void RPO_ElementFactory::common_init() {
   m_version_dbid = 0;
   m_checkout_callback = nullptr;
   m_callback_data = nullptr;
+  m_copy = CheckedOutCopy();
 }
 
 void RPO_ElementFactory::create_and_master(GCL_Status& st, const RPO_ViewTag& view_tag,

@@ -56,6 +56,12 @@ GCL_Pathname moved_from(const GCL_Pathname& path, const GCL_Pathname& moved) {
   return GCL_Pathname();
 }
 
+// Data that stays aside: warning 10 with both places, and the failure.
+void left_aside(GCL_Status& st, const char* path, const char* moved) {
+  rpo_ef_print(IMSG_WARNING, RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED, path, moved);
+  st.set(RPO_E_FAILED);
+}
+
 }  // namespace
 
 void RPO_ElementFactory::create_elem(GCL_Status& st) {
@@ -79,6 +85,8 @@ void RPO_ElementFactory::create_elem(GCL_Status& st) {
     snapshot = scratch.is_ok() && view.is_ws_view();
   }
 
+  // A copy checked out earlier in the run is no place for this data.
+  m_copy = CheckedOutCopy();
   tbs_fstat_db_s status{};
   int spare = 0;
   bool set_aside = false;
@@ -182,8 +190,23 @@ void RPO_ElementFactory::checkout(GCL_Status& st, const GCL_String& pathname, co
                         reinterpret_cast<void*>(m_checkout_callback), m_callback_data, &out);
   checked_out = out;
   st.set(rc);
-  if (rc != 0) rpo_ef_print(IMSG_ERROR, RPO_ELFACTORY_MSG_CHECKOUT_FAILED, pathname.c_str());
+  if (rc != 0)
+    rpo_ef_print(IMSG_ERROR, RPO_ELFACTORY_MSG_CHECKOUT_FAILED, pathname.c_str());
+  else if (m_moved_pathname.path().length() != 0 && rpo_ef_same(pathname, m_pathname.path()))
+    // Taken before any hook runs, so that nothing put in the copy's place
+    // later passes for it.
+    remember_checked_out_copy();
   quit(st);
+}
+
+void RPO_ElementFactory::remember_checked_out_copy() {
+  m_copy = CheckedOutCopy();
+  tbs_fstat_db_s copy{};
+  int spare = 0;
+  if (tbs_get_fstat_db(m_pathname.path().c_str(), 1, &copy, &spare) != 0) return;
+  m_copy.known = true;
+  m_copy.dev = copy.dev;
+  m_copy.ino = copy.ino;
 }
 
 void RPO_ElementFactory::checkin(GCL_Status& st, const GCL_Pathname& pathname, const unsigned int& element,
@@ -216,20 +239,13 @@ void RPO_ElementFactory::put_back_view_private_data() {
   if (m_moved_pathname.path().length() == 0) return;
   const char* path = m_pathname.path().c_str();
   const char* moved = m_moved_pathname.path().c_str();
-  tbs_fstat_db_s status{};
-  int spare = 0;
-  if (tbs_get_fstat_db(path, 1, &status, &spare) != 0) {
-    // Nothing took its place: it goes back whole, as it was, never over
-    // anything that came meanwhile.
-    if (fileutl_rename_noreplace(moved, path) == 0) {
-      m_moved_pathname = GCL_Pathname();
-      return;
-    }
-    rpo_ef_print(IMSG_WARNING, RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED, path, moved);
+  // No checkout made anything at the path: the data goes back whole, as it
+  // was, and never over, or into, whatever took the path meanwhile.
+  if (fileutl_rename_noreplace(moved, path) == 0) {
+    m_moved_pathname = GCL_Pathname();
     return;
   }
-  GCL_Status scratch;
-  restore_view_private_data(scratch);
+  rpo_ef_print(IMSG_WARNING, RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED, path, moved);
 }
 
 void RPO_ElementFactory::restore_view_private_data(GCL_Status& st) {
@@ -244,29 +260,30 @@ void RPO_ElementFactory::restore_view_private_data(GCL_Status& st) {
     directory = is_directory(st, m_moved_pathname);
     if (!st.is_ok()) return;
   }
+  // What stands at the path itself (a link as the link): data goes back
+  // into the copy the run checked out, or where nothing is, never into
+  // anything that took the copy's place.
+  tbs_fstat_db_s here{};
+  int spare = 0;
+  const bool taken = tbs_get_fstat_db(path, 1, &here, &spare) == 0;
+  const bool copy = taken && m_copy.known && here.dev == m_copy.dev && here.ino == m_copy.ino;
   if (!directory) {
-    tbs_fstat_db_s status{};
-    int spare = 0;
-    if (tbs_get_fstat_db(path, 1, &status, &spare) == 0) {
-      if (holds_data(status, link)) {
-        rpo_ef_print(IMSG_WARNING, RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED, path, moved);
-        st.set(RPO_E_FAILED);
-        return;
-      }
+    int moved_back = 0;
+    if (taken) {
+      if (!copy || holds_data(here, link)) return left_aside(st, path, moved);
       fileutl_rm(path, FILEUTL_RM_EMPTY_DIR);
+      moved_back = fileutl_rename(moved, path);
+    } else {
+      // Nothing seen there: whatever came since stays.
+      moved_back = fileutl_rename_noreplace(moved, path);
     }
-    if (fileutl_rename(moved, path) != 0) {
-      rpo_ef_print(IMSG_WARNING, RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED, path, moved);
-      st.set(RPO_E_FAILED);
-      return;
-    }
+    if (moved_back != 0) return left_aside(st, path, moved);
   } else {
+    if (!copy || !S_ISDIR(here.mode)) return left_aside(st, path, moved);
     fileutl_dir_t* dir = fileutl_opendir(moved);
     if (!dir) {
       rpo_ef_print(IMSG_WARNING, RPO_ELFACTORY_MSG_DIR_OPEN_FAILED, moved);
-      rpo_ef_print(IMSG_WARNING, RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED, path, moved);
-      st.set(RPO_E_FAILED);
-      return;
+      return left_aside(st, path, moved);
     }
     bool all_moved = true;
     fileutl_dirent_t entry;
@@ -279,7 +296,8 @@ void RPO_ElementFactory::restore_view_private_data(GCL_Status& st) {
       from.append_path(name);
       GCL_Pathname to = m_pathname;
       to.append_path(name);
-      if (fileutl_rename(from.path().c_str(), to.path().c_str()) != 0) {
+      // An entry of that name already in the copy is not the user's to lose.
+      if (fileutl_rename_noreplace(from.path().c_str(), to.path().c_str()) != 0) {
         rpo_ef_print(IMSG_WARNING, RPO_ELFACTORY_MSG_DIR_ENTRY_NOT_RESTORED, to.path().c_str(),
                      from.path().c_str());
         all_moved = false;
@@ -295,12 +313,8 @@ void RPO_ElementFactory::restore_view_private_data(GCL_Status& st) {
       else
         rpo_ef_print(IMSG_WARNING, RPO_ELFACTORY_MSG_TEMP_DIR_NOT_DELETED, path, moved);
     }
-    if (!all_moved) {
-      // The entries left behind stay aside, and the run says where.
-      rpo_ef_print(IMSG_WARNING, RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED, path, moved);
-      st.set(RPO_E_FAILED);
-      return;
-    }
+    // The entries left behind stay aside, and the run says where.
+    if (!all_moved) return left_aside(st, path, moved);
   }
   m_moved_pathname = GCL_Pathname();
   st.set(0);

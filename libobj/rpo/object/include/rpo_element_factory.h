@@ -93,6 +93,9 @@ class VELORPO_API RPO_ElementFactory {
                const unsigned int& branch, const RPO_EventInfo& event);
   void print_state() const;
   void restore_view_private_data(GCL_Status& st);
+  // Takes what now stands at m_pathname as the copy that the run checked
+  // out there: the restore moves data back into that and nothing else.
+  void remember_checked_out_copy();
 
   void parent_resolve(GCL_Status& st, const GCL_Pathname& dir);
   void parent_mkelem(GCL_Status& st, const GCL_Pathname& dir);
@@ -127,8 +130,18 @@ class VELORPO_API RPO_ElementFactory {
   bool run(GCL_Status& st, const GCL_Pathname& absolute, unsigned int& element_dbid, RPO_Vob& vob);
   void parent_mkelem_steps(GCL_Status& st, const GCL_Pathname& dir);
   // Data set aside for an element that will not need it goes back to its
-  // place, by the restore's rules; the caller's status is left as it is.
+  // place as one entry, never over anything; the caller's status is left
+  // as it is.
   void put_back_view_private_data();
+
+  // The checked-out copy at m_pathname, as remember_checked_out_copy found
+  // it; known is false until then.
+  struct CheckedOutCopy {
+    bool known = false;
+    unsigned long long dev = 0;
+    unsigned long long ino = 0;
+  };
+  CheckedOutCopy m_copy;
 
   RPO_ElementFactory(const RPO_ElementFactory&) = delete;
   RPO_ElementFactory& operator=(const RPO_ElementFactory&) = delete;

@@ -335,7 +335,7 @@ TEST_F(ElementFactoryDataTest, AParentDirectoryLeftAsideIsNamedInFull) {
   write(at("pa/keep"), "k");
   write(at("pa/f"), "f");
   // The entry of the parent being made cannot move back into its copy.
-  sim_test::fail_path({"fileutl_rename", "pa.mkelem/keep", EXDEV, sim_test::kForever});
+  sim_test::fail_path({"fileutl_rename_noreplace", "pa.mkelem/keep", EXDEV, sim_test::kForever});
   RecordingFactory factory;
   factory.parent_mkelem = true;
   Outcome run;

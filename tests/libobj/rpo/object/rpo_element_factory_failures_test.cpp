@@ -293,7 +293,8 @@ TEST_F(ElementFactoryFailureTest, EveryOutsideCallFailedInTurn) {
       {"fileutl_rename", RPO_E_FAILED},
       {"fileutl_rm", 0},
       {"tbs_file_type", 0},
-      {"tbs_get_fstat_db", 0},
+      // Data goes back only over the copy seen at the path.
+      {"tbs_get_fstat_db", RPO_E_FAILED},
   };
   int n = 0;
   for (const Call& call : calls) {

@@ -163,7 +163,7 @@ TEST_F(ElementFactoryTest, ADirectoryComesBackWholeAndAnEntryThatCannotMoveStays
   }
   write(at("e/stuck"), "s");
   write(at("e/free"), "f");
-  sim_test::fail_path({"fileutl_rename", "e/stuck", EXDEV, sim_test::kForever});
+  sim_test::fail_path({"fileutl_rename_noreplace", "e/stuck", EXDEV, sim_test::kForever});
   RecordingFactory factory;
   Outcome run;
   create(factory, run, at("e"));
