@@ -54,6 +54,16 @@ int fileutl_rename(const char *from, const char *to);
  * failure (errno EEXIST when something is there). */
 int fileutl_rename_noreplace(const char *from, const char *to);
 VELO_PLATFORM_EXPORT int fileutl_rename(const char *from, const char *to);
+/* A hold on the entry at path itself (a final link is not followed), so
+ * that fileutl_held_at can tell whether path still names that entry: while
+ * held, the entry keeps its identity even when removed. Null with errno when
+ * nothing can be held there. Release it with fileutl_release. */
+typedef struct fileutl_hold_t fileutl_hold_t;
+fileutl_hold_t *fileutl_hold(const char *path);
+/* 1 when path itself names the held entry; 0 when it names another entry or
+ * nothing, or when it cannot be examined. */
+int fileutl_held_at(const fileutl_hold_t *hold, const char *path);
+void fileutl_release(fileutl_hold_t *hold);
 /* Moves path aside to path + suffix, or path + suffix + ".N" for the first
  * N from 1 that is free, never replacing anything; the new name goes to
  * buffer (size bytes). 0, or tbs_errno2status of the failure. */

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ namespace {
 
 // How many numbered names fileutl_rename_unique tries before it gives up.
 constexpr unsigned kRenameUniqueTries = 10000;
+
+long g_holds = 0;
+const bool g_holds_counted = [] {
+  sim_probe::counter("fileutl.holds", [] { return g_holds; });
+  return true;
+}();
 
 // A planned failure of function on any of its paths: errno set, true.
 bool planned(const char *function, std::initializer_list<const char *> paths) {
@@ -36,6 +43,10 @@ bool planned(const char *function, std::initializer_list<const char *> paths) {
 }
 
 }  // namespace
+
+struct fileutl_hold_t {
+  int fd;  // O_PATH: pins the entry without opening its contents
+};
 
 extern "C" {
 
@@ -54,6 +65,42 @@ int fileutl_stat(const char *path, int follow, fileutl_stat_t *record) {
   record->size = st.st_size;
   record->mtime = st.st_mtime;
   return 0;
+}
+
+fileutl_hold_t *fileutl_hold(const char *path) {
+  if (!path) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  sim_probe::record("fileutl_hold", {sim_probe::arg(path)});
+  if (planned("fileutl_hold", {path})) return nullptr;
+  int fd = ::open(path, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  fileutl_hold_t *hold = new (std::nothrow) fileutl_hold_t{fd};
+  if (!hold) {
+    ::close(fd);
+    errno = ENOMEM;
+    return nullptr;
+  }
+  ++g_holds;
+  return hold;
+}
+
+int fileutl_held_at(const fileutl_hold_t *hold, const char *path) {
+  if (!hold || !path) return 0;
+  sim_probe::record("fileutl_held_at", {sim_probe::arg(path)});
+  if (planned("fileutl_held_at", {path})) return 0;
+  // The held entry cannot be freed, so its number is not another's.
+  struct stat held, there;
+  if (::fstat(hold->fd, &held) != 0 || ::lstat(path, &there) != 0) return 0;
+  return held.st_dev == there.st_dev && held.st_ino == there.st_ino;
+}
+
+void fileutl_release(fileutl_hold_t *hold) {
+  if (!hold) return;
+  ::close(hold->fd);
+  delete hold;
+  --g_holds;
 }
 
 int fileutl_rm(const char *path, int flags) {

@@ -1,6 +1,7 @@
 // The file calls of element creation, on real files: moving aside without
-// replacing anything, removing an empty directory, examining a link itself,
-// the snapshot flag, file types, and failures planned by path suffix.
+// replacing anything, holding an entry to know it again, removing an empty
+// directory, examining a link itself, the snapshot flag, file types, and
+// failures planned by path suffix.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,6 +51,45 @@ TEST_F(SetAsideTest, RenameNoReplaceMovesOnlyToAFreeName) {
   EXPECT_EQ(velo_test::TempDir::read(taken), "theirs");
   EXPECT_EQ(fileutl_rename_noreplace(from.c_str(), dir_.file("free").c_str()), 0);
   EXPECT_EQ(velo_test::TempDir::read(dir_.file("free")), "mine");
+}
+
+// An entry removed and made again at once may get the same number; a held
+// one cannot, so the hold tells them apart.
+TEST_F(SetAsideTest, AHoldNamesOnlyTheEntryItWasTakenOn) {
+  const std::string dir = dir_.file("d");
+  ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+  const std::string target = dir_.write("target", "t");
+  const std::string link = dir_.file("link");
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  const long before = sim_test::live("fileutl.holds");
+  for (bool directory : {false, true}) {
+    SCOPED_TRACE(directory ? "a directory" : "a file");
+    const std::string path = directory ? dir : dir_.write("f", "");
+    fileutl_hold_t* hold = fileutl_hold(path.c_str());
+    ASSERT_NE(hold, nullptr);
+    EXPECT_EQ(sim_test::live("fileutl.holds"), before + 1);
+    EXPECT_EQ(fileutl_held_at(hold, path.c_str()), 1);
+    EXPECT_EQ(fileutl_held_at(hold, target.c_str()), 0);
+    ASSERT_EQ(directory ? rmdir(path.c_str()) : unlink(path.c_str()), 0);
+    EXPECT_EQ(fileutl_held_at(hold, path.c_str()), 0);  // nothing there
+    if (directory)
+      ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+    else
+      dir_.write("f", "");
+    EXPECT_EQ(fileutl_held_at(hold, path.c_str()), 0);  // another entry
+    fileutl_release(hold);
+    EXPECT_EQ(sim_test::live("fileutl.holds"), before);
+  }
+  // A link is held as the link, not as what it points to.
+  fileutl_hold_t* hold = fileutl_hold(link.c_str());
+  ASSERT_NE(hold, nullptr);
+  EXPECT_EQ(fileutl_held_at(hold, link.c_str()), 1);
+  EXPECT_EQ(fileutl_held_at(hold, target.c_str()), 0);
+  fileutl_release(hold);
+  EXPECT_EQ(fileutl_hold(dir_.file("absent").c_str()), nullptr);
+  sim_test::fail("fileutl_hold");
+  EXPECT_EQ(fileutl_hold(target.c_str()), nullptr);
+  EXPECT_EQ(sim_test::live("fileutl.holds"), before);
 }
 
 TEST_F(SetAsideTest, RmWithFlag0x10TakesOnlyAnEmptyDirectoryAndNeverFollows) {

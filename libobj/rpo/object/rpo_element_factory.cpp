@@ -66,7 +66,7 @@ bool no_tag(const RPO_ViewTag& tag) { return !tag.body() || tag.body()->is_null(
 
 RPO_ElementFactory::RPO_ElementFactory() {}
 
-RPO_ElementFactory::~RPO_ElementFactory() {}
+RPO_ElementFactory::~RPO_ElementFactory() { forget_checked_out_copy(); }
 
 bool RPO_ElementFactory::quit_request() const { return false; }
 void RPO_ElementFactory::element_mkelem_comment(const GCL_Pathname&, GCL_String&) const {}
@@ -196,7 +196,7 @@ void RPO_ElementFactory::common_init() {
   m_version_dbid = 0;
   m_checkout_callback = nullptr;
   m_callback_data = nullptr;
-  m_copy = CheckedOutCopy();
+  forget_checked_out_copy();
 }
 
 void RPO_ElementFactory::create_and_master(GCL_Status& st, const RPO_ViewTag& view_tag,
@@ -220,6 +220,7 @@ void RPO_ElementFactory::create(GCL_Status& st, const RPO_ViewTag& view_tag, con
   m_checkout_callback = callback;
   m_callback_data = callback_data;
   bool done = run(st, absolute, element_dbid, vob);
+  forget_checked_out_copy();
   // Every run that ends with data aside says where it is, failed or not.
   print_state();
   if (done) st.set(0);

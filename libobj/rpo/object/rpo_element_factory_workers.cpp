@@ -85,8 +85,6 @@ void RPO_ElementFactory::create_elem(GCL_Status& st) {
     snapshot = scratch.is_ok() && view.is_ws_view();
   }
 
-  // A copy checked out earlier in the run is no place for this data.
-  m_copy = CheckedOutCopy();
   tbs_fstat_db_s status{};
   int spare = 0;
   bool set_aside = false;
@@ -200,13 +198,13 @@ void RPO_ElementFactory::checkout(GCL_Status& st, const GCL_String& pathname, co
 }
 
 void RPO_ElementFactory::remember_checked_out_copy() {
-  m_copy = CheckedOutCopy();
-  tbs_fstat_db_s copy{};
-  int spare = 0;
-  if (tbs_get_fstat_db(m_pathname.path().c_str(), 1, &copy, &spare) != 0) return;
-  m_copy.known = true;
-  m_copy.dev = copy.dev;
-  m_copy.ino = copy.ino;
+  forget_checked_out_copy();
+  m_copy = fileutl_hold(m_pathname.path().c_str());
+}
+
+void RPO_ElementFactory::forget_checked_out_copy() {
+  fileutl_release(m_copy);
+  m_copy = nullptr;
 }
 
 void RPO_ElementFactory::checkin(GCL_Status& st, const GCL_Pathname& pathname, const unsigned int& element,
@@ -266,7 +264,8 @@ void RPO_ElementFactory::restore_view_private_data(GCL_Status& st) {
   tbs_fstat_db_s here{};
   int spare = 0;
   const bool taken = tbs_get_fstat_db(path, 1, &here, &spare) == 0;
-  const bool copy = taken && m_copy.known && here.dev == m_copy.dev && here.ino == m_copy.ino;
+  const bool copy = taken && m_copy && fileutl_held_at(m_copy, path) == 1;
+  forget_checked_out_copy();
   if (!directory) {
     int moved_back = 0;
     if (taken) {

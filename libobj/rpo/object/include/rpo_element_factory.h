@@ -16,6 +16,7 @@
 #include "velorpo_export.h"
 
 struct vob_utl_co_ver_info_s;
+struct fileutl_hold_t;
 class RPO_EventInfo;
 
 class VELORPO_API RPO_ElementFactory {
@@ -133,15 +134,11 @@ class VELORPO_API RPO_ElementFactory {
   // place as one entry, never over anything; the caller's status is left
   // as it is.
   void put_back_view_private_data();
+  void forget_checked_out_copy();
 
-  // The checked-out copy at m_pathname, as remember_checked_out_copy found
-  // it; known is false until then.
-  struct CheckedOutCopy {
-    bool known = false;
-    unsigned long long dev = 0;
-    unsigned long long ino = 0;
-  };
-  CheckedOutCopy m_copy;
+  // A hold on the copy remember_checked_out_copy found; null when none is
+  // held.
+  fileutl_hold_t* m_copy = nullptr;
 
   RPO_ElementFactory(const RPO_ElementFactory&) = delete;
   RPO_ElementFactory& operator=(const RPO_ElementFactory&) = delete;

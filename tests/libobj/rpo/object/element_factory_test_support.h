@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -36,8 +37,11 @@ class RecordingFactory : public RPO_ElementFactory {
   std::optional<std::string> eltype;  // a type name to give instead of the default choice
   mutable std::vector<std::string> log;
   mutable long quit_asks = 0;
+  // Told of every hook call (a quit ask as "quit") before the hook answers.
+  std::function<void(const char* what)> on_call;
 
   bool quit_request() const override {
+    if (on_call) on_call("quit");
     ++quit_asks;
     return quit_after >= 0 && quit_asks > quit_after;
   }
@@ -129,6 +133,7 @@ class RecordingFactory : public RPO_ElementFactory {
 
  private:
   void note(const char* what, const GCL_Pathname& p, const GCL_Status* st = nullptr) const {
+    if (on_call) on_call(what);
     std::string path = p.path().c_str();
     if (!root.empty() && path.compare(0, root.size(), root) == 0) path = path.substr(root.size());
     std::string line = std::string(what) + " " + path;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <map>
 
 #include "libobj/rpo/object/element_factory_test_support.h"
@@ -37,6 +38,124 @@ const Scenario kScenarios[] = {
     {"the initial checkout declined", "f", {{"f", "payload"}}, true, false, false, true},
 };
 
+// What a factory hook plants at the path the run works on: a link to a
+// directory elsewhere, a directory of its own, an empty file, or an entry
+// in the directory checked out there.
+enum class Plant { kLink, kDirectory, kEmptyFile, kEntry };
+constexpr Plant kPlants[] = {Plant::kLink, Plant::kDirectory, Plant::kEmptyFile, Plant::kEntry};
+
+// A recording factory that plants at its nth hook call (from 0), or, as a
+// probe, notes at each call what could be planted there.
+class Planter : public RecordingFactory {
+ public:
+  struct Moment {
+    std::string hook;
+    long quit_asks;                // before this call
+    long creations;                // mkelem comments up to this call
+    std::vector<Plant> plantable;  // what may stand at the path here
+  };
+  long at = -1;
+  Plant plant = Plant::kLink;
+  std::string elsewhere;      // the link's target directory
+  bool probe = false;
+  std::vector<Moment> moments;
+  std::string planted;        // where it was planted ("" nowhere)
+  std::string entry = "in";   // the planted directory's, or the copy's, entry
+
+  Planter() {
+    on_call = [this](const char* hook) {
+      if (std::strcmp(hook, "mkelem_comment") == 0) ++creations_;
+      if (probe) {
+        std::vector<Plant> can;
+        for (Plant p : kPlants)
+          if (plantable(p)) can.push_back(p);
+        moments.push_back({hook, quit_asks, creations_, can});
+      } else if (calls_ == at && plantable(plant)) {
+        plant_now();
+      }
+      ++calls_;
+    };
+  }
+
+  // What was planted stands as it was planted.
+  void check_planted() const {
+    if (planted.empty()) return;
+    SCOPED_TRACE("planted at " + planted);
+    struct stat sb;
+    ASSERT_EQ(lstat(planted.c_str(), &sb), 0) << "the planted entry is gone";
+    switch (plant) {
+      case Plant::kLink: {
+        ASSERT_TRUE(S_ISLNK(sb.st_mode));
+        EXPECT_EQ(std::filesystem::read_symlink(planted).string(), elsewhere);
+        std::vector<std::string> there;
+        for (const auto& e : std::filesystem::directory_iterator(elsewhere)) there.push_back(e.path().filename());
+        EXPECT_EQ(there, std::vector<std::string>{"secret"});
+        EXPECT_EQ(velo_test::TempDir::read(elsewhere + "/secret"), "s");
+        break;
+      }
+      case Plant::kDirectory:
+        ASSERT_TRUE(S_ISDIR(sb.st_mode));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(planted), {}), 1);
+        EXPECT_EQ(velo_test::TempDir::read(planted + "/" + entry), "planted");
+        break;
+      case Plant::kEmptyFile:
+        EXPECT_TRUE(S_ISREG(sb.st_mode));
+        EXPECT_EQ(sb.st_size, 0);
+        break;
+      case Plant::kEntry:
+        EXPECT_EQ(velo_test::TempDir::read(planted + "/" + entry), "planted");
+        break;
+    }
+  }
+
+ private:
+  // Nothing stands at the path, or what stands there is not the user's:
+  // their data is aside and the checkout put its copy there.
+  bool plantable(Plant p) const {
+    const std::string path = m_pathname.path().c_str();
+    struct stat sb;
+    if (lstat(path.c_str(), &sb) != 0)
+      return p != Plant::kEntry && std::filesystem::is_directory(std::filesystem::path(path).parent_path());
+    if (m_moved_pathname.path().length() == 0) return false;
+    if (S_ISREG(sb.st_mode)) return p != Plant::kEntry;
+    return S_ISDIR(sb.st_mode) && std::filesystem::is_empty(path);
+  }
+
+  void plant_now() {
+    planted = m_pathname.path().c_str();
+    // Named as an entry of the user's directory aside, so that a move
+    // over it would show.
+    const std::string moved = m_moved_pathname.path().c_str();
+    std::error_code ec;
+    std::vector<std::string> aside;
+    if (!moved.empty() && std::filesystem::is_directory(std::filesystem::symlink_status(moved)))
+      for (const auto& e : std::filesystem::directory_iterator(moved)) aside.push_back(e.path().filename());
+    if (!aside.empty()) entry = *std::min_element(aside.begin(), aside.end());
+    if (plant == Plant::kEntry) {
+      std::ofstream(planted + "/" + entry) << "planted";
+      return;
+    }
+    std::filesystem::remove(planted, ec);  // the copy, a file or an empty directory
+    switch (plant) {
+      case Plant::kLink:
+        std::filesystem::create_directories(elsewhere);
+        std::ofstream(elsewhere + "/secret") << "s";
+        EXPECT_EQ(symlink(elsewhere.c_str(), planted.c_str()), 0);
+        break;
+      case Plant::kDirectory:
+        EXPECT_EQ(mkdir(planted.c_str(), 0755), 0);
+        std::ofstream(planted + "/" + entry) << "planted";
+        break;
+      default:
+        std::ofstream empty(planted);
+        break;
+    }
+  }
+
+  long calls_ = 0;
+  long creations_ = 0;
+};
+
 class ElementFactoryDataTest : public ElementFactoryTest {
  protected:
   // The place moved stands for: path itself or the parent directory of it
@@ -53,10 +172,15 @@ class ElementFactoryDataTest : public ElementFactoryTest {
   // the quit asks of the run.
   template <class Arm>
   long run(const Scenario& s, const std::string& prefix, long quit_after, Arm arm) {
+    Planter factory;
+    return run(s, prefix, quit_after, arm, factory);
+  }
+  // The same with a planting (or probing) factory.
+  template <class Arm>
+  long run(const Scenario& s, const std::string& prefix, long quit_after, Arm arm, Planter& factory) {
     for (const auto& f : s.files) write(at(prefix + f.first), f.second);
     if (s.root_checked_out) check_out_root();
     sim_test::set_checkout_content(s.copy_content);
-    RecordingFactory factory;
     factory.parent_checkout = s.parent_checkout;
     factory.parent_checkin = s.parent_checkout;
     factory.parent_mkelem = s.parent_mkelem;
@@ -69,6 +193,7 @@ class ElementFactoryDataTest : public ElementFactoryTest {
     sim_test::clear_faults();
     sim_test::set_checkout_content(std::nullopt);
     check(s, prefix, factory, out, from_row);
+    factory.check_planted();
     // The root checked in again for the next run.
     uint32_t br = sim_test::main_branch(ids_.replica, root_elem_);
     GCL_Status quiet;
@@ -157,6 +282,49 @@ TEST_F(ElementFactoryDataTest, TheUsersDataIsInPlaceOrAsideAndNamedWhateverFails
       if (HasFatalFailure()) return;
     }
   }
+}
+
+// A hook plants a link, a directory, an empty file or an entry at the path
+// of each scenario wherever the user's data is not there: the run going
+// on, a quit at that very ask, or the creation that follows refused. The
+// data is in place or aside and named, and what was planted stands as it
+// was planted.
+TEST_F(ElementFactoryDataTest, WhatAHookPlantsAtThePathIsNeitherMergedIntoNorRemoved) {
+  enum How { kGoesOn, kQuitThere, kCreationRefused };
+  const char* const kHow[] = {"the run goes on", "a quit there", "the creation refused"};
+  const char* const kPlant[] = {"a link", "a directory", "an empty file", "an entry in the copy"};
+  std::map<Plant, int> planted;
+  int n = 0;
+  for (const Scenario& s : kScenarios) {
+    SCOPED_TRACE(s.name);
+    Planter probe;
+    probe.probe = true;
+    run(s, "m" + std::to_string(n++) + "_", -1, [] {}, probe);
+    for (size_t m = 0; m < probe.moments.size(); ++m) {
+      const Planter::Moment& moment = probe.moments[m];
+      for (Plant plant : moment.plantable)
+        for (How how : {kGoesOn, kQuitThere, kCreationRefused}) {
+          if (how == kQuitThere && moment.hook != "quit") continue;
+          if (how == kCreationRefused && moment.hook != "mkelem_comment") continue;
+          SCOPED_TRACE(std::string(kPlant[int(plant)]) + " at call " + std::to_string(m) + " (" + moment.hook +
+                       "), " + kHow[how]);
+          const std::string prefix = "t" + std::to_string(n++) + "_";
+          Planter factory;
+          factory.at = long(m);
+          factory.plant = plant;
+          factory.elsewhere = dir_.path() + "/elsewhere_" + prefix;
+          run(s, prefix, how == kQuitThere ? moment.quit_asks : -1,
+              [&] {
+                if (how == kCreationRefused) sim_test::fail("vob_elem_create_cat_pname", moment.creations);
+              },
+              factory);
+          EXPECT_FALSE(factory.planted.empty()) << "nothing was planted";
+          ++planted[plant];
+          if (HasFatalFailure()) return;
+        }
+    }
+  }
+  for (Plant plant : kPlants) EXPECT_GT(planted[plant], 0) << kPlant[int(plant)];
 }
 
 // Rows of the factory printed since from, as positions.
