@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <set>
 
 #include "libobj/rpo/object/element_factory_test_support.h"
@@ -266,6 +267,75 @@ TEST_F(ElementFactoryFailureTest, InASnapshotViewNothingMoves) {
   EXPECT_EQ(sim_test::last_args("vob_elem_create_cat_pname")[7], "-1");
   EXPECT_EQ(velo_test::TempDir::read(snap + "/vobs/proj/s"), "snap data");
   EXPECT_EQ(names(snap + "/vobs/proj"), std::vector<std::string>{"s"});
+}
+
+// The workers' own failures: each prints its row, of its kind and naming
+// what the row names, and the run ends with that status and the data
+// where the report says.
+TEST_F(ElementFactoryFailureTest, EachWorkerFailurePrintsItsRow) {
+  check_out_root();
+  struct Row {
+    int position;
+    int kind;
+    std::string names;  // below the VOB root
+  };
+  struct Case {
+    const char* what;
+    std::string leaf;
+    bool directory;
+    sim_test::PathFault path_fault;  // the function planned to fail, by path
+    std::string call;                // or by call
+    int status;
+    std::vector<Row> rows;
+    bool aside;
+  };
+  const int kPlanned = sim_test::kPlannedFailure;
+  const Case cases[] = {
+      {"version 0 unknown", "v0", false, {}, "vob_branch_get_ver", kPlanned,
+       {{RPO_ELFACTORY_MSG_ELEMENT_CREATED, IMSG_INFO, "v0"},
+        {RPO_ELFACTORY_MSG_NO_VERSION, IMSG_ERROR, "v0"},
+        {RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED, IMSG_ERROR, "v0.mkelem"}},
+       true},
+      {"the data cannot be set aside", "ra", false, {"fileutl_rename_unique", "/ra", EACCES, 1}, "",
+       tbs_errno2status(EACCES),
+       {{RPO_ELFACTORY_MSG_TEMP_MOVE_FAILED, IMSG_ERROR, "/vobs/proj/ra"},
+        {RPO_ELFACTORY_MSG_CREATE_FAILED, IMSG_ERROR, "ra"}},
+       false},
+      {"the directory aside cannot be read", "od", true, {"fileutl_opendir", "/od.mkelem", EACCES, 1}, "",
+       RPO_E_FAILED,
+       {{RPO_ELFACTORY_MSG_ELEMENT_CREATED, IMSG_INFO, "od"},
+        {RPO_ELFACTORY_MSG_DIR_OPEN_FAILED, IMSG_WARNING, "/vobs/proj/od.mkelem"},
+        {RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED, IMSG_WARNING, "/vobs/proj/od.mkelem"},
+        {RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED, IMSG_ERROR, "od.mkelem"}},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string data = c.directory ? c.leaf + "/in" : c.leaf;
+    write(at(data), "bytes");
+    if (!c.path_fault.function.empty()) sim_test::fail_path(c.path_fault);
+    if (!c.call.empty()) sim_test::fail(c.call, 1);
+    RecordingFactory factory;
+    factory.eltype = c.directory ? "directory" : "file";
+    const size_t from = sim_test::printed().size();
+    Outcome run;
+    create(factory, run, at(c.leaf));
+    sim_test::clear_faults();
+    EXPECT_EQ(run.st.value(), c.status);
+    std::vector<const sim_test::PrintedRow*> got;
+    for (size_t i = from; i < sim_test::printed().size(); ++i)
+      if (sim_test::printed()[i].table == &_rpo_element_factory_rpo_msg_table) got.push_back(&sim_test::printed()[i]);
+    ASSERT_EQ(got.size(), c.rows.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      SCOPED_TRACE(got[i]->text);
+      EXPECT_EQ(got[i]->position, c.rows[i].position);
+      EXPECT_EQ(got[i]->kind, c.rows[i].kind);
+      EXPECT_NE(got[i]->text.find(c.rows[i].names + "\""), std::string::npos);
+    }
+    const std::string aside = at(c.leaf + ".mkelem") + (c.directory ? "/in" : "");
+    EXPECT_EQ(velo_test::TempDir::read(c.aside ? aside : at(data)), "bytes");
+    EXPECT_EQ(std::string(factory.moved().path().c_str()), c.aside ? at(c.leaf + ".mkelem") : "");
+  }
 }
 
 // Each outside call of a run, failed at each of its calls in turn: the

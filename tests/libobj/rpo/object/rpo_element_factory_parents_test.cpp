@@ -2,6 +2,8 @@
 // making the missing directory elements above the element, with the parent
 // hooks' calls and the status each of them is told, on the main paths and
 // at each failure.
+#include <map>
+
 #include "libobj/rpo/object/element_factory_test_support.h"
 #include "gcl_imsg_redirect.h"
 #include "rpo_status_codes.h"
@@ -154,6 +156,79 @@ TEST_F(ElementFactoryParentsTest, ParentHooksAreToldEachOutcome) {
     vob_utl_uncheckout(sim_test::vob_handle(ids_.replica), "", root_elem_,
                        sim_test::main_branch(ids_.replica, root_elem_), kView, "", "", nullptr, 0, nullptr);
   }
+}
+
+// The parent hooks of a factory that overrides none: the requests answer
+// no, the comments stay as given, and the observers neither call out, nor
+// print, nor touch what they are told.
+TEST_F(ElementFactoryParentsTest, TheDefaultParentHooksDeclineAndLeaveAllAlone) {
+  const RPO_ElementFactory factory;
+  const GCL_Pathname dir(GCL_String(at("d").c_str()));
+  EXPECT_FALSE(factory.parent_checkout_request(dir));
+  EXPECT_FALSE(factory.parent_checkin_request(dir));
+  EXPECT_FALSE(factory.parent_mkelem_request(dir));
+  for (auto hook : {&RPO_ElementFactory::parent_checkout_comment, &RPO_ElementFactory::parent_checkin_comment}) {
+    GCL_String comment("as given");
+    (factory.*hook)(dir, comment);
+    EXPECT_STREQ(comment.c_str(), "as given");
+  }
+  GCL_Status failed;
+  failed.set(kPlanned);
+  const RPO_Vob vob;
+  const unsigned dbid = 7;
+  const std::map<std::string, long> calls = sim_test::all_calls();
+  const size_t rows = sim_test::printed().size();
+  factory.parent_mkelem_observe(dir, failed, vob, dbid);
+  factory.parent_checkout_observe(dir, failed, vob, dbid);
+  factory.parent_checkin_observe(dir, failed, vob, dbid);
+  factory.parent_mkelem_begin_observe(dir);
+  factory.parent_mkelem_end_observe(dir, failed);
+  EXPECT_EQ(sim_test::all_calls(), calls);
+  EXPECT_EQ(sim_test::printed().size(), rows);
+  EXPECT_EQ(failed.value(), kPlanned);
+  EXPECT_EQ(dbid, 7u);
+}
+
+// What those answers make of a run: a parent not checked out is not
+// checked out, a view-private parent is not made, and a parent the factory
+// was let check out is left checked out.
+TEST_F(ElementFactoryParentsTest, DefaultParentRequestsNeitherCheckOutNorMakeNorCheckIn) {
+  write(at("f"), "data");
+  write(at("vp/g"), "data");
+  struct Case {
+    const char* what;
+    std::string element;
+    int status;
+    std::vector<int> rows;
+  } cases[] = {
+      {"the parent is not checked out", "f", RPO_E_FAILED, {R6, R4}},
+      {"the parent is no element", "vp/g", RPO_E_NOT_FOUND, {RPO_ELFACTORY_MSG_PARENT_NOT_ELEMENT, R4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RPO_ElementFactory factory;
+    const size_t from = sim_test::printed().size();
+    Outcome run;
+    create(factory, run, at(c.element));
+    EXPECT_EQ(run.st.value(), c.status);
+    EXPECT_EQ(rows(from), c.rows);
+    EXPECT_EQ(velo_test::TempDir::read(at(c.element)), "data");
+  }
+  EXPECT_EQ(sim_test::calls("cmd_utl_checkout"), 0);
+  EXPECT_EQ(sim_test::calls("vob_elem_create_cat_pname"), 0);
+  // Let check the parent out, the factory still never checks it in.
+  class MayCheckOut : public RPO_ElementFactory {
+   public:
+    bool parent_checkout_request(const GCL_Pathname&) const override { return true; }
+    unsigned parent_checked_out() const { return m_checkout_parent_dbid; }
+  } factory;
+  Outcome run;
+  create(factory, run, at("f"));
+  ASSERT_TRUE(run.st.is_ok()) << run.st.error_message().c_str();
+  ASSERT_NE(factory.parent_checked_out(), 0u);
+  EXPECT_TRUE(sim_test::version_facts(ids_.replica, factory.parent_checked_out()).checked_out);
+  EXPECT_EQ(sim_test::calls("vob_utl_checkin"), 1);  // the element's first version only
+  EXPECT_EQ(velo_test::TempDir::read(at("f")), "data");
 }
 
 // The hooks that the factory never calls: parent comments come from the
