@@ -1,7 +1,9 @@
 // Tests of RPO_ElementFactory (the view-private data).
-// Element creation and the user's view-private data: whatever fails, each
-// byte is in its place, or aside with a failed run that names where (or
-// aside by the factory's own choice when it declines the first checkout).
+// Element creation and the user's view-private data: whatever fails, and
+// whatever a hook puts at the path meanwhile, each byte is in its place, or
+// aside with a failed run that names where (or aside by the factory's own
+// choice when it declines the first checkout), and what the hook put there
+// stays as it was.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
