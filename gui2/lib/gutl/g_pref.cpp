@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "g_pref_internal.h"
+#include "gutl_test_hooks.h"
 
 namespace {
 
@@ -157,6 +158,27 @@ int gutl_pref_write(void) {
   for (pref_class *c = g_pref.pref_tab; c != nullptr; c = c->next)
     for (pref_item *i = c->items; i != nullptr; i = i->next) i->value = i->pending;
   return pref_write_values(g_pref.pref_tab);
+}
+
+void gutl_test_pref_free(pref_class *list) {
+  while (list != nullptr) {
+    pref_class *next_class = list->next;
+    for (pref_item *i = list->items; i != nullptr;) {
+      pref_item *next = i->next;
+      gu_free(i->name);
+      gu_free(i);
+      i = next;
+    }
+    gu_free(list->name);
+    gu_free(list);
+    list = next_class;
+  }
+}
+
+void gutl_test_pref_reset(void) {
+  gutl_test_pref_free(g_pref.pref_tab);
+  for (pref_class *list : g_pref.retired) gutl_test_pref_free(list);
+  g_pref = PrefState();
 }
 
 }  // extern "C"
