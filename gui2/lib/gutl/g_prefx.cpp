@@ -147,7 +147,7 @@ int pref_write_values(pref_class *list) {
   std::string path;
   if (!preferences_path(&path)) return 0;
   std::string target;
-  struct stat old;
+  struct stat old = {};
   bool exists = false;
   if (write_target(path, &target, &old, &exists) && replace_file(target, &old, exists, list))
     return 0;

@@ -424,7 +424,9 @@ TEST_F(GutlPrefHere, ChangesKeepOrderAndReachTheFirstMatch) {
     SCOPED_TRACE(read_first ? "read first" : "written first");
     gutl_test_pref_reset();
     write_file("A.x: 1\nB.y: 3\nA.x: 2\n");
-    if (read_first) EXPECT_EQ(gutl_pref_get("A", "x"), 1);
+    if (read_first) {
+      EXPECT_EQ(gutl_pref_get("A", "x"), 1);
+    }
     gutl_pref_set("A", "x", 5);
     gutl_pref_set("A", "z", 6);
     gutl_pref_set("C", "w", 8);
