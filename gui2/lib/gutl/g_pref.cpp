@@ -104,8 +104,10 @@ pref_item *make_item(const char *name, int value) {
   return i;
 }
 
+// No name names nothing (a null text makes no key).
 template <typename Map>
 typename Map::mapped_type find_in(const Map &map, const char *name) {
+  if (name == nullptr) return nullptr;
   auto at = map.find(name);
   return at == map.end() ? nullptr : at->second;
 }
