@@ -1,6 +1,6 @@
 // Group-file loading against tree size (and against a plain mbrtowc pass
-// over the same bytes), raw-string growth, and macro expansion against text
-// length.
+// over the same bytes), raw-string growth, macro expansion against text
+// length, and preferences against their number.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -81,11 +81,10 @@ void BM_LoadTree(benchmark::State &state) {
 BENCHMARK(BM_LoadTree)->Args({20, 5})->Args({1, 10})->Args({1, 100})->Args({1, 1000})
     ->Args({200, 5})->Unit(benchmark::kMillisecond);
 
-// One file of n chained menus, two items each: loading grows linearly with
-// n (time per menu stays flat from 1,000 to 100,000).
-void BM_LoadMenus(benchmark::State &state) {
+// Loads one file of the given shape, n counting the items processed.
+void load_one_file(benchmark::State &state, int menus, int items) {
   quiet();
-  Tree tree(1, int(state.range(0)), 2);
+  Tree tree(1, menus, items);
   for (auto _ : state) {
     gutl_test_mnu_reset();
     benchmark::DoNotOptimize(gutl_mnu_get_menu_defs());
@@ -94,7 +93,17 @@ void BM_LoadMenus(benchmark::State &state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
   state.SetComplexityN(state.range(0));
 }
+
+// One file of n chained menus, two items each: loading grows linearly with
+// n (time per menu stays flat from 1,000 to 100,000).
+void BM_LoadMenus(benchmark::State &state) { load_one_file(state, int(state.range(0)), 2); }
 BENCHMARK(BM_LoadMenus)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+// One root menu of n items: an item joins its menu without a walk of the
+// items before it, so time per item stays flat too.
+void BM_LoadItems(benchmark::State &state) { load_one_file(state, 0, int(state.range(0))); }
+BENCHMARK(BM_LoadItems)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
 void BM_MbrtowcPass(benchmark::State &state) {
@@ -156,5 +165,89 @@ void BM_Expand(benchmark::State &state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 BENCHMARK(BM_Expand)->Arg(1 << 10)->Arg(1 << 14)->Arg(1 << 18);
+
+// HOME at a temporary directory whose ~/.xtarsel holds text.
+struct PrefHome {
+  std::string dir;
+  explicit PrefHome(const std::string &text) {
+    char pattern[] = "/tmp/velo-bench-XXXXXX";
+    dir = mkdtemp(pattern);
+    std::ofstream(dir + "/.xtarsel") << text;
+    setenv("HOME", dir.c_str(), 1);
+    unsetenv("DEBUG_PREFERENCE");
+  }
+  ~PrefHome() {
+    std::string cmd = "rm -rf " + dir;
+    if (system(cmd.c_str()) != 0) std::perror("rm");
+  }
+};
+
+std::vector<std::string> item_names(int64_t n) {
+  std::vector<std::string> names;
+  for (int64_t i = 0; i < n; ++i) names.push_back("item" + std::to_string(i));
+  return names;
+}
+
+void count_items(benchmark::State &state) {
+  state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+  state.SetComplexityN(state.range(0));
+}
+
+// n new items set in one class, after the file was read.
+void BM_PrefSet(benchmark::State &state) {
+  quiet();
+  PrefHome home("");
+  std::vector<std::string> names = item_names(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    gutl_test_pref_reset();
+    gutl_pref_get("Tool", "none");
+    state.ResumeTiming();
+    for (const std::string &name : names) gutl_pref_set("Tool", name.c_str(), 7);
+  }
+  gutl_test_pref_reset();
+  count_items(state);
+}
+BENCHMARK(BM_PrefSet)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+// The first query over a file of n items of one class.
+void BM_PrefRead(benchmark::State &state) {
+  quiet();
+  std::string text;
+  for (const std::string &name : item_names(state.range(0))) text += "Tool." + name + ": 3\n";
+  PrefHome home(text);
+  for (auto _ : state) {
+    gutl_test_pref_reset();
+    benchmark::DoNotOptimize(gutl_pref_get("Tool", "none"));
+  }
+  gutl_test_pref_reset();
+  count_items(state);
+}
+BENCHMARK(BM_PrefRead)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+// n items set before any query and written: the write lays them over the
+// file's n items (half of them already there, half new).
+void BM_PrefSetWrite(benchmark::State &state) {
+  quiet();
+  std::vector<std::string> names = item_names(state.range(0) * 3 / 2);
+  std::string text;
+  for (int64_t i = 0; i < state.range(0); ++i) text += "Tool." + names[size_t(i)] + ": 3\n";
+  PrefHome home(text);
+  for (auto _ : state) {
+    state.PauseTiming();
+    gutl_test_pref_reset();
+    std::ofstream(home.dir + "/.xtarsel") << text;
+    state.ResumeTiming();
+    for (size_t i = size_t(state.range(0) / 2); i < names.size(); ++i)
+      gutl_pref_set("Tool", names[i].c_str(), 7);
+    gutl_pref_write();
+  }
+  gutl_test_pref_reset();
+  count_items(state);
+}
+BENCHMARK(BM_PrefSetWrite)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

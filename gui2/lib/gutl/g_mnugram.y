@@ -1,18 +1,43 @@
 /* Menu-definition files: menus, their items and functions, and scopes. Each
  * definition is built and registered as soon as it is complete; the first
  * error ends the file and leaves what was registered before it. The rules
- * keep their order: their numbers are those of the parser tables. */
+ * keep their order: their numbers are those of the parser tables. A list
+ * being built carries its last record, so that a long menu or scope grows
+ * without a walk per entry. */
 %define api.prefix {mnu_yy}
 %define api.token.prefix {MNU_}
 %define parse.trace
 
 %code requires {
 #include "gutl.h"
+
+/* A list under construction: its first and its last record. */
+typedef struct { gutl_name_cell *head, *tail; } mnu_name_list;
+typedef struct { gutl_menu_item *head, *tail; } mnu_item_list;
+typedef struct { gutl_menu_func *head, *tail; } mnu_func_list;
 }
 
 %code {
 #include "gutl_internal.h"
 #include "imsg.h"
+
+namespace {
+
+// Appends one record (none for an empty line) after the list's last.
+template <typename List, typename Record>
+List extend(List list, Record *record) {
+  if (!record) return list;
+  (list.tail ? list.tail->next : list.head) = record;
+  list.tail = record;
+  return list;
+}
+
+template <typename List, typename Record>
+List start(Record *record) {
+  return extend(List{nullptr, nullptr}, record);
+}
+
+}  // namespace
 }
 
 %union {
@@ -20,6 +45,9 @@
   gutl_name_cell *names;
   gutl_menu_item *item;
   gutl_menu_func *func;
+  mnu_name_list name_list;
+  mnu_item_list item_list;
+  mnu_func_list func_list;
 }
 
 %token <text> STRING 258 RAW_STRING 259 UNQUOTED_ITEM 260 FUNCTION 261 SEL_TYPE 262
@@ -27,14 +55,20 @@
 %token ROOT_MENU 265 MENU 266 SCOPE 267 BG 268 EOL 269
 
 %type <text> item string
-%type <names> scope_classes class_list location_list
-%type <item> menu_block line_list line
-%type <func> func_list function
+%type <names> scope_classes
+%type <name_list> class_list location_list
+%type <item> menu_block line
+%type <item_list> line_list
+%type <func> function
+%type <func_list> func_list
 
 %destructor { gu_free($$); } <text>
 %destructor { gutl::free_names($$); } <names>
 %destructor { gutl::free_items($$); } <item>
 %destructor { gutl::free_functions($$); } <func>
+%destructor { gutl::free_names($$.head); } <name_list>
+%destructor { gutl::free_items($$.head); } <item_list>
+%destructor { gutl::free_functions($$.head); } <func_list>
 
 %%
 
@@ -50,22 +84,22 @@ block
   ;
 
 scope_def
-  : SCOPE scope_classes ':' location_list EOL   { gutl_act_reg_scope($2, $4); }
+  : SCOPE scope_classes ':' location_list EOL   { gutl_act_reg_scope($2, $4.head); }
   ;
 
 scope_classes
-  : class_list   { $$ = $1; }
+  : class_list   { $$ = $1.head; }
   | '*'          { $$ = nullptr; }
   ;
 
 class_list
-  : item                  { $$ = gutl_act_add_to_list(nullptr, $1); }
-  | class_list ',' item   { $$ = gutl_act_add_to_list($1, $3); }
+  : item                  { $$ = start<mnu_name_list>(gutl_act_add_to_list(nullptr, $1)); }
+  | class_list ',' item   { $$ = extend($1, gutl_act_add_to_list(nullptr, $3)); }
   ;
 
 location_list
-  : item                     { $$ = gutl_act_add_to_list(nullptr, $1); }
-  | location_list ',' item   { $$ = gutl_act_add_to_list($1, $3); }
+  : item                     { $$ = start<mnu_name_list>(gutl_act_add_to_list(nullptr, $1)); }
+  | location_list ',' item   { $$ = extend($1, gutl_act_add_to_list(nullptr, $3)); }
   ;
 
 menu_def
@@ -75,13 +109,13 @@ menu_def
   ;
 
 menu_block
-  : '{' EOL line_list '}' EOL   { $$ = $3; }
+  : '{' EOL line_list '}' EOL   { $$ = $3.head; }
   | '{' EOL '}' EOL             { $$ = nullptr; }
   ;
 
 line_list
-  : line             { $$ = gutl_act_append_item(nullptr, $1); }
-  | line_list line   { $$ = gutl_act_append_item($1, $2); }
+  : line             { $$ = start<mnu_item_list>($1); }
+  | line_list line   { $$ = extend($1, $2); }
   ;
 
 /* Item lines: bitmap, mnemonic, selection type and background counting in
@@ -89,58 +123,58 @@ line_list
 line
   : EOL   { $$ = nullptr; }
   | item func_list EOL
-      { $$ = gutl_act_create_item($1, nullptr, nullptr, nullptr, $2, 0);
+      { $$ = gutl_act_create_item($1, nullptr, nullptr, nullptr, $2.head, 0);
         if ($$ == (gutl_menu_item *)1) YYABORT; }
   | item BITMAP_FILE func_list EOL
-      { $$ = gutl_act_create_item($1, $2, nullptr, nullptr, $3, 0);
+      { $$ = gutl_act_create_item($1, $2, nullptr, nullptr, $3.head, 0);
         if ($$ == (gutl_menu_item *)1) YYABORT; }
   | item MNEMONIC func_list EOL
-      { $$ = gutl_act_create_item($1, nullptr, $2, nullptr, $3, 0);
+      { $$ = gutl_act_create_item($1, nullptr, $2, nullptr, $3.head, 0);
         if ($$ == (gutl_menu_item *)1) YYABORT; }
   | item BITMAP_FILE MNEMONIC func_list EOL
-      { $$ = gutl_act_create_item($1, $2, $3, nullptr, $4, 0);
+      { $$ = gutl_act_create_item($1, $2, $3, nullptr, $4.head, 0);
         if ($$ == (gutl_menu_item *)1) YYABORT; }
   | item SEL_TYPE func_list EOL
-      { $$ = gutl_act_create_item($1, nullptr, nullptr, $2, $3, 0);
+      { $$ = gutl_act_create_item($1, nullptr, nullptr, $2, $3.head, 0);
         if ($$ == (gutl_menu_item *)1) YYABORT; }
   | item BITMAP_FILE SEL_TYPE func_list EOL
-      { $$ = gutl_act_create_item($1, $2, nullptr, $3, $4, 0);
+      { $$ = gutl_act_create_item($1, $2, nullptr, $3, $4.head, 0);
         if ($$ == (gutl_menu_item *)1) YYABORT; }
   | item MNEMONIC SEL_TYPE func_list EOL
-      { $$ = gutl_act_create_item($1, nullptr, $2, $3, $4, 0);
+      { $$ = gutl_act_create_item($1, nullptr, $2, $3, $4.head, 0);
         if ($$ == (gutl_menu_item *)1) YYABORT; }
   | item BITMAP_FILE MNEMONIC SEL_TYPE func_list EOL
-      { $$ = gutl_act_create_item($1, $2, $3, $4, $5, 0);
+      { $$ = gutl_act_create_item($1, $2, $3, $4, $5.head, 0);
         if ($$ == (gutl_menu_item *)1) YYABORT; }
   | item BG func_list EOL
-      { $$ = gutl_act_create_item($1, nullptr, nullptr, nullptr, $3, 1);
+      { $$ = gutl_act_create_item($1, nullptr, nullptr, nullptr, $3.head, 1);
         if ($$ == (gutl_menu_item *)1) YYABORT; }
   | item BITMAP_FILE BG func_list EOL
-      { $$ = gutl_act_create_item($1, $2, nullptr, nullptr, $4, 1);
+      { $$ = gutl_act_create_item($1, $2, nullptr, nullptr, $4.head, 1);
         if ($$ == (gutl_menu_item *)1) YYABORT; }
   | item MNEMONIC BG func_list EOL
-      { $$ = gutl_act_create_item($1, nullptr, $2, nullptr, $4, 1);
+      { $$ = gutl_act_create_item($1, nullptr, $2, nullptr, $4.head, 1);
         if ($$ == (gutl_menu_item *)1) YYABORT; }
   | item BITMAP_FILE MNEMONIC BG func_list EOL
-      { $$ = gutl_act_create_item($1, $2, $3, nullptr, $5, 1);
+      { $$ = gutl_act_create_item($1, $2, $3, nullptr, $5.head, 1);
         if ($$ == (gutl_menu_item *)1) YYABORT; }
   | item SEL_TYPE BG func_list EOL
-      { $$ = gutl_act_create_item($1, nullptr, nullptr, $2, $4, 1);
+      { $$ = gutl_act_create_item($1, nullptr, nullptr, $2, $4.head, 1);
         if ($$ == (gutl_menu_item *)1) YYABORT; }
   | item BITMAP_FILE SEL_TYPE BG func_list EOL
-      { $$ = gutl_act_create_item($1, $2, nullptr, $3, $5, 1);
+      { $$ = gutl_act_create_item($1, $2, nullptr, $3, $5.head, 1);
         if ($$ == (gutl_menu_item *)1) YYABORT; }
   | item MNEMONIC SEL_TYPE BG func_list EOL
-      { $$ = gutl_act_create_item($1, nullptr, $2, $3, $5, 1);
+      { $$ = gutl_act_create_item($1, nullptr, $2, $3, $5.head, 1);
         if ($$ == (gutl_menu_item *)1) YYABORT; }
   | item BITMAP_FILE MNEMONIC SEL_TYPE BG func_list EOL
-      { $$ = gutl_act_create_item($1, $2, $3, $4, $6, 1);
+      { $$ = gutl_act_create_item($1, $2, $3, $4, $6.head, 1);
         if ($$ == (gutl_menu_item *)1) YYABORT; }
   ;
 
 func_list
-  : function             { $$ = gutl_add_func(nullptr, $1); }
-  | func_list function   { $$ = gutl_add_func($1, $2); }
+  : function             { $$ = start<mnu_func_list>($1); }
+  | func_list function   { $$ = extend($1, $2); }
   ;
 
 function

@@ -7,17 +7,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
 #include <vector>
 
 #include "g_pref_internal.h"
+#include "gutl_test_hooks.h"
 
 namespace {
 
 struct PrefState {
-  pref_class *pref_tab = nullptr;
+  gutl_pref::ClassList pref_tab;
   bool pref_parsed = false;
   bool pref_need_update = false;
-  bool debug_looked_up = false;     // DEBUG_PREFERENCE read once
+  bool queried = false;              // the first query has been made
+  bool debug_looked_up = false;      // DEBUG_PREFERENCE read once
   const char *debug_value = nullptr;
   bool debug_set = false;
   // Tables replaced by a later read stay reachable, as records are never
@@ -55,62 +58,110 @@ void debug_dump() {
   }
   if (!g_pref.debug_set) return;
   FILE *f = open_dump();
-  for (pref_class *c = g_pref.pref_tab; c != nullptr; c = c->next)
+  for (pref_class *c = g_pref.pref_tab.head(); c != nullptr; c = c->next)
     for (pref_item *i = c->items; i != nullptr; i = i->next)
       fprintf(f, "%s.%s: %d\n", c->name, i->name, i->value);
   if (f != stdout) fclose(f);
   else fflush(stdout);
 }
 
-void replace_table(pref_class *list) {
-  if (g_pref.pref_tab != nullptr) g_pref.retired.push_back(g_pref.pref_tab);
-  g_pref.pref_tab = list;
+void replace_table(gutl_pref::ClassList *list) {
+  if (!g_pref.pref_tab.empty()) g_pref.retired.push_back(g_pref.pref_tab.head());
+  g_pref.pref_tab = std::move(*list);
   g_pref.pref_parsed = true;
 }
 
 // A write before any read would drop every line the file holds: read it
 // now and lay the changed items over it.
 void merge_with_file() {
-  pref_class *file = pref_read_values();
-  for (pref_class *c = g_pref.pref_tab; c != nullptr; c = c->next) {
-    pref_class *fc = pref_locate_class(file, c->name);
-    if (fc == nullptr) fc = pref_new_class(&file, c->name);
+  gutl_pref::ClassList file;
+  gutl_pref::read_file(&file);
+  for (pref_class *c = g_pref.pref_tab.head(); c != nullptr; c = c->next) {
+    pref_class *fc = file.find_or_add_class(c->name);
     for (pref_item *i = c->items; i != nullptr; i = i->next) {
-      pref_item *fi = pref_locate_item(fc, i->name);
-      if (fi != nullptr)
-        fi->pending = i->pending;
-      else
-        pref_new_item(fc, i->name, i->value)->pending = i->pending;
+      pref_item *fi = file.find_item(fc, i->name);
+      if (fi == nullptr) fi = file.add_item(fc, i->name, i->value);
+      fi->pending = i->pending;
     }
   }
-  replace_table(file);
+  replace_table(&file);
 }
 
-}  // namespace
-
-extern "C" {
-
-pref_class *pref_new_class(pref_class **list, const char *name) {
+pref_class *make_class(const char *name) {
   pref_class *c = static_cast<pref_class *>(gu_malloc(sizeof(pref_class)));
   c->next = nullptr;
   c->name = gu_strdup(name);
   c->items = nullptr;
-  pref_class **end = list;
-  while (*end != nullptr) end = &(*end)->next;
-  *end = c;
   return c;
 }
 
-pref_item *pref_new_item(pref_class *class_rec, const char *name, int value) {
+pref_item *make_item(const char *name, int value) {
   pref_item *i = static_cast<pref_item *>(gu_malloc(sizeof(pref_item)));
   i->next = nullptr;
   i->name = gu_strdup(name);
   i->value = value;
   i->pending = value;
+  return i;
+}
+
+// No name names nothing (a null text makes no key).
+template <typename Map>
+typename Map::mapped_type find_in(const Map &map, const char *name) {
+  if (name == nullptr) return nullptr;
+  auto at = map.find(name);
+  return at == map.end() ? nullptr : at->second;
+}
+
+}  // namespace
+
+namespace gutl_pref {
+
+pref_class *ClassList::find_class(const char *name) const { return find_in(classes_, name); }
+
+pref_class *ClassList::add_class(const char *name) {
+  pref_class *c = make_class(name);
+  (tail_ != nullptr ? tail_->next : head_) = c;
+  tail_ = c;
+  classes_.emplace(c->name, c);
+  return c;
+}
+
+pref_class *ClassList::find_or_add_class(const char *name) {
+  pref_class *c = find_class(name);
+  return c != nullptr ? c : add_class(name);
+}
+
+pref_item *ClassList::find_item(pref_class *class_rec, const char *name) const {
+  if (class_rec == nullptr) return nullptr;
+  auto at = items_.find(class_rec);
+  return at == items_.end() ? nullptr : find_in(at->second.by_name, name);
+}
+
+pref_item *ClassList::add_item(pref_class *class_rec, const char *name, int value) {
+  pref_item *i = make_item(name, value);
+  Items &items = items_[class_rec];
+  (items.tail != nullptr ? items.tail->next : class_rec->items) = i;
+  items.tail = i;
+  items.by_name.emplace(i->name, i);  // a repeated name keeps its first item
+  return i;
+}
+
+}  // namespace gutl_pref
+
+extern "C" {
+
+pref_class *pref_new_class(pref_class **list, const char *name) {
+  pref_class **end = list;
+  while (*end != nullptr) end = &(*end)->next;
+  *end = make_class(name);
+  return *end;
+}
+
+pref_item *pref_new_item(pref_class *class_rec, const char *name, int value) {
   pref_item **end = &class_rec->items;
   while (*end != nullptr) end = &(*end)->next;
-  *end = i;
-  return i;
+  *end = make_item(name, value);
+  return *end;
 }
 
 pref_class *pref_locate_class(pref_class *list, const char *name) {
@@ -128,35 +179,59 @@ pref_item *pref_locate_item(pref_class *class_rec, const char *name) {
 
 int gutl_pref_get(const char *class_name, const char *item_name) {
   if (!g_pref.pref_parsed) {
-    replace_table(pref_read_values());
+    gutl_pref::ClassList file;
+    gutl_pref::read_file(&file);
+    replace_table(&file);
+  }
+  // The dump shows the table as the first query finds it, also when a write
+  // read the file before.
+  if (!g_pref.queried) {
+    g_pref.queried = true;
     debug_dump();
   }
-  pref_item *i = pref_locate_item(pref_locate_class(g_pref.pref_tab, class_name), item_name);
+  const gutl_pref::ClassList &tab = g_pref.pref_tab;
+  pref_item *i = tab.find_item(tab.find_class(class_name), item_name);
   return i != nullptr ? i->value : -1;
 }
 
 int gutl_pref_set(const char *class_name, const char *item_name, int value) {
-  pref_class *c = pref_locate_class(g_pref.pref_tab, class_name);
-  if (c == nullptr) c = pref_new_class(&g_pref.pref_tab, class_name);
-  pref_item *i = pref_locate_item(c, item_name);
+  pref_class *c = g_pref.pref_tab.find_or_add_class(class_name);
+  pref_item *i = g_pref.pref_tab.find_item(c, item_name);
   if (i != nullptr)
     i->pending = value;
   else
-    pref_new_item(c, item_name, value);
+    g_pref.pref_tab.add_item(c, item_name, value);
   g_pref.pref_need_update = true;
   return 1;
 }
 
 int gutl_pref_write(void) {
-  if (g_pref.pref_tab == nullptr || !g_pref.pref_need_update) return 0;
-  if (!g_pref.pref_parsed) {
-    // This is the first read of the file: it gets its dump too.
-    merge_with_file();
-    debug_dump();
-  }
-  for (pref_class *c = g_pref.pref_tab; c != nullptr; c = c->next)
+  if (g_pref.pref_tab.empty() || !g_pref.pref_need_update) return 0;
+  if (!g_pref.pref_parsed) merge_with_file();
+  for (pref_class *c = g_pref.pref_tab.head(); c != nullptr; c = c->next)
     for (pref_item *i = c->items; i != nullptr; i = i->next) i->value = i->pending;
-  return pref_write_values(g_pref.pref_tab);
+  return pref_write_values(g_pref.pref_tab.head());
+}
+
+void gutl_test_pref_free(pref_class *list) {
+  while (list != nullptr) {
+    pref_class *next_class = list->next;
+    for (pref_item *i = list->items; i != nullptr;) {
+      pref_item *next = i->next;
+      gu_free(i->name);
+      gu_free(i);
+      i = next;
+    }
+    gu_free(list->name);
+    gu_free(list);
+    list = next_class;
+  }
+}
+
+void gutl_test_pref_reset(void) {
+  gutl_test_pref_free(g_pref.pref_tab.head());
+  for (pref_class *list : g_pref.retired) gutl_test_pref_free(list);
+  g_pref = PrefState();
 }
 
 }  // extern "C"

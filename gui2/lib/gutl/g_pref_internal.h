@@ -1,6 +1,9 @@
 // Preferences internals shared by the units of libvelogutl.
 #pragma once
 
+#include <string_view>
+#include <unordered_map>
+
 #include "gutl.h"
 
 namespace gutl_pref {
@@ -11,5 +14,37 @@ namespace gutl_pref {
 // into line) and the value; false for a bad line, which is then cut at its
 // '.' when it has one (the text the parse-error message shows).
 bool parse_line(char *line, char **class_name, char **item_name, int *value);
+
+// A list of classes, with the classes by name, each class's items by name
+// and each list's last record beside it, so that finding or appending a
+// class or an item walks nothing however long the lists grow. A name finds
+// the first record of that name, as a walk from the head would. Records
+// added to the list other than through here are not seen.
+class ClassList {
+ public:
+  pref_class *head() const { return head_; }
+  bool empty() const { return head_ == nullptr; }
+
+  pref_class *find_class(const char *name) const;
+  pref_class *add_class(const char *name);  // at the end
+  pref_class *find_or_add_class(const char *name);
+  pref_item *find_item(pref_class *class_rec, const char *name) const;
+  pref_item *add_item(pref_class *class_rec, const char *name, int value);  // at the end
+
+ private:
+  struct Items {
+    pref_item *tail = nullptr;
+    std::unordered_map<std::string_view, pref_item *> by_name;
+  };
+  pref_class *head_ = nullptr;
+  pref_class *tail_ = nullptr;
+  // Keys are the records' own names, which live as long as the records.
+  std::unordered_map<std::string_view, pref_class *> classes_;
+  std::unordered_map<const pref_class *, Items> items_;
+};
+
+// Reads the preferences file into list, which starts empty; the list stays
+// empty when the home directory or the file is missing.
+void read_file(ClassList *list);
 
 }  // namespace gutl_pref

@@ -110,14 +110,13 @@ bool replace_file(const std::string &target, const struct stat *old, bool exists
 
 }  // namespace
 
-extern "C" {
+namespace gutl_pref {
 
-pref_class *pref_read_values(void) {
-  pref_class *list = nullptr;
+void read_file(ClassList *list) {
   std::string path;
-  if (!preferences_path(&path)) return list;
+  if (!preferences_path(&path)) return;
   FILE *f = open_regular(path);
-  if (f == nullptr) return list;
+  if (f == nullptr) return;
   char line[1024];
   int number = 0;
   // 1022 characters at a time; the rest of a longer line reads as the next.
@@ -125,23 +124,30 @@ pref_class *pref_read_values(void) {
     ++number;
     char *class_name, *item_name;
     int value;
-    if (!gutl_pref::parse_line(line, &class_name, &item_name, &value)) {
+    if (!parse_line(line, &class_name, &item_name, &value)) {
       imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_PREF_PARSE, number, line);
       continue;
     }
-    pref_class *c = pref_locate_class(list, class_name);
-    if (c == nullptr) c = pref_new_class(&list, class_name);
-    pref_new_item(c, item_name, value);
+    list->add_item(list->find_or_add_class(class_name), item_name, value);
   }
   fclose(f);
-  return list;
+}
+
+}  // namespace gutl_pref
+
+extern "C" {
+
+pref_class *pref_read_values(void) {
+  gutl_pref::ClassList list;
+  gutl_pref::read_file(&list);
+  return list.head();
 }
 
 int pref_write_values(pref_class *list) {
   std::string path;
   if (!preferences_path(&path)) return 0;
   std::string target;
-  struct stat old;
+  struct stat old = {};
   bool exists = false;
   if (write_target(path, &target, &old, &exists) && replace_file(target, &old, exists, list))
     return 0;

@@ -1,4 +1,4 @@
-// Test hooks of libvelogutl's macro and menu units: resets of the
+// Test hooks of libvelogutl's macro, menu and preference units: resets of the
 // process-wide state, and one menu-definition text parsed as the loader parses
 // a file. For tests and fuzz targets only; no tool calls them.
 #pragma once
@@ -22,6 +22,11 @@ GUTL_API void gutl_test_mnu_parse_text(const char *text, const char *path);
 GUTL_API gutl_menu_def *gutl_test_mnu_kept(void);
 /* The class cells so far, without loading anything. */
 GUTL_API gutl_class_cell *gutl_test_mnu_classes(void);
+/* Frees a list of preference classes with their items. */
+GUTL_API void gutl_test_pref_free(pref_class *list);
+/* Frees the preference table and forgets that the file was read, that
+ * anything was set, and the remembered DEBUG_PREFERENCE. */
+GUTL_API void gutl_test_pref_reset(void);
 
 #ifdef __cplusplus
 }

@@ -13,6 +13,7 @@
 #include "../fuzz_scratch.h"
 #include "gu.h"
 #include "gutl.h"
+#include "gutl_test_hooks.h"
 #include "imsg.h"
 
 namespace {
@@ -26,21 +27,6 @@ void setup() {
   g_file = std::string(dir) + "/.xtarsel";
   static imsg_window_t window = {discard, nullptr};
   imsg_use_window(&window);
-}
-
-void release(pref_class *list) {
-  while (list) {
-    pref_class *next_class = list->next;
-    for (pref_item *item = list->items; item;) {
-      pref_item *next = item->next;
-      gu_free(item->name);
-      gu_free(item);
-      item = next;
-    }
-    gu_free(list->name);
-    gu_free(list);
-    list = next_class;
-  }
 }
 
 }  // namespace
@@ -61,6 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (pref_item *i = c->items; i; i = i->next)
       if (std::strchr(i->name, ':')) __builtin_trap();
   }
-  release(list);
+  gutl_test_pref_free(list);
   return 0;
 }

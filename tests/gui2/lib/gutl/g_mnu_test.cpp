@@ -2,6 +2,7 @@
 // files are read once per process: the search path, which file wins, the
 // messages for files that cannot serve, class links, aliases, a failed
 // pattern lookup that must not load twice, and the dump of a realistic tree.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +20,21 @@
 #include "gutl_test_support.h"
 #include "support/child_process.h"
 #include "support/tempdir.h"
+
+// A putenv that fails on request, as when the environment cannot grow; the
+// library's call reaches this one before the C library's.
+namespace {
+bool g_putenv_fails = false;
+}
+
+extern "C" int putenv(char *entry) noexcept {
+  if (g_putenv_fails) {
+    errno = ENOMEM;
+    return -1;
+  }
+  static auto *real = reinterpret_cast<int (*)(char *)>(dlsym(RTLD_NEXT, "putenv"));
+  return real(entry);
+}
 
 namespace {
 
@@ -127,6 +143,25 @@ TEST_F(GutlMnu, SearchPathBuiltFromHomeConfigAndLocale) {
   r = child([] { gutl_mnu_get_menu_defs(); std::fputs(getenv("GRP_PATH"), stdout); },
             {{"HOME", long_home.c_str()}, {"LANG", "xx"}});
   EXPECT_EQ(r.out, long_home + "/.grp:" + config + "/nls/grp.xx");
+}
+
+// A search path that cannot be put into the environment: message 27,
+// nothing loaded, and no second try.
+TEST_F(GutlMnu, SearchPathThatCannotBeSetLoadsNothing) {
+  dir("home/.grp");
+  write("home/.grp/tools.grp", kTools);
+  auto r = child([] {
+    g_putenv_fails = true;
+    std::printf("%d ", gutl_mnu_get_menu_defs() == nullptr);
+    g_putenv_fails = false;
+    std::printf("%d %d ", gutl_mnu_get_menu_defs() == nullptr, getenv("GRP_PATH") == nullptr);
+    std::printf("%d\n", gutl_mnu_get_class_menus("a", "b") == nullptr);
+  });
+  EXPECT_EQ(r.out, "1 1 1 1\n");
+  EXPECT_EQ(r.err, error(row(GUTL_MSG_OUT_OF_MEMORY)));
+  // The same tree loads when the environment takes the path.
+  r = child([] { std::fputs(shape().c_str(), stdout); });
+  EXPECT_EQ(r.out, "tools.grp[1]()\n") << r.err;
 }
 
 TEST_F(GutlMnu, EarlierDirectoryWinsAndDebugShowsTheLoser) {

@@ -196,6 +196,88 @@ TEST_F(GutlMnuGram, FilesWithoutBlocksAreSyntaxErrors) {
   }
 }
 
+// Lists grow at their end however long they get: a menu of many items with
+// blank lines between them, items of several functions and a scope of many
+// classes keep the order they were written in. A list that an error cuts
+// short is freed whole (the leak checker watches).
+TEST_F(GutlMnuGram, LongListsKeepTheirOrder) {
+  const int n = 3000;
+  std::string text = "RootMenu r\n{\n";
+  for (int i = 0; i < n; ++i)
+    text += " i" + std::to_string(i) + " f.a 1 f.b 2 f.c 3\n" + (i % 7 == 0 ? "\n" : "");
+  text += "}\nScope ";
+  for (int i = 0; i < n; ++i) text += (i ? ", c" : "c") + std::to_string(i);
+  text += " : l0, l1, l2\n";
+  gutl_test_mnu_parse_text(text.c_str(), "/x/y/tools.grp");
+  ASSERT_EQ(capture.text(), "");
+  const gutl_menu_def *root = gutl_test_mnu_kept();
+  ASSERT_NE(root, nullptr);
+  int count = 0;
+  for (const gutl_menu_item *item = root->items; item; item = item->next, ++count) {
+    ASSERT_EQ(item->label, "i" + std::to_string(count));
+    std::string functions;
+    for (const gutl_menu_func *f = item->functions; f; f = f->next)
+      functions += std::string(f->name) + f->argument + " ";
+    ASSERT_EQ(functions, "f.a1 f.b2 f.c3 ") << count;
+  }
+  EXPECT_EQ(count, n);
+  ASSERT_NE(root->scopes, nullptr);
+  count = 0;
+  const gutl_class_cell *cell = gutl_test_mnu_classes();
+  for (const gutl_name_cell *c = root->scopes->classes; c; c = c->next, ++count) {
+    ASSERT_EQ(c->text, "c" + std::to_string(count));
+    ASSERT_NE(cell, nullptr);
+    ASSERT_STREQ(cell->class_name, c->text);
+    cell = cell->next;
+  }
+  EXPECT_EQ(count, n);
+  std::string locations;
+  for (const gutl_name_cell *l = root->scopes->locations; l; l = l->next) locations += l->text;
+  EXPECT_EQ(locations, "l0l1l2");
+
+  for (const char *bad : {"RootMenu r\n{\n a f.x\n\n b f.x 1 f.y\n d _M @b f.x\n}\n",
+                          "RootMenu r\n{\n a f.x\n b f.x 1 f.y 2 :\n}\n",
+                          "Scope a, b, c, : l\n", "Scope a : l, m, n,\n"}) {
+    gutl_test_mnu_reset();
+    capture.clear();
+    gutl_test_mnu_parse_text(bad, "/x/y/tools.grp");
+    EXPECT_NE(capture.text().find("syntax error on line"), std::string::npos) << bad;
+  }
+}
+
+// The exported append actions, which tools may call on lists of their own:
+// the new record goes last and the head comes back.
+TEST_F(GutlMnuGram, AppendActionsAddAtTheEnd) {
+  gutl_menu_item *items = nullptr;
+  gutl_menu_func *funcs = nullptr;
+  for (const char *name : {"a", "b", "c"}) {
+    gutl_menu_item *item =
+        gutl_act_create_item(gu_strdup(name), nullptr, nullptr, nullptr, nullptr, 0);
+    gutl_menu_item *head = gutl_act_append_item(items, item);
+    EXPECT_EQ(head, items ? items : item);
+    items = head;
+    gutl_menu_func *f = gutl_create_func(gu_strdup(name), nullptr);
+    funcs = gutl_add_func(funcs, f);
+  }
+  EXPECT_EQ(gutl_act_append_item(items, nullptr), items);  // an empty line adds nothing
+  std::string order;
+  for (gutl_menu_item *i = items; i;) {
+    gutl_menu_item *next = i->next;
+    order += i->label;
+    gu_free(i->label);
+    gu_free(i);
+    i = next;
+  }
+  for (gutl_menu_func *f = funcs; f;) {
+    gutl_menu_func *next = f->next;
+    order += f->name;
+    gu_free(f->name);
+    gu_free(f);
+    f = next;
+  }
+  EXPECT_EQ(order, "abcabc");
+}
+
 class GutlMnuGramDebug : public GutlTest {};
 
 TEST_F(GutlMnuGramDebug, TraceNamesTheRulesByTheirNumbers) {

@@ -1,6 +1,8 @@
 // Preferences against a real ~/.xtarsel in a temporary HOME, one child per
-// case since the file is read once per process: values, names, bad lines,
-// pending changes, writes that must never lose the old file, and the dump.
+// case where the process's own environment matters, else in this process
+// with the table reset around each test: values, names, bad lines, pending
+// changes, writes that must never lose the old file, the dump, and the
+// exported list helpers.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdarg.h>
@@ -19,6 +21,8 @@
 #include "gutl.h"
 #include "gutl_test_support.h"
 #include "support/child_process.h"
+#include "support/imsg_capture.h"
+#include "support/scoped_env.h"
 #include "support/tempdir.h"
 #include "sim_test.h"
 
@@ -294,21 +298,145 @@ TEST_F(GutlPref, DebugDumpGoesToARegularFileOnly) {
   EXPECT_EQ(off.out, "");
 }
 
-// The first read of the file dumps the table, also when a write made it.
-TEST_F(GutlPref, DebugDumpAlsoWhenAWriteComesFirst) {
-  write_file("T.i: 1\n");
+// The dump shows the table as the first query finds it, also after a write
+// that read the file before, and only once: the write writes no dump.
+TEST_F(GutlPref, DebugDumpAtTheFirstQueryAfterAWrite) {
+  write_file("Tool.a: 1\nTool.b: 4\n");
   velo_test::TempDir cwd;
   const std::string dir = cwd.path();
   velo_test::ChildResult r = child(
       [&dir] {
         if (chdir(dir.c_str()) != 0) _exit(91);
-        gutl_pref_set("T", "k", 7);
+        gutl_pref_set("Tool", "b", 7);
+        gutl_pref_set("New", "c", 5);
         printf("%d ", gutl_pref_write());
-        printf("%d\n", gutl_pref_get("T", "i"));
+        printf("%d ", access("pref_dbg.out", F_OK) == 0);
+        printf("%d ", gutl_pref_get("Tool", "b"));
+        gutl_pref_set("Tool", "a", 0);
+        gutl_pref_write();
+        printf("%d\n", gutl_pref_get("Tool", "a"));
       },
       {{"DEBUG_PREFERENCE", ""}});
-  EXPECT_EQ(r.out, "0 1\n") << r.err;
-  EXPECT_EQ(velo_test::TempDir::read(cwd.file("pref_dbg.out")), "T.i: 1\nT.k: 7\n");
+  EXPECT_EQ(r.out, "0 0 7 0\n") << r.err;
+  EXPECT_EQ(velo_test::TempDir::read(cwd.file("pref_dbg.out")), "Tool.a: 1\nTool.b: 7\nNew.c: 5\n");
+}
+
+// The same in this process: HOME at the temporary directory, no dump, and
+// the proceed prompt answered by keeping its text.
+class GutlPrefHere : public GutlPref {
+ protected:
+  void SetUp() override {
+    GutlPref::SetUp();
+    imsg_prompt_procs_t procs = {};
+    procs.proceed = [](int, const char *prompt, int, int def, void *seen) {
+      *static_cast<std::string *>(seen) += prompt;
+      return def;
+    };
+    imsg_use_prompt_procs(&procs, &prompted_);
+  }
+  void TearDown() override {
+    imsg_use_prompt_procs(nullptr, nullptr);
+    GutlPref::TearDown();
+  }
+  velo_test::ScopedEnv home_env_{"HOME", home_.path().c_str()};
+  velo_test::ScopedEnv debug_env_{"DEBUG_PREFERENCE", nullptr};
+  velo_test::ImsgCapture capture_;
+  std::string prompted_;
+};
+
+// A list as "class(item=value/pending ...) ...".
+std::string shape(const pref_class *list) {
+  std::string s;
+  for (const pref_class *c = list; c != nullptr; c = c->next) {
+    s += std::string(c->name) + "(";
+    for (const pref_item *i = c->items; i != nullptr; i = i->next)
+      s += std::string(i->name) + "=" + std::to_string(i->value) + "/" +
+           std::to_string(i->pending) + (i->next != nullptr ? " " : "");
+    s += c->next != nullptr ? ") " : ")";
+  }
+  return s;
+}
+
+TEST_F(GutlPrefHere, ListHelpersAppendAndFindTheFirstMatch) {
+  pref_class *list = nullptr;
+  pref_class *a = pref_new_class(&list, "A");
+  ASSERT_EQ(list, a);
+  pref_class *b = pref_new_class(&list, "B");
+  EXPECT_EQ(a->next, b);
+  char name[] = "x";
+  pref_item *x = pref_new_item(a, name, 5);
+  name[0] = 'q';  // the record keeps its own copy
+  pref_item *x2 = pref_new_item(a, "x", 9);
+  pref_item *y = pref_new_item(a, "y", -3);
+  EXPECT_EQ(x->next, x2);
+  EXPECT_EQ(shape(list), "A(x=5/5 x=9/9 y=-3/-3) B()");
+
+  EXPECT_EQ(pref_locate_class(list, "B"), b);
+  EXPECT_EQ(pref_locate_class(list, "A "), nullptr);  // names compare exactly
+  EXPECT_EQ(pref_locate_class(nullptr, "A"), nullptr);
+  EXPECT_EQ(pref_locate_item(a, "x"), x);  // the first of two
+  EXPECT_EQ(pref_locate_item(a, "y"), y);
+  EXPECT_EQ(pref_locate_item(b, "x"), nullptr);
+  EXPECT_EQ(pref_locate_item(nullptr, "x"), nullptr);
+  gutl_test_pref_free(list);
+}
+
+TEST_F(GutlPrefHere, ReadAndWriteValuesWorkOnTheirOwnList) {
+  write_file("T.a: On\nT.b: 12\nbad line\nU.c: -3\nT.a: 4\n");
+  pref_class *list = pref_read_values();
+  EXPECT_EQ(shape(list), "T(a=1/1 b=12/12 a=4/4) U(c=-3/-3)");
+  EXPECT_EQ(capture_.text(), gutl_test::error(row(30, 3, "bad line\n")));
+  pref_class *again = pref_read_values();  // a new list every time
+  EXPECT_NE(again, list);
+  EXPECT_EQ(shape(again), shape(list));
+
+  // The writer stores the pending values; the table is not the list.
+  list->items->pending = 0;
+  pref_new_item(list->next, "d", 7);
+  EXPECT_EQ(pref_write_values(list), 0);
+  EXPECT_EQ(read_file(), "T.a: Off\nT.b: 12\nT.a: 4\nU.c: -3\nU.d: 7\n");
+  EXPECT_EQ(gutl_pref_get("U", "d"), 7);
+
+  // No home directory: nothing read, nothing written, 0.
+  sim_test::fail("sysutl_get_homedir", 1, sim_test::kPlannedFailure, "", sim_test::kForever);
+  EXPECT_EQ(pref_read_values(), nullptr);
+  EXPECT_EQ(pref_write_values(again), 0);
+  EXPECT_EQ(read_file(), "T.a: Off\nT.b: 12\nT.a: 4\nU.c: -3\nU.d: 7\n");
+  sim_test::clear_faults();
+
+  // No file: an empty list. A file that cannot be written: message 29, 1.
+  unlink(file().c_str());
+  EXPECT_EQ(pref_read_values(), nullptr);
+  ASSERT_EQ(mkdir(file().c_str(), 0755), 0);
+  EXPECT_EQ(pref_write_values(again), 1);
+  EXPECT_EQ(prompted_, row(29));
+  gutl_test_pref_free(list);
+  gutl_test_pref_free(again);
+}
+
+// Sets, queries and writes find the first of a repeated item and keep the
+// order of the file and of the changes, whether the file was read before
+// the changes or by the write; many new items in one class included.
+TEST_F(GutlPrefHere, ChangesKeepOrderAndReachTheFirstMatch) {
+  std::string tail;
+  for (int i = 0; i < 1000; ++i) tail += "M.i" + std::to_string(i) + ": " + std::to_string(i + 2) + "\n";
+  for (bool read_first : {true, false}) {
+    SCOPED_TRACE(read_first ? "read first" : "written first");
+    gutl_test_pref_reset();
+    write_file("A.x: 1\nB.y: 3\nA.x: 2\n");
+    if (read_first) {
+      EXPECT_EQ(gutl_pref_get("A", "x"), 1);
+    }
+    gutl_pref_set("A", "x", 5);
+    gutl_pref_set("A", "z", 6);
+    gutl_pref_set("C", "w", 8);
+    for (int i = 0; i < 1000; ++i) gutl_pref_set("M", ("i" + std::to_string(i)).c_str(), i + 2);
+    EXPECT_EQ(gutl_pref_write(), 0);
+    EXPECT_EQ(read_file(), "A.x: 5\nA.x: 2\nA.z: 6\nB.y: 3\nC.w: 8\n" + tail);
+    EXPECT_EQ(gutl_pref_get("A", "x"), 5);
+    EXPECT_EQ(gutl_pref_get("M", "i999"), 1001);
+    EXPECT_EQ(gutl_pref_get("M", "i1000"), -1);
+  }
 }
 
 // A FIFO at the preferences path is no preferences file: the first query

@@ -62,11 +62,12 @@ inline const std::string &gb18030_locpath() {
 }  // namespace gutl_test
 
 // GutlTest: the base of libvelogutl's tests: the stand-ins' reset, live
-// counts and misuse checks, with the library's process-wide macros and menus
-// freed around each test.
+// counts and misuse checks, with the library's process-wide macros, menus
+// and preferences freed around each test.
 inline void gutl_test_reset() {
   gutl_test_macro_reset();
   gutl_test_mnu_reset();
+  gutl_test_pref_reset();
 }
 
 using GutlTest = sim_test::ModuleFixture<gutl_test_reset>;
