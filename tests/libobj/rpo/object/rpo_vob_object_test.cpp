@@ -79,6 +79,8 @@ TEST_F(RpoVobObject, InitBySelectorNeverHalfBinds) {
       {"dbid:12x@vob:/vobs/proj", 0},            // refused by the parser already
       {"dbid:999999@vob:/vobs/proj", RPO_E_NOT_FOUND},      // names nothing
       {"dbid:5@vob:/vobs/none", 0},              // no such VOB
+      {"dbid:99999999999999999999@vob:/vobs/proj", RPO_E_FAILED},  // beyond any number
+      {"dbid:4294967296@vob:/vobs/proj", RPO_E_FAILED},            // beyond a database id
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.text);
