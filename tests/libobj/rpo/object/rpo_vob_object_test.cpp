@@ -544,6 +544,13 @@ TEST_F(RpoVobObjectFaults, EventInfoFallsBackToTheVobLessCall) {
   RPO_EventInfo empty(GCL_String("still"), vob());  // never fails
   EXPECT_STREQ(empty.user().c_str(), "");
   EXPECT_STREQ(empty.comment().c_str(), "still");
+  // Without a VOB there is nothing to fall back to: one call, the comment.
+  long asked = sim_test::calls("vob_event_info_get_curr");
+  sim_test::fail("vob_event_info_get_curr");
+  RPO_EventInfo alone(GCL_String("alone"));
+  EXPECT_EQ(sim_test::calls("vob_event_info_get_curr"), asked + 1);
+  EXPECT_STREQ(alone.user().c_str(), "");
+  EXPECT_STREQ(alone.comment().c_str(), "alone");
 }
 
 // The calls of binding, naming and flags failing first or later: their code
