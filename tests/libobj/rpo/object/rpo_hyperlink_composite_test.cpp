@@ -1,4 +1,4 @@
-// Tests of RPO_HyperlinkComposite and RPO_HyperlinkArrow.
+// Tests of RPO_HyperlinkComposite, RPO_HyperlinkArrow and RPO_HyperlinkArrowRep.
 // Arrows and composites: ends in the arrow's own VOB answered from the arrow
 // record alone, ends and hyperlinks in another VOB reached only with follow,
 // the hyperlink resolved once and shared by every copy, the arrow record
