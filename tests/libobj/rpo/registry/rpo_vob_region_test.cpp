@@ -171,6 +171,12 @@ TEST_F(VobRegion, AMountAccessThatCannotBeReadStopsTheChange) {
   }
   EXPECT_EQ(writes(), 0);
   EXPECT_EQ(sim_test::rgy_entries(RGY_KIND_VOB_TAG).size(), 1u);
+
+  // A record without the field holds a private tag: no password needed.
+  sim_test::remove_rgy_field(id, RGY_KEY_MOUNT_ACCESS);
+  region.remove_tag(st, tag, S(""));
+  EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_TRUE(sim_test::rgy_entries(RGY_KIND_VOB_TAG).empty());
 }
 
 TEST_F(VobRegion, ObserversInAttachmentOrderOnlyAfterSuccess) {
