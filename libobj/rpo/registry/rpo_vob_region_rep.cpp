@@ -76,9 +76,14 @@ bool RPO_VobRegionRep::registry_says_public(GCL_Status& st, const GCL_String& na
   }
   for (int i = 0; i < count; ++i) {
     const char* access = nullptr;
-    if (rgy_getstring_from_entry_const(entries[i], RGY_KEY_MOUNT_ACCESS, &access) == 0 && access &&
-        RPO_VobMountAccess(GCL_String(access)).is_public())
-      return true;
+    int read = rgy_getstring_from_entry_const(entries[i], RGY_KEY_MOUNT_ACCESS, &access);
+    // No field is a private tag; a field that cannot be read may be public.
+    if (read == RGY_NOT_FOUND) continue;
+    if (read != 0) {
+      st.set(read);
+      return false;
+    }
+    if (access && RPO_VobMountAccess(GCL_String(access)).is_public()) return true;
   }
   st.set_ok();
   return false;

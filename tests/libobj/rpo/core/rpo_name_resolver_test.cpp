@@ -260,3 +260,36 @@ TEST_F(NameResolver, FaultAtEachOutsideCallLeavesNothingLive) {
 }
 
 }  // namespace
+
+namespace {
+
+// A handle made for an object whose constructor then fails (every class
+// whose constructor reads the meta-type) is deleted through its own class,
+// once (the sanitizers see a leak or a second delete); resolution goes on
+// and, for these names, finds nothing.
+TEST_F(NameResolver, AHandleWhoseConstructorFailedIsDeletedOnce) {
+  for (int mtype : {2, 3, 5, 6, 7, 8, 11, 13, 14, 17, 18, 20}) {
+    SCOPED_TRACE(mtype);
+    std::string leaf = "half" + std::to_string(mtype);
+    add_object(mtype, leaf);
+    long reads = sim_test::calls("vob_obj_get_mtype");
+    sim_test::fail(sim_test::Fault{"vob_obj_get_mtype", 1, 3702, "", sim_test::kForever});
+    auto r = resolve(in_dev(leaf));
+    sim_test::clear_faults();
+    EXPECT_GT(sim_test::calls("vob_obj_get_mtype"), reads) << "the constructor ran";
+    expect_unresolved(*r, in_dev(leaf));
+  }
+
+  // The view tag of a snapshot view that cannot be read: the half-made tag
+  // goes, and no snapshot handle is taken.
+  add_view("ws", true);
+  long asked = sim_test::calls("ws_get_view_by_ws_root");
+  sim_test::fail(sim_test::Fault{"rgy_findbystring_entry", 1, 3703, "", sim_test::kForever});
+  auto r = resolve(snapshot_root("ws") + "/a.c");
+  sim_test::clear_faults();
+  EXPECT_EQ(sim_test::calls("ws_get_view_by_ws_root"), asked + 1);
+  EXPECT_EQ(sim_test::calls("ws_get_handle"), 0);
+  expect_unresolved(*r, snapshot_root("ws") + "/a.c");
+}
+
+}  // namespace

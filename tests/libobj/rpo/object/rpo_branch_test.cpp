@@ -67,6 +67,14 @@ TEST_F(Branch, NavigationLeavesTheOutputOnFailure) {
   main_branch.id_string(st, id);
   EXPECT_EQ(st.value(), sim_test::kPlannedFailure);
   EXPECT_EQ(str(id), "");
+  sim_test::fail("vob_branch_get_elem", 1, 3350);
+  main_branch.element(st, element);
+  EXPECT_EQ(st.value(), 3350);
+  EXPECT_EQ(element.dbid(), element_);
+  sim_test::fail("vob_obj_get_type", 1, 3351);
+  main_branch.brtype(st, type);
+  EXPECT_EQ(st.value(), 3351);
+  EXPECT_EQ(str(type.name()), "dev");
 }
 
 // A branch has no mode of its own: neither operation reads or changes

@@ -122,6 +122,13 @@ TEST_F(Checkout, EndToEndCheckoutAndCheckin) {
   checkout.event(st, event);
   EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
 
+  // A refused check-in leaves the checkout as it was.
+  sim_test::fail("vob_utl_checkin", 1, 3352);
+  checkout.checkin(st, S("not yet"), false, false);
+  EXPECT_EQ(st.value(), 3352);
+  EXPECT_FALSE(checkout.is_null());
+  EXPECT_TRUE(mine.is_checkedout(st));
+
   checkout.checkin(st, S("done"), false, true);
   ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
   auto args = sim_test::last_args("vob_utl_checkin");

@@ -83,6 +83,10 @@ TEST_F(Element, TypeAndLeafName) {
   element.name(st, view_tag(), leaf);
   EXPECT_EQ(st.value(), sim_test::kPlannedFailure);
   EXPECT_EQ(str(leaf), "f.c") << "untouched when the path fails";
+  sim_test::fail("fileutl_strip_leaf", 1, 3312);
+  element.name(st, view_tag(), leaf);
+  EXPECT_EQ(st.value(), RPO_E_FAILED) << "a path that cannot be split";
+  EXPECT_EQ(str(leaf), "");
   sim_test::fail("vob_obj_get_type");
   element.eltype(st, type);
   EXPECT_EQ(st.value(), sim_test::kPlannedFailure);

@@ -103,3 +103,43 @@ TEST_F(FileSysObj, ConversionTakesOnlyFileSystemBodies) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace fs_test;
+
+// An object selected by id whose meta-type cannot be read is not taken for
+// a file-system object unchecked: the read's failure comes back with the
+// row that says what could not be verified.
+TEST_F(FileSysObj, AnUnreadableMetaTypeOfASelectedObjectIsReported) {
+  GCL_Status st;
+  const std::string oid = RPO_VobObject(st, vob_, element_).oid().str().c_str();
+  for (const std::string& text : {dbid_selector(element_), "oid:" + oid + "@vob:/vobs/a"}) {
+    SCOPED_TRACE(text);
+    RPO_ObjSelector chosen = selector(text);
+    sim_test::fail("vob_obj_get_mtype", 1, 3311, "meta-type store unreadable\n");
+    GCL_Status own;
+    RPO_FileSysObj object(own, chosen);
+    EXPECT_EQ(own.value(), 3311);
+    EXPECT_EQ(str(own.error_message()),
+              "meta-type store unreadable\n"
+              "Failed to obtain meta-type of object found, can't verify that it is a file system "
+              "object.\n");
+  }
+  EXPECT_EQ(printed(_rpo_rpo_msg_table, RPO_MSG_NO_FSOBJ_MTYPE), 2);
+}
+
+// Without a path in the view an object is still selected, by its dbid.
+TEST_F(FileSysObj, ASelectorFallsBackToTheDbidWithoutAPath) {
+  GCL_Status st;
+  RPO_FileSysObj element(st, vob_, element_, true);
+  sim_test::fail("vob_obj_to_pname_flags");
+  RPO_ObjSelector out;
+  element.selector(st, view_tag(), out);
+  EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(out.kind().kind(), VOB_OBJSEL_KIND_DBID);
+  EXPECT_EQ(str(out.object_specifier()), std::to_string(element_));
+  EXPECT_EQ(sim_test::calls("vob_obj_to_pname_flags"), 1);
+}
+
+}  // namespace

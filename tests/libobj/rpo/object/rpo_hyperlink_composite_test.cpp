@@ -1,4 +1,4 @@
-// Tests of RPO_HyperlinkComposite and RPO_HyperlinkArrow.
+// Tests of RPO_HyperlinkComposite, RPO_HyperlinkArrow and RPO_HyperlinkArrowRep.
 // Arrows and composites: ends in the arrow's own VOB answered from the arrow
 // record alone, ends and hyperlinks in another VOB reached only with follow,
 // the hyperlink resolved once and shared by every copy, the arrow record
@@ -37,6 +37,17 @@ class RpoHyperlinkComposite : public RpoWorld<rpo_test::hlink_world> {
     spec.to = sim_test::HlinkEndSpec{other(), sim_test::add_vob_object(other(), 5), "d",
                                      to_unavailable};
     return sim_test::add_hlink(spec);
+  }
+  // A plain object here, one in the other VOB, and a hyperlink from the
+  // first to the second held here.
+  struct Across {
+    uint32_t here, there;
+    sim_test::HlinkIds ids;
+  };
+  Across linked_across() {
+    Across l{add_plain(5), sim_test::add_vob_object(other(), 5), {}};
+    l.ids = link(replica(), l.here, other(), l.there);
+    return l;
   }
 };
 
@@ -300,6 +311,107 @@ TEST_F(RpoHyperlinkComposite, FailuresLeaveNullHandles) {
     EXPECT_TRUE(end.is_null()) << call;
     sim_test::clear_faults();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The arrow's record names the hyperlink, both ends and the VOB of each;
+// GetVob opens the VOB of such a VOB id and refuses any other id.
+TEST_F(RpoHyperlinkComposite, TheArrowRecordNamesEveryObjectAndItsVob) {
+  const Across l = linked_across();
+  const uint32_t a = l.here, b = l.there;
+  const sim_test::HlinkIds& ids = l.ids;
+  GCL_Status st;
+  RPO_HyperlinkArrow arrow(st, vob(), ids.from_handle);
+  const RPO_HyperlinkArrowRep& rep = *arrow.body();
+  const vob_hlink_arrow_s* record = rep.arrow_info(st);
+  ASSERT_NE(record, nullptr);
+  EXPECT_TRUE(st.is_ok());
+  EXPECT_EQ(record->type_dbid, type_);
+
+  const RPO_ObjectId here(vobs_[0].vob_oid), there(vobs_[1].vob_oid);
+  const RPO_ObjectId hlink = RPO_Hyperlink(st, vob(), ids.dbid, nullptr).oid();
+  const RPO_ObjectId from = RPO_VobObject(st, vob(), a).oid();
+  const RPO_ObjectId to = RPO_VobObject(st, other_vob(), b).oid();
+  using Reader = void (RPO_HyperlinkArrow::*)(GCL_Status&, RPO_ObjectId&) const;
+  const struct {
+    const char* what;
+    Reader read;
+    RPO_ObjectId want;
+  } fields[] = {{"hyperlink_oid", &RPO_HyperlinkArrow::hyperlink_oid, hlink},
+                {"hyperlink_vob", &RPO_HyperlinkArrow::hyperlink_vob, here},
+                {"from_oid", &RPO_HyperlinkArrow::from_oid, from},
+                {"from_vob", &RPO_HyperlinkArrow::from_vob, here},
+                {"to_oid", &RPO_HyperlinkArrow::to_oid, to},
+                {"to_vob", &RPO_HyperlinkArrow::to_vob, there}};
+  for (const auto& f : fields) {
+    RPO_ObjectId got;
+    (arrow.*f.read)(st, got);
+    EXPECT_TRUE(st.is_ok()) << f.what;
+    EXPECT_TRUE(got == f.want) << f.what << ": " << got.str().c_str();
+  }
+
+  EXPECT_TRUE(rep.GetVob(st, here) == vob());
+  EXPECT_TRUE(st.is_ok());
+  EXPECT_TRUE(rep.GetVob(st, there) == other_vob());
+  EXPECT_TRUE(st.is_ok());
+  RPO_Vob none = rep.GetVob(st, from);
+  EXPECT_FALSE(st.is_ok()) << "an object's id is no VOB's";
+  EXPECT_EQ(none.handle(), nullptr);
+
+  // Inside one cache scope the record is read once and handed out again.
+  {
+    RPO_VobObjectCache scope;
+    long reads = sim_test::calls("vob_hlink_hlinkh_get_arrow");
+    const vob_hlink_arrow_s* first = rep.arrow_info(st);
+    EXPECT_EQ(rep.arrow_info(st), first);
+    EXPECT_EQ(sim_test::calls("vob_hlink_hlinkh_get_arrow"), reads + 1);
+  }
+
+  sim_test::clear_internal_errors();
+  RPO_HyperlinkArrow null_arrow;
+  EXPECT_EQ(null_arrow.body()->arrow_info(st), nullptr);
+  EXPECT_EQ(st.value(), RPO_E_FAILED);
+  ASSERT_EQ(sim_test::internal_errors().size(), 1u);
+  EXPECT_EQ(sim_test::internal_errors()[0].source, "libobj/rpo/rpo_hyperlink_arrow_rep");
+  EXPECT_EQ(sim_test::internal_errors()[0].line, 179);
+  RPO_ObjectId kept = hlink;
+  null_arrow.hyperlink_oid(st, kept);
+  EXPECT_TRUE(kept == hlink) << "untouched";
+}
+
+// A read that fails part way through a follow, or before a type is known,
+// leaves the null handle and the read's code.
+TEST_F(RpoHyperlinkComposite, AFailedReadOnTheWayLeavesTheNullHandle) {
+  const Across l = linked_across();
+  const uint32_t a = l.here;
+  const sim_test::HlinkIds& ids = l.ids;
+  GCL_Status st;
+  RPO_HyperlinkArrow there(st, other_vob(), ids.to_handle);
+  RPO_Hyperlink h(st, vob(), ids.dbid, nullptr);
+  sim_test::fail("vob_hlink_get_info", 1, 3321);
+  there.hyperlink(st, h, true);
+  EXPECT_EQ(st.value(), 3321);
+  EXPECT_TRUE(h.is_null());
+
+  // The to end's ids read, the hyperlink's id for the other VOB is not.
+  RPO_HyperlinkArrow here(st, vob(), ids.from_handle);
+  RPO_VobObject end(st, vob(), a);
+  long infos = sim_test::calls("vob_hlink_get_info");
+  sim_test::fail("vob_hlink_hlinkh_get_arrow", 3, 3322);
+  here.to_object(st, end, true);
+  EXPECT_EQ(st.value(), 3322);
+  EXPECT_TRUE(end.is_null());
+  EXPECT_EQ(sim_test::calls("vob_hlink_get_info"), infos) << "no record read after it";
+
+  RPO_HyperlinkComposite c = composite(vob(), ids.from_handle);
+  RPO_HyperlinkType t(st, vob(), type_);
+  sim_test::fail("vob_hlink_hlinkh_get_arrow", 1, 3323);
+  c.type(st, t);
+  EXPECT_EQ(st.value(), 3323);
+  EXPECT_TRUE(t.body()->is_null());
 }
 
 }  // namespace

@@ -119,6 +119,9 @@ TEST_F(RpoNamedObj, NamesAndTheirFallback) {
   std::string fallback = plain.name().c_str();
   EXPECT_NE(fallback.find(std::to_string(unnamed)), std::string::npos) << fallback;
   EXPECT_NE(fallback, "<name not available>");
+  // Neither the name nor the dbid selector: a text that says so.
+  sim_test::fail("vob_utl_parse_objsel");
+  EXPECT_STREQ(plain.name().c_str(), "<name not available>");
 
   RPO_NamedObj null;
   sim_test::clear_internal_errors();

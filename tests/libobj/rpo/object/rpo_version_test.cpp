@@ -71,6 +71,11 @@ TEST_F(Version, NavigationAndIdString) {
   pred.predecessor(st, pred);
   EXPECT_TRUE(st.is_ok()) << "version 0 has none";
   EXPECT_TRUE(pred.is_null());
+  pred = v1;
+  sim_test::fail("vob_ver_get_pred_ver", 1, 3330);
+  v1.predecessor(st, pred);
+  EXPECT_EQ(st.value(), 3330);
+  EXPECT_TRUE(pred.is_null()) << "no predecessor known after a failed call";
   RPO_Element element;
   v1.element(st, element);
   EXPECT_EQ(element.dbid(), element_);
@@ -179,9 +184,28 @@ TEST_F(VersionLabels, AttachAndRemove) {
   v0.remove_label(st, type, S("gone"));
   EXPECT_EQ(st.value(), 1);
   EXPECT_EQ(sim_test::calls("vob_ver_drop_label"), 0);
+  sim_test::fail("vob_ver_has_label", 1, 3332);
+  v2.remove_label(st, type, S("gone"));
+  EXPECT_EQ(st.value(), 3332);
+  EXPECT_EQ(sim_test::calls("vob_ver_drop_label"), 0) << "not dropped when unknown";
   v2.remove_label(st, type, S("gone"));
   EXPECT_TRUE(st.is_ok());
   EXPECT_EQ(sim_test::calls("vob_ver_drop_label"), 1);
+}
+
+// A label type that cannot be read ends the listing with its code; it was
+// appended before the test, and the cursor is closed.
+TEST_F(VersionLabels, AnUnreadableLabelTypeEndsTheListing) {
+  GCL_Status st;
+  RPO_Version v1(st, vob_, version(1));
+  RPO_LabelTypeList list(8);
+  sim_test::fail("vob_obj_get_mtype", 3, 3331, "label type unreadable\n");
+  v1.labels(st, list, -1);
+  EXPECT_EQ(st.value(), 3331);
+  EXPECT_EQ(str(st.error_message()), "") << "the type's messages stay with it";
+  EXPECT_EQ(list.Length(), 3u);
+  EXPECT_EQ(sim_test::calls("vob_ob_cursor_close"), 1);
+  EXPECT_EQ(sim_test::live("vob.cursors"), 0);
 }
 
 TEST_F(Version, CheckoutToViewFlagsAndTheCommentEvent) {

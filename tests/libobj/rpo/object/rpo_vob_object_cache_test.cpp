@@ -117,4 +117,68 @@ TEST_F(RpoVobObjectCache, FailedSwitchOffIsDropped) {
   EXPECT_EQ(sim_test::calls("vob_ob_all_cache_action"), 2);
 }
 
+// The body's switches called directly report to their caller: a refused
+// switch-on comes back (the cache switched off again), a refused switch-off
+// comes back with the token raised all the same, and with the cache kept
+// off enable succeeds without asking the library.
+TEST_F(RpoVobObjectCache, TheSwitchesReportToTheirCaller) {
+  velo_test::ScopedEnv env("LIBOBJ_CACHE", nullptr);
+  RPO_VobObjectCacheRep* rep = RPO_VobObjectCacheRep::instance();
+  GCL_Status st;
+  rep->enable(st);
+  EXPECT_TRUE(st.is_ok());
+  EXPECT_TRUE(sim_test::object_cache_on());
+  rep->disable(st);
+  EXPECT_TRUE(st.is_ok());
+  EXPECT_FALSE(sim_test::object_cache_on());
+
+  sim_test::fail("vob_ob_all_cache_action", 1, 3601, "cache refused\n");
+  rep->enable(st);
+  EXPECT_EQ(st.value(), 3601);
+  EXPECT_EQ(std::string(st.error_message().c_str()), "cache refused\n");
+  EXPECT_EQ(sim_test::last_args("vob_ob_all_cache_action")[1], "2") << "switched off again";
+  EXPECT_FALSE(sim_test::object_cache_on());
+
+  unsigned int token = 0;
+  {
+    RPO_VobObjectCache scope;
+    token = RPO_VobObjectCache::token();
+  }
+  sim_test::fail("vob_ob_all_cache_action", 1, 3602);
+  GCL_Status off;
+  rep->disable(off);
+  EXPECT_EQ(off.value(), 3602);
+  {
+    RPO_VobObjectCache scope;
+    EXPECT_EQ(RPO_VobObjectCache::token(), token + 2) << "the scope's end and the refused disable";
+  }
+
+  libobj_cache = 1;
+  long asked = sim_test::calls("vob_ob_all_cache_action");
+  GCL_Status kept_off;
+  kept_off.set(7);
+  rep->enable(kept_off);
+  EXPECT_TRUE(kept_off.is_ok());
+  EXPECT_EQ(sim_test::calls("vob_ob_all_cache_action"), asked);
+}
+
+// dont_cache: libobj_cache 1 keeps the cache off whatever the environment
+// says; any other value leaves it to LIBOBJ_CACHE, whose exact "off" counts.
+TEST_F(RpoVobObjectCache, DontCacheFromTheSwitchThenTheEnvironment) {
+  const struct {
+    int number;
+    const char* env;
+    bool off;
+  } cases[] = {{0, nullptr, false}, {0, "off", true},      {0, "OFF", false},
+               {0, "off ", false},  {0, "verbose", false}, {1, nullptr, true},
+               {1, "verbose", true}, {2, "off", true},     {2, nullptr, false},
+               {-1, "off", true}};
+  for (const auto& c : cases) {
+    velo_test::ScopedEnv env("LIBOBJ_CACHE", c.env);
+    libobj_cache = c.number;
+    EXPECT_EQ(RPO_VobObjectCacheRep::instance()->dont_cache(), c.off)
+        << c.number << " " << (c.env ? c.env : "(unset)");
+  }
+}
+
 }  // namespace

@@ -79,6 +79,8 @@ TEST_F(RpoVobObject, InitBySelectorNeverHalfBinds) {
       {"dbid:12x@vob:/vobs/proj", 0},            // refused by the parser already
       {"dbid:999999@vob:/vobs/proj", RPO_E_NOT_FOUND},      // names nothing
       {"dbid:5@vob:/vobs/none", 0},              // no such VOB
+      {"dbid:99999999999999999999@vob:/vobs/proj", RPO_E_FAILED},  // beyond any number
+      {"dbid:4294967296@vob:/vobs/proj", RPO_E_FAILED},            // beyond a database id
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.text);
@@ -542,6 +544,13 @@ TEST_F(RpoVobObjectFaults, EventInfoFallsBackToTheVobLessCall) {
   RPO_EventInfo empty(GCL_String("still"), vob());  // never fails
   EXPECT_STREQ(empty.user().c_str(), "");
   EXPECT_STREQ(empty.comment().c_str(), "still");
+  // Without a VOB there is nothing to fall back to: one call, the comment.
+  long asked = sim_test::calls("vob_event_info_get_curr");
+  sim_test::fail("vob_event_info_get_curr");
+  RPO_EventInfo alone(GCL_String("alone"));
+  EXPECT_EQ(sim_test::calls("vob_event_info_get_curr"), asked + 1);
+  EXPECT_STREQ(alone.user().c_str(), "");
+  EXPECT_STREQ(alone.comment().c_str(), "alone");
 }
 
 // The calls of binding, naming and flags failing first or later: their code

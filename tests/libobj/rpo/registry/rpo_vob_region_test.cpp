@@ -149,6 +149,36 @@ TEST_F(VobRegion, TheRegistryLookupFailingStopsTheChange) {
   EXPECT_EQ(sim_test::rgy_entries(RGY_KIND_VOB_TAG).size(), 1u);
 }
 
+// The registry's record is public but its mount access cannot be read: the
+// handle's word for it (private, and stale) does not let the change through.
+TEST_F(VobRegion, AMountAccessThatCannotBeReadStopsTheChange) {
+  GCL_Status st;
+  RPO_VobRegion region = read_region(st, "east");
+  uint64_t id = seed_tag("/vobs/a", "east", "private");
+  RPO_VobRegistryTag tag = tag_of(region, "/vobs/a");
+  sim_test::set_rgy_field(id, RGY_KEY_MOUNT_ACCESS, sim_test::rgy_text("public"));
+  for (bool remove : {false, true}) {
+    SCOPED_TRACE(remove ? "remove" : "modify");
+    sim_test::fail("rgy_getstring_from_entry_const", 1, 1098, "field unreadable\n");
+    RPO_VobRgyTagUpdate update(tag);
+    update.set_comment(S("changed"));
+    if (remove)
+      region.remove_tag(st, tag, S(""));
+    else
+      region.modify_tag(st, update, S(""));
+    EXPECT_EQ(st.value(), 1098);
+    EXPECT_NE(std::string(st.error_message().c_str()).find("field unreadable"), std::string::npos);
+  }
+  EXPECT_EQ(writes(), 0);
+  EXPECT_EQ(sim_test::rgy_entries(RGY_KIND_VOB_TAG).size(), 1u);
+
+  // A record without the field holds a private tag: no password needed.
+  sim_test::remove_rgy_field(id, RGY_KEY_MOUNT_ACCESS);
+  region.remove_tag(st, tag, S(""));
+  EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_TRUE(sim_test::rgy_entries(RGY_KIND_VOB_TAG).empty());
+}
+
 TEST_F(VobRegion, ObserversInAttachmentOrderOnlyAfterSuccess) {
   GCL_Status st;
   RPO_VobRegion region = read_region(st, "east");

@@ -121,6 +121,54 @@ TEST_F(RpoAttributeTypeInfo, ARecordAddsToWhatIsHeldWithItsEnumerationReversed) 
   EXPECT_EQ(sim_test::live_blocks(1), 0u);
 }
 
+// Values from the library each go to the front of the enumeration in
+// their text form; what was held stays behind them, and a count below one
+// adds nothing.
+TEST_F(RpoAttributeTypeInfo, SetEnumValuesPutsEachValueInFront) {
+  RPO_AttributeTypeInfo info(4, nullptr, nullptr, false, nullptr, false, list_of({"held"}));
+  char word[] = "word";
+  vob_value_s values[3] = {};
+  values[0].type = VOB_VTYPE_INTEGER;
+  values[0].u.i = -3;
+  values[1].type = VOB_VTYPE_STRING;
+  values[1].u.s = word;
+  values[2].type = VOB_VTYPE_INTEGER;
+  values[2].u.i = 99;
+  info.SetEnumValues(0, values);
+  info.SetEnumValues(-1, values);
+  EXPECT_EQ(items(info.enum_values()), (std::vector<std::string>{"held"}));
+  info.SetEnumValues(2, values);
+  EXPECT_EQ(items(info.enum_values()), (std::vector<std::string>{"word", "-3", "held"}))
+      << "only the first two, the later one in front";
+}
+
+// The upper bound is replaced or removed; its flag is stored either way.
+TEST_F(RpoAttributeTypeInfo, SetLessThanReplacesTheBoundAndKeepsTheFlag) {
+  RPO_AttributeTypeInfo info(4, nullptr, nullptr, false, "10", false, GCL_StringList::nil);
+  info.SetLessThan("20", true);
+  ASSERT_NE(info.less_than(), nullptr);
+  EXPECT_STREQ(info.less_than()->c_str(), "20");
+  EXPECT_TRUE(info.less_or_equal());
+  info.SetLessThan(nullptr, false);
+  EXPECT_EQ(info.less_than(), nullptr);
+  EXPECT_FALSE(info.less_or_equal());
+  info.SetLessThan(nullptr, true);
+  EXPECT_TRUE(info.less_or_equal());
+  EXPECT_FALSE(info == RPO_AttributeTypeInfo(4, nullptr, nullptr, false, nullptr, false,
+                                             GCL_StringList::nil))
+      << "the flag alone tells them apart";
+
+  GCL_Status st;
+  vob_attype_vinfo_s rec{};
+  stg_area_t area = STG_AREA_DEFAULT;
+  info.SetLessThan("", false);
+  info.GetInfo(st, rec, area);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(sim_test::last_args("vob_attype_strs_to_vinfo")[4], "") << "empty, not absent";
+  EXPECT_EQ(sim_test::last_args("vob_attype_strs_to_vinfo")[5], "1");
+  vob_attype_free_vinfo(&rec);
+}
+
 TEST_F(RpoAttributeTypeInfo, CopiesAreEqualAndShareNoString) {
   RPO_AttributeTypeInfo full(1, "5", "1", true, "10", false, list_of({"5", "6"}));
   RPO_AttributeTypeInfo copy(full);

@@ -315,6 +315,11 @@ TEST_F(RpoHyperlinkManager, EachCallsFailureIsPassedOn) {
          r.SetFromOccurs(1);
          t.body()->redefine(s, r, "c");
        }},
+      {"vob_hlink_create_wk", 1,
+       [&](GCL_Status& s) {
+         manager_->create_hyperlink(s, object(vob(), a), object(vob(), b), VOB_WKOBJ_MERGE_HLTYPE,
+                                    "c", "s", merge);
+       }},
       {"vob_ver_find_merge", 1,
        [&](GCL_Status& s) {
          RPO_Version v(s, vob(), add_plain(8));
@@ -344,6 +349,29 @@ TEST_F(RpoHyperlinkManager, AnUnconvertedEndIdLeadsToTheNullObject) {
   arrow.to_object(st, end, false);
   EXPECT_TRUE(st.is_ok());
   EXPECT_TRUE(end.is_null());
+}
+
+}  // namespace
+
+namespace {
+
+// A selector of another kind creates no hyperlink type: the output keeps
+// what it held and the message names the selector as given.
+TEST_F(RpoHyperlinkManager, ASelectorOfAnotherKindCreatesNoHyperlinkType) {
+  RPO_AttributeTypeList none(4);
+  RPO_HyperlinkType held = type(vob(), type_);
+  for (const char* text : {"lbtype:REL1", "eltype:text_file", "attype:Size", "vob:/vobs/proj"}) {
+    SCOPED_TRACE(text);
+    RPO_ObjSelector chosen = selector(text);
+    GCL_Status st;
+    manager_->create_hyperlink_type(st, chosen, 1, 2, 1, 1, none, "c", held);
+    EXPECT_EQ(st.value(), RPO_E_WRONG_KIND);
+    EXPECT_EQ(std::string(st.error_message().c_str()),
+              "Object selector has invalid type: \"" + std::string(text) + "\".\n");
+    EXPECT_EQ(held.dbid(), type_) << "the output is untouched";
+  }
+  EXPECT_EQ(general_rows(RPO_MSG_BAD_SELECTOR_TYPE), 4);
+  EXPECT_EQ(sim_test::calls("vob_hltype_create"), 0);
 }
 
 }  // namespace

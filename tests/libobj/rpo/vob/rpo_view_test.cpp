@@ -369,6 +369,12 @@ TEST_F(View, UpdatePathLoadsOrRefusesAPathThatDoesNotFit) {
   v.update_path(st, GCL_String("x"));
   EXPECT_EQ(st.value(), 3506);
   EXPECT_EQ(sim_test::live("ws.handles"), 0);
+
+  sim_test::fail("ws_get_handle_by_viewh", 1, 3512);
+  v.update_path(st, GCL_String("y"));
+  EXPECT_EQ(st.value(), 3512);
+  EXPECT_EQ(sim_test::calls("ws_load_scopes"), 3) << "nothing loaded without the snapshot";
+  EXPECT_EQ(sim_test::live("ws.handles"), 0);
 }
 
 TEST_F(View, LoadStateOnlyOneToThree) {
@@ -428,6 +434,10 @@ TEST_F(View, PropertiesAndTheSnapshotQuestion) {
   EXPECT_FALSE(fresh.ws_ptime_mode());
   EXPECT_FALSE(fresh.builds_nonshareable_dos());
   EXPECT_FALSE(fresh.is_ws_view());
+  long sets = sim_test::calls("view_setprop");
+  fresh.set_nonshareable_do_mode(st, false);
+  EXPECT_EQ(st.value(), 3511);
+  EXPECT_EQ(sim_test::calls("view_setprop"), sets) << "no server, no change";
 }
 
 TEST_F(View, FaultAtEveryOutsideCallLeavesNothingBehind) {

@@ -293,3 +293,45 @@ TEST_F(VobFactory, EachVobAndViewCallFailsCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A registry that cannot record the new VOB: the VOB stays made and open in
+// the caller's handle, unregistered, and the object argument keeps what it
+// held, with the registry's failure in the status.
+TEST_F(VobFactory, ARegistryThatCannotRecordTheVobLeavesItOpenAndUnregistered) {
+  struct Case {
+    const char* what;
+    const char* call;  // failed from the factory's set-up on
+    int code;
+    bool at_setup;
+  } cases[] = {
+      {"the entry is refused", "rgy_add_entry", 3120, false},
+      {"a field cannot be written", "rgy_setstring_in_entry", RGY_E_FIELD, false},
+      {"no registry server", "rgy_get_server_host", 3121, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.at_setup) sim_test::fail(c.call, 1, c.code);
+    GCL_Status made;
+    RPO_VobFactory factory(made);
+    EXPECT_EQ(made.is_ok(), !c.at_setup);
+    if (!c.at_setup) sim_test::fail(c.call, 1, c.code, "registry says no\n");
+    RPO_Vob vob;
+    RPO_VobRegistryObject object;
+    const GCL_Body* held = object.body();
+    long vobs = sim_test::live_vobs();
+    GCL_Status st;
+    factory.create(st, 1, GCL_String("server"), GCL_String("/s.vbs"), GCL_String("/g.vbs"),
+                   GCL_String(""), vob, object);
+    sim_test::clear_faults();
+    EXPECT_EQ(st.value(), c.at_setup ? RPO_E_FAILED : c.code);
+    EXPECT_EQ(sim_test::live_vobs(), vobs + 1) << "the VOB was made";
+    ASSERT_NE(vob.handle(), nullptr) << "and is open in the handle";
+    EXPECT_EQ(str(vob.replica_oid().str()), sim_test::last_args("vob_ob_create_fl").at(4));
+    EXPECT_EQ(object.body(), held) << "the object argument is untouched";
+    EXPECT_TRUE(sim_test::rgy_entries(RGY_KIND_VOB_OBJECT).empty());
+  }
+}
+
+}  // namespace

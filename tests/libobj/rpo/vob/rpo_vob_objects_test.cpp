@@ -194,6 +194,20 @@ TEST_F(VobObjects, ASelectorTakesItsContextFromTheVob) {
   EXPECT_EQ(str(failed.context()), ".");
   EXPECT_FALSE(failed.default_context());
   EXPECT_EQ(str(failed.object_specifier()), "text_file");
+
+  // A text the parser refuses: its code, and the null selector.
+  const struct {
+    const char* text;
+    int code;
+  } refusals[] = {{"eltype:", VOB_E_OBJSEL_EMPTY}, {"eltype:x@", VOB_E_OBJSEL_CONTEXT}};
+  for (const auto& r : refusals) {
+    GCL_Status refused_st;
+    RPO_ObjSelector refused(refused_st, GCL_String(r.text),
+                            RPO_ObjSelector::Kind(VOB_OBJSEL_KIND_ELTYPE), vob_);
+    EXPECT_EQ(refused_st.value(), r.code) << r.text;
+    EXPECT_TRUE(refused.is_null()) << r.text;
+    EXPECT_EQ(str(refused.object_specifier()), "") << r.text;
+  }
 }
 
 TEST_F(VobObjects, InfoStorageHoldersAndCounts) {

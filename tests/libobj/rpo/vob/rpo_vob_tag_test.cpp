@@ -193,6 +193,12 @@ TEST_F(VobTag, ByRegionAndByIds) {
   EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   EXPECT_EQ(printed(_rpo_rpo_msg_table, RPO_MSG_NO_VOB_OBJECT_FOR_FAMILY), 1);
   EXPECT_TRUE(by_family.is_null());
+  // The family's object found, its replica id unreadable.
+  RPO_VobTagRep unread;
+  sim_test::fail("rgy_getuuid_from_entry_fast", 1, 3353);
+  unread.get_data_by_family_id(st, oid(here.family));
+  EXPECT_EQ(st.value(), 3353);
+  EXPECT_TRUE(unread.is_null());
 }
 
 TEST_F(VobTag, FromAnEntryTheCallerHolds) {

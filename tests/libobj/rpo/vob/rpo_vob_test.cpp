@@ -17,6 +17,7 @@
 #include "rpo_vob_observer.h"
 #include "rpo_vob_operation_list.h"
 #include "rpo_vob_tag.h"
+#include "vob_hlink.h"
 #include "vob_test_support.h"
 
 namespace {
@@ -184,6 +185,17 @@ TEST_F(Vob, AMissingWellKnownObjectNamesNumberAndTag) {
   EXPECT_EQ(printed(_rpo_rpo_msg_table, RPO_MSG_NO_WELL_KNOWN_OBJECT), 1);
   EXPECT_TRUE(contains(st.error_message(), "#31 in VOB \"/vobs/a\""))
       << st.error_message().c_str();
+
+  // A lookup that fails says so itself: its code, no row of ours, and the
+  // dbid as it was.
+  sim_test::fail("vob_ob_get_wk_obj", 1, 3520, "well-known objects unreadable\n");
+  GCL_Status failed;
+  dbid = 7;
+  v.predefined_object_util(failed, VOB_WKOBJ_MERGE_HLTYPE, dbid);
+  EXPECT_EQ(failed.value(), 3520);
+  EXPECT_EQ(str(failed.error_message()), "well-known objects unreadable\n");
+  EXPECT_EQ(dbid, 7u);
+  EXPECT_EQ(printed(_rpo_rpo_msg_table, RPO_MSG_NO_WELL_KNOWN_OBJECT), 1);
 }
 
 TEST_F(Vob, ReplicationAndAFailedReplicationQuestion) {

@@ -1,0 +1,67 @@
+// Tests of the print-outs of RPO_ElementRep, RPO_NamedObjRep, RPO_TypeObjRep,
+// RPO_ElementTypeRep and RPO_HyperlinkRep when a query fails: the print-out
+// says which item it could not get, gives the query's message after that,
+// and goes on with the items after it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "../object/fs_object_test_support.h"
+#include "rpo_element.h"
+#include "rpo_element_type.h"
+#include "rpo_hyperlink.h"
+#include "rpo_label_type.h"
+#include "rpo_named_obj.h"
+
+namespace {
+
+inline rpo_test::WorldOptions printed_world() {
+  return fs_test::element_world().hyperlink_type("Design");
+}
+
+class RpoPrintOutFailures : public RpoWorld<printed_world> {};
+
+TEST_F(RpoPrintOutFailures, AFailedQueryIsNamedAndThePrintOutGoesOn) {
+  GCL_Status st;
+  const uint32_t label = add_named(20, "REL1");
+  const uint32_t eltype = add_type(13, "source");
+  const auto link = local_link(add_plain(5), add_plain(5));
+  const RPO_Element element(st, vob(), element_);
+  const RPO_NamedObj named(st, vob(), label, false);
+  const RPO_LabelType label_type(st, vob(), label);
+  const RPO_ElementType element_type(st, vob(), eltype);
+  const RPO_Hyperlink hyperlink(st, vob(), link.dbid, nullptr);
+  const struct {
+    const char* call;
+    long nth;
+    const RPO_VobObject& object;
+    const char* failed;  // the line naming the item
+    const char* after;   // a line printed after it
+  } cases[] = {
+      {"vob_obj_get_type", 1, element, "ERROR: Failed to get type .", "Is Directory: "},
+      {"vob_obj_get_mtype", 2, element, "ERROR: Failed to get is_directory.", nullptr},
+      {"vob_obj_get_name", 1, named, "ERROR: Failed to get name.", nullptr},
+      {"vob_type_get_master_kind", 1, label_type, "ERROR: Failed to get Master Kind.", "Occurs: "},
+      {"vob_type_find_mgr_name", 1, element_type, "ERROR: Failed to get Type Manager.", "PTime: "},
+      {"vob_eltype_get_info", 1, element_type, "ERROR: Failed to get PTime.", "MergeType: "},
+      {"vob_eltype_get_mergetype", 1, element_type, "ERROR: Failed to get MergeType.", nullptr},
+      {"vob_hlink_get_info", 1, hyperlink, "ERROR: Failed to get link type.", "From String: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    sim_test::fail(c.call, c.nth, 3360, "store unreadable\n");
+    std::ostringstream os;
+    os << *c.object._xxx_body();
+    sim_test::clear_faults();
+    const std::string out = os.str();
+    const size_t at = out.find(c.failed);
+    ASSERT_NE(at, std::string::npos) << out;
+    const size_t message = out.find("store unreadable", at);
+    ASSERT_NE(message, std::string::npos) << out;
+    if (c.after) EXPECT_NE(out.find(c.after, message), std::string::npos) << out;
+  }
+}
+
+}  // namespace
