@@ -1,9 +1,11 @@
-// querant: writing the answer to the output file. Links are followed only
-// where a planted one cannot redirect the answer; another user's file or
-// FIFO in a shared directory is never written; a FIFO without a reader is an
-// error rather than a lost answer; a standard stream is written through the
-// descriptor the caller handed over; a file of the caller's own is replaced
-// whole or not at all, and any other file keeps its owner, mode and links.
+// querant: the output file. The place is checked before the question, as far
+// as it can be known, and again when the answer is written. Links are
+// followed only where a planted one cannot redirect the answer; another
+// user's file or FIFO in a shared directory is never written; a FIFO without
+// a reader is an error rather than a lost answer; a standard stream is
+// written through the descriptor the caller handed over; a file of the
+// caller's own is replaced whole or not at all, and any other file keeps its
+// owner, mode and links.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -357,6 +359,25 @@ int replace(const Place &place, bool private_answer, const char *text, size_t le
 }  // namespace
 
 extern "C" {
+
+int prompt_check_answer_place(const char *path, int private_answer) {
+  Place place;
+  int error = find_place(path, private_answer != 0, &place);
+  if (error != 0) return error;
+  switch (place.way) {
+    case Way::kNew:
+      return faccessat(AT_FDCWD, directory_of(place.path).c_str(), W_OK | X_OK, AT_EACCESS) == 0
+                 ? 0
+                 : errno;
+    case Way::kReplace:
+    case Way::kInPlace:
+      return faccessat(AT_FDCWD, place.path.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0
+                 ? 0
+                 : errno;
+    default:
+      return 0;
+  }
+}
 
 int prompt_write_answer(const char *path, const char *text, size_t length, int private_answer) {
   // An entry swapped between the check and the open is checked again.

@@ -70,6 +70,11 @@ int ireq_status(void);
 int prompt_dispatch(cmd_args *record, int web_gui, int *argc_pointer, char **argv, char **text_out);
 /* Writes the answer to record->outfile; refusals exit with 10 + errno. */
 void prompt_write_outfile(const cmd_args *record, char *text);
+/* Whether the output file can take an answer, as far as that can be known
+ * before the question: 0, or the errno value writing it would fail with (a
+ * missing directory, a directory, no permission, a place the rules below
+ * refuse). A FIFO's reader is looked for only when the answer is written. */
+int prompt_check_answer_place(const char *path, int private_answer);
 /* Writes an answer to the output file; 0 or an errno value. Links are
  * followed only where the protected-symlinks rule allows (else EACCES).
  * /dev/stdout, /dev/stderr, /dev/fd/N and /proc/self/fd/N are written

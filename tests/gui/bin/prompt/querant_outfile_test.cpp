@@ -613,7 +613,8 @@ target=$2; shift 2
 }
 
 // Replacing a file through its directory never gets past the file's own
-// permission: a file the caller may not write is refused and kept.
+// permission: a file the caller may not write is refused and kept, before
+// the question is asked.
 TEST_F(QuerantOutfileOtherAccount, FileTheCallerMayNotWriteIsRefusedInItsOwnDirectory) {
   ASSERT_EQ(chown(dir.path().c_str(), other.uid, other.gid), 0);
   std::string file = dir.write("read-only", "kept answer");
@@ -621,10 +622,44 @@ TEST_F(QuerantOutfileOtherAccount, FileTheCallerMayNotWriteIsRefusedInItsOwnDire
   velo_test::RunOptions options;
   options.input = "answer\n";
   velo_test::RunResult res = velo_test::run_as(
-      other, "exec \"$0\" text -prompt Q -outfile \"$1\"", {QUERANT_PATH, file}, options);
+      other, "exec \"$0\" text -prompt \"$1\" -outfile \"$2\"", {QUERANT_PATH, kPrompt, file},
+      options);
   EXPECT_EQ(res.status, 10 + EACCES) << res.err;
+  EXPECT_EQ(res.err.find(kPrompt), std::string::npos) << res.err;
   EXPECT_EQ(TempDir::read(file), "kept answer");
   EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"read-only"}));
+}
+
+// A place that cannot take the answer is refused before the question, with
+// the status writing there would get: the prompt never shows, so no answer
+// is typed into nothing.
+TEST(QuerantOutfile, UnusablePlaceIsRefusedBeforeTheQuestion) {
+  TempDir dir;
+  std::string plain = dir.write("plain", "x");
+  struct Case {
+    const char *kind;
+    std::string path;
+    int error;
+  } cases[] = {
+      {"text", dir.file("missing/answer"), ENOENT},
+      {"list", dir.file("missing/answer"), ENOENT},
+      {"text", dir.path(), EISDIR},
+      {"file", dir.path() + "/", EISDIR},
+      {"password", dir.path(), EPERM},
+      {"list", plain + "/answer", ENOTDIR},
+      {"text", "/dev/fd/9", EBADF},  // no descriptor 9 handed over
+      {"password", "/proc/self/fd/9", EBADF},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " into " + c.path);
+    velo_test::RunResult res = run(question(c.kind, c.path), typed(c.kind));
+    EXPECT_EQ(res.status, 10 + c.error) << res.err;
+    EXPECT_NE(res.err.find(msg(PROMPT_MSG_OPEN_OUTFILE, c.path.c_str(), std::strerror(c.error))),
+              std::string::npos)
+        << res.err;
+    EXPECT_EQ(res.err.find(kPrompt), std::string::npos) << res.err;
+  }
+  EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"plain"}));
 }
 
 // A signal at any moment of a large write leaves the old answer or the whole
