@@ -89,14 +89,25 @@ RunResult run_program(const std::string &path, const std::vector<std::string> &a
     in[1] = -1;
   }
   long deadline = monotonic_ms() + options.timeout_ms;
+  long signal_at = -1;  // when the signal is due, once the input is written
   bool out_open = true, err_open = true;
   while (out_open || err_open) {
     pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
-    long left = deadline - monotonic_ms();
+    long now = monotonic_ms();
+    long left = deadline - now;
     if (left <= 0) {
       kill(pid, SIGKILL);
       result.timed_out = true;
       break;
+    }
+    if (options.signal != 0 && in[1] < 0 && signal_at < 0) signal_at = now + options.signal_after_ms;
+    if (signal_at >= 0 && !result.signal_sent) {
+      if (now >= signal_at) {
+        kill(pid, options.signal);
+        result.signal_sent = true;
+      } else {
+        left = std::min(left, signal_at - now);
+      }
     }
     int n = poll(fds, in[1] >= 0 ? 3 : 2, int(left));
     if (n < 0 && errno == EINTR) continue;

@@ -13,12 +13,15 @@ struct RunOptions {
   std::string input;                   // written to standard input, then closed
   std::string cwd;                     // working directory when not empty
   int timeout_ms = 60000;              // the child is killed after this
+  int signal = 0;                      // sent to the child, when not 0, ...
+  int signal_after_ms = 0;             // ... this long after the whole input was written
 };
 
 struct RunResult {
   int status = -1;  // exit status, or -1 when it did not exit normally
   int signal = 0;   // the signal that ended it, if any
   bool timed_out = false;
+  bool signal_sent = false;  // RunOptions::signal went out before the child ended
   std::string out;
   std::string err;
 };

@@ -1,9 +1,14 @@
-// querant: writing the answer to the output file. Links are followed only
-// where a planted one cannot redirect the answer, another user's file or FIFO
-// in a shared directory is never written, a FIFO without a reader is an
-// error rather than a lost answer, and a regular file is replaced whole or
-// not at all.
+// querant: the output file. The place is checked before the question, as far
+// as it can be known, and again when the answer is written. Links are
+// followed only where a planted one cannot redirect the answer; another
+// user's file or FIFO in a shared directory is never written; a FIFO without
+// a reader is an error rather than a lost answer; a standard stream is
+// written through the descriptor the caller handed over; a file of the
+// caller's own is replaced whole or not at all, and any other file keeps its
+// owner, mode and links.
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
@@ -27,6 +32,11 @@ std::string directory_of(const std::string &path) {
   return path.substr(0, slash);
 }
 
+std::string leaf_of(const std::string &path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 // A sticky, world-writable directory such as /tmp, where anybody may plant
 // a name for somebody else to open.
 bool shared(const struct stat &dir) { return (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH); }
@@ -46,64 +56,263 @@ bool kernel_only_target(const std::string &directory, const char *target) {
   return statfs(directory.c_str(), &fs) == 0 && long(fs.f_type) == kProcSuperMagic;
 }
 
+// This process's own descriptor table (/proc/self/fd, /dev/fd, and the
+// thread's): its entries stand for descriptors the caller handed over, and
+// reopening one would truncate a file the shell opened with ">>".
+bool own_descriptor_table(const std::string &directory) {
+  struct stat dir;
+  if (stat(directory.c_str(), &dir) != 0) return false;
+  for (const char *own : {"/proc/self/fd", "/proc/thread-self/fd"}) {
+    struct stat st;
+    if (stat(own, &st) == 0 && st.st_dev == dir.st_dev && st.st_ino == dir.st_ino) return true;
+  }
+  return false;
+}
+
+// The descriptor a decimal leaf names, or -1.
+int descriptor_number(const std::string &leaf) {
+  if (leaf.empty() || leaf.size() > 9) return -1;
+  int n = 0;
+  for (char c : leaf) {
+    if (c < '0' || c > '9') return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+// A file that is itself mounted (bind-mounted) cannot be renamed over.
+bool mount_point(const std::string &path) {
+  struct statx stx;
+  return statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE, &stx) == 0 &&
+         (stx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) &&
+         (stx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+}
+
+// How the answer reaches the place.
+enum class Way {
+  kDescriptor,  // a descriptor this process holds: written through it
+  kKernelLink,  // a /proc link to another process's pipe or socket: opened by the kernel
+  kNew,         // nothing there yet: a new file renamed into place
+  kReplace,     // the caller's own regular file with one link: a new file renamed over it
+  kInPlace,     // anything else that exists: written where it is
+};
+
+struct Place {
+  Way way = Way::kNew;
+  std::string path;     // the entry, links followed (the link itself for kKernelLink)
+  int fd = -1;          // kDescriptor
+  struct stat st = {};  // what was there (kDescriptor, kReplace, kInPlace)
+};
+
+// A password reaches only its reader: a pipe or FIFO, a terminal, or a
+// regular file of the caller's own (then of mode 0600).
+bool private_place(const struct stat &st, int fd) {
+  if (S_ISFIFO(st.st_mode)) return true;
+  if (S_ISREG(st.st_mode)) return st.st_uid == geteuid();
+  return S_ISCHR(st.st_mode) && fd >= 0 && isatty(fd);
+}
+
+int descriptor_place(int fd, bool private_answer, Place *place) {
+  int status = fcntl(fd, F_GETFL);
+  if (status < 0) return errno;
+  if ((status & O_ACCMODE) == O_RDONLY || (status & O_PATH)) return EBADF;
+  if (fstat(fd, &place->st) != 0) return errno;
+  if (private_answer && !private_place(place->st, fd)) return EPERM;
+  place->way = Way::kDescriptor;
+  place->fd = fd;
+  return 0;
+}
+
+int existing_place(const std::string &path, const struct stat &st, bool private_answer,
+                   Place *place) {
+  struct stat dir;
+  if (stat(directory_of(path).c_str(), &dir) != 0) return errno;
+  if ((S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode)) && !may_use(dir, st.st_uid)) return EACCES;
+  // Whether a device is a terminal shows only once it is open.
+  if (private_answer && !S_ISCHR(st.st_mode) && !private_place(st, -1)) return EPERM;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (S_ISSOCK(st.st_mode)) return ENXIO;  // as opening it would say
+  place->path = path;
+  place->st = st;
+  bool own_single = S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_nlink == 1;
+  place->way = own_single && !mount_point(path) ? Way::kReplace : Way::kInPlace;
+  return 0;
+}
+
+// Follows the path's links, each only where the protected-symlinks rule
+// allows, and tells where the answer goes; 0 or an errno value for a place
+// the rules refuse.
+int find_place(const char *path, bool private_answer, Place *place) {
+  std::string current(path);
+  if (current.empty()) return ENOENT;  // as opening "" says
+  for (int hops = 0; hops < 40; ++hops) {
+    std::string directory = directory_of(current);
+    int fd = descriptor_number(leaf_of(current));
+    if (fd >= 0 && own_descriptor_table(directory))
+      return descriptor_place(fd, private_answer, place);
+    struct stat st;
+    if (lstat(current.c_str(), &st) != 0) {
+      if (errno != ENOENT) return errno;
+      struct stat dir;
+      if (stat(directory.c_str(), &dir) != 0) return errno;
+      place->way = Way::kNew;
+      place->path = current;
+      return 0;
+    }
+    if (!S_ISLNK(st.st_mode)) return existing_place(current, st, private_answer, place);
+    struct stat dir;
+    if (stat(directory.c_str(), &dir) != 0 || !may_use(dir, st.st_uid)) return EACCES;
+    char target[PATH_MAX];
+    ssize_t n = readlink(current.c_str(), target, sizeof target - 1);
+    if (n < 0) return errno;
+    target[n] = '\0';
+    if (kernel_only_target(directory, target)) {
+      if (private_answer) {
+        struct stat object;
+        if (stat(current.c_str(), &object) != 0) return errno;
+        if (!private_place(object, -1)) return EPERM;
+      }
+      place->way = Way::kKernelLink;
+      place->path = current;
+      return 0;
+    }
+    current = target[0] == '/' ? std::string(target) : directory + "/" + target;
+  }
+  return ELOOP;
+}
+
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT wait while a file is written, synced
+// and renamed, so that none leaves a temporary file or half an answer; one
+// that came meanwhile is delivered when the scope ends.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held, sig);
+    sigprocmask(SIG_BLOCK, &held, &before_);
+  }
+  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  SignalsHeld(const SignalsHeld &) = delete;
+  SignalsHeld &operator=(const SignalsHeld &) = delete;
+
+ private:
+  sigset_t before_;
+};
+
+// A reader that went away is a failed write (EPIPE) reported as such, not
+// a signal that ends the run without a word.
+class BrokenPipeReported {
+ public:
+  BrokenPipeReported() {
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    have_ = sigaction(SIGPIPE, &ignore, &before_) == 0;
+  }
+  ~BrokenPipeReported() {
+    if (have_) sigaction(SIGPIPE, &before_, nullptr);
+  }
+  BrokenPipeReported(const BrokenPipeReported &) = delete;
+  BrokenPipeReported &operator=(const BrokenPipeReported &) = delete;
+
+ private:
+  struct sigaction before_;
+  bool have_ = false;
+};
+
 int write_all(int fd, const char *text, size_t length) {
   for (size_t done = 0; done < length;) {
     ssize_t n = write(fd, text + done, length - done);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      // A descriptor handed over without blocking: its flags are shared
+      // with the caller, so wait here instead of changing them.
+      struct pollfd ready = {fd, POLLOUT, 0};
+      if (poll(&ready, 1, -1) < 0 && errno != EINTR) return errno;
+      continue;
+    }
     if (n <= 0) return n < 0 ? errno : EIO;
     done += size_t(n);
   }
   return 0;
 }
 
+int sync_error(int fd) {
+  return fsync(fd) == 0 || errno == EINVAL || errno == EROFS ? 0 : errno;
+}
+
 // Finishes a descriptor: the first error of the write, the flush or the close.
 int finish(int fd, int error, bool flush) {
-  if (error == 0 && flush && fsync(fd) != 0 && errno != EINVAL && errno != EROFS) error = errno;
+  if (error == 0 && flush) error = sync_error(fd);
   if (close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
   return error;
 }
 
-// What the entry at a path is to be, once checked: nothing yet, or the
-// object lstat saw (the descriptor opened later must be that object).
-struct Checked {
-  bool exists;
-  struct stat st;
-};
+constexpr int kChanged = -1;         // the entry changed between check and open
+constexpr int kNotReplaceable = -2;  // the file must be written in place instead
 
-constexpr int kChanged = -1;  // the entry changed between check and open
-
-// Writes into the object the path names. Never creates: a FIFO opens
-// without waiting, so that one nobody reads fails with ENXIO, and then
-// blocks while the reader drains it. A regular file reached here is emptied
-// first, as "w+" would.
-int write_in_place(const std::string &path, bool through_kernel_link, const Checked *checked,
-                   const char *text, size_t length) {
+// Opens what the path names for writing, never creating it. A FIFO opens
+// without waiting, so that one nobody reads fails with ENXIO; the
+// descriptor then blocks while the reader drains it. `expected` is the
+// object the checks saw (another one there is kChanged); `seen` gets what
+// was opened.
+int open_existing(const std::string &path, bool through_kernel_link, const struct stat *expected,
+                  int *fd_out, struct stat *seen) {
   int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (through_kernel_link ? 0 : O_NOFOLLOW);
   int fd = open(path.c_str(), flags);
-  if (fd < 0) return errno == ENOENT && checked ? kChanged : errno;
-  struct stat st;
-  if (fstat(fd, &st) != 0) return finish(fd, errno, false);
-  if (checked && (st.st_dev != checked->st.st_dev || st.st_ino != checked->st.st_ino)) {
+  if (fd < 0) return errno == ENOENT && expected ? kChanged : errno;
+  if (fstat(fd, seen) != 0) return finish(fd, errno, false);
+  if (expected && (seen->st_dev != expected->st_dev || seen->st_ino != expected->st_ino)) {
     close(fd);
     return kChanged;
   }
-  int error = 0;
   int status = fcntl(fd, F_GETFL);
-  if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) error = errno;
-  if (error == 0 && S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0) error = errno;
-  if (error == 0) error = write_all(fd, text, length);
-  return finish(fd, error, false);
+  if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) return finish(fd, errno, false);
+  *fd_out = fd;
+  return 0;
 }
 
-// A fresh file beside the target, private until it holds the whole answer.
-int make_temporary(const std::string &directory, std::string &name) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    name = directory + "/.querant." + std::to_string(getpid()) + "." + std::to_string(attempt) +
-           ".tmp";
-    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0 || errno != EEXIST) return fd < 0 ? -errno : fd;
+// A regular file written where it is: owner, group, mode and links stay.
+// A password first makes the file the caller's alone.
+int write_file_in_place(const Place &place, bool private_answer, const char *text, size_t length) {
+  SignalsHeld held;
+  int fd;
+  struct stat seen;
+  int error = open_existing(place.path, false, &place.st, &fd, &seen);
+  if (error != 0) return error;
+  if (private_answer && fchmod(fd, 0600) != 0) error = errno;
+  if (error == 0 && ftruncate(fd, 0) != 0) error = errno;
+  if (error == 0) error = write_all(fd, text, length);
+  return finish(fd, error, true);
+}
+
+// A FIFO, a terminal or another device takes the answer as a stream. No
+// signal is held here: nothing is left behind by one, and a reader that
+// stops reading must not make the run impossible to interrupt.
+int write_stream(const std::string &path, bool through_kernel_link, const struct stat *expected,
+                 bool private_answer, const char *text, size_t length) {
+  BrokenPipeReported broken_pipe;
+  int fd;
+  struct stat seen;
+  int error = open_existing(path, through_kernel_link, expected, &fd, &seen);
+  if (error != 0) return error;
+  if (private_answer && !private_place(seen, fd)) return finish(fd, EPERM, false);
+  return finish(fd, write_all(fd, text, length), false);
+}
+
+// Through a descriptor the caller handed over, at its own offset: what the
+// stream held before and gets after stays. It is not closed; the caller
+// owns it.
+int write_descriptor(const Place &place, bool private_answer, const char *text, size_t length) {
+  if (!S_ISREG(place.st.st_mode)) {
+    BrokenPipeReported broken_pipe;
+    return write_all(place.fd, text, length);
   }
-  return -EEXIST;
+  SignalsHeld held;
+  if (private_answer && fchmod(place.fd, 0600) != 0) return errno;
+  int error = write_all(place.fd, text, length);
+  return error != 0 ? error : sync_error(place.fd);
 }
 
 mode_t default_mode() {
@@ -114,26 +323,34 @@ mode_t default_mode() {
 
 // Writes the answer to a new file beside the target and renames it into
 // place: a reader, or a failure halfway, sees the old file or the whole new
-// one. `fallback` is set when the directory takes no new file, so that the
-// caller may write in place instead.
-int replace(const std::string &target, const Checked &checked, bool private_answer,
-            const char *text, size_t length, bool *fallback) {
-  *fallback = false;
-  mode_t mode = private_answer                                   ? mode_t(0600)
-                : checked.exists && checked.st.st_uid == geteuid() ? mode_t(checked.st.st_mode & 07777)
-                                                                   : default_mode();
-  std::string temporary;
-  int fd = make_temporary(directory_of(target), temporary);
-  if (fd < 0) {
-    *fallback = -fd == EACCES || -fd == EPERM;
-    return -fd;
+// one. The new file's name cannot be guessed, so none can be planted for it;
+// it is the caller's alone until it holds the whole answer. kNotReplaceable
+// when the old file's group cannot be kept or its directory takes no new
+// file or rename.
+int replace(const Place &place, bool private_answer, const char *text, size_t length) {
+  bool existing = place.way == Way::kReplace;
+  mode_t mode = private_answer ? mode_t(0600)
+                : existing     ? mode_t(place.st.st_mode & 07777)
+                               : default_mode();
+  std::string temporary = directory_of(place.path) + "/.querant.XXXXXX";
+  SignalsHeld held;
+  int fd = mkostemp(&temporary[0], O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return existing && (errno == EACCES || errno == EPERM) ? kNotReplaceable : errno;
+  int error = 0;
+  struct stat made;
+  if (fstat(fd, &made) != 0) {
+    error = errno;
+  } else if (existing && made.st_gid != place.st.st_gid &&
+             fchown(fd, uid_t(-1), place.st.st_gid) != 0) {
+    error = kNotReplaceable;
   }
-  int error = write_all(fd, text, length);
+  if (error == 0) error = write_all(fd, text, length);
   if (error == 0 && mode != 0600 && fchmod(fd, mode) != 0) error = errno;
   error = finish(fd, error, true);
-  if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0) {
+  if (error == 0 && rename(temporary.c_str(), place.path.c_str()) != 0) {
     error = errno;
-    *fallback = error == EACCES || error == EPERM;
+    if (existing && (error == EACCES || error == EPERM || error == EBUSY || error == EXDEV))
+      error = kNotReplaceable;
   }
   if (error != 0) unlink(temporary.c_str());
   return error;
@@ -143,75 +360,53 @@ int replace(const std::string &target, const Checked &checked, bool private_answ
 
 extern "C" {
 
-int prompt_resolve_outfile(const char *path, char **resolved_out, int *kernel_link_out) {
-  *resolved_out = nullptr;
-  *kernel_link_out = 0;
-  std::string current(path);
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat st;
-    if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-      *resolved_out = strdup(current.c_str());
-      return *resolved_out ? 0 : ENOMEM;
-    }
-    std::string directory = directory_of(current);
-    struct stat dir;
-    if (stat(directory.c_str(), &dir) != 0 || !may_use(dir, st.st_uid)) return EACCES;
-    char target[PATH_MAX];
-    ssize_t n = readlink(current.c_str(), target, sizeof target - 1);
-    if (n < 0) return errno;
-    target[n] = '\0';
-    if (kernel_only_target(directory, target)) {
-      *kernel_link_out = 1;
-      *resolved_out = strdup(current.c_str());
-      return *resolved_out ? 0 : ENOMEM;
-    }
-    current = target[0] == '/' ? std::string(target) : directory + "/" + target;
+int prompt_check_answer_place(const char *path, int private_answer) {
+  Place place;
+  int error = find_place(path, private_answer != 0, &place);
+  if (error != 0) return error;
+  switch (place.way) {
+    case Way::kNew:
+      return faccessat(AT_FDCWD, directory_of(place.path).c_str(), W_OK | X_OK, AT_EACCESS) == 0
+                 ? 0
+                 : errno;
+    case Way::kReplace:
+    case Way::kInPlace:
+      return faccessat(AT_FDCWD, place.path.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0
+                 ? 0
+                 : errno;
+    default:
+      return 0;
   }
-  return ELOOP;
 }
 
 int prompt_write_answer(const char *path, const char *text, size_t length, int private_answer) {
   // An entry swapped between the check and the open is checked again.
   for (int round = 0; round < 8; ++round) {
-    char *resolved = nullptr;
-    int kernel_link = 0;
-    int error = prompt_resolve_outfile(path, &resolved, &kernel_link);
+    Place place;
+    int error = find_place(path, private_answer != 0, &place);
     if (error != 0) return error;
-    std::string target(resolved);
-    std::free(resolved);
-    if (kernel_link) {
-      if (private_answer) return EPERM;
-      return write_in_place(target, true, nullptr, text, length);
+    switch (place.way) {
+      case Way::kDescriptor:
+        return write_descriptor(place, private_answer != 0, text, length);
+      case Way::kKernelLink:
+        return write_stream(place.path, true, nullptr, private_answer != 0, text, length);
+      case Way::kNew:
+        return replace(place, private_answer != 0, text, length);
+      case Way::kReplace:
+        // Renaming over a file needs only the directory's permission: a file
+        // the caller may not write stays refused, as an open would refuse it.
+        if (faccessat(AT_FDCWD, place.path.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
+          return errno;
+        error = replace(place, private_answer != 0, text, length);
+        if (error != kNotReplaceable) return error;
+        break;
+      case Way::kInPlace:
+        break;
     }
-
-    struct stat dir;
-    if (stat(directory_of(target).c_str(), &dir) != 0) return errno;
-    Checked checked = {};
-    checked.exists = lstat(target.c_str(), &checked.st) == 0;
-    if (!checked.exists && errno != ENOENT) return errno;
-    if (checked.exists) {
-      const struct stat &st = checked.st;
-      if ((S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode)) && !may_use(dir, st.st_uid)) return EACCES;
-      // A password goes only into a new file or a regular file of the caller's own.
-      if (private_answer && (!S_ISREG(st.st_mode) || st.st_uid != geteuid())) return EPERM;
-      if (!S_ISREG(st.st_mode)) {
-        error = write_in_place(target, false, &checked, text, length);
-        if (error == kChanged) continue;
-        return error;
-      }
-      // Renaming over a file needs only the directory's permission: a file
-      // the caller may not write stays refused, as an open would refuse it.
-      if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
-        return errno;
-    }
-    bool fallback = false;
-    error = replace(target, checked, private_answer != 0, text, length, &fallback);
-    // A file the caller may write in a directory it may not: written in place.
-    if (fallback && checked.exists && !private_answer) {
-      error = write_in_place(target, false, &checked, text, length);
-      if (error == kChanged) continue;
-    }
-    return error;
+    error = S_ISREG(place.st.st_mode)
+                ? write_file_in_place(place, private_answer != 0, text, length)
+                : write_stream(place.path, false, &place.st, private_answer != 0, text, length);
+    if (error != kChanged) return error;
   }
   return EAGAIN;
 }

@@ -27,6 +27,14 @@ const struct {
   pfm_exit(10 + error);
 }
 
+// A place that cannot take the answer is refused before the question, with
+// what writing there would have said, so that no answer is typed in vain.
+void check_outfile(const cmd_args *record) {
+  if (!record->outfile) return;
+  int error = prompt_check_answer_place(record->outfile, record->kind == PROMPT_KIND_PASSWORD);
+  if (error != 0) outfile_failure(record->outfile, error);
+}
+
 }  // namespace
 
 extern "C" {
@@ -35,9 +43,13 @@ int prompt_dispatch(cmd_args *record, int web_gui, int *argc_pointer, char **arg
                     char **text_out) {
   int answer = 0;
   if (web_gui) {
+    // The remote client refuses file and password questions itself, first.
+    if (record->kind != PROMPT_KIND_FILE && record->kind != PROMPT_KIND_PASSWORD)
+      check_outfile(record);
     if (!exec_xwbr_prompt(record, &answer, text_out)) pfm_exit(10);
     return answer;
   }
+  check_outfile(record);
   open_gui(argc_pointer, argv, record);
   switch (record->kind) {
     case PROMPT_KIND_TEXT:

@@ -70,19 +70,23 @@ int ireq_status(void);
 int prompt_dispatch(cmd_args *record, int web_gui, int *argc_pointer, char **argv, char **text_out);
 /* Writes the answer to record->outfile; refusals exit with 10 + errno. */
 void prompt_write_outfile(const cmd_args *record, char *text);
-/* The output file's path with its final links followed, each only where
- * the protected-symlinks rule allows (else EACCES); 0 or an errno value.
- * The malloc'd path goes to resolved_out. A /proc link to what has no path
- * (a pipe or socket) is not followed: *kernel_link_out is then 1 and the
- * path is that link, for open() to follow. */
-int prompt_resolve_outfile(const char *path, char **resolved_out, int *kernel_link_out);
-/* Writes an answer to the output file; 0 or an errno value. A regular file
- * (or a missing one) gets a new file beside it renamed onto it, the old
- * file's mode kept when it was the caller's; any other object is written in
- * place, a FIFO only when it has a reader (else ENXIO). In a sticky,
- * world-writable directory another user's file or FIFO is refused (EACCES)
- * unless it is the directory owner's. A private answer (a password) goes
- * only to a new 0600 file or a regular file of the caller's own, else EPERM. */
+/* Whether the output file can take an answer, as far as that can be known
+ * before the question: 0, or the errno value writing it would fail with (a
+ * missing directory, a directory, no permission, a place the rules below
+ * refuse). A FIFO's reader is looked for only when the answer is written. */
+int prompt_check_answer_place(const char *path, int private_answer);
+/* Writes an answer to the output file; 0 or an errno value. Links are
+ * followed only where the protected-symlinks rule allows (else EACCES).
+ * /dev/stdout, /dev/stderr, /dev/fd/N and /proc/self/fd/N are written
+ * through descriptor N itself, at its offset, never reopened. A missing file,
+ * or a regular file of the caller's own with one link, gets a new file
+ * beside it renamed onto it (the old file's mode and group kept); any other
+ * existing object is written in place, a regular file emptied first, a FIFO
+ * only when it has a reader (else ENXIO). In a sticky, world-writable
+ * directory another user's file or FIFO is refused (EACCES) unless it is the
+ * directory owner's. A private answer (a password) goes only to a pipe or
+ * FIFO, a terminal, or a new or own regular file (then of mode 0600), else
+ * EPERM. SIGINT, SIGTERM, SIGHUP and SIGQUIT wait while a file is written. */
 int prompt_write_answer(const char *path, const char *text, size_t length, int private_answer);
 /* Whether an X protocol error ends a Motif question (1), or is one that a
  * resource value can cause and the toolkit gets over (0). */

@@ -3,7 +3,8 @@
 // contents of the default-string file. Every argument holding a '/' stands
 // for that file, so that no input names a file of the machine; the
 // question is always answered with abort, so nothing is written. Each run
-// must end as a refusal (10), a version line (0) or that abort (2).
+// must end as a refusal (10), an output file refused before the question
+// (10 + errno), a version line (0) or that abort (2).
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -87,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     status = exit.status;
     if (status == 2) __builtin_trap();  // only the answer gives 2 here
   }
-  if (status != 0 && status != 2 && status != 10) __builtin_trap();
+  bool outfile_refused = status > 10 && status < 10 + 256;
+  if (status != 0 && status != 2 && status != 10 && !outfile_refused) __builtin_trap();
   imsg_set_prompt_password(0);
   return 0;
 }

@@ -1,14 +1,20 @@
 // querant's output file against a hostile neighbour and an unlucky disk:
-// links planted in a shared directory, files and FIFOs of another user, a
-// FIFO nobody reads, /dev/stdout in a pipeline, and writes that fail halfway.
+// links and temporary names planted in a shared directory, files and FIFOs
+// of another user, a FIFO nobody reads, standard streams as the shell hands
+// them, a bind-mounted file, writes that fail halfway and signals that come
+// in the middle of one.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +22,7 @@
 #include "imsg.h"
 #include "querant.h"
 #include "querant_run.h"
+#include "support/pty.h"
 #include "support/second_account.h"
 #include "support/tempdir.h"
 
@@ -44,11 +51,14 @@ std::vector<std::string> listing(const std::string &dir) {
   return names;
 }
 
+// The question's prompt, which a refusal before the question never shows.
+const char kPrompt[] = "Which answer?";
+
 // The arguments of a question of the kind answered by "answer\n" on
 // standard input (the list's one item is "answer").
 std::vector<std::string> question(const std::string &kind, const std::string &out) {
-  if (kind == "list") return {"list", "-prompt", "Q", "-items", "answer", "-outfile", out};
-  return {kind, "-prompt", "Q", "-outfile", out};
+  if (kind == "list") return {"list", "-prompt", kPrompt, "-items", "answer", "-outfile", out};
+  return {kind, "-prompt", kPrompt, "-outfile", out};
 }
 
 // What is typed to answer a question of the kind with "answer".
@@ -57,9 +67,50 @@ std::string typed(const std::string &kind) { return kind == "list" ? "1\n" : "an
 // What the kind writes for that answer.
 std::string written(const std::string &kind) { return kind == "list" ? "answer\n" : "answer"; }
 
+// querant asking a question of the kind, up to its -outfile, as $Q in a script.
+std::string asking(const std::string &kind) {
+  return std::string(QUERANT_PATH) + " " + kind + " -prompt P" +
+         (kind == "list" ? " -items answer" : "") + " -outfile";
+}
+
+// Runs a bash script with input on standard input, in cwd when given; $Q
+// stands for q (querant itself by default), to be expanded unquoted.
+velo_test::RunResult shell(const std::string &script, const std::string &input,
+                           const std::string &q = QUERANT_PATH, const std::string &cwd = "") {
+  velo_test::RunOptions options;
+  options.input = input;
+  options.cwd = cwd;
+  options.set_env = {"Q=" + q};
+  return velo_test::run_program("/bin/bash", {"-c", script}, options);
+}
+
 bool is_fifo(const std::string &path) {
   struct stat st;
   return lstat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+// What must not change when an answer is written into a file: owner, group,
+// mode, inode and link count.
+std::string facts(const std::string &path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return "missing";
+  char text[160];
+  std::snprintf(text, sizeof text, "owner %u group %u mode %o inode %lu links %lu",
+                unsigned(st.st_uid), unsigned(st.st_gid), unsigned(st.st_mode & 07777),
+                (unsigned long)st.st_ino, (unsigned long)st.st_nlink);
+  return text;
+}
+
+// Runs /bin/sh -c script (with args as $1...) in a mount namespace of its
+// own, gone with it; an exit status of 77 means it could not mount.
+velo_test::RunResult in_own_mount_namespace(const char *script, const std::vector<std::string> &args,
+                                            const std::string &input) {
+  std::vector<std::string> argv = {"--mount", "--propagation", "private", "/bin/sh", "-c",
+                                   script,    "sh"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  velo_test::RunOptions options;
+  options.input = input;
+  return velo_test::run_program("/usr/bin/unshare", argv, options);
 }
 
 // Reads a FIFO to its end on a thread of its own. It is opened before
@@ -97,6 +148,19 @@ class FifoReader {
   int hold_fd_;
   std::string got_;
   std::thread thread_;
+};
+
+// Tests that play another account: it, and a temporary directory it may enter.
+class QuerantOutfileOtherAccount : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!velo_test::second_account(&other, &why)) GTEST_SKIP() << why;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  }
+
+  velo_test::Account other;
+  TempDir dir;
 };
 
 }  // namespace
@@ -154,12 +218,12 @@ TEST(QuerantOutfile, LinksInSharedDirectoriesFollowTheProtectedRule) {
   }
 }
 
-// A password goes only to a missing path or a regular file of the caller's
-// own; a file planted by another user, world-readable, keeps its contents.
+// A password goes to a file only when it is missing or a regular file of the
+// caller's own; a file planted by another user, world-readable, keeps its
+// contents, and neither a device that is no terminal nor a directory takes it.
 TEST(QuerantOutfile, PasswordNeverLandsInAFileOfAnotherUser) {
   TempDir dir;
-  std::vector<std::string> refused = {"/dev/null", dir.file("fifo"), dir.path()};
-  ASSERT_EQ(mkfifo(refused[1].c_str(), 0666), 0);
+  std::vector<std::string> refused = {"/dev/null", dir.path()};
   uid_t nobody;
   gid_t nogroup;
   std::string planted = dir.write("planted", "theirs");
@@ -177,8 +241,7 @@ TEST(QuerantOutfile, PasswordNeverLandsInAFileOfAnotherUser) {
         << res.err;
   }
   EXPECT_EQ(TempDir::read(planted), "theirs");
-  std::vector<std::string> names = listing(dir.path());
-  EXPECT_EQ(names, (std::vector<std::string>{"fifo", "planted"}));
+  EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"planted"}));
 }
 
 // A write that fails halfway (a file-size limit here) leaves the old file and
@@ -197,12 +260,13 @@ TEST(QuerantOutfile, FailedPasswordWriteLeavesNothingBehind) {
 }
 
 // A FIFO nobody reads is not an answer delivered: the open fails at once
-// with ENXIO. With a reader the whole answer goes through, however long.
+// with ENXIO. With a reader the whole answer goes through, however long; a
+// password too, since it reaches only that reader.
 TEST(QuerantOutfile, FifoNeedsAReaderAndThenTakesTheWholeAnswer) {
   TempDir dir;
   std::string fifo = dir.file("fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  for (const std::string kind : {"text", "list", "file"}) {
+  for (const std::string kind : {"text", "list", "file", "password"}) {
     SCOPED_TRACE(kind);
     velo_test::RunResult res = run(question(kind, fifo), typed(kind));
     EXPECT_FALSE(res.timed_out);
@@ -232,38 +296,101 @@ TEST(QuerantOutfile, FifoNeedsAReaderAndThenTakesTheWholeAnswer) {
 
 // -outfile /dev/stdout reaches whatever standard output is, a pipe included.
 TEST(QuerantOutfile, DevStdoutInAPipeline) {
-  for (const std::string kind : {"text", "list"}) {
+  for (const std::string kind : {"text", "list", "password"}) {
     SCOPED_TRACE(kind);
-    std::vector<std::string> args = {"-c", "set -o pipefail; \"$@\" | cat", "sh", QUERANT_PATH};
-    for (const std::string &a : question(kind, "/dev/stdout")) args.push_back(a);
-    velo_test::RunOptions options;
-    options.input = typed(kind);
-    velo_test::RunResult res = velo_test::run_program("/bin/bash", args, options);
+    velo_test::RunResult res =
+        shell("set -o pipefail; $Q /dev/stdout | cat", typed(kind), asking(kind));
     EXPECT_EQ(res.status, 0) << res.err;
     EXPECT_EQ(res.out, written(kind));
   }
-  // A password is never sent down a pipe.
-  velo_test::RunOptions options;
-  options.input = "s3cret\n";
-  velo_test::RunResult res = velo_test::run_program(
-      "/bin/bash",
-      {"-c", "set -o pipefail; \"$0\" password -prompt Pw: -outfile /dev/stdout | cat",
-       QUERANT_PATH},
-      options);
-  EXPECT_EQ(res.status, 10 + EPERM) << res.err;
-  EXPECT_EQ(res.out, "");
+}
+
+// A password reaches a command substitution and a terminal: each only its
+// reader. Typed with echo off, it shows on the terminal only as the answer.
+TEST(QuerantOutfile, PasswordGoesToAPipeOrATerminal) {
+  velo_test::RunResult res = shell(
+      "pw=$($Q password -prompt Pw: -outfile /dev/stdout) && printf '[%s]' \"$pw\"", "s3cret\n");
+  EXPECT_EQ(res.status, 0) << res.err;
+  EXPECT_EQ(res.out, "[s3cret]");
+
+  for (const char *terminal : {"/dev/stdout", "/dev/tty"}) {
+    SCOPED_TRACE(terminal);
+    velo_test::PtyProcess p(QUERANT_PATH, {"password", "-prompt", "Pw:", "-outfile", terminal});
+    ASSERT_TRUE(p.expect("Pw: ")) << p.output();
+    p.type("s3cret\n");
+    EXPECT_TRUE(p.expect("s3cret")) << p.output();
+    EXPECT_EQ(p.wait(), 0) << p.output();
+  }
+}
+
+// A standard stream named as the output file is written through the
+// descriptor the shell handed over, never reopened: ">>" and ">" keep what
+// the file holds, a redirected block the lines around the answer.
+TEST(QuerantOutfile, StandardStreamsKeepWhatTheyHold) {
+  struct Case {
+    const char *script;
+    const char *expected;  // "A" stands for the answer written, "*" for any text
+  } cases[] = {
+      {"printf 'before\\n' > log; $Q /dev/stdout >> log; printf 'after\\n' >> log",
+       "before\nAafter\n"},
+      {"{ printf 'before\\n'; $Q /dev/stdout; printf 'after\\n'; } > log", "before\nAafter\n"},
+      {"printf 'older and longer\\n' > log; $Q /dev/stdout > log", "A"},
+      {"{ printf 'before\\n' >&3; $Q /dev/fd/3; printf 'after\\n' >&3; } 3> log",
+       "before\nAafter\n"},
+      {"printf 'before\\n' > log; $Q /proc/self/fd/4 4>> log; printf 'after\\n' >> log",
+       "before\nAafter\n"},
+      // Standard error also carries the question ("*"), shown before the answer.
+      {"{ printf 'before\\n' >&2; $Q /dev/stderr; printf 'after\\n' >&2; } 2> log",
+       "before\n*Aafter\n"},
+  };
+  for (const std::string kind : {"text", "list"}) {
+    for (const Case &c : cases) {
+      SCOPED_TRACE(kind + ": " + c.script);
+      TempDir dir;
+      velo_test::RunResult res = shell(c.script, typed(kind), asking(kind), dir.path());
+      EXPECT_EQ(res.status, 0) << res.err;
+      std::string expected = c.expected;
+      expected.replace(expected.find('A'), 1, written(kind));
+      std::string log = TempDir::read(dir.file("log"));
+      size_t any = expected.find('*');
+      if (any == std::string::npos) {
+        EXPECT_EQ(log, expected);
+      } else {
+        std::string head = expected.substr(0, any), tail = expected.substr(any + 1);
+        EXPECT_TRUE(log.size() >= expected.size() - 1 && log.compare(0, head.size(), head) == 0 &&
+                    log.compare(log.size() - tail.size(), tail.size(), tail) == 0)
+            << log;
+      }
+    }
+  }
+}
+
+// A password appended to a file of the caller's own makes it private; a
+// reader gone from the pipe is a failed write, reported, not a silent end.
+TEST(QuerantOutfile, StandardStreamFailuresAndPrivacy) {
+  TempDir dir;
+  velo_test::RunResult res = shell("umask 022; printf 'before\\n' > log; $Q /dev/stdout >> log",
+                                   "s3cret\n", asking("password"), dir.path());
+  EXPECT_EQ(res.status, 0) << res.err;
+  EXPECT_EQ(TempDir::read(dir.file("log")), "before\ns3cret");
+  struct stat st;
+  ASSERT_EQ(stat(dir.file("log").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  // The reader has long gone when the answer comes.
+  res = shell("{ sleep 0.3; echo answer; } | $Q /dev/stdout | true; exit ${PIPESTATUS[1]}", "",
+              asking("text"));
+  EXPECT_EQ(res.status, 10 + EPIPE) << res.err;
+  EXPECT_NE(res.err.find(msg(PROMPT_MSG_OPEN_OUTFILE, "/dev/stdout", std::strerror(EPIPE))),
+            std::string::npos)
+      << res.err;
 }
 
 // Another account plants a 0666 file and a FIFO in a sticky, world-writable
 // directory: no kind writes into either, whatever the machine's
 // protected-regular and protected-FIFO settings. The directory's owner's own
 // entries are used as usual.
-TEST(QuerantOutfile, AnotherUsersFileOrFifoInASharedDirectoryIsRefused) {
-  velo_test::Account other;
-  std::string why;
-  if (!velo_test::second_account(&other, &why)) GTEST_SKIP() << why;
-  TempDir dir;
-  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+TEST_F(QuerantOutfileOtherAccount, AnotherUsersFileOrFifoInASharedDirectoryIsRefused) {
   std::string shared = dir.file("shared");  // ours
   std::string theirs = dir.file("theirs");  // the other account's
   for (const std::string &d : {shared, theirs}) {
@@ -326,17 +453,15 @@ echo "names=$(ls -A "$d" | tr '\n' ' ')"
   std::string answer(100 * 1024, 'n');
   for (const std::string kind : {"text", "list", "password"}) {
     SCOPED_TRACE(kind);
-    std::vector<std::string> args = {"--mount", "--propagation", "private", "/bin/sh", "-c",
-                                     script,    "sh",           small,     QUERANT_PATH};
+    std::vector<std::string> args = {small, QUERANT_PATH};
     if (kind == "list") {
       args.insert(args.end(), {"list", "-prompt", "Q", "-items", answer, "-outfile"});
     } else {
       args.insert(args.end(), {kind, "-prompt", "Q", "-outfile"});
     }
     args.push_back(small + "/answer");
-    velo_test::RunOptions options;
-    options.input = kind == "list" ? "1\n" : answer + "\n";
-    velo_test::RunResult res = velo_test::run_program("/usr/bin/unshare", args, options);
+    velo_test::RunResult res =
+        in_own_mount_namespace(script, args, kind == "list" ? "1\n" : answer + "\n");
     if (res.status == 77 || res.out.empty()) GTEST_SKIP() << "no tmpfs could be mounted: " << res.err;
     EXPECT_NE(res.out.find("status=" + std::to_string(10 + ENOSPC) + "\n"), std::string::npos)
         << res.out << res.err;
@@ -379,12 +504,7 @@ TEST(QuerantOutfile, RegularFileIsReplacedWhole) {
 
 // A file the caller may write, in a directory where it may make no file, is
 // still written: in place, as before.
-TEST(QuerantOutfile, WritableFileInADirectoryOfAnotherIsWrittenInPlace) {
-  velo_test::Account other;
-  std::string why;
-  if (!velo_test::second_account(&other, &why)) GTEST_SKIP() << why;
-  TempDir dir;
-  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+TEST_F(QuerantOutfileOtherAccount, WritableFileInADirectoryOfAnotherIsWrittenInPlace) {
   std::string file = dir.write("shared-answer", "old answer, longer");
   ASSERT_EQ(chmod(file.c_str(), 0666), 0);
   velo_test::RunOptions options;
@@ -396,21 +516,232 @@ TEST(QuerantOutfile, WritableFileInADirectoryOfAnotherIsWrittenInPlace) {
   EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"shared-answer"}));
 }
 
-// Replacing a file through its directory never gets past the file's own
-// permission: a file the caller may not write is refused and kept.
-TEST(QuerantOutfile, FileTheCallerMayNotWriteIsRefusedInItsOwnDirectory) {
-  velo_test::Account other;
-  std::string why;
-  if (!velo_test::second_account(&other, &why)) GTEST_SKIP() << why;
+// Only the caller's own file with one link is replaced by a new one. Any
+// other (another account's file in a group directory, a file with a second
+// link, one whose group a new file of the caller's cannot take) is written
+// in place: owner, group, mode, inode and every link stay, and a password
+// still makes the file private.
+TEST_F(QuerantOutfileOtherAccount, AnyOtherFileKeepsOwnerModeAndLinks) {
+  std::string group_dir = dir.file("group");  // root's, shared with the other account's group
+  ASSERT_EQ(mkdir(group_dir.c_str(), 0755), 0);
+  ASSERT_EQ(chown(group_dir.c_str(), 0, other.gid), 0);
+  ASSERT_EQ(chmod(group_dir.c_str(), 02770), 0);
+  struct Case {
+    const char *what;
+    bool by_other;  // the other account answers, else root
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    bool second_link;
+    const char *kind;
+  } cases[] = {
+      {"root into the other account's file", false, other.uid, other.gid, 0660, false, "text"},
+      {"the other account into root's file", true, 0, other.gid, 0660, false, "list"},
+      {"an own file with a second link", false, 0, 0, 0644, true, "text"},
+      {"an own file of a group the caller is not in", true, other.uid, 0, 0640, false, "text"},
+      {"a password into an own file with a second link", false, 0, 0, 0640, true, "password"},
+  };
+  std::vector<std::string> names;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    names.push_back("answer" + std::to_string(names.size()));
+    std::string file = dir.write("group/" + names.back(), "old answer, longer than new");
+    ASSERT_EQ(chown(file.c_str(), c.owner, c.group), 0);
+    ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+    std::string link = file + ".link";
+    if (c.second_link) {
+      ASSERT_EQ(::link(file.c_str(), link.c_str()), 0);
+      names.push_back(names.back() + ".link");
+    }
+    std::string before = facts(file);
+    velo_test::RunOptions options;
+    options.input = typed(c.kind);
+    std::vector<std::string> args = question(c.kind, file);
+    velo_test::RunResult res;
+    if (c.by_other) {
+      args.insert(args.begin(), QUERANT_PATH);
+      res = velo_test::run_as(other, "exec \"$0\" \"$@\"", args, options);
+    } else {
+      res = run(args, typed(c.kind));
+    }
+    EXPECT_EQ(res.status, 0) << res.err;
+    EXPECT_EQ(TempDir::read(file), written(c.kind));
+    if (c.second_link) {
+      EXPECT_EQ(TempDir::read(link), written(c.kind));
+    }
+    std::string expected = before;
+    if (std::string(c.kind) == "password") {
+      char mode[16];
+      std::snprintf(mode, sizeof mode, "mode %o ", unsigned(c.mode));
+      expected.replace(expected.find(mode), std::strlen(mode), "mode 600 ");
+    }
+    EXPECT_EQ(facts(file), expected);
+  }
+  std::vector<std::string> listed = listing(group_dir);
+  std::sort(names.begin(), names.end());
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, names);
+}
+
+// A bind-mounted file cannot be renamed over: it is written in place, and
+// the file it shows gets the answer, its inode and mode kept.
+TEST(QuerantOutfile, BindMountedFileIsWrittenInPlace) {
+  if (geteuid() != 0) GTEST_SKIP() << "bind-mounting a file needs root";
   TempDir dir;
+  std::string source = dir.write("source", "old answer");
+  ASSERT_EQ(chmod(source.c_str(), 0640), 0);
+  std::string mounted = dir.write("mounted", "");
+  const char script[] = R"sh(
+mount --bind "$1" "$2" 2>/dev/null || exit 77
+target=$2; shift 2
+"$@" "$target"
+)sh";
+  std::string before = facts(source);
+  for (const std::string kind : {"text", "list"}) {
+    SCOPED_TRACE(kind);
+    std::vector<std::string> args = {source, mounted, QUERANT_PATH};
+    std::vector<std::string> asked = question(kind, "");
+    asked.pop_back();  // the mount point goes last
+    args.insert(args.end(), asked.begin(), asked.end());
+    velo_test::RunResult res = in_own_mount_namespace(script, args, typed(kind));
+    if (res.status == 77) GTEST_SKIP() << "no file could be bind-mounted: " << res.err;
+    EXPECT_EQ(res.status, 0) << res.err;
+    EXPECT_EQ(TempDir::read(source), written(kind));
+    EXPECT_EQ(facts(source), before);
+  }
+  EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"mounted", "source"}));
+}
+
+// Replacing a file through its directory never gets past the file's own
+// permission: a file the caller may not write is refused and kept, before
+// the question is asked.
+TEST_F(QuerantOutfileOtherAccount, FileTheCallerMayNotWriteIsRefusedInItsOwnDirectory) {
   ASSERT_EQ(chown(dir.path().c_str(), other.uid, other.gid), 0);
   std::string file = dir.write("read-only", "kept answer");
   ASSERT_EQ(chmod(file.c_str(), 0644), 0);
   velo_test::RunOptions options;
   options.input = "answer\n";
   velo_test::RunResult res = velo_test::run_as(
-      other, "exec \"$0\" text -prompt Q -outfile \"$1\"", {QUERANT_PATH, file}, options);
+      other, "exec \"$0\" text -prompt \"$1\" -outfile \"$2\"", {QUERANT_PATH, kPrompt, file},
+      options);
   EXPECT_EQ(res.status, 10 + EACCES) << res.err;
+  EXPECT_EQ(res.err.find(kPrompt), std::string::npos) << res.err;
   EXPECT_EQ(TempDir::read(file), "kept answer");
   EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"read-only"}));
+}
+
+// A place that cannot take the answer is refused before the question, with
+// the status writing there would get: the prompt never shows, so no answer
+// is typed into nothing.
+TEST(QuerantOutfile, UnusablePlaceIsRefusedBeforeTheQuestion) {
+  TempDir dir;
+  std::string plain = dir.write("plain", "x");
+  struct Case {
+    const char *kind;
+    std::string path;
+    int error;
+  } cases[] = {
+      {"text", dir.file("missing/answer"), ENOENT},
+      {"list", dir.file("missing/answer"), ENOENT},
+      {"text", dir.path(), EISDIR},
+      {"file", dir.path() + "/", EISDIR},
+      {"password", dir.path(), EPERM},
+      {"list", plain + "/answer", ENOTDIR},
+      {"text", "/dev/fd/9", EBADF},  // no descriptor 9 handed over
+      {"password", "/proc/self/fd/9", EBADF},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " into " + c.path);
+    velo_test::RunResult res = run(question(c.kind, c.path), typed(c.kind));
+    EXPECT_EQ(res.status, 10 + c.error) << res.err;
+    EXPECT_NE(res.err.find(msg(PROMPT_MSG_OPEN_OUTFILE, c.path.c_str(), std::strerror(c.error))),
+              std::string::npos)
+        << res.err;
+    EXPECT_EQ(res.err.find(kPrompt), std::string::npos) << res.err;
+  }
+  EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"plain"}));
+}
+
+// A signal at any moment of a large write leaves the old answer or the whole
+// new one, and nothing else in the directory: SIGINT, SIGTERM and SIGHUP
+// wait until the answer is in place. The moments are drawn by a seeded
+// generator over the length of an uninterrupted run.
+TEST(QuerantOutfile, SignalDuringALargeWriteLeavesNoTemporaryFile) {
+  TempDir dir;
+  std::string out = dir.file("answer");
+  const std::string old_answer = "old answer";
+  std::string answer(16 << 20, 'n');
+  answer[123457] = 'N';
+  velo_test::RunOptions options;
+  options.input = answer + "\n";
+  long start = velo_test::monotonic_ms();
+  velo_test::RunResult plain = velo_test::run_program(QUERANT_PATH, question("text", out), options);
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  long span = velo_test::monotonic_ms() - start;
+
+  std::mt19937 random(20261215);
+  std::uniform_int_distribution<long> moment(0, span);
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP};
+  int ended_by_signal = 0;
+  for (int round = 0; round < 24; ++round) {
+    std::string kind = round % 2 ? "password" : "text";
+    dir.write("answer", old_answer);
+    ASSERT_EQ(chmod(out.c_str(), 0640), 0);
+    options.signal = signals[round % 3];
+    options.signal_after_ms = int(moment(random));
+    SCOPED_TRACE(kind + ", signal " + std::to_string(options.signal) + " after " +
+                 std::to_string(options.signal_after_ms) + " ms");
+    velo_test::RunResult res = velo_test::run_program(QUERANT_PATH, question(kind, out), options);
+    EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"answer"}));
+    std::string got = TempDir::read(out);
+    bool whole_new = got == answer;
+    EXPECT_TRUE(whole_new || got == old_answer) << got.size() << " bytes";
+    if (res.status == 0) {
+      EXPECT_TRUE(whole_new);
+    }
+    struct stat st;
+    ASSERT_EQ(stat(out.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, whole_new && kind == "password" ? 0600u : 0640u);
+    if (res.signal != 0) ++ended_by_signal;
+  }
+  std::printf("%d of 24 runs ended by their signal (a run lasts %ld ms)\n", ended_by_signal, span);
+}
+
+// Another account plants, in a shared directory, every name a temporary
+// file beside the answer could once be given (.querant.<pid>.<n>.tmp), as
+// files and as links to a file of the caller's: the answer still lands, and
+// nothing planted is written through or removed.
+TEST_F(QuerantOutfileOtherAccount, PlantedTemporaryNamesDoNotStopTheAnswer) {
+  std::string shared = dir.file("shared");
+  ASSERT_EQ(mkdir(shared.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  std::string victim = dir.write("victim", "mine");
+  // The shell prints its pid, has the names planted for it, then becomes querant.
+  const char script[] = R"sh(
+echo $$
+runuser -u "$1" -- /bin/sh -c '
+  i=0
+  while [ $i -lt 100 ]; do
+    name="$0/.querant.$1.$i.tmp"
+    if [ $((i % 2)) = 0 ]; then printf theirs > "$name"; else ln -s "$2" "$name"; fi || exit 1
+    i=$((i + 1))
+  done' "$2" $$ "$3" || exit 99
+exec "$4" text -prompt Q -outfile "$2/answer"
+)sh";
+  velo_test::RunOptions options;
+  options.input = "answer\n";
+  velo_test::RunResult res = velo_test::run_program(
+      "/bin/sh", {"-c", script, "sh", other.name, shared, victim, QUERANT_PATH}, options);
+  ASSERT_NE(res.status, 99) << res.err;
+  EXPECT_EQ(res.status, 0) << res.err;
+  EXPECT_EQ(TempDir::read(shared + "/answer"), "answer");
+  EXPECT_EQ(TempDir::read(victim), "mine");
+  std::string pid = res.out.substr(0, res.out.find('\n'));
+  std::vector<std::string> expected = {"answer"};
+  for (int i = 0; i < 100; ++i) expected.push_back(".querant." + pid + "." + std::to_string(i) + ".tmp");
+  std::sort(expected.begin(), expected.end());
+  std::vector<std::string> names = listing(shared);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(TempDir::read(shared + "/.querant." + pid + ".0.tmp"), "theirs");
 }
