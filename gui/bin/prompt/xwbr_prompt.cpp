@@ -136,6 +136,13 @@ int ask(int area, cmd_args *record, int *answer_out, char **text_out) {
   ireq_msg_t *reply = nullptr;
   if (ireq_request_send("Querant", "1.0", area, request, &reply, k_timeout_seconds) != 0)
     return 0;
+  return prompt_remote_answer(area, reply, record, answer_out, text_out);
+}
+
+}  // namespace
+
+extern "C" int prompt_remote_answer(int area, const ireq_msg_t *reply, cmd_args *record,
+                                    int *answer_out, char **text_out) {
   const char *type = nullptr;
   if (!ireq_msg_get_element(reply, "MsgType", &type) || std::strcmp(type, "Message") != 0)
     return 0;
@@ -171,8 +178,6 @@ int ask(int area, cmd_args *record, int *answer_out, char **text_out) {
       return 1;
   }
 }
-
-}  // namespace
 
 extern "C" int *prompt_remote_choices(int area, const char *choices, int item_count,
                                       int several) {
