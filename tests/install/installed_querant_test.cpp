@@ -64,8 +64,8 @@ TEST(InstalledQuerant, FindsTheSchemesBelowItsPrefix) {
         });
     EXPECT_FALSE(result.timed_out);
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(share > 0.5, c.coloured) << share;
-    if (!c.coloured) EXPECT_EQ(share, 0.0);
+    // Motif's own colours hold not a single pixel of the scheme's.
+    EXPECT_TRUE(c.coloured ? share > 0.5 : share == 0.0) << share;
   }
   XCloseDisplay(display);
 }
