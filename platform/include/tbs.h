@@ -61,8 +61,10 @@ VELO_PLATFORM_EXPORT uint32_t tbs_oid_to_hash32(const tbs_oid_s *id);
 /* Product directories. Each writes into the caller's buffer, which must hold
  * at least TBS_PRODUCT_DIR_MAX bytes; nothing longer is ever written (a
  * longer tail is cut). The install root is VELO_HOME (values over
- * TBS_VELO_HOME_MAX bytes are refused once with a warning, as is an unset or
- * empty value, in favour of TBS_DEFAULT_HOME). Each returns the buffer. */
+ * TBS_VELO_HOME_MAX bytes are refused once with a warning). Unset, empty or
+ * refused, it is the prefix the product was installed into, found from where
+ * this library lies (<prefix>/lib, or <prefix>/bin for a program that links
+ * it in), else TBS_DEFAULT_HOME. Each returns the buffer. */
 #define TBS_PRODUCT_DIR_MAX 1024
 #define TBS_VELO_HOME_MAX 512
 #define TBS_DEFAULT_HOME "/opt/velo"
@@ -75,7 +77,6 @@ VELO_PLATFORM_EXPORT char *tbs_product_tool_dir(char *buffer);
 /* $VELO_HOME/lib/uid, with `tail` (may be null) below it */
 VELO_PLATFORM_EXPORT char *tbs_product_ui_uid_dir(char *buffer, const char *tail);
 /* $VELO_HOME/config, with `tail` (may be null) below it */
-VELO_PLATFORM_EXPORT char *tbs_product_ui_config_dir(char *buffer, const char *tail);
 VELO_PLATFORM_EXPORT char *tbs_product_ui_config_dir(char *buffer, const char *tail);
 /* Status codes from system error numbers: 0 stays 0, any other number e
  * becomes TBS_ERRNO_BASE + e. tbs_strerror gives a static text for any

@@ -5,12 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "support/process.h"
 #include "support/screenshot.h"
@@ -22,20 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The share of the window's pixels that have the given value (24-bit TrueColor).
-double Share(Display *display, Window window, unsigned long pixel) {
-  XWindowAttributes attributes;
-  if (!XGetWindowAttributes(display, window, &attributes)) return 0;
-  XImage *image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes,
-                            ZPixmap);
-  if (image == nullptr) return 0;
-  long same = 0;
-  for (int y = 0; y < attributes.height; y++)
-    for (int x = 0; x < attributes.width; x++) same += XGetPixel(image, x, y) == pixel;
-  XDestroyImage(image);
-  return static_cast<double>(same) / (attributes.width * attributes.height);
-}
-
 TEST(RunQuerant, FirstDialogComesUpInTheProductsScheme) {
   velo_test::Xvfb x;
   ASSERT_TRUE(x.ok());
@@ -45,26 +28,15 @@ TEST(RunQuerant, FirstDialogComesUpInTheProductsScheme) {
   options.set_env = {std::string("VELO_BUILD=") + VELO_BUILD_DIR};
   options.unset_env = {"SCHEMESEARCHPATH", "VELO_HOME"};
   options.timeout_ms = 120000;
-  velo_test::RunResult result;
-  std::thread run([&] {
-    result = velo_test::run_program(
-        "/bin/bash",
-        {std::string(VELO_SOURCE_DIR) + "/scripts/run-querant.sh", "yes_no", "-prompt",
-         "First question?", "-prefer_gui"},
-        options);
-  });
-  Window window = velo_test::FindWindowByName(display, "Tarsel", 100000);
-  EXPECT_NE(window, 0u);
-  if (window != 0) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // let it draw
-    EXPECT_NE(velo_test::Screenshot(display, window, "run_querant_first_dialog"), "");
-    EXPECT_GT(Share(display, window, 0xd4d0c8), 0.5);  // the Linux scheme's background
-    velo_test::FocusWindow(display, window);
-    XSync(display, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    velo_test::PressKey(display, "Return");
-  }
-  run.join();
+  velo_test::RunResult result = velo_test::RunAndAnswer(
+      display, "/bin/bash",
+      {std::string(VELO_SOURCE_DIR) + "/scripts/run-querant.sh", "yes_no", "-prompt",
+       "First question?", "-prefer_gui"},
+      options, "Tarsel", 100000, [&](Window window) {
+        EXPECT_NE(velo_test::Screenshot(display, window, "run_querant_first_dialog"), "");
+        // the Linux scheme's background
+        EXPECT_GT(velo_test::PixelShare(display, window, 0xd4d0c8), 0.5);
+      });
   XCloseDisplay(display);
   EXPECT_FALSE(result.timed_out);
   EXPECT_EQ(result.status, 0) << result.err;

@@ -131,4 +131,17 @@ std::string Screenshot(Display *display, Window window, const std::string &name)
   return ok ? path : "";
 }
 
+double PixelShare(Display *display, Window window, unsigned long pixel) {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, window, &attributes)) return 0;
+  XImage *image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes,
+                            ZPixmap);
+  if (image == nullptr) return 0;
+  long same = 0;
+  for (int y = 0; y < attributes.height; y++)
+    for (int x = 0; x < attributes.width; x++) same += XGetPixel(image, x, y) == pixel;
+  XDestroyImage(image);
+  return static_cast<double>(same) / (attributes.width * attributes.height);
+}
+
 }  // namespace velo_test

@@ -15,4 +15,8 @@ std::string Screenshot(Display *display, Window window, const std::string &name)
 // Where screenshots go: VELO_TEST_ARTIFACT_DIR when set, else the build's.
 std::string ScreenshotDir();
 
+// The share (0 to 1) of the window's pixels that have the given value, as
+// the server holds them (24-bit TrueColor: 0xRRGGBB); 0 when unreadable.
+double PixelShare(Display *display, Window window, unsigned long pixel);
+
 }  // namespace velo_test

@@ -1,3 +1,6 @@
+// gtest before the X headers, whose None and Bool macros it cannot take.
+#include <gtest/gtest.h>
+
 #include "support/xdrive.h"
 
 #include <X11/StringDefs.h>
@@ -247,6 +250,27 @@ void SendDeleteWindow(Display *display, Window window) {
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(display, window, False, NoEventMask, &event);
   XFlush(display);
+}
+
+RunResult RunAndAnswer(Display *display, const std::string &path,
+                       const std::vector<std::string> &args, const RunOptions &options,
+                       const std::string &window_name, int window_timeout_ms,
+                       const std::function<void(Window)> &look) {
+  RunResult result;
+  std::thread program([&] { result = run_program(path, args, options); });
+  Window window = FindWindowByName(display, window_name, window_timeout_ms);
+  if (window == 0) {
+    ADD_FAILURE() << "no window \"" << window_name << "\" from " << path;
+  } else {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // let it draw
+    look(window);
+    FocusWindow(display, window);
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    PressKey(display, "Return");
+  }
+  program.join();
+  return result;
 }
 
 }  // namespace velo_test

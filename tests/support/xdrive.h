@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/process.h"
+
 namespace velo_test {
 
 // Top-level windows (children of the root and their descendants) whose
@@ -76,5 +78,14 @@ class Steps {
 // Sends WM_PROTOCOLS/WM_DELETE_WINDOW to a top-level window, as a window
 // manager does when the user closes it.
 void SendDeleteWindow(Display *display, Window window);
+
+// Runs an X program as run_program does, meanwhile waits up to
+// window_timeout_ms for its top-level window named window_name and, once it
+// has drawn, lets look(window) examine it, then answers it with Return.
+// Fails the test when no such window appears. What the program did.
+RunResult RunAndAnswer(Display *display, const std::string &path,
+                       const std::vector<std::string> &args, const RunOptions &options,
+                       const std::string &window_name, int window_timeout_ms,
+                       const std::function<void(Window)> &look);
 
 }  // namespace velo_test

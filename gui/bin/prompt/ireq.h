@@ -61,6 +61,24 @@ int ireq_requestor_set_callback(ireq_callback_t callback, void *data);
  * why. protocol and version are not read. */
 int ireq_request_send(const char *protocol, const char *version, int area, ireq_msg_t *message,
                       ireq_msg_t **reply_out, int timeout);
+/* What the environment sets for one request, from the caller's time-out:
+ * IREQ_REQUEST_TIMEOUT above 0 replaces it, IREQ_REQUEST_TIMEOUT_DELTA above
+ * 0 goes with it into "TimeOut" and adds twice itself to the wait limit, and
+ * keepalives are sent unless IREQ_REQUEST_KEEPALIVE's leading number is 0. */
+typedef struct ireq_wait_t {
+  int timeout;              /* seconds */
+  int limit;                /* seconds the requestor waits, at most INT_MAX */
+  int keepalive;            /* 1: a keepalive after every silent minute */
+  char timeout_value[32];   /* "TimeOut": "%d" or "%d,%d" with the delta */
+} ireq_wait_t;
+void ireq_wait_from_env(int timeout, ireq_wait_t *wait);
+/* Takes the response file at path: reads, parses and removes it, then checks
+ * it against the request's sequence id. ACCEPTED with the reply in
+ * *reply_out; NONE for an empty or unreadable file (removed) and WAIT for a
+ * keepalive reply, after which the wait goes on; FAILED after printing why
+ * (a response that does not parse stays where it is). */
+enum { IREQ_REPLY_NONE = 0, IREQ_REPLY_ACCEPTED = 1, IREQ_REPLY_WAIT = 2, IREQ_REPLY_FAILED = 3 };
+int ireq_reply_take(int area, const char *path, const char *sequence, ireq_msg_t **reply_out);
 /* The responder's step: writes the reply text to the response path. 0 or 1. */
 int ireq_response_send(const char *text, const char *path);
 

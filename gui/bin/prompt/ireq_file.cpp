@@ -124,29 +124,28 @@ bool send_request(int area, ireq_msg_t *message, const char *connection, const c
 // The largest response file read.
 constexpr off_t k_response_limit = off_t(16) << 20;
 
-enum class Take { none, reply, failed };
-
-// Reads, parses and removes the response file found at path.
-Take take_response(int area, const char *path, ireq_msg_t **reply_out) {
+// Reads, parses and removes the response file found at path: ACCEPTED with
+// the reply, NONE or FAILED.
+int take_response(int area, const char *path, ireq_msg_t **reply_out) {
   // A response larger than any answer needs fails the request unread.
   struct stat st;
   if (stat(path, &st) == 0 && st.st_size > k_response_limit) {
     imsg_print(IMSG_ERROR, k_table, IREQ_MSG_NOT_PARSED);
-    return Take::failed;
+    return IREQ_REPLY_FAILED;
   }
   char *text = nullptr;
   ireq_read_file(path, area, &text);
   if (text && std::strlen(text) > size_t(k_response_limit)) {
     imsg_print(IMSG_ERROR, k_table, IREQ_MSG_NOT_PARSED);
-    return Take::failed;
+    return IREQ_REPLY_FAILED;
   }
   if (!text || !*text) {
     // Unreadable, empty, or not a regular file of our own: drop it, wait on.
     if (ireq_delete_file(path) != 0) {
       imsg_print(IMSG_ERROR, k_table, IREQ_MSG_DELETE_FAILED, path);
-      return Take::failed;
+      return IREQ_REPLY_FAILED;
     }
-    return Take::none;
+    return IREQ_REPLY_NONE;
   }
   // Sized by bytes: a byte-preserving conversion of multibyte text fits.
   size_t size = 2 * std::strlen(text) + 1;
@@ -156,39 +155,38 @@ Take take_response(int area, const char *path, ireq_msg_t **reply_out) {
     reply = ireq_msg_from_string(area, converted);
   if (!reply) {
     imsg_print(IMSG_ERROR, k_table, IREQ_MSG_NOT_PARSED);
-    return Take::failed;
+    return IREQ_REPLY_FAILED;
   }
   *reply_out = reply;
   if (ireq_delete_file(path) != 0) {
     imsg_print(IMSG_ERROR, k_table, IREQ_MSG_DELETE_FAILED, path);
-    return Take::failed;
+    return IREQ_REPLY_FAILED;
   }
-  return Take::reply;
+  return IREQ_REPLY_ACCEPTED;
 }
 
-enum class Check { accept, fail, wait_on };
-
-Check check_reply(const ireq_msg_t *reply, const char *sequence) {
+// The reply against the request: ACCEPTED, WAIT (a keepalive) or FAILED.
+int check_reply(const ireq_msg_t *reply, const char *sequence) {
   const char *values[3] = {};
   const char *const required[] = {"MsgSeqID", "MsgType", "MsgVersion"};
   for (int i = 0; i < 3; ++i) {
     if (!ireq_msg_get_element(reply, required[i], &values[i])) {
       imsg_print(IMSG_ERROR, k_table, IREQ_MSG_MISSING_FIELD, required[i]);
-      return Check::fail;
+      return IREQ_REPLY_FAILED;
     }
   }
   if (std::strcmp(values[0], sequence) != 0) {
     imsg_print(IMSG_ERROR, k_table, IREQ_MSG_WRONG_SEQUENCE, sequence, values[0]);
-    return Check::fail;
+    return IREQ_REPLY_FAILED;
   }
   if (std::strcmp(values[1], "Error") == 0) {
     const char *error = nullptr;
     ireq_msg_get_element(reply, "ErrorMessage", &error);
     imsg_print(IMSG_ERROR, k_table, IREQ_MSG_CLIENT_ERROR, error ? error : "()");
-    return Check::fail;
+    return IREQ_REPLY_FAILED;
   }
-  if (std::strcmp(values[1], "KeepAlive") == 0) return Check::wait_on;
-  return Check::accept;
+  if (std::strcmp(values[1], "KeepAlive") == 0) return IREQ_REPLY_WAIT;
+  return IREQ_REPLY_ACCEPTED;
 }
 
 // The wait of ireq_request_send, after the request went out.
@@ -208,28 +206,21 @@ bool wait_for_reply(int area, const char *connection, const char *sequence, int 
       g_sleep(g_sleep_context, 1);
       ++spent;
     }
-    Take taken = Take::none;
-    if (found) taken = take_response(area, connection, reply_out);
-    if (taken == Take::failed) return false;
+    // A file found within the period leaves time to spare: only a wait
+    // without one can reach the limit or call for a keepalive.
+    if (found) {
+      int taken = ireq_reply_take(area, connection, sequence, reply_out);
+      if (taken == IREQ_REPLY_ACCEPTED) return true;
+      if (taken == IREQ_REPLY_FAILED) return false;
+    }
     elapsed += spent;
     if (elapsed >= limit) {
       imsg_print(IMSG_ERROR, k_table, IREQ_MSG_TIMED_OUT, limit);
-      *reply_out = nullptr;
       return false;
     }
     if (keepalive && !found &&
         !deliver(keepalive_text, "ireq_request_send: In-process keepalive message sent\n"))
       return false;
-    if (taken != Take::reply) continue;
-    switch (check_reply(*reply_out, sequence)) {
-      case Check::accept:
-        return true;
-      case Check::wait_on:
-        continue;
-      case Check::fail:
-        *reply_out = nullptr;
-        return false;
-    }
   }
 }
 
@@ -240,6 +231,23 @@ extern "C" {
 void ireq_set_sleep_proc(ireq_sleep_proc_t proc, void *context) {
   g_sleep = proc ? proc : real_sleep;
   g_sleep_context = proc ? context : nullptr;
+}
+
+void ireq_wait_from_env(int timeout, ireq_wait_t *wait) {
+  long configured = env_number("IREQ_REQUEST_TIMEOUT");
+  if (configured > 0 && configured <= INT_MAX) timeout = int(configured);
+  long delta = env_number("IREQ_REQUEST_TIMEOUT_DELTA");
+  long limit = timeout;
+  if (delta > 0 && delta <= INT_MAX) {
+    std::snprintf(wait->timeout_value, sizeof wait->timeout_value, "%d,%d", timeout, int(delta));
+    limit += 2 * delta;
+  } else {
+    std::snprintf(wait->timeout_value, sizeof wait->timeout_value, "%d", timeout);
+  }
+  wait->timeout = timeout;
+  wait->limit = limit > INT_MAX ? INT_MAX : int(limit);
+  const char *keepalive = std::getenv("IREQ_REQUEST_KEEPALIVE");
+  wait->keepalive = !keepalive || std::strtol(keepalive, nullptr, 10) != 0;
 }
 
 int ireq_requestor_set_callback(ireq_callback_t callback, void *data) {
@@ -258,24 +266,12 @@ int ireq_request_send(const char *, const char *, int area, ireq_msg_t *message,
   if (!reply_out) reply_out = &ignored_reply;
   *reply_out = nullptr;
 
-  long configured = env_number("IREQ_REQUEST_TIMEOUT");
-  if (configured > 0 && configured <= INT_MAX) timeout = int(configured);
-  long delta = env_number("IREQ_REQUEST_TIMEOUT_DELTA");
-  char timeout_value[32];
-  long limit = timeout;
-  if (delta > 0 && delta <= INT_MAX) {
-    std::snprintf(timeout_value, sizeof timeout_value, "%d,%d", timeout, int(delta));
-    limit += 2 * delta;
-  } else {
-    std::snprintf(timeout_value, sizeof timeout_value, "%d", timeout);
-  }
-  if (limit > INT_MAX) limit = INT_MAX;
-  const char *keepalive_setting = std::getenv("IREQ_REQUEST_KEEPALIVE");
-  bool keepalive = !keepalive_setting || std::strtol(keepalive_setting, nullptr, 10) != 0;
+  ireq_wait_t wait;
+  ireq_wait_from_env(timeout, &wait);
 
   char connection[k_temp_name_size] = "";
   if (message && ireq_temp_filename(connection, sizeof connection) != 0) connection[0] = '\0';
-  bool ok = send_request(area, message, connection, sequence, timeout_value);
+  bool ok = send_request(area, message, connection, sequence, wait.timeout_value);
 
   char *keepalive_text = nullptr;
   ireq_msg_t *keepalive_message = ireq_msg_create(area, "PROTOCOL_KEEPALIVE", "1.0", 4);
@@ -284,11 +280,21 @@ int ireq_request_send(const char *, const char *, int area, ireq_msg_t *message,
     ok = false;
   }
   if (ok)
-    ok = wait_for_reply(area, connection, sequence, int(limit), keepalive, keepalive_text,
-                        reply_out);
+    ok = wait_for_reply(area, connection, sequence, wait.limit, wait.keepalive != 0,
+                        keepalive_text, reply_out);
   if (!ok) *reply_out = nullptr;
   trace_call("Exiting %s:%s\n", "ireq_request_send");
   return ok ? 0 : 1;
+}
+
+int ireq_reply_take(int area, const char *path, const char *sequence, ireq_msg_t **reply_out) {
+  *reply_out = nullptr;
+  ireq_msg_t *reply = nullptr;
+  int taken = take_response(area, path, &reply);
+  if (taken != IREQ_REPLY_ACCEPTED) return taken;
+  int checked = check_reply(reply, sequence);
+  if (checked == IREQ_REPLY_ACCEPTED) *reply_out = reply;
+  return checked;
 }
 
 int ireq_response_send(const char *text, const char *path) {

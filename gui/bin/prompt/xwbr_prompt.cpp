@@ -136,6 +136,13 @@ int ask(int area, cmd_args *record, int *answer_out, char **text_out) {
   ireq_msg_t *reply = nullptr;
   if (ireq_request_send("Querant", "1.0", area, request, &reply, k_timeout_seconds) != 0)
     return 0;
+  return prompt_remote_answer(area, reply, record, answer_out, text_out);
+}
+
+}  // namespace
+
+extern "C" int prompt_remote_answer(int area, const ireq_msg_t *reply, cmd_args *record,
+                                    int *answer_out, char **text_out) {
   const char *type = nullptr;
   if (!ireq_msg_get_element(reply, "MsgType", &type) || std::strcmp(type, "Message") != 0)
     return 0;
@@ -172,19 +179,21 @@ int ask(int area, cmd_args *record, int *answer_out, char **text_out) {
   }
 }
 
-}  // namespace
-
 extern "C" int *prompt_remote_choices(int area, const char *choices, int item_count,
                                       int several) {
   char **pieces = nullptr;
   int count = 0;
-  if (!choices || ireq_msg_delimited_list_to_array(area, choices, ",", &pieces, &count) != 0)
+  if (!choices) return nullptr;
+  // The empty text is the answer "nothing chosen", as the Motif list's OK
+  // with no item selected: an empty list, for one choice or several.
+  if (*choices != '\0' &&
+      ireq_msg_delimited_list_to_array(area, choices, ",", &pieces, &count) != 0)
     return nullptr;
   auto *selected = static_cast<int *>(stg_alloc(STG_AREA_DEFAULT, sizeof(int) * (size_t(count) + 1)));
   if (!selected) return nullptr;
-  // Every number must name an item, and a single choice is one item: a reply
-  // that does not fit the list is no answer to it.
-  bool fits = several || count == 1;
+  // Every number must name an item, and a single choice is one item at most:
+  // a reply that does not fit the list is no answer to it.
+  bool fits = several || count <= 1;
   for (int i = 0; i < count && fits; ++i) {
     selected[i] = leading_number(pieces[i]);
     fits = selected[i] >= 1 && selected[i] <= item_count;

@@ -1,6 +1,7 @@
 // Fuzzes the reading of a remote list reply's "Choices" against a list: the
 // first byte gives the number of items, the second whether several may be
-// chosen, the rest is the text. What is accepted must fit the list.
+// chosen, the rest is the text. What is accepted must fit the list, and
+// only the empty text chooses nothing.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     int n = 0;
     for (; selected[n] != -1; ++n)
       if (selected[n] < 1 || selected[n] > item_count) __builtin_trap();
-    if (n == 0 || (!several && n != 1)) __builtin_trap();
+    if ((n == 0) != text.empty() || (!several && n > 1)) __builtin_trap();
     stg_free(selected);
   }
   stg_delete_area(&area);

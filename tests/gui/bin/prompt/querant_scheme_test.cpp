@@ -5,13 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/process.h"
@@ -21,21 +18,6 @@
 #include "support/xvfb.h"
 
 namespace {
-
-
-// The share of the window's pixels that have the given value (24-bit TrueColor).
-double Share(Display *display, Window window, unsigned long pixel) {
-  XWindowAttributes attributes;
-  if (!XGetWindowAttributes(display, window, &attributes)) return 0;
-  XImage *image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes,
-                            ZPixmap);
-  if (image == nullptr) return 0;
-  long same = 0;
-  for (int y = 0; y < attributes.height; y++)
-    for (int x = 0; x < attributes.width; x++) same += XGetPixel(image, x, y) == pixel;
-  XDestroyImage(image);
-  return static_cast<double>(same) / (attributes.width * attributes.height);
-}
 
 TEST(QuerantScheme, DialogShowsTheSchemesColours) {
   velo_test::Xvfb x;
@@ -69,27 +51,16 @@ TEST(QuerantScheme, DialogShowsTheSchemesColours) {
     options.set_env = c.set_env;
     options.unset_env = c.unset_env;
     options.timeout_ms = 20000;
-    velo_test::RunResult result;
-    std::thread querant([&] {
-      result = velo_test::run_program(QUERANT_PATH, {"yes_no", "-prompt", "Colours?", "-prefer_gui"},
-                                      options);
-    });
-    Window window = velo_test::FindWindowByName(display, "Tarsel", 15000);
-    EXPECT_NE(window, 0u);
-    if (window != 0) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));  // let it draw
-      EXPECT_NE(velo_test::Screenshot(display, window, c.name), "");
-      double share = Share(display, window, c.background);
-      if (c.coloured)
-        EXPECT_GT(share, 0.5);
-      else
-        EXPECT_EQ(share, 0.0);
-      velo_test::FocusWindow(display, window);
-      XSync(display, False);
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      velo_test::PressKey(display, "Return");
-    }
-    querant.join();
+    velo_test::RunResult result = velo_test::RunAndAnswer(
+        display, QUERANT_PATH, {"yes_no", "-prompt", "Colours?", "-prefer_gui"}, options, "Tarsel",
+        15000, [&](Window window) {
+          EXPECT_NE(velo_test::Screenshot(display, window, c.name), "");
+          double share = velo_test::PixelShare(display, window, c.background);
+          if (c.coloured)
+            EXPECT_GT(share, 0.5);
+          else
+            EXPECT_EQ(share, 0.0);
+        });
     EXPECT_FALSE(result.timed_out);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "");

@@ -126,6 +126,8 @@ TEST(QuerantXwbr, ListQuestions) {
        "MsgType=Message\nResponse=proceed\nChoices=3\n", 0, "c\n"},
       {"numbers read like atoi", {"list", "-prompt", "Pick", "-items", "a,b,c", "-choices"}, q,
        "MsgType=Message\nResponse=proceed\nChoices= +1x,3\n", 0, "a\nc\n"},
+      {"nothing chosen", {"list", "-prompt", "Pick", "-items", "a,b,c", "-choices"}, q,
+       "MsgType=Message\nResponse=proceed\nChoices=\n", 0, ""},
       {"single choice, no Choices", {"list", "-prompt", "Pick", "-items", "x"},
        "kind=list\nprompt=Pick\nlist=x\nchoices=FALSE\n", "MsgType=Message\nResponse=proceed\n",
        10, "(none)"},
@@ -157,29 +159,52 @@ TEST(QuerantXwbr, ProceedAndYesNoQuestions) {
   for (const Case &c : cases) check(c);
 }
 
+// A list question over an old answer, answered with the given "Choices".
+velo_test::RunResult answer_list(const TempDir &dir, const std::string &choices, bool several) {
+  std::string request = dir.file("req.msg");
+  std::vector<std::string> args = {"list", "-prompt", "Q", "-items", "a,b,c",
+                                   "-outfile", dir.file("out")};
+  if (several) args.push_back("-choices");
+  Client client(request, "MsgType=Message\nResponse=proceed\nChoices=" + choices + "\n");
+  return run(args, "",
+             {"KS_WEB_GUI=1", "IREQ_REQUEST_FILENAME=" + request, "IREQ_REQUEST_TIMEOUT=20"});
+}
+
 // A list reply must fit the list: every number names an item and a single
-// choice is one. Any other is a failed remote prompt that leaves the
+// choice is one at most. Any other is a failed remote prompt that leaves the
 // previous output file as it was.
 TEST(QuerantXwbr, ListRepliesThatDoNotFitTheListFail) {
   struct Row {
     const char *choices;
     bool several;
   } rows[] = {
-      {"4", true}, {"0", false}, {"-1", false}, {"", true}, {"1,1", false},
+      {"4", true},   {"2,4", true}, {"0", false}, {"1,0", true}, {"-1", false},
+      {"2,-3", true}, {"1,1", false}, {"1,2", false}, {",", true}, {" ", false},
   };
   for (const Row &row : rows) {
     SCOPED_TRACE(std::string("Choices=") + row.choices + (row.several ? " -choices" : ""));
     TempDir dir;
-    std::string request = dir.file("req.msg");
-    std::string out = dir.write("out", "old answer");
-    std::vector<std::string> args = {"list", "-prompt", "Q", "-items", "a,b,c", "-outfile", out};
-    if (row.several) args.push_back("-choices");
-    Client client(request, std::string("MsgType=Message\nResponse=proceed\nChoices=") +
-                               row.choices + "\n");
-    velo_test::RunResult res = run(
-        args, "", {"KS_WEB_GUI=1", "IREQ_REQUEST_FILENAME=" + request, "IREQ_REQUEST_TIMEOUT=20"});
+    dir.write("out", "old answer");
+    velo_test::RunResult res = answer_list(dir, row.choices, row.several);
     EXPECT_EQ(res.status, 10) << res.err;
-    EXPECT_EQ(TempDir::read(out), "old answer");
+    EXPECT_EQ(TempDir::read(dir.file("out")), "old answer");
+  }
+}
+
+// "Choices=" with nothing after it is the answer "nothing chosen", as OK in
+// the Motif list with no item selected: the question is answered, and the
+// output file holds no item, for a single choice and for several.
+TEST(QuerantXwbr, EmptyChoicesAnswerNothingChosen) {
+  for (bool several : {false, true}) {
+    SCOPED_TRACE(several ? "-choices" : "single choice");
+    TempDir dir;
+    dir.write("out", "old answer");
+    velo_test::RunResult res = answer_list(dir, "", several);
+    EXPECT_EQ(res.status, 0) << res.err;
+    EXPECT_EQ(res.err, "");
+    bool exists = false;
+    EXPECT_EQ(TempDir::read(dir.file("out"), &exists), "");
+    EXPECT_TRUE(exists);
   }
 }
 
@@ -191,8 +216,9 @@ TEST(QuerantXwbr, ChoicesAreReadAgainstTheList) {
     std::vector<int> selected;  // empty: refused
   } rows[] = {
       {"2,3", 1, {2, 3, -1}}, {"3", 0, {3, -1}},      {" +1x,3", 1, {1, 3, -1}},
-      {"3,1,3", 1, {3, 1, 3, -1}}, {"", 1, {}},       {"", 0, {}},
+      {"3,1,3", 1, {3, 1, 3, -1}}, {"", 1, {-1}},     {"", 0, {-1}},
       {",", 1, {}},           {"0", 1, {}},           {"-1", 0, {}},
+      {"1,0", 1, {}},         {"0,", 1, {}},          {" ", 0, {}},
       {"2,-2", 1, {}},        {"4", 1, {}},           {"2,4", 1, {}},
       {"1,1", 0, {}},         {"1,2", 0, {}},         {"zero", 1, {}},
       {"99999999999", 1, {}}, {"-99999999999", 1, {}},

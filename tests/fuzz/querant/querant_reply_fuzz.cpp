@@ -1,0 +1,108 @@
+// The remote client's response file as a run takes it: read, parsed, removed
+// and checked against the request (MsgSeqID, MsgType, MsgVersion), then read
+// as the answer to each kind of question (Response, InputText, Choices).
+// Whatever the file holds, a file taken is gone, an answer is one the
+// question offers, a text is the reply's own and a choice an item of the list.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "../fuzz_quiet.h"
+#include "../fuzz_scratch.h"
+#include "imsg.h"
+#include "ireq.h"
+#include "querant.h"
+#include "sim_test.h"
+#include "stg.h"
+
+namespace {
+
+constexpr const char *kSequence = "4242:0";
+char kItemA[] = "a", kItemB[] = "b", kItemC[] = "c";
+char *kItems[] = {kItemA, kItemB, kItemC, nullptr};
+constexpr int kItemCount = 3;
+
+// Parse errors print the whole text: kept quiet.
+std::string setup() {
+  fuzz_quiet::messages();
+  return fuzz_scratch::dir() + "/xwbr_ireq_reply.msg";
+}
+
+void put(const std::string &path, const uint8_t *data, size_t size) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd < 0 || write(fd, data, size) != ssize_t(size) || close(fd) != 0) __builtin_trap();
+}
+
+const char *element(const ireq_msg_t *reply, const char *name) {
+  const char *value = nullptr;
+  return ireq_msg_get_element(reply, name, &value) ? value : nullptr;
+}
+
+void check_list(const cmd_args &record, const char *choices) {
+  int n = 0;
+  for (; record.selected[n] != -1; ++n)
+    if (record.selected[n] < 1 || record.selected[n] > kItemCount) __builtin_trap();
+  if (!record.choices && n > 1) __builtin_trap();
+  if ((n == 0) != (choices && *choices == '\0')) __builtin_trap();
+}
+
+// The reply read as the answer to one question of the kind.
+void answer(int area, const ireq_msg_t *reply, int kind, int several) {
+  cmd_args record = {};
+  record.kind = kind;
+  record.prompt = "Q";
+  record.items = kItems;
+  record.item_count = kItemCount;
+  record.choices = several;
+  int code = 0;
+  char *text = nullptr;
+  if (prompt_remote_answer(area, reply, &record, &code, &text)) {
+    const char *type = element(reply, "MsgType");
+    if (!type || std::strcmp(type, "Message") != 0) __builtin_trap();
+    int offered = kind == PROMPT_KIND_YES_NO ? IMSG_PROMPT_ABORT | IMSG_PROMPT_YES | IMSG_PROMPT_NO
+                                             : IMSG_PROMPT_ABORT | IMSG_PROMPT_ACCEPT;
+    if (!(code & offered) || (code & (code - 1)) != 0) __builtin_trap();
+    if (code == IMSG_PROMPT_ACCEPT && kind == PROMPT_KIND_TEXT) {
+      const char *input = element(reply, "InputText");
+      if (!text || !input || std::strcmp(text, input) != 0) __builtin_trap();
+    }
+    if (code == IMSG_PROMPT_ACCEPT && kind == PROMPT_KIND_LIST) {
+      if (!record.selected) __builtin_trap();
+      check_list(record, element(reply, "Choices"));
+    }
+  }
+  if (text) stg_free(text);
+  if (record.selected) stg_free(record.selected);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  static const std::string path = setup();
+  if (size > 65536) return 0;  // bounded work per input
+  put(path, data, size);
+  stg_area_t area = stg_create_area(0);
+  ireq_msg_t *reply = nullptr;
+  int taken = ireq_reply_take(area, path.c_str(), kSequence, &reply);
+  // Only a failure may leave the file: a reply taken, or dropped, is gone.
+  if (taken != IREQ_REPLY_FAILED && access(path.c_str(), F_OK) == 0) __builtin_trap();
+  if ((taken == IREQ_REPLY_ACCEPTED) != (reply != nullptr)) __builtin_trap();
+  if (reply) {
+    const char *sequence = element(reply, "MsgSeqID");
+    if (!sequence || std::strcmp(sequence, kSequence) != 0 || !element(reply, "MsgVersion"))
+      __builtin_trap();
+    for (int kind : {PROMPT_KIND_TEXT, PROMPT_KIND_PROCEED, PROMPT_KIND_YES_NO})
+      answer(area, reply, kind, 0);
+    answer(area, reply, PROMPT_KIND_LIST, 0);
+    answer(area, reply, PROMPT_KIND_LIST, 1);
+  }
+  unlink(path.c_str());
+  stg_delete_area(&area);
+  // The stand-in keeps what was printed and called: drop it with the input,
+  // so that each input frees what it allocates.
+  sim_test::reset();
+  return 0;
+}
