@@ -205,6 +205,9 @@ function(velo_add_library target)
   target_include_directories(${target} PUBLIC "$<BUILD_INTERFACE:${public}>"
                              $<BUILD_INTERFACE:${gen}> $<INSTALL_INTERFACE:include/velo>)
   target_link_libraries(${target} PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_PRIVATE_LIBS})
+  # The headers need C++17 (KT_TScopeExit's deduced arguments, for one): a
+  # consumer that sets no standard gets it from the target.
+  target_compile_features(${target} INTERFACE cxx_std_17)
 
   set(macro)
   if(L_EXPORT_MACRO)
@@ -232,22 +235,41 @@ function(velo_add_library target)
   install(DIRECTORY ${public} ${gen}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/velo
           FILES_MATCHING PATTERN "*.h" PATTERN "*.def" PATTERN "*_test_hooks.h" EXCLUDE)
 
-  # pkg-config: the velo libraries it needs, by name; the system libraries
-  # come in through the shared libraries themselves.
-  set(VELO_PC_NAME lib${target})
-  set(VELO_PC_DESCRIPTION "${L_DESCRIPTION}")
-  set(VELO_PC_LIB ${target})
+  # pkg-config: the velo libraries of its public interface.
   set(requires)
   foreach(lib ${L_PUBLIC_LIBS})
     if(lib MATCHES "^velo[a-z]+$")
       list(APPEND requires lib${lib})
     endif()
   endforeach()
-  list(JOIN requires ", " VELO_PC_REQUIRES)
+  velo_pkg_config(lib${target} "${L_DESCRIPTION}" LIB ${target} REQUIRES ${requires})
+endfunction()
+
+# velo_pkg_config(<name> <description> [LIB <library>] [INCLUDE_SUBDIR <dir>]
+#                 [REQUIRES <package>...] [COMPONENT <component>])
+# Writes and installs <name>.pc: the velo packages it needs, by name (the
+# system libraries come in through the shared libraries themselves), and
+# -std=c++17, which the headers need whatever the compiler's default.
+function(velo_pkg_config name description)
+  cmake_parse_arguments(P "" "LIB;INCLUDE_SUBDIR;COMPONENT" "REQUIRES" ${ARGN})
+  set(VELO_PC_NAME ${name})
+  set(VELO_PC_DESCRIPTION "${description}")
+  set(VELO_PC_LIBS)
+  if(P_LIB)
+    set(VELO_PC_LIBS "-L\${libdir} -l${P_LIB}")
+  endif()
+  set(VELO_PC_INCLUDE_SUBDIR)
+  if(P_INCLUDE_SUBDIR)
+    set(VELO_PC_INCLUDE_SUBDIR /${P_INCLUDE_SUBDIR})
+  endif()
+  list(JOIN P_REQUIRES ", " VELO_PC_REQUIRES)
   file(RELATIVE_PATH VELO_PC_PREFIX /p/${CMAKE_INSTALL_LIBDIR}/pkgconfig /p)
   string(REGEX REPLACE "/$" "" VELO_PC_PREFIX ${VELO_PC_PREFIX})
-  configure_file(${PROJECT_SOURCE_DIR}/cmake/velo.pc.in
-                 ${CMAKE_CURRENT_BINARY_DIR}/lib${target}.pc @ONLY)
-  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/lib${target}.pc
-          DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/velo.pc.in ${CMAKE_CURRENT_BINARY_DIR}/${name}.pc @ONLY)
+  set(component)
+  if(P_COMPONENT)
+    set(component COMPONENT ${P_COMPONENT})
+  endif()
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${name}.pc
+          DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig ${component})
 endfunction()

@@ -6,8 +6,8 @@
 #   shuffled (the <program>.whole tests), then every fuzz target under
 #   libFuzzer from its corpus (scripts/run-fuzz.sh);
 # - the optimised build as shipped (gcc, link-time and optimiser behaviour
-#   the first does not show): every program whole and shuffled, and the
-#   libraries' export lists.
+#   the first does not show): every program whole and shuffled, the
+#   libraries' export lists, and the package from a fresh install.
 # Each phase prints its duration; a failing test pass does not stop the
 # passes after it, and the command fails at the end.
 #   VELO_JOBS: parallel build and test jobs (default: the processors)
@@ -67,4 +67,4 @@ timed "sanitizer build: programs whole" run_ctest "$build" -L whole "$@" || true
 timed "sanitizer build: fuzz" env VELO_TEST_BUILD="$build" VELO_JOBS="$jobs" \
   bash scripts/run-fuzz.sh || true
 timed "optimised build: configure+build" build_tree "$build-release" velo_configure_release
-timed "optimised build: programs whole" run_ctest "$build-release" -L 'whole|exports' "$@" || true
+timed "optimised build: programs whole" run_ctest "$build-release" -L 'whole|exports|install' "$@" || true

@@ -4,8 +4,11 @@
  *   MSGTABLE_TEXTS    the name of the texts array
  *   MSGTABLE_NUMBERS  the name of the numbers array
  *   MSGTABLE_COUNT    the count constant of the positions
- * The arrays have internal linkage; the names are undefined again after. */
+ * The arrays have internal linkage; the names are undefined again after.
+ * Without MSGTABLE_FILE it defines nothing. */
 #include "msgtable.h"
+
+#ifdef MSGTABLE_FILE
 
 static const char *const MSGTABLE_TEXTS[] = {
 #define MSG MSGTABLE_TEXT
@@ -23,3 +26,4 @@ MSGTABLE_CHECK(MSGTABLE_TEXTS, MSGTABLE_NUMBERS, MSGTABLE_COUNT);
 #undef MSGTABLE_TEXTS
 #undef MSGTABLE_NUMBERS
 #undef MSGTABLE_COUNT
+#endif

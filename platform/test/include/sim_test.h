@@ -1,8 +1,9 @@
 // sim_test: the one C++ test interface of the stand-in libraries
 // (libveloplatform and libvelosim). Tests reach the simulated world only
 // through it: reset, builders, the call recorder, the fault plan, live
-// counters and the recorded internal errors. Not installed; never included
-// by the libraries' users.
+// counters and the recorded internal errors. Installed apart from the
+// libraries' headers (velo::sim_test), for tools tried against the
+// simulated world; the libraries never include it.
 #pragma once
 
 #include <cstddef>

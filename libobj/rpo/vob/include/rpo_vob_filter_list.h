@@ -18,7 +18,7 @@ class VELORPO_API RPO_VobFilterList : public KT_TDynamicCollection<RPO_VobFilter
     Base::operator=(other);
     return *this;
   }
-  RPO_VobFilterList& operator=(const Base& other) {
+  RPO_VobFilterList& operator=(const Base& other) override {
     Base::operator=(other);
     return *this;
   }

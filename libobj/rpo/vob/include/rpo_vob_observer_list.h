@@ -18,7 +18,7 @@ class VELORPO_API RPO_VobObserverList
     Base::operator=(other);
     return *this;
   }
-  RPO_VobObserverList& operator=(const Base& other) {
+  RPO_VobObserverList& operator=(const Base& other) override {
     Base::operator=(other);
     return *this;
   }

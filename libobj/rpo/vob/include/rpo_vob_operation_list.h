@@ -3,8 +3,7 @@
 #ifndef VELO_RPO_VOB_OPERATION_LIST_H
 #define VELO_RPO_VOB_OPERATION_LIST_H
 
-#include "kt_cunmanaged.h"
-#include "kt_tcollection.h"
+#include "tmpl_gcl_collections.h"  // the collection of int libvelogcl exports
 #include "velorpo_export.h"
 #include "vob.h"
 
@@ -19,7 +18,7 @@ class VELORPO_API RPO_VobOperationList : public KT_TDynamicCollection<vob_op_t, 
     Base::operator=(other);
     return *this;
   }
-  RPO_VobOperationList& operator=(const Base& other) {
+  RPO_VobOperationList& operator=(const Base& other) override {
     Base::operator=(other);
     return *this;
   }

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Builds a program against an installed velo with each compiler, twice:
+# through find_package(velo) (consumer/) and through pkg-config, setting no
+# C++ standard (the package carries it), then runs it and checks its output.
+# A source ending in .md stands for its first ```cpp block, taken as is.
+# Usage: check_consumer.sh <prefix> <source> <velo targets> <pc packages>
+#          <flags> <compilers> <expected line regex>...
+# (targets, packages, flags and compilers joined by spaces)
+set -euo pipefail
+prefix=$(cd "$1" && pwd) source=$2 targets=$3 packages=$4 flags=$5 compilers=$6
+shift 6
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "$*" >&2; exit 1; }
+
+if [[ $source == *.md ]]; then
+  awk '/^```cpp$/ { inside = 1; next } inside && /^```$/ { exit } inside' "$source" \
+    >"$work/program.cpp"
+  [ -s "$work/program.cpp" ] || fail "no \`\`\`cpp block in $source"
+  source=$work/program.cpp
+fi
+
+# quiet <command>...: its output only when it fails.
+quiet() {
+  "$@" >"$work/log" 2>&1 || { cat "$work/log" >&2; fail "failed: $*"; }
+}
+check_run() {
+  local out
+  out=$("$1" 2>&1) || fail "$1 failed: $out"
+  for line in "${expected[@]}"; do
+    grep -qxE -- "$line" <<<"$out" || fail "$1: no line '$line' in: $out"
+  done
+}
+expected=("$@")
+export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
+
+for cxx in $compilers; do
+  name=$(basename "$cxx")
+  quiet cmake -S "$here/consumer" -B "$work/$name" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" \
+    -DCONSUMER_SOURCE="$source" -DCONSUMER_LIBS="$targets"
+  quiet cmake --build "$work/$name"
+  check_run "$work/$name/consumer"
+
+  # shellcheck disable=SC2046,SC2086
+  quiet "$cxx" $flags "$source" -o "$work/$name-pc" $(pkg-config --cflags --libs $packages) \
+    -Wl,-rpath,"$prefix/lib"
+  check_run "$work/$name-pc"
+done
+echo "built and ran $(basename "$source") with: $compilers"

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# What a fresh install holds and where: the program finds the installed
+# libraries, every library comes with its .pc file and every .pc file asks
+# for C++17, the test hooks stay out, and the sim_test component keeps its
+# headers apart from the libraries' own and installs alone.
+# Usage: check_layout.sh <prefix> <build-dir>
+set -euo pipefail
+prefix=$1 build=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "$*" >&2; exit 1; }
+
+test -x "$prefix/bin/querant" || fail "querant not installed"
+# (grep reads to the end: a writer cut off early would fail the pipe.)
+ldd "$prefix/bin/querant" | grep "libveloui.so.1 => $prefix/bin/../lib/" >/dev/null ||
+  fail "querant does not find the installed libveloui"
+"$prefix/bin/querant" -Ver 2>&1 | grep '^querant ' >/dev/null || fail "querant -Ver prints no version"
+test -f "$prefix/config/Schemes/Linux/Linux" || fail "the schemes are not installed"
+
+for lib in platform sim krand gcl ui motif rpo gu gutl; do
+  for file in "lib/libvelo$lib.so.1" "lib/pkgconfig/libvelo$lib.pc"; do
+    test -f "$prefix/$file" || fail "$file not installed"
+  done
+done
+test -f "$prefix/lib/pkgconfig/libvelosim_test.pc" || fail "no libvelosim_test.pc"
+test -f "$prefix/lib/cmake/velo/veloSimTestTargets.cmake" || fail "no velo::sim_test"
+for pc in "$prefix"/lib/pkgconfig/*.pc; do
+  grep -q '^Cflags:.* -std=c++17' "$pc" || fail "$pc: Cflags without -std=c++17"
+done
+
+hooks=$(find "$prefix/include" -name '*_test_hooks.h')
+[ -z "$hooks" ] || fail "test hooks installed: $hooks"
+test -f "$prefix/include/velo/sim_test/sim_test.h" || fail "sim_test headers not installed"
+stray=$(find "$prefix/include/velo" -maxdepth 1 -type f -name 'sim_test*')
+[ -z "$stray" ] || fail "sim_test headers among the libraries' own: $stray"
+# The component sim_test alone, and everything else without it.
+files() { (cd "$1" && find . -type f | sort); }
+cmake --install "$build" --prefix "$work/sim_test" --component sim_test >/dev/null
+cmake --install "$build" --prefix "$work/rest" --component Unspecified >/dev/null
+[ "$(files "$work/sim_test")" = "$(files "$prefix" | grep -E 'sim_test/|SimTest|sim_test\.pc$')" ] ||
+  fail "the component sim_test holds: $(files "$work/sim_test")"
+! files "$work/rest" | grep -iE 'sim_?test' >&2 || fail "sim_test installed without its component"
+diff <(files "$prefix") <( (files "$work/rest"; files "$work/sim_test") | sort) >&2 ||
+  fail "the two components do not make the whole install"
+echo "the install holds what it should"
