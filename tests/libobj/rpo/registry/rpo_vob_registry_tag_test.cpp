@@ -1,6 +1,6 @@
 // VOB registry tags: a bad mount-options field must not lose the tag, and
-// the mounted answer must be asked for exactly when the Parts say so, or a
-// busy caller floods the mount client.
+// the mount client is asked whether a tag is mounted only when no answer is
+// recorded or the caller wants a fresh one, or a busy caller floods it.
 #include "rpo_vob_registry_tag.h"
 
 #include <gtest/gtest.h>
