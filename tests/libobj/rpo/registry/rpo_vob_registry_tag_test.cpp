@@ -155,6 +155,22 @@ TEST_F(VobRegistryTag, MountedAnswerIsAskedOnlyWhenNeeded) {
   EXPECT_TRUE(sim_test::internal_errors().empty());
 }
 
+// A lookup that failed is no answer: the next question that may use a
+// recorded answer asks again, also after a mount recorded one.
+TEST_F(VobRegistryTag, AFailedMountedCheckRecordsNothing) {
+  GCL_Status st;
+  RPO_VobRegistryTag tag = read(st, fields());
+  sim_test::set_mounted("/vobs/a", true);
+  for (bool mounted_first : {false, true}) {
+    if (mounted_first) tag.mount(st);
+    sim_test::fail("rgy_get_default_region", 1, 5555, "no region\n");
+    EXPECT_FALSE(tag.is_mounted(!mounted_first)) << mounted_first;
+    long tests = sim_test::calls("vob_utl_is_mounted_vob_pname");
+    EXPECT_TRUE(tag.is_mounted(true)) << mounted_first;
+    EXPECT_EQ(sim_test::calls("vob_utl_is_mounted_vob_pname"), tests + 1) << mounted_first;
+  }
+}
+
 TEST_F(VobRegistryTag, MountAndUnmountRecordTheAnswer) {
   GCL_Status st;
   RPO_VobRegistryTag tag = read(st, fields());
