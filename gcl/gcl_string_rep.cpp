@@ -38,29 +38,37 @@ GCL_StringRep* GCL_StringRep::null_instance() {
 }
 
 bool GCL_StringRep::operator==(const GCL_Body* other) const {
-  const GCL_StringRep* rep = static_cast<const GCL_StringRep*>(other);
-  uint32_t other_length = rep ? rep->m_length : 0;
-  if (m_length != other_length) return false;
-  return m_length == 0 || std::memcmp(m_buffer, rep->m_buffer, m_length) == 0;
+  return same_text(this, static_cast<const GCL_StringRep*>(other));
 }
 
 namespace {
 // Shifts left by 5 and keeps bit 31 as bit 0 (bits 27-30 are dropped).
 inline uint32_t mix(uint32_t h, uint32_t w) { return ((h << 5) | (h >> 31)) ^ w; }
+
+// Four bytes as a big-endian word, in one load where the compiler can.
+inline uint32_t big_endian_word(const unsigned char* p) {
+  uint32_t w;
+  std::memcpy(&w, p, 4);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  w = __builtin_bswap32(w);
+#endif
+  return w;
+}
 }  // namespace
 
 uint32_t GCL_StringRep::hash() const {
   uint32_t h = m_length;
   const unsigned char* p = reinterpret_cast<const unsigned char*>(m_buffer);
   uint32_t whole = m_length / 4 * 4;
-  for (uint32_t i = 0; i < whole; i += 4)
-    h = mix(h, uint32_t(p[i]) << 24 | uint32_t(p[i + 1]) << 16 | uint32_t(p[i + 2]) << 8 | p[i + 3]);
-  if (m_length % 4) {
-    uint32_t t = 0;
-    for (uint32_t i = whole; i < m_length; ++i) t = (t << 9) | p[i];
-    h = mix(h, t);
+  for (uint32_t i = 0; i < whole; i += 4) h = mix(h, big_endian_word(p + i));
+  // The last one to three bytes, each shifted in by 9 bits.
+  const unsigned char* rest = p + whole;
+  switch (m_length % 4) {
+    case 3: return mix(h, uint32_t(rest[0]) << 18 | uint32_t(rest[1]) << 9 | rest[2]);
+    case 2: return mix(h, uint32_t(rest[0]) << 9 | rest[1]);
+    case 1: return mix(h, rest[0]);
+    default: return h;
   }
-  return h;
 }
 
 uint32_t GCL_StringRep::hash_fold_case() const {

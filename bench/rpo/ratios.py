@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs the object library's listing and cache benchmarks under callgrind and
-prints, for every topic, side and N, the instructions per run (one listing
-or lookup) and per item, and the ratio to the topic's baseline (the side
+prints, for every topic, side and N, the instructions per run (one listing,
+or one lookup of every key) and per item, and the ratio to the topic's
+baseline (the side
 whose name starts with "base"); with --before, the same for a second
 build's programs, side by side.
 

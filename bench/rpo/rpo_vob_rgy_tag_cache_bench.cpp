@@ -1,11 +1,15 @@
-// VOB tag lookups in one region of N tags: a hit through the factory's find
-// (its 256-bucket cache, one pass over the bucket) and through the cache's
-// IsBound then ValueOf (two passes), against std::unordered_map with
+// VOB tag lookups in one region of N tags: each run looks up every tag
+// that was put in, once, in a shuffled order, so that keys at every place
+// of their buckets' chains count alike. Sides: the factory's find (its
+// 256-bucket cache, one pass over the bucket), the cache's Lookup alone,
+// the cache's IsBound then ValueOf (two passes), std::unordered_map with
 // std::hash on std::string (the baseline) and with the cache's own string
-// hash on GCL_String keys. Target: within 1.5 times the baseline up to 1,000
-// tags. Then the first find of a fresh factory, which reads the whole
-// region, with the registry calls it made. Pass --numbered for numbered tag
-// names.
+// hash on GCL_String keys. The cache sides report the chain lengths the
+// string hash gives (buckets used, the longest chain, keys compared per
+// lookup). Target: within 1.5 times the baseline up to 1,000 tags. Then the
+// first find of a fresh factory, which reads the whole region, with the
+// registry calls it made. Pass --numbered for numbered tag names.
+#include <algorithm>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -46,6 +50,40 @@ std::vector<GCL_String> names(long n) {
   return out;
 }
 
+// The order in which a run looks the n tags up: each once, shuffled the
+// same way on every side.
+std::vector<long> lookup_order(long n) {
+  std::vector<long> order(static_cast<size_t>(n));
+  for (long i = 0; i < n; ++i) order[static_cast<size_t>(i)] = i;
+  std::shuffle(order.begin(), order.end(), std::mt19937(20250101u));
+  return order;
+}
+
+// The keys to look up, in lookup order, in bodies of their own: a caller's
+// name never shares the cached key's body.
+std::vector<GCL_String> lookup_keys(long n) {
+  std::vector<GCL_String> out;
+  for (long i : lookup_order(n)) out.emplace_back(tag_name(i).c_str());
+  return out;
+}
+
+// The chains the string hash gives this cache: buckets in use, the longest
+// chain and the keys a hit compares on average (the key at place p of its
+// chain is the (p + 1)th compared).
+void chain_counters(benchmark::State& state, const RPO_VobRgyTagCache& cache) {
+  double used = 0, longest = 0, compared = 0;
+  for (unsigned b = 0; b < cache.NumberOfBuckets(); ++b) {
+    const double length = cache.Length(b);
+    if (length == 0) continue;
+    ++used;
+    if (length > longest) longest = length;
+    compared += length * (length + 1) / 2;
+  }
+  state.counters["buckets_used"] = used;
+  state.counters["longest_chain"] = longest;
+  state.counters["compared_per_hit"] = cache.Extent() ? compared / cache.Extent() : 0;
+}
+
 void BM_FactoryFindHit(benchmark::State& state) {
   long n = state.range(0);
   seed(n);
@@ -53,48 +91,75 @@ void BM_FactoryFindHit(benchmark::State& state) {
   GCL_Status st;
   RPO_VobRegistryTag tag;
   factory.find(st, GCL_String(tag_name(0).c_str()), tag, false);
-  std::vector<GCL_String> keys = names(n);
-  size_t i = 0;
+  const std::vector<GCL_String> keys = lookup_keys(n);
+  long found = 0;
   for (auto _ : state) {
     rpo_bench::Measured measured;
-    factory.find(st, keys[i], tag, false);
-    benchmark::DoNotOptimize(tag);
-    if (++i == keys.size()) i = 0;
+    for (const GCL_String& key : keys) {
+      factory.find(st, key, tag, false);
+      found += st.is_ok();
+      benchmark::DoNotOptimize(tag);
+    }
   }
-  if (!st.is_ok()) state.SkipWithError("not found");
+  if (found != n * static_cast<long>(state.iterations())) state.SkipWithError("not found");
+  chain_counters(state, factory.cache());
 }
 
-void BM_CacheLookupHit(benchmark::State& state) {
+// The cache filled as the factory fills it: each tag bound once.
+void fill(RPO_VobRgyTagCache& cache, long n) {
+  for (const GCL_String& k : names(n)) cache.Bind(k, RPO_VobRegistryTag());
+}
+
+void BM_CacheLookup(benchmark::State& state) {
   long n = state.range(0);
   RPO_VobRgyTagCache cache;
-  std::vector<GCL_String> keys = names(n);
-  for (const GCL_String& k : keys) cache.Bind(k, RPO_VobRegistryTag());
-  size_t i = 0;
+  fill(cache, n);
+  const std::vector<GCL_String> keys = lookup_keys(n);
+  long found = 0;
   for (auto _ : state) {
     rpo_bench::Measured measured;
-    RPO_VobRegistryTag tag;
-    if (cache.IsBound(keys[i])) tag = cache.ValueOf(keys[i]);
-    benchmark::DoNotOptimize(tag);
-    if (++i == keys.size()) i = 0;
+    for (const GCL_String& key : keys) {
+      RPO_VobRegistryTag tag;
+      if (const RPO_VobRegistryTag* cached = cache.Lookup(key)) {
+        tag = *cached;
+        ++found;
+      }
+      benchmark::DoNotOptimize(tag);
+    }
+  }
+  if (found != n * static_cast<long>(state.iterations())) state.SkipWithError("not found");
+  chain_counters(state, cache);
+}
+
+void BM_CacheIsBoundValueOf(benchmark::State& state) {
+  long n = state.range(0);
+  RPO_VobRgyTagCache cache;
+  fill(cache, n);
+  const std::vector<GCL_String> keys = lookup_keys(n);
+  for (auto _ : state) {
+    rpo_bench::Measured measured;
+    for (const GCL_String& key : keys) {
+      RPO_VobRegistryTag tag;
+      if (cache.IsBound(key)) tag = cache.ValueOf(key);
+      benchmark::DoNotOptimize(tag);
+    }
   }
 }
 
 void BM_UnorderedMapStdString(benchmark::State& state) {
   long n = state.range(0);
   std::unordered_map<std::string, RPO_VobRegistryTag> map;
+  for (long k = 0; k < n; ++k) map.emplace(tag_name(k), RPO_VobRegistryTag());
   std::vector<std::string> keys;
-  for (long k = 0; k < n; ++k) {
-    keys.push_back(tag_name(k));
-    map.emplace(keys.back(), RPO_VobRegistryTag());
-  }
-  size_t i = 0;
+  for (long i : lookup_order(n)) keys.push_back(tag_name(i));
   for (auto _ : state) {
     rpo_bench::Measured measured;
-    RPO_VobRegistryTag tag;
-    auto it = map.find(keys[i]);
-    if (it != map.end()) tag = it->second;
-    benchmark::DoNotOptimize(tag);
-    if (++i == keys.size()) i = 0;
+    for (const std::string& key : keys) {
+      RPO_VobRegistryTag tag;
+      auto it = map.find(key);
+      if (it != map.end()) tag = it->second;
+      benchmark::DoNotOptimize(tag);
+    }
   }
 }
 
@@ -108,16 +173,16 @@ struct SameText {
 void BM_UnorderedMapSameHash(benchmark::State& state) {
   long n = state.range(0);
   std::unordered_map<GCL_String, RPO_VobRegistryTag, SameHash, SameText> map;
-  std::vector<GCL_String> keys = names(n);
-  for (const GCL_String& k : keys) map.emplace(k, RPO_VobRegistryTag());
-  size_t i = 0;
+  for (const GCL_String& k : names(n)) map.emplace(k, RPO_VobRegistryTag());
+  const std::vector<GCL_String> keys = lookup_keys(n);
   for (auto _ : state) {
     rpo_bench::Measured measured;
-    RPO_VobRegistryTag tag;
-    auto it = map.find(keys[i]);
-    if (it != map.end()) tag = it->second;
-    benchmark::DoNotOptimize(tag);
-    if (++i == keys.size()) i = 0;
+    for (const GCL_String& key : keys) {
+      RPO_VobRegistryTag tag;
+      auto it = map.find(key);
+      if (it != map.end()) tag = it->second;
+      benchmark::DoNotOptimize(tag);
+    }
   }
 }
 
@@ -149,7 +214,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::string(argv[i]) == "--numbered") g_numbered = true;
   rpo_bench::add("TagLookup/factory_find", BM_FactoryFindHit);
-  rpo_bench::add("TagLookup/cache_is_bound_value_of", BM_CacheLookupHit);
+  rpo_bench::add("TagLookup/cache_lookup", BM_CacheLookup);
+  rpo_bench::add("TagLookup/cache_is_bound_value_of", BM_CacheIsBoundValueOf);
   rpo_bench::add("TagLookup/base_std_map", BM_UnorderedMapStdString);
   rpo_bench::add("TagLookup/std_map_same_hash", BM_UnorderedMapSameHash);
   rpo_bench::add("TagFirstFind/factory_find", BM_FirstFind);

@@ -190,10 +190,22 @@ class KT_TDynamic {
 
   int Location(const T& item, unsigned int start) const {
     KT_TRECORD("Range_Error", "KT_TDynamic::Location", KT_kInvalidIndex);  // any start
-    const unsigned int n = Length();
-    for (unsigned int i = start; i < n; ++i)
-      if (KT_TItemCompare<T>::Equal(storage[Position(i)], item)) return static_cast<int>(i);
-    return -1;
+    if (firstIndex == 0) return -1;
+    // The ring is at most two straight runs of slots: from the first item
+    // to the block's end (or the last item), then from slot 0 to the last
+    // item. Each compared item then costs its comparison and a step.
+    const unsigned int head = firstIndex - 1;
+    const bool wrapped = firstIndex > lastIndex;
+    const unsigned int firstRun = (wrapped ? capacity : lastIndex) - head;
+    if (start < firstRun) {
+      const int at = Search(storage + head + start, firstRun - start, item);
+      if (at != -1) return static_cast<int>(start) + at;
+      start = firstRun;
+    }
+    if (!wrapped || start - firstRun >= lastIndex) return -1;
+    const unsigned int from = start - firstRun;
+    const int at = Search(storage + from, lastIndex - from, item);
+    return at == -1 ? -1 : static_cast<int>(start) + at;
   }
 
   static void* operator new(std::size_t size) { return ::operator new(size); }
@@ -230,6 +242,13 @@ class KT_TDynamic {
     chunkCount = static_cast<unsigned int>(chunks);
     firstIndex = kept ? 1 : 0;
     lastIndex = kept;
+  }
+
+  // The place of the first of count items from `at` equal to item, or -1.
+  static int Search(const T* at, unsigned int count, const T& item) {
+    for (unsigned int k = 0; k < count; ++k)
+      if (KT_TItemCompare<T>::Equal(at[k], item)) return static_cast<int>(k);
+    return -1;
   }
 
   // Opens a free position just in front of position p by moving the items

@@ -42,6 +42,11 @@ class VELO_GCL_EXPORT GCL_String : public GCL_Handle<GCL_StringRep> {
   const char* get_str() const { return c_str(); }
   char get_at(unsigned pos) const;
   GCL_String& put_at(unsigned pos, char c);
+  // Byte for byte, as the handles' equality answers for strings, but inline.
+  bool operator==(const GCL_String& other) const {
+    return GCL_StringRep::same_text(body(), other.body());
+  }
+  bool operator!=(const GCL_String& other) const { return !(*this == other); }
   // Only the sign is meaningful.
   int compare(const GCL_String& other) const;
   unsigned copy(char* dst, unsigned n, unsigned pos) const;

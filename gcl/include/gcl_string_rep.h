@@ -5,6 +5,7 @@
 #include "velogcl_export.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "gcl_body.h"
 
@@ -24,6 +25,14 @@ class VELO_GCL_EXPORT GCL_StringRep : public GCL_Body {
   bool is_null() const override { return m_length == 0; }
   // A missing other body counts as the empty string.
   bool operator==(const GCL_Body* other) const override;
+  // The same test without a call: caches run it on every key of a bucket.
+  // b's length is read first, so that a search over many a reads it once.
+  static bool same_text(const GCL_StringRep* a, const GCL_StringRep* b) {
+    const uint32_t n = b ? b->m_length : 0;
+    if (a == b) return true;
+    if (n != (a ? a->m_length : 0)) return false;
+    return n == 0 || same_bytes(a->m_buffer, b->m_buffer, n);
+  }
 
   uint32_t hash() const;
   uint32_t hash_fold_case() const;
@@ -41,6 +50,28 @@ class VELO_GCL_EXPORT GCL_StringRep : public GCL_Body {
  private:
   GCL_StringRep(const GCL_StringRep&) = delete;
   GCL_StringRep& operator=(const GCL_StringRep&) = delete;
+
+  // Whole words where memcmp would be a call into the C library; the last
+  // word of a text may overlap the one before it.
+  static bool same_bytes(const char* a, const char* b, uint32_t n) {
+    if (n >= 8) {
+      for (uint32_t i = 0; i + 8 < n; i += 8)
+        if (word<uint64_t>(a + i) != word<uint64_t>(b + i)) return false;
+      return word<uint64_t>(a + n - 8) == word<uint64_t>(b + n - 8);
+    }
+    if (n >= 4)
+      return word<uint32_t>(a) == word<uint32_t>(b) &&
+             word<uint32_t>(a + n - 4) == word<uint32_t>(b + n - 4);
+    for (uint32_t i = 0; i < n; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
+  template <class W>
+  static W word(const char* p) {
+    W w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+  }
 
   uint32_t m_length;
   uint32_t m_capacity;

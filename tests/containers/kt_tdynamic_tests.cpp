@@ -424,17 +424,18 @@ void RandomRun(unsigned int chunk, unsigned int seed, Make make) {
       KT_TDynamic<T, KT_CUnmanaged> other(chunk + 1);
       other = copy;
       ASSERT_TRUE(other == a);
-      const int found = a.Location(item, 0);
-      int want = -1;
-      for (unsigned int i = 0; i < model.size(); ++i)
-        if (model[i] == item) {
-          want = static_cast<int>(i);
-          break;
-        }
-      ASSERT_EQ(found, want);
     }
     const unsigned int len = a.Length();
     ASSERT_EQ(len, model.size()) << "step " << step;
+    // A search from any start, wherever the ring wraps.
+    const unsigned int start = pick(len + 1);
+    int want = -1;
+    for (unsigned int i = start; i < len; ++i)
+      if (model[i] == item) {
+        want = static_cast<int>(i);
+        break;
+      }
+    ASSERT_EQ(a.Location(item, start), want) << "step " << step;
     for (unsigned int i = 0; i < len; ++i) ASSERT_TRUE(a[i] == model[i]) << "step " << step;
     const unsigned int f = In::F(a), l = In::L(a), c = In::C(a);
     ASSERT_EQ(c, In::Chunks(a) * chunk);

@@ -60,6 +60,36 @@ TEST(GclString, Hashes) {
   EXPECT_EQ(GCL_String("Tag-Name.1").hash_fold_case(), GCL_String("tAG-nAME.1").hash_fold_case());
   EXPECT_NE(GCL_String("abd").hash_fold_case(), GCL_String("abc").hash_fold_case());
   EXPECT_NE(GCL_String("ABC").hash(), GCL_String("abc").hash());
+  // Every tail length after whole words, against the rule byte by byte.
+  const std::string text = "/vobs/\xe9t\xffz\x80q";
+  for (size_t n = 0; n <= text.size(); ++n) {
+    uint32_t h = uint32_t(n), t = 0;
+    for (size_t i = 0; i < n; ++i) {
+      t = t << (i < n / 4 * 4 ? 8 : 9) | uint8_t(text[i]);
+      if (i + 1 == n || (i + 1) % 4 == 0) h = ((h << 5) | (h >> 31)) ^ t, t = 0;
+    }
+    EXPECT_EQ(h, GCL_String(text.data(), unsigned(n)).hash()) << n;
+  }
+}
+
+// Equality compares several bytes a step: a difference at any place, in
+// any length around such a step, must show, NUL and high bytes included.
+TEST(GclString, EqualityAtEveryPlace) {
+  for (unsigned n = 1; n <= 20; ++n) {
+    std::string text;
+    for (unsigned i = 0; i < n; ++i) text += char(i % 5 == 3 ? 0x80 + i : 'a' + i);
+    if (n > 4) text[2] = '\0';
+    const GCL_String a(text.data(), n), same(text.data(), n);
+    EXPECT_TRUE(a == same) << n;
+    EXPECT_FALSE(a != same) << n;
+    EXPECT_FALSE(a == GCL_String(text.data(), n - 1)) << n;
+    for (unsigned at = 0; at < n; ++at) {
+      std::string other = text;
+      other[at] = char(other[at] ^ 0x40);
+      EXPECT_FALSE(a == GCL_String(other.data(), n)) << n << " at " << at;
+      EXPECT_TRUE(a != GCL_String(other.data(), n)) << n << " at " << at;
+    }
+  }
 }
 
 struct OpCase {

@@ -1,6 +1,7 @@
 // RPO_VobRegistryRep: the registry of one server host, shared by the process.
 #include "rpo_vob_registry_rep.h"
 
+#include <memory>
 #include <ostream>
 
 #include "adm.h"
@@ -326,8 +327,9 @@ void RPO_VobRegistryRep::host_list(GCL_Status& st, RPO_HostList& out) const {
   out.Clear();
   if (!usable(st)) return;
   if (!m_host_list) {
-    // Made before asking: a failed fetch stays cached as an empty list.
-    m_host_list = new RPO_HostList(HOST_CHUNK);
+    // Kept only once the service has answered: a failed fetch caches nothing,
+    // so the next call asks again instead of answering an empty list.
+    std::unique_ptr<RPO_HostList> fetched(new RPO_HostList(HOST_CHUNK));
     GCL_ImsgRedirect redirect(st);
     GCL_String server;
     m_host->name(st, server);
@@ -339,16 +341,18 @@ void RPO_VobRegistryRep::host_list(GCL_Status& st, RPO_HostList& out) const {
     } else {
       st.set_ok();
       GCL_Status local;
-      m_host_list->Preallocate(unsigned(count));
+      fetched->Preallocate(unsigned(count));
       for (int i = 0; i < count; ++i) {
         RPO_Host client(local, entries[i]);
         if (local.is_ok())
-          m_host_list->Append(client);
+          fetched->Append(client);
         else
           st.reset(RPO_E_BAD_OBJECT);
       }
     }
     adm_clnt_list_free(count, &entries);
+    if (rc != 0) return;
+    m_host_list = fetched.release();
   }
   if (&out != m_host_list) out = *m_host_list;
 }

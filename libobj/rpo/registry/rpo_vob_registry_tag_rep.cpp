@@ -143,13 +143,20 @@ void RPO_VobRegistryTagRep::umount(GCL_Status& st) {
 
 bool RPO_VobRegistryTagRep::is_mounted(bool use_recorded) const {
   if (use_recorded && m_mounted) return *m_mounted;
-  record_mounted(false);
   GCL_Status local;
   {
     GCL_ImsgRedirect redirect(local);
     const char* region = nullptr;
-    if (rgy_get_default_region(&region) != 0) return false;
-    if (region_name().compare(GCL_String(region)) != 0) return false;
+    if (rgy_get_default_region(&region) != 0) {
+      // No answer was had: none is recorded, so the next question asks again.
+      delete m_mounted;
+      m_mounted = nullptr;
+      return false;
+    }
+    if (region_name().compare(GCL_String(region)) != 0) {
+      record_mounted(false);
+      return false;
+    }
     record_mounted(vob_utl_is_mounted_vob_pname(name().c_str()) != 0);
   }
   GCL_String caught = local.error_message();

@@ -80,7 +80,8 @@ class VELORPO_API RPO_VobRegistryRep : public GCL_Body {
   void flush_object_cache();
 
   // The server's client hosts, asked of the administration service once
-  // until flush_host_cache (a failed fetch is kept as an empty list).
+  // until flush_host_cache; a failed fetch keeps nothing, so the next call
+  // asks again.
   void host_list(GCL_Status& st, RPO_HostList& out) const;
   // True for the registry password; a wrong one is an answer (status ok).
   bool validate_password(GCL_Status& st, const GCL_String& password) const;

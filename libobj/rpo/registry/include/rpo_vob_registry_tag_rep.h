@@ -33,7 +33,8 @@ class VELORPO_API RPO_VobRegistryTagRep : public RPO_RegistryEntryTagRep {
 
   void mount(GCL_Status& st);
   void umount(GCL_Status& st);
-  // use_recorded: a recorded answer may be given without asking again.
+  // use_recorded: a recorded answer may be given without asking again. When
+  // the default region cannot be read the answer is no, and none is recorded.
   bool is_mounted(bool use_recorded) const;
 
   static RPO_VobRegistryTagRep* null_instance();

@@ -1,6 +1,6 @@
 // VOB registry tags: a bad mount-options field must not lose the tag, and
-// the mounted answer must be asked for exactly when the Parts say so, or a
-// busy caller floods the mount client.
+// the mount client is asked whether a tag is mounted only when no answer is
+// recorded or the caller wants a fresh one, or a busy caller floods it.
 #include "rpo_vob_registry_tag.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +153,22 @@ TEST_F(VobRegistryTag, MountedAnswerIsAskedOnlyWhenNeeded) {
   sim_test::fail("rgy_get_default_region", 1, 5555, "no region\n");
   EXPECT_FALSE(tag.is_mounted(false));
   EXPECT_TRUE(sim_test::internal_errors().empty());
+}
+
+// A lookup that failed is no answer: the next question that may use a
+// recorded answer asks again, also after a mount recorded one.
+TEST_F(VobRegistryTag, AFailedMountedCheckRecordsNothing) {
+  GCL_Status st;
+  RPO_VobRegistryTag tag = read(st, fields());
+  sim_test::set_mounted("/vobs/a", true);
+  for (bool mounted_first : {false, true}) {
+    if (mounted_first) tag.mount(st);
+    sim_test::fail("rgy_get_default_region", 1, 5555, "no region\n");
+    EXPECT_FALSE(tag.is_mounted(!mounted_first)) << mounted_first;
+    long tests = sim_test::calls("vob_utl_is_mounted_vob_pname");
+    EXPECT_TRUE(tag.is_mounted(true)) << mounted_first;
+    EXPECT_EQ(sim_test::calls("vob_utl_is_mounted_vob_pname"), tests + 1) << mounted_first;
+  }
 }
 
 TEST_F(VobRegistryTag, MountAndUnmountRecordTheAnswer) {

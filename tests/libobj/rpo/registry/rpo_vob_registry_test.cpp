@@ -332,22 +332,31 @@ TEST_F(VobRegistry, HostListIsAskedOnceUntilFlushed) {
   EXPECT_EQ(sim_test::calls("adm_clnt_list_free"), 2);
 }
 
-TEST_F(VobRegistry, AFailedClientListFetchIsKeptEmpty) {
+// A failed fetch must not stand for an empty list: every call asks until
+// the service answers, and only that answer is kept.
+TEST_F(VobRegistry, AFailedClientListFetchCachesNothing) {
   RPO_VobRegistry r = registry();
-  sim_test::set_client_list(server_, {{std::string("alpha"), {}, 0}});
-  sim_test::fail("adm_clnt_list_get", 1, 1099, "service away");
+  sim_test::set_client_list(server_, {{std::string("alpha"), {}, 0}, {std::string("beta"), {}, 0}});
+  sim_test::fail("adm_clnt_list_get", 1, 1099, "service away\n", 2);
   RPO_HostList hosts(32);
+  hosts.Append(RPO_Host(st, S("stale")));
+  for (long asked = 1; asked <= 2; ++asked) {
+    st.set_ok();
+    r.host_list(st, hosts);
+    EXPECT_EQ(st.value(), 1099) << asked;
+    EXPECT_STREQ(st.error_message().c_str(), "service away\n");
+    EXPECT_EQ(hosts.Length(), 0u) << asked;
+    EXPECT_EQ(sim_test::calls("adm_clnt_list_get"), asked);
+  }
   r.host_list(st, hosts);
-  EXPECT_EQ(st.value(), 1099);
-  EXPECT_EQ(hosts.Length(), 0u);
-  st.set_ok();
+  EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+  ASSERT_EQ(hosts.Length(), 2u);
+  EXPECT_STREQ(hosts[0].name().c_str(), "alpha");
+  EXPECT_STREQ(hosts[1].name().c_str(), "beta");
   r.host_list(st, hosts);
-  EXPECT_TRUE(st.is_ok());
-  EXPECT_EQ(hosts.Length(), 0u);
-  EXPECT_EQ(sim_test::calls("adm_clnt_list_free"), 1);
-  r.flush_cache();
-  r.host_list(st, hosts);
-  EXPECT_EQ(hosts.Length(), 1u);
+  EXPECT_EQ(hosts.Length(), 2u);
+  EXPECT_EQ(sim_test::calls("adm_clnt_list_get"), 3) << "the answer is kept";
+  EXPECT_EQ(sim_test::calls("adm_clnt_list_free"), 3) << "freed after every fetch";
 }
 
 TEST_F(VobRegistry, ValidatePassword) {
