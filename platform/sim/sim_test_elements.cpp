@@ -64,7 +64,7 @@ uint32_t check_out(const tbs_uuid_s& vob, uint32_t branch, const std::string& vi
   info.hpath = "/hpath";
   info.reserved = reserved;
   c.checkout = info;
-  sim::objects().add_event(v, co, 3, nullptr);
+  sim::objects().add_event(v, co, VOB_EVKIND_CHECKOUT, nullptr);
   return co;
 }
 

@@ -70,7 +70,7 @@ void set_object_lock(const tbs_uuid_s& vob, uint32_t dbid, bool locked, bool obs
   }
   x.lock = sim::SimObjectLock{obsolete, users};
   x.obsolete = obsolete;
-  sim::objects().add_event(vob_of(vob), dbid, 5, nullptr);
+  sim::objects().add_event(vob_of(vob), dbid, VOB_EVKIND_LOCK, nullptr);
 }
 
 void link_global_type(const tbs_uuid_s& vob, uint32_t dbid, const tbs_uuid_s& global_vob,

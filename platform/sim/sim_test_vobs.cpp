@@ -39,7 +39,7 @@ VobIds add_vob(const VobSpec& spec) {
     add_rgy_entry(RGY_KIND_VOB_OBJECT, vob_object_fields(v.replica, v.family));
     if (spec.mount) set_mounted(spec.tag, true);
   }
-  return VobIds{v.replica, v.family, v.vob_oid, v.well_known[1]};
+  return VobIds{v.replica, v.family, v.vob_oid, v.well_known[VOB_WKOBJ_VOB]};
 }
 
 uint32_t add_vob_object(const tbs_uuid_s& vob, int mtype, const std::string& pathname,
@@ -62,7 +62,8 @@ void set_vob_lock(const tbs_uuid_s& vob, const VobLock& lock) {
   l.obsolete = lock.obsolete;
   l.users = lock.users;
   l.comment = lock.comment;
-  if (lock.locked) sim::vobs().add_event(vob_of(vob), vob_of(vob).well_known[1], 5);
+  if (lock.locked)
+    sim::vobs().add_event(vob_of(vob), vob_of(vob).well_known[VOB_WKOBJ_VOB], VOB_EVKIND_LOCK);
 }
 
 VobLock vob_lock(const tbs_uuid_s& vob) {
