@@ -14,7 +14,6 @@
 
 namespace {
 const size_t kBuffer = 1024;
-const int kInvalidateObject = 27;
 }  // namespace
 
 RPO_Checkout::RPO_Checkout() : m_not_checked_out(true), m_info(nullptr) {}
@@ -160,7 +159,7 @@ void RPO_Checkout::uncheckout(GCL_Status& st, bool flag) {
   }
   tbs_oid_s oid = element.oid().value();
   int out = 0;
-  view_inval_obj(tag.c_str(), replica.bytes, &oid, kInvalidateObject, 0, &out);
+  view_inval_obj(tag.c_str(), replica.bytes, &oid, VIEW_INVAL_ELEMENT, 0, &out);
 }
 
 void RPO_Checkout::checkin(GCL_Status& st, const GCL_String& comment, bool first, bool second) {

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int kMasterCheckout = 0x400;
-
 // What the outside calls want to know of the view.
 struct ViewFacts {
   GCL_String tag, host, local_path;
@@ -184,7 +182,7 @@ void RPO_ElementFactory::checkout(GCL_Status& st, const GCL_String& pathname, co
   unsigned int out = 0;
   rc = cmd_utl_checkout(m_vob.handle(), pathname.c_str(), source.length() ? source.c_str() : nullptr, element,
                         branch, version, view.tag.c_str(), view.host.c_str(), view.local_path.c_str(),
-                        view.uuid.bytes, m_master ? kMasterCheckout : 0, 0, 0, event.info(),
+                        view.uuid.bytes, m_master ? CMD_CHECKOUT_MASTER : 0, 0, 0, event.info(),
                         reinterpret_cast<void*>(m_checkout_callback), m_callback_data, &out);
   checked_out = out;
   st.set(rc);

@@ -176,7 +176,7 @@ void RPO_HyperlinkRep::end_obj(GCL_Status& st, bool from, RPO_VobObject& out) co
     end = RPO_Vob(st, h);
     if (!st.is_ok()) return;
   }
-  out = RPO_FileSysObj(new RPO_FileSysObjRep(st, end, RPO_MetaType(0), dbid, true));
+  out = RPO_FileSysObj(new RPO_FileSysObjRep(st, end, RPO_MetaType(), dbid, true));
   if (st.value() != RPO_E_BAD_OBJECT) return;
   out = RPO_NamedObj(st, end, dbid, true);
   if (st.value() != RPO_E_BAD_OBJECT) return;

@@ -230,7 +230,7 @@ vob_evkind_t RPO_VersionRep::comment_event_type() const {
                       local.error_message().c_str());
     return RPO_VobObjectRep::comment_event_type();
   }
-  return out ? 3 : RPO_VobObjectRep::comment_event_type();
+  return out ? VOB_EVKIND_CHECKOUT : RPO_VobObjectRep::comment_event_type();
 }
 
 void RPO_VersionRep::checkout(GCL_Status& st, const GCL_String& comment, bool first,

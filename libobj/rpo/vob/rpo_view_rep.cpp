@@ -325,16 +325,16 @@ bool RPO_ViewRep::property(int number) const {
   return value != 0;
 }
 
-bool RPO_ViewRep::ws_ptime_mode() const { return property(3); }
+bool RPO_ViewRep::ws_ptime_mode() const { return property(VIEW_PROP_WS_PTIME); }
 
-bool RPO_ViewRep::builds_nonshareable_dos() const { return property(4); }
+bool RPO_ViewRep::builds_nonshareable_dos() const { return property(VIEW_PROP_NONSHAREABLE_DOS); }
 
 // No capture scope of its own: what the view client prints reaches the
 // caller's scope, or the message layer.
 void RPO_ViewRep::set_nonshareable_do_mode(GCL_Status& st, bool flag) {
   view_server_handle* server = nullptr;
   handle(st, server);
-  if (st.is_ok()) st.set(view_setprop(server, 4, flag ? 1 : 0));
+  if (st.is_ok()) st.set(view_setprop(server, VIEW_PROP_NONSHAREABLE_DOS, flag ? 1 : 0));
 }
 
 bool RPO_ViewRep::is_ws_view() const {

@@ -142,7 +142,7 @@ RPO_VobRep::~RPO_VobRep() {
 
 void RPO_VobRep::init(GCL_Status& st) {
   GCL_ImsgRedirect redirect(st);
-  int rc = vob_ob_get_wk_obj(m_handle, 1, &m_dbid);
+  int rc = vob_ob_get_wk_obj(m_handle, VOB_WKOBJ_VOB, &m_dbid);
   tbs_oid_s oid = TBS_OID_NULL;
   if (rc == 0) {
     rc = vob_ob_get_replica_oid(m_handle, &oid);
@@ -241,7 +241,7 @@ void RPO_VobRep::predefined_object_util(GCL_Status& st, const vob_wkobj_t& numbe
 void RPO_VobRep::creation_event(GCL_Status& st, RPO_Event& out) const {
   GCL_ImsgRedirect redirect(st);
   uint32_t event = 0;
-  int rc = vob_obj_find_eventh(m_handle, m_dbid, 1, &event);
+  int rc = vob_obj_find_eventh(m_handle, m_dbid, VOB_EVKIND_CREATION, &event);
   st.set(rc);
   if (rc == 0) out = RPO_Event(m_handle, event);
 }

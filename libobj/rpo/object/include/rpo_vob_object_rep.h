@@ -47,7 +47,7 @@ class VELORPO_API RPO_VobObjectRep : public GCL_Body {
   std::ostream& insert(std::ostream& os) const override;
   virtual void update(GCL_Status& st, const RPO_Update& update, const GCL_String& comment);
   virtual void dump(bool verbose) const;
-  virtual vob_evkind_t comment_event_type() const { return 1; }
+  virtual vob_evkind_t comment_event_type() const { return VOB_EVKIND_CREATION; }
   virtual void construct_selector(GCL_Status& st, const RPO_ViewTag& view,
                                   RPO_ObjSelector& out) const;
 
