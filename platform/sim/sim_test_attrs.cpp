@@ -19,7 +19,7 @@ sim::SimVob& vob_of(const tbs_uuid_s& replica) {
   throw std::logic_error("sim_test: no VOB of that replica");
 }
 
-sim::SimValue value_of(int kind, const std::string& text) {
+sim::SimValue value_of(vob_vtype_t kind, const std::string& text) {
   sim::SimValue s;
   s.type = kind;
   char* end = nullptr;

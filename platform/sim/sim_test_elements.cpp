@@ -76,7 +76,7 @@ void add_trigger(const tbs_uuid_s& vob, uint32_t object, uint32_t trigger_type, 
   sim::elems().facts(vob_of(vob), object).triggers.emplace_back(trigger_type, plain);
 }
 
-uint32_t add_derived(const tbs_uuid_s& vob, int mtype, const std::string& pathname,
+uint32_t add_derived(const tbs_uuid_s& vob, vob_mtype_t mtype, const std::string& pathname,
                      bool has_data, int64_t size) {
   sim::SimVob& v = vob_of(vob);
   uint32_t dbid = sim::vobs().add_object(v, mtype, pathname);

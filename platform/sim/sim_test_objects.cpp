@@ -28,7 +28,7 @@ const char* or_null(const std::string& s) { return s.empty() ? nullptr : s.c_str
 
 vob_vob_h_t_struct* vob_handle(const tbs_uuid_s& vob) { return sim::vobs().handle(vob_of(vob)); }
 
-uint32_t add_named_object(const tbs_uuid_s& vob, int mtype, const std::string& name) {
+uint32_t add_named_object(const tbs_uuid_s& vob, vob_mtype_t mtype, const std::string& name) {
   return sim::objects().add(vob_of(vob), mtype, name, true);
 }
 

@@ -42,16 +42,16 @@ VobIds add_vob(const VobSpec& spec) {
   return VobIds{v.replica, v.family, v.vob_oid, v.well_known[VOB_WKOBJ_VOB]};
 }
 
-uint32_t add_vob_object(const tbs_uuid_s& vob, int mtype, const std::string& pathname,
+uint32_t add_vob_object(const tbs_uuid_s& vob, vob_mtype_t mtype, const std::string& pathname,
                         const std::string& link_text) {
   return sim::vobs().add_object(vob_of(vob), mtype, pathname, link_text);
 }
 
-void set_well_known(const tbs_uuid_s& vob, int number, uint32_t dbid) {
+void set_well_known(const tbs_uuid_s& vob, vob_wkobj_t number, uint32_t dbid) {
   vob_of(vob).well_known[number] = dbid;
 }
 
-uint32_t add_vob_event(const tbs_uuid_s& vob, uint32_t dbid, int kind) {
+uint32_t add_vob_event(const tbs_uuid_s& vob, uint32_t dbid, vob_evkind_t kind) {
   return sim::vobs().add_event(vob_of(vob), dbid, kind);
 }
 

@@ -153,7 +153,7 @@ void RPO_ElementRep::checkout(GCL_Status& st, const GCL_String& comment, bool fi
   version.branch(st, branch);
   if (!st.is_ok()) return;
   RPO_EventInfo event(comment, vob());
-  int flags = (first ? 0 : 0x01) | (second ? 0x80 : 0);
+  int flags = (first ? 0 : CMD_CHECKOUT_RESERVED) | (second ? 0x80 : 0);
   tbs_uuid_s uuid = values.oid.uuid().value();
   uint32_t out = 0;
   st.set(cmd_utl_checkout(vob().handle(), buffer, buffer, dbid(), branch.dbid(), version.dbid(),

@@ -254,7 +254,7 @@ void RPO_VersionRep::checkout_to_view(GCL_Status& st, const RPO_ViewTag& view,
   branch(st, br);
   if (!st.is_ok()) return;
   RPO_EventInfo event(comment, vob());
-  int flags = (first ? 0x40 : 0x41) | (second ? 0x80 : 0);
+  int flags = 0x40 | (first ? 0 : CMD_CHECKOUT_RESERVED) | (second ? 0x80 : 0);
   tbs_uuid_s uuid = values.oid.uuid().value();
   uint32_t out = 0;
   GCL_String text = path.path();

@@ -45,7 +45,7 @@ class VELORPO_API RPO_VersionRep : public RPO_FileSysObjRep {
                         bool first, bool second);
 
   void update(GCL_Status& st, const RPO_Update& update, const GCL_String& comment) override;
-  // 3 (the checkout) for a checked-out version, else the creation.
+  // VOB_EVKIND_CHECKOUT for a checked-out version, else the creation.
   vob_evkind_t comment_event_type() const override;
   // A version has no mode of its own here: nothing changes.
   void file_mode(GCL_Status& st, unsigned int& mode) const override;

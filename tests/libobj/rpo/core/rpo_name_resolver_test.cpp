@@ -134,7 +134,14 @@ TEST_F(NameResolver, ARelativeNameFromTheWorkingDirectory) {
 }
 
 TEST_F(NameResolver, MetaTypesWithoutAClassFallThrough) {
-  for (int mtype : {0, 4, 21, 22, 23, 26, 45}) {
+  const vob_mtype_t classless[] = {VOB_MTYPE_NONE,
+                                   4,  // names no kind
+                                   VOB_MTYPE_VIEW_PRIVATE_DIRECTORY,
+                                   VOB_MTYPE_DERIVED_OBJECT_GROUP,
+                                   VOB_MTYPE_VIEW_PRIVATE_LINK,
+                                   VOB_MTYPE_DERIVED_OBJECT_FILE,
+                                   VOB_MTYPE_MAX + 1};
+  for (vob_mtype_t mtype : classless) {
     SCOPED_TRACE(mtype);
     std::string leaf = "odd" + std::to_string(mtype);
     add_object(mtype, leaf);
@@ -142,7 +149,7 @@ TEST_F(NameResolver, MetaTypesWithoutAClassFallThrough) {
     expect_unresolved(*r, in_dev(leaf));
   }
   // An object that is also a view's name: the view tag is found next.
-  sim_test::add_vob_object(vob_.replica, 26, "dev");
+  sim_test::add_vob_object(vob_.replica, VOB_MTYPE_DERIVED_OBJECT_FILE, "dev");
   auto r = resolve("dev");
   EXPECT_TRUE(r->st.is_ok());
   ASSERT_NE(r->out, nullptr);
@@ -268,7 +275,11 @@ namespace {
 // once (the sanitizers see a leak or a second delete); resolution goes on
 // and, for these names, finds nothing.
 TEST_F(NameResolver, AHandleWhoseConstructorFailedIsDeletedOnce) {
-  for (int mtype : {2, 3, 5, 6, 7, 8, 11, 13, 14, 17, 18, 20}) {
+  for (vob_mtype_t mtype :
+       {VOB_MTYPE_DIRECTORY_ELEMENT, VOB_MTYPE_VERSION, VOB_MTYPE_FILE_ELEMENT,
+        VOB_MTYPE_DERIVED_OBJECT_VERSION, VOB_MTYPE_SYMLINK, VOB_MTYPE_DIRECTORY_VERSION,
+        VOB_MTYPE_BRANCH, VOB_MTYPE_ELEMENT_TYPE, VOB_MTYPE_BRANCH_TYPE, VOB_MTYPE_TRIGGER_TYPE,
+        VOB_MTYPE_REPLICA_TYPE, VOB_MTYPE_LABEL_TYPE}) {
     SCOPED_TRACE(mtype);
     std::string leaf = "half" + std::to_string(mtype);
     add_object(mtype, leaf);

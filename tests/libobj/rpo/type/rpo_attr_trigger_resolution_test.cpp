@@ -32,8 +32,10 @@ class AttrTriggerResolution : public view_server_test::Fixture {
   }
   std::unique_ptr<GCL_HandleBase> resolve(int mtype, const std::string& leaf, uint32_t* dbid) {
     *dbid = sim_test::add_vob_object(vob_.replica, mtype, "vobs_src/" + leaf);
-    if (mtype == 15) sim_test::set_attype(vob_.replica, *dbid, sim_test::AttypeFacts{2, std::string("1.5")});
-    if (mtype == 17) {
+    if (mtype == VOB_MTYPE_ATTRIBUTE_TYPE)
+      sim_test::set_attype(vob_.replica, *dbid,
+                           sim_test::AttypeFacts{VOB_VTYPE_REAL, std::string("1.5")});
+    if (mtype == VOB_MTYPE_TRIGGER_TYPE) {
       sim_test::TrtypeFacts f;
       f.kind = 3;
       sim_test::set_trtype(vob_.replica, *dbid, f);
