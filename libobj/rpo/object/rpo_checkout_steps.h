@@ -26,7 +26,7 @@ struct RPO_CheckoutView {
 
 // The selector's text without its version extension, in a 1024-byte
 // buffer. The text is at most 1023 characters; a longer one is refused
-// (1001) rather than cut, as a cut path could name another element.
+// (RPO_E_FAILED) rather than cut, as a cut path could name another element.
 inline bool rpo_strip_selector(GCL_Status& st, const RPO_ObjSelector& selector,
                                char (&buffer)[1024]) {
   GCL_String text = selector.string();

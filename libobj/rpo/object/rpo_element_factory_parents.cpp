@@ -13,8 +13,8 @@ static bool operator==(const GCL_Pathname& a, const GCL_Pathname& b) { return rp
 
 namespace {
 
-// The VOB of a resolved directory; false (error 7 printed, 1001 set) when
-// the handle does not open.
+// The VOB of a resolved directory; false (error 7 printed, RPO_E_FAILED set)
+// when the handle does not open.
 bool open_vob(GCL_Status& st, vob_vob_h_t_struct* handle, RPO_Vob& vob) {
   GCL_Status scratch;
   RPO_Vob opened(scratch, handle);

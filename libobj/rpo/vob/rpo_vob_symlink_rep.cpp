@@ -1,4 +1,4 @@
-// RPO_VobSymlinkRep: a symbolic link of a VOB: the meta-type 7 check, its
+// RPO_VobSymlinkRep: a symbolic link of a VOB: the VOB_MTYPE_SYMLINK check, its
 // target and its leaf name in a view.
 #include "rpo_vob_symlink_rep.h"
 

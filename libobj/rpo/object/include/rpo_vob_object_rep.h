@@ -34,8 +34,9 @@ class VELORPO_API RPO_VobObjectRep : public GCL_Body {
   RPO_VobObjectRep();
   // Binds (VOB, dbid) unchecked; status ok.
   RPO_VobObjectRep(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid);
-  // Binds, then checks the meta-type unless expected is 0 (1072 for another
-  // one, the library's code when it cannot be read); stays bound either way.
+  // Binds, then checks the meta-type unless expected is 0 (RPO_E_WRONG_KIND for
+  // another one, the library's code when it cannot be read); stays bound either
+  // way.
   RPO_VobObjectRep(GCL_Status& st, const RPO_Vob& vob, const RPO_MetaType& expected,
                    const unsigned int& dbid);
   ~RPO_VobObjectRep() override;
@@ -51,8 +52,8 @@ class VELORPO_API RPO_VobObjectRep : public GCL_Body {
   virtual void construct_selector(GCL_Status& st, const RPO_ViewTag& view,
                                   RPO_ObjSelector& out) const;
 
-  // Binding. The selector form takes database-id and object-id selectors
-  // only (1072 for others) and leaves the body as it was on any failure.
+  // Binding. The selector form takes database-id and object-id selectors only
+  // (RPO_E_WRONG_KIND for others) and leaves the body as it was on any failure.
   void init(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid);
   void init(GCL_Status& st, const RPO_Vob& vob, const RPO_ObjectId& oid);
   void init(const RPO_Vob& vob, const unsigned int& dbid, const RPO_ObjectId& oid);
