@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gcl_imsg_redirect.h"
+#include "rpo_buffers.h"
 #include "rpo_checkout_steps.h"
 #include "rpo_element.h"
 #include "rpo_event.h"
@@ -11,10 +12,6 @@
 #include "rpo_status_codes.h"
 #include "rpo_view_tag.h"
 #include "tbs.h"
-
-namespace {
-const size_t kBuffer = 1024;
-}  // namespace
 
 RPO_Checkout::RPO_Checkout() : m_not_checked_out(true), m_info(nullptr) {}
 
@@ -128,7 +125,7 @@ bool RPO_Checkout::locate(GCL_Status& st, GCL_String& tag, RPO_Element& element,
   if (!view.tag(st, tag).is_ok()) return false;
   m_version.element(st, element);
   if (!st.is_ok()) return false;
-  char buffer[kBuffer];
+  char buffer[kRpoPathBuffer];
   if (!rpo_strip_selector(st, m_version.selector(), buffer)) return false;
   path = GCL_String(buffer);
   return true;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "fileutl.h"
+#include "rpo_buffers.h"
 #include "rpo_element_factory.h"
 #include "rpo_element_factory_print.h"
 #include "rpo_event_info.h"
@@ -89,7 +90,7 @@ void RPO_ElementFactory::create_elem(GCL_Status& st) {
   if (tbs_get_fstat_db(path, 1, &status, &spare) == 0) {
     set_aside = true;
     if (!((status.flags & TBS_FSTAT_SNAPSHOT) && snapshot)) {
-      char buffer[1024];
+      char buffer[kRpoPathBuffer];
       int rc = fileutl_rename_unique(path, m_mkelem_suffix.c_str(), sizeof buffer, buffer);
       if (rc != 0) {
         rpo_ef_print(IMSG_ERROR, RPO_ELFACTORY_MSG_TEMP_MOVE_FAILED, path);

@@ -9,6 +9,7 @@
 #include "gcl_indent.h"
 #include "imsg.h"
 #include "rpo_branch.h"
+#include "rpo_buffers.h"
 #include "rpo_checkout_steps.h"
 #include "rpo_element_type.h"
 #include "rpo_event_info.h"
@@ -25,7 +26,6 @@
 #include "vob_elem.h"
 
 namespace {
-const size_t kBuffer = 1024;
 const int kTriggerBatch = 16;
 }  // namespace
 
@@ -86,7 +86,7 @@ void RPO_ElementRep::name(GCL_Status& st, const RPO_ViewTag& view, GCL_String& o
   RPO_VobPathname path;
   pathname(st, view, path);
   if (!st.is_ok()) return;
-  char dir[kBuffer], leaf[kBuffer];
+  char dir[kRpoPathBuffer], leaf[kRpoPathBuffer];
   if (fileutl_strip_leaf(path.path().c_str(), sizeof dir, dir, sizeof leaf, leaf) != 0) {
     st.set(GCL_STATUS_FAILURE);
     out = GCL_String();
@@ -141,7 +141,7 @@ void RPO_ElementRep::checkout(GCL_Status& st, const GCL_String& comment, bool fi
   if (!st.is_ok()) return;
   RPO_CheckoutView values;
   if (!values.read(st, view)) return;
-  char buffer[kBuffer];
+  char buffer[kRpoPathBuffer];
   if (!rpo_strip_selector(st, selector(), buffer)) return;
   RPO_ObjSelector element_selector(st, GCL_String(buffer));
   if (!st.is_ok()) return;

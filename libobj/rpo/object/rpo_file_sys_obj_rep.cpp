@@ -7,6 +7,7 @@
 #include "gcl_imsg_redirect.h"
 #include "gcl_indent.h"
 #include "imsg.h"
+#include "rpo_buffers.h"
 #include "rpo_event_info.h"
 #include "rpo_meta_type_vocabulary.h"
 #include "rpo_msg_tables.h"
@@ -15,10 +16,6 @@
 #include "rpo_view_tag.h"
 #include "tbs.h"
 #include "vob_elem.h"
-
-namespace {
-const size_t kBuffer = 1024;
-}  // namespace
 
 RPO_FileSysObjRep* RPO_FileSysObjRep::m_null_instance = nullptr;
 
@@ -87,7 +84,7 @@ int RPO_FileSysObjRep::path_text(GCL_Status& st, const RPO_ViewTag& view, int fl
   GCL_String tag;
   view.tag(st, tag);
   if (!st.is_ok()) return -1;
-  char buffer[kBuffer];
+  char buffer[kRpoPathBuffer];
   int rc = vob_obj_to_pname_flags(vob().handle(), dbid(), tag.c_str(), flags, sizeof buffer,
                                   buffer);
   st.set(rc);

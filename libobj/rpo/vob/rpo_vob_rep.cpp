@@ -9,6 +9,7 @@
 #include "rpo_attribute_manager.h"
 #include "rpo_body_equal.h"
 #include "rpo_branch_manager.h"
+#include "rpo_buffers.h"
 #include "rpo_element_manager.h"
 #include "rpo_event.h"
 #include "rpo_hyperlink_manager.h"
@@ -22,7 +23,6 @@
 #include "tbs.h"
 
 namespace {
-const size_t kBuffer = 1024;
 
 template <class M>
 void drop(M*& manager) {
@@ -191,7 +191,7 @@ std::ostream& RPO_VobRep::insert(std::ostream& os) const {
 
 RPO_ObjSelector RPO_VobRep::selector() const {
   if (this == m_null_instance || m_handle == nullptr) return RPO_ObjSelector();
-  char buffer[kBuffer];
+  char buffer[kRpoPathBuffer];
   if (vob_obj_get_selector(m_handle, m_dbid, sizeof buffer, buffer) != 0) return RPO_ObjSelector();
   GCL_Status own;
   return RPO_ObjSelector(own, GCL_String(buffer));
@@ -213,7 +213,7 @@ void RPO_VobRep::tag(GCL_Status& st, RPO_VobTag& out) const {
 
 void RPO_VobRep::mount_pathname(GCL_Status& st, GCL_String& out) const {
   GCL_ImsgRedirect redirect(st);
-  char buffer[kBuffer];
+  char buffer[kRpoPathBuffer];
   int rc = vob_ob_get_mount_dir_pname(m_handle, 0, 0, sizeof buffer, buffer);
   st.set(rc);
   out = rc == 0 ? GCL_String(buffer) : GCL_String();
