@@ -88,7 +88,7 @@ void RPO_Checkout::event(GCL_Status& st, RPO_Event& out) const {
     st.set(RPO_E_NOT_FOUND);
     return;
   }
-  m_version.event(st, 3, out);
+  m_version.event(st, VOB_EVKIND_CHECKOUT, out);
 }
 
 bool RPO_Checkout::operator==(const RPO_Checkout& other) const {

@@ -81,7 +81,9 @@ class VELORPO_API RPO_VobObjectRep : public GCL_Body {
   // Events: up to the limit (or a batch more; a negative limit: all).
   void events(GCL_Status& st, RPO_EventList& out, int limit, bool flag) const;
   void event(GCL_Status& st, vob_evkind_t kind, RPO_Event& out) const;
-  void creation_event(GCL_Status& st, RPO_Event& out) const { event(st, 1, out); }
+  void creation_event(GCL_Status& st, RPO_Event& out) const {
+    event(st, VOB_EVKIND_CREATION, out);
+  }
   // The object's lock, or the unlocked lock with status ok.
   void lock_info(GCL_Status& st, RPO_Lock& out) const;
   void lock(GCL_Status& st, const RPO_Lock& lock, bool flag);
