@@ -189,7 +189,8 @@ int vob_obj_get_selector(vob_vob_h_t_struct* h, uint32_t dbid, size_t len, char*
   VOB_CALL_ON(h, arg(dbid));
   if (!sim::vobs().object(*v, dbid, "vob_obj_get_selector")) return VOB_E_NO_DBID;
   std::string vob = "vob:" + tag_of(*v);
-  std::string text = dbid == v->well_known[VOB_WKOBJ_VOB] ? vob : "dbid:" + std::to_string(dbid) + "@" + vob;
+  std::string text =
+      dbid == v->well_known[VOB_WKOBJ_VOB] ? vob : "dbid:" + std::to_string(dbid) + "@" + vob;
   return put("vob_obj_get_selector", text, len, buf);
 }
 

@@ -113,7 +113,8 @@ int vob_resolve_general(const char* text, vob_objsel_kind_t kind, int a, int b,
   if (k == VOB_OBJSEL_KIND_VOB || k == VOB_OBJSEL_KIND_PNAME) {
     vob_vob_h_t_struct* vh = nullptr;
     if (vob_resolve_vob(spec, 0, &vh) == 0) v = sim::vobs().vob(vh, __func__);
-    if (v && (k == VOB_OBJSEL_KIND_VOB || v->mount_dir == spec)) found = v->well_known[VOB_WKOBJ_VOB];
+    if (v && (k == VOB_OBJSEL_KIND_VOB || v->mount_dir == spec))
+      found = v->well_known[VOB_WKOBJ_VOB];
   } else if ((v = context_vob("vob_resolve_general", context)) != nullptr) {
     if (k == VOB_OBJSEL_KIND_DBID) {
       long n = 0;

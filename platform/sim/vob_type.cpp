@@ -165,7 +165,8 @@ int vob_eltype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, const char* mgr, u
   VOB_CALL(hv(h), arg(dbid), arg(mgr), arg(super), arg(glob), arg(a), arg(b), arg(c), arg(ptime),
            arg(merge.value), arg(view_tag), arg(static_cast<const void*>(event)));
   TYPE_OR_FAIL("vob_eltype_redefine", h, dbid, element_type);
-  if (glob < VOB_GLOBALNESS_NONE || glob > VOB_GLOBALNESS_AS_IS) return bad_argument("vob_eltype_redefine");
+  if (glob < VOB_GLOBALNESS_NONE || glob > VOB_GLOBALNESS_AS_IS)
+    return bad_argument("vob_eltype_redefine");
   if (super != 0) {
     sim::SimVobObject* o = sim::vobs().object(*v, super, "vob_eltype_redefine");
     if (!o || o->mtype != VOB_MTYPE_ELEMENT_TYPE || super == dbid)
@@ -188,7 +189,8 @@ int vob_lbtype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t occur
   VOB_CALL(hv(h), arg(dbid), arg(occurs), arg(glob), arg(a), arg(kind), arg(view_tag),
            arg(static_cast<const void*>(event)));
   TYPE_OR_FAIL("vob_lbtype_redefine", h, dbid, label_type);
-  if (glob < VOB_GLOBALNESS_NONE || glob > VOB_GLOBALNESS_AS_IS) return bad_argument("vob_lbtype_redefine");
+  if (glob < VOB_GLOBALNESS_NONE || glob > VOB_GLOBALNESS_AS_IS)
+    return bad_argument("vob_lbtype_redefine");
   t->occurs = occurs;
   if (glob != VOB_GLOBALNESS_AS_IS) t->globalness = glob;
   t->master_kind = kind;
@@ -202,7 +204,8 @@ int vob_brtype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t occur
   VOB_CALL(hv(h), arg(dbid), arg(occurs), arg(glob), arg(a), arg(view_tag),
            arg(static_cast<const void*>(event)));
   TYPE_OR_FAIL("vob_brtype_redefine", h, dbid, branch_type);
-  if (glob < VOB_GLOBALNESS_NONE || glob > VOB_GLOBALNESS_AS_IS) return bad_argument("vob_brtype_redefine");
+  if (glob < VOB_GLOBALNESS_NONE || glob > VOB_GLOBALNESS_AS_IS)
+    return bad_argument("vob_brtype_redefine");
   t->occurs = occurs;
   if (glob != VOB_GLOBALNESS_AS_IS) t->globalness = glob;
   modified(*v, dbid, event);

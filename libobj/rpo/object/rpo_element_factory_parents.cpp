@@ -206,7 +206,8 @@ void RPO_ElementFactory::parent_checkin(GCL_Status& st, const GCL_Pathname& dir,
   GCL_String comment;
   {
     RPO_EventInfo found;
-    if (vob_obj_find_event(m_vob.handle(), m_checkout_parent_dbid, VOB_EVKIND_CHECKOUT, found.area, found.info()) == 0)
+    if (vob_obj_find_event(m_vob.handle(), m_checkout_parent_dbid, VOB_EVKIND_CHECKOUT, found.area,
+                           found.info()) == 0)
       comment = found.comment();
   }
   RPO_EventInfo event(comment, m_vob);

@@ -200,7 +200,8 @@ void RPO_VobObjectRep::set_comments(GCL_Status& st, const GCL_String& comments) 
     st.set(rc);
     return;
   }
-  RPO_Event(m_vob.handle(), event).change_comment(st, comments, view_context(), VOB_COM_ACTN_REPLACE);
+  RPO_Event(m_vob.handle(), event)
+      .change_comment(st, comments, view_context(), VOB_COM_ACTN_REPLACE);
 }
 
 bool RPO_VobObjectRep::is_obsolete(GCL_Status& st) const {
