@@ -43,6 +43,7 @@ void RPO_VobObjectRep::events(GCL_Status& st, RPO_EventList& out, int limit, boo
   uint32_t ids[kEventBatch];
   // The dbids are gathered first and the list filled once at its final
   // size: growing it by its chunk would copy a long history over and over.
+  // Each batch is kept whole as the call brings it, one copy a batch.
   std::unique_ptr<uint32_t[]> found;
   unsigned size = 0, room = 0;
   // Every batch's code is the status; the limit is tested between batches.
@@ -52,19 +53,19 @@ void RPO_VobObjectRep::events(GCL_Status& st, RPO_EventList& out, int limit, boo
         st.set(vob_obj_next_evenths(m_vob.handle(), m_dbid, flag ? 1 : 0, cursor, batch, ids,
                                     &count));
         if (count > kEventBatch) count = kEventBatch;
-        if (st.is_ok() && *cursor && count > 0 && size + unsigned(count) > room) {
+        if (!st.is_ok() || !*cursor || count <= 0) return st.value();
+        if (size + unsigned(count) > room) {
           room = room ? 2 * room : 4 * kEventBatch;
           std::unique_ptr<uint32_t[]> larger(new uint32_t[room]);
           if (size) std::memcpy(larger.get(), found.get(), size * sizeof(uint32_t));
           found = std::move(larger);
         }
-        return st.value();
+        std::memcpy(found.get() + size, ids, unsigned(count) * sizeof(uint32_t));
+        size += unsigned(count);
+        return 0;
       },
-      [&](int i) {
-        found[size++] = ids[i];
-        return RPO_WalkStep::next();
-      },
-      RPO_WALK_KEEP_STATUS, [&] { return size < want; });
+      [](int) { return RPO_WalkStep::next(); }, RPO_WALK_KEEP_STATUS,
+      [&] { return size < want; });
   if (size == 0) return;
   out.Preallocate(size);
   for (unsigned i = 0; i < size; ++i) out.Append(RPO_Event(m_vob.handle(), found[i]));
