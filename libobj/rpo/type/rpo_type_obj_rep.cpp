@@ -104,7 +104,8 @@ void RPO_TypeObjRep::master_kind_util(GCL_Status& st, vob_master_kind_t& out) co
   st.set(vob_type_get_master_kind(vob().handle(), dbid(), &out));
 }
 
-// One batch of at most one; no supertype is 1002.
+// One batch of at most one; without a supertype the status is
+// GCL_STATUS_NOT_FOUND.
 void RPO_TypeObjRep::supertype_util(GCL_Status& st, RPO_VobObject& out) const {
   if (!GCL_Assert::gcl_check(st, !is_null(), kSource, 238)) return;
   GCL_ImsgRedirect redirect(st);
