@@ -83,7 +83,7 @@ void CloseAnswersAbort(Widget shell) {
 }
 
 Widget initSimple(Widget parent, int type) {
-  Arg args[7];
+  Arg args[8];
   int n = 0;
   XtSetArg(args[n], XmNokCallback, CallbackList<simpleCallback>()); n++;
   XtSetArg(args[n], XmNcancelCallback, CallbackList<simpleCallback>()); n++;
@@ -91,6 +91,9 @@ Widget initSimple(Widget parent, int type) {
   XtSetArg(args[n], XmNunmapCallback, CallbackList<simpleCallback>()); n++;
   XtSetArg(args[n], XmNtitle, kFixedTitle); n++;
   XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); n++;
+  // The box stays up until the answer is read: a cancel that answers
+  // nothing must not take it away.
+  XtSetArg(args[n], XmNautoUnmanage, False); n++;
   char name[] = "simpleDialog";
   Widget box;
   switch (type) {
@@ -115,6 +118,9 @@ int SimplePrompt(bool yes_no, int type, const char *prompt, int mask, int def, W
   Widget box = initSimple(parent, type);
   g_prompt.Responded = 0;
   g_prompt.SimpleOkCode = yes_no ? IMSG_PROMPT_YES : IMSG_PROMPT_ACCEPT;
+  if (yes_no && (mask & IMSG_PROMPT_NO)) g_prompt.SimpleCancelCode = IMSG_PROMPT_NO;
+  else if (mask & IMSG_PROMPT_ABORT) g_prompt.SimpleCancelCode = IMSG_PROMPT_ABORT;
+  else g_prompt.SimpleCancelCode = 0;
 
   XmString ok = nullptr, cancel = nullptr, help = nullptr;
   Arg args[5];

@@ -36,6 +36,7 @@ struct PromptState {
   int *ResponseChoices = nullptr;  // answer of the list prompt
   DialogWidgets Dialogs = {};
   int SimpleOkCode = IMSG_PROMPT_YES;  // what OK answers in the current simple dialog
+  int SimpleCancelCode = 0;            // what a cancel (Escape) answers there; 0: nothing
   Atom OlDecorResize = 0;              // "_OL_DECOR_RESIZE"
   Atom OlDecorAdd = 0;                 // "_OL_DECOR_ADD"
 };

@@ -15,6 +15,7 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,54 @@ TEST_F(PromptDialogs, ProceedAndYesNoButtonsDefaultsAndAnswers) {
     // Made for each prompt and gone afterwards.
     EXPECT_NE(seen_box, nullptr);
     EXPECT_EQ(Find("simpleDialog"), nullptr);
+  }
+}
+
+// Escape answers with a button the dialog shows: No, else Abort; with
+// neither it is ignored and the dialog waits for a shown button or the
+// window manager's close.
+TEST_F(PromptDialogs, EscapeAnswersOnlyWithAShownButton) {
+  constexpr int kWaits = 0;
+  const struct {
+    bool yes_no;
+    int mask;
+    int escape;                 // the answer Escape gives, or kWaits
+    unsigned char then_press;   // after a wait: the button that answers, 0: close
+    int answer;
+  } cases[] = {
+      {true, 13, 8, 0, 8},  {true, 12, 8, 0, 8},  {true, 9, 8, 0, 8},  {true, 8, 8, 0, 8},
+      {true, 5, 1, 0, 1},   {true, 1, 1, 0, 1},   {true, 4, kWaits, XmDIALOG_OK_BUTTON, 4},
+      {true, 0, kWaits, 0, 1},
+      {false, 3, 1, 0, 1},  {false, 1, 1, 0, 1},  {false, 2, kWaits, XmDIALOG_OK_BUTTON, 2},
+      {false, 0, kWaits, 0, 1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.yes_no ? "yes_no" : "proceed") + " mask " +
+                 std::to_string(c.mask));
+    Steps steps(x_.app);
+    steps.Then([&] { return Shown("simpleDialog"); }, "dialog shown")
+        .Then([&] {
+          velo_test::FocusWindow(x_.display, XtWindow(ShellOf(Find("simpleDialog"))));
+          velo_test::PressKey(x_.display, "Escape");
+          return true;
+        }, "Escape");
+    if (c.escape == kWaits) {
+      auto since = std::make_shared<int>(0);
+      steps.Then([&, since] { return ++*since > 15; }, "a while after Escape")
+          .Then([&] {
+            EXPECT_TRUE(Shown("simpleDialog")) << "still waiting after Escape";
+            Widget box = Find("simpleDialog");
+            if (c.then_press != 0)
+              return ClickWidget(XmMessageBoxGetChild(box, c.then_press));
+            velo_test::SendDeleteWindow(x_.display, XtWindow(ShellOf(box)));
+            return true;
+          }, "answer otherwise");
+    }
+    steps.Start();
+    int answer = c.yes_no ? procs().yes_no(2, "Sure?", c.mask, 0, x_.top)
+                          : procs().proceed(2, "Sure?", c.mask, 0, x_.top);
+    EXPECT_TRUE(steps.Done());
+    EXPECT_EQ(answer, c.escape != kWaits ? c.escape : c.answer);
   }
 }
 

@@ -135,6 +135,21 @@ TEST(QuerantMotif, EachDialogAnswersThroughOutfileAndStatus) {
        "Tarsel", [](Display *d, Window) { Keys(d, {"Return"}); }, 1, nullptr},
       {"yes_no_abort", {"yes_no", "-prompt", "Delete it?", "-default", "abort"}, "Tarsel",
        [](Display *d, Window) { Keys(d, {"Return"}); }, 2, nullptr},
+      // Escape: No when shown, else Abort; with neither the dialog waits.
+      {"yes_no_escape", {"yes_no", "-prompt", "Delete it?"}, "Tarsel",
+       [](Display *d, Window) { Keys(d, {"Escape"}); }, 1, nullptr},
+      {"yes_no_yes_abort_escape", {"yes_no", "-prompt", "Delete it?", "-mask", "yes,abort"},
+       "Tarsel", [](Display *d, Window) { Keys(d, {"Escape"}); }, 2, nullptr},
+      {"proceed_escape", {"proceed", "-prompt", "Go on?"}, "Tarsel",
+       [](Display *d, Window) { Keys(d, {"Escape"}); }, 2, nullptr},
+      {"proceed_only_escape", {"proceed", "-prompt", "Go on?", "-mask", "proceed"}, "Tarsel",
+       [](Display *d, Window w) {
+         Keys(d, {"Escape"});
+         std::this_thread::sleep_for(std::chrono::milliseconds(500));
+         EXPECT_TRUE(velo_test::WindowViewable(d, w)) << "still asking after Escape";
+         Keys(d, {"Return"});
+       },
+       0, nullptr},
   };
   for (const DialogCase &c : cases) {
     SCOPED_TRACE(c.name);
