@@ -4,6 +4,9 @@
 
 #include <Xm/Xm.h>
 
+#include <map>
+#include <string>
+
 #include "imsg.h"
 
 #pragma GCC visibility push(hidden)
@@ -39,6 +42,9 @@ struct PromptState {
   int SimpleCancelCode = 0;            // what a cancel (Escape) answers there; 0: nothing
   Atom OlDecorResize = 0;              // "_OL_DECOR_RESIZE"
   Atom OlDecorAdd = 0;                 // "_OL_DECOR_ADD"
+  // Font sets made for fonts the locale's text needs, by the font's name
+  // (null: none could be made).
+  std::map<std::string, XFontSet> FontSets;
 };
 extern PromptState g_prompt;
 

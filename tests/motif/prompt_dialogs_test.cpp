@@ -15,6 +15,7 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +23,9 @@
 #include "au_xmstring.h"
 #include "motif_prompt.h"
 #include "stg.h"
+#include "support/locale.h"
 #include "support/msgtable_rows.h"
+#include "support/scoped_env.h"
 #include "support/screenshot.h"
 #include "support/xdrive.h"
 #include "support/xtapp.h"
@@ -35,6 +38,7 @@ using velo_test::Steps;
 
 class PromptDialogs : public ::testing::Test {
  protected:
+  explicit PromptDialogs(const char *screen = "1280x1024x24") : x_("querant", screen) {}
   void SetUp() override { ASSERT_TRUE(x_.ok()); }
 
   const imsg_prompt_procs_t &procs() const { return *imsg_xm_prompt_procs; }
@@ -639,6 +643,407 @@ TEST_F(PromptDialogs, TableEndsWithNullEntryAndLabelsComeFromTheMessageTable) {
 #undef MSG
   };
   velo_test::ExpectRows(table, rows);
+}
+
+// ---------------------------------------------------------------- non-ASCII text
+
+// The kinds of font the widget's render table holds, one a rendition.
+std::vector<XmFontType> FontTypes(Widget widget) {
+  XmRenderTable table = nullptr;
+  XtVaGetValues(widget, XmNrenderTable, &table, nullptr);
+  std::vector<XmFontType> types;
+  XmStringTag *tags = nullptr;
+  int count = table != nullptr ? XmRenderTableGetTags(table, &tags) : 0;
+  for (int i = 0; i < count; ++i) {
+    XmRendition rendition = XmRenderTableGetRendition(table, tags[i]);
+    XmFontType type = XmFONT_IS_FONT;
+    Arg arg;
+    XtSetArg(arg, XmNfontType, &type);
+    XmRenditionRetrieve(rendition, &arg, 1);
+    types.push_back(type);
+    XmRenditionFree(rendition);
+    XtFree(tags[i]);
+  }
+  XtFree(reinterpret_cast<char *>(tags));
+  return types;
+}
+
+// How wide the widget draws `text` in the locale, in its own fonts.
+int DrawnWidth(Widget widget, const char *text) {
+  XmRenderTable table = nullptr;
+  XtVaGetValues(widget, XmNrenderTable, &table, nullptr);
+  XmString string = XmStringCreateLocalized(const_cast<char *>(text));
+  int width = XmStringWidth(table, string);
+  XmStringFree(string);
+  return width;
+}
+
+const char kCafe[] = "Caf\xc3\xa9 na\xc3\xafve";  // UTF-8
+const char kPlain[] = "Cafe naive";
+
+// A font that draws each byte as a Latin-1 character shows "CafÃ© naÃ¯ve",
+// two characters wider than the same text without accents.
+void ExpectDrawnAsWritten(Widget widget, const char *what) {
+  SCOPED_TRACE(what);
+  ASSERT_NE(widget, nullptr);
+  std::vector<XmFontType> types = FontTypes(widget);
+  EXPECT_FALSE(types.empty());
+  for (XmFontType type : types) EXPECT_NE(type, XmFONT_IS_FONT);
+  EXPECT_EQ(DrawnWidth(widget, kCafe), DrawnWidth(widget, kPlain));
+}
+
+// Motif's own fonts, and the Latin-1 fonts the product's schemes name.
+class NonAsciiDialogs : public PromptDialogs,
+                        public ::testing::WithParamInterface<std::vector<const char *>> {};
+
+TEST_P(NonAsciiDialogs, EveryTextOfEveryDialogIsDrawnAsWritten) {
+  velo_test::ScopedLocale utf8("C.UTF-8");
+  ASSERT_TRUE(utf8.ok());
+  ASSERT_TRUE(XSupportsLocale());
+  XrmDatabase database = XtDatabase(x_.display);
+  for (const char *line : GetParam()) XrmPutLineResource(&database, line);
+
+  // proceed, and the same question in ASCII: as wide a dialog.
+  int widths[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    const char *prompt = i == 0 ? kCafe : kPlain;
+    Steps steps(x_.app);
+    steps.Then([&] { return Shown("simpleDialog"); })
+        .Then([&] {
+          Widget box = Find("simpleDialog");
+          ExpectDrawnAsWritten(XmMessageBoxGetChild(box, XmDIALOG_MESSAGE_LABEL), "prompt");
+          ExpectDrawnAsWritten(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON), "button");
+          EXPECT_EQ(XmText(box, XmNmessageString), prompt);
+          widths[i] = velo_test::WidgetRect(ShellOf(box)).width;
+          if (i == 0) EXPECT_NE(Shot(box, "utf8_proceed"), "");
+          return ClickWidget(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
+        });
+    steps.Start();
+    EXPECT_EQ(procs().proceed(2, prompt, 3, 2, x_.top), 2);
+  }
+  EXPECT_NEAR(widths[0], widths[1], 2);
+
+  // list: the items as the caller wrote them.
+  char cafe[] = "caf\xc3\xa9", naive[] = "na\xc3\xafve", plain_cafe[] = "cafe";
+  char *items[] = {cafe, naive, plain_cafe, nullptr};
+  Steps list_steps(x_.app);
+  list_steps.Then([&] { return Shown("listBox"); })
+      .Then([&] {
+        Widget box = Find("listBox");
+        Widget list = XmSelectionBoxGetChild(box, XmDIALOG_LIST);
+        ExpectDrawnAsWritten(list, "items");
+        ExpectDrawnAsWritten(XmSelectionBoxGetChild(box, XmDIALOG_LIST_LABEL), "prompt");
+        XmStringTable shown = nullptr;
+        XtVaGetValues(list, XmNitems, &shown, nullptr);
+        char *first = au_XmStringToString(shown[0]);
+        EXPECT_STREQ(first, cafe);
+        free(first);
+        EXPECT_NE(Shot(list, "utf8_list"), "");
+        ClickListItem(list, 2);
+        return true;
+      })
+      .Then([&] {
+        return Selected(XmSelectionBoxGetChild(Find("listBox"), XmDIALOG_LIST)) ==
+               std::vector<int>{2};
+      })
+      .Then([&] {
+        return ClickWidget(XmSelectionBoxGetChild(Find("listBox"), XmDIALOG_OK_BUTTON));
+      });
+  list_steps.Start();
+  int *chosen = nullptr;
+  EXPECT_EQ(procs().list(kCafe, items, nullptr, 0, &chosen, x_.top), 2);
+  EXPECT_EQ(Answer(chosen), std::vector<int>{2});
+
+  // text: the default text, and the answer byte for byte.
+  Steps text_steps(x_.app);
+  text_steps.Then([&] { return Shown("textDialog"); })
+      .Then([&] {
+        Widget field = Find("text");
+        ExpectDrawnAsWritten(field, "field");
+        ExpectDrawnAsWritten(Find("textLabel"), "prompt");
+        ExpectDrawnAsWritten(Find("textForm.ok"), "button");
+        char *value = XmTextGetString(field);
+        EXPECT_STREQ(value, naive);
+        XtFree(value);
+        EXPECT_NE(Shot(field, "utf8_text"), "");
+        return ClickWidget(Find("textForm.ok"));
+      });
+  text_steps.Start();
+  char *answer = nullptr;
+  EXPECT_EQ(procs().text(kCafe, naive, 0, &answer, x_.top), 2);
+  ASSERT_NE(answer, nullptr);
+  EXPECT_STREQ(answer, naive);
+  stg_free(answer);
+
+  // file: the file name it starts with, and the one it answers.
+  const std::string path = std::string("/tmp/") + naive;
+  Steps file_steps(x_.app);
+  file_steps.Then([&] { return Shown("fileBox"); })
+      .Then([&] {
+        Widget box = Find("fileBox");
+        Widget text = XmFileSelectionBoxGetChild(box, XmDIALOG_TEXT);
+        ExpectDrawnAsWritten(text, "file name");
+        ExpectDrawnAsWritten(XmFileSelectionBoxGetChild(box, XmDIALOG_DIR_LIST), "directories");
+        ExpectDrawnAsWritten(XmFileSelectionBoxGetChild(box, XmDIALOG_SELECTION_LABEL), "prompt");
+        char *value = XmTextGetString(text);
+        EXPECT_EQ(value, path);
+        XtFree(value);
+        EXPECT_NE(Shot(box, "utf8_file"), "");
+        return ClickWidget(XmFileSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON));
+      });
+  file_steps.Start();
+  answer = nullptr;
+  EXPECT_EQ(procs().file(kCafe, path.c_str(), "/tmp", nullptr, &answer, x_.top), 2);
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(answer, path);
+  free(answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, NonAsciiDialogs,
+    ::testing::Values(std::vector<const char *>{},
+                      std::vector<const char *>{
+                          "*fontList: -*-helvetica-medium-r-normal--14-*-*-*-p-*-iso8859-1",
+                          "*XmText.fontList: -*-courier-medium-r-normal--14-*-*-*-m-*-iso8859-1",
+                          "*XmList.fontList: -*-courier-medium-r-normal--14-*-*-*-m-*-iso8859-1"}),
+    [](const ::testing::TestParamInfo<std::vector<const char *>> &info) {
+      return info.param.empty() ? std::string("MotifFonts") : std::string("SchemeFonts");
+    });
+
+// Where each character is one byte, the fonts stay as named: a Latin-1
+// font draws the Latin-1 "é" as it is.
+TEST_F(PromptDialogs, FontsStayWhereTheLocaleIsOneByte) {
+  const struct {
+    const char *locale;
+    const char *prompt;
+    bool font_set;
+  } cases[] = {
+      {"C", "caf\xe9", false},
+      {"C.UTF-8", "caf\xc3\xa9", true},
+      {"en_US.ISO-8859-1", "caf\xe9", false},  // built for the test: last
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.locale);
+    std::unique_ptr<velo_test::ScopedEnv> locpath;
+    if (std::string(c.locale) == "en_US.ISO-8859-1") {
+      std::string dir = velo_test::BuiltLocale(c.locale, "en_US", "ISO-8859-1");
+      if (dir.empty()) GTEST_SKIP() << "localedef cannot build " << c.locale;
+      locpath = std::make_unique<velo_test::ScopedEnv>("LOCPATH", dir.c_str());
+    }
+    velo_test::ScopedLocale locale(c.locale);
+    ASSERT_TRUE(locale.ok());
+    ASSERT_TRUE(XSupportsLocale());
+    Steps steps(x_.app);
+    steps.Then([&] { return Shown("simpleDialog"); })
+        .Then([&] {
+          Widget label = XmMessageBoxGetChild(Find("simpleDialog"), XmDIALOG_MESSAGE_LABEL);
+          for (XmFontType type : FontTypes(label))
+            EXPECT_EQ(type, c.font_set ? XmFONT_IS_FONTSET : XmFONT_IS_FONT);
+          EXPECT_EQ(DrawnWidth(label, c.prompt), DrawnWidth(label, "cafe"));
+          return ClickWidget(XmMessageBoxGetChild(Find("simpleDialog"), XmDIALOG_OK_BUTTON));
+        });
+    steps.Start();
+    EXPECT_EQ(procs().proceed(2, c.prompt, 3, 2, x_.top), 2);
+  }
+}
+
+// ---------------------------------------------------------------- a small screen
+
+class SmallScreen : public PromptDialogs {
+ protected:
+  SmallScreen() : PromptDialogs("640x480x24") {}
+
+  // Everything the person needs is on the screen, as the server has it.
+  void ExpectOnScreen(Widget shell, const std::vector<Widget> &parts) const {
+    velo_test::ScreenRect rect = velo_test::WidgetRect(shell);
+    EXPECT_TRUE(velo_test::OnScreen(x_.display, rect))
+        << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height;
+    for (Widget part : parts) {
+      SCOPED_TRACE(XtName(part));
+      EXPECT_TRUE(XtIsManaged(part));
+      velo_test::ScreenRect at = velo_test::WidgetRect(part);
+      EXPECT_TRUE(velo_test::OnScreen(x_.display, at))
+          << at.x << "," << at.y << " " << at.width << "x" << at.height;
+    }
+  }
+};
+
+// 187 characters, as a script might ask.
+std::string LongPrompt() {
+  std::string prompt =
+      "The answer file lies on a file system that is nearly full, so writing the answer may "
+      "fail part of the way through and leave behind a file that holds only a part of it; "
+      "go on all the same?";
+  return prompt;
+}
+
+// The prompt as shown: wrapped, but nothing of it changed or lost.
+void ExpectWrapped(const std::string &shown, const std::string &prompt) {
+  EXPECT_NE(shown.find('\n'), std::string::npos) << shown;
+  std::string joined = shown;
+  for (char &c : joined)
+    if (c == '\n') c = ' ';
+  EXPECT_EQ(joined, prompt);
+}
+
+TEST_F(SmallScreen, EveryDialogAndItsButtonsStayOnTheScreen) {
+  const std::string prompt = LongPrompt();
+  ASSERT_EQ(prompt.size(), 187u);
+  std::string thirty;
+  for (int i = 0; i < 29; ++i) thirty += "line\n";
+  thirty += "last";
+  char short_item[] = "short";
+  std::string long_item(300, 'x');
+  char *items[] = {short_item, &long_item[0], nullptr};
+
+  const struct {
+    const char *kind;
+    const char *widget;
+    std::function<int()> ask;
+    std::function<std::vector<Widget>(Widget)> parts;  // of the widget named
+    const char *label_resource;                         // on the widget named, or null: textLabel
+  } cases[] = {
+      {"proceed", "simpleDialog", [&] { return procs().proceed(2, prompt.c_str(), 3, 2, x_.top); },
+       [](Widget box) {
+         return std::vector<Widget>{XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON),
+                                    XmMessageBoxGetChild(box, XmDIALOG_HELP_BUTTON)};
+       },
+       XmNmessageString},
+      {"yes_no", "simpleDialog", [&] { return procs().yes_no(6, prompt.c_str(), 13, 4, x_.top); },
+       [](Widget box) {
+         return std::vector<Widget>{XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON),
+                                    XmMessageBoxGetChild(box, XmDIALOG_CANCEL_BUTTON),
+                                    XmMessageBoxGetChild(box, XmDIALOG_HELP_BUTTON)};
+       },
+       XmNmessageString},
+      {"text", "textForm",
+       [&] {
+         char *answer = nullptr;
+         int code = procs().text(prompt.c_str(), thirty.c_str(), 1, &answer, x_.top);
+         stg_free(answer);
+         return code;
+       },
+       [this](Widget) {
+         return std::vector<Widget>{Find("textForm.ok"), Find("textForm.abort"), Find("text")};
+       },
+       nullptr},
+      {"list", "listBox",
+       [&] {
+         int *chosen = nullptr;
+         int code = procs().list(prompt.c_str(), items, nullptr, 0, &chosen, x_.top);
+         free(chosen);
+         return code;
+       },
+       [](Widget box) {
+         return std::vector<Widget>{XmSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON),
+                                    XmSelectionBoxGetChild(box, XmDIALOG_HELP_BUTTON),
+                                    XmSelectionBoxGetChild(box, XmDIALOG_LIST)};
+       },
+       XmNlistLabelString},
+      {"file", "fileBox",
+       [&] {
+         char *answer = nullptr;
+         int code = procs().file(prompt.c_str(), nullptr, "/tmp", nullptr, &answer, x_.top);
+         free(answer);
+         return code;
+       },
+       [](Widget box) {
+         return std::vector<Widget>{XmFileSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON),
+                                    XmFileSelectionBoxGetChild(box, XmDIALOG_APPLY_BUTTON),
+                                    XmFileSelectionBoxGetChild(box, XmDIALOG_HELP_BUTTON),
+                                    XmFileSelectionBoxGetChild(box, XmDIALOG_TEXT)};
+       },
+       XmNselectionLabelString},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.kind);
+    Steps steps(x_.app);
+    steps.Then([&] { return Shown(c.widget); }, "dialog shown")
+        .Then([&] {
+          Widget widget = Find(c.widget);
+          std::vector<Widget> parts = c.parts(widget);
+          ExpectOnScreen(ShellOf(widget), parts);
+          ExpectWrapped(c.label_resource != nullptr ? XmText(widget, c.label_resource)
+                                                    : XmText(Find("textLabel"), XmNlabelString),
+                        prompt);
+          EXPECT_NE(Shot(widget, std::string("small_screen_") + c.kind), "");
+          // The first button answers where it is shown.
+          return ClickWidget(parts[0]);
+        }, "check and answer");
+    steps.Start();
+    EXPECT_GT(c.ask(), 1);
+    EXPECT_TRUE(steps.Done());
+  }
+}
+
+// The list dialog is as wide as its longest item, up to about two thirds
+// of the screen; beyond that the list scrolls.
+TEST_F(SmallScreen, ListIsAsWideAsItsLongestItemUpToTwoThirdsOfTheScreen) {
+  std::string medium = "a list item of some forty characters ...";
+  std::string longest(300, 'w');
+  const std::vector<std::string> rows[] = {{"a", "b"}, {"a", medium}, {"a", longest}};
+  int widths[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    std::vector<char *> items;
+    std::vector<std::string> copies = rows[i];
+    for (std::string &item : copies) items.push_back(&item[0]);
+    items.push_back(nullptr);
+    Steps steps(x_.app);
+    steps.Then([&] { return Shown("listBox"); })
+        .Then([&] {
+          Widget box = Find("listBox");
+          Widget list = XmSelectionBoxGetChild(box, XmDIALOG_LIST);
+          widths[i] = velo_test::WidgetRect(ShellOf(box)).width;
+          ExpectOnScreen(ShellOf(box), {list});
+          Widget bar = nullptr;
+          XtVaGetValues(XtParent(list), XmNhorizontalScrollBar, &bar, nullptr);
+          bool scrolls = bar != nullptr && XtIsManaged(bar);
+          int item = DrawnWidth(list, copies[1].c_str());
+          int shown = velo_test::WidgetRect(list).width;
+          // The longest item shows whole unless the dialog has reached its limit.
+          EXPECT_EQ(scrolls, i == 2) << item << " in " << shown;
+          if (i < 2) EXPECT_LT(item, shown);
+          EXPECT_NE(Shot(box, "small_screen_list_" + std::to_string(i)), "");
+          return ClickWidget(XmSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON));
+        });
+    steps.Start();
+    int *chosen = nullptr;
+    EXPECT_EQ(procs().list("Pick:", items.data(), nullptr, 0, &chosen, x_.top), 2);
+    free(chosen);
+  }
+  EXPECT_EQ(widths[0], 200);
+  EXPECT_GT(widths[1], widths[0]);
+  EXPECT_GT(widths[2], widths[1]);
+  EXPECT_LE(widths[2], 640 * 2 / 3 + 80);
+}
+
+// The file dialog widens for a long path as far as two thirds of the
+// screen, and a later prompt with short paths has it narrow again.
+TEST_F(SmallScreen, FileDialogIsAsWideAsItsPathUpToTwoThirdsOfTheScreen) {
+  const std::string long_path = "/tmp/" + std::string(150, 'p') + ".txt";
+  const char *defaults[] = {"/tmp/a.txt", long_path.c_str(), "/tmp/b.txt"};
+  int widths[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(defaults[i]);
+    Steps steps(x_.app);
+    steps.Then([&] { return Shown("fileBox"); })
+        .Then([&] {
+          Widget box = Find("fileBox");
+          widths[i] = velo_test::WidgetRect(ShellOf(box)).width;
+          ExpectOnScreen(ShellOf(box), {XmFileSelectionBoxGetChild(box, XmDIALOG_TEXT),
+                                        XmFileSelectionBoxGetChild(box, XmDIALOG_HELP_BUTTON)});
+          return ClickWidget(XmFileSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON));
+        });
+    steps.Start();
+    char *answer = nullptr;
+    EXPECT_EQ(procs().file("File:", defaults[i], "/tmp", "*.none", &answer, x_.top), 2);
+    EXPECT_STREQ(answer, defaults[i]);  // the answer is the whole path
+    free(answer);
+  }
+  EXPECT_GT(widths[1], widths[0]);
+  EXPECT_LE(widths[1], 640 * 2 / 3 + 80);
+  EXPECT_EQ(widths[2], widths[0]);
 }
 
 }  // namespace
