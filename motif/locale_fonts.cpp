@@ -8,7 +8,9 @@
 
 #include <cctype>
 #include <climits>
+#include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "prompt_state.h"
@@ -69,19 +71,99 @@ std::string RenditionFontName(Display *display, XtPointer font, const char *name
   return full.empty() ? name : full;
 }
 
-// One font set per font for the life of the dialogs (null when none could
-// be made: the font then stays as it was).
-XFontSet FontSetFor(Display *display, const std::string &font_name) {
+// Makes a font set; `missing` gets the charsets of the locale it has no
+// font for.
+XFontSet CreateFontSet(Display *display, const std::string &base_names,
+                       std::vector<std::string> &missing) {
+  char **list = nullptr;
+  int count = 0;
+  char *default_text = nullptr;
+  XFontSet set = XCreateFontSet(display, base_names.c_str(), &list, &count, &default_text);
+  missing.assign(list, list + count);
+  if (list != nullptr) XFreeStringList(list);
+  return set;
+}
+
+// A bitmap font of `charset` for the characters the family of the font
+// `fields` describe lacks: of its weight and slant where there is one,
+// else of any, of the nearest pixel size. The server would make a font of
+// the very size asked for by scaling a bitmap font, which takes it about a
+// tenth of a second a font: scaled fonts are never chosen. Empty when
+// there is none.
+std::string StandIn(Display *display, const std::vector<std::string> &fields,
+                    const std::string &charset) {
+  const int pixels = std::atoi(fields[6].c_str());
+  for (const std::string &style : {fields[2] + "-" + fields[3], std::string("*-*")}) {
+    std::string pattern = "-*-*-" + style + "-*-*-*-*-*-*-*-*-" + charset;
+    int count = 0;
+    char **names = XListFonts(display, pattern.c_str(), 1000, &count);
+    std::string best;
+    int best_distance = INT_MAX;
+    for (int i = 0; i < count; ++i) {
+      std::vector<std::string> found = FontFields(names[i]);
+      if (found.empty() || found[6] == "0" || found[11] == "0") continue;  // scalable or scaled
+      int distance = std::abs(std::atoi(found[6].c_str()) - pixels);
+      if (distance < best_distance) {
+        best = names[i];
+        best_distance = distance;
+      }
+    }
+    if (names != nullptr) XFreeFontNames(names);
+    if (!best.empty()) return best;
+  }
+  return "";
+}
+
+// Charsets of ideographs (Chinese, Japanese, Korean): their fonts hold
+// thousands of glyphs, and each costs a font set some fifty milliseconds.
+bool IsIdeographic(const std::string &charset) {
+  static const char *const kIdeographic[] = {"jisx0208", "jisx0212", "jisx0213", "ksc5601",
+                                             "ksx1001",  "gb2312",   "gbk",      "gb18030",
+                                             "big5",     "cns11643"};
+  std::string squeezed = Squeezed(charset);
+  for (const char *prefix : kIdeographic)
+    if (squeezed.compare(0, std::strlen(prefix), prefix) == 0) return true;
+  return false;
+}
+
+// Whether the locale's own language writes with ideographs.
+bool LocaleWritesIdeographs() {
+  const char *name = std::setlocale(LC_CTYPE, nullptr);
+  std::string language = name != nullptr ? name : "";
+  language = language.substr(0, language.find_first_of("_.@"));
+  return language == "ja" || language == "ko" || language == "zh";
+}
+
+// One font set per font for the life of the dialogs: the font's own
+// family first, then a stand-in for each charset of the locale the family
+// lacks, so that no character the locale draws through such a charset is
+// drawn wrongly or not at all. Ideographs get stand-ins only in the
+// locales of the languages that write with them: elsewhere they would
+// slow every question down for characters it hardly ever shows.
+const PromptState::LocaleFontSet &FontSetFor(Display *display, const std::string &font_name) {
   auto found = g_prompt.FontSets.find(font_name);
   if (found != g_prompt.FontSets.end()) return found->second;
-  char **missing = nullptr;
-  int missing_count = 0;
-  char *default_text = nullptr;
-  XFontSet set = XCreateFontSet(display, FontSetBaseNames(font_name).c_str(), &missing,
-                                &missing_count, &default_text);
-  if (missing != nullptr) XFreeStringList(missing);
-  g_prompt.FontSets[font_name] = set;
-  return set;
+  std::string names = FontSetBaseNames(font_name);
+  std::vector<std::string> missing;
+  XFontSet set = CreateFontSet(display, names, missing);
+  std::vector<std::string> fields = FontFields(font_name);
+  if (set != nullptr && !missing.empty() && !fields.empty()) {
+    std::string more;
+    const bool ideographs = LocaleWritesIdeographs();
+    for (const std::string &charset : missing) {
+      if (IsIdeographic(charset) && !ideographs) continue;
+      std::string stand_in = StandIn(display, fields, charset);
+      if (!stand_in.empty()) more += "," + stand_in;
+    }
+    if (!more.empty()) {
+      if (XFontSet fuller = CreateFontSet(display, names + more, missing)) {
+        XFreeFontSet(display, set);
+        set = fuller;
+        names += more;
+      }
+    }
+  }
+  return g_prompt.FontSets[font_name] = {set, names};
 }
 
 // A copy of `table` with font sets for the fonts that cannot draw the
@@ -105,14 +187,13 @@ XmRenderTable LocaleTable(Display *display, XmRenderTable table, const char *cod
     XmRenditionRetrieve(rendition, args, 3);
     if (type == XmFONT_IS_FONT) {
       std::string full = RenditionFontName(display, font, name);
-      XFontSet set = nullptr;
+      const PromptState::LocaleFontSet *set = nullptr;
       if (!full.empty() && !FontDrawsLocale(FontCharset(full), codeset, MB_CUR_MAX))
-        set = FontSetFor(display, full);
-      if (set != nullptr) {
-        std::string base = FontSetBaseNames(full);
+        set = &FontSetFor(display, full);
+      if (set != nullptr && set->set != nullptr) {
         XtSetArg(args[0], XmNfontType, XmFONT_IS_FONTSET);
-        XtSetArg(args[1], XmNfont, set);
-        XtSetArg(args[2], XmNfontName, base.c_str());
+        XtSetArg(args[1], XmNfont, set->set);
+        XtSetArg(args[2], XmNfontName, set->base_names.c_str());
         XmRenditionUpdate(rendition, args, 3);
         changed = true;
       }
@@ -167,16 +248,12 @@ std::string FontCharset(const std::string &font_name) {
 std::string FontSetBaseNames(const std::string &font_name) {
   std::vector<std::string> fields = FontFields(font_name);
   if (fields.empty()) return font_name;
-  // The locale takes each of its charsets from the first name that has it:
-  // the font itself, the same family in any charset (its average width may
-  // differ), then any family of the same weight, slant and pixel size, so
-  // that no charset the locale draws a character with is left without a
-  // font (a character of a charset without one is drawn wrongly or not at
-  // all).
+  // The locale takes each of its charsets from the first name that has
+  // it: the font itself, then its family in any charset (the average
+  // width may differ between charsets).
   std::string family;
   for (size_t i = 0; i < 11; ++i) family += "-" + fields[i];
-  return font_name + "," + family + "-*-*-*,-*-*-" + fields[2] + "-" + fields[3] + "-*-*-" +
-         fields[6] + "-*-*-*-*-*-*-*";
+  return font_name + "," + family + "-*-*-*";
 }
 
 void UseLocaleFonts(Widget root) {

@@ -22,9 +22,9 @@ bool FontDrawsLocale(const std::string &font_charset, const char *codeset, int m
 std::string FontCharset(const std::string &font_name);
 
 // The base names of the font set that stands for the font `font_name` (a
-// full name, as the server reports it): the font itself, its family in
-// any charset, then any family of its weight, slant and pixel size. A name
-// that is not a full one is the only base name.
+// full name, as the server reports it): the font itself, then its family
+// in any charset. A name that is not a full one is the only base name.
+// (Fonts of other families are added for the charsets the family lacks.)
 std::string FontSetBaseNames(const std::string &font_name);
 
 // Gives every widget and gadget at or below `root` whose render table

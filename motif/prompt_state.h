@@ -43,8 +43,12 @@ struct PromptState {
   Atom OlDecorResize = 0;              // "_OL_DECOR_RESIZE"
   Atom OlDecorAdd = 0;                 // "_OL_DECOR_ADD"
   // Font sets made for fonts the locale's text needs, by the font's name
-  // (null: none could be made).
-  std::map<std::string, XFontSet> FontSets;
+  // (a null set: none could be made).
+  struct LocaleFontSet {
+    XFontSet set;
+    std::string base_names;  // what it was made from
+  };
+  std::map<std::string, LocaleFontSet> FontSets;
 };
 extern PromptState g_prompt;
 

@@ -13,6 +13,8 @@
 #include <Xm/Text.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <clocale>
 #include <cstdlib>
 #include <functional>
@@ -22,6 +24,7 @@
 
 #include "au_xmstring.h"
 #include "motif_prompt.h"
+#include "motif_reset_internal.h"
 #include "stg.h"
 #include "support/locale.h"
 #include "support/msgtable_rows.h"
@@ -844,6 +847,84 @@ TEST_F(PromptDialogs, FontsStayWhereTheLocaleIsOneByte) {
         });
     steps.Start();
     EXPECT_EQ(procs().proceed(2, c.prompt, 3, 2, x_.top), 2);
+  }
+}
+
+// The charsets of the fonts in the widget's font sets, lower case.
+std::vector<std::string> FontSetCharsets(Widget widget) {
+  XmRenderTable table = nullptr;
+  XtVaGetValues(widget, XmNrenderTable, &table, nullptr);
+  std::vector<std::string> charsets;
+  XmStringTag *tags = nullptr;
+  int count = table != nullptr ? XmRenderTableGetTags(table, &tags) : 0;
+  for (int i = 0; i < count; ++i) {
+    XmRendition rendition = XmRenderTableGetRendition(table, tags[i]);
+    XmFontType type = XmFONT_IS_FONT;
+    XtPointer font = nullptr;
+    Arg args[2];
+    XtSetArg(args[0], XmNfontType, &type);
+    XtSetArg(args[1], XmNfont, &font);
+    XmRenditionRetrieve(rendition, args, 2);
+    XFontStruct **fonts = nullptr;
+    char **names = nullptr;
+    int n = type == XmFONT_IS_FONTSET ? XFontsOfFontSet(static_cast<XFontSet>(font), &fonts, &names) : 0;
+    for (int k = 0; k < n; ++k) {
+      std::string name = names[k];
+      size_t dash = name.rfind('-', name.rfind('-') - 1);
+      std::string charset = name.substr(dash + 1);
+      for (char &c : charset) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+      charsets.push_back(charset);
+    }
+    XmRenditionFree(rendition);
+    XtFree(tags[i]);
+  }
+  XtFree(reinterpret_cast<char *>(tags));
+  return charsets;
+}
+
+// Greek, Cyrillic and the euro are drawn through charsets of their own
+// that Motif's and the schemes' families lack: other families stand in.
+// Ideographs get fonts only where the locale's language writes with them.
+TEST_F(PromptDialogs, FontSetsHaveFontsForTheLocalesCharsets) {
+  const struct {
+    const char *locale;
+    bool ideographs;
+    std::vector<const char *> charsets;  // each with a font
+  } cases[] = {
+      {"C.UTF-8", false, {"iso8859-1", "iso8859-5", "iso8859-7", "iso8859-15"}},
+      // Greek and Cyrillic are drawn through the Japanese charset there.
+      {"ja_JP.UTF-8", true, {"iso8859-1", "jisx0208.1983-0", "jisx0201.1976-0"}},
+  };
+  // A family with Latin-1 and Unicode fonts only, as the schemes name.
+  XrmDatabase database = XtDatabase(x_.display);
+  XrmPutLineResource(&database, "*fontList: -*-helvetica-medium-r-normal--14-*-*-*-p-*-iso8859-1");
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.locale);
+    std::unique_ptr<velo_test::ScopedEnv> locpath;
+    if (c.ideographs) {
+      std::string dir = velo_test::BuiltLocale(c.locale, "ja_JP", "UTF-8");
+      if (dir.empty()) GTEST_SKIP() << "localedef cannot build " << c.locale;
+      locpath = std::make_unique<velo_test::ScopedEnv>("LOCPATH", dir.c_str());
+    }
+    velo_test::ScopedLocale locale(c.locale);
+    ASSERT_TRUE(locale.ok());
+    ASSERT_TRUE(XSupportsLocale());
+    Steps steps(x_.app);
+    steps.Then([&] { return Shown("simpleDialog"); })
+        .Then([&] {
+          Widget box = Find("simpleDialog");
+          std::vector<std::string> charsets =
+              FontSetCharsets(XmMessageBoxGetChild(box, XmDIALOG_MESSAGE_LABEL));
+          auto has = [&](const std::string &charset) {
+            return std::find(charsets.begin(), charsets.end(), charset) != charsets.end();
+          };
+          for (const char *charset : c.charsets) EXPECT_TRUE(has(charset)) << charset;
+          EXPECT_EQ(has("jisx0208.1983-0"), c.ideographs);
+          return ClickWidget(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
+        });
+    steps.Start();
+    EXPECT_EQ(procs().proceed(2, "\xce\xb1\xce\xb2\xce\xb3 \xd0\x96 \xe2\x82\xac", 3, 2, x_.top), 2);
+    motifResetForTests();  // the next locale makes its own font sets
   }
 }
 

@@ -129,9 +129,7 @@ TEST(LocaleFonts, CharsetsAndFontSetNames) {
   EXPECT_EQ(FontCharset("fixed"), "");
   EXPECT_EQ(FontCharset("-misc-fixed-medium-r-normal--13"), "");
   EXPECT_EQ(FontSetBaseNames(helvetica),
-            helvetica +
-                ",-Adobe-Helvetica-Medium-R-Normal--14-140-75-75-P-*-*-*"
-                ",-*-*-Medium-R-*-*-14-*-*-*-*-*-*-*");
+            helvetica + ",-Adobe-Helvetica-Medium-R-Normal--14-140-75-75-P-*-*-*");
   EXPECT_EQ(FontSetBaseNames("fixed"), "fixed");
 }
 
