@@ -18,6 +18,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,7 +29,6 @@
 #include "stg.h"
 #include "support/locale.h"
 #include "support/msgtable_rows.h"
-#include "support/scoped_env.h"
 #include "support/screenshot.h"
 #include "support/xdrive.h"
 #include "support/xtapp.h"
@@ -650,24 +650,56 @@ TEST_F(PromptDialogs, TableEndsWithNullEntryAndLabelsComeFromTheMessageTable) {
 
 // ---------------------------------------------------------------- non-ASCII text
 
-// The kinds of font the widget's render table holds, one a rendition.
-std::vector<XmFontType> FontTypes(Widget widget) {
+// A locale a case runs in; one the system lacks is built for the test
+// (input and charmap given), and skipped with a note when it cannot be.
+struct TestLocale {
+  const char *name;
+  const char *input = nullptr;
+  const char *charmap = nullptr;
+
+  std::unique_ptr<velo_test::ScopedLocale> Enter() const {
+    auto locale = input != nullptr
+                      ? std::make_unique<velo_test::ScopedLocale>(name, input, charmap)
+                      : std::make_unique<velo_test::ScopedLocale>(name);
+    if (!locale->ok() && input != nullptr) {
+      std::cout << "note: localedef cannot build " << name << "; not tried\n";
+      return nullptr;
+    }
+    EXPECT_TRUE(locale->ok()) << name;
+    EXPECT_TRUE(XSupportsLocale()) << name;
+    return locale->ok() ? std::move(locale) : nullptr;
+  }
+};
+
+// What the widget's render table holds, one entry a rendition.
+struct Rendition {
+  XmFontType type;
+  XtPointer font;  // an XFontStruct or an XFontSet, as the type says
+};
+std::vector<Rendition> Renditions(Widget widget) {
   XmRenderTable table = nullptr;
   XtVaGetValues(widget, XmNrenderTable, &table, nullptr);
-  std::vector<XmFontType> types;
+  std::vector<Rendition> renditions;
   XmStringTag *tags = nullptr;
   int count = table != nullptr ? XmRenderTableGetTags(table, &tags) : 0;
   for (int i = 0; i < count; ++i) {
     XmRendition rendition = XmRenderTableGetRendition(table, tags[i]);
-    XmFontType type = XmFONT_IS_FONT;
-    Arg arg;
-    XtSetArg(arg, XmNfontType, &type);
-    XmRenditionRetrieve(rendition, &arg, 1);
-    types.push_back(type);
+    Rendition seen = {XmFONT_IS_FONT, nullptr};
+    Arg args[2];
+    XtSetArg(args[0], XmNfontType, &seen.type);
+    XtSetArg(args[1], XmNfont, &seen.font);
+    XmRenditionRetrieve(rendition, args, 2);
+    renditions.push_back(seen);
     XmRenditionFree(rendition);
     XtFree(tags[i]);
   }
   XtFree(reinterpret_cast<char *>(tags));
+  return renditions;
+}
+
+std::vector<XmFontType> FontTypes(Widget widget) {
+  std::vector<XmFontType> types;
+  for (const Rendition &rendition : Renditions(widget)) types.push_back(rendition.type);
   return types;
 }
 
@@ -817,25 +849,18 @@ INSTANTIATE_TEST_SUITE_P(
 // font draws the Latin-1 "é" as it is.
 TEST_F(PromptDialogs, FontsStayWhereTheLocaleIsOneByte) {
   const struct {
-    const char *locale;
+    TestLocale locale;
     const char *prompt;
     bool font_set;
   } cases[] = {
-      {"C", "caf\xe9", false},
-      {"C.UTF-8", "caf\xc3\xa9", true},
-      {"en_US.ISO-8859-1", "caf\xe9", false},  // built for the test: last
+      {{"C"}, "caf\xe9", false},
+      {{"C.UTF-8"}, "caf\xc3\xa9", true},
+      {{"en_US.ISO-8859-1", "en_US", "ISO-8859-1"}, "caf\xe9", false},
   };
   for (const auto &c : cases) {
-    SCOPED_TRACE(c.locale);
-    std::unique_ptr<velo_test::ScopedEnv> locpath;
-    if (std::string(c.locale) == "en_US.ISO-8859-1") {
-      std::string dir = velo_test::BuiltLocale(c.locale, "en_US", "ISO-8859-1");
-      if (dir.empty()) GTEST_SKIP() << "localedef cannot build " << c.locale;
-      locpath = std::make_unique<velo_test::ScopedEnv>("LOCPATH", dir.c_str());
-    }
-    velo_test::ScopedLocale locale(c.locale);
-    ASSERT_TRUE(locale.ok());
-    ASSERT_TRUE(XSupportsLocale());
+    SCOPED_TRACE(c.locale.name);
+    std::unique_ptr<velo_test::ScopedLocale> locale = c.locale.Enter();
+    if (locale == nullptr) continue;
     Steps steps(x_.app);
     steps.Then([&] { return Shown("simpleDialog"); })
         .Then([&] {
@@ -852,33 +877,19 @@ TEST_F(PromptDialogs, FontsStayWhereTheLocaleIsOneByte) {
 
 // The charsets of the fonts in the widget's font sets, lower case.
 std::vector<std::string> FontSetCharsets(Widget widget) {
-  XmRenderTable table = nullptr;
-  XtVaGetValues(widget, XmNrenderTable, &table, nullptr);
   std::vector<std::string> charsets;
-  XmStringTag *tags = nullptr;
-  int count = table != nullptr ? XmRenderTableGetTags(table, &tags) : 0;
-  for (int i = 0; i < count; ++i) {
-    XmRendition rendition = XmRenderTableGetRendition(table, tags[i]);
-    XmFontType type = XmFONT_IS_FONT;
-    XtPointer font = nullptr;
-    Arg args[2];
-    XtSetArg(args[0], XmNfontType, &type);
-    XtSetArg(args[1], XmNfont, &font);
-    XmRenditionRetrieve(rendition, args, 2);
+  for (const Rendition &rendition : Renditions(widget)) {
+    if (rendition.type != XmFONT_IS_FONTSET) continue;
     XFontStruct **fonts = nullptr;
     char **names = nullptr;
-    int n = type == XmFONT_IS_FONTSET ? XFontsOfFontSet(static_cast<XFontSet>(font), &fonts, &names) : 0;
-    for (int k = 0; k < n; ++k) {
-      std::string name = names[k];
-      size_t dash = name.rfind('-', name.rfind('-') - 1);
-      std::string charset = name.substr(dash + 1);
+    int count = XFontsOfFontSet(static_cast<XFontSet>(rendition.font), &fonts, &names);
+    for (int i = 0; i < count; ++i) {
+      std::string name = names[i];
+      std::string charset = name.substr(name.rfind('-', name.rfind('-') - 1) + 1);
       for (char &c : charset) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
       charsets.push_back(charset);
     }
-    XmRenditionFree(rendition);
-    XtFree(tags[i]);
   }
-  XtFree(reinterpret_cast<char *>(tags));
   return charsets;
 }
 
@@ -887,28 +898,21 @@ std::vector<std::string> FontSetCharsets(Widget widget) {
 // Ideographs get fonts only where the locale's language writes with them.
 TEST_F(PromptDialogs, FontSetsHaveFontsForTheLocalesCharsets) {
   const struct {
-    const char *locale;
+    TestLocale locale;
     bool ideographs;
     std::vector<const char *> charsets;  // each with a font
   } cases[] = {
-      {"C.UTF-8", false, {"iso8859-1", "iso8859-5", "iso8859-7", "iso8859-15"}},
+      {{"C.UTF-8"}, false, {"iso8859-1", "iso8859-5", "iso8859-7", "iso8859-15"}},
       // Greek and Cyrillic are drawn through the Japanese charset there.
-      {"ja_JP.UTF-8", true, {"iso8859-1", "jisx0208.1983-0", "jisx0201.1976-0"}},
+      {{"ja_JP.UTF-8", "ja_JP", "UTF-8"}, true, {"iso8859-1", "jisx0208.1983-0", "jisx0201.1976-0"}},
   };
   // A family with Latin-1 and Unicode fonts only, as the schemes name.
   XrmDatabase database = XtDatabase(x_.display);
   XrmPutLineResource(&database, "*fontList: -*-helvetica-medium-r-normal--14-*-*-*-p-*-iso8859-1");
   for (const auto &c : cases) {
-    SCOPED_TRACE(c.locale);
-    std::unique_ptr<velo_test::ScopedEnv> locpath;
-    if (c.ideographs) {
-      std::string dir = velo_test::BuiltLocale(c.locale, "ja_JP", "UTF-8");
-      if (dir.empty()) GTEST_SKIP() << "localedef cannot build " << c.locale;
-      locpath = std::make_unique<velo_test::ScopedEnv>("LOCPATH", dir.c_str());
-    }
-    velo_test::ScopedLocale locale(c.locale);
-    ASSERT_TRUE(locale.ok());
-    ASSERT_TRUE(XSupportsLocale());
+    SCOPED_TRACE(c.locale.name);
+    std::unique_ptr<velo_test::ScopedLocale> locale = c.locale.Enter();
+    if (locale == nullptr) continue;
     Steps steps(x_.app);
     steps.Then([&] { return Shown("simpleDialog"); })
         .Then([&] {

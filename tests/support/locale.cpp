@@ -21,6 +21,15 @@ ScopedLocale::ScopedLocale(const char *name) {
   ok_ = std::setlocale(LC_ALL, name) != nullptr;
 }
 
+ScopedLocale::ScopedLocale(const char *name, const char *input, const char *charmap) {
+  const char *old = std::setlocale(LC_ALL, nullptr);
+  old_ = old != nullptr ? old : "C";
+  std::string dir = BuiltLocale(name, input, charmap);
+  if (dir.empty()) return;
+  locpath_ = std::make_unique<ScopedEnv>("LOCPATH", dir.c_str());
+  ok_ = std::setlocale(LC_ALL, name) != nullptr;
+}
+
 ScopedLocale::~ScopedLocale() { std::setlocale(LC_ALL, old_.c_str()); }
 
 std::string BuiltLocale(const std::string &name, const std::string &input,

@@ -2,7 +2,10 @@
 // built once into the build tree.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "support/scoped_env.h"
 
 namespace velo_test {
 
@@ -10,12 +13,17 @@ namespace velo_test {
 class ScopedLocale {
  public:
   explicit ScopedLocale(const char *name);
+  // A locale the system may lack: built from the locale source `input` and
+  // the character map `charmap` (BuiltLocale) and found through LOCPATH,
+  // which is set for the scope.
+  ScopedLocale(const char *name, const char *input, const char *charmap);
   ~ScopedLocale();
   ScopedLocale(const ScopedLocale &) = delete;
   ScopedLocale &operator=(const ScopedLocale &) = delete;
   bool ok() const { return ok_; }  // the C library took the locale
 
  private:
+  std::unique_ptr<ScopedEnv> locpath_;  // put back after the locale
   std::string old_;
   bool ok_ = false;
 };
