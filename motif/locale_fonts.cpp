@@ -141,7 +141,10 @@ bool LocaleWritesIdeographs() {
 // locales of the languages that write with them: elsewhere they would
 // slow every question down for characters it hardly ever shows.
 const PromptState::LocaleFontSet &FontSetFor(Display *display, const std::string &font_name) {
-  auto found = g_prompt.FontSets.find(font_name);
+  // The charsets a font set covers are the locale's own.
+  const char *locale = std::setlocale(LC_CTYPE, nullptr);
+  const std::string key = std::string(locale != nullptr ? locale : "") + " " + font_name;
+  auto found = g_prompt.FontSets.find(key);
   if (found != g_prompt.FontSets.end()) return found->second;
   std::string names = FontSetBaseNames(font_name);
   std::vector<std::string> missing;
@@ -163,7 +166,7 @@ const PromptState::LocaleFontSet &FontSetFor(Display *display, const std::string
       }
     }
   }
-  return g_prompt.FontSets[font_name] = {set, names};
+  return g_prompt.FontSets[key] = {set, names};
 }
 
 // A copy of `table` with font sets for the fonts that cannot draw the

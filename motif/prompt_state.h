@@ -42,8 +42,8 @@ struct PromptState {
   int SimpleCancelCode = 0;            // what a cancel (Escape) answers there; 0: nothing
   Atom OlDecorResize = 0;              // "_OL_DECOR_RESIZE"
   Atom OlDecorAdd = 0;                 // "_OL_DECOR_ADD"
-  // Font sets made for fonts the locale's text needs, by the font's name
-  // (a null set: none could be made).
+  // Font sets made for fonts the locale's text needs, by the locale and
+  // the font's name (a null set: none could be made).
   struct LocaleFontSet {
     XFontSet set;
     std::string base_names;  // what it was made from

@@ -25,7 +25,6 @@
 
 #include "au_xmstring.h"
 #include "motif_prompt.h"
-#include "motif_reset_internal.h"
 #include "stg.h"
 #include "support/locale.h"
 #include "support/msgtable_rows.h"
@@ -727,6 +726,13 @@ void ExpectDrawnAsWritten(Widget widget, const char *what) {
   EXPECT_EQ(DrawnWidth(widget, kCafe), DrawnWidth(widget, kPlain));
 }
 
+std::string TextValue(Widget text) {
+  char *value = XmTextGetString(text);
+  std::string out = value != nullptr ? value : "";
+  XtFree(value);
+  return out;
+}
+
 // Motif's own fonts, and the Latin-1 fonts the product's schemes name.
 class NonAsciiDialogs : public PromptDialogs,
                         public ::testing::WithParamInterface<std::vector<const char *>> {};
@@ -764,10 +770,10 @@ TEST_P(NonAsciiDialogs, EveryTextOfEveryDialogIsDrawnAsWritten) {
   Steps list_steps(x_.app);
   list_steps.Then([&] { return Shown("listBox"); })
       .Then([&] {
-        Widget box = Find("listBox");
-        Widget list = XmSelectionBoxGetChild(box, XmDIALOG_LIST);
+        Widget list = XmSelectionBoxGetChild(Find("listBox"), XmDIALOG_LIST);
         ExpectDrawnAsWritten(list, "items");
-        ExpectDrawnAsWritten(XmSelectionBoxGetChild(box, XmDIALOG_LIST_LABEL), "prompt");
+        ExpectDrawnAsWritten(XmSelectionBoxGetChild(Find("listBox"), XmDIALOG_LIST_LABEL),
+                             "prompt");
         XmStringTable shown = nullptr;
         XtVaGetValues(list, XmNitems, &shown, nullptr);
         char *first = au_XmStringToString(shown[0]);
@@ -797,9 +803,7 @@ TEST_P(NonAsciiDialogs, EveryTextOfEveryDialogIsDrawnAsWritten) {
         ExpectDrawnAsWritten(field, "field");
         ExpectDrawnAsWritten(Find("textLabel"), "prompt");
         ExpectDrawnAsWritten(Find("textForm.ok"), "button");
-        char *value = XmTextGetString(field);
-        EXPECT_STREQ(value, naive);
-        XtFree(value);
+        EXPECT_EQ(TextValue(field), naive);
         EXPECT_NE(Shot(field, "utf8_text"), "");
         return ClickWidget(Find("textForm.ok"));
       });
@@ -820,9 +824,7 @@ TEST_P(NonAsciiDialogs, EveryTextOfEveryDialogIsDrawnAsWritten) {
         ExpectDrawnAsWritten(text, "file name");
         ExpectDrawnAsWritten(XmFileSelectionBoxGetChild(box, XmDIALOG_DIR_LIST), "directories");
         ExpectDrawnAsWritten(XmFileSelectionBoxGetChild(box, XmDIALOG_SELECTION_LABEL), "prompt");
-        char *value = XmTextGetString(text);
-        EXPECT_EQ(value, path);
-        XtFree(value);
+        EXPECT_EQ(TextValue(text), path);
         EXPECT_NE(Shot(box, "utf8_file"), "");
         return ClickWidget(XmFileSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON));
       });
@@ -845,36 +847,6 @@ INSTANTIATE_TEST_SUITE_P(
       return info.param.empty() ? std::string("MotifFonts") : std::string("SchemeFonts");
     });
 
-// Where each character is one byte, the fonts stay as named: a Latin-1
-// font draws the Latin-1 "é" as it is.
-TEST_F(PromptDialogs, FontsStayWhereTheLocaleIsOneByte) {
-  const struct {
-    TestLocale locale;
-    const char *prompt;
-    bool font_set;
-  } cases[] = {
-      {{"C"}, "caf\xe9", false},
-      {{"C.UTF-8"}, "caf\xc3\xa9", true},
-      {{"en_US.ISO-8859-1", "en_US", "ISO-8859-1"}, "caf\xe9", false},
-  };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.locale.name);
-    std::unique_ptr<velo_test::ScopedLocale> locale = c.locale.Enter();
-    if (locale == nullptr) continue;
-    Steps steps(x_.app);
-    steps.Then([&] { return Shown("simpleDialog"); })
-        .Then([&] {
-          Widget label = XmMessageBoxGetChild(Find("simpleDialog"), XmDIALOG_MESSAGE_LABEL);
-          for (XmFontType type : FontTypes(label))
-            EXPECT_EQ(type, c.font_set ? XmFONT_IS_FONTSET : XmFONT_IS_FONT);
-          EXPECT_EQ(DrawnWidth(label, c.prompt), DrawnWidth(label, "cafe"));
-          return ClickWidget(XmMessageBoxGetChild(Find("simpleDialog"), XmDIALOG_OK_BUTTON));
-        });
-    steps.Start();
-    EXPECT_EQ(procs().proceed(2, c.prompt, 3, 2, x_.top), 2);
-  }
-}
-
 // The charsets of the fonts in the widget's font sets, lower case.
 std::vector<std::string> FontSetCharsets(Widget widget) {
   std::vector<std::string> charsets;
@@ -893,18 +865,27 @@ std::vector<std::string> FontSetCharsets(Widget widget) {
   return charsets;
 }
 
-// Greek, Cyrillic and the euro are drawn through charsets of their own
-// that Motif's and the schemes' families lack: other families stand in.
-// Ideographs get fonts only where the locale's language writes with them.
-TEST_F(PromptDialogs, FontSetsHaveFontsForTheLocalesCharsets) {
+// The fonts follow the locale. Where each character is one byte they
+// stay as named: a Latin-1 font draws the Latin-1 "é" as it is. In a UTF-8
+// locale they become font sets, with other families standing in for
+// Greek, Cyrillic and the euro, drawn through charsets of their own that
+// the scheme's family lacks; ideographs get fonts only where the locale's
+// language writes with them.
+TEST_F(PromptDialogs, FontsFollowTheLocale) {
   const struct {
     TestLocale locale;
+    const char *prompt;
+    bool font_set;
+    std::vector<const char *> charsets;  // each with a font in the set
     bool ideographs;
-    std::vector<const char *> charsets;  // each with a font
   } cases[] = {
-      {{"C.UTF-8"}, false, {"iso8859-1", "iso8859-5", "iso8859-7", "iso8859-15"}},
+      {{"C"}, "caf\xe9", false, {}, false},
+      {{"C.UTF-8"}, "caf\xc3\xa9", true, {"iso8859-1", "iso8859-5", "iso8859-7", "iso8859-15"},
+       false},
       // Greek and Cyrillic are drawn through the Japanese charset there.
-      {{"ja_JP.UTF-8", "ja_JP", "UTF-8"}, true, {"iso8859-1", "jisx0208.1983-0", "jisx0201.1976-0"}},
+      {{"ja_JP.UTF-8", "ja_JP", "UTF-8"}, "caf\xc3\xa9", true,
+       {"iso8859-1", "jisx0208.1983-0", "jisx0201.1976-0"}, true},
+      {{"en_US.ISO-8859-1", "en_US", "ISO-8859-1"}, "caf\xe9", false, {}, false},
   };
   // A family with Latin-1 and Unicode fonts only, as the schemes name.
   XrmDatabase database = XtDatabase(x_.display);
@@ -917,8 +898,11 @@ TEST_F(PromptDialogs, FontSetsHaveFontsForTheLocalesCharsets) {
     steps.Then([&] { return Shown("simpleDialog"); })
         .Then([&] {
           Widget box = Find("simpleDialog");
-          std::vector<std::string> charsets =
-              FontSetCharsets(XmMessageBoxGetChild(box, XmDIALOG_MESSAGE_LABEL));
+          Widget label = XmMessageBoxGetChild(box, XmDIALOG_MESSAGE_LABEL);
+          for (XmFontType type : FontTypes(label))
+            EXPECT_EQ(type, c.font_set ? XmFONT_IS_FONTSET : XmFONT_IS_FONT);
+          EXPECT_EQ(DrawnWidth(label, c.prompt), DrawnWidth(label, "cafe"));
+          std::vector<std::string> charsets = FontSetCharsets(label);
           auto has = [&](const std::string &charset) {
             return std::find(charsets.begin(), charsets.end(), charset) != charsets.end();
           };
@@ -927,8 +911,7 @@ TEST_F(PromptDialogs, FontSetsHaveFontsForTheLocalesCharsets) {
           return ClickWidget(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
         });
     steps.Start();
-    EXPECT_EQ(procs().proceed(2, "\xce\xb1\xce\xb2\xce\xb3 \xd0\x96 \xe2\x82\xac", 3, 2, x_.top), 2);
-    motifResetForTests();  // the next locale makes its own font sets
+    EXPECT_EQ(procs().proceed(2, c.prompt, 3, 2, x_.top), 2);
   }
 }
 
@@ -981,63 +964,35 @@ TEST_F(SmallScreen, EveryDialogAndItsButtonsStayOnTheScreen) {
   std::string long_item(300, 'x');
   char *items[] = {short_item, &long_item[0], nullptr};
 
+  // Answers are freed as they come: only the code counts here.
+  char *text = nullptr;  // from stg_malloc
+  char *file = nullptr;
+  int *chosen = nullptr;
+  using Child = Widget (*)(Widget, unsigned char);
   const struct {
     const char *kind;
     const char *widget;
     std::function<int()> ask;
-    std::function<std::vector<Widget>(Widget)> parts;  // of the widget named
-    const char *label_resource;                         // on the widget named, or null: textLabel
+    Child child;                             // the widget's children by kind, or null: by name
+    std::vector<unsigned char> parts;        // must be on the screen; the first answers
+    const char *label_resource;              // on the widget named, or null: textLabel
   } cases[] = {
       {"proceed", "simpleDialog", [&] { return procs().proceed(2, prompt.c_str(), 3, 2, x_.top); },
-       [](Widget box) {
-         return std::vector<Widget>{XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON),
-                                    XmMessageBoxGetChild(box, XmDIALOG_HELP_BUTTON)};
-       },
-       XmNmessageString},
+       XmMessageBoxGetChild, {XmDIALOG_OK_BUTTON, XmDIALOG_HELP_BUTTON}, XmNmessageString},
       {"yes_no", "simpleDialog", [&] { return procs().yes_no(6, prompt.c_str(), 13, 4, x_.top); },
-       [](Widget box) {
-         return std::vector<Widget>{XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON),
-                                    XmMessageBoxGetChild(box, XmDIALOG_CANCEL_BUTTON),
-                                    XmMessageBoxGetChild(box, XmDIALOG_HELP_BUTTON)};
-       },
+       XmMessageBoxGetChild, {XmDIALOG_OK_BUTTON, XmDIALOG_CANCEL_BUTTON, XmDIALOG_HELP_BUTTON},
        XmNmessageString},
       {"text", "textForm",
-       [&] {
-         char *answer = nullptr;
-         int code = procs().text(prompt.c_str(), thirty.c_str(), 1, &answer, x_.top);
-         stg_free(answer);
-         return code;
-       },
-       [this](Widget) {
-         return std::vector<Widget>{Find("textForm.ok"), Find("textForm.abort"), Find("text")};
-       },
-       nullptr},
+       [&] { return procs().text(prompt.c_str(), thirty.c_str(), 1, &text, x_.top); }, nullptr,
+       {}, nullptr},
       {"list", "listBox",
-       [&] {
-         int *chosen = nullptr;
-         int code = procs().list(prompt.c_str(), items, nullptr, 0, &chosen, x_.top);
-         free(chosen);
-         return code;
-       },
-       [](Widget box) {
-         return std::vector<Widget>{XmSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON),
-                                    XmSelectionBoxGetChild(box, XmDIALOG_HELP_BUTTON),
-                                    XmSelectionBoxGetChild(box, XmDIALOG_LIST)};
-       },
+       [&] { return procs().list(prompt.c_str(), items, nullptr, 0, &chosen, x_.top); },
+       XmSelectionBoxGetChild, {XmDIALOG_OK_BUTTON, XmDIALOG_HELP_BUTTON, XmDIALOG_LIST},
        XmNlistLabelString},
       {"file", "fileBox",
-       [&] {
-         char *answer = nullptr;
-         int code = procs().file(prompt.c_str(), nullptr, "/tmp", nullptr, &answer, x_.top);
-         free(answer);
-         return code;
-       },
-       [](Widget box) {
-         return std::vector<Widget>{XmFileSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON),
-                                    XmFileSelectionBoxGetChild(box, XmDIALOG_APPLY_BUTTON),
-                                    XmFileSelectionBoxGetChild(box, XmDIALOG_HELP_BUTTON),
-                                    XmFileSelectionBoxGetChild(box, XmDIALOG_TEXT)};
-       },
+       [&] { return procs().file(prompt.c_str(), nullptr, "/tmp", nullptr, &file, x_.top); },
+       XmFileSelectionBoxGetChild,
+       {XmDIALOG_OK_BUTTON, XmDIALOG_APPLY_BUTTON, XmDIALOG_HELP_BUTTON, XmDIALOG_TEXT},
        XmNselectionLabelString},
   };
   for (const auto &c : cases) {
@@ -1046,7 +1001,10 @@ TEST_F(SmallScreen, EveryDialogAndItsButtonsStayOnTheScreen) {
     steps.Then([&] { return Shown(c.widget); }, "dialog shown")
         .Then([&] {
           Widget widget = Find(c.widget);
-          std::vector<Widget> parts = c.parts(widget);
+          std::vector<Widget> parts;
+          for (unsigned char part : c.parts) parts.push_back(c.child(widget, part));
+          if (c.child == nullptr)
+            parts = {Find("textForm.ok"), Find("textForm.abort"), Find("text")};
           ExpectOnScreen(ShellOf(widget), parts);
           ExpectWrapped(c.label_resource != nullptr ? XmText(widget, c.label_resource)
                                                     : XmText(Find("textLabel"), XmNlabelString),
@@ -1058,6 +1016,11 @@ TEST_F(SmallScreen, EveryDialogAndItsButtonsStayOnTheScreen) {
     steps.Start();
     EXPECT_GT(c.ask(), 1);
     EXPECT_TRUE(steps.Done());
+    stg_free(text);
+    free(file);
+    free(chosen);
+    text = file = nullptr;
+    chosen = nullptr;
   }
 }
 
