@@ -756,7 +756,9 @@ TEST_P(NonAsciiDialogs, EveryTextOfEveryDialogIsDrawnAsWritten) {
           ExpectDrawnAsWritten(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON), "button");
           EXPECT_EQ(XmText(box, XmNmessageString), prompt);
           widths[i] = velo_test::WidgetRect(ShellOf(box)).width;
-          if (i == 0) EXPECT_NE(Shot(box, "utf8_proceed"), "");
+          if (i == 0) {
+            EXPECT_NE(Shot(box, "utf8_proceed"), "");
+          }
           return ClickWidget(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
         });
     steps.Start();
@@ -1051,7 +1053,9 @@ TEST_F(SmallScreen, ListIsAsWideAsItsLongestItemUpToTwoThirdsOfTheScreen) {
           int shown = velo_test::WidgetRect(list).width;
           // The longest item shows whole unless the dialog has reached its limit.
           EXPECT_EQ(scrolls, i == 2) << item << " in " << shown;
-          if (i < 2) EXPECT_LT(item, shown);
+          if (i < 2) {
+            EXPECT_LT(item, shown);
+          }
           EXPECT_NE(Shot(box, "small_screen_list_" + std::to_string(i)), "");
           return ClickWidget(XmSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON));
         });
