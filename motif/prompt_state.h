@@ -4,6 +4,9 @@
 
 #include <Xm/Xm.h>
 
+#include <map>
+#include <string>
+
 #include "imsg.h"
 
 #pragma GCC visibility push(hidden)
@@ -36,8 +39,16 @@ struct PromptState {
   int *ResponseChoices = nullptr;  // answer of the list prompt
   DialogWidgets Dialogs = {};
   int SimpleOkCode = IMSG_PROMPT_YES;  // what OK answers in the current simple dialog
+  int SimpleCancelCode = 0;            // what a cancel (Escape) answers there; 0: nothing
   Atom OlDecorResize = 0;              // "_OL_DECOR_RESIZE"
   Atom OlDecorAdd = 0;                 // "_OL_DECOR_ADD"
+  // Font sets made for fonts the locale's text needs, by the locale and
+  // the font's name (a null set: none could be made).
+  struct LocaleFontSet {
+    XFontSet set;
+    std::string base_names;  // what it was made from
+  };
+  std::map<std::string, LocaleFontSet> FontSets;
 };
 extern PromptState g_prompt;
 
