@@ -32,7 +32,7 @@ struct Answer {
   std::function<RPO_WalkStep(GCL_Status&)> step;
 };
 
-class RpoCursorWalk : public RpoWorld<rpo_test::project_vob> {
+class RpoCursorWalk : public RpoWorld<rpo_test::open_vob> {
  protected:
   void SetUp() override {
     RpoWorldTest::SetUp();

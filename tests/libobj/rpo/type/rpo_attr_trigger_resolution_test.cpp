@@ -17,42 +17,28 @@
 
 namespace {
 
-struct BodyOf : GCL_HandleBase {
-  static GCL_Body* of(const GCL_HandleBase* h) { return static_cast<const BodyOf*>(h)->m_body; }
-};
-
-class AttrTriggerResolution : public view_server_test::Fixture {
+class AttrTriggerResolution : public view_server_test::Resolution {
  protected:
-  void SetUp() override {
-    view_server_test::Fixture::SetUp();
-    view_server_test::Fixture::add_view("dev");
-    sim_test::VobSpec spec;
-    spec.tag = "vobs_src";
-    vob_ = sim_test::add_vob(spec);
-  }
-  std::unique_ptr<GCL_HandleBase> resolve(int mtype, const std::string& leaf, uint32_t* dbid) {
-    *dbid = sim_test::add_vob_object(vob_.replica, mtype, "vobs_src/" + leaf);
-    if (mtype == 15) sim_test::set_attype(vob_.replica, *dbid, sim_test::AttypeFacts{2, std::string("1.5")});
+  // The type object at vobs_src/<leaf> with its definition, resolved.
+  std::unique_ptr<GCL_HandleBase> resolve_type(int mtype, const std::string& leaf, uint32_t* dbid) {
+    *dbid = add_object(mtype, leaf);
+    if (mtype == 15) sim_test::set_attype(replica(), *dbid, sim_test::AttypeFacts{2, std::string("1.5")});
     if (mtype == 17) {
       sim_test::TrtypeFacts f;
       f.kind = 3;
-      sim_test::set_trtype(vob_.replica, *dbid, f);
+      sim_test::set_trtype(replica(), *dbid, f);
     }
-    GCL_Status st;
-    GCL_HandleBase* raw = nullptr;
-    RPO_NameResolver().resolve(
-        st, raw, (view_server_test::Fixture::view_dir("dev") + "/vobs_src/" + leaf).c_str());
-    EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
-    return std::unique_ptr<GCL_HandleBase>(raw);
+    auto r = resolve(in_dev(leaf));
+    EXPECT_TRUE(r->st.is_ok()) << r->st.error_message().c_str();
+    return std::move(r->out);
   }
-  sim_test::VobIds vob_;
 };
 
 TEST_F(AttrTriggerResolution, RowsFifteenAndSeventeen) {
   uint32_t dbid = 0;
-  auto at = resolve(15, "size", &dbid);
+  auto at = resolve_type(15, "size", &dbid);
   ASSERT_NE(at, nullptr);
-  auto* body = dynamic_cast<RPO_AttributeTypeRep*>(BodyOf::of(at.get()));
+  auto* body = dynamic_cast<RPO_AttributeTypeRep*>(rpo_test::BodyOf::of(at.get()));
   ASSERT_NE(body, nullptr);
   EXPECT_EQ(body->dbid(), dbid);
   GCL_Status st;
@@ -61,9 +47,9 @@ TEST_F(AttrTriggerResolution, RowsFifteenAndSeventeen) {
   ASSERT_TRUE(st.is_ok());
   EXPECT_EQ(info.kind(), 2);
 
-  auto tt = resolve(17, "pre_ci", &dbid);
+  auto tt = resolve_type(17, "pre_ci", &dbid);
   ASSERT_NE(tt, nullptr);
-  auto* trigger = dynamic_cast<RPO_TriggerTypeRep*>(BodyOf::of(tt.get()));
+  auto* trigger = dynamic_cast<RPO_TriggerTypeRep*>(rpo_test::BodyOf::of(tt.get()));
   ASSERT_NE(trigger, nullptr);
   vob_trtype_kind_t kind = 0;
   trigger->kind(st, kind);

@@ -18,7 +18,7 @@
 
 namespace {
 
-class RpoAttributeType : public RpoWorld<rpo_test::project_vob> {
+class RpoAttributeType : public RpoWorld<rpo_test::open_vob> {
  protected:
   uint32_t add_attype(const std::string& name, const sim_test::AttypeFacts& f,
                       int occurs = 1, int master_kind = 1) {
