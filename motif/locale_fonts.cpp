@@ -11,6 +11,8 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
+#include <map>
 #include <vector>
 
 #include "prompt_state.h"
@@ -134,44 +136,135 @@ bool LocaleWritesIdeographs() {
   return language == "ja" || language == "ko" || language == "zh";
 }
 
-// One font set per font for the life of the dialogs: the font's own
-// family first, then a stand-in for each charset of the locale the family
-// lacks, so that no character the locale draws through such a charset is
-// drawn wrongly or not at all. Ideographs get stand-ins only in the
-// locales of the languages that write with them: elsewhere they would
-// slow every question down for characters it hardly ever shows.
-const PromptState::LocaleFontSet &FontSetFor(Display *display, const std::string &font_name) {
-  // The charsets a font set covers are the locale's own.
-  const char *locale = std::setlocale(LC_CTYPE, nullptr);
-  const std::string key = std::string(locale != nullptr ? locale : "") + " " + font_name;
-  auto found = g_prompt.FontSets.find(key);
-  if (found != g_prompt.FontSets.end()) return found->second;
-  std::string names = FontSetBaseNames(font_name);
-  std::vector<std::string> missing;
-  XFontSet set = CreateFontSet(display, names, missing);
-  std::vector<std::string> fields = FontFields(font_name);
-  if (set != nullptr && !missing.empty() && !fields.empty()) {
-    std::string more;
-    const bool ideographs = LocaleWritesIdeographs();
-    for (const std::string &charset : missing) {
-      if (IsIdeographic(charset) && !ideographs) continue;
-      std::string stand_in = StandIn(display, fields, charset);
-      if (!stand_in.empty()) more += "," + stand_in;
-    }
-    if (!more.empty()) {
-      if (XFontSet fuller = CreateFontSet(display, names + more, missing)) {
-        XFreeFontSet(display, set);
-        set = fuller;
-        names += more;
-      }
-    }
+// Adds to `made` stand-ins for `charsets`, where fonts of them and a
+// fuller set can be had; the set it held is then no longer its own, and
+// returned.
+XFontSet AddStandIns(Display *display, PromptState::LocaleFontSet &made,
+                     const std::vector<std::string> &charsets) {
+  std::vector<std::string> fields = FontFields(made.font_name);
+  std::string more;
+  for (const std::string &charset : charsets) {
+    std::string stand_in = StandIn(display, fields, charset);
+    if (!stand_in.empty()) more += "," + stand_in;
   }
-  return g_prompt.FontSets[key] = {set, names};
+  std::vector<std::string> missing;
+  XFontSet fuller = more.empty() ? nullptr : CreateFontSet(display, made.base_names + more, missing);
+  if (fuller == nullptr) return nullptr;
+  XFontSet held = made.set;
+  made.set = fuller;
+  made.base_names += more;
+  return held;
 }
 
+// The font set for the font `font_name`: the font's own family first,
+// then a stand-in for each charset of the locale the family lacks, so that
+// no character the locale draws through such a charset is drawn wrongly
+// or not at all; for ideographs only when `ideographs` asks.
+PromptState::LocaleFontSet MakeFontSet(Display *display, const std::string &font_name,
+                                       bool ideographs) {
+  PromptState::LocaleFontSet made = {nullptr, FontSetBaseNames(font_name), font_name, {}, nullptr};
+  std::vector<std::string> missing, wanted;
+  made.set = CreateFontSet(display, made.base_names, missing);
+  if (made.set == nullptr || FontFields(font_name).empty()) return made;  // nothing to stand in
+  for (const std::string &charset : missing)
+    (IsIdeographic(charset) && !ideographs ? made.left_out : wanted).push_back(charset);
+  if (XFontSet held = AddStandIns(display, made, wanted)) XFreeFontSet(display, held);
+  return made;
+}
+
+// Where the font set for a font is kept: the charsets a font set covers
+// are the locale's own.
+std::string FontSetKey(const std::string &font_name) {
+  const char *locale = std::setlocale(LC_CTYPE, nullptr);
+  return std::string(locale != nullptr ? locale : "") + " " + font_name;
+}
+
+// The font set for a font, one for the life of the dialogs, with the
+// stand-ins for ideographs where the locale's language writes with them
+// or `ideographs` asks for them: elsewhere they would slow every question
+// down for characters it hardly ever shows. A set without them gets them
+// when a later question asks.
+PromptState::LocaleFontSet &FontSetFor(Display *display, const std::string &font_name,
+                                       bool ideographs) {
+  const std::string key = FontSetKey(font_name);
+  auto found = g_prompt.FontSets.find(key);
+  if (found == g_prompt.FontSets.end())
+    return g_prompt.FontSets[key] =
+               MakeFontSet(display, font_name, ideographs || LocaleWritesIdeographs());
+  PromptState::LocaleFontSet &made = found->second;
+  if (!ideographs || made.left_out.empty()) return made;
+  std::vector<std::string> left_out;
+  left_out.swap(made.left_out);
+  // Dialogs made earlier draw with the set it held until they are given
+  // the fuller one: it stays.
+  if (XFontSet held = AddStandIns(display, made, left_out)) made.outgrown = held;
+  return made;
+}
+
+// The set made here that a rendition holds: found by the base names it
+// was given, which start with the font's name.
+PromptState::LocaleFontSet *MadeFontSet(XFontSet font, const char *base_names) {
+  if (base_names == nullptr) return nullptr;
+  const std::string names = base_names;
+  auto found = g_prompt.FontSets.find(FontSetKey(names.substr(0, names.find(','))));
+  if (found == g_prompt.FontSets.end()) return nullptr;
+  PromptState::LocaleFontSet &made = found->second;
+  return font != nullptr && (font == made.set || font == made.outgrown) ? &made : nullptr;
+}
+
+// Whether `set` draws each character of `text` with a glyph of its own. A
+// character of a charset the set has no font for comes out as the bytes
+// of its code in another font: more glyphs than characters.
+bool DrawsEachCharacter(XFontSet set, const std::string &text) {
+  std::mbstate_t state = {};
+  for (size_t at = 0; at < text.size();) {
+    if (static_cast<unsigned char>(text[at]) < 0x80) {  // one byte, and every font has it
+      ++at;
+      continue;
+    }
+    size_t length = std::mbrtowc(nullptr, text.data() + at, text.size() - at, &state);
+    if (length == static_cast<size_t>(-1) || length == static_cast<size_t>(-2)) {
+      state = {};  // not a character: no font draws it
+      ++at;
+      continue;
+    }
+    XRectangle ink, logical, overall_ink, overall_logical;
+    int glyphs = 0;
+    if (!XmbTextPerCharExtents(set, text.data() + at, static_cast<int>(length), &ink, &logical,
+                               1, &glyphs, &overall_ink, &overall_logical) ||
+        glyphs != 1)
+      return false;
+    at += length;
+  }
+  return true;
+}
+
+// One walk over a dialog's widgets: what they will show, and what is
+// known of the sets that show it.
+struct FontWalk {
+  Display *display;
+  const char *codeset;
+  const std::vector<std::string> &texts;
+  std::map<XFontSet, bool> draws_texts;  // each set asked once a walk
+
+  // `made`, or a fuller set when it cannot draw the texts and may grow.
+  PromptState::LocaleFontSet &Fitted(PromptState::LocaleFontSet &made) {
+    if (made.left_out.empty() || made.set == nullptr) return made;
+    auto verdict = draws_texts.find(made.set);
+    if (verdict == draws_texts.end()) {
+      bool draws = true;
+      for (const std::string &text : texts)
+        if (!(draws = DrawsEachCharacter(made.set, text))) break;
+      verdict = draws_texts.emplace(made.set, draws).first;
+    }
+    return verdict->second ? made : FontSetFor(display, made.font_name, true);
+  }
+};
+
 // A copy of `table` with font sets for the fonts that cannot draw the
-// locale, or null when every font can.
-XmRenderTable LocaleTable(Display *display, XmRenderTable table, const char *codeset) {
+// locale, and fuller sets for those that cannot draw the texts, or null
+// when nothing changes.
+XmRenderTable LocaleTable(FontWalk &walk, XmRenderTable table) {
   XmStringTag *tags = nullptr;
   int count = XmRenderTableGetTags(table, &tags);
   std::vector<XmRendition> renditions;
@@ -188,18 +281,21 @@ XmRenderTable LocaleTable(Display *display, XmRenderTable table, const char *cod
     XtSetArg(args[1], XmNfont, &font);
     XtSetArg(args[2], XmNfontName, &name);
     XmRenditionRetrieve(rendition, args, 3);
+    PromptState::LocaleFontSet *made = nullptr;
     if (type == XmFONT_IS_FONT) {
-      std::string full = RenditionFontName(display, font, name);
-      const PromptState::LocaleFontSet *set = nullptr;
-      if (!full.empty() && !FontDrawsLocale(FontCharset(full), codeset, MB_CUR_MAX))
-        set = &FontSetFor(display, full);
-      if (set != nullptr && set->set != nullptr) {
-        XtSetArg(args[0], XmNfontType, XmFONT_IS_FONTSET);
-        XtSetArg(args[1], XmNfont, set->set);
-        XtSetArg(args[2], XmNfontName, set->base_names.c_str());
-        XmRenditionUpdate(rendition, args, 3);
-        changed = true;
-      }
+      std::string full = RenditionFontName(walk.display, font, name);
+      if (!full.empty() && !FontDrawsLocale(FontCharset(full), walk.codeset, MB_CUR_MAX))
+        made = &FontSetFor(walk.display, full, false);
+    } else if (type == XmFONT_IS_FONTSET) {
+      made = MadeFontSet(static_cast<XFontSet>(font), name);
+    }
+    if (made != nullptr) made = &walk.Fitted(*made);
+    if (made != nullptr && made->set != nullptr && made->set != static_cast<XFontSet>(font)) {
+      XtSetArg(args[0], XmNfontType, XmFONT_IS_FONTSET);
+      XtSetArg(args[1], XmNfont, made->set);
+      XtSetArg(args[2], XmNfontName, made->base_names.c_str());
+      XmRenditionUpdate(rendition, args, 3);
+      changed = true;
     }
     renditions.push_back(rendition);
   }
@@ -213,11 +309,11 @@ XmRenderTable LocaleTable(Display *display, XmRenderTable table, const char *cod
   return result;
 }
 
-void UseLocaleFontsBelow(Widget widget, const char *codeset) {
+void UseLocaleFontsBelow(FontWalk &walk, Widget widget) {
   XmRenderTable table = nullptr;  // the widget's own; not ours to free
   XtVaGetValues(widget, XmNrenderTable, &table, nullptr);
   if (table != nullptr) {
-    if (XmRenderTable fresh = LocaleTable(XtDisplayOfObject(widget), table, codeset)) {
+    if (XmRenderTable fresh = LocaleTable(walk, table)) {
       XtVaSetValues(widget, XmNrenderTable, fresh, nullptr);
       XmRenderTableFree(fresh);
     }
@@ -229,7 +325,7 @@ void UseLocaleFontsBelow(Widget widget, const char *codeset) {
   // Setting a child's fonts may make its parent lay out anew, never add
   // or remove children; still, walk a copy of the list.
   std::vector<Widget> copy(children, children + count);
-  for (Widget child : copy) UseLocaleFontsBelow(child, codeset);
+  for (Widget child : copy) UseLocaleFontsBelow(walk, child);
 }
 
 }  // namespace
@@ -259,10 +355,11 @@ std::string FontSetBaseNames(const std::string &font_name) {
   return font_name + "," + family + "-*-*-*";
 }
 
-void UseLocaleFonts(Widget root) {
+void UseLocaleFonts(Widget root, const std::vector<std::string> &texts) {
   const char *codeset = nl_langinfo(CODESET);
   if (IsAscii(Squeezed(codeset))) return;  // every font draws it
-  UseLocaleFontsBelow(root, codeset);
+  FontWalk walk = {XtDisplayOfObject(root), codeset, texts, {}};
+  UseLocaleFontsBelow(walk, root);
 }
 
 }  // namespace motif_prompt

@@ -7,6 +7,7 @@
 #include <X11/Intrinsic.h>
 
 #include <string>
+#include <vector>
 
 #pragma GCC visibility push(hidden)
 
@@ -29,8 +30,13 @@ std::string FontSetBaseNames(const std::string &font_name);
 
 // Gives every widget and gadget at or below `root` whose render table
 // holds a font that cannot draw the current locale a font set in its
-// place. In a locale every font draws, nothing changes.
-void UseLocaleFonts(Widget root);
+// place, one that draws every character of `texts` (all that the dialog
+// shows) that some font has. Fonts of ideographs, slow to load, join a
+// set where the locale's language writes with them or where a text has a
+// character the set cannot draw without them; called again with other
+// texts, it gives such widgets the fuller set. In a locale every font
+// draws, nothing changes.
+void UseLocaleFonts(Widget root, const std::vector<std::string> &texts);
 
 }  // namespace motif_prompt
 

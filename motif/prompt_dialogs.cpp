@@ -21,6 +21,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "au_xmstring.h"
 #include "fileutl.h"
@@ -39,11 +40,27 @@ constexpr unsigned long kWakeMarker = 0xdeadbeef;
 constexpr char kFixedTitle[] = "Tarsel";
 
 
-// A label of the message table as a compound string.
-XmString Label(int position) {
+// A label of the message table.
+std::string LabelText(int position) {
   char buffer[IMSG_SPRINTF_MAX];
   imsg_sprintf(buffer, &_motif_motif_msg_table, position);
-  return XmStringCreateLocalized(buffer);
+  return buffer;
+}
+
+// The same as a compound string.
+XmString Label(int position) {
+  return XmStringCreateLocalized(const_cast<char *>(LabelText(position).c_str()));
+}
+
+// What a dialog shows, for its fonts: the caller's texts (the null ones
+// left out) and the labels at `labels`.
+std::vector<std::string> DialogTexts(std::initializer_list<const char *> texts,
+                                     std::initializer_list<int> labels) {
+  std::vector<std::string> shown;
+  for (const char *text : texts)
+    if (text != nullptr) shown.emplace_back(text);
+  for (int position : labels) shown.push_back(LabelText(position));
+  return shown;
 }
 
 // A one-entry callback list; Xt copies lists when a widget is made.
@@ -121,7 +138,9 @@ void ShowButton(Widget box, unsigned char child, bool shown) {
 // Proceed and yes_no: the same message box with other buttons.
 int SimplePrompt(bool yes_no, int type, const char *prompt, int mask, int def, Widget parent) {
   Widget box = initSimple(parent, type);
-  UseLocaleFonts(box);
+  UseLocaleFonts(box, yes_no
+                          ? DialogTexts({prompt}, {MOTIF_MSG_YES, MOTIF_MSG_NO, MOTIF_MSG_ABORT})
+                          : DialogTexts({prompt}, {MOTIF_MSG_PROCEED, MOTIF_MSG_ABORT}));
   g_prompt.Responded = 0;
   g_prompt.SimpleOkCode = yes_no ? IMSG_PROMPT_YES : IMSG_PROMPT_ACCEPT;
   if (yes_no && (mask & IMSG_PROMPT_NO)) g_prompt.SimpleCancelCode = IMSG_PROMPT_NO;
@@ -201,6 +220,8 @@ int imsg_ui_prompt_text(const char *prompt, const char *def, int multi_line, cha
     multi_line = 0;
     def = nullptr;
   }
+  const std::vector<std::string> texts =
+      DialogTexts({prompt, def}, {MOTIF_MSG_OK, MOTIF_MSG_ABORT});
   Arg args[12];
   int n = 0;
 
@@ -261,7 +282,7 @@ int imsg_ui_prompt_text(const char *prompt, const char *def, int multi_line, cha
   Widget separator = XmCreateSeparator(form, const_cast<char *>("textSep"), args, n);
   XtManageChild(separator);
   // The prompt is wrapped in the fonts the label draws it with.
-  UseLocaleFonts(form);
+  UseLocaleFonts(form, texts);
   label = FittedPrompt(prompt_label, prompt);
   XtVaSetValues(prompt_label, XmNlabelString, label, nullptr);
   XmStringFree(label);
@@ -291,14 +312,14 @@ int imsg_ui_prompt_text(const char *prompt, const char *def, int multi_line, cha
     XtSetArg(single, XmNeditMode, XmSINGLE_LINE_EDIT);
     field_args[m] = single;
     field = XmCreateText(form, const_cast<char *>("text"), field_args, m + 1);
-    UseLocaleFonts(field);
+    UseLocaleFonts(field, texts);
     XtManageChild(field);
     XtQueryGeometry(form, nullptr, &preferred);
     Dimension width = preferred.width;
     XtDestroyWidget(field);
     XtSetArg(field_args[m], XmNeditMode, XmMULTI_LINE_EDIT);
     field = XmCreateScrolledText(form, const_cast<char *>("text"), field_args, m + 1);
-    UseLocaleFonts(XtParent(field));
+    UseLocaleFonts(XtParent(field), texts);
     XtManageChild(field);
     // The scrolled window is laid out only when shown; give it the size
     // its text asks for, so that the form's answer counts the rows.
@@ -317,7 +338,7 @@ int imsg_ui_prompt_text(const char *prompt, const char *def, int multi_line, cha
       XtAddCallback(field, XmNmodifyVerifyCallback, updatePasswd, nullptr);
       XtAddCallback(field, XmNdestroyCallback, forgetPasswd, nullptr);
     }
-    UseLocaleFonts(field);
+    UseLocaleFonts(field, texts);
     XtManageChild(field);
     XtQueryGeometry(form, nullptr, &preferred);
     XtVaSetValues(shell, XmNwidth, preferred.width, XmNheight, preferred.height, nullptr);
@@ -353,7 +374,7 @@ Dimension ListWidth(Display *display, XmString prompt) {
   return width <= 99 ? 200 : static_cast<Dimension>(width + 100);
 }
 
-void MakeListDialog(Widget parent) {
+void MakeListDialog(Widget parent, const std::vector<std::string> &texts) {
   char title[IMSG_SPRINTF_MAX];
   imsg_sprintf(title, &_motif_motif_msg_table, MOTIF_MSG_PROMPT_TITLE);
   Arg args[5];
@@ -375,7 +396,7 @@ void MakeListDialog(Widget parent) {
   for (unsigned char child : {XmDIALOG_APPLY_BUTTON, XmDIALOG_CANCEL_BUTTON,
                               XmDIALOG_SELECTION_LABEL, XmDIALOG_TEXT})
     XtUnmanageChild(XmSelectionBoxGetChild(box, child));
-  UseLocaleFonts(box);
+  UseLocaleFonts(box, texts);
   XtManageChild(box);
   ChangePropertyOfTransientShell(shell);
 }
@@ -383,7 +404,12 @@ void MakeListDialog(Widget parent) {
 int imsg_ui_prompt_list(const char *prompt, char **items, int *preselect, int choices,
                         int **selected_out, void *parent_pointer) {
   Widget parent = static_cast<Widget>(parent_pointer);
-  if (g_prompt.Dialogs.list_shell == nullptr) MakeListDialog(parent);
+  std::vector<std::string> texts = DialogTexts({prompt}, {MOTIF_MSG_ABORT});
+  for (char **item = items; item != nullptr && *item != nullptr; ++item) texts.emplace_back(*item);
+  // The dialog is reused: fonts chosen for an earlier question may lack
+  // this one's characters.
+  if (g_prompt.Dialogs.list_shell == nullptr) MakeListDialog(parent, texts);
+  else UseLocaleFonts(g_prompt.Dialogs.list_box, texts);
   Widget box = g_prompt.Dialogs.list_box;
   g_prompt.Responded = 0;
   // OK unmanages the box (auto-unmanage); a dialog shell shows nothing
@@ -443,7 +469,37 @@ int imsg_ui_prompt_list(const char *prompt, char **items, int *preselect, int ch
   return g_prompt.Response;
 }
 
-void MakeFileDialog(Widget parent) {
+// Gives the file box fonts for the names its list `child` shows, and the
+// paths made of them. Names in ASCII draw in the fonts it has.
+void UseFontsForListing(Widget box, unsigned char child) {
+  XmStringTable items = nullptr;
+  int count = 0;
+  XtVaGetValues(XmFileSelectionBoxGetChild(box, child), XmNitems, &items, XmNitemCount, &count,
+                nullptr);
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i) {
+    char *name = au_XmStringToString(items[i]);
+    if (name != nullptr && std::any_of(name, name + std::strlen(name),
+                                       [](char c) { return (c & 0x80) != 0; }))
+      names.emplace_back(name);
+    std::free(name);
+  }
+  if (!names.empty()) UseLocaleFonts(box, names);
+}
+
+// The file box lists anew for each question and for each directory and
+// filter the user turns to.
+void dirSearchProc(Widget box, XtPointer search) {
+  g_prompt.MotifDirSearch(box, search);
+  UseFontsForListing(box, XmDIALOG_DIR_LIST);
+}
+
+void fileSearchProc(Widget box, XtPointer search) {
+  g_prompt.MotifFileSearch(box, search);
+  UseFontsForListing(box, XmDIALOG_LIST);
+}
+
+void MakeFileDialog(Widget parent, const std::vector<std::string> &texts) {
   XmString abort_label = Label(MOTIF_MSG_ABORT);
   Arg args[6];
   int n = 0;
@@ -456,7 +512,12 @@ void MakeFileDialog(Widget parent) {
   XmStringFree(abort_label);
   g_prompt.Dialogs.file_box = g_prompt.Dialogs.file_box_2 = box;
   XtUnmanageChild(XmFileSelectionBoxGetChild(box, XmDIALOG_CANCEL_BUTTON));
-  UseLocaleFonts(box);
+  // Made with a listing of the working directory, which the question's
+  // own replaces.
+  UseLocaleFonts(box, texts);
+  XtVaGetValues(box, XmNdirSearchProc, &g_prompt.MotifDirSearch, XmNfileSearchProc,
+                &g_prompt.MotifFileSearch, nullptr);
+  XtVaSetValues(box, XmNdirSearchProc, dirSearchProc, XmNfileSearchProc, fileSearchProc, nullptr);
   CloseAnswersAbort(XtParent(box));
   ChangePropertyOfTransientShell(box);
 }
@@ -488,15 +549,19 @@ void FitPaths(Widget box, const char *file_name) {
 int imsg_ui_prompt_file(const char *prompt, const char *def, const char *directory,
                         const char *pattern, char **text_out, void *parent_pointer) {
   Widget parent = static_cast<Widget>(parent_pointer);
-  if (g_prompt.Dialogs.file_box == nullptr) MakeFileDialog(parent);
-  Widget box = g_prompt.Dialogs.file_box;
-  g_prompt.Responded = 0;
-
   char cwd[1024];
   if (directory == nullptr || *directory == '\0') {
     directory = cwd;
     if (fileutl_getcwd(cwd, sizeof cwd) == -1) std::strcpy(cwd, ".");
   }
+  // The names in the directory get their fonts as it is listed.
+  std::vector<std::string> texts =
+      DialogTexts({prompt, def, directory, pattern}, {MOTIF_MSG_ABORT});
+  if (g_prompt.Dialogs.file_box == nullptr) MakeFileDialog(parent, texts);
+  else UseLocaleFonts(g_prompt.Dialogs.file_box, texts);
+  Widget box = g_prompt.Dialogs.file_box;
+  g_prompt.Responded = 0;
+
   XmString label = FittedPrompt(XmFileSelectionBoxGetChild(box, XmDIALOG_SELECTION_LABEL), prompt);
   XmString dir = XmStringCreateLocalized(const_cast<char *>(directory));
   XmString mask = XmStringCreateLocalized(const_cast<char *>(pattern != nullptr ? pattern : ""));

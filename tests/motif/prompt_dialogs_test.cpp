@@ -1,7 +1,8 @@
 // Drives the Motif prompt dialogs as a person does (XTest clicks and keys on
 // a private Xvfb) and checks the answers, the buttons, the fields and the
 // window-manager hints. Guards against dialogs that answer wrongly, wait for
-// ever after a window-manager close, or leak the typed password.
+// ever after a window-manager close, leak the typed password, or draw a
+// text otherwise than as written.
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -11,10 +12,13 @@
 #include <Xm/ScrolledW.h>
 #include <Xm/SelectioB.h>
 #include <Xm/Text.h>
+#include <iconv.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <functional>
@@ -29,6 +33,7 @@
 #include "support/locale.h"
 #include "support/msgtable_rows.h"
 #include "support/screenshot.h"
+#include "support/tempdir.h"
 #include "support/xdrive.h"
 #include "support/xtapp.h"
 
@@ -849,9 +854,13 @@ INSTANTIATE_TEST_SUITE_P(
       return info.param.empty() ? std::string("MotifFonts") : std::string("SchemeFonts");
     });
 
-// The charsets of the fonts in the widget's font sets, lower case.
-std::vector<std::string> FontSetCharsets(Widget widget) {
-  std::vector<std::string> charsets;
+// The fonts in the widget's font sets, by name, and the charset of each,
+// lower case.
+struct SetFont {
+  std::string name, charset;
+};
+std::vector<SetFont> FontSetFonts(Widget widget) {
+  std::vector<SetFont> found;
   for (const Rendition &rendition : Renditions(widget)) {
     if (rendition.type != XmFONT_IS_FONTSET) continue;
     XFontStruct **fonts = nullptr;
@@ -861,9 +870,15 @@ std::vector<std::string> FontSetCharsets(Widget widget) {
       std::string name = names[i];
       std::string charset = name.substr(name.rfind('-', name.rfind('-') - 1) + 1);
       for (char &c : charset) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-      charsets.push_back(charset);
+      found.push_back({name, charset});
     }
   }
+  return found;
+}
+
+std::vector<std::string> FontSetCharsets(Widget widget) {
+  std::vector<std::string> charsets;
+  for (const SetFont &font : FontSetFonts(widget)) charsets.push_back(font.charset);
   return charsets;
 }
 
@@ -916,6 +931,205 @@ TEST_F(PromptDialogs, FontsFollowTheLocale) {
     EXPECT_EQ(procs().proceed(2, c.prompt, 3, 2, x_.top), 2);
   }
 }
+
+// ---------------------------------------------------------------- ideographs
+
+// "日本語" and "한국어", drawn through the Japanese and the Korean charset.
+const char kJapanese[] = "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e";
+const char kKorean[] = "\xed\x95\x9c\xea\xb5\xad\xec\x96\xb4";
+
+// How wide the widget's font of `charset` draws `text`, each character at
+// its code there (`euc`: the encoding that holds those codes with the
+// high bits set); -1 when its font sets have no font of that charset.
+int CharsetWidth(Widget widget, const std::string &charset, const char *euc,
+                 const std::string &text) {
+  std::string name;
+  for (const SetFont &font : FontSetFonts(widget))
+    if (font.charset == charset) name = font.name;
+  Display *display = XtDisplayOfObject(widget);
+  XFontStruct *font = name.empty() ? nullptr : XLoadQueryFont(display, name.c_str());
+  if (font == nullptr) return -1;
+  iconv_t to_euc = iconv_open(euc, "UTF-8");
+  EXPECT_NE(to_euc, reinterpret_cast<iconv_t>(-1)) << euc;
+  std::string in = text, out(text.size() * 2, '\0');
+  char *from = &in[0], *to = &out[0];
+  size_t from_left = in.size(), to_left = out.size();
+  EXPECT_NE(iconv(to_euc, &from, &from_left, &to, &to_left), static_cast<size_t>(-1));
+  iconv_close(to_euc);
+  std::vector<XChar2b> codes;
+  for (char *at = &out[0]; at + 1 < to; at += 2)
+    codes.push_back({static_cast<unsigned char>(at[0] & 0x7f),
+                     static_cast<unsigned char>(at[1] & 0x7f)});
+  int width = XTextWidth16(font, codes.data(), static_cast<int>(codes.size()));
+  XFreeFont(display, font);
+  return width;
+}
+
+// Each character a glyph of the fonts for its charset: a font set without
+// them draws the bytes of the codes in a Latin font.
+void ExpectIdeographsDrawn(Widget widget) {
+  SCOPED_TRACE(XtName(widget));
+  const struct {
+    const char *text, *charset, *euc;
+  } scripts[] = {{kJapanese, "jisx0208.1983-0", "EUC-JP"}, {kKorean, "ksc5601.1987-0", "EUC-KR"}};
+  for (const auto &script : scripts) {
+    int width = CharsetWidth(widget, script.charset, script.euc, script.text);
+    EXPECT_GT(width, 0) << script.charset;
+    EXPECT_EQ(DrawnWidth(widget, script.text), width) << script.charset;
+  }
+}
+
+// Font sets without a font of ideographs: none was loaded.
+void ExpectNoIdeographFonts(Widget widget) {
+  SCOPED_TRACE(XtName(widget));
+  std::vector<std::string> charsets = FontSetCharsets(widget);
+  EXPECT_FALSE(charsets.empty());
+  for (const char *ideographs : {"jisx0208.1983-0", "ksc5601.1987-0", "gb2312.1980-0"})
+    EXPECT_EQ(std::count(charsets.begin(), charsets.end(), ideographs), 0) << ideographs;
+}
+
+enum class Asked { kProceed, kList, kText, kFile };
+
+// Ideographs in a UTF-8 locale whose language writes none, with the Latin-1
+// fonts the product's schemes name.
+class IdeographDialogs : public PromptDialogs, public ::testing::WithParamInterface<Asked> {
+ protected:
+  void SetUp() override {
+    PromptDialogs::SetUp();
+    utf8_ = std::make_unique<velo_test::ScopedLocale>("C.UTF-8");
+    ASSERT_TRUE(utf8_->ok());
+    ASSERT_TRUE(XSupportsLocale());
+    XrmDatabase database = XtDatabase(x_.display);
+    for (const char *line :
+         {"*fontList: -*-helvetica-medium-r-normal--14-*-*-*-p-*-iso8859-1",
+          "*XmText.fontList: -*-courier-medium-r-normal--14-*-*-*-m-*-iso8859-1",
+          "*XmList.fontList: -*-courier-medium-r-normal--14-*-*-*-m-*-iso8859-1"})
+      XrmPutLineResource(&database, line);
+  }
+
+  // Asks the question of the case with `text` where the caller's text
+  // shows: the prompt, a list item, the default text, a file name in the
+  // directory the user turns to. `look` sees the widgets that show it.
+  void Ask(const std::string &text, const std::function<void(std::vector<Widget>)> &look) {
+    SCOPED_TRACE(text);
+    Steps steps(x_.app);
+    const char *dialog = GetParam() == Asked::kProceed ? "simpleDialog"
+                         : GetParam() == Asked::kList  ? "listBox"
+                         : GetParam() == Asked::kText  ? "textDialog"
+                                                       : "fileBox";
+    steps.Then([&] { return Shown(dialog); });
+    const std::string shot = std::string("ideographs_") + dialog + std::to_string(++asked_);
+    auto look_and_answer = [&](std::vector<Widget> shown, Widget ok) {
+      look(shown);
+      EXPECT_NE(Shot(ok, shot), "");
+      return ClickWidget(ok);
+    };
+    switch (GetParam()) {
+      case Asked::kProceed: {
+        steps.Then([&] {
+          Widget box = Find("simpleDialog");
+          return look_and_answer({XmMessageBoxGetChild(box, XmDIALOG_MESSAGE_LABEL)},
+                                 XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
+        });
+        steps.Start();
+        EXPECT_EQ(procs().proceed(2, text.c_str(), 3, 2, x_.top), 2);
+        break;
+      }
+      case Asked::kList: {
+        std::string item = text, other = "other";
+        char *items[] = {&item[0], &other[0], nullptr};
+        steps.Then([&] {
+          Widget box = Find("listBox");
+          return look_and_answer({XmSelectionBoxGetChild(box, XmDIALOG_LIST)},
+                                 XmSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON));
+        });
+        steps.Start();
+        int *chosen = nullptr;
+        EXPECT_EQ(procs().list("Pick:", items, nullptr, 0, &chosen, x_.top), 2);
+        free(chosen);
+        break;
+      }
+      case Asked::kText: {
+        steps.Then([&] { return look_and_answer({Find("text")}, Find("textForm.ok")); });
+        steps.Start();
+        char *answer = nullptr;
+        EXPECT_EQ(procs().text("Name:", text.c_str(), 0, &answer, x_.top), 2);
+        EXPECT_EQ(answer, text);
+        stg_free(answer);
+        break;
+      }
+      case Asked::kFile: {
+        // Opened on a directory of Latin names; the user filters another.
+        const std::string start = dir_.file("start"), other = dir_.file(shot);
+        ASSERT_TRUE(mkdir(start.c_str(), 0755) == 0 || errno == EEXIST);
+        ASSERT_EQ(mkdir(other.c_str(), 0755), 0);
+        dir_.write("start/readme", "");
+        dir_.write(shot + "/" + text, "");
+        Widget box = nullptr, files = nullptr;
+        steps
+            .Then([&] {
+              box = Find("fileBox");
+              files = XmFileSelectionBoxGetChild(box, XmDIALOG_LIST);
+              XmTextSetString(XmFileSelectionBoxGetChild(box, XmDIALOG_FILTER_TEXT),
+                              const_cast<char *>((other + "/*").c_str()));
+              return ClickWidget(XmFileSelectionBoxGetChild(box, XmDIALOG_APPLY_BUTTON));
+            })
+            .Then([&] { return XmText(box, XmNdirectory).find(shot) != std::string::npos; },
+                  "the other directory listed")
+            .Then([&] {
+              // As a click on it does; a click made while the list is
+              // listed anew may be lost.
+              XmListSelectPos(files, 1, True);
+              return true;
+            })
+            .Then([&] {
+              return TextValue(XmFileSelectionBoxGetChild(box, XmDIALOG_TEXT)) ==
+                     other + "/" + text;
+            }, "the file chosen")
+            .Then([&] {
+              return look_and_answer({files, XmFileSelectionBoxGetChild(box, XmDIALOG_TEXT)},
+                                     XmFileSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON));
+            });
+        steps.Start();
+        char *answer = nullptr;
+        EXPECT_EQ(procs().file("File:", nullptr, start.c_str(), nullptr, &answer, x_.top), 2);
+        EXPECT_EQ(answer, other + "/" + text);
+        free(answer);
+        break;
+      }
+    }
+    EXPECT_TRUE(steps.Done());
+  }
+
+  std::unique_ptr<velo_test::ScopedLocale> utf8_;
+  velo_test::TempDir dir_;
+  int asked_ = 0;
+};
+
+// Fonts of ideographs, slow to load, come with the first question that
+// shows ideographs, and stay for later ones; a dialog made earlier without
+// them (the list and file dialogs are reused) gets them too.
+TEST_P(IdeographDialogs, AreDrawnAsWrittenAndLoadedOnlyWhenShown) {
+  auto none = [](std::vector<Widget> shown) {
+    for (Widget widget : shown) ExpectNoIdeographFonts(widget);
+  };
+  auto drawn = [](std::vector<Widget> shown) {
+    for (Widget widget : shown) ExpectIdeographsDrawn(widget);
+  };
+  Ask("plain caf\xc3\xa9", none);
+  Ask(std::string(kJapanese) + " " + kKorean, drawn);
+  Ask("plain again", drawn);
+}
+
+std::string AskedName(const ::testing::TestParamInfo<Asked> &info) {
+  const char *names[] = {"Proceed", "List", "Text", "File"};
+  return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, IdeographDialogs,
+                         ::testing::Values(Asked::kProceed, Asked::kList, Asked::kText,
+                                           Asked::kFile),
+                         AskedName);
 
 // ---------------------------------------------------------------- a small screen
 
