@@ -23,11 +23,16 @@ void ResetForTests() { g_prompt = PromptState(); }
 
 void simpleCallback(Widget, XtPointer, XtPointer call) {
   auto *cbs = static_cast<XmAnyCallbackStruct *>(call);
-  // The unmap that OK and Cancel cause runs first; the button's answer,
-  // set after it, is the one that stands.
-  if (cbs->reason == XmCR_OK) g_prompt.Response = g_prompt.SimpleOkCode;
-  else if (cbs->reason == XmCR_CANCEL) g_prompt.Response = IMSG_PROMPT_NO;
-  else g_prompt.Response = IMSG_PROMPT_ABORT;
+  if (cbs->reason == XmCR_OK) {
+    g_prompt.Response = g_prompt.SimpleOkCode;
+  } else if (cbs->reason == XmCR_CANCEL) {
+    // Escape cancels even when the No button is hidden: it answers only
+    // with a button the dialog shows, else the dialog keeps waiting.
+    if (g_prompt.SimpleCancelCode == 0) return;
+    g_prompt.Response = g_prompt.SimpleCancelCode;
+  } else {
+    g_prompt.Response = IMSG_PROMPT_ABORT;
+  }
   g_prompt.Responded = 1;
 }
 

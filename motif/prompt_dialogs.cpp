@@ -14,15 +14,21 @@
 #include <Xm/Separator.h>
 #include <Xm/Text.h>
 
+#include <algorithm>
 #include <climits>
 #include <initializer_list>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "au_xmstring.h"
 #include "fileutl.h"
 #include "imsg.h"
+#include "locale_fonts.h"
 #include "motif_prompt.h"
+#include "prompt_fit.h"
 #include "prompt_state.h"
 
 namespace motif_prompt {
@@ -34,11 +40,27 @@ constexpr unsigned long kWakeMarker = 0xdeadbeef;
 constexpr char kFixedTitle[] = "Tarsel";
 
 
-// A label of the message table as a compound string.
-XmString Label(int position) {
+// A label of the message table.
+std::string LabelText(int position) {
   char buffer[IMSG_SPRINTF_MAX];
   imsg_sprintf(buffer, &_motif_motif_msg_table, position);
-  return XmStringCreateLocalized(buffer);
+  return buffer;
+}
+
+// The same as a compound string.
+XmString Label(int position) {
+  return XmStringCreateLocalized(const_cast<char *>(LabelText(position).c_str()));
+}
+
+// What a dialog shows, for its fonts: the caller's texts (the null ones
+// left out) and the labels at `labels`.
+std::vector<std::string> DialogTexts(std::initializer_list<const char *> texts,
+                                     std::initializer_list<int> labels) {
+  std::vector<std::string> shown;
+  for (const char *text : texts)
+    if (text != nullptr) shown.emplace_back(text);
+  for (int position : labels) shown.push_back(LabelText(position));
+  return shown;
 }
 
 // A one-entry callback list; Xt copies lists when a widget is made.
@@ -83,7 +105,7 @@ void CloseAnswersAbort(Widget shell) {
 }
 
 Widget initSimple(Widget parent, int type) {
-  Arg args[7];
+  Arg args[8];
   int n = 0;
   XtSetArg(args[n], XmNokCallback, CallbackList<simpleCallback>()); n++;
   XtSetArg(args[n], XmNcancelCallback, CallbackList<simpleCallback>()); n++;
@@ -91,6 +113,9 @@ Widget initSimple(Widget parent, int type) {
   XtSetArg(args[n], XmNunmapCallback, CallbackList<simpleCallback>()); n++;
   XtSetArg(args[n], XmNtitle, kFixedTitle); n++;
   XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); n++;
+  // The box stays up until the answer is read: a cancel that answers
+  // nothing must not take it away.
+  XtSetArg(args[n], XmNautoUnmanage, False); n++;
   char name[] = "simpleDialog";
   Widget box;
   switch (type) {
@@ -113,8 +138,14 @@ void ShowButton(Widget box, unsigned char child, bool shown) {
 // Proceed and yes_no: the same message box with other buttons.
 int SimplePrompt(bool yes_no, int type, const char *prompt, int mask, int def, Widget parent) {
   Widget box = initSimple(parent, type);
+  UseLocaleFonts(box, yes_no
+                          ? DialogTexts({prompt}, {MOTIF_MSG_YES, MOTIF_MSG_NO, MOTIF_MSG_ABORT})
+                          : DialogTexts({prompt}, {MOTIF_MSG_PROCEED, MOTIF_MSG_ABORT}));
   g_prompt.Responded = 0;
   g_prompt.SimpleOkCode = yes_no ? IMSG_PROMPT_YES : IMSG_PROMPT_ACCEPT;
+  if (yes_no && (mask & IMSG_PROMPT_NO)) g_prompt.SimpleCancelCode = IMSG_PROMPT_NO;
+  else if (mask & IMSG_PROMPT_ABORT) g_prompt.SimpleCancelCode = IMSG_PROMPT_ABORT;
+  else g_prompt.SimpleCancelCode = 0;
 
   XmString ok = nullptr, cancel = nullptr, help = nullptr;
   Arg args[5];
@@ -145,7 +176,7 @@ int SimplePrompt(bool yes_no, int type, const char *prompt, int mask, int def, W
   else if (def & IMSG_PROMPT_ABORT) default_button = XmDIALOG_HELP_BUTTON;
   XtSetArg(args[n], XmNdefaultButtonType, default_button); n++;
 
-  XmString message = au_stringToXmString(prompt);
+  XmString message = FittedPrompt(XmMessageBoxGetChild(box, XmDIALOG_MESSAGE_LABEL), prompt);
   XtSetArg(args[n], XmNmessageString, message); n++;
   XtSetValues(box, args, n);
   XmStringFree(ok);
@@ -155,6 +186,7 @@ int SimplePrompt(bool yes_no, int type, const char *prompt, int mask, int def, W
 
   ChangePropertyOfTransientShell(box);
   XtManageChild(box);
+  KeepOnScreen(XtParent(box));
   ModalLoop(parent);
   int answer = g_prompt.Response;
   XtUnmanageChild(box);
@@ -188,6 +220,8 @@ int imsg_ui_prompt_text(const char *prompt, const char *def, int multi_line, cha
     multi_line = 0;
     def = nullptr;
   }
+  const std::vector<std::string> texts =
+      DialogTexts({prompt, def}, {MOTIF_MSG_OK, MOTIF_MSG_ABORT});
   Arg args[12];
   int n = 0;
 
@@ -228,9 +262,7 @@ int imsg_ui_prompt_text(const char *prompt, const char *def, int multi_line, cha
   XtManageChild(abort_button);
   XmStringFree(label);
 
-  label = au_stringToXmString(prompt);
   n = 0;
-  XtSetArg(args[n], XmNlabelString, label); n++;
   XtSetArg(args[n], XmNleftAttachment, XmATTACH_FORM); n++;
   XtSetArg(args[n], XmNleftOffset, 5); n++;
   XtSetArg(args[n], XmNrightAttachment, XmATTACH_FORM); n++;
@@ -240,7 +272,6 @@ int imsg_ui_prompt_text(const char *prompt, const char *def, int multi_line, cha
   Widget prompt_label = XmCreateLabel(form, const_cast<char *>("textLabel"), args, n);
   g_prompt.Dialogs.text_label = prompt_label;
   XtManageChild(prompt_label);
-  XmStringFree(label);
 
   n = 0;
   XtSetArg(args[n], XmNleftAttachment, XmATTACH_FORM); n++;
@@ -250,6 +281,11 @@ int imsg_ui_prompt_text(const char *prompt, const char *def, int multi_line, cha
   XtSetArg(args[n], XmNbottomOffset, 5); n++;
   Widget separator = XmCreateSeparator(form, const_cast<char *>("textSep"), args, n);
   XtManageChild(separator);
+  // The prompt is wrapped in the fonts the label draws it with.
+  UseLocaleFonts(form, texts);
+  label = FittedPrompt(prompt_label, prompt);
+  XtVaSetValues(prompt_label, XmNlabelString, label, nullptr);
+  XmStringFree(label);
 
   Arg field_args[16];
   int m = 0;
@@ -276,12 +312,14 @@ int imsg_ui_prompt_text(const char *prompt, const char *def, int multi_line, cha
     XtSetArg(single, XmNeditMode, XmSINGLE_LINE_EDIT);
     field_args[m] = single;
     field = XmCreateText(form, const_cast<char *>("text"), field_args, m + 1);
+    UseLocaleFonts(field, texts);
     XtManageChild(field);
     XtQueryGeometry(form, nullptr, &preferred);
     Dimension width = preferred.width;
     XtDestroyWidget(field);
     XtSetArg(field_args[m], XmNeditMode, XmMULTI_LINE_EDIT);
     field = XmCreateScrolledText(form, const_cast<char *>("text"), field_args, m + 1);
+    UseLocaleFonts(XtParent(field), texts);
     XtManageChild(field);
     // The scrolled window is laid out only when shown; give it the size
     // its text asks for, so that the form's answer counts the rows.
@@ -300,6 +338,7 @@ int imsg_ui_prompt_text(const char *prompt, const char *def, int multi_line, cha
       XtAddCallback(field, XmNmodifyVerifyCallback, updatePasswd, nullptr);
       XtAddCallback(field, XmNdestroyCallback, forgetPasswd, nullptr);
     }
+    UseLocaleFonts(field, texts);
     XtManageChild(field);
     XtQueryGeometry(form, nullptr, &preferred);
     XtVaSetValues(shell, XmNwidth, preferred.width, XmNheight, preferred.height, nullptr);
@@ -310,6 +349,7 @@ int imsg_ui_prompt_text(const char *prompt, const char *def, int multi_line, cha
   ChangePropertyOfTransientShell(shell);
   g_prompt.Responded = 0;
   XtManageChild(form);
+  KeepOnScreen(shell);
   XmProcessTraversal(field, XmTRAVERSE_CURRENT);
   ModalLoop(parent);
 
@@ -334,7 +374,7 @@ Dimension ListWidth(Display *display, XmString prompt) {
   return width <= 99 ? 200 : static_cast<Dimension>(width + 100);
 }
 
-void MakeListDialog(Widget parent) {
+void MakeListDialog(Widget parent, const std::vector<std::string> &texts) {
   char title[IMSG_SPRINTF_MAX];
   imsg_sprintf(title, &_motif_motif_msg_table, MOTIF_MSG_PROMPT_TITLE);
   Arg args[5];
@@ -356,6 +396,7 @@ void MakeListDialog(Widget parent) {
   for (unsigned char child : {XmDIALOG_APPLY_BUTTON, XmDIALOG_CANCEL_BUTTON,
                               XmDIALOG_SELECTION_LABEL, XmDIALOG_TEXT})
     XtUnmanageChild(XmSelectionBoxGetChild(box, child));
+  UseLocaleFonts(box, texts);
   XtManageChild(box);
   ChangePropertyOfTransientShell(shell);
 }
@@ -363,23 +404,46 @@ void MakeListDialog(Widget parent) {
 int imsg_ui_prompt_list(const char *prompt, char **items, int *preselect, int choices,
                         int **selected_out, void *parent_pointer) {
   Widget parent = static_cast<Widget>(parent_pointer);
-  if (g_prompt.Dialogs.list_shell == nullptr) MakeListDialog(parent);
+  std::vector<std::string> texts = DialogTexts({prompt}, {MOTIF_MSG_ABORT});
+  for (char **item = items; item != nullptr && *item != nullptr; ++item) texts.emplace_back(*item);
+  // The dialog is reused: fonts chosen for an earlier question may lack
+  // this one's characters.
+  if (g_prompt.Dialogs.list_shell == nullptr) MakeListDialog(parent, texts);
+  else UseLocaleFonts(g_prompt.Dialogs.list_box, texts);
   Widget box = g_prompt.Dialogs.list_box;
   g_prompt.Responded = 0;
   // OK unmanages the box (auto-unmanage); a dialog shell shows nothing
   // without its managed child, and sizes itself when it comes back.
   if (!XtIsManaged(box)) XtManageChild(box);
 
-  XmString label = au_stringToXmString(prompt);
+  Widget shell = g_prompt.Dialogs.list_shell;
+  Widget list_label = XmSelectionBoxGetChild(box, XmDIALOG_LIST_LABEL);
+  std::string shown = FittedPromptText(list_label, prompt);
+  XmString label = au_stringToXmString(shown.c_str());
+  XmRenderTable label_fonts = nullptr;
+  XtVaGetValues(list_label, XmNrenderTable, &label_fonts, nullptr);
+  // Measured before the label shows it: the label's width now is that of
+  // the dialog as it was laid out last.
+  Dimension label_width = DialogWidthFor(
+      box, list_label, label_fonts != nullptr ? WidestLine(label_fonts, shown.c_str()) : 0, 0);
   XtVaSetValues(box, XmNlistLabelString, label, nullptr);
-  XtVaSetValues(g_prompt.Dialogs.list_shell, XmNwidth, ListWidth(XtDisplay(parent), label),
-                nullptr);
 
   Widget list = XmSelectionBoxGetChild(box, XmDIALOG_LIST);
   int count = 0;
   while (items != nullptr && items[count] != nullptr) ++count;
   XmString *entries = static_cast<XmString *>(std::calloc(static_cast<size_t>(count) + 1, sizeof(XmString)));
-  for (int i = 0; i < count; ++i) entries[i] = au_stringToXmString(items[i]);
+  XmRenderTable list_fonts = nullptr;
+  XtVaGetValues(list, XmNrenderTable, &list_fonts, nullptr);
+  int widest = 0;
+  for (int i = 0; i < count; ++i) {
+    entries[i] = au_stringToXmString(items[i]);
+    if (list_fonts != nullptr) widest = std::max(widest, WidestLine(list_fonts, items[i]));
+  }
+  // Wide enough for the prompt and for the longest item, as far as the
+  // screen allows; the list scrolls beyond that.
+  Dimension width = DialogWidthFor(
+      box, list, widest, std::max(label_width, ListWidth(XtDisplay(parent), label)));
+  XtVaSetValues(shell, XmNwidth, width, nullptr);
   XmListDeleteAllItems(list);
   XmListDeselectAllItems(list);
   if (count > 0) XmListAddItems(list, entries, count, 1);
@@ -392,14 +456,50 @@ int imsg_ui_prompt_list(const char *prompt, char **items, int *preselect, int ch
     if (*p >= 1 && *p <= count) XmListSelectPos(list, *p, False);
 
   XmStringFree(label);
-  XtPopup(g_prompt.Dialogs.list_shell, XtGrabNonexclusive);
+  // As tall as the prompt and the list's rows ask, not as the last
+  // prompt was: a longer prompt would squeeze the list.
+  XtWidgetGeometry preferred = {};
+  XtQueryGeometry(box, nullptr, &preferred);
+  XtVaSetValues(shell, XmNheight, preferred.height, nullptr);
+  XtPopup(shell, XtGrabNonexclusive);
+  KeepOnScreen(shell);
   ModalLoop(parent);
   XtPopdown(g_prompt.Dialogs.list_shell);
   *selected_out = g_prompt.ResponseChoices;
   return g_prompt.Response;
 }
 
-void MakeFileDialog(Widget parent) {
+// Gives the file box fonts for the names its list `child` shows, and the
+// paths made of them. Names in ASCII draw in the fonts it has.
+void UseFontsForListing(Widget box, unsigned char child) {
+  XmStringTable items = nullptr;
+  int count = 0;
+  XtVaGetValues(XmFileSelectionBoxGetChild(box, child), XmNitems, &items, XmNitemCount, &count,
+                nullptr);
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i) {
+    char *name = au_XmStringToString(items[i]);
+    if (name != nullptr && std::any_of(name, name + std::strlen(name),
+                                       [](char c) { return (c & 0x80) != 0; }))
+      names.emplace_back(name);
+    std::free(name);
+  }
+  if (!names.empty()) UseLocaleFonts(box, names);
+}
+
+// The file box lists anew for each question and for each directory and
+// filter the user turns to.
+void dirSearchProc(Widget box, XtPointer search) {
+  g_prompt.MotifDirSearch(box, search);
+  UseFontsForListing(box, XmDIALOG_DIR_LIST);
+}
+
+void fileSearchProc(Widget box, XtPointer search) {
+  g_prompt.MotifFileSearch(box, search);
+  UseFontsForListing(box, XmDIALOG_LIST);
+}
+
+void MakeFileDialog(Widget parent, const std::vector<std::string> &texts) {
   XmString abort_label = Label(MOTIF_MSG_ABORT);
   Arg args[6];
   int n = 0;
@@ -412,23 +512,57 @@ void MakeFileDialog(Widget parent) {
   XmStringFree(abort_label);
   g_prompt.Dialogs.file_box = g_prompt.Dialogs.file_box_2 = box;
   XtUnmanageChild(XmFileSelectionBoxGetChild(box, XmDIALOG_CANCEL_BUTTON));
+  // Made with a listing of the working directory, which the question's
+  // own replaces.
+  UseLocaleFonts(box, texts);
+  XtVaGetValues(box, XmNdirSearchProc, &g_prompt.MotifDirSearch, XmNfileSearchProc,
+                &g_prompt.MotifFileSearch, nullptr);
+  XtVaSetValues(box, XmNdirSearchProc, dirSearchProc, XmNfileSearchProc, fileSearchProc, nullptr);
   CloseAnswersAbort(XtParent(box));
   ChangePropertyOfTransientShell(box);
+}
+
+// Widens the file dialog for the paths it shows (the filter, and the file
+// name it starts with) as far as the screen allows; the fields scroll
+// beyond that. Its own width is the least.
+void FitPaths(Widget box, const char *file_name) {
+  XtWidgetGeometry preferred = {};
+  XtQueryGeometry(box, nullptr, &preferred);
+  Widget filter = XmFileSelectionBoxGetChild(box, XmDIALOG_FILTER_TEXT);
+  Widget selection = XmFileSelectionBoxGetChild(box, XmDIALOG_TEXT);
+  // Never wider than two thirds of the screen for the paths, whatever
+  // the names in the lists ask for: the lists scroll.
+  Dimension limit = DialogWidthFor(box, filter, INT_MAX, 0);
+  Dimension width = std::min(preferred.width, limit);
+  char *filter_text = XmTextGetString(filter);
+  for (auto [field, text] : {std::make_pair(filter, static_cast<const char *>(filter_text)),
+                             std::make_pair(selection, file_name)}) {
+    XmRenderTable fonts = nullptr;
+    XtVaGetValues(field, XmNrenderTable, &fonts, nullptr);
+    if (fonts != nullptr && text != nullptr)
+      width = std::max(width, DialogWidthFor(box, field, TextWidth(fonts, text), width));
+  }
+  XtFree(filter_text);
+  XtVaSetValues(XtParent(box), XmNwidth, width, nullptr);
 }
 
 int imsg_ui_prompt_file(const char *prompt, const char *def, const char *directory,
                         const char *pattern, char **text_out, void *parent_pointer) {
   Widget parent = static_cast<Widget>(parent_pointer);
-  if (g_prompt.Dialogs.file_box == nullptr) MakeFileDialog(parent);
-  Widget box = g_prompt.Dialogs.file_box;
-  g_prompt.Responded = 0;
-
   char cwd[1024];
   if (directory == nullptr || *directory == '\0') {
     directory = cwd;
     if (fileutl_getcwd(cwd, sizeof cwd) == -1) std::strcpy(cwd, ".");
   }
-  XmString label = au_stringToXmString(prompt);
+  // The names in the directory get their fonts as it is listed.
+  std::vector<std::string> texts =
+      DialogTexts({prompt, def, directory, pattern}, {MOTIF_MSG_ABORT});
+  if (g_prompt.Dialogs.file_box == nullptr) MakeFileDialog(parent, texts);
+  else UseLocaleFonts(g_prompt.Dialogs.file_box, texts);
+  Widget box = g_prompt.Dialogs.file_box;
+  g_prompt.Responded = 0;
+
+  XmString label = FittedPrompt(XmFileSelectionBoxGetChild(box, XmDIALOG_SELECTION_LABEL), prompt);
   XmString dir = XmStringCreateLocalized(const_cast<char *>(directory));
   XmString mask = XmStringCreateLocalized(const_cast<char *>(pattern != nullptr ? pattern : ""));
   XtVaSetValues(box, XmNselectionLabelString, label, XmNdirectory, dir, XmNpattern, mask,
@@ -436,6 +570,8 @@ int imsg_ui_prompt_file(const char *prompt, const char *def, const char *directo
   XtManageChild(box);
   XmString spec = XmStringCreateLocalized(const_cast<char *>(def != nullptr ? def : ""));
   XtVaSetValues(box, XmNdirSpec, spec, nullptr);
+  FitPaths(box, def != nullptr ? def : "");
+  KeepOnScreen(XtParent(box));
   XmStringFree(label);
   XmStringFree(dir);
   XmStringFree(mask);

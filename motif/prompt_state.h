@@ -2,7 +2,12 @@
 // callbacks. Internal to libvelomotif.
 #pragma once
 
+#include <Xm/FileSB.h>
 #include <Xm/Xm.h>
+
+#include <map>
+#include <string>
+#include <vector>
 
 #include "imsg.h"
 
@@ -36,8 +41,21 @@ struct PromptState {
   int *ResponseChoices = nullptr;  // answer of the list prompt
   DialogWidgets Dialogs = {};
   int SimpleOkCode = IMSG_PROMPT_YES;  // what OK answers in the current simple dialog
+  int SimpleCancelCode = 0;            // what a cancel (Escape) answers there; 0: nothing
   Atom OlDecorResize = 0;              // "_OL_DECOR_RESIZE"
   Atom OlDecorAdd = 0;                 // "_OL_DECOR_ADD"
+  // Font sets made for fonts the locale's text needs, by the locale and
+  // the font's name (a null set: none could be made).
+  struct LocaleFontSet {
+    XFontSet set;
+    std::string base_names;             // what it was made from
+    std::string font_name;              // the font it stands for
+    std::vector<std::string> left_out;  // charsets of ideographs it has no stand-ins for yet
+    XFontSet outgrown;                  // the set it held before, still drawn with
+  };
+  std::map<std::string, LocaleFontSet> FontSets;
+  XmSearchProc MotifDirSearch = nullptr;   // the file box's own listings,
+  XmSearchProc MotifFileSearch = nullptr;  // which ours call first
 };
 extern PromptState g_prompt;
 

@@ -1,16 +1,17 @@
 // adm_: administration handles, one per successful lookup.
 #include "adm.h"
 #include "imsg.h"
+#include "sim_call.h"
 #include "sim_probe.h"
 #include "world.h"
 
 extern "C" {
 
 int adm_get_handle(const char* name, adm_handle_t* handle) {
-  sim_probe::record("adm_get_handle", {sim_probe::arg(name)});
+  SIM_RECORD(sim_probe::arg(name));
   if (!handle) return ADM_E_NO_NAME;
   *handle = nullptr;
-  if (int code = sim_probe::fault("adm_get_handle")) {
+  if (int code = sim_probe::fault(__func__)) {
     imsg_print(IMSG_ERROR, "Unable to reach the administration service for \"%s\".\n", -1,
                name ? name : "");
     return code;
@@ -24,7 +25,7 @@ int adm_get_handle(const char* name, adm_handle_t* handle) {
 }
 
 void adm_free_handle(adm_handle_t* handle) {
-  sim_probe::record("adm_free_handle", {sim_probe::arg(handle ? *handle : nullptr)});
+  SIM_RECORD(sim_probe::arg(handle ? *handle : nullptr));
   if (!handle || !*handle) return;
   sim::world().close_admin(*handle);
   *handle = nullptr;

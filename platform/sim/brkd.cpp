@@ -1,16 +1,19 @@
 // brkd_: the location broker over the world's hosts.
 #include "brkd.h"
 
+#include <string>
+
 #include "imsg.h"
+#include "sim_call.h"
 #include "sim_probe.h"
 #include "world_registry.h"
 
 extern "C" {
 
 int brkd_hostinfo(const char* host, clnt_hostinfo_s* record) {
-  sim_probe::record("brkd_hostinfo", {sim_probe::arg(host)});
+  SIM_RECORD(sim_probe::arg(host));
   if (record) *record = clnt_hostinfo_s{};
-  if (int code = sim_probe::fault("brkd_hostinfo")) return code;
+  FAULT(__func__);
   sim::RegistryWorld& w = sim::registry();
   w.delay();
   if (!record) return BRKD_E_BAD_RECORD;
@@ -27,11 +30,10 @@ int brkd_hostinfo(const char* host, clnt_hostinfo_s* record) {
 }
 
 int brkd_hostinfo_free(clnt_hostinfo_s record) {
-  sim_probe::record("brkd_hostinfo_free",
-                    {sim_probe::arg(static_cast<const void*>(record.field[CLNT_HOSTINFO_HOST]))});
+  SIM_RECORD(sim_probe::arg(static_cast<const void*>(record.field[CLNT_HOSTINFO_HOST])));
   sim::RegistryWorld& w = sim::registry();
   if (!w.broker_records.erase(record.field[CLNT_HOSTINFO_HOST])) {
-    sim_probe::misuse("brkd_hostinfo_free: a record not handed out or freed already");
+    sim_probe::misuse(std::string(__func__) + ": a record not handed out or freed already");
     return BRKD_E_BAD_RECORD;
   }
   for (char*& p : record.field) w.broker_release(p);
@@ -39,9 +41,9 @@ int brkd_hostinfo_free(clnt_hostinfo_s record) {
 }
 
 int brkd_hostinfo_parse_opts(const clnt_hostinfo_s* record, brkd_hostinfo_opts_s* options) {
-  sim_probe::record("brkd_hostinfo_parse_opts", {});
+  SIM_RECORD();
   if (options) *options = brkd_hostinfo_opts_s{};
-  if (int code = sim_probe::fault("brkd_hostinfo_parse_opts")) return code;
+  FAULT(__func__);
   if (!record || !options) return BRKD_E_BAD_RECORD;
   const char* other = record->field[CLNT_HOSTINFO_OTHER];
   std::string text = other ? other : "";
@@ -62,10 +64,10 @@ int brkd_hostinfo_parse_opts(const clnt_hostinfo_s* record, brkd_hostinfo_opts_s
 }
 
 int brkd_hostinfo_free_opts(brkd_hostinfo_opts_s* options) {
-  sim_probe::record("brkd_hostinfo_free_opts", {});
+  SIM_RECORD();
   sim::RegistryWorld& w = sim::registry();
   if (!options || !w.broker_options.erase(options->other)) {
-    sim_probe::misuse("brkd_hostinfo_free_opts: options not handed out or freed already");
+    sim_probe::misuse(std::string(__func__) + ": options not handed out or freed already");
     return BRKD_E_BAD_RECORD;
   }
   w.broker_release(options->other);

@@ -2,6 +2,7 @@
 #include "cmd.h"
 
 #include "imsg.h"
+#include "sim_call.h"
 #include "sim_probe.h"
 #include "world_cmd.h"
 
@@ -10,11 +11,11 @@ using sim_probe::arg;
 extern "C" int cmd_resolve_general(const char* name, int flags1, int mode, void*,
                                    vob_vob_h_t_struct** vob, unsigned int* dbid, void*,
                                    int* mtype, void*, void*, void*, void*) {
-  sim_probe::record("cmd_resolve_general", {arg(name), arg(flags1), arg(mode)});
+  SIM_RECORD(arg(name), arg(flags1), arg(mode));
   if (vob) *vob = nullptr;
   if (dbid) *dbid = 0;
   if (mtype) *mtype = 0;
-  if (int code = sim_probe::fault("cmd_resolve_general")) return code;
+  FAULT(__func__);
   if (!name || !vob || !dbid || !mtype) return CMD_E_BAD_ARGUMENT;
   sim::ResolvedObject found;
   if (!sim::resolve_object(name, &found)) return CMD_E_NOT_FOUND;

@@ -2,6 +2,7 @@
 #include "mntrpc.h"
 
 #include "imsg.h"
+#include "sim_call.h"
 #include "sim_probe.h"
 #include "world_registry.h"
 
@@ -10,8 +11,7 @@ using sim_probe::arg;
 extern "C" {
 
 int mntrpc_mount_tag(const char* tag, const char* options, const char* spare) {
-  sim_probe::record("mntrpc_mount_tag", {arg(tag), arg(options), arg(spare)});
-  if (int code = sim_probe::fault("mntrpc_mount_tag")) return code;
+  SIM_CALL(arg(tag), arg(options), arg(spare));
   sim::registry().delay();
   std::string name = tag ? tag : "";
   if (!sim::registry().has_tag_in_default_region(name)) {
@@ -24,8 +24,7 @@ int mntrpc_mount_tag(const char* tag, const char* options, const char* spare) {
 }
 
 int mntrpc_umount_tag(const char* tag, const char* spare) {
-  sim_probe::record("mntrpc_umount_tag", {arg(tag), arg(spare)});
-  if (int code = sim_probe::fault("mntrpc_umount_tag")) return code;
+  SIM_CALL(arg(tag), arg(spare));
   sim::registry().delay();
   std::string name = tag ? tag : "";
   if (sim::registry().mounts.erase(name) == 0) {

@@ -1,6 +1,7 @@
 // mntrpc_chk_tag_priv: may the caller change public VOB tags?
 #include "imsg.h"
 #include "mntrpc.h"
+#include "sim_call.h"
 #include "sim_probe.h"
 #include "world_admin.h"
 
@@ -10,8 +11,7 @@ extern "C" {
 
 int mntrpc_chk_tag_priv(const char* password, int flags) {
   // The recorder keeps the password for the fixture; nothing prints it.
-  sim_probe::record("mntrpc_chk_tag_priv", {arg(password), arg(flags)});
-  if (int code = sim_probe::fault("mntrpc_chk_tag_priv")) return code;
+  SIM_CALL(arg(password), arg(flags));
   const auto& wanted = sim::admin().password;
   if (!password || !wanted || *wanted != password) {
     imsg_print(IMSG_ERROR, "Not privileged to change public VOB tags.\n", -1);

@@ -7,6 +7,7 @@
 
 #include "imsg.h"
 #include "poolmap.h"
+#include "sim_call.h"
 #include "sim_probe.h"
 
 namespace {
@@ -52,9 +53,8 @@ poolmap_rec_t* place(stg_area_t area, const std::vector<std::string>& pools) {
 extern "C" int poolmap_crack_mapstring_and_check(const char* text, stg_area_t area, int flags,
                                                  int* count, poolmap_rec_t** names,
                                                  poolmap_rec_t** targets) {
-  sim_probe::record("poolmap_crack_mapstring_and_check",
-                    {sim_probe::arg(text), sim_probe::arg(int(area)), sim_probe::arg(flags)});
-  if (int code = sim_probe::fault("poolmap_crack_mapstring_and_check"))
+  SIM_RECORD(sim_probe::arg(text), sim_probe::arg(int(area)), sim_probe::arg(flags));
+  if (int code = sim_probe::fault(__func__))
     return no_pairs(code, count, names, targets);
   if (!count || !names || !targets || flags != 0)
     return refuse(POOLMAP_E_SYNTAX, "Pool map \"%s\" cannot be parsed here.\n", text ? text : "",

@@ -2,6 +2,7 @@
 #include "rgy.h"
 
 #include "imsg.h"
+#include "sim_call.h"
 #include "sim_probe.h"
 #include "world_registry.h"
 
@@ -29,50 +30,47 @@ int rgy_findbystring_entry(long kind, int flags, const char* region, rgy_key_t k
                            const char* text, rgy_cursor_h_t_struct** cursor, int max,
                            rgy_entry_h_t_struct** entries, int* count) {
   (void)flags;
-  sim_probe::record("rgy_findbystring_entry",
-                    {arg(kind), arg(region), arg(int(key)), arg(text), arg(max)});
+  SIM_RECORD(arg(kind), arg(region), arg(int(key)), arg(text), arg(max));
   if (count) *count = 0;
-  if (int code = sim_probe::fault("rgy_findbystring_entry")) return code;
+  FAULT(__func__);
   sim::registry().delay();
   sim::RgySearch s = search(kind, region, sim::RgySearch::ByString, key);
   s.text = text ? text : "";
-  return sim::registry().run("rgy_findbystring_entry", s, cursor, max, entries, count);
+  return sim::registry().run(__func__, s, cursor, max, entries, count);
 }
 
 int rgy_findbyuuid_entry(long kind, int flags, const char* region, rgy_key_t key,
                          const tbs_uuid_s* uuid, rgy_cursor_h_t_struct** cursor, int max,
                          rgy_entry_h_t_struct** entries, int* count) {
   (void)flags;
-  sim_probe::record("rgy_findbyuuid_entry",
-                    {arg(kind), arg(region), arg(int(key)), uuid_arg(uuid), arg(max)});
+  SIM_RECORD(arg(kind), arg(region), arg(int(key)), uuid_arg(uuid), arg(max));
   if (count) *count = 0;
-  if (int code = sim_probe::fault("rgy_findbyuuid_entry")) return code;
+  FAULT(__func__);
   sim::registry().delay();
   if (!uuid) {
-    imsg_print(IMSG_ERROR, "Registry: missing argument to %s.\n", -1, "rgy_findbyuuid_entry");
+    imsg_print(IMSG_ERROR, "Registry: missing argument to %s.\n", -1, __func__);
     return RGY_E_BAD_ARGUMENT;
   }
   sim::RgySearch s = search(kind, region, sim::RgySearch::ByUuid, key);
   s.uuid = *uuid;
-  return sim::registry().run("rgy_findbyuuid_entry", s, cursor, max, entries, count);
+  return sim::registry().run(__func__, s, cursor, max, entries, count);
 }
 
 int rgy_get_entry(long kind, int flags, const char* region, rgy_cursor_h_t_struct** cursor, int max,
                   rgy_entry_h_t_struct** entries, int* count) {
   (void)flags;
-  sim_probe::record("rgy_get_entry", {arg(kind), arg(region), arg(max)});
+  SIM_RECORD(arg(kind), arg(region), arg(max));
   if (count) *count = 0;
-  if (int code = sim_probe::fault("rgy_get_entry")) return code;
+  FAULT(__func__);
   sim::registry().delay();
-  return sim::registry().run("rgy_get_entry", search(kind, region, sim::RgySearch::All, 0), cursor,
+  return sim::registry().run(__func__, search(kind, region, sim::RgySearch::All, 0), cursor,
                              max, entries, count);
 }
 
 int rgy_getstring_from_entry_const(const rgy_entry_h_t_struct* entry, rgy_key_t key,
                                    const char** text) {
-  sim_probe::record("rgy_getstring_from_entry_const", {arg(int(key))});
-  if (int code = sim_probe::fault("rgy_getstring_from_entry_const")) return code;
-  sim::RgyWorldEntry* r = sim::registry().record(entry, "rgy_getstring_from_entry_const");
+  SIM_CALL(arg(int(key)));
+  sim::RgyWorldEntry* r = sim::registry().record(entry, __func__);
   if (!r) return RGY_E_BAD_HANDLE;
   if (!text) return RGY_E_BAD_ARGUMENT;
   auto f = r->fields.find(key);
@@ -83,9 +81,8 @@ int rgy_getstring_from_entry_const(const rgy_entry_h_t_struct* entry, rgy_key_t 
 
 int rgy_getuuid_from_entry_fast(const rgy_entry_h_t_struct* entry, rgy_key_t key,
                                 tbs_uuid_s* uuid) {
-  sim_probe::record("rgy_getuuid_from_entry_fast", {arg(int(key))});
-  if (int code = sim_probe::fault("rgy_getuuid_from_entry_fast")) return code;
-  sim::RgyWorldEntry* r = sim::registry().record(entry, "rgy_getuuid_from_entry_fast");
+  SIM_CALL(arg(int(key)));
+  sim::RgyWorldEntry* r = sim::registry().record(entry, __func__);
   if (!r) return RGY_E_BAD_HANDLE;
   if (!uuid) return RGY_E_BAD_ARGUMENT;
   auto f = r->fields.find(key);
@@ -96,18 +93,17 @@ int rgy_getuuid_from_entry_fast(const rgy_entry_h_t_struct* entry, rgy_key_t key
 
 int rgy_create_entry(long kind, int flags, rgy_entry_h_t_struct** entry) {
   (void)flags;
-  sim_probe::record("rgy_create_entry", {arg(kind)});
+  SIM_RECORD(arg(kind));
   if (entry) *entry = nullptr;
-  if (int code = sim_probe::fault("rgy_create_entry")) return code;
+  FAULT(__func__);
   if (!entry) return RGY_E_BAD_ARGUMENT;
   *entry = sim::registry().new_record(kind, sim::RgyFields());
   return 0;
 }
 
 int rgy_setstring_in_entry(rgy_entry_h_t_struct* entry, rgy_key_t key, const char* text) {
-  sim_probe::record("rgy_setstring_in_entry", {arg(int(key)), arg(text)});
-  if (int code = sim_probe::fault("rgy_setstring_in_entry")) return code;
-  sim::RgyWorldEntry* r = sim::registry().record(entry, "rgy_setstring_in_entry");
+  SIM_CALL(arg(int(key)), arg(text));
+  sim::RgyWorldEntry* r = sim::registry().record(entry, __func__);
   if (!r) return RGY_E_BAD_HANDLE;
   if (!text) {
     imsg_print(IMSG_ERROR, "Registry: no text for field %d.\n", -1, int(key));
@@ -120,9 +116,8 @@ int rgy_setstring_in_entry(rgy_entry_h_t_struct* entry, rgy_key_t key, const cha
 }
 
 int rgy_setuuid_in_entry(rgy_entry_h_t_struct* entry, rgy_key_t key, const tbs_uuid_s* uuid) {
-  sim_probe::record("rgy_setuuid_in_entry", {arg(int(key)), uuid_arg(uuid)});
-  if (int code = sim_probe::fault("rgy_setuuid_in_entry")) return code;
-  sim::RgyWorldEntry* r = sim::registry().record(entry, "rgy_setuuid_in_entry");
+  SIM_CALL(arg(int(key)), uuid_arg(uuid));
+  sim::RgyWorldEntry* r = sim::registry().record(entry, __func__);
   if (!r) return RGY_E_BAD_HANDLE;
   if (!uuid) {
     imsg_print(IMSG_ERROR, "Registry: no uuid for field %d.\n", -1, int(key));
@@ -137,10 +132,9 @@ int rgy_setuuid_in_entry(rgy_entry_h_t_struct* entry, rgy_key_t key, const tbs_u
 }
 
 int rgy_add_entry(long kind, const rgy_entry_h_t_struct* entry) {
-  sim_probe::record("rgy_add_entry", {arg(kind)});
-  if (int code = sim_probe::fault("rgy_add_entry")) return code;
+  SIM_CALL(arg(kind));
   sim::registry().delay();
-  sim::RgyWorldEntry* r = sim::registry().record(entry, "rgy_add_entry");
+  sim::RgyWorldEntry* r = sim::registry().record(entry, __func__);
   if (!r) return RGY_E_BAD_HANDLE;
   sim::RgyFields fields = r->fields;
   sim::registry().add(kind, fields);
@@ -148,29 +142,28 @@ int rgy_add_entry(long kind, const rgy_entry_h_t_struct* entry) {
 }
 
 int rgy_delete_entry(rgy_entry_h_t_struct** entry) {
-  sim_probe::record("rgy_delete_entry", {arg(entry ? (const void*)*entry : nullptr)});
+  SIM_RECORD(arg(entry ? (const void*)*entry : nullptr));
   if (!entry) return RGY_E_BAD_ARGUMENT;
   // A planned failure still frees, so that the live counts stay exact.
-  int code = sim_probe::fault("rgy_delete_entry");
-  if (!sim::registry().free_record(*entry, "rgy_delete_entry"))
+  int code = sim_probe::fault(__func__);
+  if (!sim::registry().free_record(*entry, __func__))
     return code ? code : RGY_E_BAD_HANDLE;
   *entry = nullptr;
   return code;
 }
 
 int rgy_close_cursor(rgy_cursor_h_t_struct** cursor) {
-  sim_probe::record("rgy_close_cursor", {arg(cursor ? (const void*)*cursor : nullptr)});
+  SIM_RECORD(arg(cursor ? (const void*)*cursor : nullptr));
   if (!cursor) return RGY_E_BAD_ARGUMENT;
-  int code = sim_probe::fault("rgy_close_cursor");
-  if (!sim::registry().close_cursor(*cursor, "rgy_close_cursor"))
+  int code = sim_probe::fault(__func__);
+  if (!sim::registry().close_cursor(*cursor, __func__))
     return code ? code : RGY_E_BAD_HANDLE;
   *cursor = nullptr;
   return code;
 }
 
 int rgy_get_default_region(const char** name) {
-  sim_probe::record("rgy_get_default_region", {});
-  if (int code = sim_probe::fault("rgy_get_default_region")) return code;
+  SIM_CALL();
   sim::registry().delay();
   if (!name) return RGY_E_BAD_ARGUMENT;
   const auto& region = sim::registry().default_region;

@@ -3,6 +3,7 @@
 
 #include "imsg.h"
 #include "rgy.h"
+#include "sim_call.h"
 #include "sim_probe.h"
 #include "world_admin.h"
 #include "world_registry.h"
@@ -29,8 +30,7 @@ extern "C" {
 int rgy_remove_by_string(long kind, int flags, const char* region, rgy_key_t key,
                          const char* text) {
   (void)flags;
-  sim_probe::record("rgy_remove_by_string", {arg(kind), arg(region), arg(int(key)), arg(text)});
-  if (int code = sim_probe::fault("rgy_remove_by_string")) return code;
+  SIM_CALL(arg(kind), arg(region), arg(int(key)), arg(text));
   sim::registry().delay();
   std::string wanted = text ? text : "";
   auto& entries = sim::registry().entries;
@@ -48,8 +48,7 @@ int rgy_remove_by_string(long kind, int flags, const char* region, rgy_key_t key
 
 int rgy_get_server_host(int which, int flags, const char** name) {
   (void)flags;
-  sim_probe::record("rgy_get_server_host", {arg(which)});
-  if (int code = sim_probe::fault("rgy_get_server_host")) return code;
+  SIM_CALL(arg(which));
   if (!name) return RGY_E_BAD_ARGUMENT;
   const auto& server = sim::admin().server_host;
   if (!server) {
@@ -63,8 +62,7 @@ int rgy_get_server_host(int which, int flags, const char** name) {
 int rgy_chk_access(int which, int flags, const char* password) {
   (void)flags;
   // The recorder keeps the password for the fixture; nothing prints it.
-  sim_probe::record("rgy_chk_access", {arg(which), arg(password)});
-  if (int code = sim_probe::fault("rgy_chk_access")) return code;
+  SIM_CALL(arg(which), arg(password));
   const auto& wanted = sim::admin().password;
   if (!password || !wanted || *wanted != password) return RGY_E_REFUSED;
   return 0;

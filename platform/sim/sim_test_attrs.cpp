@@ -13,12 +13,6 @@ namespace sim_test {
 
 namespace {
 
-sim::SimVob& vob_of(const tbs_uuid_s& replica) {
-  for (auto& v : sim::vobs().vobs)
-    if (tbs_uuid_eq(&v.replica, &replica)) return v;
-  throw std::logic_error("sim_test: no VOB of that replica");
-}
-
 sim::SimValue value_of(vob_vtype_t kind, const std::string& text) {
   sim::SimValue s;
   s.type = kind;
@@ -68,11 +62,11 @@ void set_attype(const tbs_uuid_s& vob, uint32_t dbid, const AttypeFacts& f) {
   a.lo_excl = f.lo_excl;
   a.hi_excl = f.hi_excl;
   for (const auto& e : f.enums) a.enums.push_back(value_of(f.kind, e));
-  sim::attrs().attype(vob_of(vob), dbid) = a;
+  sim::attrs().attype(sim::vobs().of(vob), dbid) = a;
 }
 
 AttypeFacts attype_facts(const tbs_uuid_s& vob, uint32_t dbid) {
-  const sim::SimAttype& a = sim::attrs().attype(vob_of(vob), dbid);
+  const sim::SimAttype& a = sim::attrs().attype(sim::vobs().of(vob), dbid);
   AttypeFacts f;
   f.kind = a.kind;
   if (a.def) f.def = text_of(*a.def);
@@ -95,11 +89,11 @@ void set_trtype(const tbs_uuid_s& vob, uint32_t dbid, const TrtypeFacts& f) {
   t.actions = f.actions;
   t.users = f.users;
   t.restrictions = f.restrictions;
-  sim::attrs().trtype(vob_of(vob), dbid) = t;
+  sim::attrs().trtype(sim::vobs().of(vob), dbid) = t;
 }
 
 TrtypeFacts trtype_facts(const tbs_uuid_s& vob, uint32_t dbid) {
-  const sim::SimTrtype& t = sim::attrs().trtype(vob_of(vob), dbid);
+  const sim::SimTrtype& t = sim::attrs().trtype(sim::vobs().of(vob), dbid);
   TrtypeFacts f;
   f.global = t.global;
   f.print = t.print;
@@ -114,19 +108,20 @@ TrtypeFacts trtype_facts(const tbs_uuid_s& vob, uint32_t dbid) {
 }
 
 void add_attr(const tbs_uuid_s& vob, uint32_t dbid, const AttrFact& attr) {
-  sim::attrs().attrs(vob_of(vob), dbid).push_back({attr.type, value_of(attr.kind, attr.text)});
+  sim::attrs().attrs(sim::vobs().of(vob), dbid)
+      .push_back({attr.type, value_of(attr.kind, attr.text)});
 }
 
 std::vector<AttrFact> attrs_of(const tbs_uuid_s& vob, uint32_t dbid) {
   std::vector<AttrFact> out;
-  for (const auto& a : sim::attrs().attrs(vob_of(vob), dbid))
+  for (const auto& a : sim::attrs().attrs(sim::vobs().of(vob), dbid))
     out.push_back({a.type, a.value.type, text_of(a.value)});
   return out;
 }
 
 std::vector<TriggerFact> triggers_of(const tbs_uuid_s& vob, uint32_t dbid) {
   std::vector<TriggerFact> out;
-  for (const auto& t : sim::attrs().triggers(vob_of(vob), dbid))
+  for (const auto& t : sim::attrs().triggers(sim::vobs().of(vob), dbid))
     out.push_back({t.type, t.plain, t.extra});
   return out;
 }

@@ -2,7 +2,6 @@
 // and checkouts.
 #include "sim_test_elements.h"
 
-#include <stdexcept>
 
 #include "world_vob.h"
 #include "world_vob_attr.h"
@@ -11,48 +10,38 @@
 
 namespace sim_test {
 
-namespace {
-
-sim::SimVob& vob_of(const tbs_uuid_s& replica) {
-  for (auto& v : sim::vobs().vobs)
-    if (tbs_uuid_eq(&v.replica, &replica)) return v;
-  throw std::logic_error("sim_test: no VOB of that replica");
-}
-
-}  // namespace
-
 uint32_t add_element(const tbs_uuid_s& vob, const std::string& pathname, bool directory,
                      uint32_t versions) {
-  return sim::elems().add_element(vob_of(vob), pathname, directory, versions);
+  return sim::elems().add_element(sim::vobs().of(vob), pathname, directory, versions);
 }
 
 uint32_t main_branch(const tbs_uuid_s& vob, uint32_t element) {
-  return sim::elems().facts(vob_of(vob), element).main_branch;
+  return sim::elems().facts(sim::vobs().of(vob), element).main_branch;
 }
 
 uint32_t add_branch(const tbs_uuid_s& vob, uint32_t element, uint32_t base,
                     const std::string& name) {
-  return sim::elems().add_branch(vob_of(vob), element, base, name);
+  return sim::elems().add_branch(sim::vobs().of(vob), element, base, name);
 }
 
 uint32_t add_version(const tbs_uuid_s& vob, uint32_t branch) {
-  return sim::elems().add_version(vob_of(vob), branch);
+  return sim::elems().add_version(sim::vobs().of(vob), branch);
 }
 
 uint32_t branch_version(const tbs_uuid_s& vob, uint32_t branch, uint32_t number) {
-  const auto& versions = sim::elems().facts(vob_of(vob), branch).versions;
+  const auto& versions = sim::elems().facts(sim::vobs().of(vob), branch).versions;
   return number < versions.size() ? versions[number] : 0;
 }
 
 uint32_t latest_version(const tbs_uuid_s& vob, uint32_t branch) {
-  return sim::elems().latest(vob_of(vob), branch);
+  return sim::elems().latest(sim::vobs().of(vob), branch);
 }
 
 uint32_t check_out(const tbs_uuid_s& vob, uint32_t branch, const std::string& view_tag,
                    bool reserved) {
-  sim::SimVob& v = vob_of(vob);
+  sim::SimVob& v = sim::vobs().of(vob);
   sim::SimElemFacts& b = sim::elems().facts(v, branch);
-  const sim::SimVobObject* bo = sim::vobs().object(v, branch, "check_out");
+  const sim::SimVobObject* bo = sim::vobs().object(v, branch, __func__);
   uint32_t co = sim::vobs().add_object(v, VOB_MTYPE_VERSION, bo ? bo->pathname : std::string());
   sim::SimElemFacts& c = sim::elems().facts(v, co);
   c.element = b.element;
@@ -69,16 +58,16 @@ uint32_t check_out(const tbs_uuid_s& vob, uint32_t branch, const std::string& vi
 }
 
 void add_label(const tbs_uuid_s& vob, uint32_t version, uint32_t label_type) {
-  sim::elems().facts(vob_of(vob), version).labels.push_back(label_type);
+  sim::elems().facts(sim::vobs().of(vob), version).labels.push_back(label_type);
 }
 
 void add_trigger(const tbs_uuid_s& vob, uint32_t object, uint32_t trigger_type, bool plain) {
-  sim::elems().facts(vob_of(vob), object).triggers.emplace_back(trigger_type, plain);
+  sim::elems().facts(sim::vobs().of(vob), object).triggers.emplace_back(trigger_type, plain);
 }
 
 uint32_t add_derived(const tbs_uuid_s& vob, vob_mtype_t mtype, const std::string& pathname,
                      bool has_data, int64_t size) {
-  sim::SimVob& v = vob_of(vob);
+  sim::SimVob& v = sim::vobs().of(vob);
   uint32_t dbid = sim::vobs().add_object(v, mtype, pathname);
   sim::SimElemFacts& f = sim::elems().facts(v, dbid);
   f.has_data = has_data;
@@ -89,8 +78,8 @@ uint32_t add_derived(const tbs_uuid_s& vob, vob_mtype_t mtype, const std::string
 
 void pin_version(const std::string& view_tag, const tbs_uuid_s& vob, uint32_t element,
                  uint32_t version) {
-  sim::elems().pins[std::make_pair(view_tag, sim::ElemWorld::Key(vob_of(vob).token, element))] =
-      version;
+  sim::ElemWorld::Key key(sim::vobs().of(vob).token, element);
+  sim::elems().pins[std::make_pair(view_tag, key)] = version;
 }
 
 void set_checkout_content(const std::optional<std::string>& content) {
@@ -107,7 +96,7 @@ void raise_in(const std::string& function, long nth, int code) {
 }
 
 VersionFacts version_facts(const tbs_uuid_s& vob, uint32_t version) {
-  sim::SimVob& v = vob_of(vob);
+  sim::SimVob& v = sim::vobs().of(vob);
   VersionFacts out;
   auto it = v.objects.find(version);
   if (it == v.objects.end()) return out;
@@ -126,7 +115,7 @@ VersionFacts version_facts(const tbs_uuid_s& vob, uint32_t version) {
 }
 
 uint32_t object_mode(const tbs_uuid_s& vob, uint32_t dbid) {
-  return sim::objects().extra(vob_of(vob), dbid).mode;
+  return sim::objects().extra(sim::vobs().of(vob), dbid).mode;
 }
 
 }  // namespace sim_test

@@ -11,19 +11,8 @@ namespace sim_test {
 
 namespace {
 
-sim::SimVob* vob_or_null(const tbs_uuid_s& replica) {
-  for (auto& v : sim::vobs().vobs)
-    if (tbs_uuid_eq(&v.replica, &replica)) return &v;
-  return nullptr;
-}
-
-sim::SimVob& vob_of(const tbs_uuid_s& replica) {
-  if (sim::SimVob* v = vob_or_null(replica)) return *v;
-  throw std::logic_error("sim_test: no VOB of that replica");
-}
-
 sim::SimHlink& link_of(const tbs_uuid_s& home, uint32_t dbid) {
-  sim::SimHlink* l = sim::hlinks().by_dbid(vob_of(home).token, dbid);
+  sim::SimHlink* l = sim::hlinks().by_dbid(sim::vobs().of(home).token, dbid);
   if (!l) throw std::logic_error("sim_test: no hyperlink of that dbid");
   return *l;
 }
@@ -31,9 +20,9 @@ sim::SimHlink& link_of(const tbs_uuid_s& home, uint32_t dbid) {
 }  // namespace
 
 HlinkIds add_hlink(const HlinkSpec& spec) {
-  sim::SimVob& home = vob_of(spec.home);
-  sim::SimVob* from = &vob_of(spec.from.vob);
-  sim::SimVob* to = vob_or_null(spec.to.vob);
+  sim::SimVob& home = sim::vobs().of(spec.home);
+  sim::SimVob* from = &sim::vobs().of(spec.from.vob);
+  sim::SimVob* to = sim::vobs().made(spec.to.vob);
   size_t at = sim::hlinks().add(home, spec.type, from, spec.from.dbid, spec.from.text, to,
                                 spec.to.dbid, spec.to.text);
   sim::SimHlink& l = sim::hlinks().links[at];
@@ -45,18 +34,18 @@ HlinkIds add_hlink(const HlinkSpec& spec) {
 
 uint32_t hlink_dbid_in(const tbs_uuid_s& home, uint32_t dbid, const tbs_uuid_s& vob) {
   sim::SimHlink& l = link_of(home, dbid);
-  auto it = l.dbids.find(vob_of(vob).token);
+  auto it = l.dbids.find(sim::vobs().of(vob).token);
   return it == l.dbids.end() ? 0 : it->second;
 }
 
 uint32_t hlink_type_in(const tbs_uuid_s& home, uint32_t dbid, const tbs_uuid_s& vob) {
   sim::SimHlink& l = link_of(home, dbid);
-  auto it = l.types.find(vob_of(vob).token);
+  auto it = l.types.find(sim::vobs().of(vob).token);
   return it == l.types.end() ? 0 : it->second;
 }
 
 bool hlink_exists(const tbs_uuid_s& home, uint32_t dbid) {
-  return sim::hlinks().by_dbid(vob_of(home).token, dbid) != nullptr;
+  return sim::hlinks().by_dbid(sim::vobs().of(home).token, dbid) != nullptr;
 }
 
 std::vector<std::string> hlink_extras(const tbs_uuid_s& home, uint32_t dbid) {
@@ -64,7 +53,7 @@ std::vector<std::string> hlink_extras(const tbs_uuid_s& home, uint32_t dbid) {
 }
 
 uint32_t add_hltype(const tbs_uuid_s& vob, const std::string& name, const HltypeFacts& facts) {
-  sim::SimVob& v = vob_of(vob);
+  sim::SimVob& v = sim::vobs().of(vob);
   uint32_t dbid = sim::new_type(v, VOB_MTYPE_HYPERLINK_TYPE, name, nullptr);
   sim::SimHltype& t = sim::hlinks().hltype(v, dbid);
   t.from = facts.from_occurs;
@@ -74,7 +63,7 @@ uint32_t add_hltype(const tbs_uuid_s& vob, const std::string& name, const Hltype
 }
 
 HltypeFacts hltype_facts(const tbs_uuid_s& vob, uint32_t dbid) {
-  const sim::SimHltype& t = sim::hlinks().hltype(vob_of(vob), dbid);
+  const sim::SimHltype& t = sim::hlinks().hltype(sim::vobs().of(vob), dbid);
   return HltypeFacts{t.from, t.to, t.attr_types};
 }
 

@@ -10,14 +10,8 @@ namespace sim_test {
 
 namespace {
 
-sim::SimVob& vob_of(const tbs_uuid_s& replica) {
-  for (auto& v : sim::vobs().vobs)
-    if (tbs_uuid_eq(&v.replica, &replica)) return v;
-  throw std::logic_error("sim_test: no VOB of that replica");
-}
-
 sim::SimObjectExtra& extra_of(const tbs_uuid_s& vob, uint32_t dbid) {
-  sim::SimVob& v = vob_of(vob);
+  sim::SimVob& v = sim::vobs().of(vob);
   if (!v.objects.count(dbid)) throw std::logic_error("sim_test: no object of that dbid");
   return sim::objects().extra(v, dbid);
 }
@@ -26,10 +20,12 @@ const char* or_null(const std::string& s) { return s.empty() ? nullptr : s.c_str
 
 }  // namespace
 
-vob_vob_h_t_struct* vob_handle(const tbs_uuid_s& vob) { return sim::vobs().handle(vob_of(vob)); }
+vob_vob_h_t_struct* vob_handle(const tbs_uuid_s& vob) {
+  return sim::vobs().handle(sim::vobs().of(vob));
+}
 
 uint32_t add_named_object(const tbs_uuid_s& vob, vob_mtype_t mtype, const std::string& name) {
-  return sim::objects().add(vob_of(vob), mtype, name, true);
+  return sim::objects().add(sim::vobs().of(vob), mtype, name, true);
 }
 
 void set_object_name(const tbs_uuid_s& vob, uint32_t dbid, const std::string& name) {
@@ -47,7 +43,7 @@ uint32_t add_object_event(const tbs_uuid_s& vob, uint32_t dbid, const EventSpec&
   r.fullname = const_cast<char*>(or_null(ev.fullname));
   r.host = const_cast<char*>(or_null(ev.host));
   r.comment = const_cast<char*>(ev.comment.c_str());
-  return sim::objects().add_event(vob_of(vob), dbid, ev.kind, &r);
+  return sim::objects().add_event(sim::vobs().of(vob), dbid, ev.kind, &r);
 }
 
 void set_object_flags(const tbs_uuid_s& vob, uint32_t dbid, const ObjectFlags& f) {
@@ -70,14 +66,14 @@ void set_object_lock(const tbs_uuid_s& vob, uint32_t dbid, bool locked, bool obs
   }
   x.lock = sim::SimObjectLock{obsolete, users};
   x.obsolete = obsolete;
-  sim::objects().add_event(vob_of(vob), dbid, VOB_EVKIND_LOCK, nullptr);
+  sim::objects().add_event(sim::vobs().of(vob), dbid, VOB_EVKIND_LOCK, nullptr);
 }
 
 void link_global_type(const tbs_uuid_s& vob, uint32_t dbid, const tbs_uuid_s& global_vob,
                       uint32_t global_dbid) {
   sim::SimObjectExtra& x = extra_of(vob, dbid);
   extra_of(global_vob, global_dbid);
-  x.global_vob = vob_of(global_vob).token;
+  x.global_vob = sim::vobs().of(global_vob).token;
   x.global_dbid = global_dbid;
 }
 
@@ -94,7 +90,7 @@ void set_object_mode(const tbs_uuid_s& vob, uint32_t dbid, uint32_t mode) {
 
 ObjectFacts object_facts(const tbs_uuid_s& vob, uint32_t dbid) {
   sim::SimObjectExtra& x = extra_of(vob, dbid);
-  sim::SimVob& v = vob_of(vob);
+  sim::SimVob& v = sim::vobs().of(vob);
   ObjectFacts f{v.objects[dbid].mtype, x.name, x.owner, x.group, x.mode, bool(x.lock),
                 x.obsolete, x.lock ? x.lock->users : std::vector<std::string>{}, {}};
   const auto& list = v.objects[dbid].events;

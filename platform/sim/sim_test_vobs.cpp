@@ -2,7 +2,6 @@
 #include "sim_test_vobs.h"
 
 #include <cstring>
-#include <stdexcept>
 
 #include "rgy.h"
 #include "sim_test_registry.h"
@@ -17,12 +16,6 @@ tbs_uuid_s fresh() {
   tbs_uuid_s u{};
   tbs_uuid_gen(&u);
   return u;
-}
-
-sim::SimVob& vob_of(const tbs_uuid_s& replica) {
-  for (auto& v : sim::vobs().vobs)
-    if (tbs_uuid_eq(&v.replica, &replica)) return v;
-  throw std::logic_error("sim_test: no VOB of that replica");
 }
 
 }  // namespace
@@ -44,39 +37,39 @@ VobIds add_vob(const VobSpec& spec) {
 
 uint32_t add_vob_object(const tbs_uuid_s& vob, vob_mtype_t mtype, const std::string& pathname,
                         const std::string& link_text) {
-  return sim::vobs().add_object(vob_of(vob), mtype, pathname, link_text);
+  return sim::vobs().add_object(sim::vobs().of(vob), mtype, pathname, link_text);
 }
 
 void set_well_known(const tbs_uuid_s& vob, vob_wkobj_t number, uint32_t dbid) {
-  vob_of(vob).well_known[number] = dbid;
+  sim::vobs().of(vob).well_known[number] = dbid;
 }
 
 uint32_t add_vob_event(const tbs_uuid_s& vob, uint32_t dbid, vob_evkind_t kind) {
-  return sim::vobs().add_event(vob_of(vob), dbid, kind);
+  return sim::vobs().add_event(sim::vobs().of(vob), dbid, kind);
 }
 
 void set_vob_lock(const tbs_uuid_s& vob, const VobLock& lock) {
-  sim::SimVobLock& l = vob_of(vob).lock;
+  sim::SimVob& v = sim::vobs().of(vob);
+  sim::SimVobLock& l = v.lock;
   l.locked = lock.locked;
   l.inconsistent = lock.inconsistent;
   l.obsolete = lock.obsolete;
   l.users = lock.users;
   l.comment = lock.comment;
-  if (lock.locked)
-    sim::vobs().add_event(vob_of(vob), vob_of(vob).well_known[VOB_WKOBJ_VOB], VOB_EVKIND_LOCK);
+  if (lock.locked) sim::vobs().add_event(v, v.well_known[VOB_WKOBJ_VOB], VOB_EVKIND_LOCK);
 }
 
 VobLock vob_lock(const tbs_uuid_s& vob) {
-  const sim::SimVobLock& l = vob_of(vob).lock;
+  const sim::SimVobLock& l = sim::vobs().of(vob).lock;
   return VobLock{l.locked, l.inconsistent, l.obsolete, l.users, l.comment};
 }
 
 void set_vob_owner(const tbs_uuid_s& vob, const VobOwner& owner) {
-  sim::set_owner(vob_of(vob), owner.user, owner.group, owner.groups);
+  sim::set_owner(sim::vobs().of(vob), owner.user, owner.group, owner.groups);
 }
 
 VobOwner vob_owner(const tbs_uuid_s& vob) {
-  const std::vector<unsigned char>& r = vob_of(vob).owner;
+  const std::vector<unsigned char>& r = sim::vobs().of(vob).owner;
   VobOwner o{};
   std::memcpy(&o.user, &r[0], 34);
   std::memcpy(&o.group, &r[34], 34);
@@ -88,12 +81,12 @@ VobOwner vob_owner(const tbs_uuid_s& vob) {
 }
 
 void set_protect_scan(const tbs_uuid_s& vob, int objects, int rounds) {
-  vob_of(vob).scan_objects = objects;
-  vob_of(vob).scan_rounds = rounds;
+  sim::vobs().of(vob).scan_objects = objects;
+  sim::vobs().of(vob).scan_rounds = rounds;
 }
 
 void add_vob_view(const tbs_uuid_s& vob, const tbs_uuid_s& view, bool resolvable) {
-  sim::SimVob& v = vob_of(vob);
+  sim::SimVob& v = sim::vobs().of(vob);
   v.views.push_back(sim::SimVobView{vob_view_id_t(v.views.size() + 1), view, resolvable});
 }
 

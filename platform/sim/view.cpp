@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "imsg.h"
+#include "sim_call.h"
 #include "sim_probe.h"
 #include "world_view.h"
 
@@ -46,11 +47,10 @@ int unknown(const char* call, const char* tag) {
 extern "C" {
 
 int view_ws_is_ws_tag(const char* tag, int* answer) {
-  sim_probe::record("view_ws_is_ws_tag", {arg(tag)});
-  if (int code = sim_probe::fault("view_ws_is_ws_tag")) return code;
+  SIM_CALL(arg(tag));
   if (!tag || !answer) return VIEW_E_BAD_ARGUMENT;
   const sim::SimView* v = sim::views().by_tag(tag);
-  if (!v) return unknown("view_ws_is_ws_tag", tag);
+  if (!v) return unknown(__func__, tag);
   *answer = v->ws_answer ? *v->ws_answer : (v->snapshot ? 1 : 0);
   return 0;
 }
@@ -59,9 +59,9 @@ int view_current_view_info(char* tag, size_t tag_len, tbs_uuid_s* uuid, char* ro
                            size_t root_len, int* is_snapshot, char* host, size_t host_len,
                            int flags) {
   (void)flags;
-  sim_probe::record("view_current_view_info", {arg(long(tag_len))});
+  SIM_RECORD(arg(long(tag_len)));
   if (tag && tag_len > 0) tag[0] = '\0';
-  if (int code = sim_probe::fault("view_current_view_info")) return code;
+  FAULT(__func__);
   sim::ViewWorld& w = sim::views();
   if (!w.set_view) return VIEW_NO_VIEW;
   const sim::SimView* v = w.by_tag(*w.set_view);
@@ -74,9 +74,9 @@ int view_cdview_view_info(char* tag, size_t tag_len, tbs_uuid_s* uuid, char* roo
                           size_t root_len, int* is_snapshot, char* host, size_t host_len,
                           int flags) {
   (void)flags;
-  sim_probe::record("view_cdview_view_info", {arg(long(tag_len))});
+  SIM_RECORD(arg(long(tag_len)));
   if (tag && tag_len > 0) tag[0] = '\0';
-  if (int code = sim_probe::fault("view_cdview_view_info")) return code;
+  FAULT(__func__);
   char cwd[PATH_MAX];
   if (!getcwd(cwd, sizeof cwd)) {
     int code = tbs_errno2status(errno);
@@ -92,15 +92,14 @@ int view_cdview_view_info(char* tag, size_t tag_len, tbs_uuid_s* uuid, char* roo
 
 int view_register_view_tag(const char* tag, int flags) {
   (void)flags;
-  sim_probe::record("view_register_view_tag", {arg(tag), arg(flags)});
-  if (int code = sim_probe::fault("view_register_view_tag")) return code;
+  SIM_CALL(arg(tag), arg(flags));
   if (!single_name(tag)) {
     imsg_print(IMSG_ERROR, "View: \"%s\" is not a view tag.\n", -1, tag ? tag : "");
     return VIEW_E_BAD_ARGUMENT;
   }
   sim::ViewWorld& w = sim::views();
   sim::SimView* v = w.by_tag(tag);
-  if (!v) return unknown("view_register_view_tag", tag);
+  if (!v) return unknown(__func__, tag);
   if (!v->snapshot) {
     std::string dir = w.directory(*v);
     if (dir.empty() || (mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST)) {
@@ -115,12 +114,11 @@ int view_register_view_tag(const char* tag, int flags) {
 }
 
 int view_set_current_view_chdir(const char* tag) {
-  sim_probe::record("view_set_current_view_chdir", {arg(tag)});
-  if (int code = sim_probe::fault("view_set_current_view_chdir")) return code;
+  SIM_CALL(arg(tag));
   if (!tag) return VIEW_E_BAD_ARGUMENT;
   sim::ViewWorld& w = sim::views();
   sim::SimView* v = w.by_tag(tag);
-  if (!v) return unknown("view_set_current_view_chdir", tag);
+  if (!v) return unknown(__func__, tag);
   std::string dir = w.directory(*v);
   if (dir.empty() || chdir(dir.c_str()) != 0) {
     int code = tbs_errno2status(dir.empty() ? ENOENT : errno);

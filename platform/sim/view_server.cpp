@@ -7,6 +7,7 @@
 #include <string>
 
 #include "imsg.h"
+#include "sim_call.h"
 #include "sim_probe.h"
 #include "view.h"
 #include "world_view.h"
@@ -54,40 +55,39 @@ bool write_all(int fd, const std::string& text) {
 extern "C" {
 
 int view_get_handle_by_tag(const char* tag, int flags, view_server_handle** server) {
-  sim_probe::record("view_get_handle_by_tag", {arg(tag), arg(flags)});
+  SIM_RECORD(arg(tag), arg(flags));
   if (server) *server = nullptr;
-  if (int code = sim_probe::fault("view_get_handle_by_tag")) return code;
+  FAULT(__func__);
   if (!tag || !server) return VIEW_E_BAD_ARGUMENT;
-  if (!sim::views().by_tag(tag)) return unknown("view_get_handle_by_tag", tag);
+  if (!sim::views().by_tag(tag)) return unknown(__func__, tag);
   *server = sim::view_servers().open_server(tag);
   return 0;
 }
 
 int view_dup_handle(view_server_handle* server, view_server_handle** out) {
-  sim_probe::record("view_dup_handle", {arg(static_cast<const void*>(server))});
+  SIM_RECORD(arg(static_cast<const void*>(server)));
   if (out) *out = nullptr;
-  if (int code = sim_probe::fault("view_dup_handle")) return code;
+  FAULT(__func__);
   if (!out) return VIEW_E_BAD_ARGUMENT;
-  if (!sim::view_servers().live_server(server, "view_dup_handle")) return VIEW_E_BAD_HANDLE;
+  if (!sim::view_servers().live_server(server, __func__)) return VIEW_E_BAD_HANDLE;
   *out = sim::view_servers().open_server(server->tag);
   return 0;
 }
 
 int view_free_handle(view_server_handle* server) {
-  sim_probe::record("view_free_handle", {arg(static_cast<const void*>(server))});
+  SIM_RECORD(arg(static_cast<const void*>(server)));
   // A planned failure still frees, so that the live count stays exact.
-  int code = sim_probe::fault("view_free_handle");
+  int code = sim_probe::fault(__func__);
   if (!sim::view_servers().close_server(server)) return code ? code : VIEW_E_BAD_HANDLE;
   return code;
 }
 
 int view_mfs_unregister_tag(const char* tag, int flags) {
-  sim_probe::record("view_mfs_unregister_tag", {arg(tag), arg(flags)});
-  if (int code = sim_probe::fault("view_mfs_unregister_tag")) return code;
+  SIM_CALL(arg(tag), arg(flags));
   if (!tag) return VIEW_E_BAD_ARGUMENT;
   sim::ViewWorld& w = sim::views();
   sim::SimView* v = w.by_tag(tag);
-  if (!v) return unknown("view_mfs_unregister_tag", tag);
+  if (!v) return unknown(__func__, tag);
   if (!v->registered) {
     imsg_print(IMSG_ERROR, "View: the view \"%s\" is not registered on this host.\n", -1, tag);
     return VIEW_NO_VIEW;
@@ -101,20 +101,17 @@ int view_mfs_unregister_tag(const char* tag, int flags) {
 }
 
 int view_server_exit(view_server_handle* server) {
-  sim_probe::record("view_server_exit", {arg(static_cast<const void*>(server))});
-  if (int code = sim_probe::fault("view_server_exit")) return code;
+  SIM_CALL(arg(static_cast<const void*>(server)));
   sim::SimView* v = nullptr;
-  if (int code = reach("view_server_exit", server, &v)) return code;
+  if (int code = reach(__func__, server, &v)) return code;
   ++sim::view_servers().server(v->tag).exits;
   return 0;
 }
 
 int view_get_config_spec(view_server_handle* server, const char* path, int flags) {
-  sim_probe::record("view_get_config_spec",
-                    {arg(static_cast<const void*>(server)), arg(path), arg(flags)});
-  if (int code = sim_probe::fault("view_get_config_spec")) return code;
+  SIM_CALL(arg(static_cast<const void*>(server)), arg(path), arg(flags));
   sim::SimView* v = nullptr;
-  if (int code = reach("view_get_config_spec", server, &v)) return code;
+  if (int code = reach(__func__, server, &v)) return code;
   if (!path) return VIEW_E_BAD_ARGUMENT;
   int fd = ::open(path, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return file_failure("open", path);
@@ -124,10 +121,9 @@ int view_get_config_spec(view_server_handle* server, const char* path, int flags
 }
 
 int view_set_spec(view_server_handle* server, const char* path) {
-  sim_probe::record("view_set_spec", {arg(static_cast<const void*>(server)), arg(path)});
-  if (int code = sim_probe::fault("view_set_spec")) return code;
+  SIM_CALL(arg(static_cast<const void*>(server)), arg(path));
   sim::SimView* v = nullptr;
-  if (int code = reach("view_set_spec", server, &v)) return code;
+  if (int code = reach(__func__, server, &v)) return code;
   if (!path) return VIEW_E_BAD_ARGUMENT;
   int fd = ::open(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return file_failure("open", path);
@@ -150,28 +146,26 @@ int view_set_spec(view_server_handle* server, const char* path) {
 }
 
 int view_inval_view(const char* tag, int flags, int* word) {
-  sim_probe::record("view_inval_view", {arg(tag), arg(flags)});
+  SIM_RECORD(arg(tag), arg(flags));
   if (word) *word = 0;
-  if (int code = sim_probe::fault("view_inval_view")) return code;
+  FAULT(__func__);
   if (!tag) return VIEW_E_BAD_ARGUMENT;
-  return sim::views().by_tag(tag) ? 0 : unknown("view_inval_view", tag);
+  return sim::views().by_tag(tag) ? 0 : unknown(__func__, tag);
 }
 
 int view_frz_get_freeze_state(view_server_handle* server, int* state) {
-  sim_probe::record("view_frz_get_freeze_state", {arg(static_cast<const void*>(server))});
-  if (int code = sim_probe::fault("view_frz_get_freeze_state")) return code;
+  SIM_CALL(arg(static_cast<const void*>(server)));
   sim::SimView* v = nullptr;
-  if (int code = reach("view_frz_get_freeze_state", server, &v)) return code;
+  if (int code = reach(__func__, server, &v)) return code;
   if (!state) return VIEW_E_BAD_ARGUMENT;
   *state = sim::view_servers().server(v->tag).freeze;
   return 0;
 }
 
 int view_getprop(view_server_handle* server, int property, int* value) {
-  sim_probe::record("view_getprop", {arg(static_cast<const void*>(server)), arg(property)});
-  if (int code = sim_probe::fault("view_getprop")) return code;
+  SIM_CALL(arg(static_cast<const void*>(server)), arg(property));
   sim::SimView* v = nullptr;
-  if (int code = reach("view_getprop", server, &v)) return code;
+  if (int code = reach(__func__, server, &v)) return code;
   if (!value) return VIEW_E_BAD_ARGUMENT;
   const auto& props = sim::view_servers().server(v->tag).props;
   auto it = props.find(property);
@@ -180,20 +174,17 @@ int view_getprop(view_server_handle* server, int property, int* value) {
 }
 
 int view_setprop(view_server_handle* server, int property, int value) {
-  sim_probe::record("view_setprop",
-                    {arg(static_cast<const void*>(server)), arg(property), arg(value)});
-  if (int code = sim_probe::fault("view_setprop")) return code;
+  SIM_CALL(arg(static_cast<const void*>(server)), arg(property), arg(value));
   sim::SimView* v = nullptr;
-  if (int code = reach("view_setprop", server, &v)) return code;
+  if (int code = reach(__func__, server, &v)) return code;
   sim::view_servers().server(v->tag).props[property] = value;
   return 0;
 }
 
 int view_ws_is_ws_view(view_server_handle* server, int* value) {
-  sim_probe::record("view_ws_is_ws_view", {arg(static_cast<const void*>(server))});
-  if (int code = sim_probe::fault("view_ws_is_ws_view")) return code;
+  SIM_CALL(arg(static_cast<const void*>(server)));
   sim::SimView* v = nullptr;
-  if (int code = reach("view_ws_is_ws_view", server, &v)) return code;
+  if (int code = reach(__func__, server, &v)) return code;
   if (!value) return VIEW_E_BAD_ARGUMENT;
   *value = v->snapshot ? 1 : 0;
   return 0;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "imsg.h"
+#include "sim_call.h"
 #include "sim_probe.h"
 #include "view.h"
 #include "world_view.h"
@@ -49,9 +50,8 @@ extern "C" {
 
 int view_get_xstat(const char* path, int flags, view_xstat_s* xs, tbs_oid_s* spare,
                    tbs_uuid_s* view, int32_t* word, tbs_uuid_s* uuid2) {
-  sim_probe::record("view_get_xstat", {arg(path), arg(flags)});
-  if (int code = sim_probe::fault("view_get_xstat")) return code;
-  int rc = xstat("view_get_xstat", path, xs, view);
+  SIM_CALL(arg(path), arg(flags));
+  int rc = xstat(__func__, path, xs, view);
   if (rc == 0) {
     if (spare) std::memset(spare, 0, sizeof *spare);
     if (word) *word = 0;
@@ -63,9 +63,8 @@ int view_get_xstat(const char* path, int flags, view_xstat_s* xs, tbs_oid_s* spa
 int view_lget_xstat_credmap(const char* path, int flags, view_xstat_s* xs, void* a, void* b,
                             void* c, void* d) {
   (void)a, (void)b, (void)c, (void)d;
-  sim_probe::record("view_lget_xstat_credmap", {arg(path), arg(flags)});
-  if (int code = sim_probe::fault("view_lget_xstat_credmap")) return code;
-  return xstat("view_lget_xstat_credmap", path, xs, nullptr);
+  SIM_CALL(arg(path), arg(flags));
+  return xstat(__func__, path, xs, nullptr);
 }
 
 }  // extern "C"

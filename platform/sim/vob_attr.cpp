@@ -105,13 +105,13 @@ extern "C" {
 int vob_attype_get_info(vob_vob_h_t_struct* h, uint32_t dbid, stg_area_t area,
                         vob_attype_vinfo_s* info) {
   VOB_CALL_ON_OBJECT(h, dbid, VOB_MTYPE_ATTRIBUTE_TYPE, arg(dbid), arg(area));
-  if (!info) return bad_argument("vob_attype_get_info");
+  if (!info) return bad_argument(__func__);
   return sim::fill_vinfo(sim::attrs().attype(*v, dbid), area, info);
 }
 
 int vob_attype_free_vinfo(vob_attype_vinfo_s* info) {
-  sim_probe::record(__func__, {});
-  if (!info) return bad_argument("vob_attype_free_vinfo");
+  SIM_RECORD();
+  if (!info) return bad_argument(__func__);
   auto free_payload = [](vob_value_s* value) {
     if (value->type == VOB_VTYPE_STRING) stg_free(value->u.s);
     if (value->type == VOB_VTYPE_OPAQUE) stg_free(value->u.bytes.p);
@@ -132,10 +132,10 @@ int vob_attype_strs_to_vinfo(const char* kind, const char* default_value, const 
                              int enum_count, stg_area_t area, vob_attype_vinfo_s* info) {
   std::string list;
   for (int i = 0; enums && i < enum_count; ++i) list += (i ? "," : "") + arg(enums[i]);
-  VOB_CALL(arg(kind), arg(default_value), arg(lo), arg(lo_excl), arg(hi), arg(hi_excl), list,
+  SIM_CALL(arg(kind), arg(default_value), arg(lo), arg(lo_excl), arg(hi), arg(hi_excl), list,
            arg(enum_count), arg(area));
   if (!info || enum_count < 0 || (enum_count > 0 && !enums))
-    return bad_argument("vob_attype_strs_to_vinfo");
+    return bad_argument(__func__);
   sim::SimAttype a;
   a.kind = kind_of(kind);
   auto one = [&](const char* text, std::optional<sim::SimValue>* out) {
@@ -152,7 +152,7 @@ int vob_attype_strs_to_vinfo(const char* kind, const char* default_value, const 
     if (ok) a.enums.push_back(*s);
   }
   if (!ok) {
-    imsg_print(IMSG_ERROR, "VOB: vob_attype_strs_to_vinfo: a value that is no %s.\n", -1,
+    imsg_print(IMSG_ERROR, "VOB: %s: a value that is no %s.\n", -1, __func__,
                kind ? kind : "(null)");
     return VOB_E_UNPARSABLE;
   }
@@ -167,7 +167,7 @@ int vob_attype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t occur
                         const vob_event_info_s* event) {
   VOB_CALL_ON_OBJECT(h, dbid, VOB_MTYPE_ATTRIBUTE_TYPE, arg(dbid), arg(occurs), arg(glob), arg(a),
                      arg(kind), arg(view_tag), comment_of(event));
-  if (!info) return bad_argument("vob_attype_redefine");
+  if (!info) return bad_argument(__func__);
   sim::SimTypeFacts& f = sim::types().facts(*v, dbid);
   f.occurs = occurs;
   if (glob != VOB_GLOBALNESS_AS_IS) f.globalness = glob;
@@ -182,13 +182,13 @@ int vob_attype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t occur
 int vob_trtype_get_info(vob_vob_h_t_struct* h, uint32_t dbid, stg_area_t area,
                         vob_trtype_info_s* info) {
   VOB_CALL_ON_OBJECT(h, dbid, VOB_MTYPE_TRIGGER_TYPE, arg(dbid), arg(area));
-  if (!info) return bad_argument("vob_trtype_get_info");
+  if (!info) return bad_argument(__func__);
   return sim::fill_trinfo(sim::attrs().trtype(*v, dbid), area, info);
 }
 
 int vob_trtype_free_info(vob_trtype_info_s* info) {
-  sim_probe::record(__func__, {});
-  if (!info) return bad_argument("vob_trtype_free_info");
+  SIM_RECORD();
+  if (!info) return bad_argument(__func__);
   for (int32_t i = 0; info->actions && i < info->action_count; ++i) stg_free(info->actions[i].text);
   stg_free(info->actions);
   for (int32_t i = 0; info->users && i < info->user_count; ++i) stg_free(info->users[i]);
@@ -216,7 +216,7 @@ int vob_trtype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, const vob_trtype_i
   VOB_CALL_ON_OBJECT(h, dbid, VOB_MTYPE_TRIGGER_TYPE, arg(dbid), arg_trinfo(info), arg(view_tag),
                      comment_of(event));
   if (!info || info->action_count < 0 || info->user_count < 0 || info->restriction_count < 0)
-    return bad_argument("vob_trtype_redefine");
+    return bad_argument(__func__);
   sim::attrs().trtype(*v, dbid) = sim::trtype_of(*info);
   sim::objects().add_event(*v, dbid, VOB_EVKIND_MODIFICATION, event);
   return 0;
@@ -228,14 +228,14 @@ int vob_obj_next_attrs(vob_vob_h_t_struct* h, uint32_t dbid, vob_cursor_h_t_stru
                        int batch, int a, uint32_t* types, vob_value_s* values, int* count) {
   VOB_CALL_ON_OBJECT(h, dbid, 0, arg(dbid), arg(batch), arg(a));
   if (!cursor || !types || !values || !count || batch < 1 || batch > 16)
-    return bad_argument("vob_obj_next_attrs");
+    return bad_argument(__func__);
   if (!*cursor) *cursor = sim::vobs().open_cursor(v->token);
   size_t* at = sim::vobs().cursor(*cursor, v->token);
   if (!at) {
-    imsg_print(IMSG_ERROR, "VOB: vob_obj_next_attrs: no such cursor.\n", -1);
+    imsg_print(IMSG_ERROR, "VOB: %s: no such cursor.\n", -1, __func__);
     return VOB_E_BAD_CURSOR;
   }
-  if (int code = sim::attrs().raise_now("vob_obj_next_attrs")) pfm_raise(code);
+  if (int code = sim::attrs().raise_now(__func__)) pfm_raise(code);
   const auto& list = sim::attrs().attrs(*v, dbid);
   int n = 0;
   while (n < batch && *at < list.size()) {
@@ -259,7 +259,7 @@ int vob_obj_add_attr(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t attype, cons
                      comment_of(event));
   OBJECT_OR_FAIL(__func__, attype, VOB_MTYPE_ATTRIBUTE_TYPE);
   (void)out;
-  if (!value) return bad_argument("vob_obj_add_attr");
+  if (!value) return bad_argument(__func__);
   const sim::SimAttype& def = sim::attrs().attype(*v, attype);
   sim::SimValue s = sim::SimValue::of(*value);
   bool fits = def.kind == VOB_VTYPE_NONE || def.kind == s.type;
@@ -268,7 +268,7 @@ int vob_obj_add_attr(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t attype, cons
     for (const auto& e : def.enums) fits = fits || e == s;
   }
   if (!fits) {
-    imsg_print(IMSG_ERROR, "VOB: vob_obj_add_attr: the value does not fit the type.\n", -1);
+    imsg_print(IMSG_ERROR, "VOB: %s: the value does not fit the type.\n", -1, __func__);
     return VOB_E_UNPARSABLE;
   }
   auto& list = sim::attrs().attrs(*v, dbid);
@@ -294,7 +294,7 @@ int vob_obj_drop_attr(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t attype,
       sim::objects().add_event(*v, dbid, VOB_EVKIND_MODIFICATION, event);
       return 0;
     }
-  return none("vob_obj_drop_attr", "the object has no attribute of that type");
+  return none(__func__, "the object has no attribute of that type");
 }
 
 int vob_obj_add_trigger(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t trtype, int plain,
@@ -318,7 +318,7 @@ int vob_obj_drop_trigger(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t trtype, 
       sim::objects().add_event(*v, dbid, VOB_EVKIND_MODIFICATION, event);
       return 0;
     }
-  return none("vob_obj_drop_trigger", "no such trigger is attached");
+  return none(__func__, "no such trigger is attached");
 }
 
 // ---- listing, creating and deleting type objects ---------------------------------------
@@ -329,14 +329,14 @@ int vob_ob_next_objs(vob_vob_h_t_struct* h, vob_mtype_t mtype, vob_cursor_h_t_st
                      int batch, uint32_t* dbids, int* count) {
   VOB_CALL_ON(h, arg(mtype), arg(batch));
   if (!cursor || !dbids || !count || batch < 1 || batch > 32)
-    return bad_argument("vob_ob_next_objs");
+    return bad_argument(__func__);
   if (!*cursor) *cursor = sim::vobs().open_cursor(v->token);
   size_t* at = sim::vobs().cursor(*cursor, v->token);
   if (!at) {
-    imsg_print(IMSG_ERROR, "VOB: vob_ob_next_objs: no such cursor.\n", -1);
+    imsg_print(IMSG_ERROR, "VOB: %s: no such cursor.\n", -1, __func__);
     return VOB_E_BAD_CURSOR;
   }
-  if (int code = sim::attrs().raise_now("vob_ob_next_objs")) pfm_raise(code);
+  if (int code = sim::attrs().raise_now(__func__)) pfm_raise(code);
   int n = 0;
   for (auto it = v->objects.lower_bound(uint32_t(*at)); it != v->objects.end() && n < batch; ++it) {
     *at = it->first + 1;
@@ -405,10 +405,10 @@ extern "C" {
 int vob_lbtype_create(vob_vob_h_t_struct* h, const char* name, vob_occurs_t occurs,
                       vob_globalness_t glob, int a, vob_master_kind_t kind,
                       const char* view_tag, const vob_event_info_s* event, uint32_t* dbid) {
-  VOB_CALL(hv(h), arg(name), arg(occurs), arg(glob), arg(a), arg(kind), arg(view_tag),
+  SIM_CALL(hv(h), arg(name), arg(occurs), arg(glob), arg(a), arg(kind), arg(view_tag),
            comment_of(event));
   sim::SimVob* v = nullptr;
-  if (int rc = create("vob_lbtype_create", h, VOB_MTYPE_LABEL_TYPE, name, event, dbid, &v))
+  if (int rc = create(__func__, h, VOB_MTYPE_LABEL_TYPE, name, event, dbid, &v))
     return rc;
   sim::SimTypeFacts& f = sim::types().facts(*v, *dbid);
   f.occurs = occurs;
@@ -420,9 +420,9 @@ int vob_lbtype_create(vob_vob_h_t_struct* h, const char* name, vob_occurs_t occu
 int vob_brtype_create(vob_vob_h_t_struct* h, const char* name, vob_occurs_t occurs,
                       vob_globalness_t glob, int a, const char* view_tag,
                       const vob_event_info_s* event, uint32_t* dbid) {
-  VOB_CALL(hv(h), arg(name), arg(occurs), arg(glob), arg(a), arg(view_tag), comment_of(event));
+  SIM_CALL(hv(h), arg(name), arg(occurs), arg(glob), arg(a), arg(view_tag), comment_of(event));
   sim::SimVob* v = nullptr;
-  if (int rc = create("vob_brtype_create", h, VOB_MTYPE_BRANCH_TYPE, name, event, dbid, &v))
+  if (int rc = create(__func__, h, VOB_MTYPE_BRANCH_TYPE, name, event, dbid, &v))
     return rc;
   sim::SimTypeFacts& f = sim::types().facts(*v, *dbid);
   f.occurs = occurs;
@@ -433,10 +433,10 @@ int vob_brtype_create(vob_vob_h_t_struct* h, const char* name, vob_occurs_t occu
 int vob_eltype_create(vob_vob_h_t_struct* h, const char* name, const char* mgr, uint32_t super,
                       vob_globalness_t glob, int a, int b, int c, int ptime, int merge,
                       const char* view_tag, const vob_event_info_s* event, uint32_t* dbid) {
-  VOB_CALL(hv(h), arg(name), arg(mgr), arg(super), arg(glob), arg(a), arg(b), arg(c), arg(ptime),
+  SIM_CALL(hv(h), arg(name), arg(mgr), arg(super), arg(glob), arg(a), arg(b), arg(c), arg(ptime),
            arg(merge), arg(view_tag), comment_of(event));
   sim::SimVob* v = nullptr;
-  if (int rc = create("vob_eltype_create", h, VOB_MTYPE_ELEMENT_TYPE, name, event, dbid, &v))
+  if (int rc = create(__func__, h, VOB_MTYPE_ELEMENT_TYPE, name, event, dbid, &v))
     return rc;
   sim::SimTypeFacts& f = sim::types().facts(*v, *dbid);
   f.manager = mgr ? mgr : "";
@@ -451,11 +451,11 @@ int vob_attype_create(vob_vob_h_t_struct* h, const char* name, vob_occurs_t occu
                       vob_globalness_t glob, int a, vob_master_kind_t kind,
                       const vob_attype_vinfo_s* info, const char* view_tag,
                       const vob_event_info_s* event, uint32_t* dbid) {
-  VOB_CALL(hv(h), arg(name), arg(occurs), arg(glob), arg(a), arg(kind), arg(view_tag),
+  SIM_CALL(hv(h), arg(name), arg(occurs), arg(glob), arg(a), arg(kind), arg(view_tag),
            comment_of(event));
-  if (!info) return bad_argument("vob_attype_create");
+  if (!info) return bad_argument(__func__);
   sim::SimVob* v = nullptr;
-  if (int rc = create("vob_attype_create", h, VOB_MTYPE_ATTRIBUTE_TYPE, name, event, dbid, &v))
+  if (int rc = create(__func__, h, VOB_MTYPE_ATTRIBUTE_TYPE, name, event, dbid, &v))
     return rc;
   sim::SimTypeFacts& f = sim::types().facts(*v, *dbid);
   f.occurs = occurs;
@@ -467,10 +467,10 @@ int vob_attype_create(vob_vob_h_t_struct* h, const char* name, vob_occurs_t occu
 
 int vob_trtype_create(vob_vob_h_t_struct* h, const char* name, const vob_trtype_info_s* info,
                       const char* view_tag, const vob_event_info_s* event, uint32_t* dbid) {
-  VOB_CALL(hv(h), arg(name), arg_trinfo(info), arg(view_tag), comment_of(event));
-  if (!info) return bad_argument("vob_trtype_create");
+  SIM_CALL(hv(h), arg(name), arg_trinfo(info), arg(view_tag), comment_of(event));
+  if (!info) return bad_argument(__func__);
   sim::SimVob* v = nullptr;
-  if (int rc = create("vob_trtype_create", h, VOB_MTYPE_TRIGGER_TYPE, name, event, dbid, &v))
+  if (int rc = create(__func__, h, VOB_MTYPE_TRIGGER_TYPE, name, event, dbid, &v))
     return rc;
   sim::attrs().trtype(*v, *dbid) = sim::trtype_of(*info);
   return 0;
@@ -479,11 +479,11 @@ int vob_trtype_create(vob_vob_h_t_struct* h, const char* name, const vob_trtype_
 int vob_rptype_create(vob_vob_h_t_struct* h, const char* name, uint32_t a,
                       const vob_rptype_info_s* info, const char* view_tag,
                       const vob_event_info_s* event, uint32_t* dbid) {
-  VOB_CALL(hv(h), arg(name), arg(a), arg(view_tag), comment_of(event));
+  SIM_CALL(hv(h), arg(name), arg(a), arg(view_tag), comment_of(event));
   if (!info || info->filter_count < 0 || (info->filter_count > 0 && !info->filters))
-    return bad_argument("vob_rptype_create");
+    return bad_argument(__func__);
   sim::SimVob* v = nullptr;
-  if (int rc = create("vob_rptype_create", h, VOB_MTYPE_REPLICA_TYPE, name, event, dbid, &v))
+  if (int rc = create(__func__, h, VOB_MTYPE_REPLICA_TYPE, name, event, dbid, &v))
     return rc;
   sim::SimTypeFacts& f = sim::types().facts(*v, *dbid);
   f.gateway = info->gateway_dbid;
@@ -492,12 +492,11 @@ int vob_rptype_create(vob_vob_h_t_struct* h, const char* name, uint32_t a,
   return 0;
 }
 
-#define DELETE_CALL(fn, mtype)                                                             \
-  int fn(vob_vob_h_t_struct* h, uint32_t dbid, int force, const char* view_tag,            \
-         const vob_event_info_s* event) {                                                  \
-    sim_probe::record(#fn, {hv(h), arg(dbid), arg(force), arg(view_tag), comment_of(event)}); \
-    FAULT(#fn);                                                                            \
-    return remove(#fn, h, dbid, mtype, force);                                             \
+#define DELETE_CALL(fn, mtype)                                                  \
+  int fn(vob_vob_h_t_struct* h, uint32_t dbid, int force, const char* view_tag, \
+         const vob_event_info_s* event) {                                       \
+    SIM_CALL(hv(h), arg(dbid), arg(force), arg(view_tag), comment_of(event));   \
+    return remove(__func__, h, dbid, mtype, force);                             \
   }
 
 DELETE_CALL(vob_lbtype_delete, VOB_MTYPE_LABEL_TYPE)
@@ -508,8 +507,8 @@ DELETE_CALL(vob_rptype_delete, VOB_MTYPE_REPLICA_TYPE)
 
 int vob_trtype_delete(vob_vob_h_t_struct* h, uint32_t dbid, int force, int f2,
                       const char* view_tag, int f3, const vob_event_info_s* event) {
-  VOB_CALL(hv(h), arg(dbid), arg(force), arg(f2), arg(view_tag), arg(f3), comment_of(event));
-  return remove("vob_trtype_delete", h, dbid, VOB_MTYPE_TRIGGER_TYPE, force);
+  SIM_CALL(hv(h), arg(dbid), arg(force), arg(f2), arg(view_tag), arg(f3), comment_of(event));
+  return remove(__func__, h, dbid, VOB_MTYPE_TRIGGER_TYPE, force);
 }
 
 }  // extern "C"

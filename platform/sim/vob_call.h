@@ -1,7 +1,7 @@
 // What a vob_ family file uses to check its arguments, plan faults and print
 // its errors: the handle as a recorder argument, the standard messages and
-// their codes, and the macros that open each call (recorded under its own
-// name with its planned fault, the live VOB of a handle, an object of it).
+// their codes, and the macros that open a call on a VOB handle (sim_call.h's
+// opening, then the live VOB of the handle, an object of it).
 // Private to the simulated library; each family file names the helpers it
 // takes with using-declarations, so a file that keeps a different copy of one
 // of them keeps its own.
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "imsg.h"
+#include "sim_call.h"
 #include "sim_probe.h"
 #include "vob.h"
 #include "world_vob.h"
@@ -56,18 +57,10 @@ inline int object_of(sim::SimVob& v, uint32_t dbid, vob_mtype_t mtype, const cha
 
 }  // namespace vob_call
 
-// The opening of every vob_ call, under the call's own name (__func__, the
-// name the recorder and the fault plan know it by): the call recorded with
-// its arguments, then the fault planned for it, if any.
-#define VOB_CALL(...)                          \
-  sim_probe::record(__func__, {__VA_ARGS__});  \
-  FAULT(__func__)
-
-// The same for a call on a VOB handle h, recorded as its first argument
+// The opening of a call on a VOB handle h, recorded as its first argument
 // before the others given; then the live VOB of h as v, or the call's failure.
-#define VOB_CALL_ON(h, ...)                               \
-  sim_probe::record(__func__, {vob_call::hv(h), __VA_ARGS__}); \
-  FAULT(__func__)                                         \
+#define VOB_CALL_ON(h, ...)               \
+  SIM_CALL(vob_call::hv(h), __VA_ARGS__); \
   VOB_OR_FAIL(__func__, h)
 
 // The same, then the object dbid of v, of meta-type mtype (0: any), or the
@@ -75,10 +68,6 @@ inline int object_of(sim::SimVob& v, uint32_t dbid, vob_mtype_t mtype, const cha
 #define VOB_CALL_ON_OBJECT(h, dbid, mtype, ...) \
   VOB_CALL_ON(h, __VA_ARGS__);                  \
   OBJECT_OR_FAIL(__func__, dbid, mtype)
-
-// The fault planned for the call, if any.
-#define FAULT(name) \
-  if (int code_ = sim_probe::fault(name)) return code_;
 
 // The live VOB of a handle as v, or the call's failure (message printed).
 #define VOB_OR_FAIL(name, h)                     \

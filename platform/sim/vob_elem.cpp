@@ -145,24 +145,24 @@ int materialise(const char* path, const char* source, bool directory) {
 extern "C" {
 
 int vob_resolve_elem(const char* spec, int flags, vob_vob_h_t_struct** h, uint32_t* dbid) {
-  VOB_CALL(arg(spec), arg(flags));
-  return resolve("vob_resolve_elem", spec, h, dbid, {ELEMENT_MTYPES}, false);
+  SIM_CALL(arg(spec), arg(flags));
+  return resolve(__func__, spec, h, dbid, {ELEMENT_MTYPES}, false);
 }
 
 int vob_resolve_ver(const char* spec, int flags, vob_vob_h_t_struct** h, uint32_t* dbid) {
-  VOB_CALL(arg(spec), arg(flags));
-  return resolve("vob_resolve_ver", spec, h, dbid, {VERSION_MTYPES}, true);
+  SIM_CALL(arg(spec), arg(flags));
+  return resolve(__func__, spec, h, dbid, {VERSION_MTYPES}, true);
 }
 
 int vob_resolve_do(const char* spec, int a, int b, vob_vob_h_t_struct** h, uint32_t* dbid) {
-  VOB_CALL(arg(spec), arg(a), arg(b));
-  return resolve("vob_resolve_do", spec, h, dbid, {VOB_MTYPE_DERIVED_OBJECT}, false);
+  SIM_CALL(arg(spec), arg(a), arg(b));
+  return resolve(__func__, spec, h, dbid, {VOB_MTYPE_DERIVED_OBJECT}, false);
 }
 
 int vob_obj_get_type(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t* type) {
   VOB_CALL_ON(h, arg(dbid));
   TYPED(__func__, dbid, ELEMENT_MTYPES, VOB_MTYPE_BRANCH);
-  if (!type) return bad_argument("vob_obj_get_type");
+  if (!type) return bad_argument(__func__);
   *type = o->mtype == VOB_MTYPE_BRANCH ? f.brtype : f.eltype;
   return 0;
 }
@@ -170,11 +170,11 @@ int vob_obj_get_type(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t* type) {
 int vob_obj_next_triggers(vob_vob_h_t_struct* h, uint32_t dbid, int plain,
                           vob_cursor_h_t_struct** cursor, int max, uint32_t* dbids, int* count) {
   VOB_CALL_ON(h, arg(dbid), arg(plain), arg(max));
-  if (!sim::vobs().object(*v, dbid, "vob_obj_next_triggers")) return VOB_E_NO_DBID;
+  if (!sim::vobs().object(*v, dbid, __func__)) return VOB_E_NO_DBID;
   std::vector<uint32_t> items;
   for (const auto& t : sim::elems().facts(*v, dbid).triggers)
     if (t.second == (plain != 0)) items.push_back(t.first);
-  return next_batch("vob_obj_next_triggers", *v, items, cursor, max, 16, dbids, count);
+  return next_batch(__func__, *v, items, cursor, max, 16, dbids, count);
 }
 
 int vob_obj_protect(vob_vob_h_t_struct* h, uint32_t dbid, int a, int b, int c, int uid, int gid,
@@ -182,7 +182,7 @@ int vob_obj_protect(vob_vob_h_t_struct* h, uint32_t dbid, int a, int b, int c, i
                     const vob_event_info_s* ev) {
   VOB_CALL_ON(h, arg(dbid), arg(a), arg(b), arg(c), arg(uid), arg(gid), arg(mask), arg(mode),
               arg(view_tag));
-  if (!sim::vobs().object(*v, dbid, "vob_obj_protect")) return VOB_E_NO_DBID;
+  if (!sim::vobs().object(*v, dbid, __func__)) return VOB_E_NO_DBID;
   sim::SimObjectExtra& x = sim::objects().extra(*v, dbid);
   if (mask != 0xFFFFFFFFu) x.mode = (x.mode & ~mask) | (mode & mask);
   sim::objects().add_event(*v, dbid, VOB_EVKIND_MODIFICATION, ev);
@@ -192,13 +192,13 @@ int vob_obj_protect(vob_vob_h_t_struct* h, uint32_t dbid, int a, int b, int c, i
 int vob_do_oid_get_fstat_if_data(vob_vob_h_t_struct* h, const tbs_oid_s* oid, int* has_data,
                                  tbs_fstat_db_s* st) {
   VOB_CALL_ON(h);
-  if (!oid || !has_data || !st) return bad_argument("vob_do_oid_get_fstat_if_data");
+  if (!oid || !has_data || !st) return bad_argument(__func__);
   uint32_t dbid = 0;
   for (const auto& o : v->objects) {
     tbs_oid_s mine = sim::objects().oid(*v, o.first);
     if (tbs_oid_eq(&mine, oid)) dbid = o.first;
   }
-  if (!dbid) return fail("vob_do_oid_get_fstat_if_data", VOB_E_NOT_FOUND, "no object of that oid");
+  if (!dbid) return fail(__func__, VOB_E_NOT_FOUND, "no object of that oid");
   const sim::SimElemFacts& f = sim::elems().facts(*v, dbid);
   *has_data = f.has_data ? 1 : 0;
   if (f.has_data) *st = f.fstat;
@@ -208,7 +208,7 @@ int vob_do_oid_get_fstat_if_data(vob_vob_h_t_struct* h, const tbs_oid_s* oid, in
 int vob_elem_get_main_branch(vob_vob_h_t_struct* h, uint32_t elem, uint32_t* branch) {
   VOB_CALL_ON(h, arg(elem));
   TYPED(__func__, elem, ELEMENT_MTYPES);
-  if (!branch) return bad_argument("vob_elem_get_main_branch");
+  if (!branch) return bad_argument(__func__);
   *branch = f.main_branch;
   return 0;
 }
@@ -217,7 +217,7 @@ int vob_elem_idstr_to_version(vob_vob_h_t_struct* h, uint32_t elem, const char* 
                               uint32_t* ver) {
   VOB_CALL_ON(h, arg(elem), arg(idstr));
   TYPED(__func__, elem, ELEMENT_MTYPES);
-  if (!idstr || !ver) return bad_argument("vob_elem_idstr_to_version");
+  if (!idstr || !ver) return bad_argument(__func__);
   for (const auto& obj : v->objects) {
     if (obj.second.mtype != VOB_MTYPE_VERSION && obj.second.mtype != VOB_MTYPE_DIRECTORY_VERSION)
       continue;
@@ -227,15 +227,15 @@ int vob_elem_idstr_to_version(vob_vob_h_t_struct* h, uint32_t elem, const char* 
       return 0;
     }
   }
-  return fail("vob_elem_idstr_to_version", VOB_E_NOT_FOUND, "no version of that id");
+  return fail(__func__, VOB_E_NOT_FOUND, "no version of that id");
 }
 
 int vob_elem_get_view_version(vob_vob_h_t_struct* h, uint32_t elem, const char* view_tag,
                               int flag, uint32_t* ver) {
   VOB_CALL_ON(h, arg(elem), arg(view_tag), arg(flag));
   TYPED(__func__, elem, ELEMENT_MTYPES);
-  if (!view_of("vob_elem_get_view_version", view_tag, &rc_)) return rc_;
-  if (!ver) return bad_argument("vob_elem_get_view_version");
+  if (!view_of(__func__, view_tag, &rc_)) return rc_;
+  if (!ver) return bad_argument(__func__);
   *ver = sim::elems().selected(*v, elem, view_tag);
   return 0;
 }
@@ -243,7 +243,7 @@ int vob_elem_get_view_version(vob_vob_h_t_struct* h, uint32_t elem, const char* 
 int vob_ver_is_checked_out(vob_vob_h_t_struct* h, uint32_t ver, int* flag) {
   VOB_CALL_ON(h, arg(ver));
   TYPED(__func__, ver, VERSION_MTYPES);
-  if (!flag) return bad_argument("vob_ver_is_checked_out");
+  if (!flag) return bad_argument(__func__);
   *flag = o->mtype == VOB_MTYPE_VERSION ? 1 : 0;
   return 0;
 }
@@ -251,7 +251,7 @@ int vob_ver_is_checked_out(vob_vob_h_t_struct* h, uint32_t ver, int* flag) {
 int vob_ver_get_pred_ver(vob_vob_h_t_struct* h, uint32_t ver, uint32_t* pred) {
   VOB_CALL_ON(h, arg(ver));
   TYPED(__func__, ver, VERSION_MTYPES);
-  if (!pred) return bad_argument("vob_ver_get_pred_ver");
+  if (!pred) return bad_argument(__func__);
   *pred = f.pred;
   return 0;
 }
@@ -259,7 +259,7 @@ int vob_ver_get_pred_ver(vob_vob_h_t_struct* h, uint32_t ver, uint32_t* pred) {
 int vob_ver_get_elem(vob_vob_h_t_struct* h, uint32_t ver, uint32_t* elem) {
   VOB_CALL_ON(h, arg(ver));
   TYPED(__func__, ver, VERSION_MTYPES);
-  if (!elem) return bad_argument("vob_ver_get_elem");
+  if (!elem) return bad_argument(__func__);
   *elem = f.element;
   return 0;
 }
@@ -267,7 +267,7 @@ int vob_ver_get_elem(vob_vob_h_t_struct* h, uint32_t ver, uint32_t* elem) {
 int vob_ver_get_branch(vob_vob_h_t_struct* h, uint32_t ver, uint32_t* branch) {
   VOB_CALL_ON(h, arg(ver));
   TYPED(__func__, ver, VERSION_MTYPES);
-  if (!branch) return bad_argument("vob_ver_get_branch");
+  if (!branch) return bad_argument(__func__);
   *branch = f.branch;
   return 0;
 }
@@ -275,14 +275,14 @@ int vob_ver_get_branch(vob_vob_h_t_struct* h, uint32_t ver, uint32_t* branch) {
 int vob_ver_get_idstr(vob_vob_h_t_struct* h, uint32_t ver, size_t len, char* buf) {
   VOB_CALL_ON(h, arg(ver), arg(long(len)));
   TYPED(__func__, ver, VOB_MTYPE_VERSION, VOB_MTYPE_DIRECTORY_VERSION);
-  return put("vob_ver_get_idstr", sim::elems().idstr(*v, ver), len, buf);
+  return put(__func__, sim::elems().idstr(*v, ver), len, buf);
 }
 
 int vob_ver_next_labels(vob_vob_h_t_struct* h, uint32_t ver, vob_cursor_h_t_struct** cursor,
                         int max, uint32_t* dbids, int* count) {
   VOB_CALL_ON(h, arg(ver), arg(max));
   TYPED(__func__, ver, VERSION_MTYPES);
-  return next_batch("vob_ver_next_labels", *v, f.labels, cursor, max, 16, dbids, count);
+  return next_batch(__func__, *v, f.labels, cursor, max, 16, dbids, count);
 }
 
 int vob_ver_add_label(vob_vob_h_t_struct* h, uint32_t ver, uint32_t lbtype, const char* name,
@@ -291,7 +291,7 @@ int vob_ver_add_label(vob_vob_h_t_struct* h, uint32_t ver, uint32_t lbtype, cons
   VOB_CALL_ON(h, arg(ver), arg(lbtype), arg(name), arg(move), arg(view_tag));
   TYPED(__func__, ver, VERSION_MTYPES);
   int rc2 = 0;
-  if (!typed(*v, lbtype, "vob_ver_add_label", {VOB_MTYPE_LABEL_TYPE}, &rc2)) return rc2;
+  if (!typed(*v, lbtype, __func__, {VOB_MTYPE_LABEL_TYPE}, &rc2)) return rc2;
   uint32_t element = f.element;
   for (auto& obj : v->objects) {
     if (obj.first == ver ||
@@ -301,7 +301,7 @@ int vob_ver_add_label(vob_vob_h_t_struct* h, uint32_t ver, uint32_t lbtype, cons
     if (other.element != element) continue;
     auto at = std::find(other.labels.begin(), other.labels.end(), lbtype);
     if (at == other.labels.end()) continue;
-    if (!move) return fail("vob_ver_add_label", VOB_E_LABEL_ELSEWHERE, "the label is on another version");
+    if (!move) return fail(__func__, VOB_E_LABEL_ELSEWHERE, "the label is on another version");
     other.labels.erase(at);
   }
   sim::SimElemFacts& mine = sim::elems().facts(*v, ver);
@@ -316,7 +316,7 @@ int vob_ver_add_label(vob_vob_h_t_struct* h, uint32_t ver, uint32_t lbtype, cons
 int vob_ver_has_label(vob_vob_h_t_struct* h, uint32_t ver, uint32_t lbtype, int* flag) {
   VOB_CALL_ON(h, arg(ver), arg(lbtype));
   TYPED(__func__, ver, VERSION_MTYPES);
-  if (!flag) return bad_argument("vob_ver_has_label");
+  if (!flag) return bad_argument(__func__);
   *flag = std::find(f.labels.begin(), f.labels.end(), lbtype) != f.labels.end();
   return 0;
 }
@@ -326,7 +326,7 @@ int vob_ver_drop_label(vob_vob_h_t_struct* h, uint32_t ver, uint32_t lbtype,
   VOB_CALL_ON(h, arg(ver), arg(lbtype), arg(view_tag));
   TYPED(__func__, ver, VERSION_MTYPES);
   auto at = std::find(f.labels.begin(), f.labels.end(), lbtype);
-  if (at == f.labels.end()) return fail("vob_ver_drop_label", VOB_E_NOT_FOUND, "no such label");
+  if (at == f.labels.end()) return fail(__func__, VOB_E_NOT_FOUND, "no such label");
   f.labels.erase(at);
   sim::objects().add_event(*v, ver, VOB_EVKIND_MODIFICATION, ev);
   return 0;
@@ -335,9 +335,9 @@ int vob_ver_drop_label(vob_vob_h_t_struct* h, uint32_t ver, uint32_t lbtype,
 int vob_ver_get_ckout_info(vob_vob_h_t_struct* h, uint32_t ver, vob_ckout_info_s* info) {
   VOB_CALL_ON(h, arg(ver));
   TYPED(__func__, ver, VERSION_MTYPES);
-  if (!info) return bad_argument("vob_ver_get_ckout_info");
+  if (!info) return bad_argument(__func__);
   if (o->mtype != VOB_MTYPE_VERSION || !f.checkout)
-    return fail("vob_ver_get_ckout_info", VOB_E_NOT_FOUND, "the version is not checked out");
+    return fail(__func__, VOB_E_NOT_FOUND, "the version is not checked out");
   std::memset(info, 0, sizeof *info);
   info->reserved = f.checkout->reserved ? 1 : 0;
   info->branch_dbid = f.branch;
@@ -350,7 +350,7 @@ int vob_ver_get_ckout_info(vob_vob_h_t_struct* h, uint32_t ver, vob_ckout_info_s
 int vob_branch_get_elem(vob_vob_h_t_struct* h, uint32_t br, uint32_t* elem) {
   VOB_CALL_ON(h, arg(br));
   TYPED(__func__, br, VOB_MTYPE_BRANCH);
-  if (!elem) return bad_argument("vob_branch_get_elem");
+  if (!elem) return bad_argument(__func__);
   *elem = f.element;
   return 0;
 }
@@ -358,8 +358,8 @@ int vob_branch_get_elem(vob_vob_h_t_struct* h, uint32_t br, uint32_t* elem) {
 int vob_branch_get_pred_ver(vob_vob_h_t_struct* h, uint32_t br, uint32_t* ver) {
   VOB_CALL_ON(h, arg(br));
   TYPED(__func__, br, VOB_MTYPE_BRANCH);
-  if (!ver) return bad_argument("vob_branch_get_pred_ver");
-  if (!f.base) return fail("vob_branch_get_pred_ver", VOB_E_NOT_FOUND, "the main branch has no base");
+  if (!ver) return bad_argument(__func__);
+  if (!f.base) return fail(__func__, VOB_E_NOT_FOUND, "the main branch has no base");
   *ver = f.base;
   return 0;
 }
@@ -367,7 +367,7 @@ int vob_branch_get_pred_ver(vob_vob_h_t_struct* h, uint32_t br, uint32_t* ver) {
 int vob_branch_get_latest_ver(vob_vob_h_t_struct* h, uint32_t br, uint32_t* ver) {
   VOB_CALL_ON(h, arg(br));
   TYPED(__func__, br, VOB_MTYPE_BRANCH);
-  if (!ver) return bad_argument("vob_branch_get_latest_ver");
+  if (!ver) return bad_argument(__func__);
   *ver = sim::elems().latest(*v, br);
   return 0;
 }
@@ -375,8 +375,8 @@ int vob_branch_get_latest_ver(vob_vob_h_t_struct* h, uint32_t br, uint32_t* ver)
 int vob_branch_get_ver(vob_vob_h_t_struct* h, uint32_t br, uint32_t number, uint32_t* ver) {
   VOB_CALL_ON(h, arg(br), arg(number));
   TYPED(__func__, br, VOB_MTYPE_BRANCH);
-  if (!ver) return bad_argument("vob_branch_get_ver");
-  if (number >= f.versions.size()) return fail("vob_branch_get_ver", VOB_E_NOT_FOUND, "no such version");
+  if (!ver) return bad_argument(__func__);
+  if (number >= f.versions.size()) return fail(__func__, VOB_E_NOT_FOUND, "no such version");
   *ver = f.versions[number];
   return 0;
 }
@@ -384,7 +384,7 @@ int vob_branch_get_ver(vob_vob_h_t_struct* h, uint32_t br, uint32_t number, uint
 int vob_branch_get_pname(vob_vob_h_t_struct* h, uint32_t br, size_t len, char* buf) {
   VOB_CALL_ON(h, arg(br), arg(long(len)));
   TYPED(__func__, br, VOB_MTYPE_BRANCH);
-  return put("vob_branch_get_pname", f.branch_path, len, buf);
+  return put(__func__, f.branch_path, len, buf);
 }
 
 static int set_reserved(const char* call, vob_vob_h_t_struct* h, uint32_t br,
@@ -411,15 +411,15 @@ static int set_reserved(const char* call, vob_vob_h_t_struct* h, uint32_t br,
 int vob_branch_reserve(vob_vob_h_t_struct* h, uint32_t br, const char* host, const char* hpath,
                        const unsigned char* view_uuid, const char* view_tag,
                        const vob_event_info_s* ev) {
-  VOB_CALL(hv(h), arg(br), arg(host), arg(hpath), arg(view_tag));
-  return set_reserved("vob_branch_reserve", h, br, view_uuid, view_tag, ev, true);
+  SIM_CALL(hv(h), arg(br), arg(host), arg(hpath), arg(view_tag));
+  return set_reserved(__func__, h, br, view_uuid, view_tag, ev, true);
 }
 
 int vob_branch_unreserve(vob_vob_h_t_struct* h, uint32_t br, const char* host,
                          const char* hpath, const unsigned char* view_uuid,
                          const char* view_tag, const vob_event_info_s* ev) {
-  VOB_CALL(hv(h), arg(br), arg(host), arg(hpath), arg(view_tag));
-  return set_reserved("vob_branch_unreserve", h, br, view_uuid, view_tag, ev, false);
+  SIM_CALL(hv(h), arg(br), arg(host), arg(hpath), arg(view_tag));
+  return set_reserved(__func__, h, br, view_uuid, view_tag, ev, false);
 }
 
 int vob_utl_uncheckout(vob_vob_h_t_struct* h, const char* path, uint32_t elem, uint32_t br,
@@ -427,9 +427,9 @@ int vob_utl_uncheckout(vob_vob_h_t_struct* h, const char* path, uint32_t elem, u
                        const unsigned char* view_uuid, int flag, const vob_event_info_s* ev) {
   VOB_CALL_ON(h, arg(path), arg(elem), arg(br), arg(view_tag), arg(host), arg(hpath), arg(flag));
   TYPED(__func__, br, VOB_MTYPE_BRANCH);
-  if (!view_tag) return bad_argument("vob_utl_uncheckout");
+  if (!view_tag) return bad_argument(__func__);
   uint32_t mine = sim::elems().checked_out(*v, br, view_tag);
-  if (!mine) return fail("vob_utl_uncheckout", VOB_E_NOT_CHECKED_OUT, "no checkout of this view there");
+  if (!mine) return fail(__func__, VOB_E_NOT_CHECKED_OUT, "no checkout of this view there");
   v->objects.erase(mine);
   sim::objects().add_event(*v, elem, VOB_EVKIND_UNCHECKOUT, ev);
   (void)view_uuid;
@@ -443,9 +443,9 @@ int vob_utl_checkin(vob_vob_h_t_struct* h, const char* path, int a, uint32_t ele
   VOB_CALL_ON(h, arg(path), arg(a), arg(elem), arg(br), arg(view_tag), arg(host), arg(hpath),
               arg(b), arg(c), arg(d), arg(e), arg(f2), arg(g));
   TYPED(__func__, br, VOB_MTYPE_BRANCH);
-  if (!view_tag || !newver) return bad_argument("vob_utl_checkin");
+  if (!view_tag || !newver) return bad_argument(__func__);
   uint32_t mine = sim::elems().checked_out(*v, br, view_tag);
-  if (!mine) return fail("vob_utl_checkin", VOB_E_NOT_CHECKED_OUT, "no checkout of this view there");
+  if (!mine) return fail(__func__, VOB_E_NOT_CHECKED_OUT, "no checkout of this view there");
   sim::SimElemFacts& ver = sim::elems().facts(*v, mine);
   ver.checkout.reset();
   ver.number = uint32_t(f.versions.size());
@@ -464,32 +464,32 @@ int cmd_utl_checkout(vob_vob_h_t_struct* h, const char* path, const char* source
   VOB_CALL_ON(h, arg(path), arg(source), arg(elem), arg(br), arg(ver), arg(view_tag), arg(host),
               arg(hpath), arg(flags), arg(a), arg(b), hv(callback), hv(data));
   int rc = 0;
-  sim::SimVobObject* eo = typed(*v, elem, "cmd_utl_checkout", {ELEMENT_MTYPES}, &rc);
+  sim::SimVobObject* eo = typed(*v, elem, __func__, {ELEMENT_MTYPES}, &rc);
   if (!eo) return rc;
-  if (!typed(*v, br, "cmd_utl_checkout", {VOB_MTYPE_BRANCH}, &rc)) return rc;
-  if (!typed(*v, ver, "cmd_utl_checkout",
+  if (!typed(*v, br, __func__, {VOB_MTYPE_BRANCH}, &rc)) return rc;
+  if (!typed(*v, ver, __func__,
              {VOB_MTYPE_DIRECTORY_VERSION, VOB_MTYPE_DERIVED_OBJECT_VERSION}, &rc))
     return rc;
-  if (!view_tag || !outver) return bad_argument("cmd_utl_checkout");
-  sim::SimView* view = view_of("cmd_utl_checkout", view_tag, &rc);
+  if (!view_tag || !outver) return bad_argument(__func__);
+  sim::SimView* view = view_of(__func__, view_tag, &rc);
   if (!view) return rc;
   sim::SimElemFacts& bf = sim::elems().facts(*v, br);
   if (bf.element != elem || sim::elems().latest(*v, br) != ver)
-    return fail("cmd_utl_checkout", VOB_E_NOT_LATEST, "not the branch's latest version");
+    return fail(__func__, VOB_E_NOT_LATEST, "not the branch's latest version");
   if (sim::elems().checked_out(*v, br, view_tag))
-    return fail("cmd_utl_checkout", VOB_E_CHECKED_OUT, "already checked out in this view");
+    return fail(__func__, VOB_E_CHECKED_OUT, "already checked out in this view");
   bool reserved = (flags & CMD_CHECKOUT_RESERVED) != 0;
   if (reserved)
     for (const auto& obj : v->objects) {
       if (obj.second.mtype != VOB_MTYPE_VERSION) continue;
       const sim::SimElemFacts& other = sim::elems().facts(*v, obj.first);
       if (other.branch == br && other.checkout && other.checkout->reserved)
-        return fail("cmd_utl_checkout", VOB_E_RESERVED, "another view holds a reserved checkout");
+        return fail(__func__, VOB_E_RESERVED, "another view holds a reserved checkout");
     }
   std::string dir = sim::views().directory(*view);
   if (!dir.empty() && materialise((dir + eo->pathname).c_str(), source,
                                   eo->mtype == VOB_MTYPE_DIRECTORY_ELEMENT) != 0)
-    return fail("cmd_utl_checkout", VOB_E_NO_COPY, "the checked-out copy cannot be made");
+    return fail(__func__, VOB_E_NO_COPY, "the checked-out copy cannot be made");
   uint32_t co = sim::vobs().add_object(*v, VOB_MTYPE_VERSION, eo->pathname);
   sim::SimElemFacts& c = sim::elems().facts(*v, co);
   c.element = elem;
@@ -509,7 +509,7 @@ int cmd_utl_checkout(vob_vob_h_t_struct* h, const char* path, const char* source
 
 int view_inval_obj(const char* view_tag, const unsigned char* replica_uuid, const tbs_oid_s* oid,
                    int a, int b, int* out) {
-  VOB_CALL(arg(view_tag), hv(replica_uuid), hv(oid), arg(a), arg(b));
+  SIM_CALL(arg(view_tag), hv(replica_uuid), hv(oid), arg(a), arg(b));
   if (out) *out = 0;
   return 0;
 }
@@ -517,15 +517,15 @@ int view_inval_obj(const char* view_tag, const unsigned char* replica_uuid, cons
 int view_ws_lookup_pn(const char* spec, int a, int b, int c, void* out1, view_ws_obj_s* out2,
                       void* out3, void* out4, void* out5, void* out6, tbs_uuid_s* out7,
                       void* out8, void* out9, void* out10, size_t len, char* out11) {
-  VOB_CALL(arg(spec), arg(a), arg(b), arg(c), arg(long(len)));
-  if (!spec || !out2 || !out7 || !out11 || len < 256) return bad_argument("view_ws_lookup_pn");
+  SIM_CALL(arg(spec), arg(a), arg(b), arg(c), arg(long(len)));
+  if (!spec || !out2 || !out7 || !out11 || len < 256) return bad_argument(__func__);
   sim::ViewPlace place = sim::views().place(spec);
   if (!place.view || !place.view->snapshot)
-    return fail("view_ws_lookup_pn", VOB_E_UNKNOWN_VIEW, "the path lies in no snapshot view");
+    return fail(__func__, VOB_E_UNKNOWN_VIEW, "the path lies in no snapshot view");
   sim::ElemWorld::Found f = sim::elems().resolve(spec);
-  if (!f.vob || !f.dbid) return fail("view_ws_lookup_pn", VOB_E_NOT_FOUND, "no object there");
+  if (!f.vob || !f.dbid) return fail(__func__, VOB_E_NOT_FOUND, "no object there");
   uint32_t dbid = f.dbid;
-  const sim::SimVobObject* o = sim::vobs().object(*f.vob, dbid, "view_ws_lookup_pn");
+  const sim::SimVobObject* o = sim::vobs().object(*f.vob, dbid, __func__);
   if (o && (o->mtype == VOB_MTYPE_DIRECTORY_ELEMENT || o->mtype == VOB_MTYPE_FILE_ELEMENT))
     dbid = sim::elems().selected(*f.vob, dbid, f.view_tag);
   out2->kind = 0;

@@ -77,7 +77,7 @@ extern "C" {
 int vob_hltype_get_occurs(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t* from,
                           vob_occurs_t* to) {
   VOB_CALL_ON_OBJECT(h, dbid, VOB_MTYPE_HYPERLINK_TYPE, arg(dbid));
-  if (!from || !to) return bad_argument("vob_hltype_get_occurs");
+  if (!from || !to) return bad_argument(__func__);
   const sim::SimHltype& t = sim::hlinks().hltype(*v, dbid);
   *from = t.from;
   *to = t.to;
@@ -89,14 +89,14 @@ int vob_type_next_attr_types(vob_vob_h_t_struct* h, uint32_t dbid,
                              int* count) {
   VOB_CALL_ON_OBJECT(h, dbid, VOB_MTYPE_HYPERLINK_TYPE, arg(dbid), arg(batch));
   if (!cursor || !ids || !count || batch < 1 || batch > 8)
-    return bad_argument("vob_type_next_attr_types");
+    return bad_argument(__func__);
   if (!*cursor) *cursor = sim::vobs().open_cursor(v->token);
   size_t* at = sim::vobs().cursor(*cursor, v->token);
   if (!at) {
-    imsg_print(IMSG_ERROR, "VOB: vob_type_next_attr_types: no such cursor.\n", -1);
+    imsg_print(IMSG_ERROR, "VOB: %s: no such cursor.\n", -1, __func__);
     return VOB_E_BAD_CURSOR;
   }
-  if (int code = sim::attrs().raise_now("vob_type_next_attr_types")) pfm_raise(code);
+  if (int code = sim::attrs().raise_now(__func__)) pfm_raise(code);
   const std::vector<uint32_t>& all = sim::hlinks().hltype(*v, dbid).attr_types;
   int n = 0;
   while (*at < all.size() && n < batch) ids[n++] = all[(*at)++];
@@ -116,7 +116,7 @@ int vob_hltype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t from,
   for (int i = 0; ids && i < count; ++i) list += (i ? "," : "") + std::to_string(ids[i]);
   VOB_CALL_ON_OBJECT(h, dbid, VOB_MTYPE_HYPERLINK_TYPE, arg(dbid), arg(from), arg(to), arg(glob),
                      arg(a), arg(kind), list, arg(count), arg(view_tag), comment_of(event));
-  if (count < 0 || (count > 0 && !ids)) return bad_argument("vob_hltype_redefine");
+  if (count < 0 || (count > 0 && !ids)) return bad_argument(__func__);
   sim::SimHltype& t = sim::hlinks().hltype(*v, dbid);
   t.from = from;
   t.to = to;
@@ -137,9 +137,9 @@ int vob_hltype_create(vob_vob_h_t_struct* h, const char* name, vob_occurs_t from
   VOB_CALL_ON(h, arg(name), arg(from), arg(to), arg(glob), arg(a), arg(kind), list, arg(count),
               arg(view_tag), comment_of(event));
   if (!name || !*name || !dbid || count < 0 || (count > 0 && !ids))
-    return bad_argument("vob_hltype_create");
+    return bad_argument(__func__);
   if (sim::find_type(*v, VOB_MTYPE_HYPERLINK_TYPE, name)) {
-    imsg_print(IMSG_ERROR, "VOB: vob_hltype_create: the name \"%s\" is taken.\n", -1, name);
+    imsg_print(IMSG_ERROR, "VOB: %s: the name \"%s\" is taken.\n", -1, __func__, name);
     return VOB_E_NAME_TAKEN;
   }
   *dbid = sim::new_type(*v, VOB_MTYPE_HYPERLINK_TYPE, name, event);
@@ -158,12 +158,12 @@ int vob_hltype_delete(vob_vob_h_t_struct* h, uint32_t dbid, int force, const cha
   VOB_CALL_ON_OBJECT(h, dbid, VOB_MTYPE_HYPERLINK_TYPE, arg(dbid), arg(force), arg(view_tag),
                      comment_of(event));
   if (sim::objects().extra(*v, dbid).predefined) {
-    imsg_print(IMSG_ERROR, "VOB: vob_hltype_delete: type %u is predefined.\n", -1, dbid);
+    imsg_print(IMSG_ERROR, "VOB: %s: type %u is predefined.\n", -1, __func__, dbid);
     return VOB_E_PREDEFINED;
   }
   if (sim::hlinks().type_in_use(v->token, dbid)) {
     if (!force) {
-      imsg_print(IMSG_ERROR, "VOB: vob_hltype_delete: type %u is in use.\n", -1, dbid);
+      imsg_print(IMSG_ERROR, "VOB: %s: type %u is in use.\n", -1, __func__, dbid);
       return VOB_E_IN_USE;
     }
     for (auto& l : sim::hlinks().links)
@@ -176,11 +176,11 @@ int vob_hltype_delete(vob_vob_h_t_struct* h, uint32_t dbid, int force, const cha
 int vob_hlink_get_info(vob_vob_h_t_struct* h, uint32_t dbid, stg_area_t area,
                        vob_hlink_info_s* info) {
   VOB_CALL_ON(h, arg(dbid));
-  if (!info) return bad_argument("vob_hlink_get_info");
+  if (!info) return bad_argument(__func__);
   sim::SimHlink* l = sim::hlinks().by_dbid(v->token, dbid);
   if (!l) {
     OBJECT_OR_FAIL(__func__, dbid, VOB_MTYPE_HYPERLINK);
-    return none("vob_hlink_get_info", "no such hyperlink");
+    return none(__func__, "no such hyperlink");
   }
   info->untypable = l->untypable;
   info->hlink_dbid = l->dbids[v->token];
@@ -200,8 +200,8 @@ int vob_hlink_get_info(vob_vob_h_t_struct* h, uint32_t dbid, stg_area_t area,
 
 int vob_obj_find_hlink(vob_vob_h_t_struct* fh, uint32_t fdbid, vob_vob_h_t_struct* th,
                        uint32_t tdbid, uint32_t type, vob_vob_h_t_struct** h, uint32_t* dbid) {
-  VOB_CALL(hv(fh), arg(fdbid), hv(th), arg(tdbid), arg(type));
-  return find("vob_obj_find_hlink", fh, fdbid, th, tdbid, type, h, dbid);
+  SIM_CALL(hv(fh), arg(fdbid), hv(th), arg(tdbid), arg(type));
+  return find(__func__, fh, fdbid, th, tdbid, type, h, dbid);
 }
 
 int vob_obj_find_wk_hlink(vob_vob_h_t_struct* fh, uint32_t fdbid, vob_vob_h_t_struct* th,
@@ -210,16 +210,16 @@ int vob_obj_find_wk_hlink(vob_vob_h_t_struct* fh, uint32_t fdbid, vob_vob_h_t_st
   VOB_CALL_ON(fh, arg(fdbid), hv(th), arg(tdbid), arg(wk));
   auto it = v->well_known.find(wk);
   if (it == v->well_known.end() || !it->second)
-    return none("vob_obj_find_wk_hlink", "no such well-known hyperlink type");
-  return find("vob_obj_find_wk_hlink", fh, fdbid, th, tdbid, it->second, h, dbid);
+    return none(__func__, "no such well-known hyperlink type");
+  return find(__func__, fh, fdbid, th, tdbid, it->second, h, dbid);
 }
 
 int vob_hlink_hlinkh_get_hlink(vob_vob_h_t_struct* h, uint32_t hlinkh, vob_vob_h_t_struct** hh,
                                uint32_t* dbid) {
   VOB_CALL_ON(h, arg(hlinkh));
-  if (!hh || !dbid) return bad_argument("vob_hlink_hlinkh_get_hlink");
+  if (!hh || !dbid) return bad_argument(__func__);
   sim::SimHlink* l = sim::hlinks().by_handle(v->token, hlinkh);
-  if (!l) return none("vob_hlink_hlinkh_get_hlink", "no such hyperlink handle");
+  if (!l) return none(__func__, "no such hyperlink handle");
   *hh = handle_of(l->home);
   *dbid = l->dbids[l->home];
   return 0;
@@ -227,9 +227,9 @@ int vob_hlink_hlinkh_get_hlink(vob_vob_h_t_struct* h, uint32_t hlinkh, vob_vob_h
 
 int vob_hlink_hlinkh_get_arrow(vob_vob_h_t_struct* h, uint32_t hlinkh, vob_hlink_arrow_s* arrow) {
   VOB_CALL_ON(h, arg(hlinkh));
-  if (!arrow) return bad_argument("vob_hlink_hlinkh_get_arrow");
+  if (!arrow) return bad_argument(__func__);
   sim::SimHlink* l = sim::hlinks().by_handle(v->token, hlinkh);
-  if (!l) return none("vob_hlink_hlinkh_get_arrow", "no such hyperlink handle");
+  if (!l) return none(__func__, "no such hyperlink handle");
   std::memset(arrow, 0, sizeof *arrow);
   arrow->type_dbid = l->types[v->token];
   arrow->hlink_vob = vob_oid_of(l->home);
@@ -243,8 +243,8 @@ int vob_hlink_hlinkh_get_arrow(vob_vob_h_t_struct* h, uint32_t hlinkh, vob_hlink
 
 int vob_hlink_fmt_info(const vob_hlink_info_s* info, const char* from_sel, const char* to_sel,
                        stg_area_t area, char** text) {
-  VOB_CALL(arg(from_sel), arg(to_sel));
-  if (!info || !text) return bad_argument("vob_hlink_fmt_info");
+  SIM_CALL(arg(from_sel), arg(to_sel));
+  if (!info || !text) return bad_argument(__func__);
   std::string line = std::string(from_sel ? from_sel : "-") + " \"" +
                      (info->from_text ? info->from_text : "") + "\" -> " +
                      (to_sel ? to_sel : "-") + " \"" + (info->to_text ? info->to_text : "") + "\"";
@@ -254,8 +254,8 @@ int vob_hlink_fmt_info(const vob_hlink_info_s* info, const char* from_sel, const
 
 int vob_hlink_fmt_single_ended_info(const vob_hlink_info_s* info, int from, const char* sel,
                                     stg_area_t area, char** text) {
-  VOB_CALL(arg(from), arg(sel));
-  if (!info || !text) return bad_argument("vob_hlink_fmt_single_ended_info");
+  SIM_CALL(arg(from), arg(sel));
+  if (!info || !text) return bad_argument(__func__);
   const char* t = from ? info->from_text : info->to_text;
   std::string line = std::string(from ? "" : "-> ") + (sel ? sel : "-") + " \"" + (t ? t : "") +
                      "\"" + (from ? " ->" : "");
@@ -296,9 +296,9 @@ int vob_hlink_create(vob_vob_h_t_struct* fh, uint32_t fdbid, uint32_t ftype, con
                      const char* s2, vob_vob_h_t_struct* th, uint32_t tdbid, uint32_t ttype,
                      const char* s3, int f1, int f2, int zero, const char* s4a,
                      const char* s4b, const vob_event_info_s* event, uint32_t* dbid) {
-  VOB_CALL(hv(fh), arg(fdbid), arg(ftype), arg(s1), arg(s2), hv(th), arg(tdbid), arg(ttype),
+  SIM_CALL(hv(fh), arg(fdbid), arg(ftype), arg(s1), arg(s2), hv(th), arg(tdbid), arg(ttype),
            arg(s3), arg(f1), arg(f2), arg(zero), arg(s4a), arg(s4b), comment_of(event));
-  int rc = create("vob_hlink_create", fh, fdbid, ftype, th, tdbid, ttype, s1, s3, event, dbid);
+  int rc = create(__func__, fh, fdbid, ftype, th, tdbid, ttype, s1, s3, event, dbid);
   if (rc == 0) sim::hlinks().by_dbid(sim::vobs().vob(fh, "")->token, *dbid)->extras = {
       s2 ? s2 : "", s4a ? s4a : "", s4b ? s4b : ""};
   return rc;
@@ -311,8 +311,8 @@ int vob_hlink_create_wk(vob_vob_h_t_struct* fh, uint32_t fdbid, vob_vob_h_t_stru
   sim::SimVob* t = sim::vobs().vob(th, __func__);
   if (!t) return VOB_E_BAD_HANDLE;
   uint32_t ftype = v->well_known[wk], ttype = t->well_known[wk];
-  if (!ftype || !ttype) return none("vob_hlink_create_wk", "no such well-known hyperlink type");
-  return create("vob_hlink_create_wk", fh, fdbid, ftype, th, tdbid, ttype, "", "", event, dbid);
+  if (!ftype || !ttype) return none(__func__, "no such well-known hyperlink type");
+  return create(__func__, fh, fdbid, ftype, th, tdbid, ttype, "", "", event, dbid);
 }
 
 int vob_hlink_delete(vob_vob_h_t_struct* h, uint32_t dbid, const char* view_tag,
@@ -321,7 +321,7 @@ int vob_hlink_delete(vob_vob_h_t_struct* h, uint32_t dbid, const char* view_tag,
   sim::SimHlink* l = sim::hlinks().by_dbid(v->token, dbid);
   if (!l) {
     OBJECT_OR_FAIL(__func__, dbid, VOB_MTYPE_HYPERLINK);
-    return none("vob_hlink_delete", "no such hyperlink");
+    return none(__func__, "no such hyperlink");
   }
   sim::hlinks().remove(*l);
   return 0;
@@ -332,14 +332,14 @@ int vob_obj_next_hlinks(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t type, int
                         int* count) {
   VOB_CALL_ON(h, arg(dbid), arg(type), arg(to_end), arg(batch));
   if (!cursor || !handles || !count || batch < 1 || batch > 32)
-    return bad_argument("vob_obj_next_hlinks");
+    return bad_argument(__func__);
   if (!*cursor) *cursor = sim::vobs().open_cursor(v->token);
   size_t* at = sim::vobs().cursor(*cursor, v->token);
   if (!at) {
-    imsg_print(IMSG_ERROR, "VOB: vob_obj_next_hlinks: no such cursor.\n", -1);
+    imsg_print(IMSG_ERROR, "VOB: %s: no such cursor.\n", -1, __func__);
     return VOB_E_BAD_CURSOR;
   }
-  if (int code = sim::attrs().raise_now("vob_obj_next_hlinks")) pfm_raise(code);
+  if (int code = sim::attrs().raise_now(__func__)) pfm_raise(code);
   auto& links = sim::hlinks().links;
   int n = 0;
   for (; *at < links.size() && n < batch; ++*at) {
@@ -360,7 +360,7 @@ int vob_obj_next_hlinks(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t type, int
 int vob_ver_find_merge(vob_vob_h_t_struct* h, uint32_t ver, uint32_t other, uint32_t* hlink) {
   VOB_CALL_ON_OBJECT(h, ver, 0, arg(ver), arg(other));
   OBJECT_OR_FAIL(__func__, other, 0);
-  if (!hlink) return bad_argument("vob_ver_find_merge");
+  if (!hlink) return bad_argument(__func__);
   const uint32_t merge = v->well_known[VOB_WKOBJ_MERGE_HLTYPE];
   for (auto& l : sim::hlinks().links) {
     if (!l.live || l.types[v->token] != merge || l.from.vob != v->token || l.to.vob != v->token)
@@ -370,7 +370,7 @@ int vob_ver_find_merge(vob_vob_h_t_struct* h, uint32_t ver, uint32_t other, uint
       return 0;
     }
   }
-  return none("vob_ver_find_merge", "the versions were not merged");
+  return none(__func__, "the versions were not merged");
 }
 
 }  // extern "C"

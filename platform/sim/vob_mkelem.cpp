@@ -61,10 +61,11 @@ struct Hooks {
 extern "C" {
 
 int vob_resolve_nsdir(const char* path, int a, int b, vob_vob_h_t_struct** h, uint32_t* ver) {
-  VOB_CALL(arg(path), arg(a), arg(b));
-  if (!path || !h || !ver) return fail("vob_resolve_nsdir", VOB_E_BAD_ARGUMENT, "a missing argument");
+  SIM_CALL(arg(path), arg(a), arg(b));
+  if (!path || !h || !ver) return fail(__func__, VOB_E_BAD_ARGUMENT, "a missing argument");
   sim::ElemWorld::Found f = sim::elems().resolve(path);
-  const sim::SimVobObject* o = f.vob && f.dbid ? sim::vobs().object(*f.vob, f.dbid, "vob_resolve_nsdir") : nullptr;
+  const sim::SimVobObject* o =
+      f.vob && f.dbid ? sim::vobs().object(*f.vob, f.dbid, __func__) : nullptr;
   uint32_t selected = o && o->mtype == VOB_MTYPE_DIRECTORY_ELEMENT
                           ? sim::elems().selected(*f.vob, f.dbid, f.view_tag)
                           : 0;
@@ -76,9 +77,9 @@ int vob_resolve_nsdir(const char* path, int a, int b, vob_vob_h_t_struct** h, ui
 
 int vob_nsdir_lookup_obj(vob_vob_h_t_struct* h, uint32_t dirver, const char* leaf, uint32_t* dbid) {
   VOB_CALL_ON(h, arg(dirver), arg(leaf));
-  if (!leaf || !dbid) return fail("vob_nsdir_lookup_obj", VOB_E_BAD_ARGUMENT, "a missing argument");
+  if (!leaf || !dbid) return fail(__func__, VOB_E_BAD_ARGUMENT, "a missing argument");
   int rc = 0;
-  const sim::SimVobObject* dir = directory_of(*v, dirver, "vob_nsdir_lookup_obj", &rc);
+  const sim::SimVobObject* dir = directory_of(*v, dirver, __func__, &rc);
   if (!dir) return rc;
   uint32_t found = element_named(*v, dir->pathname + "/" + leaf);
   if (!found) return VOB_E_NOT_FOUND;
@@ -89,8 +90,8 @@ int vob_nsdir_lookup_obj(vob_vob_h_t_struct* h, uint32_t dirver, const char* lea
 int vob_obj_find_event(vob_vob_h_t_struct* h, uint32_t dbid, vob_evkind_t kind, int32_t area,
                        vob_event_info_s* info) {
   VOB_CALL_ON(h, arg(dbid), arg(kind), arg(area));
-  if (!info) return fail("vob_obj_find_event", VOB_E_BAD_ARGUMENT, "a missing argument");
-  const sim::SimVobObject* o = sim::vobs().object(*v, dbid, "vob_obj_find_event");
+  if (!info) return fail(__func__, VOB_E_BAD_ARGUMENT, "a missing argument");
+  const sim::SimVobObject* o = sim::vobs().object(*v, dbid, __func__);
   if (!o) return VOB_E_NO_DBID;
   for (auto it = o->events.rbegin(); it != o->events.rend(); ++it) {
     if (it->first != kind) continue;
@@ -106,27 +107,27 @@ int vob_elem_create_cat_pname(vob_vob_h_t_struct* h, uint32_t dirver, const char
   VOB_CALL_ON(h, arg(dirver), arg(dir), arg(leaf), arg(eltype), arg(eltype_name), arg(zero),
               arg(mode), arg(view_tag), arg(master));
   if (!leaf || !*leaf || !elem)
-    return fail("vob_elem_create_cat_pname", VOB_E_BAD_ARGUMENT, "a missing argument");
-  const sim::SimVobObject* dv = sim::vobs().object(*v, dirver, "vob_elem_create_cat_pname");
+    return fail(__func__, VOB_E_BAD_ARGUMENT, "a missing argument");
+  const sim::SimVobObject* dv = sim::vobs().object(*v, dirver, __func__);
   if (!dv) return VOB_E_NO_DBID;
   if (dv->mtype != VOB_MTYPE_VERSION)
-    return fail("vob_elem_create_cat_pname", VOB_E_NOT_CHECKED_OUT, "the directory version is not checked out");
+    return fail(__func__, VOB_E_NOT_CHECKED_OUT, "the directory version is not checked out");
   int rc = 0;
-  const sim::SimVobObject* d = directory_of(*v, dirver, "vob_elem_create_cat_pname", &rc);
+  const sim::SimVobObject* d = directory_of(*v, dirver, __func__, &rc);
   if (!d) return rc;
   const std::string pathname = d->pathname + "/" + leaf;
   if (element_named(*v, pathname))
-    return fail("vob_elem_create_cat_pname", VOB_E_NAME_TAKEN, "the name exists");
-  const sim::SimVobObject* t = sim::vobs().object(*v, eltype, "vob_elem_create_cat_pname");
+    return fail(__func__, VOB_E_NAME_TAKEN, "the name exists");
+  const sim::SimVobObject* t = sim::vobs().object(*v, eltype, __func__);
   if (!t || t->mtype != VOB_MTYPE_ELEMENT_TYPE)
-    return fail("vob_elem_create_cat_pname", VOB_E_MTYPE, "no such element type");
+    return fail(__func__, VOB_E_MTYPE, "no such element type");
   uint32_t directory_type = sim::types().find(*v, 13, "directory");
   bool directory = eltype == directory_type;
   for (uint32_t s : sim::types().supertypes(*v, eltype)) directory = directory || s == directory_type;
   uint32_t made = sim::elems().add_element(*v, pathname, directory, 1);
   sim::elems().facts(*v, made).eltype = eltype;
   sim::objects().extra(*v, made).mode = mode == -1 ? (directory ? 0755u : 0644u) : uint32_t(mode) & 07777u;
-  sim::SimVobObject* mo = sim::vobs().object(*v, made, "vob_elem_create_cat_pname");
+  sim::SimVobObject* mo = sim::vobs().object(*v, made, __func__);
   if (ev && ev->comment && !mo->events.empty())
     if (sim::SimEventRecord* r = sim::objects().event(*v, mo->events.back().second)) r->comment = ev->comment;
   *elem = made;

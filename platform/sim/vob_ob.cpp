@@ -66,8 +66,8 @@ std::string tag_of(const sim::SimVob& v) {
 extern "C" {
 
 int vob_event_info_get_curr(vob_vob_h_t_struct* h, int32_t area, vob_event_info_s* info) {
-  VOB_CALL(arg(static_cast<const void*>(h)), arg(area));
-  if (!info) return bad_argument("vob_event_info_get_curr");
+  SIM_CALL(arg(static_cast<const void*>(h)), arg(area));
+  if (!info) return bad_argument(__func__);
   std::memset(info, 0, sizeof *info);
   info->area = area;
   info->time = std::time(nullptr);
@@ -81,8 +81,8 @@ int vob_event_info_get_curr(vob_vob_h_t_struct* h, int32_t area, vob_event_info_
 }
 
 int vob_resolve_vob(const char* name, int flags, vob_vob_h_t_struct** h) {
-  VOB_CALL(arg(name), arg(flags));
-  if (!name || !h) return bad_argument("vob_resolve_vob");
+  SIM_CALL(arg(name), arg(flags));
+  if (!name || !h) return bad_argument(__func__);
   const auto& reg = sim::registry();
   std::string n = name, best;
   const sim::RgyWorldEntry* found = nullptr;
@@ -112,8 +112,8 @@ int vob_resolve_vob(const char* name, int flags, vob_vob_h_t_struct** h) {
 }
 
 int vob_ob_vob_oid_to_vobh(const tbs_oid_s* oid, vob_vob_h_t_struct** h, uint32_t* spare) {
-  VOB_CALL(arg_oid(oid));
-  if (!oid || !h) return bad_argument("vob_ob_vob_oid_to_vobh");
+  SIM_CALL(arg_oid(oid));
+  if (!oid || !h) return bad_argument(__func__);
   sim::SimVob* v = sim::vobs().by_oid(*oid);
   if (!v) {
     imsg_print(IMSG_ERROR, "VOB: no VOB with the object id %s.\n", -1, arg_oid(oid).c_str());
@@ -126,8 +126,8 @@ int vob_ob_vob_oid_to_vobh(const tbs_oid_s* oid, vob_vob_h_t_struct** h, uint32_
 
 int vob_ob_register_replica(const tbs_uuid_s* replica, const tbs_oid_s* oid, int a, int b,
                             int c, vob_vob_h_t_struct** h) {
-  VOB_CALL(arg_uuid(replica), arg_oid(oid), arg(a), arg(b), arg(c));
-  if (!replica || !h) return bad_argument("vob_ob_register_replica");
+  SIM_CALL(arg_uuid(replica), arg_oid(oid), arg(a), arg(b), arg(c));
+  if (!replica || !h) return bad_argument(__func__);
   sim::SimVob* v = sim::vobs().by_replica(*replica);
   if (!v) {
     imsg_print(IMSG_ERROR, "VOB: no VOB replica %s.\n", -1, arg_uuid(replica).c_str());
@@ -139,7 +139,7 @@ int vob_ob_register_replica(const tbs_uuid_s* replica, const tbs_oid_s* oid, int
 
 int vob_ob_get_wk_obj(vob_vob_h_t_struct* h, vob_wkobj_t number, uint32_t* dbid) {
   VOB_CALL_ON(h, arg(number));
-  if (!dbid) return bad_argument("vob_ob_get_wk_obj");
+  if (!dbid) return bad_argument(__func__);
   auto it = v->well_known.find(number);
   *dbid = it == v->well_known.end() ? 0 : it->second;
   return 0;
@@ -147,21 +147,21 @@ int vob_ob_get_wk_obj(vob_vob_h_t_struct* h, vob_wkobj_t number, uint32_t* dbid)
 
 int vob_ob_get_replica_oid(vob_vob_h_t_struct* h, tbs_oid_s* oid) {
   VOB_CALL_ON(h);
-  if (!oid) return bad_argument("vob_ob_get_replica_oid");
+  if (!oid) return bad_argument(__func__);
   std::memcpy(oid->bytes, v->replica.bytes, sizeof oid->bytes);
   return 0;
 }
 
 int vob_ob_is_pvob(vob_vob_h_t_struct* h, int* answer) {
   VOB_CALL_ON(h);
-  if (!answer) return bad_argument("vob_ob_is_pvob");
+  if (!answer) return bad_argument(__func__);
   *answer = v->pvob ? 1 : 0;
   return 0;
 }
 
 int vob_ob_is_replicated(vob_vob_h_t_struct* h, int* answer) {
   VOB_CALL_ON(h);
-  if (!answer) return bad_argument("vob_ob_is_replicated");
+  if (!answer) return bad_argument(__func__);
   *answer = v->replicated ? 1 : 0;
   return 0;
 }
@@ -173,31 +173,31 @@ int vob_ob_get_mount_dir_pname(vob_vob_h_t_struct* h, int a, int b, size_t len, 
     imsg_print(IMSG_ERROR, "VOB: the VOB has no tag in the default region.\n", -1);
     return VOB_E_NO_VOB;
   }
-  return put("vob_ob_get_mount_dir_pname", dir, len, buf);
+  return put(__func__, dir, len, buf);
 }
 
 int vob_obj_get_mtype(vob_vob_h_t_struct* h, uint32_t dbid, vob_mtype_t* mtype) {
   VOB_CALL_ON(h, arg(dbid));
-  sim::SimVobObject* o = sim::vobs().object(*v, dbid, "vob_obj_get_mtype");
+  sim::SimVobObject* o = sim::vobs().object(*v, dbid, __func__);
   if (!o) return VOB_E_NO_DBID;
-  if (!mtype) return bad_argument("vob_obj_get_mtype");
+  if (!mtype) return bad_argument(__func__);
   *mtype = o->mtype;
   return 0;
 }
 
 int vob_obj_get_selector(vob_vob_h_t_struct* h, uint32_t dbid, size_t len, char* buf) {
   VOB_CALL_ON(h, arg(dbid));
-  if (!sim::vobs().object(*v, dbid, "vob_obj_get_selector")) return VOB_E_NO_DBID;
+  if (!sim::vobs().object(*v, dbid, __func__)) return VOB_E_NO_DBID;
   std::string vob = "vob:" + tag_of(*v);
   std::string text =
       dbid == v->well_known[VOB_WKOBJ_VOB] ? vob : "dbid:" + std::to_string(dbid) + "@" + vob;
-  return put("vob_obj_get_selector", text, len, buf);
+  return put(__func__, text, len, buf);
 }
 
 int vob_obj_to_pname_flags(vob_vob_h_t_struct* h, uint32_t dbid, const char* view_tag, int flags,
                            size_t len, char* buf) {
   VOB_CALL_ON(h, arg(dbid), arg(view_tag), arg(flags));
-  sim::SimVobObject* o = sim::vobs().object(*v, dbid, "vob_obj_to_pname_flags");
+  sim::SimVobObject* o = sim::vobs().object(*v, dbid, __func__);
   if (!o) return VOB_E_NO_DBID;
   std::string path = o->pathname;
   if (view_tag && *view_tag) {
@@ -209,15 +209,15 @@ int vob_obj_to_pname_flags(vob_vob_h_t_struct* h, uint32_t dbid, const char* vie
     path = sim::views().directory(*view) + path;
   }
   if (flags & VOB_PNAME_VER_EXT) path += sim::elems().extension(*v, dbid);
-  return put("vob_obj_to_pname_flags", path, len, buf);
+  return put(__func__, path, len, buf);
 }
 
 int vob_obj_find_eventh(vob_vob_h_t_struct* h, uint32_t dbid, vob_evkind_t kind,
                         uint32_t* event) {
   VOB_CALL_ON(h, arg(dbid), arg(kind));
-  sim::SimVobObject* o = sim::vobs().object(*v, dbid, "vob_obj_find_eventh");
+  sim::SimVobObject* o = sim::vobs().object(*v, dbid, __func__);
   if (!o) return VOB_E_NO_DBID;
-  if (!event) return bad_argument("vob_obj_find_eventh");
+  if (!event) return bad_argument(__func__);
   for (auto it = o->events.rbegin(); it != o->events.rend(); ++it)
     if (it->first == kind) {
       *event = it->second;
@@ -229,23 +229,23 @@ int vob_obj_find_eventh(vob_vob_h_t_struct* h, uint32_t dbid, vob_evkind_t kind,
 
 int vob_slink_get_text(vob_vob_h_t_struct* h, uint32_t dbid, size_t len, char* buf) {
   VOB_CALL_ON(h, arg(dbid));
-  sim::SimVobObject* o = sim::vobs().object(*v, dbid, "vob_slink_get_text");
+  sim::SimVobObject* o = sim::vobs().object(*v, dbid, __func__);
   if (!o) return VOB_E_NO_DBID;
   if (o->mtype != VOB_MTYPE_SYMLINK) {
     imsg_print(IMSG_ERROR, "VOB: object %u is not a symbolic link.\n", -1, dbid);
     return VOB_E_MTYPE;
   }
-  return put("vob_slink_get_text", o->link_text, len, buf);
+  return put(__func__, o->link_text, len, buf);
 }
 
 int vob_ob_create_fl(const char* gpath, const char* host, const char* hpath,
                      const tbs_oid_s* family, const tbs_oid_s* replica, int a,
                      vob_vob_type_t type, int b, int32_t c, const char* text,
                      vob_vob_h_t_struct** h) {
-  VOB_CALL(arg(gpath), arg(host), arg(hpath), arg_oid(family), arg_oid(replica), arg(a), arg(type),
+  SIM_CALL(arg(gpath), arg(host), arg(hpath), arg_oid(family), arg_oid(replica), arg(a), arg(type),
            arg(b), arg(c), arg(text));
   if (!gpath || !host || !hpath || !family || !replica || !h)
-    return bad_argument("vob_ob_create_fl");
+    return bad_argument(__func__);
   tbs_uuid_s r, f;
   std::memcpy(r.bytes, replica->bytes, sizeof r.bytes);
   std::memcpy(f.bytes, family->bytes, sizeof f.bytes);
@@ -265,8 +265,8 @@ int vob_ob_create_fl(const char* gpath, const char* host, const char* hpath,
 }
 
 int vob_ob_delete_user(vob_vob_h_t_struct** h, int flags) {
-  VOB_CALL(arg(static_cast<const void*>(h ? *h : nullptr)), arg(flags));
-  if (!h) return bad_argument("vob_ob_delete_user");
+  SIM_CALL(arg(static_cast<const void*>(h ? *h : nullptr)), arg(flags));
+  if (!h) return bad_argument(__func__);
   VOB_OR_FAIL(__func__, *h);
   v->deleted = true;
   *h = nullptr;
@@ -282,14 +282,14 @@ int vob_ob_delete_user(vob_vob_h_t_struct** h, int flags) {
 }
 
 int vob_ob_cursor_close(vob_vob_h_t_struct* h, vob_cursor_h_t_struct** cursor) {
-  sim_probe::record(__func__, {arg(static_cast<const void*>(h)),
-                               arg(static_cast<const void*>(cursor ? *cursor : nullptr))});
-  if (!cursor || !*cursor) return bad_argument("vob_ob_cursor_close");
+  SIM_RECORD(arg(static_cast<const void*>(h)),
+             arg(static_cast<const void*>(cursor ? *cursor : nullptr)));
+  if (!cursor || !*cursor) return bad_argument(__func__);
   // A planned failure still frees the cursor, so the counters stay exact.
   int code = sim_probe::fault(__func__);
   if (!sim::vobs().close_cursor(*cursor)) {
-    sim_probe::misuse("vob_ob_cursor_close: a cursor that is not open");
-    imsg_print(IMSG_ERROR, "VOB: vob_ob_cursor_close: no such cursor.\n", -1);
+    sim_probe::misuse(std::string(__func__) + ": a cursor that is not open");
+    imsg_print(IMSG_ERROR, "VOB: %s: no such cursor.\n", -1, __func__);
     return VOB_E_BAD_CURSOR;
   }
   *cursor = nullptr;
@@ -299,11 +299,11 @@ int vob_ob_cursor_close(vob_vob_h_t_struct* h, vob_cursor_h_t_struct** cursor) {
 int vob_ob_next_views(vob_vob_h_t_struct* h, vob_cursor_h_t_struct** cursor, int max,
                       vob_view_id_t* ids, int* count) {
   VOB_CALL_ON(h, arg(max));
-  if (!cursor || !ids || !count || max < 1 || max > 32) return bad_argument("vob_ob_next_views");
+  if (!cursor || !ids || !count || max < 1 || max > 32) return bad_argument(__func__);
   if (!*cursor) *cursor = sim::vobs().open_cursor(v->token);
   size_t* at = sim::vobs().cursor(*cursor, v->token);
   if (!at) {
-    imsg_print(IMSG_ERROR, "VOB: vob_ob_next_views: no such cursor.\n", -1);
+    imsg_print(IMSG_ERROR, "VOB: %s: no such cursor.\n", -1, __func__);
     return VOB_E_BAD_CURSOR;
   }
   int n = 0;
@@ -318,7 +318,7 @@ int vob_ob_next_views(vob_vob_h_t_struct* h, vob_cursor_h_t_struct** cursor, int
 
 int vob_ob_view_to_uuid(vob_vob_h_t_struct* h, vob_view_id_t id, tbs_uuid_s* uuid) {
   VOB_CALL_ON(h, arg(id));
-  if (!uuid) return bad_argument("vob_ob_view_to_uuid");
+  if (!uuid) return bad_argument(__func__);
   for (const auto& view : v->views)
     if (view.id == id && view.resolvable) {
       *uuid = view.uuid;
@@ -330,7 +330,7 @@ int vob_ob_view_to_uuid(vob_vob_h_t_struct* h, vob_view_id_t id, tbs_uuid_s* uui
 
 int vob_ob_is_locked(vob_vob_h_t_struct* h, int flags, int* first, int* second) {
   VOB_CALL_ON(h, arg(flags));
-  if (!first || !second) return bad_argument("vob_ob_is_locked");
+  if (!first || !second) return bad_argument(__func__);
   *first = v->lock.locked && v->lock.inconsistent ? 1 : 0;
   *second = v->lock.locked ? 1 : 0;
   return 0;
@@ -339,8 +339,8 @@ int vob_ob_is_locked(vob_vob_h_t_struct* h, int flags, int* first, int* second) 
 int vob_obj_get_lock(vob_vob_h_t_struct* h, uint32_t dbid, int flags, int32_t area,
                      vob_lock_info_s* info) {
   VOB_CALL_ON(h, arg(dbid), arg(flags), arg(area));
-  if (!sim::vobs().object(*v, dbid, "vob_obj_get_lock")) return VOB_E_NO_DBID;
-  if (!info) return bad_argument("vob_obj_get_lock");
+  if (!sim::vobs().object(*v, dbid, __func__)) return VOB_E_NO_DBID;
+  if (!info) return bad_argument(__func__);
   if (sim::is_object_lock(*v, dbid)) return sim::object_get_lock(*v, dbid, area, info);
   const sim::SimVobLock& l = v->lock;
   info->count = int32_t(l.users.size());
@@ -361,8 +361,8 @@ int vob_obj_lock(vob_vob_h_t_struct* h, uint32_t dbid, int obsolete, int flag,
   for (int i = 0; users && i < count; ++i) list += (i ? "," : "") + arg(users[i]);
   VOB_CALL_ON(h, arg(dbid), arg(obsolete), arg(flag), list, arg(count), arg(view_tag),
               arg(event ? event->comment : nullptr));
-  if (!sim::vobs().object(*v, dbid, "vob_obj_lock")) return VOB_E_NO_DBID;
-  if (count < 0 || (count > 0 && !users)) return bad_argument("vob_obj_lock");
+  if (!sim::vobs().object(*v, dbid, __func__)) return VOB_E_NO_DBID;
+  if (count < 0 || (count > 0 && !users)) return bad_argument(__func__);
   if (sim::is_object_lock(*v, dbid)) return sim::object_lock(*v, dbid, obsolete, users, count, event);
   sim::SimVobLock& l = v->lock;
   l = sim::SimVobLock{};
@@ -377,7 +377,7 @@ int vob_obj_lock(vob_vob_h_t_struct* h, uint32_t dbid, int obsolete, int flag,
 int vob_obj_unlock(vob_vob_h_t_struct* h, uint32_t dbid, const char* view_tag,
                    const vob_event_info_s* event) {
   VOB_CALL_ON(h, arg(dbid), arg(view_tag), arg(event ? event->comment : nullptr));
-  if (!sim::vobs().object(*v, dbid, "vob_obj_unlock")) return VOB_E_NO_DBID;
+  if (!sim::vobs().object(*v, dbid, __func__)) return VOB_E_NO_DBID;
   if (sim::is_object_lock(*v, dbid)) return sim::object_unlock(*v, dbid, event);
   if (!v->lock.locked) {
     imsg_print(IMSG_ERROR, "VOB: object %u is not locked.\n", -1, dbid);
@@ -390,7 +390,7 @@ int vob_obj_unlock(vob_vob_h_t_struct* h, uint32_t dbid, const char* view_tag,
 
 int vob_ob_get_vob_owner_sid(vob_vob_h_t_struct* h, const credutl_sid_credentials_t** record) {
   VOB_CALL_ON(h);
-  if (!record) return bad_argument("vob_ob_get_vob_owner_sid");
+  if (!record) return bad_argument(__func__);
   *record = sim::owner_record(*v);
   return 0;
 }
@@ -428,9 +428,9 @@ int vob_ob_protectvob_scan(vob_vob_h_t_struct* h, const credutl_sid_s* owner,
                            const credutl_sid_s* group, const credutl_sid_s* new_groups,
                            int new_count, const credutl_sid_s* old_groups, int old_count, int* a,
                            int* b, int* more, void** context) {
-  sim_probe::record(__func__, {arg(static_cast<const void*>(h)), sid_text(owner), sid_text(group),
-                               sid_list(new_groups, new_count), arg(new_count),
-                               sid_list(old_groups, old_count), arg(old_count)});
+  SIM_RECORD(arg(static_cast<const void*>(h)), sid_text(owner), sid_text(group),
+             sid_list(new_groups, new_count), arg(new_count), sid_list(old_groups, old_count),
+             arg(old_count));
   // A scan that ends the protection (a failure, or nothing to change)
   // drops the context it made: protectvob is not called then.
   auto drop = [context]() {
@@ -451,14 +451,14 @@ int vob_ob_protectvob_scan(vob_vob_h_t_struct* h, const credutl_sid_s* owner,
   }
   if (!owner || !group || !a || !b || !more || !context || new_count < 0 ||
       (new_count > 0 && !new_groups) || old_count < 0 || (old_count > 0 && !old_groups))
-    return bad_argument("vob_ob_protectvob_scan");
+    return bad_argument(__func__);
   if (!*context) {
     *context = sim::vobs().open_context(v->token);
     pending()[reinterpret_cast<uintptr_t>(*context)] =
         Protection{*owner, *group, std::vector<credutl_sid_s>(new_groups, new_groups + new_count),
                    new_count > 0, 0};
   } else if (!sim::vobs().context_of(*context, v->token)) {
-    imsg_print(IMSG_ERROR, "VOB: vob_ob_protectvob_scan: no such context.\n", -1);
+    imsg_print(IMSG_ERROR, "VOB: %s: no such context.\n", -1, __func__);
     return VOB_E_BAD_CONTEXT;
   }
   Protection& p = pending()[reinterpret_cast<uintptr_t>(*context)];
@@ -471,9 +471,9 @@ int vob_ob_protectvob_scan(vob_vob_h_t_struct* h, const credutl_sid_s* owner,
 }
 
 int vob_ob_protectvob(vob_vob_h_t_struct* h, int a, int b, void** context) {
-  sim_probe::record(__func__, {arg(static_cast<const void*>(h)), arg(a), arg(b)});
+  SIM_RECORD(arg(static_cast<const void*>(h)), arg(a), arg(b));
   if (!context || !*context || !sim::vobs().token_of(*context)) {
-    imsg_print(IMSG_ERROR, "VOB: vob_ob_protectvob: no such context.\n", -1);
+    imsg_print(IMSG_ERROR, "VOB: %s: no such context.\n", -1, __func__);
     return VOB_E_BAD_CONTEXT;
   }
   // The context is used up whatever the outcome, a planned failure included.
@@ -486,7 +486,7 @@ int vob_ob_protectvob(vob_vob_h_t_struct* h, int a, int b, void** context) {
   FAULT(__func__);
   VOB_OR_FAIL(__func__, h);
   if (made_for != v->token) {
-    imsg_print(IMSG_ERROR, "VOB: vob_ob_protectvob: the context is another VOB's.\n", -1);
+    imsg_print(IMSG_ERROR, "VOB: %s: the context is another VOB's.\n", -1, __func__);
     return VOB_E_BAD_CONTEXT;
   }
   // The record is read by byte offset, as its layout is defined.

@@ -62,14 +62,14 @@ extern "C" {
 
 int vob_obj_get_oid(vob_vob_h_t_struct* h, uint32_t dbid, tbs_oid_s* oid) {
   VOB_CALL_ON_OBJECT(h, dbid, 0, arg(dbid));
-  if (!oid) return bad_argument("vob_obj_get_oid");
+  if (!oid) return bad_argument(__func__);
   *oid = sim::objects().oid(*v, dbid);
   return 0;
 }
 
 int vob_obj_oid_to_dbid(vob_vob_h_t_struct* h, const tbs_oid_s* oid, uint32_t* dbid) {
   VOB_CALL_ON(h);
-  if (!oid || !dbid) return bad_argument("vob_obj_oid_to_dbid");
+  if (!oid || !dbid) return bad_argument(__func__);
   for (const auto& o : v->objects) {
     tbs_oid_s mine = sim::objects().oid(*v, o.first);
     if (tbs_oid_eq(&mine, oid)) {
@@ -77,12 +77,12 @@ int vob_obj_oid_to_dbid(vob_vob_h_t_struct* h, const tbs_oid_s* oid, uint32_t* d
       return 0;
     }
   }
-  return none("vob_obj_oid_to_dbid", "no object has that object id");
+  return none(__func__, "no object has that object id");
 }
 
 int vob_obj_exists(vob_vob_h_t_struct* h, uint32_t dbid, int* flag) {
   VOB_CALL_ON(h, arg(dbid));
-  if (!flag) return bad_argument("vob_obj_exists");
+  if (!flag) return bad_argument(__func__);
   *flag = v->objects.count(dbid) ? 1 : 0;
   return 0;
 }
@@ -102,8 +102,8 @@ int vob_obj_dump(vob_vob_h_t_struct* h, uint32_t dbid, int flag) {
 int vob_resolve_general(const char* text, vob_objsel_kind_t kind, int a, int b,
                         vob_vob_h_t_struct** h, uint32_t* dbid, int c, vob_mtype_t* mtype, int d,
                         int e, int f) {
-  VOB_CALL(arg(text), arg(kind), arg(a), arg(b), arg(c), arg(d), arg(e), arg(f));
-  if (!text || !h || !dbid || !mtype) return bad_argument("vob_resolve_general");
+  SIM_CALL(arg(text), arg(kind), arg(a), arg(b), arg(c), arg(d), arg(e), arg(f));
+  if (!text || !h || !dbid || !mtype) return bad_argument(__func__);
   vob_objsel_kind_t k = 0;
   char spec[1024], context[1024];
   if (int rc = vob_utl_parse_objsel(text, kind, &k, sizeof spec, spec, sizeof context, context))
@@ -115,7 +115,7 @@ int vob_resolve_general(const char* text, vob_objsel_kind_t kind, int a, int b,
     if (vob_resolve_vob(spec, 0, &vh) == 0) v = sim::vobs().vob(vh, __func__);
     if (v && (k == VOB_OBJSEL_KIND_VOB || v->mount_dir == spec))
       found = v->well_known[VOB_WKOBJ_VOB];
-  } else if ((v = context_vob("vob_resolve_general", context)) != nullptr) {
+  } else if ((v = context_vob(__func__, context)) != nullptr) {
     if (k == VOB_OBJSEL_KIND_DBID) {
       long n = 0;
       if (std::sscanf(spec, "%ld", &n) == 1 && n > 0 && v->objects.count(uint32_t(n)))
@@ -137,7 +137,7 @@ int vob_resolve_general(const char* text, vob_objsel_kind_t kind, int a, int b,
     }
   }
   if (!found && (k == VOB_OBJSEL_KIND_PNAME || k == 0)) sim::resolve_pathname(spec, v, found);
-  if (!v || !found) return none("vob_resolve_general", "the selector names no object");
+  if (!v || !found) return none(__func__, "the selector names no object");
   *h = sim::vobs().handle(*v);
   *dbid = found;
   *mtype = v->objects[found].mtype;
@@ -146,7 +146,7 @@ int vob_resolve_general(const char* text, vob_objsel_kind_t kind, int a, int b,
 
 int vob_obj_resolve(vob_vob_h_t_struct* h, vob_mtype_t mtype, const char* name, uint32_t* dbid) {
   VOB_CALL_ON(h, arg(mtype), arg(name));
-  if (!name || !dbid) return bad_argument("vob_obj_resolve");
+  if (!name || !dbid) return bad_argument(__func__);
   for (const auto& o : v->objects) {
     if (o.second.mtype != mtype) continue;
     const sim::SimObjectExtra& x = sim::objects().extra(*v, o.first);
@@ -155,7 +155,7 @@ int vob_obj_resolve(vob_vob_h_t_struct* h, vob_mtype_t mtype, const char* name, 
       return 0;
     }
   }
-  return none("vob_obj_resolve", "no object of that meta-type has the name");
+  return none(__func__, "no object of that meta-type has the name");
 }
 
 int vob_obj_get_name(vob_vob_h_t_struct* h, uint32_t dbid, size_t len, char* buf) {
@@ -165,14 +165,14 @@ int vob_obj_get_name(vob_vob_h_t_struct* h, uint32_t dbid, size_t len, char* buf
     imsg_print(IMSG_ERROR, "VOB: object %u has no name.\n", -1, dbid);
     return VOB_E_MTYPE;
   }
-  return put("vob_obj_get_name", x.name, len, buf);
+  return put(__func__, x.name, len, buf);
 }
 
 int vob_obj_set_name(vob_vob_h_t_struct* h, uint32_t dbid, int a, const char* name,
                      const char* view_tag, const vob_event_info_s* event, int b, int c) {
   VOB_CALL_ON_OBJECT(h, dbid, 0, arg(dbid), arg(a), arg(name), arg(view_tag),
                      arg(event ? event->comment : nullptr), arg(b), arg(c));
-  if (!name || !*name || !event) return bad_argument("vob_obj_set_name");
+  if (!name || !*name || !event) return bad_argument(__func__);
   sim::SimObjectExtra& x = sim::objects().extra(*v, dbid);
   if (!x.named) {
     imsg_print(IMSG_ERROR, "VOB: object %u has no name.\n", -1, dbid);
@@ -197,11 +197,11 @@ int vob_obj_next_evenths(vob_vob_h_t_struct* h, uint32_t dbid, int flag,
                          int* count) {
   VOB_CALL_ON_OBJECT(h, dbid, 0, arg(dbid), arg(flag), arg(batch));
   if (!cursor || !events || !count || batch < 1 || batch > 32)
-    return bad_argument("vob_obj_next_evenths");
+    return bad_argument(__func__);
   if (!*cursor) *cursor = sim::vobs().open_cursor(v->token);
   size_t* at = sim::vobs().cursor(*cursor, v->token);
   if (!at) {
-    imsg_print(IMSG_ERROR, "VOB: vob_obj_next_evenths: no such cursor.\n", -1);
+    imsg_print(IMSG_ERROR, "VOB: %s: no such cursor.\n", -1, __func__);
     return VOB_E_BAD_CURSOR;
   }
   const auto& list = v->objects[dbid].events;  // newest last
@@ -218,7 +218,7 @@ int vob_obj_next_evenths(vob_vob_h_t_struct* h, uint32_t dbid, int flag,
 int vob_event_get_info(vob_vob_h_t_struct* h, uint32_t event, int32_t area,
                        vob_event_info_s* info) {
   VOB_CALL_ON(h, arg(event), arg(area));
-  if (!info) return bad_argument("vob_event_get_info");
+  if (!info) return bad_argument(__func__);
   sim::SimEventRecord* r = sim::objects().event(*v, event);
   if (!r) {
     imsg_print(IMSG_ERROR, "VOB: no event with dbid %u.\n", -1, event);
@@ -246,12 +246,12 @@ int vob_event_change_comment(vob_vob_h_t_struct* h, uint32_t event, const char* 
     imsg_print(IMSG_ERROR, "VOB: no event with dbid %u.\n", -1, event);
     return VOB_E_NO_DBID;
   }
-  if (!comment) return bad_argument("vob_event_change_comment");
+  if (!comment) return bad_argument(__func__);
   switch (action) {
     case VOB_COM_ACTN_APPEND: r->comment += comment; break;
     case VOB_COM_ACTN_PREPEND: r->comment = comment + r->comment; break;
     case VOB_COM_ACTN_REPLACE: r->comment = comment; break;
-    default: return bad_argument("vob_event_change_comment");
+    default: return bad_argument(__func__);
   }
   return 0;
 }
@@ -259,10 +259,10 @@ int vob_event_change_comment(vob_vob_h_t_struct* h, uint32_t event, const char* 
 int vob_type_find_gtype(vob_vob_h_t_struct* h, uint32_t dbid, vob_vob_h_t_struct** gh,
                         uint32_t* gdbid) {
   VOB_CALL_ON_OBJECT(h, dbid, 0, arg(dbid));
-  if (!gh || !gdbid) return bad_argument("vob_type_find_gtype");
+  if (!gh || !gdbid) return bad_argument(__func__);
   const sim::SimObjectExtra& x = sim::objects().extra(*v, dbid);
   sim::SimVob* g = x.global_vob ? sim::vob_of_token(x.global_vob) : nullptr;
-  if (!g) return none("vob_type_find_gtype", "the object is linked to no global type");
+  if (!g) return none(__func__, "the object is linked to no global type");
   *gh = sim::vobs().handle(*g);
   *gdbid = x.global_dbid;
   return 0;
@@ -270,7 +270,7 @@ int vob_type_find_gtype(vob_vob_h_t_struct* h, uint32_t dbid, vob_vob_h_t_struct
 
 int vob_obj_get_fstat_db(vob_vob_h_t_struct* h, uint32_t dbid, int flags, vob_fstat_s* st) {
   VOB_CALL_ON_OBJECT(h, dbid, 0, arg(dbid), arg(flags));
-  if (!st) return bad_argument("vob_obj_get_fstat_db");
+  if (!st) return bad_argument(__func__);
   const sim::SimObjectExtra& x = sim::objects().extra(*v, dbid);
   std::memset(st, 0, sizeof *st);
   st->mode = x.mode;
@@ -284,7 +284,7 @@ int vob_obj_protect_sid(vob_vob_h_t_struct* h, uint32_t dbid, int a, int b, int 
                         int32_t mode, const char* view_tag, const vob_event_info_s* event) {
   VOB_CALL_ON_OBJECT(h, dbid, 0, arg(dbid), arg(a), arg(b), arg(c), sid_arg(owner), sid_arg(group),
                      arg(mask), arg(mode), arg(view_tag), arg(event ? event->comment : nullptr));
-  if (!owner || !group || !event) return bad_argument("vob_obj_protect_sid");
+  if (!owner || !group || !event) return bad_argument(__func__);
   sim::SimObjectExtra& x = sim::objects().extra(*v, dbid);
   if (std::memcmp(owner, &CREDUTL_SID_DONTCARE, sizeof *owner) != 0) x.owner = *owner;
   if (std::memcmp(group, &CREDUTL_SID_DONTCARE, sizeof *group) != 0) x.group = *group;
@@ -295,28 +295,28 @@ int vob_obj_protect_sid(vob_vob_h_t_struct* h, uint32_t dbid, int a, int b, int 
 
 int vob_obj_get_obsolete(vob_vob_h_t_struct* h, uint32_t dbid, int flags, int* flag) {
   VOB_CALL_ON_OBJECT(h, dbid, 0, arg(dbid), arg(flags));
-  if (!flag) return bad_argument("vob_obj_get_obsolete");
+  if (!flag) return bad_argument(__func__);
   *flag = sim::objects().extra(*v, dbid).obsolete ? 1 : 0;
   return 0;
 }
 
 int vob_obj_is_predefined(vob_vob_h_t_struct* h, uint32_t dbid, int* flag) {
   VOB_CALL_ON_OBJECT(h, dbid, 0, arg(dbid));
-  if (!flag) return bad_argument("vob_obj_is_predefined");
+  if (!flag) return bad_argument(__func__);
   *flag = sim::objects().extra(*v, dbid).predefined ? 1 : 0;
   return 0;
 }
 
 int vob_obj_get_guard_flag(vob_vob_h_t_struct* h, uint32_t dbid, int* flag) {
   VOB_CALL_ON_OBJECT(h, dbid, 0, arg(dbid));
-  if (!flag) return bad_argument("vob_obj_get_guard_flag");
+  if (!flag) return bad_argument(__func__);
   *flag = sim::objects().extra(*v, dbid).guard ? 1 : 0;
   return 0;
 }
 
 int vob_obj_has_hlink(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t type, int flags, int* has) {
   VOB_CALL_ON_OBJECT(h, dbid, 0, arg(dbid), arg(type), arg(flags));
-  if (!has) return bad_argument("vob_obj_has_hlink");
+  if (!has) return bad_argument(__func__);
   *has = 0;
   for (uint32_t t : sim::objects().extra(*v, dbid).hlink_types)
     if (t == type) *has = 1;
@@ -324,7 +324,7 @@ int vob_obj_has_hlink(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t type, int f
 }
 
 int vob_ob_all_cache_action(int a, vob_cache_actn_t action, int c) {
-  VOB_CALL(arg(a), arg(action), arg(c));
+  SIM_CALL(arg(a), arg(action), arg(c));
   sim::ObjectWorld& w = sim::objects();
   switch (action) {
     case VOB_CACHE_ACTN_ON:
@@ -341,7 +341,7 @@ int vob_ob_all_cache_action(int a, vob_cache_actn_t action, int c) {
       std::fflush(stdout);
       return 0;
     default:
-      return bad_argument("vob_ob_all_cache_action");
+      return bad_argument(__func__);
   }
 }
 

@@ -71,25 +71,25 @@ void modified(sim::SimVob& v, uint32_t dbid, const vob_event_info_s* event) {
 extern "C" {
 
 int vob_type_get_master_kind(vob_vob_h_t_struct* h, uint32_t dbid, vob_master_kind_t* kind) {
-  VOB_CALL(hv(h), arg(dbid));
-  TYPE_OR_FAIL("vob_type_get_master_kind", h, dbid, any_type);
-  if (!kind) return bad_argument("vob_type_get_master_kind");
+  SIM_CALL(hv(h), arg(dbid));
+  TYPE_OR_FAIL(__func__, h, dbid, any_type);
+  if (!kind) return bad_argument(__func__);
   *kind = t->master_kind;
   return 0;
 }
 
 int vob_type_get_globalness(vob_vob_h_t_struct* h, uint32_t dbid, vob_globalness_t* glob) {
-  VOB_CALL(hv(h), arg(dbid));
-  TYPE_OR_FAIL("vob_type_get_globalness", h, dbid, any_type);
-  if (!glob) return bad_argument("vob_type_get_globalness");
+  SIM_CALL(hv(h), arg(dbid));
+  TYPE_OR_FAIL(__func__, h, dbid, any_type);
+  if (!glob) return bad_argument(__func__);
   *glob = t->globalness;
   return 0;
 }
 
 int vob_type_get_occurs(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t* occurs) {
-  VOB_CALL(hv(h), arg(dbid));
-  TYPE_OR_FAIL("vob_type_get_occurs", h, dbid, any_type);
-  if (!occurs) return bad_argument("vob_type_get_occurs");
+  SIM_CALL(hv(h), arg(dbid));
+  TYPE_OR_FAIL(__func__, h, dbid, any_type);
+  if (!occurs) return bad_argument(__func__);
   *occurs = t->occurs;
   return 0;
 }
@@ -97,13 +97,13 @@ int vob_type_get_occurs(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t* occu
 int vob_type_next_supertypes(vob_vob_h_t_struct* h, uint32_t dbid,
                              vob_cursor_h_t_struct** cursor, int batch, uint32_t* supers,
                              int* count) {
-  VOB_CALL(hv(h), arg(dbid), arg(batch));
-  TYPE_OR_FAIL("vob_type_next_supertypes", h, dbid, any_type);
-  if (!cursor || !supers || !count || batch != 1) return bad_argument("vob_type_next_supertypes");
+  SIM_CALL(hv(h), arg(dbid), arg(batch));
+  TYPE_OR_FAIL(__func__, h, dbid, any_type);
+  if (!cursor || !supers || !count || batch != 1) return bad_argument(__func__);
   if (!*cursor) *cursor = sim::vobs().open_cursor(v->token);
   size_t* at = sim::vobs().cursor(*cursor, v->token);
   if (!at) {
-    imsg_print(IMSG_ERROR, "VOB: vob_type_next_supertypes: no such cursor.\n", -1);
+    imsg_print(IMSG_ERROR, "VOB: %s: no such cursor.\n", -1, __func__);
     return VOB_E_BAD_CURSOR;
   }
   std::vector<uint32_t> chain = sim::types().supertypes(*v, dbid);
@@ -120,17 +120,17 @@ int vob_type_next_supertypes(vob_vob_h_t_struct* h, uint32_t dbid,
 
 int vob_type_find_mgr_name(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t* def, size_t len,
                            char* buf) {
-  VOB_CALL(hv(h), arg(dbid), arg(long(len)));
-  TYPE_OR_FAIL("vob_type_find_mgr_name", h, dbid, element_type);
-  if (!def || !buf) return bad_argument("vob_type_find_mgr_name");
+  SIM_CALL(hv(h), arg(dbid), arg(long(len)));
+  TYPE_OR_FAIL(__func__, h, dbid, element_type);
+  if (!def || !buf) return bad_argument(__func__);
   std::vector<uint32_t> way = sim::types().supertypes(*v, dbid);
   way.insert(way.begin(), dbid);
   for (uint32_t at : way) {
     const std::string& name = sim::types().facts(*v, at).manager;
     if (name.empty()) continue;
     if (name.size() >= len) {
-      imsg_print(IMSG_ERROR, "VOB: vob_type_find_mgr_name: the text does not fit %lu bytes.\n",
-                 -1, static_cast<unsigned long>(len));
+      imsg_print(IMSG_ERROR, "VOB: %s: the text does not fit %lu bytes.\n",
+                 -1, __func__, static_cast<unsigned long>(len));
       return VOB_E_TOO_LONG;
     }
     std::memcpy(buf, name.c_str(), name.size() + 1);
@@ -142,18 +142,18 @@ int vob_type_find_mgr_name(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t* def, 
 }
 
 int vob_eltype_get_info(vob_vob_h_t_struct* h, uint32_t dbid, int32_t* word, int32_t* ptime) {
-  VOB_CALL(hv(h), arg(dbid));
-  TYPE_OR_FAIL("vob_eltype_get_info", h, dbid, element_type);
-  if (!word || !ptime) return bad_argument("vob_eltype_get_info");
+  SIM_CALL(hv(h), arg(dbid));
+  TYPE_OR_FAIL(__func__, h, dbid, element_type);
+  if (!word || !ptime) return bad_argument(__func__);
   *word = 0;
   *ptime = t->ptime ? 1 : 0;
   return 0;
 }
 
 int vob_eltype_get_mergetype(vob_vob_h_t_struct* h, uint32_t dbid, vob_mergetype_s* merge) {
-  VOB_CALL(hv(h), arg(dbid));
-  TYPE_OR_FAIL("vob_eltype_get_mergetype", h, dbid, element_type);
-  if (!merge) return bad_argument("vob_eltype_get_mergetype");
+  SIM_CALL(hv(h), arg(dbid));
+  TYPE_OR_FAIL(__func__, h, dbid, element_type);
+  if (!merge) return bad_argument(__func__);
   merge->value = t->mergetype;
   return 0;
 }
@@ -162,17 +162,16 @@ int vob_eltype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, const char* mgr, u
                         vob_globalness_t glob, int a, int b, int c, int ptime,
                         vob_mergetype_s merge, const char* view_tag,
                         const vob_event_info_s* event) {
-  VOB_CALL(hv(h), arg(dbid), arg(mgr), arg(super), arg(glob), arg(a), arg(b), arg(c), arg(ptime),
+  SIM_CALL(hv(h), arg(dbid), arg(mgr), arg(super), arg(glob), arg(a), arg(b), arg(c), arg(ptime),
            arg(merge.value), arg(view_tag), arg(static_cast<const void*>(event)));
-  TYPE_OR_FAIL("vob_eltype_redefine", h, dbid, element_type);
-  if (glob < VOB_GLOBALNESS_NONE || glob > VOB_GLOBALNESS_AS_IS)
-    return bad_argument("vob_eltype_redefine");
+  TYPE_OR_FAIL(__func__, h, dbid, element_type);
+  if (glob < VOB_GLOBALNESS_NONE || glob > VOB_GLOBALNESS_AS_IS) return bad_argument(__func__);
   if (super != 0) {
-    sim::SimVobObject* o = sim::vobs().object(*v, super, "vob_eltype_redefine");
+    sim::SimVobObject* o = sim::vobs().object(*v, super, __func__);
     if (!o || o->mtype != VOB_MTYPE_ELEMENT_TYPE || super == dbid)
-      return bad_argument("vob_eltype_redefine");
+      return bad_argument(__func__);
     for (uint32_t up : sim::types().supertypes(*v, super))
-      if (up == dbid) return bad_argument("vob_eltype_redefine");
+      if (up == dbid) return bad_argument(__func__);
   }
   t->manager = mgr ? mgr : "";
   t->supertype = super;
@@ -186,11 +185,10 @@ int vob_eltype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, const char* mgr, u
 int vob_lbtype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t occurs,
                         vob_globalness_t glob, int a, vob_master_kind_t kind,
                         const char* view_tag, const vob_event_info_s* event) {
-  VOB_CALL(hv(h), arg(dbid), arg(occurs), arg(glob), arg(a), arg(kind), arg(view_tag),
+  SIM_CALL(hv(h), arg(dbid), arg(occurs), arg(glob), arg(a), arg(kind), arg(view_tag),
            arg(static_cast<const void*>(event)));
-  TYPE_OR_FAIL("vob_lbtype_redefine", h, dbid, label_type);
-  if (glob < VOB_GLOBALNESS_NONE || glob > VOB_GLOBALNESS_AS_IS)
-    return bad_argument("vob_lbtype_redefine");
+  TYPE_OR_FAIL(__func__, h, dbid, label_type);
+  if (glob < VOB_GLOBALNESS_NONE || glob > VOB_GLOBALNESS_AS_IS) return bad_argument(__func__);
   t->occurs = occurs;
   if (glob != VOB_GLOBALNESS_AS_IS) t->globalness = glob;
   t->master_kind = kind;
@@ -201,11 +199,10 @@ int vob_lbtype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t occur
 int vob_brtype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t occurs,
                         vob_globalness_t glob, int a, const char* view_tag,
                         const vob_event_info_s* event) {
-  VOB_CALL(hv(h), arg(dbid), arg(occurs), arg(glob), arg(a), arg(view_tag),
+  SIM_CALL(hv(h), arg(dbid), arg(occurs), arg(glob), arg(a), arg(view_tag),
            arg(static_cast<const void*>(event)));
-  TYPE_OR_FAIL("vob_brtype_redefine", h, dbid, branch_type);
-  if (glob < VOB_GLOBALNESS_NONE || glob > VOB_GLOBALNESS_AS_IS)
-    return bad_argument("vob_brtype_redefine");
+  TYPE_OR_FAIL(__func__, h, dbid, branch_type);
+  if (glob < VOB_GLOBALNESS_NONE || glob > VOB_GLOBALNESS_AS_IS) return bad_argument(__func__);
   t->occurs = occurs;
   if (glob != VOB_GLOBALNESS_AS_IS) t->globalness = glob;
   modified(*v, dbid, event);
@@ -214,15 +211,15 @@ int vob_brtype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t occur
 
 int vob_rptype_get_info(vob_vob_h_t_struct* h, uint32_t dbid, stg_area_t area,
                         vob_rptype_info_s* info) {
-  VOB_CALL(hv(h), arg(dbid), arg(area));
-  TYPE_OR_FAIL("vob_rptype_get_info", h, dbid, replica_type);
-  if (!info) return bad_argument("vob_rptype_get_info");
+  SIM_CALL(hv(h), arg(dbid), arg(area));
+  TYPE_OR_FAIL(__func__, h, dbid, replica_type);
+  if (!info) return bad_argument(__func__);
   vob_rptype_filter_s* filters = nullptr;
   if (!t->filters.empty()) {
     filters = static_cast<vob_rptype_filter_s*>(
         stg_alloc(area, t->filters.size() * sizeof(vob_rptype_filter_s)));
     if (!filters) {
-      imsg_print(IMSG_ERROR, "VOB: vob_rptype_get_info: no storage in area %d.\n", -1, area);
+      imsg_print(IMSG_ERROR, "VOB: %s: no storage in area %d.\n", -1, __func__, area);
       return VOB_E_BAD_ARGUMENT;
     }
     for (size_t i = 0; i < t->filters.size(); ++i)
@@ -235,7 +232,7 @@ int vob_rptype_get_info(vob_vob_h_t_struct* h, uint32_t dbid, stg_area_t area,
 }
 
 int vob_rptype_free_info(vob_vob_h_t_struct* h, vob_rptype_info_s* info) {
-  sim_probe::record(__func__, {hv(h), arg_filters(info)});
+  SIM_RECORD(hv(h), arg_filters(info));
   // The record's blocks go whatever the call answers.
   if (info) {
     stg_free(info->filters);
@@ -244,17 +241,17 @@ int vob_rptype_free_info(vob_vob_h_t_struct* h, vob_rptype_info_s* info) {
   }
   FAULT(__func__);
   if (!sim::vobs().vob(h, __func__)) return VOB_E_BAD_HANDLE;
-  if (!info) return bad_argument("vob_rptype_free_info");
+  if (!info) return bad_argument(__func__);
   return 0;
 }
 
 int vob_rptype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, const vob_rptype_info_s* info,
                         const char* view_tag, const vob_event_info_s* event) {
-  VOB_CALL(hv(h), arg(dbid), arg_filters(info), arg(view_tag),
+  SIM_CALL(hv(h), arg(dbid), arg_filters(info), arg(view_tag),
            arg(static_cast<const void*>(event)));
-  TYPE_OR_FAIL("vob_rptype_redefine", h, dbid, replica_type);
+  TYPE_OR_FAIL(__func__, h, dbid, replica_type);
   if (!info || info->filter_count < 0 || (info->filter_count > 0 && !info->filters))
-    return bad_argument("vob_rptype_redefine");
+    return bad_argument(__func__);
   t->gateway = info->gateway_dbid;
   t->filters.clear();
   for (int32_t i = 0; i < info->filter_count; ++i)

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "imsg.h"
+#include "sim_call.h"
 #include "sim_probe.h"
 #include "vob.h"
 
@@ -103,8 +104,7 @@ extern "C" {
 
 int vob_utl_parse_objsel(const char* text, vob_objsel_kind_t start_kind, vob_objsel_kind_t* kind,
                          size_t spec_len, char* spec, size_t context_len, char* context) {
-  sim_probe::record(__func__, {sim_probe::arg(text), sim_probe::arg(int(start_kind))});
-  if (int code = sim_probe::fault(__func__)) return code;
+  SIM_CALL(sim_probe::arg(text), sim_probe::arg(int(start_kind)));
   if (!text || !*text) return refuse(VOB_E_OBJSEL_EMPTY, "Empty object selector.\n");
   if (!kind || !spec || !context)
     return refuse(VOB_E_OBJSEL_EMPTY, "No room for the parts of object selector \"%s\".\n", text);
@@ -151,9 +151,7 @@ int vob_utl_parse_objsel(const char* text, vob_objsel_kind_t start_kind, vob_obj
 
 int vob_utl_create_objsel(vob_objsel_kind_t kind, const char* name, const char* context,
                           size_t len, char* buffer) {
-  sim_probe::record(__func__,
-                    {sim_probe::arg(int(kind)), sim_probe::arg(name), sim_probe::arg(context)});
-  if (int code = sim_probe::fault(__func__)) return code;
+  SIM_CALL(sim_probe::arg(int(kind)), sim_probe::arg(name), sim_probe::arg(context));
   if (!known_kind(kind))
     return refuse(VOB_E_OBJSEL_KIND, "Cannot compose an object selector of an unknown kind.\n");
   if (!name || !*name || !buffer)

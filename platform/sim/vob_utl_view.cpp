@@ -2,6 +2,7 @@
 #include <cerrno>
 
 #include "imsg.h"
+#include "sim_call.h"
 #include "sim_probe.h"
 #include "view.h"
 #include "vob.h"
@@ -12,11 +13,11 @@ extern "C" int vob_utl_get_view_from_path(const char* path, int quiet, size_t ta
                                           char* rest, size_t rest_len, int* is_snapshot,
                                           int flags) {
   (void)flags;
-  sim_probe::record(__func__, {sim_probe::arg(path), sim_probe::arg(quiet)});
+  SIM_RECORD(sim_probe::arg(path), sim_probe::arg(quiet));
   if (tag && tag_len > 0) tag[0] = '\0';
-  if (int code = sim_probe::fault(__func__)) return code;
+  FAULT(__func__);
   if (!path || !tag) {
-    if (!quiet) imsg_print(IMSG_ERROR, "VOB: missing argument to %s.\n", -1, "vob_utl_get_view_from_path");
+    if (!quiet) imsg_print(IMSG_ERROR, "VOB: missing argument to %s.\n", -1, __func__);
     return VIEW_E_BAD_ARGUMENT;
   }
   sim::ViewPlace place = sim::views().place(path);

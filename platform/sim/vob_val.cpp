@@ -10,6 +10,7 @@
 
 #include "hex_digits.h"
 #include "imsg.h"
+#include "sim_call.h"
 #include "sim_probe.h"
 #include "stg.h"
 #include "vob.h"
@@ -131,7 +132,7 @@ int order(const vob_value_s& a, const vob_value_s& b) {
 extern "C" {
 
 int vob_val_str_to_value(vob_vtype_t type, const char* text, int flags, vob_value_s* out) {
-  sim_probe::record(__func__, {sim_probe::arg(type), sim_probe::arg(text), sim_probe::arg(flags)});
+  SIM_RECORD(sim_probe::arg(type), sim_probe::arg(text), sim_probe::arg(flags));
   std::memset(out, 0, sizeof *out);
   if (int planned = sim_probe::fault(__func__)) return planned;
   if (!known(type)) {
@@ -148,7 +149,7 @@ int vob_val_str_to_value(vob_vtype_t type, const char* text, int flags, vob_valu
 }
 
 void vob_val_free_value(vob_value_s* value) {
-  sim_probe::record(__func__, {sim_probe::arg(value ? value->type : 0)});
+  SIM_RECORD(sim_probe::arg(value ? value->type : 0));
   if (!value) return;
   void** payload = value->type == VOB_VTYPE_STRING   ? reinterpret_cast<void**>(&value->u.s)
                    : value->type == VOB_VTYPE_OPAQUE ? &value->u.bytes.p
@@ -160,8 +161,7 @@ void vob_val_free_value(vob_value_s* value) {
 }
 
 int vob_val_value_to_str(const vob_value_s* value, int style, int flags, char** text) {
-  sim_probe::record(__func__, {sim_probe::arg(value ? value->type : 0), sim_probe::arg(style),
-                               sim_probe::arg(flags)});
+  SIM_RECORD(sim_probe::arg(value ? value->type : 0), sim_probe::arg(style), sim_probe::arg(flags));
   *text = nullptr;
   if (int planned = sim_probe::fault(__func__)) return planned;
   if (!known(value->type)) {
@@ -174,7 +174,7 @@ int vob_val_value_to_str(const vob_value_s* value, int style, int flags, char** 
 }
 
 int vob_val_eq_value(const vob_value_s* a, const vob_value_s* b, int* equal) {
-  sim_probe::record(__func__, {sim_probe::arg(a->type), sim_probe::arg(b->type)});
+  SIM_RECORD(sim_probe::arg(a->type), sim_probe::arg(b->type));
   *equal = 0;
   if (int planned = sim_probe::fault(__func__)) return planned;
   for (const vob_value_s* v : {a, b})
@@ -187,7 +187,7 @@ int vob_val_eq_value(const vob_value_s* a, const vob_value_s* b, int* equal) {
 }
 
 int vob_val_cmp_value(const vob_value_s* a, const vob_value_s* b, int* sign) {
-  sim_probe::record(__func__, {sim_probe::arg(a->type), sim_probe::arg(b->type)});
+  SIM_RECORD(sim_probe::arg(a->type), sim_probe::arg(b->type));
   *sign = 0;
   if (int planned = sim_probe::fault(__func__)) return planned;
   if (!known(a->type) || a->type != b->type) {

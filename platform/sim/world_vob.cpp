@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 #include "imsg.h"
 #include "sim_probe.h"
@@ -34,6 +35,17 @@ SimVob* VobWorld::by_replica(const tbs_uuid_s& replica) {
   for (auto& v : vobs)
     if (!v.deleted && tbs_uuid_eq(&v.replica, &replica)) return &v;
   return nullptr;
+}
+
+SimVob* VobWorld::made(const tbs_uuid_s& replica) {
+  for (auto& v : vobs)
+    if (tbs_uuid_eq(&v.replica, &replica)) return &v;
+  return nullptr;
+}
+
+SimVob& VobWorld::of(const tbs_uuid_s& replica) {
+  if (SimVob* v = made(replica)) return *v;
+  throw std::logic_error("sim_test: no VOB of that replica");
 }
 
 SimVob* VobWorld::by_oid(const tbs_oid_s& oid) {

@@ -68,6 +68,10 @@ class VobWorld {
 
   SimVob& add(const tbs_uuid_s& replica, const tbs_uuid_s& family);
   SimVob* by_replica(const tbs_uuid_s& replica);
+  // Any VOB of that replica the world made, deleted ones included: what the
+  // test builders reach. null when there is none; of() throws instead.
+  SimVob* made(const tbs_uuid_s& replica);
+  SimVob& of(const tbs_uuid_s& replica);
   SimVob* by_oid(const tbs_oid_s& oid);
   vob_vob_h_t_struct* handle(SimVob& vob);
   // The live VOB of a handle; null after printing a message for a null,

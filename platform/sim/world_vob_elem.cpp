@@ -47,7 +47,7 @@ uint32_t ElemWorld::add_element(SimVob& vob, const std::string& pathname, bool d
 
 uint32_t ElemWorld::add_branch(SimVob& vob, uint32_t element, uint32_t base,
                                const std::string& name) {
-  const SimVobObject* eo = vobs().object(vob, element, "add_branch");
+  const SimVobObject* eo = vobs().object(vob, element, __func__);
   uint32_t br = vobs().add_object(vob, VOB_MTYPE_BRANCH, eo ? eo->pathname : std::string());
   uint32_t type = types().find(vob, VOB_MTYPE_BRANCH_TYPE, name);
   if (!type) {
@@ -65,7 +65,7 @@ uint32_t ElemWorld::add_branch(SimVob& vob, uint32_t element, uint32_t base,
 
 uint32_t ElemWorld::add_version(SimVob& vob, uint32_t branch) {
   SimElemFacts& b = facts(vob, branch);
-  const SimVobObject* bo = vobs().object(vob, branch, "add_version");
+  const SimVobObject* bo = vobs().object(vob, branch, __func__);
   uint32_t ver =
       vobs().add_object(vob, VOB_MTYPE_DIRECTORY_VERSION, bo ? bo->pathname : std::string());
   SimElemFacts& b2 = facts(vob, branch);
@@ -204,7 +204,7 @@ bool resolve_pathname(const std::string& path, SimVob*& v, uint32_t& dbid) {
   ElemWorld::Found f = elems().resolve(path);
   if (!f.vob || !f.dbid) return false;
   uint32_t found = f.dbid;
-  const SimVobObject* o = vobs().object(*f.vob, found, "resolve_pathname");
+  const SimVobObject* o = vobs().object(*f.vob, found, __func__);
   bool plain = path.find(VOB_VER_EXT_MARKER) == std::string::npos;
   if (o && plain && (o->mtype == VOB_MTYPE_DIRECTORY_ELEMENT || o->mtype == VOB_MTYPE_FILE_ELEMENT))
     found = elems().selected(*f.vob, found, f.view_tag);

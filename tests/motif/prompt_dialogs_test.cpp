@@ -1,7 +1,8 @@
 // Drives the Motif prompt dialogs as a person does (XTest clicks and keys on
 // a private Xvfb) and checks the answers, the buttons, the fields and the
 // window-manager hints. Guards against dialogs that answer wrongly, wait for
-// ever after a window-manager close, or leak the typed password.
+// ever after a window-manager close, leak the typed password, or draw a
+// text otherwise than as written.
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -11,18 +12,28 @@
 #include <Xm/ScrolledW.h>
 #include <Xm/SelectioB.h>
 #include <Xm/Text.h>
+#include <iconv.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "au_xmstring.h"
 #include "motif_prompt.h"
 #include "stg.h"
+#include "support/locale.h"
 #include "support/msgtable_rows.h"
 #include "support/screenshot.h"
+#include "support/tempdir.h"
 #include "support/xdrive.h"
 #include "support/xtapp.h"
 
@@ -34,6 +45,7 @@ using velo_test::Steps;
 
 class PromptDialogs : public ::testing::Test {
  protected:
+  explicit PromptDialogs(const char *screen = "1280x1024x24") : x_("querant", screen) {}
   void SetUp() override { ASSERT_TRUE(x_.ok()); }
 
   const imsg_prompt_procs_t &procs() const { return *imsg_xm_prompt_procs; }
@@ -159,6 +171,54 @@ TEST_F(PromptDialogs, ProceedAndYesNoButtonsDefaultsAndAnswers) {
     // Made for each prompt and gone afterwards.
     EXPECT_NE(seen_box, nullptr);
     EXPECT_EQ(Find("simpleDialog"), nullptr);
+  }
+}
+
+// Escape answers with a button the dialog shows: No, else Abort; with
+// neither it is ignored and the dialog waits for a shown button or the
+// window manager's close.
+TEST_F(PromptDialogs, EscapeAnswersOnlyWithAShownButton) {
+  constexpr int kWaits = 0;
+  const struct {
+    bool yes_no;
+    int mask;
+    int escape;                 // the answer Escape gives, or kWaits
+    unsigned char then_press;   // after a wait: the button that answers, 0: close
+    int answer;
+  } cases[] = {
+      {true, 13, 8, 0, 8},  {true, 12, 8, 0, 8},  {true, 9, 8, 0, 8},  {true, 8, 8, 0, 8},
+      {true, 5, 1, 0, 1},   {true, 1, 1, 0, 1},   {true, 4, kWaits, XmDIALOG_OK_BUTTON, 4},
+      {true, 0, kWaits, 0, 1},
+      {false, 3, 1, 0, 1},  {false, 1, 1, 0, 1},  {false, 2, kWaits, XmDIALOG_OK_BUTTON, 2},
+      {false, 0, kWaits, 0, 1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.yes_no ? "yes_no" : "proceed") + " mask " +
+                 std::to_string(c.mask));
+    Steps steps(x_.app);
+    steps.Then([&] { return Shown("simpleDialog"); }, "dialog shown")
+        .Then([&] {
+          velo_test::FocusWindow(x_.display, XtWindow(ShellOf(Find("simpleDialog"))));
+          velo_test::PressKey(x_.display, "Escape");
+          return true;
+        }, "Escape");
+    if (c.escape == kWaits) {
+      auto since = std::make_shared<int>(0);
+      steps.Then([&, since] { return ++*since > 15; }, "a while after Escape")
+          .Then([&] {
+            EXPECT_TRUE(Shown("simpleDialog")) << "still waiting after Escape";
+            Widget box = Find("simpleDialog");
+            if (c.then_press != 0)
+              return ClickWidget(XmMessageBoxGetChild(box, c.then_press));
+            velo_test::SendDeleteWindow(x_.display, XtWindow(ShellOf(box)));
+            return true;
+          }, "answer otherwise");
+    }
+    steps.Start();
+    int answer = c.yes_no ? procs().yes_no(2, "Sure?", c.mask, 0, x_.top)
+                          : procs().proceed(2, "Sure?", c.mask, 0, x_.top);
+    EXPECT_TRUE(steps.Done());
+    EXPECT_EQ(answer, c.escape != kWaits ? c.escape : c.answer);
   }
 }
 
@@ -590,6 +650,666 @@ TEST_F(PromptDialogs, TableEndsWithNullEntryAndLabelsComeFromTheMessageTable) {
 #undef MSG
   };
   velo_test::ExpectRows(table, rows);
+}
+
+// ---------------------------------------------------------------- non-ASCII text
+
+// A locale a case runs in; one the system lacks is built for the test
+// (input and charmap given), and skipped with a note when it cannot be.
+struct TestLocale {
+  const char *name;
+  const char *input = nullptr;
+  const char *charmap = nullptr;
+
+  std::unique_ptr<velo_test::ScopedLocale> Enter() const {
+    auto locale = input != nullptr
+                      ? std::make_unique<velo_test::ScopedLocale>(name, input, charmap)
+                      : std::make_unique<velo_test::ScopedLocale>(name);
+    if (!locale->ok() && input != nullptr) {
+      std::cout << "note: localedef cannot build " << name << "; not tried\n";
+      return nullptr;
+    }
+    EXPECT_TRUE(locale->ok()) << name;
+    EXPECT_TRUE(XSupportsLocale()) << name;
+    return locale->ok() ? std::move(locale) : nullptr;
+  }
+};
+
+// What the widget's render table holds, one entry a rendition.
+struct Rendition {
+  XmFontType type;
+  XtPointer font;  // an XFontStruct or an XFontSet, as the type says
+};
+std::vector<Rendition> Renditions(Widget widget) {
+  XmRenderTable table = nullptr;
+  XtVaGetValues(widget, XmNrenderTable, &table, nullptr);
+  std::vector<Rendition> renditions;
+  XmStringTag *tags = nullptr;
+  int count = table != nullptr ? XmRenderTableGetTags(table, &tags) : 0;
+  for (int i = 0; i < count; ++i) {
+    XmRendition rendition = XmRenderTableGetRendition(table, tags[i]);
+    Rendition seen = {XmFONT_IS_FONT, nullptr};
+    Arg args[2];
+    XtSetArg(args[0], XmNfontType, &seen.type);
+    XtSetArg(args[1], XmNfont, &seen.font);
+    XmRenditionRetrieve(rendition, args, 2);
+    renditions.push_back(seen);
+    XmRenditionFree(rendition);
+    XtFree(tags[i]);
+  }
+  XtFree(reinterpret_cast<char *>(tags));
+  return renditions;
+}
+
+std::vector<XmFontType> FontTypes(Widget widget) {
+  std::vector<XmFontType> types;
+  for (const Rendition &rendition : Renditions(widget)) types.push_back(rendition.type);
+  return types;
+}
+
+// How wide the widget draws `text` in the locale, in its own fonts.
+int DrawnWidth(Widget widget, const char *text) {
+  XmRenderTable table = nullptr;
+  XtVaGetValues(widget, XmNrenderTable, &table, nullptr);
+  XmString string = XmStringCreateLocalized(const_cast<char *>(text));
+  int width = XmStringWidth(table, string);
+  XmStringFree(string);
+  return width;
+}
+
+const char kCafe[] = "Caf\xc3\xa9 na\xc3\xafve";  // UTF-8
+const char kPlain[] = "Cafe naive";
+
+// A font that draws each byte as a Latin-1 character shows "CafÃ© naÃ¯ve",
+// two characters wider than the same text without accents.
+void ExpectDrawnAsWritten(Widget widget, const char *what) {
+  SCOPED_TRACE(what);
+  ASSERT_NE(widget, nullptr);
+  std::vector<XmFontType> types = FontTypes(widget);
+  EXPECT_FALSE(types.empty());
+  for (XmFontType type : types) EXPECT_NE(type, XmFONT_IS_FONT);
+  EXPECT_EQ(DrawnWidth(widget, kCafe), DrawnWidth(widget, kPlain));
+}
+
+std::string TextValue(Widget text) {
+  char *value = XmTextGetString(text);
+  std::string out = value != nullptr ? value : "";
+  XtFree(value);
+  return out;
+}
+
+// Motif's own fonts, and the Latin-1 fonts the product's schemes name.
+class NonAsciiDialogs : public PromptDialogs,
+                        public ::testing::WithParamInterface<std::vector<const char *>> {};
+
+TEST_P(NonAsciiDialogs, EveryTextOfEveryDialogIsDrawnAsWritten) {
+  velo_test::ScopedLocale utf8("C.UTF-8");
+  ASSERT_TRUE(utf8.ok());
+  ASSERT_TRUE(XSupportsLocale());
+  XrmDatabase database = XtDatabase(x_.display);
+  for (const char *line : GetParam()) XrmPutLineResource(&database, line);
+
+  // proceed, and the same question in ASCII: as wide a dialog.
+  int widths[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    const char *prompt = i == 0 ? kCafe : kPlain;
+    Steps steps(x_.app);
+    steps.Then([&] { return Shown("simpleDialog"); })
+        .Then([&] {
+          Widget box = Find("simpleDialog");
+          ExpectDrawnAsWritten(XmMessageBoxGetChild(box, XmDIALOG_MESSAGE_LABEL), "prompt");
+          ExpectDrawnAsWritten(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON), "button");
+          EXPECT_EQ(XmText(box, XmNmessageString), prompt);
+          widths[i] = velo_test::WidgetRect(ShellOf(box)).width;
+          if (i == 0) {
+            EXPECT_NE(Shot(box, "utf8_proceed"), "");
+          }
+          return ClickWidget(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
+        });
+    steps.Start();
+    EXPECT_EQ(procs().proceed(2, prompt, 3, 2, x_.top), 2);
+  }
+  EXPECT_NEAR(widths[0], widths[1], 2);
+
+  // list: the items as the caller wrote them.
+  char cafe[] = "caf\xc3\xa9", naive[] = "na\xc3\xafve", plain_cafe[] = "cafe";
+  char *items[] = {cafe, naive, plain_cafe, nullptr};
+  Steps list_steps(x_.app);
+  list_steps.Then([&] { return Shown("listBox"); })
+      .Then([&] {
+        Widget list = XmSelectionBoxGetChild(Find("listBox"), XmDIALOG_LIST);
+        ExpectDrawnAsWritten(list, "items");
+        ExpectDrawnAsWritten(XmSelectionBoxGetChild(Find("listBox"), XmDIALOG_LIST_LABEL),
+                             "prompt");
+        XmStringTable shown = nullptr;
+        XtVaGetValues(list, XmNitems, &shown, nullptr);
+        char *first = au_XmStringToString(shown[0]);
+        EXPECT_STREQ(first, cafe);
+        free(first);
+        EXPECT_NE(Shot(list, "utf8_list"), "");
+        ClickListItem(list, 2);
+        return true;
+      })
+      .Then([&] {
+        return Selected(XmSelectionBoxGetChild(Find("listBox"), XmDIALOG_LIST)) ==
+               std::vector<int>{2};
+      })
+      .Then([&] {
+        return ClickWidget(XmSelectionBoxGetChild(Find("listBox"), XmDIALOG_OK_BUTTON));
+      });
+  list_steps.Start();
+  int *chosen = nullptr;
+  EXPECT_EQ(procs().list(kCafe, items, nullptr, 0, &chosen, x_.top), 2);
+  EXPECT_EQ(Answer(chosen), std::vector<int>{2});
+
+  // text: the default text, and the answer byte for byte.
+  Steps text_steps(x_.app);
+  text_steps.Then([&] { return Shown("textDialog"); })
+      .Then([&] {
+        Widget field = Find("text");
+        ExpectDrawnAsWritten(field, "field");
+        ExpectDrawnAsWritten(Find("textLabel"), "prompt");
+        ExpectDrawnAsWritten(Find("textForm.ok"), "button");
+        EXPECT_EQ(TextValue(field), naive);
+        EXPECT_NE(Shot(field, "utf8_text"), "");
+        return ClickWidget(Find("textForm.ok"));
+      });
+  text_steps.Start();
+  char *answer = nullptr;
+  EXPECT_EQ(procs().text(kCafe, naive, 0, &answer, x_.top), 2);
+  ASSERT_NE(answer, nullptr);
+  EXPECT_STREQ(answer, naive);
+  stg_free(answer);
+
+  // file: the file name it starts with, and the one it answers.
+  const std::string path = std::string("/tmp/") + naive;
+  Steps file_steps(x_.app);
+  file_steps.Then([&] { return Shown("fileBox"); })
+      .Then([&] {
+        Widget box = Find("fileBox");
+        Widget text = XmFileSelectionBoxGetChild(box, XmDIALOG_TEXT);
+        ExpectDrawnAsWritten(text, "file name");
+        ExpectDrawnAsWritten(XmFileSelectionBoxGetChild(box, XmDIALOG_DIR_LIST), "directories");
+        ExpectDrawnAsWritten(XmFileSelectionBoxGetChild(box, XmDIALOG_SELECTION_LABEL), "prompt");
+        EXPECT_EQ(TextValue(text), path);
+        EXPECT_NE(Shot(box, "utf8_file"), "");
+        return ClickWidget(XmFileSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON));
+      });
+  file_steps.Start();
+  answer = nullptr;
+  EXPECT_EQ(procs().file(kCafe, path.c_str(), "/tmp", nullptr, &answer, x_.top), 2);
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(answer, path);
+  free(answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, NonAsciiDialogs,
+    ::testing::Values(std::vector<const char *>{},
+                      std::vector<const char *>{
+                          "*fontList: -*-helvetica-medium-r-normal--14-*-*-*-p-*-iso8859-1",
+                          "*XmText.fontList: -*-courier-medium-r-normal--14-*-*-*-m-*-iso8859-1",
+                          "*XmList.fontList: -*-courier-medium-r-normal--14-*-*-*-m-*-iso8859-1"}),
+    [](const ::testing::TestParamInfo<std::vector<const char *>> &info) {
+      return info.param.empty() ? std::string("MotifFonts") : std::string("SchemeFonts");
+    });
+
+// The fonts in the widget's font sets, by name, and the charset of each,
+// lower case.
+struct SetFont {
+  std::string name, charset;
+};
+std::vector<SetFont> FontSetFonts(Widget widget) {
+  std::vector<SetFont> found;
+  for (const Rendition &rendition : Renditions(widget)) {
+    if (rendition.type != XmFONT_IS_FONTSET) continue;
+    XFontStruct **fonts = nullptr;
+    char **names = nullptr;
+    int count = XFontsOfFontSet(static_cast<XFontSet>(rendition.font), &fonts, &names);
+    for (int i = 0; i < count; ++i) {
+      std::string name = names[i];
+      std::string charset = name.substr(name.rfind('-', name.rfind('-') - 1) + 1);
+      for (char &c : charset) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+      found.push_back({name, charset});
+    }
+  }
+  return found;
+}
+
+std::vector<std::string> FontSetCharsets(Widget widget) {
+  std::vector<std::string> charsets;
+  for (const SetFont &font : FontSetFonts(widget)) charsets.push_back(font.charset);
+  return charsets;
+}
+
+// The fonts follow the locale. Where each character is one byte they
+// stay as named: a Latin-1 font draws the Latin-1 "é" as it is. In a UTF-8
+// locale they become font sets, with other families standing in for
+// Greek, Cyrillic and the euro, drawn through charsets of their own that
+// the scheme's family lacks; ideographs get fonts only where the locale's
+// language writes with them.
+TEST_F(PromptDialogs, FontsFollowTheLocale) {
+  const struct {
+    TestLocale locale;
+    const char *prompt;
+    bool font_set;
+    std::vector<const char *> charsets;  // each with a font in the set
+    bool ideographs;
+  } cases[] = {
+      {{"C"}, "caf\xe9", false, {}, false},
+      {{"C.UTF-8"}, "caf\xc3\xa9", true, {"iso8859-1", "iso8859-5", "iso8859-7", "iso8859-15"},
+       false},
+      // Greek and Cyrillic are drawn through the Japanese charset there.
+      {{"ja_JP.UTF-8", "ja_JP", "UTF-8"}, "caf\xc3\xa9", true,
+       {"iso8859-1", "jisx0208.1983-0", "jisx0201.1976-0"}, true},
+      {{"en_US.ISO-8859-1", "en_US", "ISO-8859-1"}, "caf\xe9", false, {}, false},
+  };
+  // A family with Latin-1 and Unicode fonts only, as the schemes name.
+  XrmDatabase database = XtDatabase(x_.display);
+  XrmPutLineResource(&database, "*fontList: -*-helvetica-medium-r-normal--14-*-*-*-p-*-iso8859-1");
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.locale.name);
+    std::unique_ptr<velo_test::ScopedLocale> locale = c.locale.Enter();
+    if (locale == nullptr) continue;
+    Steps steps(x_.app);
+    steps.Then([&] { return Shown("simpleDialog"); })
+        .Then([&] {
+          Widget box = Find("simpleDialog");
+          Widget label = XmMessageBoxGetChild(box, XmDIALOG_MESSAGE_LABEL);
+          for (XmFontType type : FontTypes(label))
+            EXPECT_EQ(type, c.font_set ? XmFONT_IS_FONTSET : XmFONT_IS_FONT);
+          EXPECT_EQ(DrawnWidth(label, c.prompt), DrawnWidth(label, "cafe"));
+          std::vector<std::string> charsets = FontSetCharsets(label);
+          auto has = [&](const std::string &charset) {
+            return std::find(charsets.begin(), charsets.end(), charset) != charsets.end();
+          };
+          for (const char *charset : c.charsets) EXPECT_TRUE(has(charset)) << charset;
+          EXPECT_EQ(has("jisx0208.1983-0"), c.ideographs);
+          return ClickWidget(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
+        });
+    steps.Start();
+    EXPECT_EQ(procs().proceed(2, c.prompt, 3, 2, x_.top), 2);
+  }
+}
+
+// ---------------------------------------------------------------- ideographs
+
+// "日本語" and "한국어", drawn through the Japanese and the Korean charset.
+const char kJapanese[] = "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e";
+const char kKorean[] = "\xed\x95\x9c\xea\xb5\xad\xec\x96\xb4";
+
+// How wide the widget's font of `charset` draws `text`, each character at
+// its code there (`euc`: the encoding that holds those codes with the
+// high bits set); -1 when its font sets have no font of that charset.
+int CharsetWidth(Widget widget, const std::string &charset, const char *euc,
+                 const std::string &text) {
+  std::string name;
+  for (const SetFont &font : FontSetFonts(widget))
+    if (font.charset == charset) name = font.name;
+  Display *display = XtDisplayOfObject(widget);
+  XFontStruct *font = name.empty() ? nullptr : XLoadQueryFont(display, name.c_str());
+  if (font == nullptr) return -1;
+  iconv_t to_euc = iconv_open(euc, "UTF-8");
+  EXPECT_NE(to_euc, reinterpret_cast<iconv_t>(-1)) << euc;
+  std::string in = text, out(text.size() * 2, '\0');
+  char *from = &in[0], *to = &out[0];
+  size_t from_left = in.size(), to_left = out.size();
+  EXPECT_NE(iconv(to_euc, &from, &from_left, &to, &to_left), static_cast<size_t>(-1));
+  iconv_close(to_euc);
+  std::vector<XChar2b> codes;
+  for (char *at = &out[0]; at + 1 < to; at += 2)
+    codes.push_back({static_cast<unsigned char>(at[0] & 0x7f),
+                     static_cast<unsigned char>(at[1] & 0x7f)});
+  int width = XTextWidth16(font, codes.data(), static_cast<int>(codes.size()));
+  XFreeFont(display, font);
+  return width;
+}
+
+// Each character a glyph of the fonts for its charset: a font set without
+// them draws the bytes of the codes in a Latin font.
+void ExpectIdeographsDrawn(Widget widget) {
+  SCOPED_TRACE(XtName(widget));
+  const struct {
+    const char *text, *charset, *euc;
+  } scripts[] = {{kJapanese, "jisx0208.1983-0", "EUC-JP"}, {kKorean, "ksc5601.1987-0", "EUC-KR"}};
+  for (const auto &script : scripts) {
+    int width = CharsetWidth(widget, script.charset, script.euc, script.text);
+    EXPECT_GT(width, 0) << script.charset;
+    EXPECT_EQ(DrawnWidth(widget, script.text), width) << script.charset;
+  }
+}
+
+// Font sets without a font of ideographs: none was loaded.
+void ExpectNoIdeographFonts(Widget widget) {
+  SCOPED_TRACE(XtName(widget));
+  std::vector<std::string> charsets = FontSetCharsets(widget);
+  EXPECT_FALSE(charsets.empty());
+  for (const char *ideographs : {"jisx0208.1983-0", "ksc5601.1987-0", "gb2312.1980-0"})
+    EXPECT_EQ(std::count(charsets.begin(), charsets.end(), ideographs), 0) << ideographs;
+}
+
+enum class Asked { kProceed, kList, kText, kFile };
+
+// Ideographs in a UTF-8 locale whose language writes none, with the Latin-1
+// fonts the product's schemes name.
+class IdeographDialogs : public PromptDialogs, public ::testing::WithParamInterface<Asked> {
+ protected:
+  void SetUp() override {
+    PromptDialogs::SetUp();
+    utf8_ = std::make_unique<velo_test::ScopedLocale>("C.UTF-8");
+    ASSERT_TRUE(utf8_->ok());
+    ASSERT_TRUE(XSupportsLocale());
+    XrmDatabase database = XtDatabase(x_.display);
+    for (const char *line :
+         {"*fontList: -*-helvetica-medium-r-normal--14-*-*-*-p-*-iso8859-1",
+          "*XmText.fontList: -*-courier-medium-r-normal--14-*-*-*-m-*-iso8859-1",
+          "*XmList.fontList: -*-courier-medium-r-normal--14-*-*-*-m-*-iso8859-1"})
+      XrmPutLineResource(&database, line);
+  }
+
+  // Asks the question of the case with `text` where the caller's text
+  // shows: the prompt, a list item, the default text, a file name in the
+  // directory the user turns to. `look` sees the widgets that show it.
+  void Ask(const std::string &text, const std::function<void(std::vector<Widget>)> &look) {
+    SCOPED_TRACE(text);
+    Steps steps(x_.app);
+    const char *dialog = GetParam() == Asked::kProceed ? "simpleDialog"
+                         : GetParam() == Asked::kList  ? "listBox"
+                         : GetParam() == Asked::kText  ? "textDialog"
+                                                       : "fileBox";
+    steps.Then([&] { return Shown(dialog); });
+    const std::string shot = std::string("ideographs_") + dialog + std::to_string(++asked_);
+    auto look_and_answer = [&](std::vector<Widget> shown, Widget ok) {
+      look(shown);
+      EXPECT_NE(Shot(ok, shot), "");
+      return ClickWidget(ok);
+    };
+    switch (GetParam()) {
+      case Asked::kProceed: {
+        steps.Then([&] {
+          Widget box = Find("simpleDialog");
+          return look_and_answer({XmMessageBoxGetChild(box, XmDIALOG_MESSAGE_LABEL)},
+                                 XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
+        });
+        steps.Start();
+        EXPECT_EQ(procs().proceed(2, text.c_str(), 3, 2, x_.top), 2);
+        break;
+      }
+      case Asked::kList: {
+        std::string item = text, other = "other";
+        char *items[] = {&item[0], &other[0], nullptr};
+        steps.Then([&] {
+          Widget box = Find("listBox");
+          return look_and_answer({XmSelectionBoxGetChild(box, XmDIALOG_LIST)},
+                                 XmSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON));
+        });
+        steps.Start();
+        int *chosen = nullptr;
+        EXPECT_EQ(procs().list("Pick:", items, nullptr, 0, &chosen, x_.top), 2);
+        free(chosen);
+        break;
+      }
+      case Asked::kText: {
+        steps.Then([&] { return look_and_answer({Find("text")}, Find("textForm.ok")); });
+        steps.Start();
+        char *answer = nullptr;
+        EXPECT_EQ(procs().text("Name:", text.c_str(), 0, &answer, x_.top), 2);
+        EXPECT_EQ(answer, text);
+        stg_free(answer);
+        break;
+      }
+      case Asked::kFile: {
+        // Opened on a directory of Latin names; the user filters another.
+        const std::string start = dir_.file("start"), other = dir_.file(shot);
+        ASSERT_TRUE(mkdir(start.c_str(), 0755) == 0 || errno == EEXIST);
+        ASSERT_EQ(mkdir(other.c_str(), 0755), 0);
+        dir_.write("start/readme", "");
+        dir_.write(shot + "/" + text, "");
+        Widget box = nullptr, files = nullptr;
+        steps
+            .Then([&] {
+              box = Find("fileBox");
+              files = XmFileSelectionBoxGetChild(box, XmDIALOG_LIST);
+              XmTextSetString(XmFileSelectionBoxGetChild(box, XmDIALOG_FILTER_TEXT),
+                              const_cast<char *>((other + "/*").c_str()));
+              return ClickWidget(XmFileSelectionBoxGetChild(box, XmDIALOG_APPLY_BUTTON));
+            })
+            .Then([&] { return XmText(box, XmNdirectory).find(shot) != std::string::npos; },
+                  "the other directory listed")
+            .Then([&] {
+              // As a click on it does; a click made while the list is
+              // listed anew may be lost.
+              XmListSelectPos(files, 1, True);
+              return true;
+            })
+            .Then([&] {
+              return TextValue(XmFileSelectionBoxGetChild(box, XmDIALOG_TEXT)) ==
+                     other + "/" + text;
+            }, "the file chosen")
+            .Then([&] {
+              return look_and_answer({files, XmFileSelectionBoxGetChild(box, XmDIALOG_TEXT)},
+                                     XmFileSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON));
+            });
+        steps.Start();
+        char *answer = nullptr;
+        EXPECT_EQ(procs().file("File:", nullptr, start.c_str(), nullptr, &answer, x_.top), 2);
+        EXPECT_EQ(answer, other + "/" + text);
+        free(answer);
+        break;
+      }
+    }
+    EXPECT_TRUE(steps.Done());
+  }
+
+  std::unique_ptr<velo_test::ScopedLocale> utf8_;
+  velo_test::TempDir dir_;
+  int asked_ = 0;
+};
+
+// Fonts of ideographs, slow to load, come with the first question that
+// shows ideographs, and stay for later ones; a dialog made earlier without
+// them (the list and file dialogs are reused) gets them too.
+TEST_P(IdeographDialogs, AreDrawnAsWrittenAndLoadedOnlyWhenShown) {
+  auto none = [](std::vector<Widget> shown) {
+    for (Widget widget : shown) ExpectNoIdeographFonts(widget);
+  };
+  auto drawn = [](std::vector<Widget> shown) {
+    for (Widget widget : shown) ExpectIdeographsDrawn(widget);
+  };
+  Ask("plain caf\xc3\xa9", none);
+  Ask(std::string(kJapanese) + " " + kKorean, drawn);
+  Ask("plain again", drawn);
+}
+
+std::string AskedName(const ::testing::TestParamInfo<Asked> &info) {
+  const char *names[] = {"Proceed", "List", "Text", "File"};
+  return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, IdeographDialogs,
+                         ::testing::Values(Asked::kProceed, Asked::kList, Asked::kText,
+                                           Asked::kFile),
+                         AskedName);
+
+// ---------------------------------------------------------------- a small screen
+
+class SmallScreen : public PromptDialogs {
+ protected:
+  SmallScreen() : PromptDialogs("640x480x24") {}
+
+  // Everything the person needs is on the screen, as the server has it.
+  void ExpectOnScreen(Widget shell, const std::vector<Widget> &parts) const {
+    velo_test::ScreenRect rect = velo_test::WidgetRect(shell);
+    EXPECT_TRUE(velo_test::OnScreen(x_.display, rect))
+        << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height;
+    for (Widget part : parts) {
+      SCOPED_TRACE(XtName(part));
+      EXPECT_TRUE(XtIsManaged(part));
+      velo_test::ScreenRect at = velo_test::WidgetRect(part);
+      EXPECT_TRUE(velo_test::OnScreen(x_.display, at))
+          << at.x << "," << at.y << " " << at.width << "x" << at.height;
+    }
+  }
+};
+
+// 187 characters, as a script might ask.
+std::string LongPrompt() {
+  std::string prompt =
+      "The answer file lies on a file system that is nearly full, so writing the answer may "
+      "fail part of the way through and leave behind a file that holds only a part of it; "
+      "go on all the same?";
+  return prompt;
+}
+
+// The prompt as shown: wrapped, but nothing of it changed or lost.
+void ExpectWrapped(const std::string &shown, const std::string &prompt) {
+  EXPECT_NE(shown.find('\n'), std::string::npos) << shown;
+  std::string joined = shown;
+  for (char &c : joined)
+    if (c == '\n') c = ' ';
+  EXPECT_EQ(joined, prompt);
+}
+
+TEST_F(SmallScreen, EveryDialogAndItsButtonsStayOnTheScreen) {
+  const std::string prompt = LongPrompt();
+  ASSERT_EQ(prompt.size(), 187u);
+  std::string thirty;
+  for (int i = 0; i < 29; ++i) thirty += "line\n";
+  thirty += "last";
+  char short_item[] = "short";
+  std::string long_item(300, 'x');
+  char *items[] = {short_item, &long_item[0], nullptr};
+
+  // Answers are freed as they come: only the code counts here.
+  char *text = nullptr;  // from stg_malloc
+  char *file = nullptr;
+  int *chosen = nullptr;
+  using Child = Widget (*)(Widget, unsigned char);
+  const struct {
+    const char *kind;
+    const char *widget;
+    std::function<int()> ask;
+    Child child;                             // the widget's children by kind, or null: by name
+    std::vector<unsigned char> parts;        // must be on the screen; the first answers
+    const char *label_resource;              // on the widget named, or null: textLabel
+  } cases[] = {
+      {"proceed", "simpleDialog", [&] { return procs().proceed(2, prompt.c_str(), 3, 2, x_.top); },
+       XmMessageBoxGetChild, {XmDIALOG_OK_BUTTON, XmDIALOG_HELP_BUTTON}, XmNmessageString},
+      {"yes_no", "simpleDialog", [&] { return procs().yes_no(6, prompt.c_str(), 13, 4, x_.top); },
+       XmMessageBoxGetChild, {XmDIALOG_OK_BUTTON, XmDIALOG_CANCEL_BUTTON, XmDIALOG_HELP_BUTTON},
+       XmNmessageString},
+      {"text", "textForm",
+       [&] { return procs().text(prompt.c_str(), thirty.c_str(), 1, &text, x_.top); }, nullptr,
+       {}, nullptr},
+      {"list", "listBox",
+       [&] { return procs().list(prompt.c_str(), items, nullptr, 0, &chosen, x_.top); },
+       XmSelectionBoxGetChild, {XmDIALOG_OK_BUTTON, XmDIALOG_HELP_BUTTON, XmDIALOG_LIST},
+       XmNlistLabelString},
+      {"file", "fileBox",
+       [&] { return procs().file(prompt.c_str(), nullptr, "/tmp", nullptr, &file, x_.top); },
+       XmFileSelectionBoxGetChild,
+       {XmDIALOG_OK_BUTTON, XmDIALOG_APPLY_BUTTON, XmDIALOG_HELP_BUTTON, XmDIALOG_TEXT},
+       XmNselectionLabelString},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.kind);
+    Steps steps(x_.app);
+    steps.Then([&] { return Shown(c.widget); }, "dialog shown")
+        .Then([&] {
+          Widget widget = Find(c.widget);
+          std::vector<Widget> parts;
+          for (unsigned char part : c.parts) parts.push_back(c.child(widget, part));
+          if (c.child == nullptr)
+            parts = {Find("textForm.ok"), Find("textForm.abort"), Find("text")};
+          ExpectOnScreen(ShellOf(widget), parts);
+          ExpectWrapped(c.label_resource != nullptr ? XmText(widget, c.label_resource)
+                                                    : XmText(Find("textLabel"), XmNlabelString),
+                        prompt);
+          EXPECT_NE(Shot(widget, std::string("small_screen_") + c.kind), "");
+          // The first button answers where it is shown.
+          return ClickWidget(parts[0]);
+        }, "check and answer");
+    steps.Start();
+    EXPECT_GT(c.ask(), 1);
+    EXPECT_TRUE(steps.Done());
+    stg_free(text);
+    free(file);
+    free(chosen);
+    text = file = nullptr;
+    chosen = nullptr;
+  }
+}
+
+// The list dialog is as wide as its longest item, up to about two thirds
+// of the screen; beyond that the list scrolls.
+TEST_F(SmallScreen, ListIsAsWideAsItsLongestItemUpToTwoThirdsOfTheScreen) {
+  std::string medium = "a list item of some forty characters ...";
+  std::string longest(300, 'w');
+  const std::vector<std::string> rows[] = {{"a", "b"}, {"a", medium}, {"a", longest}};
+  int widths[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    std::vector<char *> items;
+    std::vector<std::string> copies = rows[i];
+    for (std::string &item : copies) items.push_back(&item[0]);
+    items.push_back(nullptr);
+    Steps steps(x_.app);
+    steps.Then([&] { return Shown("listBox"); })
+        .Then([&] {
+          Widget box = Find("listBox");
+          Widget list = XmSelectionBoxGetChild(box, XmDIALOG_LIST);
+          widths[i] = velo_test::WidgetRect(ShellOf(box)).width;
+          ExpectOnScreen(ShellOf(box), {list});
+          Widget bar = nullptr;
+          XtVaGetValues(XtParent(list), XmNhorizontalScrollBar, &bar, nullptr);
+          bool scrolls = bar != nullptr && XtIsManaged(bar);
+          int item = DrawnWidth(list, copies[1].c_str());
+          int shown = velo_test::WidgetRect(list).width;
+          // The longest item shows whole unless the dialog has reached its limit.
+          EXPECT_EQ(scrolls, i == 2) << item << " in " << shown;
+          if (i < 2) {
+            EXPECT_LT(item, shown);
+          }
+          EXPECT_NE(Shot(box, "small_screen_list_" + std::to_string(i)), "");
+          return ClickWidget(XmSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON));
+        });
+    steps.Start();
+    int *chosen = nullptr;
+    EXPECT_EQ(procs().list("Pick:", items.data(), nullptr, 0, &chosen, x_.top), 2);
+    free(chosen);
+  }
+  EXPECT_EQ(widths[0], 200);
+  EXPECT_GT(widths[1], widths[0]);
+  EXPECT_GT(widths[2], widths[1]);
+  EXPECT_LE(widths[2], 640 * 2 / 3 + 80);
+}
+
+// The file dialog widens for a long path as far as two thirds of the
+// screen, and a later prompt with short paths has it narrow again.
+TEST_F(SmallScreen, FileDialogIsAsWideAsItsPathUpToTwoThirdsOfTheScreen) {
+  const std::string long_path = "/tmp/" + std::string(150, 'p') + ".txt";
+  const char *defaults[] = {"/tmp/a.txt", long_path.c_str(), "/tmp/b.txt"};
+  int widths[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(defaults[i]);
+    Steps steps(x_.app);
+    steps.Then([&] { return Shown("fileBox"); })
+        .Then([&] {
+          Widget box = Find("fileBox");
+          widths[i] = velo_test::WidgetRect(ShellOf(box)).width;
+          ExpectOnScreen(ShellOf(box), {XmFileSelectionBoxGetChild(box, XmDIALOG_TEXT),
+                                        XmFileSelectionBoxGetChild(box, XmDIALOG_HELP_BUTTON)});
+          return ClickWidget(XmFileSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON));
+        });
+    steps.Start();
+    char *answer = nullptr;
+    EXPECT_EQ(procs().file("File:", defaults[i], "/tmp", "*.none", &answer, x_.top), 2);
+    EXPECT_STREQ(answer, defaults[i]);  // the answer is the whole path
+    free(answer);
+  }
+  EXPECT_GT(widths[1], widths[0]);
+  EXPECT_LE(widths[1], 640 * 2 / 3 + 80);
+  EXPECT_EQ(widths[2], widths[0]);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "au_xmstring.h"
+#include "support/locale.h"
 
 namespace {
 
@@ -80,6 +81,19 @@ TEST(XmString, LongTextIsNotCut) {
   std::string text;
   for (int i = 0; i < 700; ++i) text += "line " + std::to_string(i) + "\n";
   ASSERT_GT(text.size(), 4096u);
+  EXPECT_EQ(RoundTrip(text), text);
+}
+
+// In a UTF-8 locale the compound string holds the characters as written,
+// not each byte taken for a Latin-1 character.
+TEST(XmString, NonAsciiTextKeepsItsCharacters) {
+  velo_test::ScopedLocale utf8("C.UTF-8");
+  ASSERT_TRUE(utf8.ok());
+  const char text[] = "caf\xc3\xa9\nna\xc3\xafve \xe2\x82\xac";
+  XmString string = au_stringToXmString(text);
+  EXPECT_EQ(Components(string),
+            (std::vector<std::string>{"T:caf\xc3\xa9", "SEP", "T:na\xc3\xafve \xe2\x82\xac"}));
+  XmStringFree(string);
   EXPECT_EQ(RoundTrip(text), text);
 }
 

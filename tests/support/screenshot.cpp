@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -97,9 +98,16 @@ std::string Screenshot(Display *display, Window window, const std::string &name)
   Window child;
   Window root = DefaultRootWindow(display);
   XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
+  // What the screen shows of it: a window partly off the screen is cut
+  // there (the server refuses to read past the root's edges).
+  int right = std::min(x + attributes.width, DisplayWidth(display, DefaultScreen(display)));
+  int bottom = std::min(y + attributes.height, DisplayHeight(display, DefaultScreen(display)));
+  x = std::max(x, 0);
+  y = std::max(y, 0);
+  if (right <= x || bottom <= y) return "";
   // From the root, so child windows of other depths show as well.
-  XImage *image = XGetImage(display, root, x, y, static_cast<unsigned>(attributes.width),
-                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  XImage *image = XGetImage(display, root, x, y, static_cast<unsigned>(right - x),
+                            static_cast<unsigned>(bottom - y), AllPlanes, ZPixmap);
   if (image == nullptr) return "";
   Visual *visual = DefaultVisual(display, DefaultScreen(display));
   std::vector<uint8_t> raw;

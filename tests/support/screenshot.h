@@ -8,7 +8,8 @@
 
 namespace velo_test {
 
-// Writes <artifacts>/<name>.png with what the screen shows of `window`;
+// Writes <artifacts>/<name>.png with what the screen shows of `window` (a
+// part off the screen is left out);
 // returns the path, or the empty text when it could not be taken.
 std::string Screenshot(Display *display, Window window, const std::string &name);
 

@@ -134,6 +134,40 @@ void ClickAt(Display *display, Window window, int x, int y, unsigned button) {
   XFlush(display);
 }
 
+ScreenRect WindowRect(Display *display, Window window) {
+  ScreenRect rect;
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, window, &attributes)) return rect;
+  Window child;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &rect.x, &rect.y,
+                        &child);
+  rect.width = attributes.width;
+  rect.height = attributes.height;
+  return rect;
+}
+
+ScreenRect WidgetRect(Widget widget) {
+  Display *display = XtDisplayOfObject(widget);
+  if (XtIsWidget(widget)) return WindowRect(display, XtWindow(widget));
+  ScreenRect rect;
+  Position x = 0, y = 0;
+  Dimension width = 0, height = 0;
+  XtVaGetValues(widget, XtNx, &x, XtNy, &y, XtNwidth, &width, XtNheight, &height, nullptr);
+  Window child;
+  XTranslateCoordinates(display, XtWindowOfObject(widget), DefaultRootWindow(display), x, y,
+                        &rect.x, &rect.y, &child);
+  rect.width = width;
+  rect.height = height;
+  return rect;
+}
+
+bool OnScreen(Display *display, const ScreenRect &rect) {
+  int screen = DefaultScreen(display);
+  return rect.width > 0 && rect.height > 0 && rect.x >= 0 && rect.y >= 0 &&
+         rect.x + rect.width <= DisplayWidth(display, screen) &&
+         rect.y + rect.height <= DisplayHeight(display, screen);
+}
+
 bool ClickWidget(Widget widget) {
   if (widget == nullptr || !XtIsRealized(widget) || !XtIsManaged(widget)) return false;
   Display *display = XtDisplayOfObject(widget);

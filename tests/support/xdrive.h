@@ -25,6 +25,16 @@ std::string WindowName(Display *display, Window window);
 // included (XtNameToWidget with "*name"). null when there is none.
 Widget FindWidget(Widget root, const std::string &name);
 
+// Where a window, widget or gadget is, as the server has it: root
+// coordinates, and a gadget through its parent's window.
+struct ScreenRect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+ScreenRect WindowRect(Display *display, Window window);
+ScreenRect WidgetRect(Widget widget);
+// Whether all of `rect` lies on the default screen.
+bool OnScreen(Display *display, const ScreenRect &rect);
+
 // Pointer and keyboard through XTest. Coordinates are relative to `window`.
 void MovePointer(Display *display, Window window, int x, int y);
 void ClickAt(Display *display, Window window, int x, int y, unsigned button = 1);

@@ -11,10 +11,10 @@
 #include "rpo_branch.h"
 #include "rpo_buffers.h"
 #include "rpo_checkout_steps.h"
+#include "rpo_cursor_walk.h"
 #include "rpo_element_type.h"
 #include "rpo_event_info.h"
 #include "rpo_list_room.h"
-#include "rpo_listing_guard.h"
 #include "rpo_meta_type_vocabulary.h"
 #include "rpo_msg_tables.h"
 #include "rpo_null_instance.h"
@@ -104,34 +104,21 @@ void RPO_ElementRep::triggers(GCL_Status& st, RPO_TriggerTypeList& out, bool pla
     return;
   }
   vob_vob_h_t_struct* handle = vob().handle();
-  vob_cursor_h_t_struct* cursor = nullptr;
-  RPO_ListingGuard guard(handle, &cursor);
+  uint32_t dbids[kTriggerBatch];
   RPO_ListRoom<RPO_TriggerTypeList> room(out);
-  for (;;) {
-    uint32_t dbids[kTriggerBatch];
-    int count = 0;
-    int rc = vob_obj_next_triggers(handle, dbid(), plain ? 1 : 0, &cursor, kTriggerBatch, dbids,
-                                   &count);
-    if (rc != 0) {
-      guard.close();
-      st.set(rc);
-      return;
-    }
-    if (!cursor) {
-      st.set_ok();
-      return;
-    }
-    for (int i = 0; i < count; ++i) {
-      GCL_Status local;
-      room.ahead(1);
-      out.Append(RPO_TriggerType(local, vob(), dbids[i]));
-      if (!local.is_ok()) {
-        guard.close();
-        st.set(local.value());
-        return;
-      }
-    }
-  }
+  // The failing trigger type is appended too.
+  rpo_walk_cursor(
+      st, handle,
+      [&](vob_cursor_h_t_struct** cursor, int& count) {
+        return vob_obj_next_triggers(handle, dbid(), plain ? 1 : 0, cursor, kTriggerBatch, dbids,
+                                     &count);
+      },
+      [&](int i) {
+        GCL_Status local;
+        room.ahead(1);
+        out.Append(RPO_TriggerType(local, vob(), dbids[i]));
+        return local.is_ok() ? RPO_WalkStep::next() : RPO_WalkStep::fail(local.value());
+      });
 }
 
 void RPO_ElementRep::checkout(GCL_Status& st, const GCL_String& comment, bool first,

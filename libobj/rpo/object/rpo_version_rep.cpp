@@ -6,11 +6,11 @@
 #include "rpo_branch.h"
 #include "rpo_buffers.h"
 #include "rpo_checkout_steps.h"
+#include "rpo_cursor_walk.h"
 #include "rpo_element.h"
 #include "rpo_event_info.h"
 #include "rpo_label_type_list.h"
 #include "rpo_list_room.h"
-#include "rpo_listing_guard.h"
 #include "rpo_meta_type_vocabulary.h"
 #include "rpo_msg_tables.h"
 #include "rpo_null_instance.h"
@@ -146,40 +146,24 @@ void RPO_VersionRep::labels(GCL_Status& st, RPO_LabelTypeList& out, int count) c
   bool all = count < 0;
   int batch = all || count > kLabelBatch ? kLabelBatch : count;
   vob_vob_h_t_struct* handle = vob().handle();
-  vob_cursor_h_t_struct* cursor = nullptr;
-  RPO_ListingGuard guard(handle, &cursor);
+  uint32_t dbids[kLabelBatch];
   int appended = 0;
   RPO_ListRoom<RPO_LabelTypeList> room(out);
-  for (;;) {
-    uint32_t dbids[kLabelBatch];
-    int got = 0;
-    int rc = vob_ver_next_labels(handle, dbid(), &cursor, batch, dbids, &got);
-    if (rc != 0) {
-      guard.close();
-      st.set(rc);
-      return;
-    }
-    if (!cursor) {
-      st.set_ok();
-      return;
-    }
-    for (int i = 0; i < got; ++i) {
-      if (!all && appended == count) {
-        int closed = guard.close();
-        st.set(closed);
-        return;
-      }
-      GCL_Status local;
-      room.ahead(1);
-      out.Append(RPO_LabelType(local, vob(), dbids[i]));
-      ++appended;
-      if (!local.is_ok()) {
-        guard.close();
-        st.set(local.value());
-        return;
-      }
-    }
-  }
+  // The limit is tested before each label, so a batch that ends exactly at
+  // count is followed by one more call. A failing label type is appended.
+  rpo_walk_cursor(
+      st, handle,
+      [&](vob_cursor_h_t_struct** cursor, int& got) {
+        return vob_ver_next_labels(handle, dbid(), cursor, batch, dbids, &got);
+      },
+      [&](int i) {
+        if (!all && appended == count) return RPO_WalkStep::enough();
+        GCL_Status local;
+        room.ahead(1);
+        out.Append(RPO_LabelType(local, vob(), dbids[i]));
+        ++appended;
+        return local.is_ok() ? RPO_WalkStep::next() : RPO_WalkStep::fail(local.value());
+      });
 }
 
 void RPO_VersionRep::label(GCL_Status& st, const RPO_LabelType& type, const GCL_String& comment,

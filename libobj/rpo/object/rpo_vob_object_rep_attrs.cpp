@@ -2,20 +2,16 @@
 #include "gcl_imsg_redirect.h"
 #include "rpo_attribute_list.h"
 #include "rpo_buffers.h"
+#include "rpo_cursor_walk.h"
 #include "rpo_event_info.h"
 #include "rpo_list_room.h"
 #include "rpo_trigger_type.h"
-#include "rpo_vob_cursor_guard.h"
 #include "rpo_vob_object_rep.h"
 #include "vob_attr.h"
 
 namespace {
 
 const int kAttributeBatch = 16;
-
-void close_if_open(vob_vob_h_t_struct* h, vob_cursor_h_t_struct** cursor) {
-  if (*cursor) vob_ob_cursor_close(h, cursor);
-}
 
 }  // namespace
 
@@ -29,45 +25,28 @@ void RPO_VobObjectRep::attributes(GCL_Status& st, RPO_AttributeList& out, int li
   GCL_ImsgRedirect redirect(st);
   out.Clear();
   vob_vob_h_t_struct* h = vob().handle();
-  vob_cursor_h_t_struct* cursor = nullptr;
-  RPO_VobCursorGuard guard(h, &cursor);
   const int batch = (limit == -1 || limit > kAttributeBatch) ? kAttributeBatch : limit;
   uint32_t types[kAttributeBatch];
   vob_value_s values[kAttributeBatch];
   int added = 0;
   RPO_ListRoom<RPO_AttributeList> room(out);
-  for (;;) {
-    int count = 0;
-    int rc = vob_obj_next_attrs(h, dbid(), &cursor, batch, 1, types, values, &count);
-    if (rc != 0) {
-      close_if_open(h, &cursor);
-      st.set(rc);
-      return;
-    }
-    if (!cursor) {
-      st.set_ok();
-      return;
-    }
-    for (int i = 0; i < count; ++i) {
-      if (limit != -1 && added >= limit) {
-        int close_rc = cursor ? vob_ob_cursor_close(h, &cursor) : 0;
-        st.set(close_rc);
-        return;
-      }
-      GCL_Status local;
-      RPO_Attribute attribute;
-      attribute.m_type = RPO_AttributeType(local, vob(), types[i]);
-      if (!local.is_ok()) {
-        close_if_open(h, &cursor);
-        st.set(local.value());
-        return;
-      }
-      attribute.m_value = RPO_Value(values[i]);
-      room.ahead(1);
-      out.Append(attribute);
-      ++added;
-    }
-  }
+  rpo_walk_cursor(
+      st, h,
+      [&](vob_cursor_h_t_struct** cursor, int& count) {
+        return vob_obj_next_attrs(h, dbid(), cursor, batch, 1, types, values, &count);
+      },
+      [&](int i) {
+        if (limit != -1 && added >= limit) return RPO_WalkStep::enough();
+        GCL_Status local;
+        RPO_Attribute attribute;
+        attribute.m_type = RPO_AttributeType(local, vob(), types[i]);
+        if (!local.is_ok()) return RPO_WalkStep::fail(local.value());
+        attribute.m_value = RPO_Value(values[i]);
+        room.ahead(1);
+        out.Append(attribute);
+        ++added;
+        return RPO_WalkStep::next();
+      });
 }
 
 void RPO_VobObjectRep::set_attribute(GCL_Status& st, const RPO_Attribute& attribute,

@@ -11,6 +11,7 @@
 #include "gcl_indent.h"
 #include "gcl_os_group.h"
 #include "gcl_os_user.h"
+#include "rpo_cursor_walk.h"
 #include "rpo_event.h"
 #include "rpo_event_info.h"
 #include "rpo_event_list.h"
@@ -38,28 +39,32 @@ void RPO_VobObjectRep::events(GCL_Status& st, RPO_EventList& out, int limit, boo
   // A negative limit means every event; no batch is ever outside 1 to 32.
   const unsigned want = limit < 0 ? UINT_MAX : unsigned(limit);
   const int batch = limit < 0 || limit > kEventBatch ? kEventBatch : limit;
-  RPO_VobCursor cursor(m_vob);
   uint32_t ids[kEventBatch];
   // The dbids are gathered first and the list filled once at its final
   // size: growing it by its chunk would copy a long history over and over.
+  // Each batch is kept whole as the call brings it, one copy a batch.
   std::unique_ptr<uint32_t[]> found;
   unsigned size = 0, room = 0;
-  while (size < want) {
-    int count = 0;
-    st.set(vob_obj_next_evenths(m_vob.handle(), m_dbid, flag ? 1 : 0, cursor.handle(), batch,
-                                ids, &count));
-    if (!st.is_ok() || cursor.is_null()) break;
-    if (count > kEventBatch) count = kEventBatch;
-    if (count <= 0) continue;
-    if (size + unsigned(count) > room) {
-      room = room ? 2 * room : 4 * kEventBatch;
-      std::unique_ptr<uint32_t[]> larger(new uint32_t[room]);
-      if (size) std::memcpy(larger.get(), found.get(), size * sizeof(uint32_t));
-      found = std::move(larger);
-    }
-    std::memcpy(found.get() + size, ids, unsigned(count) * sizeof(uint32_t));
-    size += unsigned(count);
-  }
+  // Every batch's code is the status; the limit is tested between batches.
+  rpo_walk_cursor<RPO_VobCursor>(
+      st, m_vob,
+      [&](vob_cursor_h_t_struct** cursor, int& count) {
+        st.set(vob_obj_next_evenths(m_vob.handle(), m_dbid, flag ? 1 : 0, cursor, batch, ids,
+                                    &count));
+        if (count > kEventBatch) count = kEventBatch;
+        if (!st.is_ok() || !*cursor || count <= 0) return st.value();
+        if (size + unsigned(count) > room) {
+          room = room ? 2 * room : 4 * kEventBatch;
+          std::unique_ptr<uint32_t[]> larger(new uint32_t[room]);
+          if (size) std::memcpy(larger.get(), found.get(), size * sizeof(uint32_t));
+          found = std::move(larger);
+        }
+        std::memcpy(found.get() + size, ids, unsigned(count) * sizeof(uint32_t));
+        size += unsigned(count);
+        return 0;
+      },
+      [](int) { return RPO_WalkStep::next(); }, RPO_WALK_KEEP_STATUS,
+      [&] { return size < want; });
   if (size == 0) return;
   out.Preallocate(size);
   for (unsigned i = 0; i < size; ++i) out.Append(RPO_Event(m_vob.handle(), found[i]));

@@ -22,6 +22,19 @@ enum {
   TAG_CHUNK = 128
 };
 
+// A change through a factory's call; once it succeeded, every observer is
+// told of the thing changed, in the order of attachment. False when the
+// change failed (the status holds why) and nobody was told.
+template <class Factory, class Thing, class O, class Told>
+bool change_and_tell(GCL_Status& st, Factory* factory,
+                     GCL_Status& (Factory::*change)(GCL_Status&, Thing&), Thing& thing,
+                     const RPO_ObserverList<const O>* observers, void (O::*told)(const Told&)) {
+  (factory->*change)(st, thing);
+  if (!st.is_ok()) return false;
+  rpo_notify(observers, [&](O& o) { (o.*told)(thing); });
+  return true;
+}
+
 }  // namespace
 
 RPO_VobRegistryCache* RPO_VobRegistryRep::m_cache = nullptr;
@@ -157,26 +170,23 @@ GCL_Status& RPO_VobRegistryRep::default_region(GCL_Status& st, RPO_VobRegion& ou
 }
 
 GCL_Status& RPO_VobRegistryRep::create_region(GCL_Status& st, RPO_VobRegionUpdate& update) {
-  if (!usable(st)) return st;
-  m_region_factory->create(st, update);
-  if (st.is_ok())
-    rpo_notify(m_region_observers, [&](RPO_VobRegionObserver& o) { o.created(update); });
+  if (usable(st))
+    change_and_tell(st, m_region_factory, &RPO_VobRegionFactory::create, update, m_region_observers,
+                    &RPO_VobRegionObserver::created);
   return st;
 }
 
 GCL_Status& RPO_VobRegistryRep::modify_region(GCL_Status& st, RPO_VobRegionUpdate& update) {
-  if (!usable(st)) return st;
-  m_region_factory->modify(st, update);
-  if (st.is_ok())
-    rpo_notify(m_region_observers, [&](RPO_VobRegionObserver& o) { o.modified(update); });
+  if (usable(st))
+    change_and_tell(st, m_region_factory, &RPO_VobRegionFactory::modify, update, m_region_observers,
+                    &RPO_VobRegionObserver::modified);
   return st;
 }
 
 GCL_Status& RPO_VobRegistryRep::remove_region(GCL_Status& st, const RPO_VobRegion& region) {
-  if (!usable(st)) return st;
-  m_region_factory->remove(st, region);
-  if (st.is_ok())
-    rpo_notify(m_region_observers, [&](RPO_VobRegionObserver& o) { o.removed(region); });
+  if (usable(st))
+    change_and_tell(st, m_region_factory, &RPO_VobRegionFactory::remove, region, m_region_observers,
+                    &RPO_VobRegionObserver::removed);
   return st;
 }
 
@@ -197,18 +207,16 @@ GCL_Status& RPO_VobRegistryRep::object_list(GCL_Status& st, RPO_VobRegistryObjec
 }
 
 GCL_Status& RPO_VobRegistryRep::create_object(GCL_Status& st, RPO_VobRgyObjUpdate& update) {
-  if (!usable(st)) return st;
-  m_object_factory->create(st, update);
-  if (st.is_ok())
-    rpo_notify(m_object_observers, [&](RPO_VobRgyObjObserver& o) { o.created(update); });
+  if (usable(st))
+    change_and_tell(st, m_object_factory, &RPO_VobRgyObjFactory::create, update, m_object_observers,
+                    &RPO_VobRgyObjObserver::created);
   return st;
 }
 
 GCL_Status& RPO_VobRegistryRep::modify_object(GCL_Status& st, RPO_VobRgyObjUpdate& update) {
-  if (!usable(st)) return st;
-  m_object_factory->modify(st, update);
-  if (st.is_ok())
-    rpo_notify(m_object_observers, [&](RPO_VobRgyObjObserver& o) { o.modified(update); });
+  if (usable(st))
+    change_and_tell(st, m_object_factory, &RPO_VobRgyObjFactory::modify, update, m_object_observers,
+                    &RPO_VobRgyObjObserver::modified);
   return st;
 }
 
@@ -254,9 +262,9 @@ void RPO_VobRegistryRep::remove_object(GCL_Status& st, const RPO_VobRegistryObje
 
 void RPO_VobRegistryRep::force_remove_object(GCL_Status& st, const RPO_VobRegistryObject& object) {
   if (!usable(st)) return;
-  m_object_factory->remove(st, object);
-  if (!st.is_ok()) return;
-  rpo_notify(m_object_observers, [&](RPO_VobRgyObjObserver& o) { o.removed(object); });
+  if (!change_and_tell(st, m_object_factory, &RPO_VobRgyObjFactory::remove, object,
+                       m_object_observers, &RPO_VobRgyObjObserver::removed))
+    return;
   RPO_VobRegistryTagList tags(TAG_CHUNK);
   object.tags(st, tags);
   if (!st.is_ok()) return;

@@ -2,7 +2,7 @@
 
 #include "gcl_imsg_redirect.h"
 #include "imsg.h"
-#include "rpo_cursor_guard.h"
+#include "rpo_cursor_walk.h"
 #include "rpo_dbid_array.h"
 #include "rpo_event_info.h"
 #include "rpo_list_room.h"
@@ -88,29 +88,23 @@ void RPO_HyperlinkManager::hyperlinks(GCL_Status& st, RPO_HyperlinkCompositeList
   const uint32_t type_dbid = type.body() && !type.body()->is_null() ? type.dbid() : 0;
   for (int pass = 1; pass <= 2; ++pass) {
     if (direction != 0 && direction != pass) continue;
-    vob_cursor_h_t_struct* cursor = nullptr;
-    RPO_CursorGuard guard(v.handle(), &cursor);
-    for (;;) {
-      uint32_t handles[32];
-      int count = 0;
-      int rc = vob_obj_next_hlinks(v.handle(), object.dbid(), type_dbid, pass == 2, &cursor, 32,
-                                   handles, &count);
-      if (rc != 0) {
-        if (cursor) vob_ob_cursor_close(v.handle(), &cursor);
-        st.set(rc);
-        return;
-      }
-      if (!cursor) break;
-      for (int i = 0; i < count; ++i) {
-        RPO_HyperlinkComposite composite(st, v, handles[i]);
-        if (!st.is_ok()) {
-          vob_ob_cursor_close(v.handle(), &cursor);
-          return;
-        }
-        room.ahead(1);
-        out.Append(composite);
-      }
-    }
+    uint32_t handles[32];
+    // A pass that ends leaves the status for the next pass; the end sets it.
+    const RPO_WalkEnd end = rpo_walk_cursor(
+        st, v.handle(),
+        [&](vob_cursor_h_t_struct** cursor, int& count) {
+          return vob_obj_next_hlinks(v.handle(), object.dbid(), type_dbid, pass == 2, cursor, 32,
+                                     handles, &count);
+        },
+        [&](int i) {
+          RPO_HyperlinkComposite composite(st, v, handles[i]);
+          if (!st.is_ok()) return RPO_WalkStep::stop();
+          room.ahead(1);
+          out.Append(composite);
+          return RPO_WalkStep::next();
+        },
+        RPO_WALK_KEEP_STATUS);
+    if (end != RPO_WalkEnd::kEnded) return;
   }
   st.set(0);
 }
@@ -186,35 +180,22 @@ void RPO_HyperlinkManager::hyperlink_types(GCL_Status& st, RPO_HyperlinkTypeList
   out.Clear();
   RPO_ListRoom<RPO_HyperlinkTypeList> room(out);
   const RPO_Vob v = vob();
-  vob_cursor_h_t_struct* cursor = nullptr;
-  RPO_CursorGuard guard(v.handle(), &cursor);
-  for (;;) {
-    uint32_t dbids[32];
-    int count = 0;
-    int rc = vob_ob_next_objs(v.handle(), VOB_MTYPE_HYPERLINK_TYPE, &cursor, 32, dbids, &count);
-    if (rc != 0) {
-      if (cursor) vob_ob_cursor_close(v.handle(), &cursor);
-      st.set(rc);
-      return;
-    }
-    if (!cursor) break;
-    for (int i = 0; i < count; ++i) {
-      RPO_HyperlinkType type(st, v, dbids[i]);
-      if (!st.is_ok()) {
-        vob_ob_cursor_close(v.handle(), &cursor);
-        return;
-      }
-      if (!obsolete) {
-        const bool is_obsolete = type.is_obsolete(st);
-        if (!st.is_ok()) {
-          vob_ob_cursor_close(v.handle(), &cursor);
-          return;
+  uint32_t dbids[32];
+  rpo_walk_cursor(
+      st, v.handle(),
+      [&](vob_cursor_h_t_struct** cursor, int& count) {
+        return vob_ob_next_objs(v.handle(), VOB_MTYPE_HYPERLINK_TYPE, cursor, 32, dbids, &count);
+      },
+      [&](int i) {
+        RPO_HyperlinkType type(st, v, dbids[i]);
+        if (!st.is_ok()) return RPO_WalkStep::stop();
+        if (!obsolete) {
+          const bool is_obsolete = type.is_obsolete(st);
+          if (!st.is_ok()) return RPO_WalkStep::stop();
+          if (is_obsolete) return RPO_WalkStep::next();
         }
-        if (is_obsolete) continue;
-      }
-      room.ahead(1);
-      out.Append(type);
-    }
-  }
-  st.set(0);
+        room.ahead(1);
+        out.Append(type);
+        return RPO_WalkStep::next();
+      });
 }

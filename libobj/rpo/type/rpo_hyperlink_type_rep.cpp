@@ -4,7 +4,7 @@
 
 #include "gcl_imsg_redirect.h"
 #include "gcl_indent.h"
-#include "rpo_cursor_guard.h"
+#include "rpo_cursor_walk.h"
 #include "rpo_dbid_array.h"
 #include "rpo_event_info.h"
 #include "rpo_list_room.h"
@@ -57,35 +57,32 @@ void RPO_HyperlinkTypeRep::to_occurs(GCL_Status& st, vob_occurs_t& out) const {
   end_occurs(st, vob(), dbid(), false, out);
 }
 
-// Every batch, so that a redefinition resends the whole list.
+// Every batch, so that a redefinition resends the whole list; the call
+// that ends the listing may still bring ids.
 void RPO_HyperlinkTypeRep::attribute_types(GCL_Status& st, RPO_AttributeTypeList& out) const {
   GCL_ImsgRedirect redirect(st);
-  vob_cursor_h_t_struct* cursor = nullptr;
-  RPO_CursorGuard guard(vob().handle(), &cursor);
   // Gathered first: a batch that fails leaves the caller's list as it was.
   RPO_AttributeTypeList found(32);
   RPO_ListRoom<RPO_AttributeTypeList> room(found);
-  do {
-    uint32_t ids[8];
-    int count = 0;
-    int rc = vob_type_next_attr_types(vob().handle(), dbid(), &cursor, 8, ids, &count);
-    if (rc != 0) {
-      if (cursor) vob_ob_cursor_close(vob().handle(), &cursor);
-      st.set(rc);
-      return;
-    }
-    for (int i = 0; i < count; ++i) {
-      GCL_Status item;
-      RPO_AttributeType type(item, vob(), ids[i]);
-      if (item.is_ok()) {
-        room.ahead(1);
-        found.Append(type);
-      }
-    }
-  } while (cursor);
+  uint32_t ids[8];
+  const RPO_WalkEnd end = rpo_walk_cursor(
+      st, vob().handle(),
+      [&](vob_cursor_h_t_struct** cursor, int& count) {
+        return vob_type_next_attr_types(vob().handle(), dbid(), cursor, 8, ids, &count);
+      },
+      [&](int i) {
+        GCL_Status item;
+        RPO_AttributeType type(item, vob(), ids[i]);
+        if (item.is_ok()) {
+          room.ahead(1);
+          found.Append(type);
+        }
+        return RPO_WalkStep::next();
+      },
+      RPO_WALK_READ_LAST);
+  if (end != RPO_WalkEnd::kEnded) return;
   RPO_ListRoom<RPO_AttributeTypeList>(out).ahead(found.Length());
   for (unsigned i = 0; i < found.Length(); ++i) out.Append(found[i]);
-  st.set_ok();
 }
 
 void RPO_HyperlinkTypeRep::redefine(GCL_Status& st, const RPO_HyperlinkTypeUpdate& record,

@@ -8,6 +8,7 @@
 
 #include "gcl_imsg_redirect.h"
 #include "imsg.h"
+#include "rpo_cursor_walk.h"
 #include "rpo_event_info.h"
 #include "rpo_list_room.h"
 #include "rpo_msg_tables.h"
@@ -15,7 +16,6 @@
 #include "rpo_status_codes.h"
 #include "rpo_view_tag.h"
 #include "rpo_vob.h"
-#include "rpo_vob_cursor_guard.h"
 #include "vob_attr.h"
 
 namespace rpo_type_manager {
@@ -30,34 +30,21 @@ void list(GCL_Status& st, const RPO_Vob& vob, vob_mtype_t mtype, List& out, bool
   GCL_ImsgRedirect redirect(st);
   out.Clear();
   vob_vob_h_t_struct* h = vob.handle();
-  vob_cursor_h_t_struct* cursor = nullptr;
-  RPO_VobCursorGuard guard(h, &cursor);
   uint32_t dbids[kBatch];
   RPO_ListRoom<List> room(out);
-  for (;;) {
-    int count = 0;
-    int rc = vob_ob_next_objs(h, mtype, &cursor, kBatch, dbids, &count);
-    if (rc != 0) {
-      if (cursor) vob_ob_cursor_close(h, &cursor);
-      st.set(rc);
-      return;
-    }
-    if (!cursor) {
-      st.set_ok();
-      return;
-    }
-    for (int i = 0; i < count; ++i) {
-      Handle type(st, vob, dbids[i]);
-      if (st.is_ok() && (all || !type.is_obsolete(st))) {
-        room.ahead(1);
-        out.Append(type);
-      }
-      if (!st.is_ok()) {
-        vob_ob_cursor_close(h, &cursor);
-        return;
-      }
-    }
-  }
+  rpo_walk_cursor(
+      st, h,
+      [&](vob_cursor_h_t_struct** cursor, int& count) {
+        return vob_ob_next_objs(h, mtype, cursor, kBatch, dbids, &count);
+      },
+      [&](int i) {
+        Handle type(st, vob, dbids[i]);
+        if (st.is_ok() && (all || !type.is_obsolete(st))) {
+          room.ahead(1);
+          out.Append(type);
+        }
+        return st.is_ok() ? RPO_WalkStep::next() : RPO_WalkStep::stop();
+      });
 }
 
 // A type named by the selector's object specifier in vob through create

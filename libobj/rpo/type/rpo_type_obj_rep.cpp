@@ -5,6 +5,7 @@
 #include "gcl_assert.h"
 #include "gcl_imsg_redirect.h"
 #include "gcl_indent.h"
+#include "rpo_cursor_walk.h"
 #include "rpo_null_instance.h"
 #include "rpo_vob_cursor.h"
 #include "rpo_vob_object.h"
@@ -110,20 +111,26 @@ void RPO_TypeObjRep::master_kind_util(GCL_Status& st, vob_master_kind_t& out) co
   st.set(vob_type_get_master_kind(vob().handle(), dbid(), &out));
 }
 
+// One batch of at most one; without a supertype the status is
+// GCL_STATUS_NOT_FOUND.
 void RPO_TypeObjRep::supertype_util(GCL_Status& st, RPO_VobObject& out) const {
   if (!GCL_Assert::gcl_check(st, !is_null(), kSource, 238)) return;
-  RPO_VobCursor cursor(vob());
   GCL_ImsgRedirect redirect(st);
   uint32_t super = 0;
-  int count = 0;
-  int rc = vob_type_next_supertypes(vob().handle(), dbid(), cursor.handle(), 1, &super, &count);
-  if (rc != 0) {
-    st.set(rc);
-  } else if (cursor.is_null() || count <= 0 || super == 0) {
-    st.set(GCL_STATUS_NOT_FOUND);
-  } else {
-    out = RPO_VobObject(st, vob(), super);
-  }
+  bool asked = false, found = false;
+  const RPO_WalkEnd end = rpo_walk_cursor<RPO_VobCursor>(
+      st, vob(),
+      [&](vob_cursor_h_t_struct** cursor, int& count) {
+        asked = true;
+        return vob_type_next_supertypes(vob().handle(), dbid(), cursor, 1, &super, &count);
+      },
+      [&](int) {
+        found = super != 0;
+        if (found) out = RPO_VobObject(st, vob(), super);
+        return RPO_WalkStep::stop();
+      },
+      RPO_WALK_KEEP_STATUS, [&] { return !asked; });
+  if (end != RPO_WalkEnd::kFailed && !found) st.set(GCL_STATUS_NOT_FOUND);
 }
 
 void RPO_TypeObjRep::update(GCL_Status& st, const RPO_Update& update, const GCL_String& comment) {

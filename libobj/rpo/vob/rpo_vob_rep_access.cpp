@@ -9,6 +9,7 @@
 #include "gcl_os_group.h"
 #include "gcl_os_group_list.h"
 #include "gcl_os_user.h"
+#include "rpo_cursor_walk.h"
 #include "rpo_event.h"
 #include "rpo_event_info.h"
 #include "rpo_info_stg.h"
@@ -178,33 +179,33 @@ void RPO_VobRep::set_access_rights(GCL_Status& st, const GCL_Credentials& creden
   st.set(rc);
 }
 
+// The call that ends the listing may bring views too. The status is never
+// set ok: it keeps its value unless a step fails.
 void RPO_VobRep::view_list(GCL_Status& st, RPO_ViewTagList& out) const {
   GCL_ImsgRedirect redirect(st);
-  RPO_VobCursor cursor{RPO_Vob(this)};
   out.Clear();
   RPO_ListRoom<RPO_ViewTagList> room(out);
-  do {
-    int count = 0;
-    vob_view_id_t ids[kViewBatch];
-    int rc = vob_ob_next_views(m_handle, cursor.handle(), kViewBatch, ids, &count);
-    if (rc != 0) {
-      st.set(rc);
-      return;
-    }
-    for (int i = 0; i < count; ++i) {
-      tbs_uuid_s uuid = TBS_UUID_NULL;
-      if (vob_ob_view_to_uuid(m_handle, ids[i], &uuid) != 0) {
-        st.set(RPO_E_BAD_OBJECT);
-        continue;
-      }
-      GCL_Status own;
-      RPO_ViewTag tag(own, RPO_ObjectId(RPO_Uuid(uuid)));
-      if (own.is_ok()) {
-        room.ahead(1);
-        out.Append(tag);
-      } else {
-        st.set(RPO_E_BAD_OBJECT);
-      }
-    }
-  } while (!cursor.is_null());
+  vob_view_id_t ids[kViewBatch];
+  rpo_walk_cursor<RPO_VobCursor>(
+      st, RPO_Vob(this),
+      [&](vob_cursor_h_t_struct** cursor, int& count) {
+        return vob_ob_next_views(m_handle, cursor, kViewBatch, ids, &count);
+      },
+      [&](int i) {
+        tbs_uuid_s uuid = TBS_UUID_NULL;
+        if (vob_ob_view_to_uuid(m_handle, ids[i], &uuid) != 0) {
+          st.set(RPO_E_BAD_OBJECT);
+          return RPO_WalkStep::next();
+        }
+        GCL_Status own;
+        RPO_ViewTag tag(own, RPO_ObjectId(RPO_Uuid(uuid)));
+        if (own.is_ok()) {
+          room.ahead(1);
+          out.Append(tag);
+        } else {
+          st.set(RPO_E_BAD_OBJECT);
+        }
+        return RPO_WalkStep::next();
+      },
+      RPO_WALK_READ_LAST | RPO_WALK_KEEP_STATUS);
 }

@@ -3,9 +3,12 @@
 // (sim_test::Fixture), taken after every area that lives for the process
 // has been made. RpoWorldTest is the one world the tests stand on, built
 // from options (default region, view root, VOBs, views, elements with
-// versions, a hyperlink type). The few specialists above it (the element
-// factory's recording factory, the view-server fixture that watches the
-// temporary-file base) sit in their subsystem's support header.
+// versions, a hyperlink type); the presets below name the worlds tests
+// share. The few specialists above it (the element factory's recording
+// factory, the view-server fixture that watches the temporary-file base)
+// sit in their subsystem's support header and take the same options;
+// RpoWorld<preset, Specialist> fixes them for a test class. Beside the
+// ladder: the rows printed, a handle's body and GCL_String from text.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,12 +16,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "gcl_handle_base.h"
+#include "gcl_string.h"
+#include "msgtable.h"
 #include "rpo_event_info.h"
 #include "rpo_info_stg.h"
-#include "msgtable.h"
 #include "rpo_msg_tables.h"
 #include "rpo_obj_selector.h"
 #include "rpo_view_tag.h"
@@ -32,6 +39,44 @@
 #include "sim_test_views.h"
 #include "sim_test_vobs.h"
 #include "support/tempdir.h"
+
+namespace rpo_test {
+
+inline GCL_String S(const std::string& text) { return GCL_String(text.c_str()); }
+
+// The rows of a message table printed since a mark (an earlier
+// sim_test::printed().size(); 0: since the reset), oldest first; their
+// positions; how many stand at one position; the newest one's text there
+// ("" when none).
+inline std::vector<sim_test::PrintedRow> printed_rows(const MessageTableRecord& table, size_t from = 0) {
+  std::vector<sim_test::PrintedRow> out;
+  const auto& all = sim_test::printed();
+  for (size_t i = from; i < all.size(); ++i)
+    if (all[i].table == &table) out.push_back(all[i]);
+  return out;
+}
+inline std::vector<int> rows_of(const MessageTableRecord& table, size_t from = 0) {
+  std::vector<int> out;
+  for (const auto& row : printed_rows(table, from)) out.push_back(row.position);
+  return out;
+}
+inline int printed(const MessageTableRecord& table, int position, size_t from = 0) {
+  std::vector<int> rows = rows_of(table, from);
+  return int(std::count(rows.begin(), rows.end(), position));
+}
+inline std::string printed_text(const MessageTableRecord& table, int position) {
+  std::string text;
+  for (const auto& row : printed_rows(table))
+    if (row.position == position) text = row.text;
+  return text;
+}
+
+// The body a handle holds, whatever its class: BodyOf::of(handle).
+struct BodyOf : GCL_HandleBase {
+  static GCL_Body* of(const GCL_HandleBase* h) { return static_cast<const BodyOf*>(h)->m_body; }
+};
+
+}  // namespace rpo_test
 
 class RpoTest : public sim_test::Fixture {
  protected:
@@ -83,11 +128,15 @@ struct WorldOptions {
   WorldOptions& hyperlink_type(const std::string& name) { hltype = name; return *this; }
 };
 
-// The worlds most tests share: one open VOB of the default region.
-inline WorldOptions project_vob() { return WorldOptions().in_region("site").vob("/vobs/proj"); }
+// The world most tests share: one open VOB of the default region (tests
+// read its tag as vob_tag()).
 inline WorldOptions open_vob() { return WorldOptions().vob("/vobs/a"); }
-// The project VOB with a second VOB and a hyperlink type, for links between.
-inline WorldOptions hlink_world() { return project_vob().vob("/vobs/other").hyperlink_type("Design"); }
+// The open VOB with a second VOB and a hyperlink type, for links between.
+inline WorldOptions hlink_world() { return open_vob().vob("/vobs/other").hyperlink_type("Design"); }
+// Name resolution's world: the view "dev" with the VOB "vobs_src" (not
+// opened) below it, so that an object at vobs_src/<leaf> is named
+// <view root>/dev/vobs_src/<leaf>.
+inline WorldOptions resolution_world() { return WorldOptions().view("dev").vob("vobs_src", false); }
 
 }  // namespace rpo_test
 
@@ -146,6 +195,8 @@ class RpoWorldTest : public RpoTest {
   // ---- the world --------------------------------------------------------------
   const tbs_uuid_s& replica() const { return ids_.replica; }
   const RPO_Vob& vob() const { return vob_; }
+  // The first VOB's tag.
+  const std::string& vob_tag() const { return options_.vobs.at(0).tag; }
   // The second VOB of the options.
   const tbs_uuid_s& other() const { return vobs_.at(1).replica; }
   const RPO_Vob& other_vob() const { return others_.at(0); }
@@ -222,7 +273,7 @@ class RpoWorldTest : public RpoTest {
   }
   RPO_ObjSelector sel(const std::string& text) { return selector(text); }
   std::string dbid_selector(uint32_t dbid) const {
-    return "dbid:" + std::to_string(dbid) + "@vob:" + options_.vobs.at(0).tag;
+    return "dbid:" + std::to_string(dbid) + "@vob:" + vob_tag();
   }
   // The tag of a view (the first one by default), whose lookup must succeed.
   RPO_ViewTag view_tag(const std::string& tag = "") {
@@ -235,26 +286,6 @@ class RpoWorldTest : public RpoTest {
   static std::vector<std::string> sent(const std::string& call) {
     std::vector<std::string> a = sim_test::last_args(call);
     return a.size() >= 2 ? std::vector<std::string>(a.begin() + 2, a.end()) : a;
-  }
-  // Positions of the rows of table printed since the reset, oldest first.
-  static std::vector<int> rows_of(const MessageTableRecord& table, size_t from = 0) {
-    std::vector<int> out;
-    const auto& all = sim_test::printed();
-    for (size_t i = from; i < all.size(); ++i)
-      if (all[i].table == &table) out.push_back(all[i].position);
-    return out;
-  }
-  static std::vector<int> hlink_rows() { return rows_of(_rpo_hyperlink_rpo_msg_table); }
-  static std::vector<int> hlink_rows_since(size_t mark) {
-    std::vector<int> all = hlink_rows();
-    return std::vector<int>(all.begin() + long(mark), all.end());
-  }
-  // Rows of the general table printed since the reset at that position.
-  static int general_rows(int position) {
-    int n = 0;
-    for (int p : rows_of(_rpo_rpo_msg_table))
-      if (p == position) ++n;
-    return n;
   }
 
   velo_test::TempDir dir_;
@@ -272,10 +303,12 @@ class RpoWorldTest : public RpoTest {
   std::string saved_cwd_;
 };
 
-// A world of fixed options for a test class to derive from:
-//   class RpoNamedObj : public RpoWorld<rpo_test::project_vob> {};
-template <rpo_test::WorldOptions (*Options)()>
-class RpoWorld : public RpoWorldTest {
+// A world of fixed options for a test class to derive from, on the world
+// fixture or on a specialist that takes the options:
+//   class RpoNamedObj : public RpoWorld<rpo_test::open_vob> {};
+//   class Resolution : public RpoWorld<rpo_test::resolution_world, view_server_test::Fixture> {...};
+template <rpo_test::WorldOptions (*Options)(), class Base = RpoWorldTest>
+class RpoWorld : public Base {
  protected:
-  RpoWorld() : RpoWorldTest(Options()) {}
+  RpoWorld() : Base(Options()) {}
 };

@@ -92,6 +92,39 @@ void Keys(Display *display, std::initializer_list<const char *> keys) {
   for (const char *key : keys) velo_test::PressKey(display, key);
 }
 
+// Runs querant for the case, lets `look` see its dialog's window as it
+// first shows, answers, and checks the status and the output file.
+void AskAndAnswer(Display *display, const velo_test::TempDir &dir, const DialogCase &c,
+                  const std::vector<std::string> &env = {},
+                  const std::function<void(Window)> &look = nullptr) {
+  SCOPED_TRACE(c.name);
+  std::string outfile = dir.path() + "/" + c.name + ".out";
+  std::vector<std::string> args = c.args;
+  // proceed and yes_no answer by their status alone.
+  if (args[0] != "proceed" && args[0] != "yes_no") args.insert(args.end(), {"-outfile", outfile});
+  args.push_back("-prefer_gui");
+  velo_test::RunResult result;
+  std::thread querant([&] { result = RunQuerant(args, "", env); });
+
+  Window window = velo_test::FindWindowByName(display, c.title, 15000);
+  EXPECT_NE(window, 0u);
+  if (window != 0) {
+    // Only the dialog shows: the top-level shell "querant" stays unmapped.
+    EXPECT_EQ(velo_test::FindWindowByClass(display, "querant", 0), 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // let it draw
+    EXPECT_NE(velo_test::Screenshot(display, window, std::string("querant_") + c.name), "");
+    if (look) look(window);
+    velo_test::FocusWindow(display, window);
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    c.answer(display, window);
+  }
+  querant.join();
+  EXPECT_FALSE(result.timed_out);
+  EXPECT_EQ(result.status, c.status) << result.err;
+  EXPECT_EQ(ReadFile(outfile), c.outfile != nullptr ? c.outfile : "<none>");
+}
+
 TEST(QuerantMotif, EachDialogAnswersThroughOutfileAndStatus) {
   velo_test::Xvfb x;
   ASSERT_TRUE(x.ok());
@@ -135,35 +168,75 @@ TEST(QuerantMotif, EachDialogAnswersThroughOutfileAndStatus) {
        "Tarsel", [](Display *d, Window) { Keys(d, {"Return"}); }, 1, nullptr},
       {"yes_no_abort", {"yes_no", "-prompt", "Delete it?", "-default", "abort"}, "Tarsel",
        [](Display *d, Window) { Keys(d, {"Return"}); }, 2, nullptr},
+      // Escape: No when shown, else Abort; with neither the dialog waits.
+      {"yes_no_escape", {"yes_no", "-prompt", "Delete it?"}, "Tarsel",
+       [](Display *d, Window) { Keys(d, {"Escape"}); }, 1, nullptr},
+      {"yes_no_yes_abort_escape", {"yes_no", "-prompt", "Delete it?", "-mask", "yes,abort"},
+       "Tarsel", [](Display *d, Window) { Keys(d, {"Escape"}); }, 2, nullptr},
+      {"proceed_escape", {"proceed", "-prompt", "Go on?"}, "Tarsel",
+       [](Display *d, Window) { Keys(d, {"Escape"}); }, 2, nullptr},
+      {"proceed_only_escape", {"proceed", "-prompt", "Go on?", "-mask", "proceed"}, "Tarsel",
+       [](Display *d, Window w) {
+         Keys(d, {"Escape"});
+         std::this_thread::sleep_for(std::chrono::milliseconds(500));
+         EXPECT_TRUE(velo_test::WindowViewable(d, w)) << "still asking after Escape";
+         Keys(d, {"Return"});
+       },
+       0, nullptr},
   };
-  for (const DialogCase &c : cases) {
-    SCOPED_TRACE(c.name);
-    std::string outfile = dir.path() + "/" + c.name + ".out";
-    std::vector<std::string> args = c.args;
-    // proceed and yes_no answer by their status alone.
-    if (args[0] != "proceed" && args[0] != "yes_no") args.insert(args.end(), {"-outfile", outfile});
-    args.push_back("-prefer_gui");
-    velo_test::RunResult result;
-    std::thread querant([&] { result = RunQuerant(args, "", {}); });
-
-    Window window = velo_test::FindWindowByName(display, c.title, 15000);
-    EXPECT_NE(window, 0u);
-    if (window != 0) {
-      // Only the dialog shows: the top-level shell "querant" stays unmapped.
-      EXPECT_EQ(velo_test::FindWindowByClass(display, "querant", 0), 0u);
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));  // let it draw
-      EXPECT_NE(velo_test::Screenshot(display, window, std::string("querant_") + c.name), "");
-      velo_test::FocusWindow(display, window);
-      XSync(display, False);
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      c.answer(display, window);
-    }
-    querant.join();
-    EXPECT_FALSE(result.timed_out);
-    EXPECT_EQ(result.status, c.status) << result.err;
-    EXPECT_EQ(ReadFile(outfile), c.outfile != nullptr ? c.outfile : "<none>");
-  }
+  for (const DialogCase &c : cases) AskAndAnswer(display, dir, c);
   EXPECT_EQ(password_shown, "******");
+  XCloseDisplay(display);
+}
+
+// On a 640 x 480 screen, in a UTF-8 locale with the product's scheme: every
+// dialog with a 187-character question lies wholly on the screen as the
+// server has it, accented text takes the room of the same text without
+// accents, and the answers reach the output file byte for byte.
+TEST(QuerantMotif, DialogsFitASmallScreenAndShowNonAsciiText) {
+  velo_test::Xvfb x("640x480x24");
+  ASSERT_TRUE(x.ok());
+  Display *display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  velo_test::TempDir dir;
+  const std::vector<std::string> env = {
+      "LANG=C.UTF-8", "LC_ALL=",
+      "SCHEMESEARCHPATH=" + std::string(VELO_SOURCE_DIR) + "/ui/config/%T/%N%S"};
+  const std::string plain =
+      "The answer file for the cafe lies on a file system that is nearly full, so writing the "
+      "answer may fail part of the way and leave a file that holds only a part of it; go on "
+      "with it anyway?";
+  std::string accented = plain;
+  accented.replace(accented.find("cafe"), 4, "caf\xc3\xa9");
+  ASSERT_EQ(plain.size(), 187u);
+  const std::string cafe = "caf\xc3\xa9", naive = "na\xc3\xafve";
+  const std::string long_item(300, 'x');
+  const std::string long_path = dir.path() + "/" + naive + std::string(150, 'n') + ".txt";
+
+  auto enter = [](Display *d, Window) { Keys(d, {"Return"}); };
+  const DialogCase cases[] = {
+      {"fit_proceed_plain", {"proceed", "-prompt", plain}, "Tarsel", enter, 0, nullptr},
+      {"fit_proceed_accented", {"proceed", "-prompt", accented}, "Tarsel", enter, 0, nullptr},
+      {"fit_yes_no", {"yes_no", "-prompt", accented}, "Tarsel", enter, 0, nullptr},
+      {"fit_text", {"text", "-prompt", accented, "-default", naive}, "Tarsel Prompt", enter, 0,
+       naive.c_str()},
+      {"fit_list", {"list", "-prompt", accented, "-items", cafe + "," + naive + "," + long_item},
+       "Tarsel Prompt", [](Display *d, Window) { Keys(d, {"Down", "space", "Return"}); }, 0,
+       "na\xc3\xafve\n"},
+      {"fit_file", {"file", "-prompt", accented, "-default", long_path}, "Tarsel", enter, 0,
+       long_path.c_str()},
+  };
+  std::vector<int> widths;
+  for (const DialogCase &c : cases) {
+    AskAndAnswer(display, dir, c, env, [&](Window window) {
+      velo_test::ScreenRect rect = velo_test::WindowRect(display, window);
+      EXPECT_TRUE(velo_test::OnScreen(display, rect))
+          << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height;
+      widths.push_back(rect.width);
+    });
+  }
+  ASSERT_GE(widths.size(), 2u);
+  EXPECT_NEAR(widths[0], widths[1], 2);
   XCloseDisplay(display);
 }
 

@@ -39,49 +39,14 @@ namespace {
 
 using namespace view_server_test;
 
-// The body a resolved handle holds, whatever its class.
-struct BodyOf : GCL_HandleBase {
-  static GCL_Body* of(const GCL_HandleBase* h) { return static_cast<const BodyOf*>(h)->m_body; }
-};
-
-struct Resolved {
-  GCL_Status st;
-  std::unique_ptr<GCL_HandleBase> out;
-  const std::type_info* body_type() const {
-    return out ? &typeid(*BodyOf::of(out.get())) : nullptr;
-  }
-};
-
-class NameResolver : public view_server_test::Fixture {
+class NameResolver : public Resolution {
  protected:
-  void SetUp() override {
-    view_server_test::Fixture::SetUp();
-    add_view("dev");
-    sim_test::VobSpec spec;
-    spec.tag = "vobs_src";
-    vob_ = sim_test::add_vob(spec);
-  }
-
-  std::unique_ptr<Resolved> resolve(const std::string& name) {
-    auto r = std::make_unique<Resolved>();
-    GCL_HandleBase* out = reinterpret_cast<GCL_HandleBase*>(1);
-    RPO_NameResolver().resolve(r->st, out, name.c_str());
-    r->out.reset(out);
-    return r;
-  }
-  // A name in the view "dev" of an object at vobs_src/<leaf>.
-  std::string in_dev(const std::string& leaf) const { return view_dir("dev") + "/vobs_src/" + leaf; }
-  uint32_t add_object(int mtype, const std::string& leaf) {
-    return sim_test::add_vob_object(vob_.replica, mtype, "vobs_src/" + leaf);
-  }
   static void expect_unresolved(const Resolved& r, const std::string& name) {
     EXPECT_EQ(r.out, nullptr);
     EXPECT_EQ(r.st.value(), RPO_E_NOT_FOUND);
     EXPECT_TRUE(contains(r.st.error_message(), "Unable to resolve name \"" + name + "\""))
         << r.st.error_message().c_str();
   }
-
-  sim_test::VobIds vob_;
 };
 
 struct RowCase {
@@ -111,7 +76,7 @@ TEST_F(NameResolver, EachMetaTypeRowMakesItsClass) {
     ASSERT_TRUE(r->st.is_ok()) << r->st.error_message().c_str();
     ASSERT_NE(r->out, nullptr);
     EXPECT_EQ(*r->body_type(), *c.body);
-    auto* body = static_cast<RPO_VobObjectRep*>(BodyOf::of(r->out.get()));
+    auto* body = static_cast<RPO_VobObjectRep*>(r->body());
     EXPECT_EQ(body->dbid(), dbid);
     // The body knows the selector the name was parsed into.
     GCL_Status st;
@@ -120,7 +85,7 @@ TEST_F(NameResolver, EachMetaTypeRowMakesItsClass) {
 }
 
 TEST_F(NameResolver, ARelativeNameFromTheWorkingDirectory) {
-  add_object(1, "file");
+  add_object(VOB_MTYPE_VOB, "file");
   std::string dir = view_dir("dev") + "/vobs_src";
   ASSERT_EQ(mkdir(view_dir("dev").c_str(), 0755), 0);
   ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
@@ -149,7 +114,7 @@ TEST_F(NameResolver, MetaTypesWithoutAClassFallThrough) {
     expect_unresolved(*r, in_dev(leaf));
   }
   // An object that is also a view's name: the view tag is found next.
-  sim_test::add_vob_object(vob_.replica, VOB_MTYPE_DERIVED_OBJECT_FILE, "dev");
+  sim_test::add_vob_object(replica(), VOB_MTYPE_DERIVED_OBJECT_FILE, "dev");
   auto r = resolve("dev");
   EXPECT_TRUE(r->st.is_ok());
   ASSERT_NE(r->out, nullptr);
@@ -157,7 +122,7 @@ TEST_F(NameResolver, MetaTypesWithoutAClassFallThrough) {
 }
 
 TEST_F(NameResolver, ViewPrivateObjectAlsoWhenTheVobCannotOpen) {
-  add_object(19, "priv.txt");
+  add_object(VOB_MTYPE_VIEW_PRIVATE_FILE, "priv.txt");
   for (bool vob_fails : {false, true}) {
     SCOPED_TRACE(vob_fails);
     if (vob_fails) sim_test::fail("vob_ob_is_pvob", 1, 3700);
@@ -245,7 +210,7 @@ TEST_F(NameResolver, NothingFound) {
 
 TEST_F(NameResolver, FaultAtEachOutsideCallLeavesNothingLive) {
   add_view("ws", true);
-  add_object(1, "file");
+  add_object(VOB_MTYPE_VOB, "file");
   const std::string names[] = {in_dev("file"), "dev", view_root() + "/dev", view_root(),
                                snapshot_root("ws") + "/x"};
   const char* functions[] = {"cmd_resolve_general", "tbs_view_root",     "ws_get_view_by_ws_root",

@@ -151,11 +151,14 @@ struct Outcome {
 
 class ElementFactoryTest : public RpoWorldTest {
  public:
-  ElementFactoryTest()
-      : RpoWorldTest(WorldOptions().in_region("site").view_root("views").view(kView).vob("/vobs/proj", false)
-                         .element("/vobs/proj", true)) {}
+  explicit ElementFactoryTest(WorldOptions options = world()) : RpoWorldTest(std::move(options)) {}
+  // The factory's world: the view kView below the root "views" of the region
+  // "site", the VOB "/vobs/proj" (not opened) with its root directory element.
+  static WorldOptions world() {
+    return WorldOptions().in_region("site").view_root("views").view(kView).vob("/vobs/proj", false)
+        .element("/vobs/proj", true);
+  }
 
- protected:
  protected:
   // One run of create (or create_and_master) at path in the test's view.
   void create(RPO_ElementFactory& factory, Outcome& out, const std::string& path, bool master = false,
@@ -167,6 +170,8 @@ class ElementFactoryTest : public RpoWorldTest {
       factory.create(out.st, tag_, p, comment, out.elem, out.vob, nullptr, nullptr);
   }
   static constexpr const char* kView = "fview";
+  // The factory's message table, whose rows the tests read (rpo_test::rows_of).
+  static constexpr const MessageTableRecord& kTable = _rpo_element_factory_rpo_msg_table;
   void SetUp() override {
     RpoWorldTest::SetUp();
     root_elem_ = element_;
@@ -189,13 +194,6 @@ class ElementFactoryTest : public RpoWorldTest {
   static void write(const std::string& path, const std::string& bytes) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
-  }
-  // The factory's rows printed, as positions, in order.
-  static std::vector<int> rows(size_t from = 0) { return rows_of(_rpo_element_factory_rpo_msg_table, from); }
-  static bool printed(int position) { return printed_since(0, position); }
-  static bool printed_since(size_t from, int position) {
-    std::vector<int> since = rows(from);
-    return std::find(since.begin(), since.end(), position) != since.end();
   }
   // Names in a directory, sorted.
   static std::vector<std::string> names(const std::string& dir) {

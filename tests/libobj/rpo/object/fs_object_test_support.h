@@ -12,8 +12,6 @@ namespace fs_test {
 
 using namespace vob_test;
 
-inline GCL_String S(const std::string& text) { return GCL_String(text.c_str()); }
-
 inline rpo_test::WorldOptions element_world() {
   return rpo_test::open_vob().view("v1").element("/vobs/a/f.c", false, 3);
 }

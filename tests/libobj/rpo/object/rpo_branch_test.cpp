@@ -20,7 +20,7 @@ TEST_F(Branch, ChecksWithAndWithoutAMessage) {
   GCL_Status st;
   RPO_Branch bound(st, vob_, version(1));
   EXPECT_EQ(st.value(), RPO_E_WRONG_KIND);
-  EXPECT_EQ(printed_rows_of(_rpo_rpo_msg_table), 0);
+  EXPECT_TRUE(rows_of(_rpo_rpo_msg_table).empty());
   EXPECT_EQ(bound.dbid(), version(1)) << "still bound";
 
   RPO_Branch refused(st, selector("dbid:" + std::to_string(version(1)) + "@vob:/vobs/a"));

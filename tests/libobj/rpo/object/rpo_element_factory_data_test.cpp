@@ -19,6 +19,8 @@
 
 namespace {
 
+using namespace rpo_test;
+
 struct Scenario {
   const char* name;
   std::string element;                                   // below the run's prefix
@@ -233,12 +235,9 @@ class ElementFactoryDataTest : public ElementFactoryTest {
     // The failed run's messages name the place.
     const std::string leaf = std::filesystem::path(moved).filename();
     bool named = false;
-    for (size_t i = from_row; i < sim_test::printed().size(); ++i) {
-      const auto& row = sim_test::printed()[i];
-      if (row.table == &_rpo_element_factory_rpo_msg_table && row.position == RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED &&
-          row.text.find(leaf) != std::string::npos)
-        named = true;
-    }
+    for (const auto& row : printed_rows(kTable, from_row))
+      named = named || (row.position == RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED &&
+                        row.text.find(leaf) != std::string::npos);
     EXPECT_TRUE(named) << "no report names " << moved;
     EXPECT_NE(std::string(out.st.error_message().c_str()).find(leaf), std::string::npos);
   }
@@ -329,14 +328,6 @@ TEST_F(ElementFactoryDataTest, WhatAHookPlantsAtThePathIsNeitherMergedIntoNorRem
   for (Plant plant : kPlants) EXPECT_GT(planted[plant], 0) << kPlant[int(plant)];
 }
 
-// Rows of the factory printed since from, as positions.
-std::vector<int> rows_since(size_t from) {
-  std::vector<int> out;
-  for (size_t i = from; i < sim_test::printed().size(); ++i)
-    if (sim_test::printed()[i].table == &_rpo_element_factory_rpo_msg_table) out.push_back(sim_test::printed()[i].position);
-  return out;
-}
-
 TEST_F(ElementFactoryDataTest, AFileSetAsideNeverTakesTheDirectoryElementsPlace) {
   check_out_root();
   write(at("fd"), "file bytes");
@@ -350,7 +341,7 @@ TEST_F(ElementFactoryDataTest, AFileSetAsideNeverTakesTheDirectoryElementsPlace)
   EXPECT_EQ(std::string(factory.moved().path().c_str()), at("fd.mkelem"));
   EXPECT_EQ(velo_test::TempDir::read(at("fd.mkelem")), "file bytes");
   // The restore's warning with both paths, then the run's report.
-  std::vector<int> got = rows();
+  std::vector<int> got = rows_of(kTable);
   ASSERT_GE(got.size(), 2u);
   EXPECT_EQ(got[got.size() - 2], RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED);
   EXPECT_EQ(got.back(), RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED);
@@ -366,7 +357,7 @@ TEST_F(ElementFactoryDataTest, APathThatCannotBeExaminedGetsNoTypeAndNothingMove
   Outcome run;
   create(factory, run, at("vp"));
   EXPECT_EQ(run.st.value(), RPO_E_FAILED);
-  EXPECT_EQ(rows(), (std::vector<int>{RPO_ELFACTORY_MSG_NO_FILE_CHARACTERISTICS, RPO_ELFACTORY_MSG_NO_TYPE_MANAGER,
+  EXPECT_EQ(rows_of(kTable), (std::vector<int>{RPO_ELFACTORY_MSG_NO_FILE_CHARACTERISTICS, RPO_ELFACTORY_MSG_NO_TYPE_MANAGER,
                                       RPO_ELFACTORY_MSG_CREATE_FAILED}));
   EXPECT_EQ(sim_test::calls("fileutl_rename_unique"), 0);
   EXPECT_EQ(sim_test::calls("vob_elem_create_cat_pname"), 0);
@@ -404,8 +395,8 @@ TEST_F(ElementFactoryDataTest, TheCheckoutNeverWritesThroughALinkPlantedAtThePat
   // The element is made, its data stays aside and the run says where.
   EXPECT_NE(run.elem, 0u);
   EXPECT_EQ(velo_test::TempDir::read(at("lp.mkelem")), "mine");
-  EXPECT_EQ(rows().back(), RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED);
-  EXPECT_TRUE(printed(RPO_ELFACTORY_MSG_CHECKOUT_FAILED));
+  EXPECT_EQ(rows_of(kTable).back(), RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED);
+  EXPECT_TRUE(printed(kTable, RPO_ELFACTORY_MSG_CHECKOUT_FAILED));
   // A dangling link too: nothing is made at its target.
   std::string nowhere = dir_.path() + "/nowhere";
   write(at("lq"), "mine too");
@@ -452,7 +443,7 @@ TEST_F(ElementFactoryDataTest, DataSetAsideForNothingGoesBack) {
     EXPECT_EQ(factory.moved().path().length(), 0u);
     EXPECT_EQ(velo_test::TempDir::read(at(c.directory ? leaf + "/in" : leaf)), c.directory ? "inner" : "bytes");
     EXPECT_FALSE(std::filesystem::exists(at(leaf + ".mkelem")));
-    EXPECT_FALSE(printed(RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED));
+    EXPECT_FALSE(printed(kTable, RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED));
     GCL_Status quiet;
     GCL_ImsgRedirect capture(quiet);
     vob_vob_h_t_struct* h = nullptr;
@@ -473,7 +464,7 @@ TEST_F(ElementFactoryDataTest, DataThatCannotGoBackIsNamed) {
   EXPECT_EQ(std::string(factory.moved().path().c_str()), at("nb.mkelem"));
   EXPECT_EQ(velo_test::TempDir::read(at("nb.mkelem")), "bytes");
   // The put back's warning, the run's failure, and its report.
-  std::vector<int> got = rows();
+  std::vector<int> got = rows_of(kTable);
   ASSERT_GE(got.size(), 3u);
   EXPECT_EQ(std::vector<int>(got.end() - 3, got.end()),
             (std::vector<int>{RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED, RPO_ELFACTORY_MSG_CREATE_FAILED,
@@ -498,7 +489,7 @@ TEST_F(ElementFactoryDataTest, APutBackNeverReplacesWhatCameMeanwhile) {
   EXPECT_FALSE(run.st.is_ok());
   EXPECT_EQ(velo_test::TempDir::read(at("pb")), "someone else's");
   EXPECT_EQ(velo_test::TempDir::read(at("pb.mkelem")), "mine");
-  EXPECT_EQ(rows().back(), RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED);
+  EXPECT_EQ(rows_of(kTable).back(), RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED);
 }
 
 TEST_F(ElementFactoryDataTest, AParentDirectoryLeftAsideIsNamedInFull) {
@@ -515,7 +506,7 @@ TEST_F(ElementFactoryDataTest, AParentDirectoryLeftAsideIsNamedInFull) {
   EXPECT_EQ(std::string(factory.moved().path().c_str()), at("pa.mkelem"));
   EXPECT_EQ(velo_test::TempDir::read(at("pa.mkelem/keep")), "k");
   EXPECT_EQ(velo_test::TempDir::read(at("pa/f")), "f");
-  std::vector<int> got = rows_since(from);
+  std::vector<int> got = rows_of(kTable, from);
   ASSERT_FALSE(got.empty());
   EXPECT_EQ(got.back(), RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED);
   const std::string& text = sim_test::printed().back().text;

@@ -16,6 +16,8 @@
 
 namespace {
 
+using namespace rpo_test;
+
 using ElementFactoryFailureTest = ElementFactoryTest;
 
 TEST_F(ElementFactoryFailureTest, AnEmptyLeafStopsBeforeAnyVobCall) {
@@ -27,9 +29,8 @@ TEST_F(ElementFactoryFailureTest, AnEmptyLeafStopsBeforeAnyVobCall) {
     run.elem = 5;
     create(factory, run, path);
     EXPECT_EQ(run.st.value(), RPO_E_INVALID);
-    std::vector<int> got;
-    for (size_t i = before; i < sim_test::printed().size(); ++i) got.push_back(sim_test::printed()[i].position);
-    EXPECT_EQ(got, (std::vector<int>{RPO_ELFACTORY_MSG_CREATE_FAILED, RPO_ELFACTORY_MSG_BAD_FILENAME}));
+    EXPECT_EQ(rows_of(kTable, before), (std::vector<int>{RPO_ELFACTORY_MSG_CREATE_FAILED, RPO_ELFACTORY_MSG_BAD_FILENAME}));
+    EXPECT_EQ(sim_test::printed().size(), before + 2) << "no row of another table";
     EXPECT_EQ(run.elem, 5u);
   }
   EXPECT_EQ(sim_test::calls("vob_resolve_nsdir"), 0);
@@ -49,9 +50,8 @@ TEST_F(ElementFactoryFailureTest, AnExistingNameLeavesTheOutsAlone) {
   EXPECT_EQ(run.st.value(), RPO_E_FAILED);
   EXPECT_EQ(run.elem, 9u);
   EXPECT_TRUE(run.vob.handle() == nullptr);
-  std::vector<int> got;
-  for (size_t i = before; i < sim_test::printed().size(); ++i) got.push_back(sim_test::printed()[i].position);
-  EXPECT_EQ(got, (std::vector<int>{RPO_ELFACTORY_MSG_CREATE_FAILED, RPO_ELFACTORY_MSG_ELEMENT_EXISTS}));
+  EXPECT_EQ(rows_of(kTable, before), (std::vector<int>{RPO_ELFACTORY_MSG_CREATE_FAILED, RPO_ELFACTORY_MSG_ELEMENT_EXISTS}));
+  EXPECT_EQ(sim_test::printed().size(), before + 2) << "no row of another table";
 }
 
 TEST_F(ElementFactoryFailureTest, ANullViewTagIsFoundFromThePathname) {
@@ -88,7 +88,7 @@ TEST_F(ElementFactoryFailureTest, AViewThatCannotBeFoundStopsBeforeTheParent) {
   factory.create(run.st, RPO_ViewTag(), GCL_Pathname(GCL_String(at("nv").c_str())), GCL_String(), run.elem,
                  run.vob, nullptr, nullptr);
   EXPECT_EQ(run.st.value(), sim_test::kPlannedFailure);
-  EXPECT_EQ(rows(), std::vector<int>{RPO_ELFACTORY_MSG_CREATE_FAILED});
+  EXPECT_EQ(rows_of(kTable), std::vector<int>{RPO_ELFACTORY_MSG_CREATE_FAILED});
   EXPECT_EQ(sim_test::calls("vob_resolve_nsdir"), 0);
   EXPECT_EQ(run.elem, 3u);
   EXPECT_EQ(velo_test::TempDir::read(at("nv")), "bytes");
@@ -138,9 +138,7 @@ TEST_F(ElementFactoryFailureTest, AQuitAtEachAskStopsTheRun) {
     // ask ends the run.
     const long stops = factory.quit_asks - quit;
     EXPECT_TRUE(stops == 1 || stops == 2) << stops;
-    std::vector<int> got;
-    for (size_t i = from; i < sim_test::printed().size(); ++i)
-      if (sim_test::printed()[i].table == &_rpo_element_factory_rpo_msg_table) got.push_back(sim_test::printed()[i].position);
+    std::vector<int> got = rows_of(kTable, from);
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(std::count(got.begin(), got.end(), int(RPO_ELFACTORY_MSG_CREATION_TERMINATED)), stops);
     bool made = std::count(got.begin(), got.end(), int(RPO_ELFACTORY_MSG_ELEMENT_CREATED)) == 1;
@@ -176,12 +174,12 @@ TEST_F(ElementFactoryFailureTest, AQuitRightAfterCreationLeavesTheElementAndNoOu
   EXPECT_EQ(sim_test::calls("vob_elem_create_cat_pname"), creates + 1);
   EXPECT_EQ(sim_test::calls("cmd_utl_checkout"), 1);  // only the first run's
   EXPECT_EQ(run.elem, 0u);
-  EXPECT_TRUE(printed(RPO_ELFACTORY_MSG_CREATION_TERMINATED));
+  EXPECT_TRUE(printed(kTable, RPO_ELFACTORY_MSG_CREATION_TERMINATED));
   RecordingFactory again;
   Outcome exists;
   create(again, exists, at("q1"));
   EXPECT_EQ(exists.st.value(), RPO_E_FAILED);
-  EXPECT_TRUE(printed(RPO_ELFACTORY_MSG_ELEMENT_EXISTS));
+  EXPECT_TRUE(printed(kTable, RPO_ELFACTORY_MSG_ELEMENT_EXISTS));
 }
 
 TEST_F(ElementFactoryFailureTest, NoElementTypeStopsWithWarning31) {
@@ -192,7 +190,7 @@ TEST_F(ElementFactoryFailureTest, NoElementTypeStopsWithWarning31) {
   Outcome run;
   create(factory, run, at("t"));
   EXPECT_EQ(run.st.value(), RPO_E_FAILED);
-  EXPECT_TRUE(printed(RPO_ELFACTORY_MSG_NO_TYPE_MANAGER));
+  EXPECT_TRUE(printed(kTable, RPO_ELFACTORY_MSG_NO_TYPE_MANAGER));
   EXPECT_EQ(sim_test::calls("vob_elem_create_cat_pname"), 0);
   EXPECT_EQ(velo_test::TempDir::read(at("t")), "keep");
 }
@@ -212,7 +210,7 @@ TEST_F(ElementFactoryFailureTest, WithoutAFileTypeTheDefaultChoiceGivesNone) {
   Outcome run;
   create(factory, run, at("plain"));
   EXPECT_EQ(run.st.value(), RPO_E_FAILED);
-  EXPECT_TRUE(printed(RPO_ELFACTORY_MSG_NO_TYPE_MANAGER));
+  EXPECT_TRUE(printed(kTable, RPO_ELFACTORY_MSG_NO_TYPE_MANAGER));
   EXPECT_EQ(sim_test::calls("vob_elem_create_cat_pname"), 0);
   EXPECT_EQ(velo_test::TempDir::read(at("plain")), "words");
 }
@@ -323,15 +321,13 @@ TEST_F(ElementFactoryFailureTest, EachWorkerFailurePrintsItsRow) {
     create(factory, run, at(c.leaf));
     sim_test::clear_faults();
     EXPECT_EQ(run.st.value(), c.status);
-    std::vector<const sim_test::PrintedRow*> got;
-    for (size_t i = from; i < sim_test::printed().size(); ++i)
-      if (sim_test::printed()[i].table == &_rpo_element_factory_rpo_msg_table) got.push_back(&sim_test::printed()[i]);
+    std::vector<sim_test::PrintedRow> got = printed_rows(kTable, from);
     ASSERT_EQ(got.size(), c.rows.size());
     for (size_t i = 0; i < got.size(); ++i) {
-      SCOPED_TRACE(got[i]->text);
-      EXPECT_EQ(got[i]->position, c.rows[i].position);
-      EXPECT_EQ(got[i]->kind, c.rows[i].kind);
-      EXPECT_NE(got[i]->text.find(c.rows[i].names + "\""), std::string::npos);
+      SCOPED_TRACE(got[i].text);
+      EXPECT_EQ(got[i].position, c.rows[i].position);
+      EXPECT_EQ(got[i].kind, c.rows[i].kind);
+      EXPECT_NE(got[i].text.find(c.rows[i].names + "\""), std::string::npos);
     }
     const std::string aside = at(c.leaf + ".mkelem") + (c.directory ? "/in" : "");
     EXPECT_EQ(velo_test::TempDir::read(c.aside ? aside : at(data)), "bytes");

@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace rpo_test;
+
 using ElementFactoryParentsTest = ElementFactoryTest;
 
 enum class Setup {
@@ -127,11 +129,7 @@ TEST_F(ElementFactoryParentsTest, ParentHooksAreToldEachOutcome) {
     create(factory, run, at(element));
     sim_test::clear_faults();
     EXPECT_EQ(run.st.value(), c.status) << run.st.error_message().c_str();
-    std::vector<int> got;
-    for (size_t i = from; i < sim_test::printed().size(); ++i)
-      if (sim_test::printed()[i].table == &_rpo_element_factory_rpo_msg_table)
-        got.push_back(sim_test::printed()[i].position);
-    EXPECT_EQ(got, c.rows);
+    EXPECT_EQ(rows_of(kTable, from), c.rows);
     std::vector<std::string> want;
     for (std::string line : c.hooks) {
       size_t at_sign = line.find('@');
@@ -211,7 +209,7 @@ TEST_F(ElementFactoryParentsTest, DefaultParentRequestsNeitherCheckOutNorMakeNor
     Outcome run;
     create(factory, run, at(c.element));
     EXPECT_EQ(run.st.value(), c.status);
-    EXPECT_EQ(rows(from), c.rows);
+    EXPECT_EQ(rows_of(kTable, from), c.rows);
     EXPECT_EQ(velo_test::TempDir::read(at(c.element)), "data");
   }
   EXPECT_EQ(sim_test::calls("cmd_utl_checkout"), 0);

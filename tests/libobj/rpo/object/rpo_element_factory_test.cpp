@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace rpo_test;
+
 using Facts = sim_test::VersionFacts;
 
 TEST_F(ElementFactoryTest, DefaultHooksMakeTheElementAndCheckItsFirstVersionInAndOut) {
@@ -103,7 +105,7 @@ TEST_F(ElementFactoryTest, AParentThatIsNoElementStopsWhenMakingParentsIsRefused
   run.elem = 7;
   create(factory, run, at("a/b/c/f"));
   EXPECT_EQ(run.st.value(), RPO_E_NOT_FOUND);
-  EXPECT_EQ(rows(), (std::vector<int>{RPO_ELFACTORY_MSG_PARENT_NOT_ELEMENT, RPO_ELFACTORY_MSG_CREATE_FAILED}));
+  EXPECT_EQ(rows_of(kTable), (std::vector<int>{RPO_ELFACTORY_MSG_PARENT_NOT_ELEMENT, RPO_ELFACTORY_MSG_CREATE_FAILED}));
   EXPECT_EQ(run.elem, 7u);
   EXPECT_EQ(sim_test::calls("vob_elem_create_cat_pname"), 0);
 }
@@ -116,7 +118,7 @@ TEST_F(ElementFactoryTest, AWalkUpThatFindsNoElementDirectoryEndsWithError30) {
   Outcome run;
   create(factory, run, (outside + "/f"));
   EXPECT_EQ(run.st.value(), RPO_E_FAILED);
-  EXPECT_TRUE(printed(RPO_ELFACTORY_MSG_DIR_NOT_IN_VOB));
+  EXPECT_TRUE(printed(kTable, RPO_ELFACTORY_MSG_DIR_NOT_IN_VOB));
   EXPECT_EQ(sim_test::calls("vob_elem_create_cat_pname"), 0);
 }
 
@@ -140,7 +142,7 @@ TEST_F(ElementFactoryTest, SetAsideDataComesBackOrStaysAsideOverANonEmptyCopy) {
   ASSERT_NE(factory.moved().path().length(), 0u);
   EXPECT_EQ(velo_test::TempDir::read(factory.moved().path().c_str()), "mine");
   EXPECT_EQ(std::string(factory.moved().path().c_str()), at("two.mkelem"));
-  EXPECT_TRUE(printed(RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED));
+  EXPECT_TRUE(printed(kTable, RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED));
   EXPECT_NE(run.elem, 0u);  // the element exists; its first version stays checked out
 }
 
@@ -172,10 +174,10 @@ TEST_F(ElementFactoryTest, ADirectoryComesBackWholeAndAnEntryThatCannotMoveStays
   EXPECT_EQ(std::string(factory.moved().path().c_str()), at("e.mkelem"));
   EXPECT_EQ(velo_test::TempDir::read(at("e/free")), "f");
   EXPECT_EQ(velo_test::TempDir::read(at("e.mkelem/stuck")), "s");
-  EXPECT_TRUE(printed(RPO_ELFACTORY_MSG_DIR_ENTRY_NOT_RESTORED));
-  EXPECT_FALSE(printed(RPO_ELFACTORY_MSG_TEMP_DIR_NOT_DELETED));
+  EXPECT_TRUE(printed(kTable, RPO_ELFACTORY_MSG_DIR_ENTRY_NOT_RESTORED));
+  EXPECT_FALSE(printed(kTable, RPO_ELFACTORY_MSG_TEMP_DIR_NOT_DELETED));
   EXPECT_NE(std::string(run.st.error_message().c_str()).find("e.mkelem"), std::string::npos);
-  EXPECT_EQ(rows().back(), RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED);
+  EXPECT_EQ(rows_of(kTable).back(), RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED);
   EXPECT_EQ(names(vob_root_), (std::vector<std::string>{"d", "e", "e.mkelem"}));
 }
 
@@ -215,7 +217,7 @@ TEST_F(ElementFactoryTest, TheDefaultTypeChoice) {
     create(factory, run, at(c.leaf));
     ASSERT_TRUE(run.st.is_ok()) << run.st.error_message().c_str();
     EXPECT_EQ(sim_test::last_args("vob_elem_create_cat_pname")[5], c.type);
-    EXPECT_EQ(printed_since(before, RPO_ELFACTORY_MSG_DEFAULT_TYPE_MANAGER), c.defaulted);
+    EXPECT_EQ(printed(kTable, RPO_ELFACTORY_MSG_DEFAULT_TYPE_MANAGER, before) > 0, c.defaulted);
   }
 }
 
@@ -245,7 +247,7 @@ TEST_F(ElementFactoryTest, IsDirectoryTellsAMissingEntryFromOtherFailures) {
   EXPECT_EQ(st.value(), RPO_E_FAILED);
   sim_test::fail_path({"fileutl_stat", "/file", EACCES, 1});
   EXPECT_FALSE(probe.probe(st, "/named", at("file")));
-  EXPECT_EQ(rows(), (std::vector<int>{RPO_ELFACTORY_MSG_ENTRY_MISSING, RPO_ELFACTORY_MSG_NO_FILE_CHARACTERISTICS}));
+  EXPECT_EQ(rows_of(kTable), (std::vector<int>{RPO_ELFACTORY_MSG_ENTRY_MISSING, RPO_ELFACTORY_MSG_NO_FILE_CHARACTERISTICS}));
   EXPECT_EQ(sim_test::printed().back().text.find("/named") != std::string::npos, true);
 }
 
@@ -270,7 +272,7 @@ TEST_F(ElementFactoryTest, WithoutTheInitialCheckoutTheDataStaysAside) {
   for (const auto& line : factory.log) EXPECT_NE(line.rfind("checkin_request", 0), 0u) << line;
   EXPECT_EQ(std::string(factory.moved().path().c_str()), at("kept.mkelem"));
   EXPECT_EQ(velo_test::TempDir::read(at("kept.mkelem")), "mine");
-  EXPECT_TRUE(printed(RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED));
+  EXPECT_TRUE(printed(kTable, RPO_ELFACTORY_MSG_PRIVATE_DATA_NOT_RESTORED));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ TEST_F(FileSysObj, CheckedConstructorKeepsTheBodyAndGives1055) {
   RPO_FileSysObj refused(st, vob_, label, true);
   EXPECT_EQ(st.value(), RPO_E_BAD_OBJECT);
   EXPECT_EQ(refused.dbid(), label) << "still bound";
-  EXPECT_EQ(printed_rows_of(_rpo_rpo_msg_table), 0) << "nothing printed";
+  EXPECT_TRUE(rows_of(_rpo_rpo_msg_table).empty()) << "nothing printed";
 
   st.set(7);
   long reads = sim_test::calls("vob_obj_get_mtype");

@@ -18,10 +18,6 @@ namespace {
 
 using namespace fs_test;
 
-struct BodyOf : GCL_HandleBase {
-  static GCL_Body* of(const GCL_HandleBase* h) { return static_cast<const BodyOf*>(h)->m_body; }
-};
-
 class FsObjectResolution : public RpoWorld<fs_test::element_world> {
  protected:
   GCL_Body* resolve(const std::string& path, std::unique_ptr<GCL_HandleBase>& out) {

@@ -21,6 +21,8 @@
 
 namespace {
 
+using namespace rpo_test;
+
 class RpoHyperlink : public RpoWorld<rpo_test::hlink_world> {
  protected:
   RPO_Hyperlink open(const RPO_Vob& vob, uint32_t dbid) {
@@ -98,13 +100,13 @@ TEST_F(RpoHyperlink, EndsWithoutObjectsOrUnavailable) {
   {
     auto ids = local_link(0, b);
     RPO_Hyperlink h = open(vob(), ids.dbid);
-    size_t mark = hlink_rows().size();
+    size_t mark = sim_test::printed().size();
     GCL_Status st;
     RPO_VobObject end;
     h.from_obj(st, end);
     EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
     EXPECT_TRUE(end.is_null());
-    EXPECT_EQ(hlink_rows_since(mark), std::vector<int>{RPO_HYPERLINK_MSG_NO_FROM_OBJECT});
+    EXPECT_EQ(rows_of(_rpo_hyperlink_rpo_msg_table, mark), std::vector<int>{RPO_HYPERLINK_MSG_NO_FROM_OBJECT});
   }
   {
     sim_test::HlinkSpec spec;
@@ -113,7 +115,7 @@ TEST_F(RpoHyperlink, EndsWithoutObjectsOrUnavailable) {
     spec.from = sim_test::HlinkEndSpec{replica(), a, "src", false};
     spec.to = sim_test::HlinkEndSpec{replica(), b, "dst", true};
     RPO_Hyperlink h = open(vob(), sim_test::add_hlink(spec).dbid);
-    size_t mark = hlink_rows().size();
+    size_t mark = sim_test::printed().size();
     GCL_Status st;
     RPO_VobObject end;
     h.to_obj(st, end);
@@ -122,7 +124,7 @@ TEST_F(RpoHyperlink, EndsWithoutObjectsOrUnavailable) {
     h.to_text(st, text);
     EXPECT_EQ(st.value(), RPO_E_FAILED);
     EXPECT_STREQ(text.c_str(), "keep");
-    EXPECT_EQ(hlink_rows_since(mark), (std::vector<int>{RPO_HYPERLINK_MSG_TO_UNAVAILABLE,
+    EXPECT_EQ(rows_of(_rpo_hyperlink_rpo_msg_table, mark), (std::vector<int>{RPO_HYPERLINK_MSG_TO_UNAVAILABLE,
                                               RPO_HYPERLINK_MSG_TO_UNAVAILABLE}));
     h.from_obj(st, end);
     EXPECT_TRUE(st.is_ok());
@@ -184,12 +186,12 @@ TEST_F(RpoHyperlink, TheTypeComesFromTheEndInTheHyperlinksVob) {
   spec.home = third.replica;
   spec.type = sim_test::add_hltype(third.replica, "Design");
   RPO_Hyperlink far = open(third_vob, sim_test::add_hlink(spec).dbid);
-  size_t mark = hlink_rows().size();
+  size_t mark = sim_test::printed().size();
   RPO_HyperlinkType some(st, vob(), type_);
   far.type(st, some);
   EXPECT_EQ(st.value(), RPO_E_FAILED);
   EXPECT_TRUE(some.is_null());
-  EXPECT_EQ(hlink_rows_since(mark), std::vector<int>{RPO_HYPERLINK_MSG_FROM_UNAVAILABLE});
+  EXPECT_EQ(rows_of(_rpo_hyperlink_rpo_msg_table, mark), std::vector<int>{RPO_HYPERLINK_MSG_FROM_UNAVAILABLE});
 }
 
 TEST_F(RpoHyperlink, IdNamesTypeDbidAndMountPath) {

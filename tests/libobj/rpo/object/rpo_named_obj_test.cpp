@@ -17,16 +17,9 @@
 
 namespace {
 
-class RpoNamedObj : public RpoWorld<rpo_test::project_vob> {
- protected:
-  // The general rows printed since the last reset, in order.
-  std::vector<int> general_rows() {
-    std::vector<int> out;
-    for (const auto& row : sim_test::printed())
-      if (row.table == &_rpo_rpo_msg_table) out.push_back(row.position);
-    return out;
-  }
-};
+using namespace rpo_test;
+
+class RpoNamedObj : public RpoWorld<rpo_test::open_vob> {};
 
 TEST_F(RpoNamedObj, RowPositions) {
   EXPECT_EQ(RPO_MSG_OBJECT_NOT_FOUND_BY_SELECTOR, 23);
@@ -70,18 +63,18 @@ TEST_F(RpoNamedObj, SelectorOfTheExpectedKind) {
   uint32_t d = add_named(VOB_MTYPE_LABEL_TYPE, "REL1");
   RPO_ObjSelector::Kind lbtype(VOB_OBJSEL_KIND_LBTYPE);
   GCL_Status st;
-  RPO_NamedObjRep rep(st, sel("lbtype:REL1@vob:/vobs/proj"), lbtype);
+  RPO_NamedObjRep rep(st, sel("lbtype:REL1@vob:" + vob_tag()), lbtype);
   ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
   EXPECT_EQ(rep.dbid(), d);
   EXPECT_TRUE(rep.cached_selector().is_null());
 
-  size_t before = general_rows().size();
-  RPO_NamedObjRep none(st, sel("lbtype:REL9@vob:/vobs/proj"), lbtype);
+  size_t before = rows_of(_rpo_rpo_msg_table).size();
+  RPO_NamedObjRep none(st, sel("lbtype:REL9@vob:" + vob_tag()), lbtype);
   EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   EXPECT_TRUE(none.is_null());
-  EXPECT_EQ(general_rows().size(), before + 1);
-  EXPECT_EQ(general_rows().back(), 23);
-  EXPECT_NE(std::string(st.error_message().c_str()).find("lbtype:REL9@vob:/vobs/proj"),
+  EXPECT_EQ(rows_of(_rpo_rpo_msg_table).size(), before + 1);
+  EXPECT_EQ(rows_of(_rpo_rpo_msg_table).back(), 23);
+  EXPECT_NE(std::string(st.error_message().c_str()).find("lbtype:REL9@vob:" + vob_tag()),
             std::string::npos);
 }
 
@@ -90,18 +83,18 @@ TEST_F(RpoNamedObj, SelectorOfAnotherKind) {
   uint32_t branch = add_named(VOB_MTYPE_BRANCH_TYPE, "dev");
   RPO_ObjSelector::Kind lbtype(VOB_OBJSEL_KIND_LBTYPE);
   GCL_Status st;
-  RPO_NamedObjRep ok(st, sel("dbid:" + std::to_string(label) + "@vob:/vobs/proj"), lbtype);
+  RPO_NamedObjRep ok(st, sel(dbid_selector(label)), lbtype);
   ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
   EXPECT_EQ(ok.dbid(), label);
 
-  RPO_NamedObjRep wrong(st, sel("dbid:" + std::to_string(branch) + "@vob:/vobs/proj"), lbtype);
+  RPO_NamedObjRep wrong(st, sel(dbid_selector(branch)), lbtype);
   EXPECT_EQ(st.value(), RPO_E_BAD_OBJECT);
   EXPECT_EQ(wrong.dbid(), branch);  // stays bound
-  EXPECT_EQ(general_rows().back(), 24);
+  EXPECT_EQ(rows_of(_rpo_rpo_msg_table).back(), 24);
 
-  RPO_NamedObjRep kind1(st, sel("/vobs/proj/file.c"), lbtype);
+  RPO_NamedObjRep kind1(st, sel(vob_tag() + "/file.c"), lbtype);
   EXPECT_EQ(st.value(), RPO_E_WRONG_KIND);
-  EXPECT_EQ(general_rows().back(), 39);
+  EXPECT_EQ(rows_of(_rpo_rpo_msg_table).back(), 39);
   EXPECT_TRUE(kind1.is_null());
 }
 
@@ -177,7 +170,7 @@ TEST_F(RpoNamedObj, ConversionSelectorAndPrintOut) {
   EXPECT_EQ(back._xxx_body(), named._xxx_body());
 
   EXPECT_EQ(std::string(named.selector().string().c_str()),
-            "dbid:" + std::to_string(d) + "@vob:/vobs/proj");
+            dbid_selector(d));
   std::ostringstream os;
   testing::internal::CaptureStderr();
   os << named;

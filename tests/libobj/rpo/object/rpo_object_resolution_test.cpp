@@ -17,24 +17,7 @@
 
 namespace {
 
-struct BodyOf : GCL_HandleBase {
-  static GCL_Body* of(const GCL_HandleBase* h) { return static_cast<const BodyOf*>(h)->m_body; }
-};
-
-class ObjectResolution : public view_server_test::Fixture {
- protected:
-  void SetUp() override {
-    view_server_test::Fixture::SetUp();
-    view_server_test::Fixture::add_view("dev");
-    sim_test::VobSpec spec;
-    spec.tag = "vobs_src";
-    vob_ = sim_test::add_vob(spec);
-  }
-  std::string in_dev(const std::string& leaf) const {
-    return view_server_test::Fixture::view_dir("dev") + "/vobs_src/" + leaf;
-  }
-  sim_test::VobIds vob_;
-};
+class ObjectResolution : public view_server_test::Resolution {};
 
 TEST_F(ObjectResolution, EachRowGivesAFullBody) {
   int mtypes[] = {VOB_MTYPE_VOB,
@@ -49,16 +32,13 @@ TEST_F(ObjectResolution, EachRowGivesAFullBody) {
   for (int mtype : mtypes) {
     SCOPED_TRACE(mtype);
     std::string leaf = "obj" + std::to_string(mtype);
-    uint32_t dbid = sim_test::add_vob_object(vob_.replica, mtype, "vobs_src/" + leaf);
-    sim_test::set_object_name(vob_.replica, dbid, "name" + std::to_string(mtype));
-    GCL_Status st;
-    GCL_HandleBase* raw = nullptr;
+    uint32_t dbid = add_object(mtype, leaf);
+    sim_test::set_object_name(replica(), dbid, "name" + std::to_string(mtype));
     long mtype_reads = sim_test::calls("vob_obj_get_mtype");
-    RPO_NameResolver().resolve(st, raw, in_dev(leaf).c_str());
-    std::unique_ptr<GCL_HandleBase> out(raw);
-    ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
-    ASSERT_NE(out, nullptr);
-    auto* body = static_cast<RPO_VobObjectRep*>(BodyOf::of(out.get()));
+    auto r = resolve(in_dev(leaf));
+    ASSERT_TRUE(r->st.is_ok()) << r->st.error_message().c_str();
+    ASSERT_NE(r->out, nullptr);
+    auto* body = static_cast<RPO_VobObjectRep*>(r->body());
     EXPECT_EQ(body->dbid(), dbid);
     EXPECT_FALSE(body->oid().is_null());
     if (mtype == VOB_MTYPE_VOB || mtype == VOB_MTYPE_VOB_ROOT) {

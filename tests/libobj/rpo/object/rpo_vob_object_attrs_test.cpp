@@ -20,7 +20,7 @@
 
 namespace {
 
-class RpoVobObjectAttrs : public RpoWorld<rpo_test::project_vob> {
+class RpoVobObjectAttrs : public RpoWorld<rpo_test::open_vob> {
  protected:
   void SetUp() override {
     RpoWorldTest::SetUp();

@@ -27,15 +27,9 @@
 
 namespace {
 
-class RpoVobObject : public RpoWorld<rpo_test::project_vob> {
- protected:
-  std::string dbid_sel(uint32_t dbid) { return "dbid:" + std::to_string(dbid) + "@vob:/vobs/proj"; }
-  bool printed_general(int position) {
-    for (const auto& row : sim_test::printed())
-      if (row.table == &_rpo_rpo_msg_table && row.position == position) return true;
-    return false;
-  }
-};
+using namespace rpo_test;
+
+class RpoVobObject : public RpoWorld<rpo_test::open_vob> {};
 
 TEST_F(RpoVobObject, NullHandlesAndEquality) {
   RPO_VobObject a, b;
@@ -77,12 +71,12 @@ TEST_F(RpoVobObject, InitBySelectorNeverHalfBinds) {
     std::string text;
     int code;
   } rows[] = {
-      {"/vobs/proj/a.c", RPO_E_WRONG_KIND},                  // kind 1
-      {"dbid:12x@vob:/vobs/proj", 0},            // refused by the parser already
-      {"dbid:999999@vob:/vobs/proj", RPO_E_NOT_FOUND},      // names nothing
-      {"dbid:5@vob:/vobs/none", 0},              // no such VOB
-      {"dbid:99999999999999999999@vob:/vobs/proj", RPO_E_FAILED},  // beyond any number
-      {"dbid:4294967296@vob:/vobs/proj", RPO_E_FAILED},            // beyond a database id
+      {vob_tag() + "/a.c", RPO_E_WRONG_KIND},                        // kind 1
+      {"dbid:12x@vob:" + vob_tag(), 0},                               // refused by the parser already
+      {"dbid:999999@vob:" + vob_tag(), RPO_E_NOT_FOUND},              // names nothing
+      {"dbid:5@vob:/vobs/none", 0},                                   // no such VOB
+      {"dbid:99999999999999999999@vob:" + vob_tag(), RPO_E_FAILED},  // beyond any number
+      {"dbid:4294967296@vob:" + vob_tag(), RPO_E_FAILED},            // beyond a database id
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.text);
@@ -98,9 +92,9 @@ TEST_F(RpoVobObject, InitBySelectorNeverHalfBinds) {
   }
   // A database id that is not a number: 1001, nothing bound.
   GCL_Status st;
-  RPO_ObjSelector digits = sel(dbid_sel(target));
+  RPO_ObjSelector digits = sel(dbid_selector(target));
   RPO_ObjSelector bad(st, GCL_String("12x"), RPO_ObjSelector::Kind(VOB_OBJSEL_KIND_DBID).string(),
-                      GCL_String("vob:/vobs/proj"));
+                      S("vob:" + vob_tag()));
   RPO_VobObjectRep rep(st, vob(), bound);
   if (bad.object_specifier().compare(GCL_String("12x")) == 0) {
     rep.init(st, bad);
@@ -115,7 +109,7 @@ TEST_F(RpoVobObject, InitBySelectorNeverHalfBinds) {
   // By object id.
   RPO_VobObject named(st, vob(), bound);
   RPO_ObjSelector by_oid(st, named.oid().str(), RPO_ObjSelector::Kind(VOB_OBJSEL_KIND_OID).string(),
-                         GCL_String("vob:/vobs/proj"));
+                         S("vob:" + vob_tag()));
   rep.init(st, by_oid);
   ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
   EXPECT_EQ(rep.dbid(), bound);
@@ -124,7 +118,7 @@ TEST_F(RpoVobObject, InitBySelectorNeverHalfBinds) {
 TEST_F(RpoVobObject, ConstructFromAnySelector) {
   uint32_t d = add_named(VOB_MTYPE_LABEL_TYPE, "REL1");
   GCL_Status st;
-  RPO_VobObject o(st, sel(dbid_sel(d)));
+  RPO_VobObject o(st, sel(dbid_selector(d)));
   ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
   EXPECT_EQ(o.dbid(), d);
   RPO_MetaType m;
@@ -133,7 +127,7 @@ TEST_F(RpoVobObject, ConstructFromAnySelector) {
   EXPECT_EQ(m.mtype(), VOB_MTYPE_LABEL_TYPE);
   EXPECT_EQ(sim_test::calls("vob_obj_get_mtype"), before);  // cached by the lookup
 
-  RPO_VobObject none(st, sel("dbid:999999@vob:/vobs/proj"));
+  RPO_VobObject none(st, sel("dbid:999999@vob:" + vob_tag()));
   EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   EXPECT_EQ(none._xxx_body(), RPO_VobObjectRep::null_instance());
 }
@@ -145,7 +139,7 @@ TEST_F(RpoVobObject, SelectorIsCachedAndSurvivesMakeNull) {
   RPO_ObjSelector out;
   o.selector(st, RPO_ViewTag(), out);
   ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
-  EXPECT_EQ(std::string(out.string().c_str()), dbid_sel(d));
+  EXPECT_EQ(std::string(out.string().c_str()), dbid_selector(d));
   long made = sim_test::calls("vob_obj_get_selector");
   RPO_ObjSelector again;
   o.selector(st, RPO_ViewTag(), again);
@@ -206,7 +200,7 @@ TEST_F(RpoVobObject, EventOfAKindAndComments) {
   o.event(st, VOB_EVKIND_LOCK, ev);
   EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   EXPECT_TRUE(ev.is_null());
-  EXPECT_TRUE(printed_general(RPO_MSG_NO_CREATION_COMMENTS));
+  EXPECT_GT(printed(_rpo_rpo_msg_table, RPO_MSG_NO_CREATION_COMMENTS), 0);
   EXPECT_EQ(RPO_MSG_NO_CREATION_COMMENTS, 1);
   EXPECT_NE(std::string(st.error_message().c_str()).find("Failed to obtain creation comments."),
             std::string::npos);
@@ -533,7 +527,7 @@ TEST_F(RpoVobObject, PrintOut) {
 
 namespace {
 
-class RpoVobObjectFaults : public RpoWorld<rpo_test::project_vob> {};
+class RpoVobObjectFaults : public RpoWorld<rpo_test::open_vob> {};
 
 TEST_F(RpoVobObjectFaults, EventInfoFallsBackToTheVobLessCall) {
   sim_test::fail("vob_event_info_get_curr");
@@ -559,7 +553,7 @@ TEST_F(RpoVobObjectFaults, EventInfoFallsBackToTheVobLessCall) {
 // passed on, or the fallback their operation names.
 TEST_F(RpoVobObjectFaults, IdentityAndNamingFailures) {
   uint32_t d = add_named(VOB_MTYPE_LABEL_TYPE, "REL1");
-  std::string text = "dbid:" + std::to_string(d) + "@vob:/vobs/proj";
+  std::string text = dbid_selector(d);
   struct Row {
     const char* call;
     long nth;
@@ -579,7 +573,7 @@ TEST_F(RpoVobObjectFaults, IdentityAndNamingFailures) {
          RPO_VobObject named(st, vob(), d);
          RPO_ObjSelector by_oid(st, named.oid().str(),
                                 RPO_ObjSelector::Kind(VOB_OBJSEL_KIND_OID).string(),
-                                GCL_String("vob:/vobs/proj"));
+                                S("vob:" + vob_tag()));
          RPO_VobObjectRep rep;
          rep.init(st, by_oid);
          EXPECT_TRUE(rep.is_null());

@@ -20,7 +20,7 @@ using cached_test::seed_tag;
 using cached_test::TagRecorder;
 using cached_test::world_entry;
 
-GCL_String S(const char* text) { return GCL_String(text); }
+using rpo_test::S;
 
 class RegionFactory : public RpoTest {
  protected:

@@ -16,7 +16,7 @@ using cached_test::seed_region;
 using cached_test::seed_tag;
 using cached_test::TagRecorder;
 
-GCL_String S(const char* text) { return GCL_String(text); }
+using rpo_test::S;
 
 const char* const kPassword = "open sesame";
 

@@ -12,7 +12,7 @@ namespace {
 
 using cached_test::fresh_uuid;
 
-GCL_String S(const char* text) { return GCL_String(text); }
+using rpo_test::S;
 
 // Creates a region, an object and a public tag for it, changes and lists
 // them, asks for the client hosts and the password, then removes the object

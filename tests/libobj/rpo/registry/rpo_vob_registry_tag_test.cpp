@@ -67,9 +67,8 @@ TEST_F(VobRegistryTag, UnparsableOptionsKeepTheTagAndNameIt) {
   EXPECT_TRUE(tag.mount_access().is_public());
   EXPECT_TRUE(tag.uuid().is_null());
   bool printed = false;
-  for (const auto& row : sim_test::printed())
-    printed = printed || (row.table == &_rpo_registry_rpo_msg_table &&
-                          row.position == RPO_REGISTRY_MSG_BAD_RGY_TAG_DATA && row.kind == 6);
+  for (const auto& row : rpo_test::printed_rows(_rpo_registry_rpo_msg_table))
+    printed = printed || (row.position == RPO_REGISTRY_MSG_BAD_RGY_TAG_DATA && row.kind == 6);
   EXPECT_TRUE(printed);
 }
 

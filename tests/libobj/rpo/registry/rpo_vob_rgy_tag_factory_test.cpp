@@ -16,7 +16,7 @@ using cached_test::fresh_uuid;
 using cached_test::seed_tag;
 using cached_test::world_entry;
 
-GCL_String S(const char* text) { return GCL_String(text); }
+using rpo_test::S;
 
 class TagFactory : public RpoTest {
  protected:

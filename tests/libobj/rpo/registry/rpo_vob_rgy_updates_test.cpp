@@ -18,7 +18,7 @@ namespace {
 
 using cached_test::fresh_uuid;
 
-GCL_String S(const char* text) { return GCL_String(text); }
+using rpo_test::S;
 
 // A tag with a value in every field, read back from the registry.
 RPO_VobRegistryTag stored_tag(GCL_Status& st, const tbs_uuid_s& replica) {

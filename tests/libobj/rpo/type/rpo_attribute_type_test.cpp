@@ -18,7 +18,7 @@
 
 namespace {
 
-class RpoAttributeType : public RpoWorld<rpo_test::project_vob> {
+class RpoAttributeType : public RpoWorld<rpo_test::open_vob> {
  protected:
   uint32_t add_attype(const std::string& name, const sim_test::AttypeFacts& f,
                       vob_occurs_t occurs = VOB_OCCURS_VER_PER_ELEM,

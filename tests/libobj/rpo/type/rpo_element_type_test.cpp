@@ -13,7 +13,7 @@
 
 namespace {
 
-class RpoElementType : public RpoWorld<rpo_test::project_vob> {
+class RpoElementType : public RpoWorld<rpo_test::open_vob> {
  protected:
   void SetUp() override {
     RpoWorldTest::SetUp();

@@ -18,6 +18,8 @@
 
 namespace {
 
+using namespace rpo_test;
+
 class RpoHyperlinkManager : public RpoWorld<rpo_test::hlink_world> {
  protected:
   void SetUp() override {
@@ -368,7 +370,8 @@ namespace {
 TEST_F(RpoHyperlinkManager, ASelectorOfAnotherKindCreatesNoHyperlinkType) {
   RPO_AttributeTypeList none(4);
   RPO_HyperlinkType held = type(vob(), type_);
-  for (const char* text : {"lbtype:REL1", "eltype:text_file", "attype:Size", "vob:/vobs/proj"}) {
+  for (const std::string& text : {std::string("lbtype:REL1"), std::string("eltype:text_file"),
+                                  std::string("attype:Size"), "vob:" + vob_tag()}) {
     SCOPED_TRACE(text);
     RPO_ObjSelector chosen = selector(text);
     GCL_Status st;
@@ -379,7 +382,7 @@ TEST_F(RpoHyperlinkManager, ASelectorOfAnotherKindCreatesNoHyperlinkType) {
               "Object selector has invalid type: \"" + std::string(text) + "\".\n");
     EXPECT_EQ(held.dbid(), type_) << "the output is untouched";
   }
-  EXPECT_EQ(general_rows(RPO_MSG_BAD_SELECTOR_TYPE), 4);
+  EXPECT_EQ(printed(_rpo_rpo_msg_table, RPO_MSG_BAD_SELECTOR_TYPE), 4);
   EXPECT_EQ(sim_test::calls("vob_hltype_create"), 0);
 }
 

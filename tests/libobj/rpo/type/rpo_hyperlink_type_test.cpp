@@ -14,6 +14,8 @@
 
 namespace {
 
+using rpo_test::S;
+
 class RpoHyperlinkType : public RpoWorld<rpo_test::hlink_world> {
  protected:
   std::vector<uint32_t> add_attypes(int n) {
@@ -167,7 +169,7 @@ TEST_F(RpoHyperlinkType, ConversionsAndLists) {
   ASSERT_EQ(types.Length(), 2u);
   EXPECT_EQ(types[0].dbid(), type_);
 
-  RPO_HyperlinkType by_selector(st, RPO_ObjSelector(st, GCL_String("hltype:Design@vob:/vobs/proj")));
+  RPO_HyperlinkType by_selector(st, RPO_ObjSelector(st, S("hltype:Design@vob:" + vob_tag())));
   EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
   EXPECT_EQ(by_selector.dbid(), type_);
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-class RpoLabelBranchType : public RpoWorld<rpo_test::project_vob> {};
+class RpoLabelBranchType : public RpoWorld<rpo_test::open_vob> {};
 
 // occurs, globalness, 0, master kind, then the view context and the event.
 std::vector<std::string> label_args(vob_occurs_t occurs, vob_globalness_t glob,

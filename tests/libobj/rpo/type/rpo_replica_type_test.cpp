@@ -15,7 +15,7 @@
 
 namespace {
 
-class RpoReplicaType : public RpoWorld<rpo_test::project_vob> {
+class RpoReplicaType : public RpoWorld<rpo_test::open_vob> {
  protected:
   RPO_ReplicaType replica(uint32_t dbid) {
     GCL_Status st;

@@ -17,7 +17,7 @@
 
 namespace {
 
-class RpoTriggerType : public RpoWorld<rpo_test::project_vob> {
+class RpoTriggerType : public RpoWorld<rpo_test::open_vob> {
  protected:
   uint32_t add_trtype(const std::string& name, const sim_test::TrtypeFacts& f) {
     uint32_t d = sim_test::add_type(replica(), VOB_MTYPE_TRIGGER_TYPE, name);

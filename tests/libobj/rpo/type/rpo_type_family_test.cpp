@@ -18,6 +18,8 @@
 
 namespace {
 
+using namespace rpo_test;
+
 template <class T>
 struct Family;
 template <>
@@ -79,7 +81,7 @@ struct Family<RPO_HyperlinkType> {
 };
 
 template <class T>
-class RpoTypeFamily : public RpoWorld<rpo_test::project_vob> {
+class RpoTypeFamily : public RpoWorld<rpo_test::open_vob> {
  protected:
   using Rep = typename std::remove_pointer<decltype(std::declval<T>().body())>::type;
   using Record = typename Rep::UpdateRecord;
@@ -131,7 +133,7 @@ TYPED_TEST(RpoTypeSelectors, SelectorsOfTheFamilyAndOfDatabaseIds) {
   using F = Family<TypeParam>;
   GCL_Status st;
   uint32_t mine = this->add_type(F::mtype, "MINE");
-  TypeParam by_name(st, this->selector(std::string(F::kind) + ":MINE@vob:/vobs/proj"));
+  TypeParam by_name(st, this->selector(std::string(F::kind) + ":MINE@vob:" + this->vob_tag()));
   EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
   EXPECT_EQ(by_name.dbid(), mine);
   TypeParam by_dbid(st, this->selector(this->dbid_selector(mine)));
@@ -142,10 +144,10 @@ TYPED_TEST(RpoTypeSelectors, SelectorsOfTheFamilyAndOfDatabaseIds) {
   EXPECT_EQ(in_vob.dbid(), mine);
 
   uint32_t other = this->other_kind();
-  int rows = this->general_rows(RPO_MSG_SELECTOR_MTYPE_MISMATCH);
+  int rows = printed(_rpo_rpo_msg_table, RPO_MSG_SELECTOR_MTYPE_MISMATCH);
   TypeParam wrong(st, this->selector(this->dbid_selector(other)));
   EXPECT_EQ(st.value(), RPO_E_BAD_OBJECT);
-  EXPECT_EQ(this->general_rows(RPO_MSG_SELECTOR_MTYPE_MISMATCH), rows + 1);
+  EXPECT_EQ(printed(_rpo_rpo_msg_table, RPO_MSG_SELECTOR_MTYPE_MISMATCH), rows + 1);
   EXPECT_EQ(wrong.dbid(), other) << "bound to what it found";
 }
 

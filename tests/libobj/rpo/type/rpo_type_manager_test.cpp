@@ -29,21 +29,9 @@
 
 namespace {
 
-class RpoTypeManager : public RpoWorld<rpo_test::project_vob> {
- protected:
-  RPO_ObjSelector sel(const std::string& text) {
-    GCL_Status st;
-    RPO_ObjSelector s(st, GCL_String(text.c_str()));
-    EXPECT_TRUE(st.is_ok()) << text << ": " << st.error_message().c_str();
-    return s;
-  }
-  std::vector<int> general_rows() {
-    std::vector<int> out;
-    for (const auto& row : sim_test::printed())
-      if (row.table == &_rpo_rpo_msg_table) out.push_back(row.position);
-    return out;
-  }
-};
+using namespace rpo_test;
+
+class RpoTypeManager : public RpoWorld<rpo_test::open_vob> {};
 
 TEST_F(RpoTypeManager, NullAndCountedManagers) {
   EXPECT_TRUE(RPO_LabelManager().is_null());
@@ -112,10 +100,10 @@ TEST_F(RpoTypeManager, CreateBySelectorChecksTheKind) {
   GCL_Status st;
   RPO_LabelManager m(st, vob());
   RPO_LabelType out;
-  m.create_label_type(st, sel("brtype:B1@vob:/vobs/proj"), VOB_OCCURS_VER_PER_ELEM,
+  m.create_label_type(st, sel("brtype:B1@vob:" + vob_tag()), VOB_OCCURS_VER_PER_ELEM,
                       VOB_GLOBALNESS_LOCAL, VOB_MASTER_SHARED, GCL_String("c"), out);
   EXPECT_EQ(st.value(), RPO_E_WRONG_KIND);
-  EXPECT_EQ(general_rows(), (std::vector<int>{36}));
+  EXPECT_EQ(rows_of(_rpo_rpo_msg_table), (std::vector<int>{36}));
   EXPECT_NE(std::string(st.error_message().c_str()).find("brtype:B1"), std::string::npos);
   EXPECT_EQ(sim_test::calls("vob_lbtype_create"), 0);
   EXPECT_TRUE(out.is_null());
@@ -258,7 +246,7 @@ TEST_F(RpoTypeManager, ElementAndReplicaListings) {
 // Each manager's delete: the type gone from its VOB with the flags and
 // view passed on, and the library's refusal passed back.
 TEST_F(RpoTypeManager, DeleteEachKind) {
-  sim_test::add_view({"v1", "site"});
+  add_view("v1");
   sim_test::set_set_view(std::string("v1"));
   GCL_Status st;
   RPO_ElementManager em(st, vob());

@@ -17,7 +17,7 @@
 
 namespace {
 
-class RpoTypeObj : public RpoWorld<rpo_test::project_vob> {};
+class RpoTypeObj : public RpoWorld<rpo_test::open_vob> {};
 
 TEST_F(RpoTypeObj, NameTables) {
   struct Row {

@@ -19,21 +19,7 @@
 
 namespace {
 
-struct BodyOf : GCL_HandleBase {
-  static GCL_Body* of(const GCL_HandleBase* h) { return static_cast<const BodyOf*>(h)->m_body; }
-};
-
-class TypeResolution : public view_server_test::Fixture {
- protected:
-  void SetUp() override {
-    view_server_test::Fixture::SetUp();
-    add_view("dev");
-    sim_test::VobSpec spec;
-    spec.tag = "vobs_src";
-    vob_ = sim_test::add_vob(spec);
-  }
-  sim_test::VobIds vob_;
-};
+class TypeResolution : public view_server_test::Resolution {};
 
 TEST_F(TypeResolution, EachTypeRowMakesItsClass) {
   struct Case {
@@ -46,14 +32,11 @@ TEST_F(TypeResolution, EachTypeRowMakesItsClass) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mtype);
     std::string leaf = "type" + std::to_string(c.mtype);
-    uint32_t dbid = sim_test::add_vob_object(vob_.replica, c.mtype, "vobs_src/" + leaf);
-    GCL_Status st;
-    GCL_HandleBase* out = nullptr;
-    RPO_NameResolver().resolve(st, out, (view_dir("dev") + "/vobs_src/" + leaf).c_str());
-    std::unique_ptr<GCL_HandleBase> owned(out);
-    ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
-    ASSERT_NE(out, nullptr);
-    GCL_Body* body = BodyOf::of(out);
+    uint32_t dbid = add_object(c.mtype, leaf);
+    auto r = resolve(in_dev(leaf));
+    ASSERT_TRUE(r->st.is_ok()) << r->st.error_message().c_str();
+    ASSERT_NE(r->out, nullptr);
+    GCL_Body* body = r->body();
     EXPECT_EQ(typeid(*body), *c.body);
     EXPECT_EQ(static_cast<RPO_VobObjectRep*>(body)->dbid(), dbid);
   }

@@ -61,7 +61,7 @@ TEST_F(ViewManager, RegionFromTheDefaultOrGiven) {
   RPO_ViewManager failing(st);
   EXPECT_EQ(st.value(), 3400);
   EXPECT_EQ(failing.region().length(), 0u);
-  EXPECT_EQ(printed_rows_of(_rpo_rpo_msg_table), 0);
+  EXPECT_TRUE(rows_of(_rpo_rpo_msg_table).empty());
   RPO_ViewManager copy(st, GCL_String("east"));
   copy = m;
   EXPECT_EQ(str(copy.region()), kRegion);

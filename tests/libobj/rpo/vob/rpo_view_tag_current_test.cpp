@@ -37,7 +37,7 @@ class CurrentView : public RpoWorldTest {
     ASSERT_EQ(mkdir(outside_.c_str(), 0755), 0);
   }
   void cd(const std::string& dir) { ASSERT_EQ(chdir(dir.c_str()), 0) << dir; }
-  int view_rows() const { return printed_rows_of(_rpo_view_rpo_msg_table); }
+  int view_rows() const { return int(rows_of(_rpo_view_rpo_msg_table).size()); }
   std::string outside_;
 };
 

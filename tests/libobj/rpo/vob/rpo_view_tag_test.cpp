@@ -127,7 +127,7 @@ TEST_F(ViewTag, FailuresByNameLeaveANullBody) {
     EXPECT_EQ(st.value(), c.code);
     EXPECT_TRUE(t.body()->is_null());
     EXPECT_EQ(printed(*c.table, c.position), 1);
-    EXPECT_EQ(printed_rows_of(_rpo_rpo_msg_table) + printed_rows_of(_rpo_view_rpo_msg_table), 1);
+    EXPECT_EQ(rows_of(_rpo_rpo_msg_table).size() + rows_of(_rpo_view_rpo_msg_table).size(), 1u);
     EXPECT_TRUE(contains(st.error_message(), c.named)) << st.error_message().c_str();
     EXPECT_EQ(sim_test::calls("rgy_findbystring_entry") + sim_test::calls("rgy_findbyuuid_entry"),
               c.registry_lookups);

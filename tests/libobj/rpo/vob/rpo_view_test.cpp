@@ -164,7 +164,7 @@ TEST_F(View, NoTemporaryFileForTheConfigSpec) {
   v.config_spec(st, text);
   EXPECT_EQ(st.value(), tbs_errno2status(EMFILE));
   EXPECT_EQ(sim_test::calls("view_get_config_spec"), 0);
-  EXPECT_EQ(printed_rows_of(_rpo_view_rpo_msg_table), 0);
+  EXPECT_TRUE(rows_of(_rpo_view_rpo_msg_table).empty());
 
   sim_test::fail("fileutl_tmpfile_ext", 1, EMFILE);
   v.set_config_spec(st, GCL_String("new\n"));
@@ -283,7 +283,7 @@ TEST_F(View, DeactivateInEveryCombination) {
       if (c.exit_fails) sim_test::fail("view_server_exit", 1, 3603);
       v.deactivate(st, c.stop);
       EXPECT_EQ(st.value(), c.code);
-      EXPECT_EQ(printed_rows_of(_rpo_view_rpo_msg_table), c.position == none ? 0 : 1);
+      EXPECT_EQ(rows_of(_rpo_view_rpo_msg_table).size(), c.position == none ? 0u : 1u);
       if (c.position != none) {
         EXPECT_EQ(printed(_rpo_view_rpo_msg_table, c.position), 1);
         EXPECT_NE(printed_text(_rpo_view_rpo_msg_table, c.position).find("\"" + tag + "\""),

@@ -47,7 +47,7 @@ TEST_F(VobManager, RegionFromTheDefaultOrGiven) {
   RPO_VobManager failing(st);
   EXPECT_EQ(st.value(), 3400);
   EXPECT_EQ(failing.region().length(), 0u);
-  EXPECT_EQ(printed_rows_of(_rpo_rpo_msg_table), 0);  // code only
+  EXPECT_TRUE(rows_of(_rpo_rpo_msg_table).empty());  // code only
   RPO_VobManager given(st, GCL_String("east"));
   EXPECT_TRUE(st.is_ok());
   RPO_VobManager copy = given;

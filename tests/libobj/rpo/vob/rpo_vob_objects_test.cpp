@@ -22,8 +22,6 @@ namespace {
 
 using namespace vob_test;
 
-GCL_String S(const std::string& s) { return GCL_String(s.c_str()); }
-
 class VobObjects : public RpoWorld<rpo_test::open_vob> {};
 
 TEST_F(VobObjects, ASymlinkOfAnotherMetaTypeIsRefused) {

@@ -108,7 +108,7 @@ TEST_F(VobTag, FailuresByNameLeaveANullBody) {
     EXPECT_EQ(out.length(), 0u);
     st.set(c.code);
     if (c.general_position < 0) {
-      EXPECT_EQ(printed_rows_of(_rpo_rpo_msg_table), 0);
+      EXPECT_TRUE(rows_of(_rpo_rpo_msg_table).empty());
     } else {
       EXPECT_EQ(printed(_rpo_rpo_msg_table, c.general_position), 1);
       EXPECT_FALSE(printed_text(_rpo_rpo_msg_table, c.general_position).empty());

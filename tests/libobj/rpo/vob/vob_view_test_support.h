@@ -1,5 +1,5 @@
-// Helpers of the VOB and view tests: the world's default region, and
-// questions about the rows printed and the internal errors logged.
+// Helpers of the VOB and view tests: the world's default region, the
+// ladder's helpers (rpo_test.h) and the internal errors logged.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,28 +14,10 @@
 
 namespace vob_view_test {
 
+using namespace rpo_test;
+
 constexpr const char* kRegion = "home";  // RpoWorldTest's default
 
-// Rows of (table, position) printed since the reset.
-inline int printed(const MessageTableRecord& table, int position) {
-  int n = 0;
-  for (const auto& row : sim_test::printed())
-    if (row.table == &table && row.position == position) ++n;
-  return n;
-}
-inline int printed_rows_of(const MessageTableRecord& table) {
-  int n = 0;
-  for (const auto& row : sim_test::printed())
-    if (row.table == &table) ++n;
-  return n;
-}
-// The text of the newest row of (table, position), "" when none.
-inline std::string printed_text(const MessageTableRecord& table, int position) {
-  std::string text;
-  for (const auto& row : sim_test::printed())
-    if (row.table == &table && row.position == position) text = row.text;
-  return text;
-}
 // Internal errors logged with (table, position).
 inline int logged(const MessageTableRecord& table, int position) {
   int n = 0;

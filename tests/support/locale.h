@@ -1,0 +1,39 @@
+// Locales for tests: one chosen for a scope, and locales the system lacks
+// built once into the build tree.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "support/scoped_env.h"
+
+namespace velo_test {
+
+// Sets LC_ALL to `name` for one scope and puts the locale before it back.
+class ScopedLocale {
+ public:
+  explicit ScopedLocale(const char *name);
+  // A locale the system may lack: built from the locale source `input` and
+  // the character map `charmap` (BuiltLocale) and found through LOCPATH,
+  // which is set for the scope.
+  ScopedLocale(const char *name, const char *input, const char *charmap);
+  ~ScopedLocale();
+  ScopedLocale(const ScopedLocale &) = delete;
+  ScopedLocale &operator=(const ScopedLocale &) = delete;
+  bool ok() const { return ok_; }  // the C library took the locale
+
+ private:
+  std::unique_ptr<ScopedEnv> locpath_;  // put back after the locale
+  std::string old_;
+  bool ok_ = false;
+};
+
+// The directory to name in LOCPATH for the locale `name`, which localedef
+// builds from the locale source `input` and the character map `charmap`
+// the first time it is asked for, in the build tree (aside, then renamed
+// into place, so that parallel tests never see half of it). Empty when it
+// cannot be built.
+std::string BuiltLocale(const std::string &name, const std::string &input,
+                        const std::string &charmap);
+
+}  // namespace velo_test
