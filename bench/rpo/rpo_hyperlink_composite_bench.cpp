@@ -24,13 +24,14 @@ void CompositeQueries(benchmark::State& state) {
   sim_test::VobIds a = sim_test::add_vob(sim_test::VobSpec{"/vobs/a"});
   sim_test::VobIds b = sim_test::add_vob(sim_test::VobSpec{"/vobs/b"});
   const uint32_t type = sim_test::add_hltype(a.replica, "Design");
-  const uint32_t source = sim_test::add_vob_object(a.replica, 5);
+  const uint32_t source = sim_test::add_vob_object(a.replica, VOB_MTYPE_FILE_ELEMENT);
   for (int i = 0; i < 1000; ++i) {
     sim_test::HlinkSpec spec;
     spec.home = a.replica;
     spec.type = type;
     spec.from = sim_test::HlinkEndSpec{a.replica, source, "from", false};
-    spec.to = sim_test::HlinkEndSpec{b.replica, sim_test::add_vob_object(b.replica, 5), "to", false};
+    spec.to = sim_test::HlinkEndSpec{
+        b.replica, sim_test::add_vob_object(b.replica, VOB_MTYPE_FILE_ELEMENT), "to", false};
     sim_test::add_hlink(spec);
   }
   GCL_Status st;

@@ -32,7 +32,8 @@ World seed(long n) {
   World w;
   w.vob = sim_test::add_vob(sim_test::VobSpec{}).replica;
   w.handle = sim_test::vob_handle(w.vob);
-  for (long i = 0; i < n; ++i) sim_test::add_type(w.vob, 20, "L" + std::to_string(i));
+  for (long i = 0; i < n; ++i)
+    sim_test::add_type(w.vob, VOB_MTYPE_LABEL_TYPE, "L" + std::to_string(i));
   return w;
 }
 
@@ -80,10 +81,13 @@ void plain_loop(benchmark::State& state, bool all) {
     uint32_t dbids[32];
     for (;;) {
       int count = 0;
-      if (vob_ob_next_objs(w.handle, 20, &cursor, 32, dbids, &count) != 0 || !cursor) break;
+      if (vob_ob_next_objs(w.handle, VOB_MTYPE_LABEL_TYPE, &cursor, 32, dbids, &count) != 0 ||
+          !cursor)
+        break;
       for (int i = 0; i < count; ++i) {
         vob_mtype_t mtype = 0;
-        if (vob_obj_get_mtype(w.handle, dbids[i], &mtype) != 0 || mtype != 20) continue;
+        if (vob_obj_get_mtype(w.handle, dbids[i], &mtype) != 0 || mtype != VOB_MTYPE_LABEL_TYPE)
+          continue;
         int obsolete = 0;
         if (!all && (vob_obj_get_obsolete(w.handle, dbids[i], 0, &obsolete) != 0 || obsolete))
           continue;

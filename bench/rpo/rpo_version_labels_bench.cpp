@@ -38,8 +38,9 @@ World make_world(long n) {
   uint32_t element = sim_test::add_element(w.ids.replica, "/vobs/bench/f.c", false, 1);
   w.version = sim_test::branch_version(w.ids.replica, sim_test::main_branch(w.ids.replica, element), 0);
   for (long i = 0; i < n; ++i)
-    sim_test::add_label(w.ids.replica, w.version,
-                        sim_test::add_named_object(w.ids.replica, 20, "L" + std::to_string(i)));
+    sim_test::add_label(
+        w.ids.replica, w.version,
+        sim_test::add_named_object(w.ids.replica, VOB_MTYPE_LABEL_TYPE, "L" + std::to_string(i)));
   return w;
 }
 

@@ -28,7 +28,7 @@ World seed(long n) {
   sim_test::reset();
   World w;
   w.vob = sim_test::add_vob(sim_test::VobSpec{}).replica;
-  w.dbid = sim_test::add_named_object(w.vob, 20, "REL1");
+  w.dbid = sim_test::add_named_object(w.vob, VOB_MTYPE_LABEL_TYPE, "REL1");
   for (long i = 1; i < n; ++i) sim_test::add_object_event(w.vob, w.dbid, sim_test::EventSpec{});
   return w;
 }

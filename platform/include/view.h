@@ -80,16 +80,17 @@ int view_set_spec(view_server_handle *server, const char *path);
 int view_inval_view(const char *tag, int flags, int *word);
 /* The freeze state, as the server keeps it. */
 int view_frz_get_freeze_state(view_server_handle *server, int *state);
-/* View properties by number (the library reads 3 and 4, writes 4); a
- * property never set reads 0. */
+/* View properties by number; a property never set reads 0. */
+#define VIEW_PROP_WS_PTIME 3         /* a snapshot view preserves the versions' times */
+#define VIEW_PROP_NONSHAREABLE_DOS 4 /* the view builds non-shareable derived objects */
 int view_getprop(view_server_handle *server, int property, int *value);
 int view_setprop(view_server_handle *server, int property, int value);
 /* *value 1 for a snapshot view, else 0. */
 int view_ws_is_ws_view(view_server_handle *server, int *value);
 
-/* The extended status of a path: its file status and its meta-type (19 a
- * view-private file, 21 a directory, 23 a symbolic link; an object of a
- * VOB mounted in the view answers the object's meta-type). */
+/* The extended status of a path: its file status and its meta-type
+ * (VOB_MTYPE_VIEW_PRIVATE_FILE, _DIRECTORY or _LINK; an object of a VOB
+ * mounted in the view answers the object's meta-type). */
 typedef struct view_xstat_s {
   tbs_fstat_db_s st;
   int32_t mtype;

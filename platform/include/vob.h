@@ -30,8 +30,9 @@ VELO_SIM_EXPORT int vob_utl_is_mounted_vob_pname(const char *pname);
  * that view's tag in tag (tag_len bytes). Every further out argument may be
  * null: the view's uuid, the directory it is reached through (root,
  * root_len bytes), the rest of the path below it (rest, rest_len bytes),
- * whether it is a snapshot view. flags is 0. 1003 when the path is in no
- * view; unless quiet, a failure other than that prints a message. */
+ * whether it is a snapshot view. flags is 0. VIEW_NO_VIEW (view.h) when the
+ * path is in no view; unless quiet, a failure other than that prints a
+ * message. */
 VELO_SIM_EXPORT int vob_utl_get_view_from_path(const char *path, int quiet, size_t tag_len, char *tag,
                                tbs_uuid_s *uuid, char *root, size_t root_len, char *rest,
                                size_t rest_len, int *is_snapshot, int flags);
@@ -204,12 +205,32 @@ VELO_SIM_EXPORT int vob_val_cmp_value(const vob_value_s *a, const vob_value_s *b
  * size: a text that does not fit answers VOB_E_TOO_LONG. */
 typedef struct vob_vob_h_t_struct vob_vob_h_t_struct;
 typedef struct vob_cursor_h_t_struct vob_cursor_h_t_struct;
-typedef int32_t vob_wkobj_t;           /* well-known object number; 1 the VOB object */
-typedef int32_t vob_vob_type_t;        /* 1 pvob, 2 sumvob, any other an ordinary VOB */
+typedef int32_t vob_wkobj_t;           /* well-known object number */
+typedef int32_t vob_vob_type_t;
 typedef int32_t vob_filter_entry_kind_t;
 typedef int32_t vob_op_t;
-typedef int32_t vob_evkind_t;          /* 1 creation, 5 lock, 6 unlock */
 typedef uint32_t vob_view_id_t;        /* a view as a VOB knows it */
+
+#define VOB_WKOBJ_VOB 1 /* the VOB object */
+
+/* VOB types; a number not listed makes an ordinary VOB too. */
+enum {
+  VOB_VOB_TYPE_ORDINARY = 0,
+  VOB_VOB_TYPE_PVOB = 1,
+  VOB_VOB_TYPE_SUMVOB = 2
+};
+
+/* Event kinds: what made an event of an object. */
+typedef int32_t vob_evkind_t;
+enum {
+  VOB_EVKIND_NONE = 0,         /* a record not made by an event (the current identity) */
+  VOB_EVKIND_CREATION = 1,     /* the object was made, or a version checked in */
+  VOB_EVKIND_MODIFICATION = 2, /* a name, owner, mode, label, attribute or definition changed */
+  VOB_EVKIND_CHECKOUT = 3,     /* a version was checked out */
+  VOB_EVKIND_LOCK = 5,
+  VOB_EVKIND_UNLOCK = 6,
+  VOB_EVKIND_UNCHECKOUT = 7    /* a checkout of the element was cancelled */
+};
 
 #define VOB_E_BAD_HANDLE 3100   /* null, stale or deleted VOB handle */
 #define VOB_E_NO_DBID 3101      /* no object of that dbid */
@@ -217,7 +238,7 @@ typedef uint32_t vob_view_id_t;        /* a view as a VOB knows it */
 #define VOB_E_TOO_LONG 3103     /* a text does not fit the caller's buffer */
 #define VOB_E_NOT_LOCKED 3104   /* unlock of an object that is not locked */
 #define VOB_E_BAD_CURSOR 3105   /* a cursor the world did not hand out */
-#define VOB_E_NO_EVENT 1002     /* the object has no event of that kind */
+#define VOB_E_NOT_FOUND 1002    /* no such object, event, label, version or data */
 #define VOB_E_BAD_ARGUMENT 3106 /* a missing argument, or a batch over 32 */
 #define VOB_E_MTYPE 3107        /* the object's meta-type does not fit the call */
 #define VOB_E_EXISTS 3108       /* a VOB with that replica already exists */
@@ -271,7 +292,7 @@ typedef struct vob_hlink_info_s {
 } vob_hlink_info_s;
 
 /* The current user, group, host and time (seconds) into *info, texts made
- * in area; comment null, kind 0. h may be null. */
+ * in area; comment null, kind VOB_EVKIND_NONE. h may be null. */
 int vob_event_info_get_curr(vob_vob_h_t_struct *h, int32_t area, vob_event_info_s *info);
 
 /* Opening. resolve_vob: a VOB tag of the default region mounted here, or a
@@ -293,14 +314,17 @@ int vob_ob_get_mount_dir_pname(vob_vob_h_t_struct *h, int a, int b, size_t len, 
 
 /* Objects. get_selector: "vob:TAG" for the VOB object, else
  * "dbid:N@vob:TAG". to_pname_flags: the object's pathname as seen in the
- * view (<view root>/<view><pathname>; "" view: the bare pathname). */
+ * view (<view root>/<view><pathname>; "" view: the bare pathname), with its
+ * version extension when the flags hold VOB_PNAME_VER_EXT. */
+#define VOB_PNAME_VIEW 0x300    /* a pathname as seen in a view; recorded only */
+#define VOB_PNAME_VER_EXT 0x002 /* with the version extension */
 int vob_obj_get_mtype(vob_vob_h_t_struct *h, uint32_t dbid, vob_mtype_t *mtype);
 int vob_obj_get_selector(vob_vob_h_t_struct *h, uint32_t dbid, size_t len, char *buf);
 int vob_obj_to_pname_flags(vob_vob_h_t_struct *h, uint32_t dbid, const char *view_tag,
                            int flags, size_t len, char *buf);
 int vob_obj_find_eventh(vob_vob_h_t_struct *h, uint32_t dbid, vob_evkind_t kind,
                         uint32_t *event);
-/* The target of a symbolic link (meta-type 7, else VOB_E_MTYPE). */
+/* The target of a symbolic link (VOB_MTYPE_SYMLINK, else VOB_E_MTYPE). */
 int vob_slink_get_text(vob_vob_h_t_struct *h, uint32_t dbid, size_t len, char *buf);
 
 /* Creation and deletion. create_fl stores a VOB with exactly these ids,

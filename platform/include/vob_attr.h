@@ -2,7 +2,8 @@
  * objects inside an open VOB (stand-in, libvelosim). The VOB handle comes
  * first and an object is its database id, as in vob.h; failures print one
  * error through imsg_print and out arguments are written only on success.
- * Modifying calls append a modification event (kind 2) to the object. */
+ * Modifying calls append a modification event (VOB_EVKIND_MODIFICATION) to
+ * the object. */
 #ifndef VELO_VOB_ATTR_H
 #define VELO_VOB_ATTR_H
 
@@ -30,7 +31,7 @@ extern "C" {
  * enumeration array are blocks of the storage area the record was made in;
  * vob_attype_free_vinfo releases exactly those blocks. */
 typedef struct vob_attype_vinfo_s {
-  vob_vtype_t kind;          /* 1 integer, 2 real, 3 time, 4 string, 5 opaque */
+  vob_vtype_t kind;           /* of the values; VOB_VTYPE_NONE takes any */
   vob_value_s *default_value; /* null: none */
   vob_value_s *lo;            /* null: no lower bound */
   int32_t lo_excl;            /* non-zero: values strictly greater */
@@ -48,14 +49,14 @@ int vob_attype_get_info(vob_vob_h_t_struct *h, uint32_t dbid, stg_area_t area,
 int vob_attype_free_vinfo(vob_attype_vinfo_s *info);
 /* Builds a record from texts: each text is read by the kind ("integer",
  * "real", "time", "string", "opaque"); a string text loses one pair of
- * enclosing double quotes. A null or unknown kind name gives kind 0 when no
- * text is given, else VOB_E_UNPARSABLE, as does a text the kind cannot
- * read. Nothing is left allocated on failure. */
+ * enclosing double quotes. A null or unknown kind name gives VOB_VTYPE_NONE
+ * when no text is given, else VOB_E_UNPARSABLE, as does a text the kind
+ * cannot read. Nothing is left allocated on failure. */
 int vob_attype_strs_to_vinfo(const char *kind, const char *default_value, const char *lo,
                              int lo_excl, const char *hi, int hi_excl, const char *const *enums,
                              int enum_count, stg_area_t area, vob_attype_vinfo_s *info);
-/* Stores occurs, globalness (3: as is), master kind and the definition (a
- * recorded only). */
+/* Stores occurs, globalness (VOB_GLOBALNESS_AS_IS keeps it), master kind and
+ * the definition (a recorded only). */
 int vob_attype_redefine(vob_vob_h_t_struct *h, uint32_t dbid, vob_occurs_t occurs,
                         vob_globalness_t glob, int a, vob_master_kind_t kind,
                         const vob_attype_vinfo_s *info, const char *view_tag,
@@ -119,12 +120,12 @@ int vob_obj_next_attrs(vob_vob_h_t_struct *h, uint32_t dbid, vob_cursor_h_t_stru
 int vob_obj_add_attr(vob_vob_h_t_struct *h, uint32_t dbid, uint32_t attype, const char *buf,
                      int32_t *out, const vob_value_s *value, int a, const char *view_tag,
                      const vob_event_info_s *event);
-/* 1002 when the object has no attribute of that type. */
+/* VOB_E_NOT_FOUND when the object has no attribute of that type. */
 int vob_obj_drop_attr(vob_vob_h_t_struct *h, uint32_t dbid, uint32_t attype,
                       const char *view_tag, const vob_event_info_s *event);
 /* Attaches a trigger of that type (plain non-zero: a plain trigger, else
- * an inheritable one; extra is stored); drop answers 1002 when no trigger
- * of that type and plainness is attached. */
+ * an inheritable one; extra is stored); drop answers VOB_E_NOT_FOUND when no
+ * trigger of that type and plainness is attached. */
 int vob_obj_add_trigger(vob_vob_h_t_struct *h, uint32_t dbid, uint32_t trtype, int plain,
                         int extra, const char *view_tag, const vob_event_info_s *event);
 int vob_obj_drop_trigger(vob_vob_h_t_struct *h, uint32_t dbid, uint32_t trtype, int plain,

@@ -34,7 +34,6 @@ extern "C" {
 #define VOB_E_NOT_LATEST 3124      /* version, branch and element do not fit */
 #define VOB_E_LABEL_ELSEWHERE 3125 /* the label is on another version */
 #define VOB_E_NO_COPY 3126         /* the checked-out copy cannot be made at its path */
-#define VOB_E_NOT_FOUND 1002       /* no such object, label, version or data */
 
 /* A view's checkout of a version, byte for byte as callers copy it. */
 typedef struct vob_ckout_info_s {
@@ -48,7 +47,7 @@ typedef struct vob_ckout_info_s {
 /* Resolution of a pathname (plain or version-extended). */
 int vob_resolve_elem(const char *spec, int flags, vob_vob_h_t_struct **h, uint32_t *dbid);
 int vob_resolve_ver(const char *spec, int flags, vob_vob_h_t_struct **h, uint32_t *dbid);
-/* Derived objects proper (meta-type 9) only. */
+/* Derived objects proper (VOB_MTYPE_DERIVED_OBJECT) only. */
 int vob_resolve_do(const char *spec, int a, int b, vob_vob_h_t_struct **h, uint32_t *dbid);
 
 /* The type of an element or branch (VOB_E_MTYPE for other objects). */
@@ -98,27 +97,32 @@ int vob_branch_unreserve(vob_vob_h_t_struct *h, uint32_t br, const char *host,
                          const char *hpath, const unsigned char *view_uuid,
                          const char *view_tag, const vob_event_info_s *ev);
 
-/* The view's checkout on br goes away; the view then selects its base. */
+/* The view's checkout on br goes away, with an uncheckout event on the
+ * element; the view then selects its base. */
 int vob_utl_uncheckout(vob_vob_h_t_struct *h, const char *path, uint32_t elem, uint32_t br,
                        const char *view_tag, const char *host, const char *hpath,
                        const unsigned char *view_uuid, int flag, const vob_event_info_s *ev);
 /* The view's checkout on br becomes the branch's next version (same dbid,
- * meta-type 8, a creation event with the comment); *newver its dbid. */
+ * VOB_MTYPE_DIRECTORY_VERSION, a creation event with the comment); *newver
+ * its dbid. */
 int vob_utl_checkin(vob_vob_h_t_struct *h, const char *path, int a, uint32_t elem, uint32_t br,
                     const char *view_tag, const char *host, const char *hpath,
                     const unsigned char *view_uuid, int b, int c, int d, int e, int f, int g,
                     const vob_event_info_s *ev, uint32_t *newver);
 
-/* Checks ver (the latest of br) out in the view: a meta-type-3 version whose
+/* Checks ver (the latest of br) out in the view: a VOB_MTYPE_VERSION whose
  * predecessor is ver, and its copy at path in the view's directory (kept
- * when something is there already and source names path). Flag 0x01:
- * reserved. */
+ * when something is there already and source names path), with a checkout
+ * event. flags: CMD_CHECKOUT_ flags. */
+#define CMD_CHECKOUT_RESERVED 0x001 /* a reserved checkout */
+#define CMD_CHECKOUT_MASTER 0x400   /* made while mastering a new element; recorded only */
 int cmd_utl_checkout(vob_vob_h_t_struct *h, const char *path, const char *source, uint32_t elem,
                      uint32_t br, uint32_t ver, const char *view_tag, const char *host,
                      const char *hpath, const unsigned char *view_uuid, int flags, int a, int b,
                      const vob_event_info_s *ev, void *callback, void *data, uint32_t *outver);
 
-/* Recorded only. */
+/* Makes the view look the object up afresh; recorded only. */
+#define VIEW_INVAL_ELEMENT 27 /* the reason: an element whose checkout went away */
 int view_inval_obj(const char *view_tag, const unsigned char *replica_uuid, const tbs_oid_s *oid,
                    int a, int b, int *out);
 

@@ -37,11 +37,11 @@ typedef struct vob_hlink_arrow_s {
 } vob_hlink_arrow_s;
 #define VOB_HLINK_ARROW_SIZE 108
 
-/* Hyperlink types (meta-type 16). next_attr_types: the attribute types that
- * belong to it, at most 8 a call (cursor protocol of vob.h). create: name
- * taken VOB_E_NAME_TAKEN; a and the sixth argument of redefine are recorded
- * only. delete: a type some hyperlink uses answers VOB_E_IN_USE unless
- * force, which deletes those hyperlinks. */
+/* Hyperlink types (VOB_MTYPE_HYPERLINK_TYPE). next_attr_types: the
+ * attribute types that belong to it, at most 8 a call (cursor protocol of
+ * vob.h). create: name taken VOB_E_NAME_TAKEN; a and the sixth argument of
+ * redefine are recorded only. delete: a type some hyperlink uses answers
+ * VOB_E_IN_USE unless force, which deletes those hyperlinks. */
 int vob_hltype_get_occurs(vob_vob_h_t_struct *h, uint32_t dbid, vob_occurs_t *from,
                           vob_occurs_t *to);
 int vob_type_next_attr_types(vob_vob_h_t_struct *h, uint32_t dbid,
@@ -63,7 +63,7 @@ int vob_hlink_get_info(vob_vob_h_t_struct *h, uint32_t dbid, stg_area_t area,
                        vob_hlink_info_s *info);
 /* The hyperlink joining the two objects under that type (its dbid in the
  * from end's VOB) or well-known type: the VOB that holds it and its dbid
- * there; 1002 when none. */
+ * there; VOB_E_NOT_FOUND when none. */
 int vob_obj_find_hlink(vob_vob_h_t_struct *fh, uint32_t fdbid, vob_vob_h_t_struct *th,
                        uint32_t tdbid, uint32_t type, vob_vob_h_t_struct **h, uint32_t *dbid);
 int vob_obj_find_wk_hlink(vob_vob_h_t_struct *fh, uint32_t fdbid, vob_vob_h_t_struct *th,
@@ -98,7 +98,8 @@ int vob_hlink_delete(vob_vob_h_t_struct *h, uint32_t dbid, const char *view_tag,
 int vob_obj_next_hlinks(vob_vob_h_t_struct *h, uint32_t dbid, uint32_t type, int to_end,
                         vob_cursor_h_t_struct **cursor, int batch, uint32_t *handles,
                         int *count);
-/* A merge hyperlink between the two versions, either way; 1002 when none. */
+/* A merge hyperlink between the two versions, either way; VOB_E_NOT_FOUND
+ * when none. */
 int vob_ver_find_merge(vob_vob_h_t_struct *h, uint32_t ver, uint32_t other, uint32_t *hlink);
 
 /* Well-known hyperlink types every VOB has. */

@@ -16,15 +16,17 @@ extern "C" {
 #pragma GCC visibility push(default)
 
 /* The version of the element directory at path that its view selects, and
- * its VOB. 1002 (VOB_E_NOT_FOUND) for any path that is not an element
+ * its VOB. VOB_E_NOT_FOUND for any path that is not an element
  * directory, paths outside every VOB included. a and b are unused. */
 int vob_resolve_nsdir(const char *path, int a, int b, vob_vob_h_t_struct **h, uint32_t *ver);
 
-/* The element named leaf in the directory version dirver; 1002 when none. */
+/* The element named leaf in the directory version dirver; VOB_E_NOT_FOUND
+ * when none. */
 int vob_nsdir_lookup_obj(vob_vob_h_t_struct *h, uint32_t dirver, const char *leaf,
                          uint32_t *dbid);
 
-/* The newest event of that kind on dbid, its texts in area; 1002 when none. */
+/* The newest event of that kind on dbid, its texts in area;
+ * VOB_E_NOT_FOUND when none. */
 int vob_obj_find_event(vob_vob_h_t_struct *h, uint32_t dbid, vob_evkind_t kind, int32_t area,
                        vob_event_info_s *info);
 

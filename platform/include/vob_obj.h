@@ -25,8 +25,20 @@ extern "C" {
 #define VOB_E_NAME_TAKEN 3111 /* another object of that meta-type has the name */
 #define VOB_E_LOCKED 3112     /* the object is locked already */
 
-typedef int32_t vob_com_actn_t;   /* 1 append, 2 prepend, 3 replace */
-typedef int32_t vob_cache_actn_t; /* 1 on, 2 off, 4 print statistics */
+/* What vob_event_change_comment does with the new comment. */
+typedef int32_t vob_com_actn_t;
+enum {
+  VOB_COM_ACTN_APPEND = 1,
+  VOB_COM_ACTN_PREPEND = 2,
+  VOB_COM_ACTN_REPLACE = 3
+};
+/* What vob_ob_all_cache_action does with the library's object cache. */
+typedef int32_t vob_cache_actn_t;
+enum {
+  VOB_CACHE_ACTN_ON = 1,
+  VOB_CACHE_ACTN_OFF = 2,
+  VOB_CACHE_ACTN_PRINT_STATS = 4 /* one line on standard output */
+};
 
 /* What vob_obj_get_fstat_db reports of an object. */
 typedef struct vob_fstat_s {
@@ -38,23 +50,23 @@ typedef struct vob_fstat_s {
   int64_t mtime;
 } vob_fstat_s;
 
-/* Identity. oid_to_dbid answers 1002 for an oid the VOB does not hold;
- * exists answers 0 with *flag 0 for a dbid that names nothing. dump prints
- * one line about the object on standard output. */
+/* Identity. oid_to_dbid answers VOB_E_NOT_FOUND for an oid the VOB does not
+ * hold; exists answers 0 with *flag 0 for a dbid that names nothing. dump
+ * prints one line about the object on standard output. */
 int vob_obj_get_oid(vob_vob_h_t_struct *h, uint32_t dbid, tbs_oid_s *oid);
 int vob_obj_oid_to_dbid(vob_vob_h_t_struct *h, const tbs_oid_s *oid, uint32_t *dbid);
 int vob_obj_exists(vob_vob_h_t_struct *h, uint32_t dbid, int *flag);
 int vob_obj_dump(vob_vob_h_t_struct *h, uint32_t dbid, int flag);
 
 /* Any selector (kinds 2, 3, 4 and the named kinds, with a VOB context) to
- * its VOB, object and meta-type; 1002 when it names nothing. The zero
- * arguments are accepted and ignored. */
+ * its VOB, object and meta-type; VOB_E_NOT_FOUND when it names nothing. The
+ * zero arguments are accepted and ignored. */
 int vob_resolve_general(const char *text, vob_objsel_kind_t kind, int a, int b,
                         vob_vob_h_t_struct **h, uint32_t *dbid, int c, vob_mtype_t *mtype,
                         int d, int e, int f);
 
-/* Names: resolve answers 1002 when no object of that meta-type has the
- * name; get_name answers VOB_E_MTYPE for an object without a name. */
+/* Names: resolve answers VOB_E_NOT_FOUND when no object of that meta-type
+ * has the name; get_name answers VOB_E_MTYPE for an object without a name. */
 int vob_obj_resolve(vob_vob_h_t_struct *h, vob_mtype_t mtype, const char *name, uint32_t *dbid);
 int vob_obj_get_name(vob_vob_h_t_struct *h, uint32_t dbid, size_t len, char *buf);
 int vob_obj_set_name(vob_vob_h_t_struct *h, uint32_t dbid, int a, const char *name,
@@ -72,7 +84,8 @@ int vob_event_get_info(vob_vob_h_t_struct *h, uint32_t event, int32_t area,
 int vob_event_change_comment(vob_vob_h_t_struct *h, uint32_t event, const char *comment,
                              const char *view_tag, vob_com_actn_t action);
 
-/* The global type a local type copy is linked to; 1002 when none. */
+/* The global type a local type copy is linked to; VOB_E_NOT_FOUND when
+ * none. */
 int vob_type_find_gtype(vob_vob_h_t_struct *h, uint32_t dbid, vob_vob_h_t_struct **gh,
                         uint32_t *gdbid);
 

@@ -5,7 +5,7 @@
  * database id, as in vob.h; failures print one error through imsg_print and
  * out arguments are written only on success. A call on an object of another
  * meta-type answers VOB_E_MTYPE. Redefinitions append a modification event
- * (kind 2) to the type. */
+ * (VOB_EVKIND_MODIFICATION) to the type. */
 #ifndef VELO_VOB_TYPE_H
 #define VELO_VOB_TYPE_H
 
@@ -22,13 +22,30 @@ extern "C" {
 /* Every call declared here is part of the outside interface. */
 #pragma GCC visibility push(default)
 
-/* 0 null, 1 a version per element, 2 per branch, 3 per version. */
+/* The occurs of a type: a version per element, per branch or per version. */
 typedef int32_t vob_occurs_t;
-/* 0 none, 1 global, 2 local; 3 (as is) keeps the stored value when sent. */
+enum {
+  VOB_OCCURS_NULL = 0,
+  VOB_OCCURS_VER_PER_ELEM = 1,
+  VOB_OCCURS_VER_PER_BRANCH = 2,
+  VOB_OCCURS_VER_PER_VER = 3
+};
+/* The globalness of a type; VOB_GLOBALNESS_AS_IS, sent, keeps the stored
+ * value. */
 typedef int32_t vob_globalness_t;
-#define VOB_GLOBALNESS_AS_IS 3
-/* 0 null, 1 shared, 2 unshared. */
+enum {
+  VOB_GLOBALNESS_NONE = 0,
+  VOB_GLOBALNESS_GLOBAL = 1,
+  VOB_GLOBALNESS_LOCAL = 2,
+  VOB_GLOBALNESS_AS_IS = 3
+};
+/* The master kind of a type. */
 typedef int32_t vob_master_kind_t;
+enum {
+  VOB_MASTER_NULL = 0,
+  VOB_MASTER_SHARED = 1,
+  VOB_MASTER_UNSHARED = 2
+};
 
 typedef struct vob_mergetype_s {
   uint32_t value;
@@ -48,7 +65,8 @@ typedef struct vob_rptype_info_s {
   vob_rptype_filter_s *filters;
 } vob_rptype_info_s;
 
-/* The stored values of any type object (meta-types 13 to 18 and 20). */
+/* The stored values of any type object (VOB_MTYPE_ELEMENT_TYPE to
+ * VOB_MTYPE_REPLICA_TYPE, and VOB_MTYPE_LABEL_TYPE). */
 int vob_type_get_master_kind(vob_vob_h_t_struct *h, uint32_t dbid, vob_master_kind_t *kind);
 int vob_type_get_globalness(vob_vob_h_t_struct *h, uint32_t dbid, vob_globalness_t *glob);
 int vob_type_get_occurs(vob_vob_h_t_struct *h, uint32_t dbid, vob_occurs_t *occurs);
@@ -60,8 +78,8 @@ int vob_type_next_supertypes(vob_vob_h_t_struct *h, uint32_t dbid,
                              vob_cursor_h_t_struct **cursor, int batch, uint32_t *supers,
                              int *count);
 /* The type manager of an element type: the own one, else the nearest
- * supertype's; *def gets the dbid of the type that names it. 1002 when no
- * type on the way up names one. */
+ * supertype's; *def gets the dbid of the type that names it.
+ * VOB_E_NOT_FOUND when no type on the way up names one. */
 int vob_type_find_mgr_name(vob_vob_h_t_struct *h, uint32_t dbid, uint32_t *def, size_t len,
                            char *buf);
 

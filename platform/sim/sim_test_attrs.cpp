@@ -13,16 +13,16 @@ namespace sim_test {
 
 namespace {
 
-sim::SimValue value_of(int kind, const std::string& text) {
+sim::SimValue value_of(vob_vtype_t kind, const std::string& text) {
   sim::SimValue s;
   s.type = kind;
   char* end = nullptr;
   switch (kind) {
-    case 1: s.i = int32_t(std::strtol(text.c_str(), &end, 10)); break;
-    case 2: s.r = std::strtod(text.c_str(), &end); break;
-    case 3: s.t = time_t(std::strtoll(text.c_str(), &end, 10)); break;
-    case 4: return s.bytes = text, s;
-    case 5:
+    case VOB_VTYPE_INTEGER: s.i = int32_t(std::strtol(text.c_str(), &end, 10)); break;
+    case VOB_VTYPE_REAL: s.r = std::strtod(text.c_str(), &end); break;
+    case VOB_VTYPE_TIME: s.t = time_t(std::strtoll(text.c_str(), &end, 10)); break;
+    case VOB_VTYPE_STRING: return s.bytes = text, s;
+    case VOB_VTYPE_OPAQUE:
       for (size_t i = 0; i + 1 < text.size(); i += 2)
         s.bytes.push_back(char(std::strtoul(text.substr(i, 2).c_str(), nullptr, 16)));
       return s;
@@ -35,11 +35,11 @@ sim::SimValue value_of(int kind, const std::string& text) {
 std::string text_of(const sim::SimValue& s) {
   char buf[64];
   switch (s.type) {
-    case 1: return std::to_string(s.i);
-    case 2: std::snprintf(buf, sizeof buf, "%.17g", s.r); return buf;
-    case 3: return std::to_string(static_cast<long long>(s.t));
-    case 4: return s.bytes;
-    case 5: {
+    case VOB_VTYPE_INTEGER: return std::to_string(s.i);
+    case VOB_VTYPE_REAL: std::snprintf(buf, sizeof buf, "%.17g", s.r); return buf;
+    case VOB_VTYPE_TIME: return std::to_string(static_cast<long long>(s.t));
+    case VOB_VTYPE_STRING: return s.bytes;
+    case VOB_VTYPE_OPAQUE: {
       std::string out;
       for (unsigned char c : s.bytes) {
         std::snprintf(buf, sizeof buf, "%02x", c);

@@ -53,7 +53,7 @@ uint32_t check_out(const tbs_uuid_s& vob, uint32_t branch, const std::string& vi
   info.hpath = "/hpath";
   info.reserved = reserved;
   c.checkout = info;
-  sim::objects().add_event(v, co, 3, nullptr);
+  sim::objects().add_event(v, co, VOB_EVKIND_CHECKOUT, nullptr);
   return co;
 }
 
@@ -65,7 +65,7 @@ void add_trigger(const tbs_uuid_s& vob, uint32_t object, uint32_t trigger_type, 
   sim::elems().facts(sim::vobs().of(vob), object).triggers.emplace_back(trigger_type, plain);
 }
 
-uint32_t add_derived(const tbs_uuid_s& vob, int mtype, const std::string& pathname,
+uint32_t add_derived(const tbs_uuid_s& vob, vob_mtype_t mtype, const std::string& pathname,
                      bool has_data, int64_t size) {
   sim::SimVob& v = sim::vobs().of(vob);
   uint32_t dbid = sim::vobs().add_object(v, mtype, pathname);

@@ -24,7 +24,7 @@ vob_vob_h_t_struct* vob_handle(const tbs_uuid_s& vob) {
   return sim::vobs().handle(sim::vobs().of(vob));
 }
 
-uint32_t add_named_object(const tbs_uuid_s& vob, int mtype, const std::string& name) {
+uint32_t add_named_object(const tbs_uuid_s& vob, vob_mtype_t mtype, const std::string& name) {
   return sim::objects().add(sim::vobs().of(vob), mtype, name, true);
 }
 
@@ -66,7 +66,7 @@ void set_object_lock(const tbs_uuid_s& vob, uint32_t dbid, bool locked, bool obs
   }
   x.lock = sim::SimObjectLock{obsolete, users};
   x.obsolete = obsolete;
-  sim::objects().add_event(sim::vobs().of(vob), dbid, 5, nullptr);
+  sim::objects().add_event(sim::vobs().of(vob), dbid, VOB_EVKIND_LOCK, nullptr);
 }
 
 void link_global_type(const tbs_uuid_s& vob, uint32_t dbid, const tbs_uuid_s& global_vob,

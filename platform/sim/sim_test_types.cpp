@@ -28,7 +28,7 @@ To convert(const From& f) {
 
 }  // namespace
 
-uint32_t add_type(const tbs_uuid_s& vob, int mtype, const std::string& name,
+uint32_t add_type(const tbs_uuid_s& vob, vob_mtype_t mtype, const std::string& name,
                   const TypeFacts& facts) {
   if (!sim::is_type_mtype(mtype)) throw std::logic_error("sim_test: not a type meta-type");
   return sim::add_type(sim::vobs().of(vob), mtype, name, convert<sim::SimTypeFacts>(facts));
@@ -55,7 +55,7 @@ uint32_t add_local_type_copy(const tbs_uuid_s& vob, const tbs_uuid_s& global_vob
   return local;
 }
 
-uint32_t predefined_type(const tbs_uuid_s& vob, int mtype, const std::string& name) {
+uint32_t predefined_type(const tbs_uuid_s& vob, vob_mtype_t mtype, const std::string& name) {
   if (name != "file" && name != "directory" && name != "main") return 0;
   return sim::types().find(sim::vobs().of(vob), mtype, name);
 }

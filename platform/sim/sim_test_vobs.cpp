@@ -32,19 +32,19 @@ VobIds add_vob(const VobSpec& spec) {
     add_rgy_entry(RGY_KIND_VOB_OBJECT, vob_object_fields(v.replica, v.family));
     if (spec.mount) set_mounted(spec.tag, true);
   }
-  return VobIds{v.replica, v.family, v.vob_oid, v.well_known[1]};
+  return VobIds{v.replica, v.family, v.vob_oid, v.well_known[VOB_WKOBJ_VOB]};
 }
 
-uint32_t add_vob_object(const tbs_uuid_s& vob, int mtype, const std::string& pathname,
+uint32_t add_vob_object(const tbs_uuid_s& vob, vob_mtype_t mtype, const std::string& pathname,
                         const std::string& link_text) {
   return sim::vobs().add_object(sim::vobs().of(vob), mtype, pathname, link_text);
 }
 
-void set_well_known(const tbs_uuid_s& vob, int number, uint32_t dbid) {
+void set_well_known(const tbs_uuid_s& vob, vob_wkobj_t number, uint32_t dbid) {
   sim::vobs().of(vob).well_known[number] = dbid;
 }
 
-uint32_t add_vob_event(const tbs_uuid_s& vob, uint32_t dbid, int kind) {
+uint32_t add_vob_event(const tbs_uuid_s& vob, uint32_t dbid, vob_evkind_t kind) {
   return sim::vobs().add_event(sim::vobs().of(vob), dbid, kind);
 }
 
@@ -56,7 +56,7 @@ void set_vob_lock(const tbs_uuid_s& vob, const VobLock& lock) {
   l.obsolete = lock.obsolete;
   l.users = lock.users;
   l.comment = lock.comment;
-  if (lock.locked) sim::vobs().add_event(v, v.well_known[1], 5);
+  if (lock.locked) sim::vobs().add_event(v, v.well_known[VOB_WKOBJ_VOB], VOB_EVKIND_LOCK);
 }
 
 VobLock vob_lock(const tbs_uuid_s& vob) {

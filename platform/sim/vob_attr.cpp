@@ -30,13 +30,21 @@ using vob_call::none;
 
 namespace {
 
-const char* const kKinds[] = {"integer", "real", "time", "string", "opaque"};
+struct KindName {
+  vob_vtype_t kind;
+  const char* name;
+};
+const KindName kKinds[] = {{VOB_VTYPE_INTEGER, "integer"},
+                           {VOB_VTYPE_REAL, "real"},
+                           {VOB_VTYPE_TIME, "time"},
+                           {VOB_VTYPE_STRING, "string"},
+                           {VOB_VTYPE_OPAQUE, "opaque"}};
 
 vob_vtype_t kind_of(const char* name) {
-  if (!name) return 0;
-  for (int i = 0; i < 5; ++i)
-    if (std::strcmp(name, kKinds[i]) == 0) return i + 1;
-  return 0;
+  if (!name) return VOB_VTYPE_NONE;
+  for (const KindName& k : kKinds)
+    if (std::strcmp(name, k.name) == 0) return k.kind;
+  return VOB_VTYPE_NONE;
 }
 
 // text read as a value of kind; false when it is none. The text forms are
@@ -165,7 +173,7 @@ int vob_attype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t occur
   if (glob != VOB_GLOBALNESS_AS_IS) f.globalness = glob;
   f.master_kind = kind;
   sim::attrs().attype(*v, dbid) = sim::attype_of(*info);
-  sim::objects().add_event(*v, dbid, 2, event);
+  sim::objects().add_event(*v, dbid, VOB_EVKIND_MODIFICATION, event);
   return 0;
 }
 
@@ -210,7 +218,7 @@ int vob_trtype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, const vob_trtype_i
   if (!info || info->action_count < 0 || info->user_count < 0 || info->restriction_count < 0)
     return bad_argument(__func__);
   sim::attrs().trtype(*v, dbid) = sim::trtype_of(*info);
-  sim::objects().add_event(*v, dbid, 2, event);
+  sim::objects().add_event(*v, dbid, VOB_EVKIND_MODIFICATION, event);
   return 0;
 }
 
@@ -254,7 +262,7 @@ int vob_obj_add_attr(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t attype, cons
   if (!value) return bad_argument(__func__);
   const sim::SimAttype& def = sim::attrs().attype(*v, attype);
   sim::SimValue s = sim::SimValue::of(*value);
-  bool fits = def.kind == 0 || def.kind == s.type;
+  bool fits = def.kind == VOB_VTYPE_NONE || def.kind == s.type;
   if (fits && !def.enums.empty()) {
     fits = false;
     for (const auto& e : def.enums) fits = fits || e == s;
@@ -272,7 +280,7 @@ int vob_obj_add_attr(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t attype, cons
       break;
     }
   if (!replaced) list.push_back({attype, s});
-  sim::objects().add_event(*v, dbid, 2, event);
+  sim::objects().add_event(*v, dbid, VOB_EVKIND_MODIFICATION, event);
   return 0;
 }
 
@@ -283,7 +291,7 @@ int vob_obj_drop_attr(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t attype,
   for (auto it = list.begin(); it != list.end(); ++it)
     if (it->type == attype) {
       list.erase(it);
-      sim::objects().add_event(*v, dbid, 2, event);
+      sim::objects().add_event(*v, dbid, VOB_EVKIND_MODIFICATION, event);
       return 0;
     }
   return none(__func__, "the object has no attribute of that type");
@@ -295,7 +303,7 @@ int vob_obj_add_trigger(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t trtype, i
                      comment_of(event));
   OBJECT_OR_FAIL(__func__, trtype, VOB_MTYPE_TRIGGER_TYPE);
   sim::attrs().triggers(*v, dbid).push_back({trtype, plain != 0, extra});
-  sim::objects().add_event(*v, dbid, 2, event);
+  sim::objects().add_event(*v, dbid, VOB_EVKIND_MODIFICATION, event);
   return 0;
 }
 
@@ -307,7 +315,7 @@ int vob_obj_drop_trigger(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t trtype, 
   for (auto it = list.begin(); it != list.end(); ++it)
     if (it->type == trtype && it->plain == (plain != 0)) {
       list.erase(it);
-      sim::objects().add_event(*v, dbid, 2, event);
+      sim::objects().add_event(*v, dbid, VOB_EVKIND_MODIFICATION, event);
       return 0;
     }
   return none(__func__, "no such trigger is attached");
@@ -500,7 +508,7 @@ DELETE_CALL(vob_rptype_delete, VOB_MTYPE_REPLICA_TYPE)
 int vob_trtype_delete(vob_vob_h_t_struct* h, uint32_t dbid, int force, int f2,
                       const char* view_tag, int f3, const vob_event_info_s* event) {
   SIM_CALL(hv(h), arg(dbid), arg(force), arg(f2), arg(view_tag), arg(f3), comment_of(event));
-  return remove(__func__, h, dbid, 17, force);
+  return remove(__func__, h, dbid, VOB_MTYPE_TRIGGER_TYPE, force);
 }
 
 }  // extern "C"

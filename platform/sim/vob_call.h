@@ -31,10 +31,10 @@ inline int bad_argument(const char* call) {
   return VOB_E_BAD_ARGUMENT;
 }
 
-// The "not found" failure: 1002 with the call's message.
+// The "not found" failure with the call's message.
 inline int none(const char* call, const char* what) {
   imsg_print(IMSG_ERROR, "VOB: %s: %s.\n", -1, call, what);
-  return 1002;
+  return VOB_E_NOT_FOUND;
 }
 
 // Any failure: code with the call's message.

@@ -185,7 +185,7 @@ int vob_obj_protect(vob_vob_h_t_struct* h, uint32_t dbid, int a, int b, int c, i
   if (!sim::vobs().object(*v, dbid, __func__)) return VOB_E_NO_DBID;
   sim::SimObjectExtra& x = sim::objects().extra(*v, dbid);
   if (mask != 0xFFFFFFFFu) x.mode = (x.mode & ~mask) | (mode & mask);
-  sim::objects().add_event(*v, dbid, 2, ev);
+  sim::objects().add_event(*v, dbid, VOB_EVKIND_MODIFICATION, ev);
   return 0;
 }
 
@@ -307,7 +307,7 @@ int vob_ver_add_label(vob_vob_h_t_struct* h, uint32_t ver, uint32_t lbtype, cons
   sim::SimElemFacts& mine = sim::elems().facts(*v, ver);
   if (std::find(mine.labels.begin(), mine.labels.end(), lbtype) == mine.labels.end())
     mine.labels.push_back(lbtype);
-  sim::objects().add_event(*v, ver, 2, ev);
+  sim::objects().add_event(*v, ver, VOB_EVKIND_MODIFICATION, ev);
   (void)w1;
   (void)w2;
   return 0;
@@ -328,7 +328,7 @@ int vob_ver_drop_label(vob_vob_h_t_struct* h, uint32_t ver, uint32_t lbtype,
   auto at = std::find(f.labels.begin(), f.labels.end(), lbtype);
   if (at == f.labels.end()) return fail(__func__, VOB_E_NOT_FOUND, "no such label");
   f.labels.erase(at);
-  sim::objects().add_event(*v, ver, 2, ev);
+  sim::objects().add_event(*v, ver, VOB_EVKIND_MODIFICATION, ev);
   return 0;
 }
 
@@ -403,7 +403,7 @@ static int set_reserved(const char* call, vob_vob_h_t_struct* h, uint32_t br,
         return fail(call, VOB_E_RESERVED, "another view holds a reserved checkout");
     }
   sim::elems().facts(*v, mine).checkout->reserved = reserve;
-  sim::objects().add_event(*v, mine, 2, ev);
+  sim::objects().add_event(*v, mine, VOB_EVKIND_MODIFICATION, ev);
   (void)uuid;
   return 0;
 }
@@ -431,7 +431,7 @@ int vob_utl_uncheckout(vob_vob_h_t_struct* h, const char* path, uint32_t elem, u
   uint32_t mine = sim::elems().checked_out(*v, br, view_tag);
   if (!mine) return fail(__func__, VOB_E_NOT_CHECKED_OUT, "no checkout of this view there");
   v->objects.erase(mine);
-  sim::objects().add_event(*v, elem, 7, ev);
+  sim::objects().add_event(*v, elem, VOB_EVKIND_UNCHECKOUT, ev);
   (void)view_uuid;
   return 0;
 }
@@ -451,7 +451,7 @@ int vob_utl_checkin(vob_vob_h_t_struct* h, const char* path, int a, uint32_t ele
   ver.number = uint32_t(f.versions.size());
   f.versions.push_back(mine);
   v->objects[mine].mtype = VOB_MTYPE_DIRECTORY_VERSION;
-  sim::objects().add_event(*v, mine, 1, ev);
+  sim::objects().add_event(*v, mine, VOB_EVKIND_CREATION, ev);
   *newver = mine;
   (void)view_uuid;
   return 0;
@@ -478,7 +478,7 @@ int cmd_utl_checkout(vob_vob_h_t_struct* h, const char* path, const char* source
     return fail(__func__, VOB_E_NOT_LATEST, "not the branch's latest version");
   if (sim::elems().checked_out(*v, br, view_tag))
     return fail(__func__, VOB_E_CHECKED_OUT, "already checked out in this view");
-  bool reserved = (flags & 0x01) != 0;
+  bool reserved = (flags & CMD_CHECKOUT_RESERVED) != 0;
   if (reserved)
     for (const auto& obj : v->objects) {
       if (obj.second.mtype != VOB_MTYPE_VERSION) continue;
@@ -502,7 +502,7 @@ int cmd_utl_checkout(vob_vob_h_t_struct* h, const char* path, const char* source
   info.hpath = hpath ? hpath : "";
   info.reserved = reserved;
   c.checkout = info;
-  sim::objects().add_event(*v, co, 3, ev);
+  sim::objects().add_event(*v, co, VOB_EVKIND_CHECKOUT, ev);
   *outver = co;
   return 0;
 }

@@ -124,7 +124,7 @@ int vob_hltype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t from,
   sim::SimTypeFacts& f = sim::types().facts(*v, dbid);
   if (glob != VOB_GLOBALNESS_AS_IS) f.globalness = glob;
   f.master_kind = kind;
-  sim::objects().add_event(*v, dbid, 2, event);
+  sim::objects().add_event(*v, dbid, VOB_EVKIND_MODIFICATION, event);
   return 0;
 }
 
@@ -284,7 +284,7 @@ int create(const char* call, vob_vob_h_t_struct* fh, uint32_t fdbid, uint32_t ft
   sim::SimHlink& l = sim::hlinks().links[at];
   l.types[t->token] = ttype;
   *dbid = l.dbids[f->token];
-  sim::objects().add_event(*f, *dbid, 1, event);
+  sim::objects().add_event(*f, *dbid, VOB_EVKIND_CREATION, event);
   return 0;
 }
 

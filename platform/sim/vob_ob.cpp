@@ -120,7 +120,7 @@ int vob_ob_vob_oid_to_vobh(const tbs_oid_s* oid, vob_vob_h_t_struct** h, uint32_
     return VOB_E_NO_VOB;
   }
   *h = sim::vobs().handle(*v);
-  if (spare) *spare = v->well_known[1];
+  if (spare) *spare = v->well_known[VOB_WKOBJ_VOB];
   return 0;
 }
 
@@ -189,7 +189,8 @@ int vob_obj_get_selector(vob_vob_h_t_struct* h, uint32_t dbid, size_t len, char*
   VOB_CALL_ON(h, arg(dbid));
   if (!sim::vobs().object(*v, dbid, __func__)) return VOB_E_NO_DBID;
   std::string vob = "vob:" + tag_of(*v);
-  std::string text = dbid == v->well_known[1] ? vob : "dbid:" + std::to_string(dbid) + "@" + vob;
+  std::string text =
+      dbid == v->well_known[VOB_WKOBJ_VOB] ? vob : "dbid:" + std::to_string(dbid) + "@" + vob;
   return put(__func__, text, len, buf);
 }
 
@@ -207,7 +208,7 @@ int vob_obj_to_pname_flags(vob_vob_h_t_struct* h, uint32_t dbid, const char* vie
     }
     path = sim::views().directory(*view) + path;
   }
-  if (flags & 0x2) path += sim::elems().extension(*v, dbid);
+  if (flags & VOB_PNAME_VER_EXT) path += sim::elems().extension(*v, dbid);
   return put(__func__, path, len, buf);
 }
 
@@ -223,7 +224,7 @@ int vob_obj_find_eventh(vob_vob_h_t_struct* h, uint32_t dbid, vob_evkind_t kind,
       return 0;
     }
   imsg_print(IMSG_ERROR, "VOB: object %u has no event of kind %d.\n", -1, dbid, kind);
-  return VOB_E_NO_EVENT;
+  return VOB_E_NOT_FOUND;
 }
 
 int vob_slink_get_text(vob_vob_h_t_struct* h, uint32_t dbid, size_t len, char* buf) {
@@ -254,7 +255,7 @@ int vob_ob_create_fl(const char* gpath, const char* host, const char* hpath,
   }
   sim::SimVob& v = sim::vobs().add(r, f);
   v.type = type;
-  v.pvob = type == 1;
+  v.pvob = type == VOB_VOB_TYPE_PVOB;
   v.gpath = gpath;
   v.host = host;
   v.hpath = hpath;
@@ -369,7 +370,7 @@ int vob_obj_lock(vob_vob_h_t_struct* h, uint32_t dbid, int obsolete, int flag,
   l.obsolete = obsolete != 0;
   for (int i = 0; i < count; ++i) l.users.push_back(users[i] ? users[i] : "");
   l.comment = event && event->comment ? event->comment : "";
-  sim::vobs().add_event(*v, dbid, 5);
+  sim::vobs().add_event(*v, dbid, VOB_EVKIND_LOCK);
   return 0;
 }
 
@@ -383,7 +384,7 @@ int vob_obj_unlock(vob_vob_h_t_struct* h, uint32_t dbid, const char* view_tag,
     return VOB_E_NOT_LOCKED;
   }
   v->lock = sim::SimVobLock{};
-  sim::vobs().add_event(*v, dbid, 6);
+  sim::vobs().add_event(*v, dbid, VOB_EVKIND_UNLOCK);
   return 0;
 }
 

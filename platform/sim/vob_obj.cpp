@@ -113,7 +113,8 @@ int vob_resolve_general(const char* text, vob_objsel_kind_t kind, int a, int b,
   if (k == VOB_OBJSEL_KIND_VOB || k == VOB_OBJSEL_KIND_PNAME) {
     vob_vob_h_t_struct* vh = nullptr;
     if (vob_resolve_vob(spec, 0, &vh) == 0) v = sim::vobs().vob(vh, __func__);
-    if (v && (k == VOB_OBJSEL_KIND_VOB || v->mount_dir == spec)) found = v->well_known[1];
+    if (v && (k == VOB_OBJSEL_KIND_VOB || v->mount_dir == spec))
+      found = v->well_known[VOB_WKOBJ_VOB];
   } else if ((v = context_vob(__func__, context)) != nullptr) {
     if (k == VOB_OBJSEL_KIND_DBID) {
       long n = 0;
@@ -187,7 +188,7 @@ int vob_obj_set_name(vob_vob_h_t_struct* h, uint32_t dbid, int a, const char* na
     }
   }
   x.name = name;
-  sim::objects().add_event(*v, dbid, 2, event);
+  sim::objects().add_event(*v, dbid, VOB_EVKIND_MODIFICATION, event);
   return 0;
 }
 
@@ -245,10 +246,13 @@ int vob_event_change_comment(vob_vob_h_t_struct* h, uint32_t event, const char* 
     imsg_print(IMSG_ERROR, "VOB: no event with dbid %u.\n", -1, event);
     return VOB_E_NO_DBID;
   }
-  if (!comment || action < 1 || action > 3) return bad_argument(__func__);
-  if (action == 1) r->comment += comment;
-  else if (action == 2) r->comment = comment + r->comment;
-  else r->comment = comment;
+  if (!comment) return bad_argument(__func__);
+  switch (action) {
+    case VOB_COM_ACTN_APPEND: r->comment += comment; break;
+    case VOB_COM_ACTN_PREPEND: r->comment = comment + r->comment; break;
+    case VOB_COM_ACTN_REPLACE: r->comment = comment; break;
+    default: return bad_argument(__func__);
+  }
   return 0;
 }
 
@@ -285,7 +289,7 @@ int vob_obj_protect_sid(vob_vob_h_t_struct* h, uint32_t dbid, int a, int b, int 
   if (std::memcmp(owner, &CREDUTL_SID_DONTCARE, sizeof *owner) != 0) x.owner = *owner;
   if (std::memcmp(group, &CREDUTL_SID_DONTCARE, sizeof *group) != 0) x.group = *group;
   if (mask != -1) x.mode = (x.mode & ~uint32_t(mask)) | (uint32_t(mode) & uint32_t(mask));
-  sim::objects().add_event(*v, dbid, 2, event);
+  sim::objects().add_event(*v, dbid, VOB_EVKIND_MODIFICATION, event);
   return 0;
 }
 
@@ -323,15 +327,15 @@ int vob_ob_all_cache_action(int a, vob_cache_actn_t action, int c) {
   SIM_CALL(arg(a), arg(action), arg(c));
   sim::ObjectWorld& w = sim::objects();
   switch (action) {
-    case 1:
+    case VOB_CACHE_ACTN_ON:
       w.cache_on = true;
       ++w.cache_switches;
       return 0;
-    case 2:
+    case VOB_CACHE_ACTN_OFF:
       w.cache_on = false;
       ++w.cache_switches;
       return 0;
-    case 4:
+    case VOB_CACHE_ACTN_PRINT_STATS:
       std::printf("object cache: %s, %ld switches\n", w.cache_on ? "on" : "off",
                   w.cache_switches);
       std::fflush(stdout);

@@ -63,7 +63,7 @@ bool replica_type(vob_mtype_t m) { return m == VOB_MTYPE_REPLICA_TYPE; }
   (void)v;
 
 void modified(sim::SimVob& v, uint32_t dbid, const vob_event_info_s* event) {
-  sim::objects().add_event(v, dbid, 2, event);
+  sim::objects().add_event(v, dbid, VOB_EVKIND_MODIFICATION, event);
 }
 
 }  // namespace
@@ -138,7 +138,7 @@ int vob_type_find_mgr_name(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t* def, 
     return 0;
   }
   imsg_print(IMSG_ERROR, "VOB: element type %u has no type manager.\n", -1, dbid);
-  return 1002;
+  return VOB_E_NOT_FOUND;
 }
 
 int vob_eltype_get_info(vob_vob_h_t_struct* h, uint32_t dbid, int32_t* word, int32_t* ptime) {
@@ -165,7 +165,7 @@ int vob_eltype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, const char* mgr, u
   SIM_CALL(hv(h), arg(dbid), arg(mgr), arg(super), arg(glob), arg(a), arg(b), arg(c), arg(ptime),
            arg(merge.value), arg(view_tag), arg(static_cast<const void*>(event)));
   TYPE_OR_FAIL(__func__, h, dbid, element_type);
-  if (glob < 0 || glob > 3) return bad_argument(__func__);
+  if (glob < VOB_GLOBALNESS_NONE || glob > VOB_GLOBALNESS_AS_IS) return bad_argument(__func__);
   if (super != 0) {
     sim::SimVobObject* o = sim::vobs().object(*v, super, __func__);
     if (!o || o->mtype != VOB_MTYPE_ELEMENT_TYPE || super == dbid)
@@ -188,7 +188,7 @@ int vob_lbtype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t occur
   SIM_CALL(hv(h), arg(dbid), arg(occurs), arg(glob), arg(a), arg(kind), arg(view_tag),
            arg(static_cast<const void*>(event)));
   TYPE_OR_FAIL(__func__, h, dbid, label_type);
-  if (glob < 0 || glob > 3) return bad_argument(__func__);
+  if (glob < VOB_GLOBALNESS_NONE || glob > VOB_GLOBALNESS_AS_IS) return bad_argument(__func__);
   t->occurs = occurs;
   if (glob != VOB_GLOBALNESS_AS_IS) t->globalness = glob;
   t->master_kind = kind;
@@ -202,7 +202,7 @@ int vob_brtype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t occur
   SIM_CALL(hv(h), arg(dbid), arg(occurs), arg(glob), arg(a), arg(view_tag),
            arg(static_cast<const void*>(event)));
   TYPE_OR_FAIL(__func__, h, dbid, branch_type);
-  if (glob < 0 || glob > 3) return bad_argument(__func__);
+  if (glob < VOB_GLOBALNESS_NONE || glob > VOB_GLOBALNESS_AS_IS) return bad_argument(__func__);
   t->occurs = occurs;
   if (glob != VOB_GLOBALNESS_AS_IS) t->globalness = glob;
   modified(*v, dbid, event);

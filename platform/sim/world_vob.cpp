@@ -21,8 +21,8 @@ SimVob& VobWorld::add(const tbs_uuid_s& replica, const tbs_uuid_s& family) {
   v.token = token();
   m_handles[v.token] = vobs.size() - 1;
   uint32_t dbid = add_object(v, VOB_MTYPE_VOB, std::string());
-  v.well_known[1] = dbid;
-  add_event(v, dbid, 1);
+  v.well_known[VOB_WKOBJ_VOB] = dbid;
+  add_event(v, dbid, VOB_EVKIND_CREATION);
   credutl_sid_s user{}, group{};
   sysutl_uid_to_usid(0, &user);
   sysutl_gid_to_gsid(0, &group);

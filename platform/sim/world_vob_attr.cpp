@@ -223,7 +223,7 @@ uint32_t new_type(SimVob& vob, vob_mtype_t mtype, const std::string& name,
   SimObjectExtra& x = objects().extra(vob, dbid);
   x.named = true;
   x.name = name;
-  objects().add_event(vob, dbid, 1, ev);
+  objects().add_event(vob, dbid, VOB_EVKIND_CREATION, ev);
   return dbid;
 }
 

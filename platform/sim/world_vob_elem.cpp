@@ -29,15 +29,16 @@ bool is_number(const std::string& s) {
 
 uint32_t ElemWorld::add_element(SimVob& vob, const std::string& pathname, bool directory,
                                 uint32_t versions) {
-  uint32_t elem = vobs().add_object(vob, directory ? 2 : 5, pathname);
-  objects().add_event(vob, elem, 1, nullptr);
+  uint32_t elem = vobs().add_object(
+      vob, directory ? VOB_MTYPE_DIRECTORY_ELEMENT : VOB_MTYPE_FILE_ELEMENT, pathname);
+  objects().add_event(vob, elem, VOB_EVKIND_CREATION, nullptr);
   SimElemFacts& e = facts(vob, elem);
-  e.eltype = types().find(vob, 13, directory ? "directory" : "file");
+  e.eltype = types().find(vob, VOB_MTYPE_ELEMENT_TYPE, directory ? "directory" : "file");
   e.element = elem;
   uint32_t br = vobs().add_object(vob, VOB_MTYPE_BRANCH, pathname);
   SimElemFacts& b = facts(vob, br);
   b.element = elem;
-  b.brtype = types().find(vob, 14, "main");
+  b.brtype = types().find(vob, VOB_MTYPE_BRANCH_TYPE, "main");
   b.branch_path = "/main";
   facts(vob, elem).main_branch = br;
   for (uint32_t i = 0; i < versions; ++i) add_version(vob, br);
@@ -48,10 +49,10 @@ uint32_t ElemWorld::add_branch(SimVob& vob, uint32_t element, uint32_t base,
                                const std::string& name) {
   const SimVobObject* eo = vobs().object(vob, element, __func__);
   uint32_t br = vobs().add_object(vob, VOB_MTYPE_BRANCH, eo ? eo->pathname : std::string());
-  uint32_t type = types().find(vob, 14, name);
+  uint32_t type = types().find(vob, VOB_MTYPE_BRANCH_TYPE, name);
   if (!type) {
     SimTypeFacts f;
-    f.occurs = 1;
+    f.occurs = VOB_OCCURS_VER_PER_ELEM;
     type = add_type(vob, VOB_MTYPE_BRANCH_TYPE, name, f);
   }
   SimElemFacts& b = facts(vob, br);
@@ -74,7 +75,7 @@ uint32_t ElemWorld::add_version(SimVob& vob, uint32_t branch) {
   v.number = uint32_t(b2.versions.size());
   v.pred = b2.versions.empty() ? b2.base : b2.versions.back();
   b2.versions.push_back(ver);
-  objects().add_event(vob, ver, 1, nullptr);
+  objects().add_event(vob, ver, VOB_EVKIND_CREATION, nullptr);
   (void)b;
   return ver;
 }
@@ -108,13 +109,13 @@ std::string ElemWorld::extension(SimVob& vob, uint32_t dbid) {
   const SimVobObject* o = vobs().object(vob, dbid, "extension");
   if (!o) return std::string();
   switch (o->mtype) {
-    case 2:
-    case 5:
+    case VOB_MTYPE_DIRECTORY_ELEMENT:
+    case VOB_MTYPE_FILE_ELEMENT:
       return VOB_VER_EXT_MARKER;
-    case 11:
+    case VOB_MTYPE_BRANCH:
       return VOB_VER_EXT_MARKER + facts(vob, dbid).branch_path;
-    case 3:
-    case 8:
+    case VOB_MTYPE_VERSION:
+    case VOB_MTYPE_DIRECTORY_VERSION:
       return VOB_VER_EXT_MARKER + idstr(vob, dbid);
     default:
       return std::string();
@@ -146,7 +147,9 @@ ElemWorld::Found ElemWorld::resolve(const std::string& path) {
         found = o.first;
         break;
       }
-      if (m != 3 && m != 8 && m != 11 && !found) found = o.first;
+      if (m != VOB_MTYPE_VERSION && m != VOB_MTYPE_DIRECTORY_VERSION && m != VOB_MTYPE_BRANCH &&
+          !found)
+        found = o.first;
     }
     if (!found) continue;
     out.vob = &v;

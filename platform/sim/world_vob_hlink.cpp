@@ -32,7 +32,7 @@ size_t HlinkWorld::add(SimVob& home, uint32_t type, SimVob* from, uint32_t fdbid
   SimHlink l;
   l.home = home.token;
   uint32_t dbid = vobs().add_object(home, VOB_MTYPE_HYPERLINK, std::string());
-  objects().add_event(home, dbid, 1, nullptr);
+  objects().add_event(home, dbid, VOB_EVKIND_CREATION, nullptr);
   l.oid = objects().oid(home, dbid);
   l.dbids[home.token] = dbid;
   l.types[home.token] = type;

@@ -32,7 +32,7 @@ uint32_t ObjectWorld::add(SimVob& vob, vob_mtype_t mtype, const std::string& nam
   SimObjectExtra& e = extra(vob, dbid);
   e.named = named;
   e.name = name;
-  add_event(vob, dbid, 1, nullptr);
+  add_event(vob, dbid, VOB_EVKIND_CREATION, nullptr);
   return dbid;
 }
 
@@ -72,7 +72,7 @@ tbs_oid_s ObjectWorld::oid(SimVob& vob, uint32_t dbid) const {
   auto set = m_oids.find(Key(vob.token, dbid));
   if (set != m_oids.end()) return set->second;
   tbs_oid_s o = vob.vob_oid;
-  auto wk = vob.well_known.find(1);
+  auto wk = vob.well_known.find(VOB_WKOBJ_VOB);
   if (wk != vob.well_known.end() && wk->second == dbid) return o;
   o.bytes[11] ^= 0x5a;
   for (int i = 0; i < 4; ++i) o.bytes[12 + i] = static_cast<unsigned char>(dbid >> (24 - 8 * i));
@@ -98,7 +98,7 @@ SimVob* vob_of_token(uintptr_t token) {
 namespace sim {
 
 bool is_object_lock(SimVob& vob, uint32_t dbid) {
-  auto wk = vob.well_known.find(1);
+  auto wk = vob.well_known.find(VOB_WKOBJ_VOB);
   return wk == vob.well_known.end() || wk->second != dbid;
 }
 
@@ -109,7 +109,7 @@ int object_get_lock(SimVob& vob, uint32_t dbid, int32_t area, vob_lock_info_s* i
   }
   if (!x->lock) {
     imsg_print(IMSG_ERROR, "VOB: object %u is not locked.\n", -1, dbid);
-    return 1002;
+    return VOB_E_NOT_FOUND;
   }
   const SimObjectLock& l = *x->lock;
   info->count = int32_t(l.users.size());
@@ -135,7 +135,7 @@ int object_lock(SimVob& vob, uint32_t dbid, int obsolete, const char* const* use
   for (int i = 0; i < count; ++i) l.users.push_back(users[i] ? users[i] : "");
   x.lock = l;
   x.obsolete = l.obsolete;
-  objects().add_event(vob, dbid, 5, event);
+  objects().add_event(vob, dbid, VOB_EVKIND_LOCK, event);
   return 0;
 }
 
@@ -147,7 +147,7 @@ int object_unlock(SimVob& vob, uint32_t dbid, const vob_event_info_s* event) {
   }
   x.lock.reset();
   x.obsolete = false;
-  objects().add_event(vob, dbid, 6, event);
+  objects().add_event(vob, dbid, VOB_EVKIND_UNLOCK, event);
   return 0;
 }
 

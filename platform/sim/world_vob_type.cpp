@@ -46,20 +46,20 @@ namespace {
 // The types every new VOB holds.
 void predefined(SimVob& vob) {
   SimTypeFacts file;
-  file.master_kind = 1;
+  file.master_kind = VOB_MASTER_SHARED;
   file.manager = "whole_copy";
   add_type(vob, VOB_MTYPE_ELEMENT_TYPE, "file", file);
   SimTypeFacts directory;
-  directory.master_kind = 1;
+  directory.master_kind = VOB_MASTER_SHARED;
   directory.manager = "directory";
   add_type(vob, VOB_MTYPE_ELEMENT_TYPE, "directory", directory);
   SimTypeFacts main;
-  main.occurs = 1;
-  main.master_kind = 1;
+  main.occurs = VOB_OCCURS_VER_PER_ELEM;
+  main.master_kind = VOB_MASTER_SHARED;
   add_type(vob, VOB_MTYPE_BRANCH_TYPE, "main", main);
   for (const char* name : {"file", "directory"})
-    objects().extra(vob, types().find(vob, 13, name)).predefined = true;
-  objects().extra(vob, types().find(vob, 14, "main")).predefined = true;
+    objects().extra(vob, types().find(vob, VOB_MTYPE_ELEMENT_TYPE, name)).predefined = true;
+  objects().extra(vob, types().find(vob, VOB_MTYPE_BRANCH_TYPE, "main")).predefined = true;
 }
 
 struct Hooks {

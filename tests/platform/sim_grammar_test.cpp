@@ -122,11 +122,11 @@ TEST_F(SimGrammar, KindAndMetaTypeConversionsAgree) {
   }
   EXPECT_EQ(vob_utl_str_to_objsel_kind("ELTYPE"), VOB_OBJSEL_KIND_NONE);
   EXPECT_EQ(vob_utl_str_to_objsel_kind(nullptr), VOB_OBJSEL_KIND_NONE);
-  EXPECT_EQ(vob_utl_mtype_to_objsel_kind(2), VOB_OBJSEL_KIND_PNAME);
-  EXPECT_EQ(vob_utl_mtype_to_objsel_kind(0), VOB_OBJSEL_KIND_NONE);
+  EXPECT_EQ(vob_utl_mtype_to_objsel_kind(VOB_MTYPE_DIRECTORY_ELEMENT), VOB_OBJSEL_KIND_PNAME);
+  EXPECT_EQ(vob_utl_mtype_to_objsel_kind(VOB_MTYPE_NONE), VOB_OBJSEL_KIND_NONE);
   EXPECT_STREQ(vob_utl_objsel_kind_to_str(vob_objsel_kind_t(99)), "unknown");
-  EXPECT_STREQ(vob_utl_mtype_to_str(13), "element type");
-  EXPECT_STREQ(vob_utl_mtype_to_str(45), "unknown");
+  EXPECT_STREQ(vob_utl_mtype_to_str(VOB_MTYPE_ELEMENT_TYPE), "element type");
+  EXPECT_STREQ(vob_utl_mtype_to_str(VOB_MTYPE_MAX + 1), "unknown");
   EXPECT_STREQ(vob_utl_mtype_to_str(-1), "unknown");
 }
 

@@ -29,7 +29,8 @@ class VobObj : public sim_test::Fixture {
 };
 
 TEST_F(VobObj, EventListingKeepsTheCursorProtocol) {
-  uint32_t d = sim_test::add_named_object(vob_, 20, "REL1");  // its creation event
+  uint32_t d =
+      sim_test::add_named_object(vob_, VOB_MTYPE_LABEL_TYPE, "REL1");  // its creation event
   std::vector<uint32_t> made;
   for (int i = 0; i < 32; ++i) made.push_back(sim_test::add_object_event(vob_, d, {}));
   vob_cursor_h_t_struct* cursor = nullptr;
@@ -50,14 +51,14 @@ TEST_F(VobObj, EventListingKeepsTheCursorProtocol) {
 }
 
 TEST_F(VobObj, CommentActions) {
-  uint32_t d = sim_test::add_named_object(vob_, 20, "REL1");
+  uint32_t d = sim_test::add_named_object(vob_, VOB_MTYPE_LABEL_TYPE, "REL1");
   sim_test::EventSpec spec;
   spec.comment = "mid";
   uint32_t ev = sim_test::add_object_event(vob_, d, spec);
-  EXPECT_EQ(vob_event_change_comment(h_, ev, "+end", nullptr, 1), 0);
-  EXPECT_EQ(vob_event_change_comment(h_, ev, "start+", nullptr, 2), 0);
+  EXPECT_EQ(vob_event_change_comment(h_, ev, "+end", nullptr, VOB_COM_ACTN_APPEND), 0);
+  EXPECT_EQ(vob_event_change_comment(h_, ev, "start+", nullptr, VOB_COM_ACTN_PREPEND), 0);
   EXPECT_EQ(sim_test::object_facts(vob_, d).events.front().comment, "start+mid+end");
-  EXPECT_EQ(vob_event_change_comment(h_, ev, "new", nullptr, 3), 0);
+  EXPECT_EQ(vob_event_change_comment(h_, ev, "new", nullptr, VOB_COM_ACTN_REPLACE), 0);
   stg_area_t area = stg_create_area(256);
   vob_event_info_s info;
   ASSERT_EQ(vob_event_get_info(h_, ev, area, &info), 0);
@@ -67,7 +68,7 @@ TEST_F(VobObj, CommentActions) {
 }
 
 TEST_F(VobObj, ProtectionKeepsWhatItIsToldToKeep) {
-  uint32_t d = sim_test::add_named_object(vob_, 20, "REL1");
+  uint32_t d = sim_test::add_named_object(vob_, VOB_MTYPE_LABEL_TYPE, "REL1");
   credutl_sid_s u{}, g{};
   sysutl_uid_to_usid(4321, &u);
   sysutl_gid_to_gsid(99, &g);
@@ -85,16 +86,16 @@ TEST_F(VobObj, ProtectionKeepsWhatItIsToldToKeep) {
   f = sim_test::object_facts(vob_, d);
   EXPECT_EQ(f.mode, 0654u);
   EXPECT_EQ(std::memcmp(&f.group, &u, sizeof u), 0);
-  EXPECT_EQ(f.events.front().kind, 2);
+  EXPECT_EQ(f.events.front().kind, VOB_EVKIND_MODIFICATION);
 }
 
 TEST_F(VobObj, LocalTypeReportsTheGlobalLock) {
   tbs_uuid_s admin = sim_test::add_vob(sim_test::VobSpec{}).replica;
-  uint32_t global = sim_test::add_named_object(admin, 13, "text");
-  uint32_t local = sim_test::add_named_object(vob_, 13, "text");
+  uint32_t global = sim_test::add_named_object(admin, VOB_MTYPE_ELEMENT_TYPE, "text");
+  uint32_t local = sim_test::add_named_object(vob_, VOB_MTYPE_ELEMENT_TYPE, "text");
   sim_test::link_global_type(vob_, local, admin, global);
   vob_lock_info_s info;
-  EXPECT_EQ(vob_obj_get_lock(h_, local, 0, STG_AREA_DEFAULT, &info), 1002);
+  EXPECT_EQ(vob_obj_get_lock(h_, local, 0, STG_AREA_DEFAULT, &info), VOB_E_NOT_FOUND);
   sim_test::set_object_lock(admin, global, true, false, {"ann"});
   ASSERT_EQ(vob_obj_get_lock(h_, local, 0, STG_AREA_DEFAULT, &info), 0);
   ASSERT_EQ(info.count, 1);
@@ -102,12 +103,12 @@ TEST_F(VobObj, LocalTypeReportsTheGlobalLock) {
   stg_free(info.users[0]);
   stg_free(info.users);
   uint32_t event = 0;
-  EXPECT_EQ(vob_obj_find_eventh(h_, local, 5, &event), 1002);
+  EXPECT_EQ(vob_obj_find_eventh(h_, local, VOB_EVKIND_LOCK, &event), VOB_E_NOT_FOUND);
   vob_vob_h_t_struct* gh = nullptr;
   uint32_t gdbid = 0;
   ASSERT_EQ(vob_type_find_gtype(h_, local, &gh, &gdbid), 0);
   EXPECT_EQ(gh, sim_test::vob_handle(admin));
-  EXPECT_EQ(vob_obj_find_eventh(gh, gdbid, 5, &event), 0);
+  EXPECT_EQ(vob_obj_find_eventh(gh, gdbid, VOB_EVKIND_LOCK, &event), 0);
 }
 
 TEST_F(VobObj, NumbersInTextForm) {

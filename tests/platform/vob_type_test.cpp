@@ -22,13 +22,13 @@ class VobTypeStandIn : public sim_test::Fixture {
     h_ = sim_test::vob_handle(ids_.replica);
     sim_test::TypeFacts root;
     root.manager = "m0";
-    a_ = sim_test::add_type(ids_.replica, 13, "a", root);
+    a_ = sim_test::add_type(ids_.replica, VOB_MTYPE_ELEMENT_TYPE, "a", root);
     sim_test::TypeFacts mid;
     mid.supertype = a_;
-    b_ = sim_test::add_type(ids_.replica, 13, "b", mid);
+    b_ = sim_test::add_type(ids_.replica, VOB_MTYPE_ELEMENT_TYPE, "b", mid);
     sim_test::TypeFacts leaf;
     leaf.supertype = b_;
-    c_ = sim_test::add_type(ids_.replica, 13, "c", leaf);
+    c_ = sim_test::add_type(ids_.replica, VOB_MTYPE_ELEMENT_TYPE, "c", leaf);
   }
   sim_test::VobIds ids_;
   vob_vob_h_t_struct* h_ = nullptr;
@@ -66,18 +66,23 @@ TEST_F(VobTypeStandIn, ManagerWalkAndRedefinitions) {
   // A supertype that derives from the type, the type itself, or no element
   // type would make a loop or a wrong link.
   for (uint32_t bad : {a_, c_, ids_.vob_dbid}) {
-    EXPECT_EQ(vob_eltype_redefine(h_, a_, nullptr, bad, 3, 0, 0, 0, 0, merge, "", nullptr),
+    EXPECT_EQ(vob_eltype_redefine(h_, a_, nullptr, bad, VOB_GLOBALNESS_AS_IS, 0, 0, 0, 0, merge, "",
+                                  nullptr),
               VOB_E_BAD_ARGUMENT);
   }
   EXPECT_EQ(sim_test::type_facts(ids_.replica, a_).supertype, 0u);
-  ASSERT_EQ(vob_eltype_redefine(h_, c_, "own", 0, 2, 0, 0, 0, 1, merge, "", nullptr), 0);
+  ASSERT_EQ(
+      vob_eltype_redefine(h_, c_, "own", 0, VOB_GLOBALNESS_LOCAL, 0, 0, 0, 1, merge, "", nullptr),
+      0);
   sim_test::TypeFacts now = sim_test::type_facts(ids_.replica, c_);
   EXPECT_EQ(now.manager, "own");
   EXPECT_EQ(now.supertype, 0u);
-  EXPECT_EQ(now.globalness, 2);
+  EXPECT_EQ(now.globalness, VOB_GLOBALNESS_LOCAL);
   EXPECT_TRUE(now.ptime);
 
-  EXPECT_EQ(vob_lbtype_redefine(h_, a_, 1, 1, 0, 1, "", nullptr), VOB_E_MTYPE);
+  EXPECT_EQ(vob_lbtype_redefine(h_, a_, VOB_OCCURS_VER_PER_ELEM, VOB_GLOBALNESS_GLOBAL, 0,
+                                VOB_MASTER_SHARED, "", nullptr),
+            VOB_E_MTYPE);
   vob_occurs_t occ;
   EXPECT_EQ(vob_type_get_occurs(h_, ids_.vob_dbid, &occ), VOB_E_MTYPE);
   EXPECT_EQ(vob_type_get_occurs(nullptr, a_, &occ), VOB_E_BAD_HANDLE);
@@ -85,15 +90,15 @@ TEST_F(VobTypeStandIn, ManagerWalkAndRedefinitions) {
 }
 
 TEST_F(VobTypeStandIn, PredefinedTypesAndReplicaRecords) {
-  EXPECT_NE(sim_test::predefined_type(ids_.replica, 13, "file"), 0u);
-  EXPECT_NE(sim_test::predefined_type(ids_.replica, 13, "directory"), 0u);
-  EXPECT_NE(sim_test::predefined_type(ids_.replica, 14, "main"), 0u);
-  EXPECT_EQ(sim_test::predefined_type(ids_.replica, 13, "a"), 0u);
+  EXPECT_NE(sim_test::predefined_type(ids_.replica, VOB_MTYPE_ELEMENT_TYPE, "file"), 0u);
+  EXPECT_NE(sim_test::predefined_type(ids_.replica, VOB_MTYPE_ELEMENT_TYPE, "directory"), 0u);
+  EXPECT_NE(sim_test::predefined_type(ids_.replica, VOB_MTYPE_BRANCH_TYPE, "main"), 0u);
+  EXPECT_EQ(sim_test::predefined_type(ids_.replica, VOB_MTYPE_ELEMENT_TYPE, "a"), 0u);
 
   sim_test::TypeFacts f;
   f.gateway = 3;
   f.filters = {{0, 1}, {2, 9}};
-  uint32_t rp = sim_test::add_type(ids_.replica, 18, "rp", f);
+  uint32_t rp = sim_test::add_type(ids_.replica, VOB_MTYPE_REPLICA_TYPE, "rp", f);
   vob_rptype_info_s info{};
   ASSERT_EQ(vob_rptype_get_info(h_, rp, STG_AREA_DEFAULT, &info), 0);
   ASSERT_EQ(info.filter_count, 2);

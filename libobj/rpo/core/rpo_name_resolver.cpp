@@ -8,6 +8,7 @@
 #include "cmd.h"
 #include "gcl_imsg_redirect.h"
 #include "imsg.h"
+#include "rpo_buffers.h"
 #include "rpo_msg_tables.h"
 #include "rpo_obj_selector.h"
 #include "rpo_resolver_table.h"
@@ -18,10 +19,6 @@
 #include "ws.h"
 
 namespace {
-
-// The longest root and remainder a name may have, and a snapshot tag.
-constexpr size_t kPartMax = 1023;
-constexpr size_t kTagBuffer = 256;
 
 // A handle made here and not (yet) handed out.
 template <class T>
@@ -79,7 +76,7 @@ GCL_HandleBase* in_view_root(const char* name) {
   char root[TBS_VIEW_ROOT_MAX];
   if (tbs_view_root(root, sizeof root, nullptr) != 0) return nullptr;
   size_t n = std::strlen(root);
-  if (n == 0 || n > kPartMax || std::strncmp(name, root, n) != 0) return nullptr;
+  if (n == 0 || n >= kRpoPathBuffer || std::strncmp(name, root, n) != 0) return nullptr;
   // The root, a directory below it, never a longer name beside it.
   if (name[n] != '\0' && name[n] != '/' && root[n - 1] != '/') return nullptr;
   const char* p = name + n;
@@ -92,8 +89,8 @@ GCL_HandleBase* in_view_root(const char* name) {
       break;
   }
   size_t rest_len = std::strlen(p);
-  if (rest_len > kPartMax) return nullptr;
-  char rest[kPartMax + 1];
+  if (rest_len >= kRpoPathBuffer) return nullptr;
+  char rest[kRpoPathBuffer];
   std::memcpy(rest, p, rest_len + 1);
   tbs_strip_ver_ext_chars(rest);
   GCL_Status ls;
@@ -103,7 +100,7 @@ GCL_HandleBase* in_view_root(const char* name) {
 
 // 4: a path inside a snapshot view.
 GCL_HandleBase* in_snapshot_view(const char* name) {
-  char tag[kTagBuffer];
+  char tag[kRpoNameBuffer];
   ws_view_record_s record;
   if (ws_get_view_by_ws_root(name, &record, sizeof tag, tag) == 0) return nullptr;
   GCL_Status ls;

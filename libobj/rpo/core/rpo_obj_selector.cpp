@@ -3,11 +3,11 @@
 #include "rpo_obj_selector.h"
 
 #include "gcl_imsg_redirect.h"
+#include "rpo_buffers.h"
 #include "rpo_vob_pathname.h"
 
 namespace {
 // Selectors, their parts and composed texts fit in this many bytes.
-constexpr size_t kSelectorBuffer = 1024;
 }  // namespace
 
 const GCL_String RPO_ObjSelector::m_default_context(".");
@@ -59,7 +59,7 @@ RPO_ObjSelector::RPO_ObjSelector(GCL_Status& st, const GCL_String& name,
     : m_object_specifier(name), m_kind(kind_name), m_default_context_flag(false) {
   GCL_ImsgRedirect redirect(st);
   // A failed composition leaves the buffer as it was: empty.
-  char buffer[kSelectorBuffer];
+  char buffer[kRpoPathBuffer];
   buffer[0] = '\0';
   vob_utl_create_objsel(m_kind.kind(), name.c_str(), context.c_str(), sizeof buffer, buffer);
   m_string = GCL_String(buffer);
@@ -97,8 +97,8 @@ bool RPO_ObjSelector::operator==(const RPO_ObjSelector& other) const {
 int RPO_ObjSelector::parse(GCL_Status& st, const GCL_String& text, vob_objsel_kind_t start_kind,
                            bool as_given) {
   GCL_ImsgRedirect redirect(st);
-  char spec[kSelectorBuffer];
-  char context[kSelectorBuffer];
+  char spec[kRpoPathBuffer];
+  char context[kRpoPathBuffer];
   spec[0] = context[0] = '\0';
   vob_objsel_kind_t kind = VOB_OBJSEL_KIND_NONE;
   int result = vob_utl_parse_objsel(text.c_str(), start_kind, &kind, sizeof spec, spec,

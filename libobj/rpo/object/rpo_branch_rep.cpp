@@ -3,6 +3,7 @@
 
 #include "gcl_imsg_redirect.h"
 #include "rpo_branch_type.h"
+#include "rpo_buffers.h"
 #include "rpo_element.h"
 #include "rpo_meta_type_vocabulary.h"
 #include "rpo_msg_tables.h"
@@ -11,7 +12,6 @@
 #include "vob_elem.h"
 
 namespace {
-const size_t kBuffer = 1024;
 
 // One navigation call; on success out becomes Handle(st, vob, dbid), whose
 // constructor decides the status. A failing call leaves out untouched.
@@ -71,7 +71,7 @@ void RPO_BranchRep::latest_version(GCL_Status& st, RPO_Version& out) const {
 
 void RPO_BranchRep::id_string(GCL_Status& st, GCL_String& out) const {
   GCL_ImsgRedirect redirect(st);
-  char buffer[kBuffer];
+  char buffer[kRpoPathBuffer];
   int rc = vob_branch_get_pname(vob().handle(), dbid(), sizeof buffer, buffer);
   out = rc == 0 ? GCL_String(buffer) : GCL_String();
   st.set(rc);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gcl_imsg_redirect.h"
+#include "rpo_buffers.h"
 #include "rpo_checkout_steps.h"
 #include "rpo_element.h"
 #include "rpo_event.h"
@@ -11,11 +12,6 @@
 #include "rpo_status_codes.h"
 #include "rpo_view_tag.h"
 #include "tbs.h"
-
-namespace {
-const size_t kBuffer = 1024;
-const int kInvalidateObject = 27;
-}  // namespace
 
 RPO_Checkout::RPO_Checkout() : m_not_checked_out(true), m_info(nullptr) {}
 
@@ -92,7 +88,7 @@ void RPO_Checkout::event(GCL_Status& st, RPO_Event& out) const {
     st.set(RPO_E_NOT_FOUND);
     return;
   }
-  m_version.event(st, 3, out);
+  m_version.event(st, VOB_EVKIND_CHECKOUT, out);
 }
 
 bool RPO_Checkout::operator==(const RPO_Checkout& other) const {
@@ -129,7 +125,7 @@ bool RPO_Checkout::locate(GCL_Status& st, GCL_String& tag, RPO_Element& element,
   if (!view.tag(st, tag).is_ok()) return false;
   m_version.element(st, element);
   if (!st.is_ok()) return false;
-  char buffer[kBuffer];
+  char buffer[kRpoPathBuffer];
   if (!rpo_strip_selector(st, m_version.selector(), buffer)) return false;
   path = GCL_String(buffer);
   return true;
@@ -160,7 +156,7 @@ void RPO_Checkout::uncheckout(GCL_Status& st, bool flag) {
   }
   tbs_oid_s oid = element.oid().value();
   int out = 0;
-  view_inval_obj(tag.c_str(), replica.bytes, &oid, kInvalidateObject, 0, &out);
+  view_inval_obj(tag.c_str(), replica.bytes, &oid, VIEW_INVAL_ELEMENT, 0, &out);
 }
 
 void RPO_Checkout::checkin(GCL_Status& st, const GCL_String& comment, bool first, bool second) {

@@ -8,6 +8,7 @@
 
 #include "gcl_status.h"
 #include "gcl_string.h"
+#include "rpo_buffers.h"
 #include "rpo_obj_selector.h"
 #include "rpo_object_id.h"
 #include "rpo_view_tag.h"
@@ -26,9 +27,9 @@ struct RPO_CheckoutView {
 
 // The selector's text without its version extension, in a 1024-byte
 // buffer. The text is at most 1023 characters; a longer one is refused
-// (1001) rather than cut, as a cut path could name another element.
+// (RPO_E_FAILED) rather than cut, as a cut path could name another element.
 inline bool rpo_strip_selector(GCL_Status& st, const RPO_ObjSelector& selector,
-                               char (&buffer)[1024]) {
+                               char (&buffer)[kRpoPathBuffer]) {
   GCL_String text = selector.string();
   if (text.length() >= sizeof buffer) {
     st.set(GCL_STATUS_FAILURE);

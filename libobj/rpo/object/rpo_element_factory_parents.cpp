@@ -13,10 +13,8 @@ static bool operator==(const GCL_Pathname& a, const GCL_Pathname& b) { return rp
 
 namespace {
 
-constexpr vob_evkind_t kCheckoutEvent = 3;
-
-// The VOB of a resolved directory; false (error 7 printed, 1001 set) when
-// the handle does not open.
+// The VOB of a resolved directory; false (error 7 printed, RPO_E_FAILED set)
+// when the handle does not open.
 bool open_vob(GCL_Status& st, vob_vob_h_t_struct* handle, RPO_Vob& vob) {
   GCL_Status scratch;
   RPO_Vob opened(scratch, handle);
@@ -208,7 +206,8 @@ void RPO_ElementFactory::parent_checkin(GCL_Status& st, const GCL_Pathname& dir,
   GCL_String comment;
   {
     RPO_EventInfo found;
-    if (vob_obj_find_event(m_vob.handle(), m_checkout_parent_dbid, kCheckoutEvent, found.area, found.info()) == 0)
+    if (vob_obj_find_event(m_vob.handle(), m_checkout_parent_dbid, VOB_EVKIND_CHECKOUT, found.area,
+                           found.info()) == 0)
       comment = found.comment();
   }
   RPO_EventInfo event(comment, m_vob);

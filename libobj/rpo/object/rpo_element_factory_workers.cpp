@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "fileutl.h"
+#include "rpo_buffers.h"
 #include "rpo_element_factory.h"
 #include "rpo_element_factory_print.h"
 #include "rpo_event_info.h"
@@ -17,8 +18,6 @@
 #include "vob_mkelem.h"
 
 namespace {
-
-constexpr int kMasterCheckout = 0x400;
 
 // What the outside calls want to know of the view.
 struct ViewFacts {
@@ -91,7 +90,7 @@ void RPO_ElementFactory::create_elem(GCL_Status& st) {
   if (tbs_get_fstat_db(path, 1, &status, &spare) == 0) {
     set_aside = true;
     if (!((status.flags & TBS_FSTAT_SNAPSHOT) && snapshot)) {
-      char buffer[1024];
+      char buffer[kRpoPathBuffer];
       int rc = fileutl_rename_unique(path, m_mkelem_suffix.c_str(), sizeof buffer, buffer);
       if (rc != 0) {
         rpo_ef_print(IMSG_ERROR, RPO_ELFACTORY_MSG_TEMP_MOVE_FAILED, path);
@@ -184,7 +183,7 @@ void RPO_ElementFactory::checkout(GCL_Status& st, const GCL_String& pathname, co
   unsigned int out = 0;
   rc = cmd_utl_checkout(m_vob.handle(), pathname.c_str(), source.length() ? source.c_str() : nullptr, element,
                         branch, version, view.tag.c_str(), view.host.c_str(), view.local_path.c_str(),
-                        view.uuid.bytes, m_master ? kMasterCheckout : 0, 0, 0, event.info(),
+                        view.uuid.bytes, m_master ? CMD_CHECKOUT_MASTER : 0, 0, 0, event.info(),
                         reinterpret_cast<void*>(m_checkout_callback), m_callback_data, &out);
   checked_out = out;
   st.set(rc);

@@ -9,6 +9,7 @@
 #include "gcl_indent.h"
 #include "imsg.h"
 #include "rpo_branch.h"
+#include "rpo_buffers.h"
 #include "rpo_checkout_steps.h"
 #include "rpo_cursor_walk.h"
 #include "rpo_element_type.h"
@@ -25,7 +26,6 @@
 #include "vob_elem.h"
 
 namespace {
-const size_t kBuffer = 1024;
 const int kTriggerBatch = 16;
 }  // namespace
 
@@ -86,7 +86,7 @@ void RPO_ElementRep::name(GCL_Status& st, const RPO_ViewTag& view, GCL_String& o
   RPO_VobPathname path;
   pathname(st, view, path);
   if (!st.is_ok()) return;
-  char dir[kBuffer], leaf[kBuffer];
+  char dir[kRpoPathBuffer], leaf[kRpoPathBuffer];
   if (fileutl_strip_leaf(path.path().c_str(), sizeof dir, dir, sizeof leaf, leaf) != 0) {
     st.set(GCL_STATUS_FAILURE);
     out = GCL_String();
@@ -128,7 +128,7 @@ void RPO_ElementRep::checkout(GCL_Status& st, const GCL_String& comment, bool fi
   if (!st.is_ok()) return;
   RPO_CheckoutView values;
   if (!values.read(st, view)) return;
-  char buffer[kBuffer];
+  char buffer[kRpoPathBuffer];
   if (!rpo_strip_selector(st, selector(), buffer)) return;
   RPO_ObjSelector element_selector(st, GCL_String(buffer));
   if (!st.is_ok()) return;
@@ -140,7 +140,7 @@ void RPO_ElementRep::checkout(GCL_Status& st, const GCL_String& comment, bool fi
   version.branch(st, branch);
   if (!st.is_ok()) return;
   RPO_EventInfo event(comment, vob());
-  int flags = (first ? 0 : 0x01) | (second ? 0x80 : 0);
+  int flags = (first ? 0 : CMD_CHECKOUT_RESERVED) | (second ? 0x80 : 0);
   tbs_uuid_s uuid = values.oid.uuid().value();
   uint32_t out = 0;
   st.set(cmd_utl_checkout(vob().handle(), buffer, buffer, dbid(), branch.dbid(), version.dbid(),

@@ -7,6 +7,7 @@
 #include "gcl_imsg_redirect.h"
 #include "gcl_indent.h"
 #include "imsg.h"
+#include "rpo_buffers.h"
 #include "rpo_event_info.h"
 #include "rpo_meta_type_vocabulary.h"
 #include "rpo_msg_tables.h"
@@ -15,12 +16,6 @@
 #include "rpo_view_tag.h"
 #include "tbs.h"
 #include "vob_elem.h"
-
-namespace {
-const size_t kBuffer = 1024;
-const int kPathFlags = 0x300;
-const int kExtendedPathFlags = 0x302;
-}  // namespace
 
 RPO_FileSysObjRep* RPO_FileSysObjRep::m_null_instance = nullptr;
 
@@ -89,12 +84,12 @@ int RPO_FileSysObjRep::path_text(GCL_Status& st, const RPO_ViewTag& view, int fl
   GCL_String tag;
   view.tag(st, tag);
   if (!st.is_ok()) return -1;
-  char buffer[kBuffer];
+  char buffer[kRpoPathBuffer];
   int rc = vob_obj_to_pname_flags(vob().handle(), dbid(), tag.c_str(), flags, sizeof buffer,
                                   buffer);
   st.set(rc);
   if (rc != 0) buffer[0] = '\0';
-  if (rc == 0 && flags == kPathFlags) tbs_strip_ver_ext_chars(buffer);
+  if (rc == 0 && flags == VOB_PNAME_VIEW) tbs_strip_ver_ext_chars(buffer);
   out = GCL_String(buffer);
   return rc;
 }
@@ -102,13 +97,13 @@ int RPO_FileSysObjRep::path_text(GCL_Status& st, const RPO_ViewTag& view, int fl
 void RPO_FileSysObjRep::pathname(GCL_Status& st, const RPO_ViewTag& view,
                                  RPO_VobPathname& out) const {
   GCL_String text;
-  if (path_text(st, view, kPathFlags, text) >= 0) out = RPO_VobPathname(text);
+  if (path_text(st, view, VOB_PNAME_VIEW, text) >= 0) out = RPO_VobPathname(text);
 }
 
 void RPO_FileSysObjRep::extended_pathname(GCL_Status& st, const RPO_ViewTag& view,
                                           GCL_String& out) const {
   GCL_String text;
-  if (path_text(st, view, kExtendedPathFlags, text) >= 0) out = text;
+  if (path_text(st, view, VOB_PNAME_VIEW | VOB_PNAME_VER_EXT, text) >= 0) out = text;
 }
 
 void RPO_FileSysObjRep::construct_selector(GCL_Status& st, const RPO_ViewTag& view,

@@ -11,6 +11,7 @@
 #include "gcl_indent.h"
 #include "gcl_stg_area_rep.h"
 #include "imsg.h"
+#include "rpo_buffers.h"
 #include "rpo_file_sys_obj.h"
 #include "rpo_hyperlink_type.h"
 #include "rpo_msg_tables.h"
@@ -176,7 +177,7 @@ void RPO_HyperlinkRep::end_obj(GCL_Status& st, bool from, RPO_VobObject& out) co
     end = RPO_Vob(st, h);
     if (!st.is_ok()) return;
   }
-  out = RPO_FileSysObj(new RPO_FileSysObjRep(st, end, RPO_MetaType(0), dbid, true));
+  out = RPO_FileSysObj(new RPO_FileSysObjRep(st, end, RPO_MetaType(), dbid, true));
   if (st.value() != RPO_E_BAD_OBJECT) return;
   out = RPO_NamedObj(st, end, dbid, true);
   if (st.value() != RPO_E_BAD_OBJECT) return;
@@ -280,7 +281,7 @@ void RPO_HyperlinkRep::id(GCL_Status& st, GCL_String& out) const {
 
 void RPO_HyperlinkRep::construct_selector(GCL_Status& st, const RPO_ViewTag& view,
                                           RPO_ObjSelector& out) const {
-  char buffer[1024];
+  char buffer[kRpoPathBuffer];
   if (vob_obj_get_selector(vob().handle(), dbid(), sizeof buffer, buffer) != 0) {
     RPO_VobObjectRep::construct_selector(st, view, out);
     return;

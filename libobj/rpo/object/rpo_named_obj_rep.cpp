@@ -6,6 +6,7 @@
 #include "gcl_assert.h"
 #include "gcl_imsg_redirect.h"
 #include "gcl_indent.h"
+#include "rpo_buffers.h"
 #include "rpo_event_info.h"
 #include "rpo_meta_type_vocabulary.h"
 #include "rpo_msg_tables.h"
@@ -18,8 +19,6 @@
 namespace {
 // Where the failed checks report themselves.
 const char kUnit[] = "libobj/rpo/rpo_named_obj_rep";
-const size_t kNameBuffer = 256;
-const size_t kSelectorBuffer = 1024;
 }  // namespace
 
 RPO_NamedObjRep* RPO_NamedObjRep::m_null_instance = nullptr;
@@ -109,7 +108,7 @@ void RPO_NamedObjRep::construct(GCL_Status& st, const RPO_ObjSelector& selector,
 void RPO_NamedObjRep::name(GCL_Status& st, GCL_String& out) const {
   if (!GCL_Assert::gcl_check(st, !is_null(), kUnit, 201)) return;
   GCL_ImsgRedirect redirect(st);
-  char buffer[kNameBuffer];
+  char buffer[kRpoNameBuffer];
   int rc = vob_obj_get_name(vob().handle(), dbid(), sizeof buffer, buffer);
   if (rc != 0) buffer[0] = '\0';
   st.set(rc);
@@ -151,7 +150,7 @@ void RPO_NamedObjRep::update(GCL_Status& st, const RPO_Update& record, const GCL
 
 void RPO_NamedObjRep::construct_selector(GCL_Status& st, const RPO_ViewTag& view,
                                          RPO_ObjSelector& out) const {
-  char buffer[kSelectorBuffer];
+  char buffer[kRpoPathBuffer];
   if (vob_obj_get_selector(vob().handle(), dbid(), sizeof buffer, buffer) == 0) {
     out = RPO_ObjSelector(st, GCL_String(buffer));
     return;

@@ -4,6 +4,7 @@
 #include "gcl_imsg_redirect.h"
 #include "imsg.h"
 #include "rpo_branch.h"
+#include "rpo_buffers.h"
 #include "rpo_checkout_steps.h"
 #include "rpo_cursor_walk.h"
 #include "rpo_element.h"
@@ -20,7 +21,6 @@
 #include "vob_elem.h"
 
 namespace {
-const size_t kBuffer = 1024;
 const int kLabelBatch = 16;
 }  // namespace
 
@@ -69,7 +69,7 @@ void RPO_VersionRep::init(GCL_Status& st, const RPO_ObjSelector& selector, bool 
   } else {
     view_ws_obj_s object{};
     tbs_uuid_s replica{};
-    char tag[256];
+    char tag[kRpoNameBuffer];
     rc = view_ws_lookup_pn(spec.c_str(), 0, 1, 0, nullptr, &object, nullptr, nullptr, nullptr,
                            nullptr, &replica, nullptr, nullptr, nullptr, sizeof tag, tag);
     if (rc == 0) rc = vob_ob_register_replica(&replica, &TBS_OID_NULL, 0, 0, 0, &handle);
@@ -124,7 +124,7 @@ void RPO_VersionRep::branch(GCL_Status& st, RPO_Branch& out) const {
 
 void RPO_VersionRep::id_string(GCL_Status& st, GCL_String& out) const {
   GCL_ImsgRedirect redirect(st);
-  char buffer[kBuffer];
+  char buffer[kRpoPathBuffer];
   int rc = vob_ver_get_idstr(vob().handle(), dbid(), sizeof buffer, buffer);
   if (rc != 0) {
     st.set(rc);
@@ -214,7 +214,7 @@ vob_evkind_t RPO_VersionRep::comment_event_type() const {
                       local.error_message().c_str());
     return RPO_VobObjectRep::comment_event_type();
   }
-  return out ? 3 : RPO_VobObjectRep::comment_event_type();
+  return out ? VOB_EVKIND_CHECKOUT : RPO_VobObjectRep::comment_event_type();
 }
 
 void RPO_VersionRep::checkout(GCL_Status& st, const GCL_String& comment, bool first,
@@ -238,7 +238,7 @@ void RPO_VersionRep::checkout_to_view(GCL_Status& st, const RPO_ViewTag& view,
   branch(st, br);
   if (!st.is_ok()) return;
   RPO_EventInfo event(comment, vob());
-  int flags = (first ? 0x40 : 0x41) | (second ? 0x80 : 0);
+  int flags = 0x40 | (first ? 0 : CMD_CHECKOUT_RESERVED) | (second ? 0x80 : 0);
   tbs_uuid_s uuid = values.oid.uuid().value();
   uint32_t out = 0;
   GCL_String text = path.path();

@@ -67,10 +67,10 @@ void RPO_VobObjectCacheRep::enable(GCL_Status& st) {
     return;
   }
   if (verbose()) std::cout << "======================= enabling vob object cache" << std::endl;
-  control(st, 1);
+  control(st, VOB_CACHE_ACTN_ON);
   if (!st.is_ok()) {
     GCL_Status ignored;
-    control(ignored, 2);
+    control(ignored, VOB_CACHE_ACTN_OFF);
     return;
   }
   st.set_ok();
@@ -83,7 +83,7 @@ void RPO_VobObjectCacheRep::disable(GCL_Status& st) {
     std::cout << "======================= vob object cache stats:" << std::endl;
     dump(st);
   }
-  control(st, 2);
+  control(st, VOB_CACHE_ACTN_OFF);
   if (st.is_ok()) st.set_ok();
 }
 

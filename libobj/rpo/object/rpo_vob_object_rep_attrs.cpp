@@ -1,6 +1,7 @@
 // RPO_VobObjectRep: the attributes and triggers of an object.
 #include "gcl_imsg_redirect.h"
 #include "rpo_attribute_list.h"
+#include "rpo_buffers.h"
 #include "rpo_cursor_walk.h"
 #include "rpo_event_info.h"
 #include "rpo_list_room.h"
@@ -53,7 +54,7 @@ void RPO_VobObjectRep::set_attribute(GCL_Status& st, const RPO_Attribute& attrib
   RPO_EventInfo event(comment);
   GCL_ImsgRedirect redirect(st);
   const GCL_String context = view_context();
-  char text[1024] = "";
+  char text[kRpoPathBuffer] = "";
   int32_t unread = 0;
   vob_value_s value = attribute.m_value.value();
   st.set(vob_obj_add_attr(vob().handle(), dbid(), attribute.m_type.dbid(), text, &unread, &value,

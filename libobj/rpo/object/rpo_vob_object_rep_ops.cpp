@@ -23,12 +23,11 @@
 #include "rpo_vob_cursor.h"
 #include "rpo_vob_object_rep.h"
 #include "rpo_vob_object_update.h"
+#include "vob_hlink.h"
 #include "vob_obj.h"
 
 namespace {
 const int kEventBatch = 32;
-const vob_evkind_t kLockEvent = 5;
-const vob_wkobj_t kGuardHlinkType = 26;
 
 const char* or_null(const GCL_String& text) { return text.length() ? text.c_str() : nullptr; }
 }  // namespace
@@ -106,12 +105,12 @@ void RPO_VobObjectRep::lock_info(GCL_Status& st, RPO_Lock& out) const {
   }
   vob_vob_h_t_struct* where = m_vob.handle();
   uint32_t event = 0;
-  rc = vob_obj_find_eventh(where, m_dbid, kLockEvent, &event);
+  rc = vob_obj_find_eventh(where, m_dbid, VOB_EVKIND_LOCK, &event);
   if (rc == GCL_STATUS_NOT_FOUND) {
     // The lock is the global type's, and so is its lock event.
     uint32_t global = 0;
     rc = vob_type_find_gtype(m_vob.handle(), m_dbid, &where, &global);
-    if (rc == 0) rc = vob_obj_find_eventh(where, global, kLockEvent, &event);
+    if (rc == 0) rc = vob_obj_find_eventh(where, global, VOB_EVKIND_LOCK, &event);
   }
   if (rc != 0) {
     st.set(rc);
@@ -206,7 +205,8 @@ void RPO_VobObjectRep::set_comments(GCL_Status& st, const GCL_String& comments) 
     st.set(rc);
     return;
   }
-  RPO_Event(m_vob.handle(), event).change_comment(st, comments, view_context(), 3);
+  RPO_Event(m_vob.handle(), event)
+      .change_comment(st, comments, view_context(), VOB_COM_ACTN_REPLACE);
 }
 
 bool RPO_VobObjectRep::is_obsolete(GCL_Status& st) const {
@@ -236,7 +236,7 @@ bool RPO_VobObjectRep::is_guarded(GCL_Status& st) const {
     return false;
   }
   uint32_t type = 0;
-  rc = vob_ob_get_wk_obj(m_vob.handle(), kGuardHlinkType, &type);
+  rc = vob_ob_get_wk_obj(m_vob.handle(), VOB_WKOBJ_GUARD_HLTYPE, &type);
   int has = 0;
   if (rc == 0) rc = vob_obj_has_hlink(m_vob.handle(), m_dbid, type, 0, &has);
   st.set(rc);

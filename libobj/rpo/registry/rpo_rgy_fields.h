@@ -26,8 +26,8 @@ inline bool rpo_base_written(GCL_Status& st, RPO_RgyEntryInfo& info) {
   return false;
 }
 
-// Writes the fields in order; a field the registry cannot set (1001) sets the
-// status, drops the record and stops. Other answers are not failures.
+// Writes the fields in order; a field the registry cannot set (RPO_E_FAILED)
+// sets the status, drops the record and stops. Other answers are not failures.
 bool rpo_set_texts(GCL_Status& st, RPO_RgyEntryInfo& info,
                    std::initializer_list<std::pair<rgy_key_t, const char*>> fields);
 

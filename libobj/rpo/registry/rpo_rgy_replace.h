@@ -11,9 +11,9 @@
 namespace rpo_rgy {
 
 // The cached entry of key (text: the key as the registry is searched by),
-// asking the registry only when ask_registry is true. The cache is filled
-// first when it waits for that, judged by the fill alone: a failure the
-// caller's status held does not count, and 1055 (an entry that could not be
+// asking the registry only when ask_registry is true. The cache is filled first
+// when it waits for that, judged by the fill alone: a failure the caller's
+// status held does not count, and RPO_E_BAD_OBJECT (an entry that could not be
 // read) lets the lookup go on with what was read.
 template <class Cache, class Key, class Handle>
 GCL_Status& find(RPO_RgyFactory& factory, const Cache& cache, GCL_Status& st, const Key& key,

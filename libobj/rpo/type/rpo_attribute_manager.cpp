@@ -9,7 +9,7 @@ bool RPO_AttributeManager::is_null() const {
 }
 
 void RPO_AttributeManager::attribute_types(GCL_Status& st, RPO_AttributeTypeList& out, bool all) const {
-  rpo_type_manager::list<RPO_AttributeType>(st, vob(), 15, out, all);
+  rpo_type_manager::list<RPO_AttributeType>(st, vob(), VOB_MTYPE_ATTRIBUTE_TYPE, out, all);
 }
 
 namespace {
@@ -27,7 +27,7 @@ void RPO_AttributeManager::create_attribute_type(GCL_Status& st, const RPO_ObjSe
                                                  const GCL_String& comment,
                                                  RPO_AttributeType& out) {
   rpo_type_manager::create_by_selector(
-      st, vob(), 15, selector, comment, out,
+      st, vob(), VOB_MTYPE_ATTRIBUTE_TYPE, selector, comment, out,
       [&](vob_vob_h_t_struct* h, const char* name, const char* context,
           const vob_event_info_s* event, uint32_t* dbid) {
         VinfoGuard guard;

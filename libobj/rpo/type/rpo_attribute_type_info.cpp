@@ -46,12 +46,13 @@ RPO_AttributeTypeInfo::RPO_AttributeTypeInfo(const RPO_AttributeTypeInfo& other)
 RPO_AttributeTypeInfo::~RPO_AttributeTypeInfo() { clear_data(); }
 
 void RPO_AttributeTypeInfo::SetType(int kind) {
-  if (unsigned(kind) <= 5) m_kind = kind;
+  if (kind >= VOB_VTYPE_NONE && kind <= VOB_VTYPE_OPAQUE) m_kind = kind;
 }
 
 const char* RPO_AttributeTypeInfo::TypeToString(int kind) {
   static const char* const names[] = {"integer", "real", "time", "string", "opaque"};
-  return kind >= 1 && kind <= 5 ? names[kind - 1] : nullptr;
+  return kind >= VOB_VTYPE_INTEGER && kind <= VOB_VTYPE_OPAQUE ? names[kind - VOB_VTYPE_INTEGER]
+                                                                : nullptr;
 }
 
 void RPO_AttributeTypeInfo::SetDefault(const char* text) {

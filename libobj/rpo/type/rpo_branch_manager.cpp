@@ -9,14 +9,14 @@ bool RPO_BranchManager::is_null() const {
 }
 
 void RPO_BranchManager::branch_types(GCL_Status& st, RPO_BranchTypeList& out, bool all) const {
-  rpo_type_manager::list<RPO_BranchType>(st, vob(), 14, out, all);
+  rpo_type_manager::list<RPO_BranchType>(st, vob(), VOB_MTYPE_BRANCH_TYPE, out, all);
 }
 
 void RPO_BranchManager::create_branch_type(GCL_Status& st, const RPO_ObjSelector& selector,
                                           vob_occurs_t occurs, vob_globalness_t globalness,
                                           const GCL_String& comment, RPO_BranchType& out) {
   rpo_type_manager::create_by_selector(
-      st, vob(), 14, selector, comment, out,
+      st, vob(), VOB_MTYPE_BRANCH_TYPE, selector, comment, out,
       [&](vob_vob_h_t_struct* h, const char* name, const char* context,
           const vob_event_info_s* event, uint32_t* dbid) {
         return vob_brtype_create(h, name, occurs, globalness, 0, context, event, dbid);

@@ -9,7 +9,7 @@ bool RPO_ElementManager::is_null() const {
 }
 
 void RPO_ElementManager::element_types(GCL_Status& st, RPO_ElementTypeList& out, bool all) const {
-  rpo_type_manager::list<RPO_ElementType>(st, vob(), 13, out, all);
+  rpo_type_manager::list<RPO_ElementType>(st, vob(), VOB_MTYPE_ELEMENT_TYPE, out, all);
 }
 
 void RPO_ElementManager::create_element_type(GCL_Status& st, const RPO_ObjSelector& selector,
@@ -18,7 +18,7 @@ void RPO_ElementManager::create_element_type(GCL_Status& st, const RPO_ObjSelect
                                             vob_globalness_t globalness, bool ptime,
                                             const GCL_String& comment, RPO_ElementType& out) {
   rpo_type_manager::create_by_selector(
-      st, vob(), 13, selector, comment, out,
+      st, vob(), VOB_MTYPE_ELEMENT_TYPE, selector, comment, out,
       [&](vob_vob_h_t_struct* h, const char* name, const char* context,
           const vob_event_info_s* event, uint32_t* dbid) {
         return vob_eltype_create(h, name, type_manager.c_str(), supertype, globalness, 0, 0, 0,

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "gcl_imsg_redirect.h"
+#include "rpo_buffers.h"
 #include "rpo_element_type.h"
 #include "rpo_event_info.h"
 #include "rpo_null_instance.h"
@@ -15,7 +16,7 @@ RPO_ElementTypeRep* RPO_ElementTypeRep::m_null_instance = nullptr;
 void RPO_ElementTypeRep::type_manager(GCL_Status& st, GCL_String& name,
                                       unsigned int& defining) const {
   GCL_ImsgRedirect redirect(st);
-  char buffer[1024];
+  char buffer[kRpoPathBuffer];
   uint32_t def = 0;
   int rc = vob_type_find_mgr_name(vob().handle(), dbid(), &def, sizeof buffer, buffer);
   if (rc == 0) {

@@ -9,7 +9,7 @@ bool RPO_LabelManager::is_null() const {
 }
 
 void RPO_LabelManager::label_types(GCL_Status& st, RPO_LabelTypeList& out, bool all) const {
-  rpo_type_manager::list<RPO_LabelType>(st, vob(), 20, out, all);
+  rpo_type_manager::list<RPO_LabelType>(st, vob(), VOB_MTYPE_LABEL_TYPE, out, all);
 }
 
 void RPO_LabelManager::create_label_type(GCL_Status& st, const RPO_ObjSelector& selector,
@@ -17,7 +17,7 @@ void RPO_LabelManager::create_label_type(GCL_Status& st, const RPO_ObjSelector& 
                                          vob_master_kind_t master_kind, const GCL_String& comment,
                                          RPO_LabelType& out) {
   rpo_type_manager::create_by_selector(
-      st, vob(), 20, selector, comment, out,
+      st, vob(), VOB_MTYPE_LABEL_TYPE, selector, comment, out,
       [&](vob_vob_h_t_struct* h, const char* name, const char* context,
           const vob_event_info_s* event, uint32_t* dbid) {
         return vob_lbtype_create(h, name, occurs, globalness, 0, master_kind, context, event, dbid);

@@ -9,7 +9,7 @@ bool RPO_ReplicaManager::is_null() const {
 }
 
 void RPO_ReplicaManager::replica_types(GCL_Status& st, RPO_ReplicaTypeList& out, bool all) const {
-  rpo_type_manager::list<RPO_ReplicaType>(st, vob(), 18, out, all);
+  rpo_type_manager::list<RPO_ReplicaType>(st, vob(), VOB_MTYPE_REPLICA_TYPE, out, all);
 }
 
 void RPO_ReplicaManager::create_replica_type(GCL_Status& st, const GCL_String& name,

@@ -9,7 +9,7 @@ bool RPO_TriggerManager::is_null() const {
 }
 
 void RPO_TriggerManager::trigger_types(GCL_Status& st, RPO_TriggerTypeList& out, bool all) const {
-  rpo_type_manager::list<RPO_TriggerType>(st, vob(), 17, out, all);
+  rpo_type_manager::list<RPO_TriggerType>(st, vob(), VOB_MTYPE_TRIGGER_TYPE, out, all);
 }
 
 namespace {

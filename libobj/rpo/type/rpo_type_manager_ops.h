@@ -49,7 +49,7 @@ void list(GCL_Status& st, const RPO_Vob& vob, vob_mtype_t mtype, List& out, bool
 
 // A type named by the selector's object specifier in vob through create
 // (handle, name, view context, event record, &dbid); a selector of another
-// kind than mtype (or 0) gives 1072 and message 36.
+// kind than mtype (or 0) gives RPO_E_WRONG_KIND and message 36.
 template <class Handle, class Create>
 void create_by_selector(GCL_Status& st, const RPO_Vob& vob, vob_mtype_t mtype,
                         const RPO_ObjSelector& selector, const GCL_String& comment, Handle& out,

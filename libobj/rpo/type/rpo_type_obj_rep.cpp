@@ -69,34 +69,41 @@ void RPO_TypeObjRep::occurs(GCL_Status& st, vob_occurs_t& out) const {
   read_value(st, *this, out, vob_type_get_occurs);
 }
 
+// The names are the header's own.
+#define NAME_CASE(value) \
+  case value:            \
+    return #value;
+
 const char* RPO_TypeObjRep::occurs_as_string(vob_occurs_t occurs) {
   switch (occurs) {
-    case 0: return "VOB_OCCURS_NULL";
-    case 1: return "VOB_OCCURS_VER_PER_ELEM";
-    case 2: return "VOB_OCCURS_VER_PER_BRANCH";
-    case 3: return "VOB_OCCURS_VER_PER_VER";
+    NAME_CASE(VOB_OCCURS_NULL)
+    NAME_CASE(VOB_OCCURS_VER_PER_ELEM)
+    NAME_CASE(VOB_OCCURS_VER_PER_BRANCH)
+    NAME_CASE(VOB_OCCURS_VER_PER_VER)
     default: return "UNKNOWN OCCURS";
   }
 }
 
 const char* RPO_TypeObjRep::globalness_as_string(vob_globalness_t globalness) {
   switch (globalness) {
-    case 0: return "VOB_GLOBALNESS_NONE";
-    case 1: return "VOB_GLOBALNESS_GLOBAL";
-    case 2: return "VOB_GLOBALNESS_LOCAL";
-    case 3: return "VOB_GLOBALNESS_AS_IS";
+    NAME_CASE(VOB_GLOBALNESS_NONE)
+    NAME_CASE(VOB_GLOBALNESS_GLOBAL)
+    NAME_CASE(VOB_GLOBALNESS_LOCAL)
+    NAME_CASE(VOB_GLOBALNESS_AS_IS)
     default: return "UNKNOWN GLOBALNESS";
   }
 }
 
 const char* RPO_TypeObjRep::masterkind_as_string(vob_master_kind_t kind) {
   switch (kind) {
-    case 0: return "VOB_MASTER_NULL";
-    case 1: return "VOB_MASTER_SHARED";
-    case 2: return "VOB_MASTER_UNSHARED";
+    NAME_CASE(VOB_MASTER_NULL)
+    NAME_CASE(VOB_MASTER_SHARED)
+    NAME_CASE(VOB_MASTER_UNSHARED)
     default: return "UNKNOWN MASTER_KIND";
   }
 }
+
+#undef NAME_CASE
 
 void RPO_TypeObjRep::master_kind_util(GCL_Status& st, vob_master_kind_t& out) const {
   if (!GCL_Assert::gcl_check(st, !is_null(), kSource, 209)) return;

@@ -15,9 +15,9 @@ struct RPO_TagLookup {
   int count = 0;
   rgy_cursor_h_t_struct* cursor = nullptr;
 
-  // What a lookup found. Every answer but kOne is in the status already:
-  // the call's code, 1002 for none, 1067 for several (entries[0] is then
-  // the first the registry returned).
+  // What a lookup found. Every answer but kOne is in the status already: the
+  // call's code, RPO_E_NOT_FOUND for none, RPO_E_DUPLICATE for several
+  // (entries[0] is then the first the registry returned).
   enum Found { kFailed, kNone, kSeveral, kOne };
   Found find_by_string(GCL_Status& st, long kind, const char* region, rgy_key_t key,
                        const char* text);

@@ -11,6 +11,7 @@
 #include "gcl_imsg_redirect.h"
 #include "imsg.h"
 #include "rpo_body_equal.h"
+#include "rpo_buffers.h"
 #include "rpo_internal_error.h"
 #include "rpo_msg_tables.h"
 #include "rpo_null_instance.h"
@@ -24,7 +25,6 @@ namespace {
 
 const char kUnit[] = "libobj/rpo/rpo_view_rep";
 // Names of temporary files, paths handed to the snapshot client.
-constexpr size_t kPathBuffer = 1024;
 
 // A temporary file of the config spec: removed when the
 // operation ends, whichever way it ends.
@@ -40,7 +40,7 @@ class SpecFile {
   }
 
  private:
-  char m_name[kPathBuffer];
+  char m_name[kRpoPathBuffer];
   bool m_made = false;
 };
 
@@ -173,7 +173,7 @@ void RPO_ViewRep::config_spec(GCL_Status& st, GCL_String& out) const {
   if (!st.is_ok()) return;
 
   SpecFile file;
-  FILE* stream = fileutl_tmpfile_ext_binary(nullptr, nullptr, nullptr, file.name(), kPathBuffer);
+  FILE* stream = fileutl_tmpfile_ext_binary(nullptr, nullptr, nullptr, file.name(), kRpoPathBuffer);
   if (!stream) {
     st.set(tbs_errno2status(errno));
     return;
@@ -206,7 +206,7 @@ void RPO_ViewRep::config_spec(GCL_Status& st, GCL_String& out) const {
 void RPO_ViewRep::set_config_spec(GCL_Status& st, const GCL_String& text) {
   GCL_ImsgRedirect redirect(st);
   SpecFile file;
-  FILE* stream = fileutl_tmpfile_ext(nullptr, nullptr, nullptr, file.name(), kPathBuffer);
+  FILE* stream = fileutl_tmpfile_ext(nullptr, nullptr, nullptr, file.name(), kRpoPathBuffer);
   if (!stream) {
     st.set(GCL_STATUS_FAILURE);
     return;
@@ -267,10 +267,10 @@ void RPO_ViewRep::update_path(GCL_Status& st, const GCL_String& path) {
     st.set(rc);
     return;
   }
-  char buffer[kPathBuffer];
+  char buffer[kRpoPathBuffer];
   // A path that does not fit is refused: loading a cut path would load
   // some other directory.
-  if (strutl_cpy_buf(buffer, path.c_str(), sizeof buffer) != 0 || path.length() >= kPathBuffer) {
+  if (strutl_cpy_buf(buffer, path.c_str(), sizeof buffer) != 0 || path.length() >= kRpoPathBuffer) {
     st.set(GCL_STATUS_FAILURE);
     return;
   }
@@ -325,16 +325,16 @@ bool RPO_ViewRep::property(int number) const {
   return value != 0;
 }
 
-bool RPO_ViewRep::ws_ptime_mode() const { return property(3); }
+bool RPO_ViewRep::ws_ptime_mode() const { return property(VIEW_PROP_WS_PTIME); }
 
-bool RPO_ViewRep::builds_nonshareable_dos() const { return property(4); }
+bool RPO_ViewRep::builds_nonshareable_dos() const { return property(VIEW_PROP_NONSHAREABLE_DOS); }
 
 // No capture scope of its own: what the view client prints reaches the
 // caller's scope, or the message layer.
 void RPO_ViewRep::set_nonshareable_do_mode(GCL_Status& st, bool flag) {
   view_server_handle* server = nullptr;
   handle(st, server);
-  if (st.is_ok()) st.set(view_setprop(server, 4, flag ? 1 : 0));
+  if (st.is_ok()) st.set(view_setprop(server, VIEW_PROP_NONSHAREABLE_DOS, flag ? 1 : 0));
 }
 
 bool RPO_ViewRep::is_ws_view() const {

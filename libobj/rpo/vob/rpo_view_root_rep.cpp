@@ -2,14 +2,9 @@
 #include "rpo_view_root_rep.h"
 
 #include "rpo_body_equal.h"
+#include "rpo_buffers.h"
 #include "rpo_null_instance.h"
 #include "tbs.h"
-
-namespace {
-// Room for the longest root the base services hand out; they refuse what
-// does not fit instead of cutting it.
-constexpr size_t kViewRootBuffer = 1024;
-}  // namespace
 
 RPO_ViewRootRep* RPO_ViewRootRep::m_null_instance = nullptr;
 
@@ -17,9 +12,10 @@ RPO_ViewRootRep* RPO_ViewRootRep::null_instance() { return rpo_null_instance(m_n
 
 RPO_ViewRootRep::RPO_ViewRootRep() {}
 
-// No capture scope: what the base services print goes to the caller's.
+// No capture scope: what the base services print goes to the caller's. A
+// root that does not fit the buffer is refused there, not cut.
 RPO_ViewRootRep::RPO_ViewRootRep(GCL_Status& st) {
-  char buffer[kViewRootBuffer];
+  char buffer[kRpoPathBuffer];
   int rc = tbs_view_root(buffer, sizeof buffer, nullptr);
   if (rc == 0) m_path = GCL_String(buffer);
   st.set(rc);

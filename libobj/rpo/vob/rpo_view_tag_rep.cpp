@@ -11,6 +11,7 @@
 #include "gcl_imsg_redirect.h"
 #include "imsg.h"
 #include "rpo_body_equal.h"
+#include "rpo_buffers.h"
 #include "rpo_internal_error.h"
 #include "rpo_null_instance.h"
 #include "rpo_obj_selector.h"
@@ -27,8 +28,6 @@
 namespace {
 
 // Room for a view-tag name and for a view's root directory.
-constexpr size_t kTagBuffer = 256;
-constexpr size_t kRootBuffer = 1024;
 
 void release(RPO_TagLookup& lookup, const GCL_Status& st) {
   lookup.release([&st](bool cursor, int rc) {
@@ -53,7 +52,7 @@ typedef int (*ViewInfo)(char*, size_t, tbs_uuid_s*, char*, size_t, int*, char*, 
 GCL_String view_info_tag(GCL_Status& st, bool quiet, ViewInfo call, int no_view_position,
                          int failure_position) {
   GCL_ImsgRedirect redirect(st);
-  char name[kTagBuffer];
+  char name[kRpoNameBuffer];
   int rc = call(name, sizeof name, 0, 0, 0, 0, 0, 0, 0);
   if (rc == 0) {
     st.set_ok();
@@ -155,7 +154,7 @@ bool RPO_ViewTagRep::is_ws_view() const {
 }
 
 bool RPO_ViewTagRep::is_active() const {
-  char root[kRootBuffer];
+  char root[kRpoPathBuffer];
   if (tbs_view_root(root, sizeof root, m_tag.c_str()) != 0) return false;
   return fileutl_exists(root, 0) != 0;
 }
@@ -279,7 +278,7 @@ GCL_String RPO_ViewTagRep::path_to_view_tag_str(GCL_Status& st, const RPO_VobPat
   if (text.compare(GCL_String("/")) == 0) return set_view_tag_str(st, quiet);
   if (text.compare(GCL_String(".")) == 0) return wd_view_tag_str(st, quiet);
   GCL_ImsgRedirect redirect(st);
-  char name[kTagBuffer];
+  char name[kRpoNameBuffer];
   int rc = vob_utl_get_view_from_path(text.c_str(), quiet ? 1 : 0, sizeof name, name, 0, 0, 0, 0,
                                       0, 0, 0);
   if (rc == 0) {

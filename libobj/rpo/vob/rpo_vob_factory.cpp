@@ -71,9 +71,9 @@ void RPO_VobFactory::common_create(GCL_Status& st, vob_vob_type_t type, const GC
   update.set_family_uuid(family);
   update.set_host(host_handle);
   update.set_hpath(host_path);
-  if (type == 1 || type == 2) {
+  if (type == VOB_VOB_TYPE_PVOB || type == VOB_VOB_TYPE_SUMVOB) {
     GCL_StringList attributes(32);
-    attributes.Append(GCL_String(type == 1 ? "pvob" : "sumvob"));
+    attributes.Append(GCL_String(type == VOB_VOB_TYPE_PVOB ? "pvob" : "sumvob"));
     update.set_attributes(attributes);
   }
   m_registry->create_object(st, update);

@@ -9,6 +9,7 @@
 #include "rpo_attribute_manager.h"
 #include "rpo_body_equal.h"
 #include "rpo_branch_manager.h"
+#include "rpo_buffers.h"
 #include "rpo_element_manager.h"
 #include "rpo_event.h"
 #include "rpo_hyperlink_manager.h"
@@ -22,7 +23,6 @@
 #include "tbs.h"
 
 namespace {
-const size_t kBuffer = 1024;
 
 template <class M>
 void drop(M*& manager) {
@@ -142,7 +142,7 @@ RPO_VobRep::~RPO_VobRep() {
 
 void RPO_VobRep::init(GCL_Status& st) {
   GCL_ImsgRedirect redirect(st);
-  int rc = vob_ob_get_wk_obj(m_handle, 1, &m_dbid);
+  int rc = vob_ob_get_wk_obj(m_handle, VOB_WKOBJ_VOB, &m_dbid);
   tbs_oid_s oid = TBS_OID_NULL;
   if (rc == 0) {
     rc = vob_ob_get_replica_oid(m_handle, &oid);
@@ -191,7 +191,7 @@ std::ostream& RPO_VobRep::insert(std::ostream& os) const {
 
 RPO_ObjSelector RPO_VobRep::selector() const {
   if (this == m_null_instance || m_handle == nullptr) return RPO_ObjSelector();
-  char buffer[kBuffer];
+  char buffer[kRpoPathBuffer];
   if (vob_obj_get_selector(m_handle, m_dbid, sizeof buffer, buffer) != 0) return RPO_ObjSelector();
   GCL_Status own;
   return RPO_ObjSelector(own, GCL_String(buffer));
@@ -213,7 +213,7 @@ void RPO_VobRep::tag(GCL_Status& st, RPO_VobTag& out) const {
 
 void RPO_VobRep::mount_pathname(GCL_Status& st, GCL_String& out) const {
   GCL_ImsgRedirect redirect(st);
-  char buffer[kBuffer];
+  char buffer[kRpoPathBuffer];
   int rc = vob_ob_get_mount_dir_pname(m_handle, 0, 0, sizeof buffer, buffer);
   st.set(rc);
   out = rc == 0 ? GCL_String(buffer) : GCL_String();
@@ -241,7 +241,7 @@ void RPO_VobRep::predefined_object_util(GCL_Status& st, const vob_wkobj_t& numbe
 void RPO_VobRep::creation_event(GCL_Status& st, RPO_Event& out) const {
   GCL_ImsgRedirect redirect(st);
   uint32_t event = 0;
-  int rc = vob_obj_find_eventh(m_handle, m_dbid, 1, &event);
+  int rc = vob_obj_find_eventh(m_handle, m_dbid, VOB_EVKIND_CREATION, &event);
   st.set(rc);
   if (rc == 0) out = RPO_Event(m_handle, event);
 }

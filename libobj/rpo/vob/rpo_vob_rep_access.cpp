@@ -112,7 +112,7 @@ void RPO_VobRep::lock_info(GCL_Status& st, RPO_Lock& out) const {
   RPO_InfoStg<vob_lock_info_s> holder{RPO_Vob(this)};
   rc = vob_obj_get_lock(m_handle, m_dbid, 0, holder.stg_area(), holder.info());
   uint32_t event = 0;
-  if (rc == 0) rc = vob_obj_find_eventh(m_handle, m_dbid, 5, &event);
+  if (rc == 0) rc = vob_obj_find_eventh(m_handle, m_dbid, VOB_EVKIND_LOCK, &event);
   if (rc != 0) {
     st.set(rc);
     return;

@@ -1,4 +1,4 @@
-// RPO_VobSymlinkRep: a symbolic link of a VOB: the meta-type 7 check, its
+// RPO_VobSymlinkRep: a symbolic link of a VOB: the VOB_MTYPE_SYMLINK check, its
 // target and its leaf name in a view.
 #include "rpo_vob_symlink_rep.h"
 
@@ -8,15 +8,12 @@
 #include "gcl_imsg_redirect.h"
 #include "gcl_indent.h"
 #include "imsg.h"
+#include "rpo_buffers.h"
 #include "rpo_meta_type_vocabulary.h"
 #include "rpo_msg_tables.h"
 #include "rpo_null_instance.h"
 #include "rpo_status_codes.h"
 #include "rpo_view_tag.h"
-
-namespace {
-const size_t kBuffer = 1024;
-}
 
 RPO_VobSymlinkRep* RPO_VobSymlinkRep::m_null_instance = nullptr;
 
@@ -56,7 +53,7 @@ void RPO_VobSymlinkRep::refuse(GCL_Status& st, const RPO_MetaType& mtype) {
 
 void RPO_VobSymlinkRep::target(GCL_Status& st, GCL_String& out) const {
   GCL_ImsgRedirect redirect(st);
-  char buffer[kBuffer];
+  char buffer[kRpoPathBuffer];
   int rc = vob_slink_get_text(vob().handle(), dbid(), sizeof buffer, buffer);
   out = rc == 0 ? GCL_String(buffer) : GCL_String();
   st.set(rc);
@@ -66,7 +63,7 @@ void RPO_VobSymlinkRep::name(GCL_Status& st, const RPO_ViewTag& view, GCL_String
   RPO_VobPathname path;
   pathname(st, view, path);
   if (!st.is_ok()) return;
-  char dir[kBuffer], leaf[kBuffer];
+  char dir[kRpoPathBuffer], leaf[kRpoPathBuffer];
   if (fileutl_strip_leaf(path.path().c_str(), sizeof dir, dir, sizeof leaf, leaf) != 0) {
     st.set(GCL_STATUS_FAILURE);
     out = GCL_String();

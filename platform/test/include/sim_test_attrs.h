@@ -12,11 +12,12 @@
 
 #include "sim_test.h"
 #include "tbs.h"
+#include "vob.h"
 
 namespace sim_test {
 
 struct AttypeFacts {
-  int kind = 0;  // 1 integer, 2 real, 3 time, 4 string, 5 opaque
+  vob_vtype_t kind = VOB_VTYPE_NONE;
   std::optional<std::string> def, lo, hi;
   bool lo_excl = false, hi_excl = false;
   std::vector<std::string> enums;  // in the stored order
@@ -52,7 +53,7 @@ SIM_TEST_API TrtypeFacts trtype_facts(const tbs_uuid_s& vob, uint32_t dbid);
 // Attributes of an object in attach order: (type, kind, text).
 struct AttrFact {
   uint32_t type;
-  int kind;
+  vob_vtype_t kind;
   std::string text;
   bool operator==(const AttrFact& o) const {
     return type == o.type && kind == o.kind && text == o.text;

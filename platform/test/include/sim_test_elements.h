@@ -9,6 +9,7 @@
 
 #include "sim_test.h"
 #include "tbs.h"
+#include "vob.h"
 
 namespace sim_test {
 
@@ -32,10 +33,10 @@ SIM_TEST_API uint32_t check_out(const tbs_uuid_s& vob, uint32_t branch, const st
 SIM_TEST_API void add_label(const tbs_uuid_s& vob, uint32_t version, uint32_t label_type);
 SIM_TEST_API void add_trigger(const tbs_uuid_s& vob, uint32_t object, uint32_t trigger_type,
                               bool plain);
-// A derived object of meta-type 9, 22 or 26 at pathname; with data its
-// file status reports size.
-SIM_TEST_API uint32_t add_derived(const tbs_uuid_s& vob, int mtype, const std::string& pathname,
-                                  bool has_data, int64_t size = 0);
+// A derived object (VOB_MTYPE_DERIVED_OBJECT, _GROUP or _FILE) at pathname;
+// with data its file status reports size.
+SIM_TEST_API uint32_t add_derived(const tbs_uuid_s& vob, vob_mtype_t mtype,
+                                  const std::string& pathname, bool has_data, int64_t size = 0);
 // The view selects version for element from now on.
 SIM_TEST_API void pin_version(const std::string& view_tag, const tbs_uuid_s& vob,
                               uint32_t element, uint32_t version);
@@ -47,7 +48,7 @@ SIM_TEST_API void set_checkout_content(const std::optional<std::string>& content
 SIM_TEST_API void raise_in(const std::string& function, long nth, int code);
 
 struct VersionFacts {
-  int mtype = 0;
+  vob_mtype_t mtype = VOB_MTYPE_NONE;
   uint32_t element = 0, branch = 0, number = 0, pred = 0;
   bool checked_out = false, reserved = false;
   std::string view_tag;

@@ -9,6 +9,7 @@
 
 #include "sim_test.h"
 #include "tbs.h"
+#include "vob_type.h"
 
 namespace sim_test {
 
@@ -40,7 +41,7 @@ SIM_TEST_API bool hlink_exists(const tbs_uuid_s& home, uint32_t dbid);
 SIM_TEST_API std::vector<std::string> hlink_extras(const tbs_uuid_s& home, uint32_t dbid);
 
 struct HltypeFacts {
-  int from_occurs = 0, to_occurs = 0;
+  vob_occurs_t from_occurs = VOB_OCCURS_NULL, to_occurs = VOB_OCCURS_NULL;
   std::vector<uint32_t> attr_types;
 };
 SIM_TEST_API uint32_t add_hltype(const tbs_uuid_s& vob, const std::string& name,

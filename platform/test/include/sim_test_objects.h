@@ -11,23 +11,24 @@
 #include "sim_test.h"
 #include "sysutl.h"
 #include "tbs.h"
-
-struct vob_vob_h_t_struct;
+#include "vob.h"
 
 namespace sim_test {
 
 // The handle the VOB library hands out for the VOB of that replica.
 SIM_TEST_API vob_vob_h_t_struct* vob_handle(const tbs_uuid_s& vob);
 
-// A named object (meta-types 12 to 18, 20, 24, 27 to 44, or any other for a
-// test), with its creation event.
-SIM_TEST_API uint32_t add_named_object(const tbs_uuid_s& vob, int mtype, const std::string& name);
+// A named object (VOB_MTYPE_NAMED_OBJECT to VOB_MTYPE_REPLICA_TYPE,
+// VOB_MTYPE_LABEL_TYPE, VOB_MTYPE_POOL, VOB_MTYPE_NAMED_FIRST to
+// VOB_MTYPE_MAX, or any other for a test), with its creation event.
+SIM_TEST_API uint32_t add_named_object(const tbs_uuid_s& vob, vob_mtype_t mtype,
+                                       const std::string& name);
 
 // Gives an object of the store (one made with a pathname, say) a name.
 SIM_TEST_API void set_object_name(const tbs_uuid_s& vob, uint32_t dbid, const std::string& name);
 
 struct EventSpec {
-  int kind = 2;
+  vob_evkind_t kind = VOB_EVKIND_MODIFICATION;
   std::string comment;
   std::string user, group, fullname, host;  // empty: the current identity
   time_t time = 0;                          // 0: now
@@ -57,11 +58,11 @@ SIM_TEST_API void set_object_mode(const tbs_uuid_s& vob, uint32_t dbid, uint32_t
 
 struct ObjectEvent {
   uint32_t dbid;
-  int kind;
+  vob_evkind_t kind;
   std::string comment;
 };
 struct ObjectFacts {
-  int mtype;
+  vob_mtype_t mtype;
   std::string name;
   credutl_sid_s owner, group;
   uint32_t mode;

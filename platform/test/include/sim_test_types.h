@@ -10,13 +10,14 @@
 
 #include "sim_test.h"
 #include "tbs.h"
+#include "vob_type.h"
 
 namespace sim_test {
 
 struct TypeFacts {
-  int occurs = 0;
-  int globalness = 0;
-  int master_kind = 0;
+  vob_occurs_t occurs = VOB_OCCURS_NULL;
+  vob_globalness_t globalness = VOB_GLOBALNESS_NONE;
+  vob_master_kind_t master_kind = VOB_MASTER_NULL;
   // Element types.
   uint32_t supertype = 0;
   std::string manager;  // empty: inherited from the supertypes
@@ -33,8 +34,9 @@ struct TypeFacts {
   }
 };
 
-// A new type object (meta-type 13 to 18 or 20) named `name`.
-SIM_TEST_API uint32_t add_type(const tbs_uuid_s& vob, int mtype, const std::string& name,
+// A new type object (VOB_MTYPE_ELEMENT_TYPE to VOB_MTYPE_REPLICA_TYPE, or
+// VOB_MTYPE_LABEL_TYPE) named `name`.
+SIM_TEST_API uint32_t add_type(const tbs_uuid_s& vob, vob_mtype_t mtype, const std::string& name,
                                const TypeFacts& facts = TypeFacts());
 // The stored values of a type of the VOB; set_type_facts replaces them.
 SIM_TEST_API TypeFacts type_facts(const tbs_uuid_s& vob, uint32_t dbid);
@@ -44,7 +46,8 @@ SIM_TEST_API void set_type_facts(const tbs_uuid_s& vob, uint32_t dbid, const Typ
 SIM_TEST_API uint32_t add_local_type_copy(const tbs_uuid_s& vob, const tbs_uuid_s& global_vob,
                                           uint32_t global_dbid);
 // The dbid of a type the VOB made for itself ("file", "directory" of
-// meta-type 13, "main" of 14); 0 for any other.
-SIM_TEST_API uint32_t predefined_type(const tbs_uuid_s& vob, int mtype, const std::string& name);
+// VOB_MTYPE_ELEMENT_TYPE, "main" of VOB_MTYPE_BRANCH_TYPE); 0 for any other.
+SIM_TEST_API uint32_t predefined_type(const tbs_uuid_s& vob, vob_mtype_t mtype,
+                                      const std::string& name);
 
 }  // namespace sim_test

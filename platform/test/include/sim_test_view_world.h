@@ -50,7 +50,22 @@ struct SimViewWorld {
     sim_test::VobSpec spec;
     spec.tag = "vobs_src";
     vob = sim_test::add_vob(spec).replica;
-    for (int mtype : {1, 2, 3, 7, 9, 10, 11, 12, 13, 19, 20, 22, 25, 26, 44})
+    const vob_mtype_t mtypes[] = {VOB_MTYPE_VOB,
+                                  VOB_MTYPE_DIRECTORY_ELEMENT,
+                                  VOB_MTYPE_VERSION,
+                                  VOB_MTYPE_SYMLINK,
+                                  VOB_MTYPE_DERIVED_OBJECT,
+                                  VOB_MTYPE_HYPERLINK,
+                                  VOB_MTYPE_BRANCH,
+                                  VOB_MTYPE_NAMED_OBJECT,
+                                  VOB_MTYPE_ELEMENT_TYPE,
+                                  VOB_MTYPE_VIEW_PRIVATE_FILE,
+                                  VOB_MTYPE_LABEL_TYPE,
+                                  VOB_MTYPE_DERIVED_OBJECT_GROUP,
+                                  VOB_MTYPE_VOB_ROOT,
+                                  VOB_MTYPE_DERIVED_OBJECT_FILE,
+                                  VOB_MTYPE_MAX};
+    for (vob_mtype_t mtype : mtypes)
       objects[mtype] = sim_test::add_vob_object(vob, mtype, "vobs_src/m" + std::to_string(mtype));
   }
 };

@@ -12,6 +12,7 @@
 #include "sim_test.h"
 #include "sysutl.h"
 #include "tbs.h"
+#include "vob.h"
 
 namespace sim_test {
 
@@ -19,7 +20,7 @@ struct VobSpec {
   std::string tag;     // empty: no registry entries, not mounted
   std::string region;  // the tag entry's region; empty: the default region
   bool mount = true;
-  int type = 0;
+  vob_vob_type_t type = VOB_VOB_TYPE_ORDINARY;
   bool pvob = false;
   bool replicated = false;
 };
@@ -33,11 +34,11 @@ SIM_TEST_API VobIds add_vob(const VobSpec& spec);
 
 // An object of the VOB (pathname below the views' directories, beginning
 // with the VOB's tag; symbolic links with their target text).
-SIM_TEST_API uint32_t add_vob_object(const tbs_uuid_s& vob, int mtype,
+SIM_TEST_API uint32_t add_vob_object(const tbs_uuid_s& vob, vob_mtype_t mtype,
                                      const std::string& pathname = std::string(),
                                      const std::string& link_text = std::string());
-SIM_TEST_API void set_well_known(const tbs_uuid_s& vob, int number, uint32_t dbid);
-SIM_TEST_API uint32_t add_vob_event(const tbs_uuid_s& vob, uint32_t dbid, int kind);
+SIM_TEST_API void set_well_known(const tbs_uuid_s& vob, vob_wkobj_t number, uint32_t dbid);
+SIM_TEST_API uint32_t add_vob_event(const tbs_uuid_s& vob, uint32_t dbid, vob_evkind_t kind);
 
 struct VobLock {
   bool locked = false;
@@ -66,7 +67,7 @@ SIM_TEST_API void add_vob_view(const tbs_uuid_s& vob, const tbs_uuid_s& view,
 
 struct VobFacts {
   bool deleted;
-  int type;
+  vob_vob_type_t type;
   std::string gpath, host, hpath, text;
   tbs_uuid_s family;
 };

@@ -229,19 +229,21 @@ class RpoWorldTest : public RpoTest {
     return sim_test::add_view(spec);
   }
   std::string snapshot_root(const std::string& tag) const { return dir_.path() + "/ws_" + tag; }
-  uint32_t add_named(int mtype, const std::string& name) {
+  uint32_t add_named(vob_mtype_t mtype, const std::string& name) {
     return sim_test::add_named_object(ids_.replica, mtype, name);
   }
-  uint32_t add_plain(int mtype) { return sim_test::add_vob_object(ids_.replica, mtype); }
-  uint32_t add_type(int mtype, const std::string& name, const sim_test::TypeFacts& facts = sim_test::TypeFacts()) {
+  uint32_t add_plain(vob_mtype_t mtype) { return sim_test::add_vob_object(ids_.replica, mtype); }
+  uint32_t add_type(vob_mtype_t mtype, const std::string& name,
+                    const sim_test::TypeFacts& facts = sim_test::TypeFacts()) {
     return sim_test::add_type(replica(), mtype, name, facts);
   }
-  uint32_t predefined(int mtype, const std::string& name) {
+  uint32_t predefined(vob_mtype_t mtype, const std::string& name) {
     return sim_test::predefined_type(replica(), mtype, name);
   }
   sim_test::TypeFacts facts(uint32_t dbid) { return sim_test::type_facts(replica(), dbid); }
   // Facts with only the three values every type carries.
-  static sim_test::TypeFacts values(int occurs, int globalness, int master_kind) {
+  static sim_test::TypeFacts values(vob_occurs_t occurs, vob_globalness_t globalness,
+                                    vob_master_kind_t master_kind) {
     sim_test::TypeFacts f;
     f.occurs = occurs;
     f.globalness = globalness;

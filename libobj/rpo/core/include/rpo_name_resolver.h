@@ -11,9 +11,9 @@
 class VELORPO_API RPO_NameResolver {
  public:
   // out: a handle made with new, of its concrete class, which the caller
-  // deletes through this pointer; null (status 1002) when nothing matches.
-  // What the outside libraries printed meanwhile stays in st, also when a
-  // later interpretation succeeds.
+  // deletes through this pointer; null (status RPO_E_NOT_FOUND) when nothing
+  // matches. What the outside libraries printed meanwhile stays in st, also
+  // when a later interpretation succeeds.
   void resolve(GCL_Status& st, GCL_HandleBase*& out, const char* name);
 };
 

@@ -16,13 +16,14 @@ class VELORPO_API RPO_ObjectId {
   RPO_ObjectId();
   RPO_ObjectId(const tbs_oid_s& id);
   RPO_ObjectId(const RPO_Uuid& id);
-  // Parses the standard text form, then the second one: status 0, or 1001
-  // with a message and a null value.
+  // Parses the standard text form, then the second one: status 0, or
+  // RPO_E_FAILED with a message and a null value.
   RPO_ObjectId(GCL_Status& st, const GCL_String& text);
 
   RPO_Uuid uuid() const;
   // Fills a null id with a fresh value (status: the generator's answer, the
-  // value untouched on failure); an id that has a value stays, status 1085.
+  // value untouched on failure); an id that has a value stays, status
+  // RPO_E_HAS_VALUE.
   void new_value(GCL_Status& st);
 
   bool is_null() const;

@@ -16,8 +16,8 @@ class RPO_ObserverList : public KT_TDynamicCollection<O*, KT_CUnmanaged> {
   RPO_ObserverList() : KT_TDynamicCollection<O*, KT_CUnmanaged>(kChunk) {}
   explicit RPO_ObserverList(unsigned int chunk) : KT_TDynamicCollection<O*, KT_CUnmanaged>(chunk) {}
 
-  // Appends observer (status 0); an address already there gives 1067 and
-  // leaves the list as it was.
+  // Appends observer (status 0); an address already there gives RPO_E_DUPLICATE
+  // and leaves the list as it was.
   static void attach(GCL_Status& st, RPO_ObserverList*& list, O* observer) {
     if (!list) list = new RPO_ObserverList(kChunk);
     if (list->Location(observer) >= 0) {
@@ -28,7 +28,8 @@ class RPO_ObserverList : public KT_TDynamicCollection<O*, KT_CUnmanaged> {
     st.set(0);
   }
 
-  // Removes observer (status 0); with no list, or an address not in it, 1002.
+  // Removes observer (status 0); with no list, or an address not in it,
+  // RPO_E_NOT_FOUND.
   static void detach(GCL_Status& st, RPO_ObserverList* list, O* observer) {
     int at = list ? list->Location(observer) : -1;
     if (at < 0) {

@@ -1,7 +1,8 @@
 // RPO_Update: the abstract base of the records that describe a change to an
 // object in a VOB. Each record class answers IsA with its own number and
-// IsKindOf for its own number and its bases' (the table below); the object
-// that commits a record asks IsKindOf first and refuses others with status 1.
+// IsKindOf for its own number and its bases' (the table below); the object that
+// commits a record asks IsKindOf first and refuses others with status
+// RPO_E_NOT_APPLICABLE.
 #ifndef VELO_RPO_UPDATE_H
 #define VELO_RPO_UPDATE_H
 

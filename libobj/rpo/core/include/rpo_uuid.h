@@ -27,8 +27,8 @@ class VELORPO_API RPO_Uuid {
   RPO_Uuid(const tbs_uuid_s& id);
   // A fresh value; null when generation fails (nothing is reported).
   explicit RPO_Uuid(ID);
-  // Parses the standard text form, then the second one: status 0, or 1001
-  // with a message and a null value.
+  // Parses the standard text form, then the second one: status 0, or
+  // RPO_E_FAILED with a message and a null value.
   RPO_Uuid(GCL_Status& st, const GCL_String& text);
 
   // Generates into this value: the status is the generator's answer; a

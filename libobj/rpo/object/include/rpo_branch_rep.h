@@ -1,4 +1,4 @@
-// RPO_BranchRep: the body of a branch of an element (meta-type 11): its
+// RPO_BranchRep: the body of a branch of an element (VOB_MTYPE_BRANCH): its
 // element, base and latest versions, type and path name.
 #ifndef VELO_RPO_BRANCH_REP_H
 #define VELO_RPO_BRANCH_REP_H
@@ -12,9 +12,10 @@ class RPO_Version;
 class VELORPO_API RPO_BranchRep : public RPO_FileSysObjRep {
  public:
   RPO_BranchRep();
-  // Another meta-type gives 1072 with no message; the body stays bound.
+  // Another meta-type gives RPO_E_WRONG_KIND with no message; the body stays
+  // bound.
   RPO_BranchRep(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid);
-  // Another meta-type gives 1072, a message and a null body.
+  // Another meta-type gives RPO_E_WRONG_KIND, a message and a null body.
   RPO_BranchRep(GCL_Status& st, const RPO_ObjSelector& selector);
   ~RPO_BranchRep() override;
 

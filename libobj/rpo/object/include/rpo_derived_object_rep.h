@@ -1,5 +1,6 @@
-// RPO_DerivedObjectRep: the body of a derived object (meta-types 9, 6, 22
-// and 26): its lookup by pathname and the file status of its data.
+// RPO_DerivedObjectRep: the body of a derived object (VOB_MTYPE_DERIVED_OBJECT,
+// _DERIVED_OBJECT_VERSION, _GROUP and _FILE): its lookup by pathname and the
+// file status of its data.
 #ifndef VELO_RPO_DERIVED_OBJECT_REP_H
 #define VELO_RPO_DERIVED_OBJECT_REP_H
 
@@ -15,7 +16,7 @@ class VELORPO_API RPO_DerivedObjectRep : public RPO_FileSysObjRep {
   ~RPO_DerivedObjectRep() override;
 
   void init(GCL_Status& st, const RPO_ObjSelector& selector);
-  // 1002 when the VOB holds no data for it.
+  // RPO_E_NOT_FOUND when the VOB holds no data for it.
   void get_fstat(GCL_Status& st, tbs_fstat_db_s& out) const;
 
   static RPO_DerivedObjectRep* null_instance();

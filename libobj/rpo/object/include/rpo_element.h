@@ -1,4 +1,5 @@
-// RPO_Element: handle of an element of a VOB (meta-types 2 and 5).
+// RPO_Element: handle of an element of a VOB (VOB_MTYPE_DIRECTORY_ELEMENT and
+// _FILE_ELEMENT).
 #ifndef VELO_RPO_ELEMENT_H
 #define VELO_RPO_ELEMENT_H
 

@@ -81,7 +81,8 @@ class VELORPO_API RPO_ElementFactory {
  protected:
   void common_init();
   bool is_directory(GCL_Status& st, const GCL_Pathname& path) const;
-  // Asks quit_request; on yes prints warning 34, sets 1001 and answers true.
+  // Asks quit_request; on yes prints warning 34, sets RPO_E_FAILED and answers
+  // true.
   bool quit(GCL_Status& st) const;
 
   void create_elem(GCL_Status& st);

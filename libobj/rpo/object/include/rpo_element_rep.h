@@ -1,5 +1,6 @@
-// RPO_ElementRep: the body of an element of a VOB (meta-types 5, and 2 for
-// a directory element): its type, triggers, leaf name and checkout.
+// RPO_ElementRep: the body of an element of a VOB (VOB_MTYPE_FILE_ELEMENT, and
+// _DIRECTORY_ELEMENT for a directory element): its type, triggers, leaf name
+// and checkout.
 #ifndef VELO_RPO_ELEMENT_REP_H
 #define VELO_RPO_ELEMENT_REP_H
 
@@ -11,8 +12,8 @@ class RPO_TriggerTypeList;
 class VELORPO_API RPO_ElementRep : public RPO_FileSysObjRep {
  public:
   RPO_ElementRep();
-  // Tests the meta-type only when st is ok on entry; a wrong one gives 1072
-  // and a null body.
+  // Tests the meta-type only when st is ok on entry; a wrong one gives
+  // RPO_E_WRONG_KIND and a null body.
   RPO_ElementRep(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid);
   RPO_ElementRep(GCL_Status& st, const RPO_ObjSelector& selector);
   ~RPO_ElementRep() override;

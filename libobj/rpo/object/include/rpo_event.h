@@ -44,7 +44,7 @@ class VELORPO_API RPO_Event {
   }
   bool operator!=(const RPO_Event& other) const { return !(*this == other); }
 
-  // 1056 for the null event (an empty record all the same).
+  // RPO_E_NULL_EVENT for the null event (an empty record all the same).
   const RPO_EventInfo& info(GCL_Status& st) const;
   void change_comment(GCL_Status& st, const GCL_String& comment, GCL_String view_context,
                       vob_com_actn_t action);

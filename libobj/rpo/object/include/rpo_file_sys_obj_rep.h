@@ -10,12 +10,13 @@
 class VELORPO_API RPO_FileSysObjRep : public RPO_VobObjectRep {
  public:
   RPO_FileSysObjRep();
-  // A non-zero expected meta-type must match (1072). With expected 0 and
-  // check, an object outside the file-system meta-types gives 1055; the body
-  // stays bound either way.
+  // A non-zero expected meta-type must match (RPO_E_WRONG_KIND). With expected
+  // 0 and check, an object outside the file-system meta-types gives
+  // RPO_E_BAD_OBJECT; the body stays bound either way.
   RPO_FileSysObjRep(GCL_Status& st, const RPO_Vob& vob, const RPO_MetaType& expected,
                     const unsigned int& dbid, bool check);
-  // A selector naming an object outside the family gives 1072 and a null body.
+  // A selector naming an object outside the family gives RPO_E_WRONG_KIND and a
+  // null body.
   RPO_FileSysObjRep(GCL_Status& st, const RPO_ObjSelector& selector);
   ~RPO_FileSysObjRep() override;
 
@@ -40,11 +41,11 @@ class VELORPO_API RPO_FileSysObjRep : public RPO_VobObjectRep {
  protected:
   // The typed (VOB, dbid) bodies' check, run only when st is ok on entry: an
   // unreadable meta-type keeps the read's code and prints unread_row; one
-  // accepts refuses empties the body with 1072 and refused_row.
+  // accepts refuses empties the body with RPO_E_WRONG_KIND and refused_row.
   void require_metatype(GCL_Status& st, bool (*accepts)(vob_mtype_t), int refused_row,
                         int unread_row);
-  // The typed selector bodies' last step: the general resolution; a
-  // meta-type accepts refuses empties the body with 1072 and refused_row.
+  // The typed selector bodies' last step: the general resolution; a meta-type
+  // accepts refuses empties the body with RPO_E_WRONG_KIND and refused_row.
   void resolve_generally(GCL_Status& st, const RPO_ObjSelector& selector,
                          bool (*accepts)(vob_mtype_t), int refused_row);
   void refuse_metatype(GCL_Status& st, const RPO_MetaType& mtype, int row);

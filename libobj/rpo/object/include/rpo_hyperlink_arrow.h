@@ -15,7 +15,7 @@ class VELORPO_API RPO_HyperlinkArrow : public GCL_Handle<RPO_HyperlinkArrowRep> 
   RPO_HyperlinkArrow(GCL_Status& st, const RPO_Vob& vob, unsigned int hyperlink_handle);
   ~RPO_HyperlinkArrow() {}
 
-  // Untouched out argument and 1001 on a null arrow.
+  // Untouched out argument and RPO_E_FAILED on a null arrow.
   void vob(GCL_Status& st, RPO_Vob& out) const;
   void hyperlink_handle(GCL_Status& st, unsigned int& out) const;
   // Fields of the arrow record; untouched out argument on failure.
@@ -26,8 +26,8 @@ class VELORPO_API RPO_HyperlinkArrow : public GCL_Handle<RPO_HyperlinkArrowRep> 
   void from_oid(GCL_Status& st, RPO_ObjectId& out) const;
   void to_vob(GCL_Status& st, RPO_ObjectId& out) const;
   void to_oid(GCL_Status& st, RPO_ObjectId& out) const;
-  // The null handle on every failure, 1001 when the answer lies in another
-  // VOB and follow is false.
+  // The null handle on every failure, RPO_E_FAILED when the answer lies in
+  // another VOB and follow is false.
   void hyperlink(GCL_Status& st, RPO_Hyperlink& out, bool follow) const;
   void to_object(GCL_Status& st, RPO_VobObject& out, bool follow) const;
   void from_object(GCL_Status& st, RPO_VobObject& out, bool follow) const;

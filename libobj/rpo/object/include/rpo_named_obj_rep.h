@@ -10,11 +10,11 @@
 class VELORPO_API RPO_NamedObjRep : public RPO_VobObjectRep {
  public:
   RPO_NamedObjRep();
-  // Expected meta-type check of the base (0: none; another: 1072).
+  // Expected meta-type check of the base (0: none; another: RPO_E_WRONG_KIND).
   RPO_NamedObjRep(GCL_Status& st, const RPO_Vob& vob, const RPO_MetaType& expected,
                   const unsigned int& dbid);
-  // Unchecked; with check true a meta-type outside the named set gives 1055
-  // (the body stays bound).
+  // Unchecked; with check true a meta-type outside the named set gives
+  // RPO_E_BAD_OBJECT (the body stays bound).
   RPO_NamedObjRep(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid, bool check);
   // The object of that meta-type and name; a null body when none.
   RPO_NamedObjRep(GCL_Status& st, const RPO_Vob& vob, const RPO_MetaType& mtype,

@@ -1,4 +1,5 @@
-// RPO_Version: handle of a version of an element (meta-types 3, 6 and 8).
+// RPO_Version: handle of a version of an element (VOB_MTYPE_VERSION,
+// _DERIVED_OBJECT_VERSION and _DIRECTORY_VERSION).
 #ifndef VELO_RPO_VERSION_H
 #define VELO_RPO_VERSION_H
 

@@ -1,6 +1,7 @@
-// RPO_VersionRep: the body of a version of an element (meta-types 8, 6 and
-// 3, the last a checked-out version): where it comes from, its labels, its
-// checkout and the version a view selects.
+// RPO_VersionRep: the body of a version of an element
+// (VOB_MTYPE_DIRECTORY_VERSION, _DERIVED_OBJECT_VERSION and _VERSION, the last
+// a checked-out version): where it comes from, its labels, its checkout and the
+// version a view selects.
 #ifndef VELO_RPO_VERSION_REP_H
 #define VELO_RPO_VERSION_REP_H
 
@@ -16,8 +17,8 @@ class RPO_Version;
 class VELORPO_API RPO_VersionRep : public RPO_FileSysObjRep {
  public:
   RPO_VersionRep();
-  // Tests the meta-type only when st is ok on entry: a wrong one gives 1072
-  // and a null body, an unreadable one keeps the body bound.
+  // Tests the meta-type only when st is ok on entry: a wrong one gives
+  // RPO_E_WRONG_KIND and a null body, an unreadable one keeps the body bound.
   RPO_VersionRep(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid);
   // The version the id string names (no meta-type test).
   RPO_VersionRep(GCL_Status& st, const RPO_Element& element, const GCL_String& id);
@@ -45,7 +46,7 @@ class VELORPO_API RPO_VersionRep : public RPO_FileSysObjRep {
                         bool first, bool second);
 
   void update(GCL_Status& st, const RPO_Update& update, const GCL_String& comment) override;
-  // 3 (the checkout) for a checked-out version, else the creation.
+  // VOB_EVKIND_CHECKOUT for a checked-out version, else the creation.
   vob_evkind_t comment_event_type() const override;
   // A version has no mode of its own here: nothing changes.
   void file_mode(GCL_Status& st, unsigned int& mode) const override;

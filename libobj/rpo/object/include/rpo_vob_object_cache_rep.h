@@ -27,7 +27,7 @@ class VELORPO_API RPO_VobObjectCacheRep : public GCL_Body {
   void enable(GCL_Status& st);
   void disable(GCL_Status& st);
   void control(GCL_Status& st, vob_cache_actn_t action) const;
-  void dump(GCL_Status& st) const { control(st, 4); }
+  void dump(GCL_Status& st) const { control(st, VOB_CACHE_ACTN_PRINT_STATS); }
 
   bool verbose() const;
   bool dont_cache() const;

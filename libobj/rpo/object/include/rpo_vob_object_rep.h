@@ -34,8 +34,9 @@ class VELORPO_API RPO_VobObjectRep : public GCL_Body {
   RPO_VobObjectRep();
   // Binds (VOB, dbid) unchecked; status ok.
   RPO_VobObjectRep(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid);
-  // Binds, then checks the meta-type unless expected is 0 (1072 for another
-  // one, the library's code when it cannot be read); stays bound either way.
+  // Binds, then checks the meta-type unless expected is 0 (RPO_E_WRONG_KIND for
+  // another one, the library's code when it cannot be read); stays bound either
+  // way.
   RPO_VobObjectRep(GCL_Status& st, const RPO_Vob& vob, const RPO_MetaType& expected,
                    const unsigned int& dbid);
   ~RPO_VobObjectRep() override;
@@ -47,12 +48,12 @@ class VELORPO_API RPO_VobObjectRep : public GCL_Body {
   std::ostream& insert(std::ostream& os) const override;
   virtual void update(GCL_Status& st, const RPO_Update& update, const GCL_String& comment);
   virtual void dump(bool verbose) const;
-  virtual vob_evkind_t comment_event_type() const { return 1; }
+  virtual vob_evkind_t comment_event_type() const { return VOB_EVKIND_CREATION; }
   virtual void construct_selector(GCL_Status& st, const RPO_ViewTag& view,
                                   RPO_ObjSelector& out) const;
 
-  // Binding. The selector form takes database-id and object-id selectors
-  // only (1072 for others) and leaves the body as it was on any failure.
+  // Binding. The selector form takes database-id and object-id selectors only
+  // (RPO_E_WRONG_KIND for others) and leaves the body as it was on any failure.
   void init(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid);
   void init(GCL_Status& st, const RPO_Vob& vob, const RPO_ObjectId& oid);
   void init(const RPO_Vob& vob, const unsigned int& dbid, const RPO_ObjectId& oid);
@@ -80,7 +81,9 @@ class VELORPO_API RPO_VobObjectRep : public GCL_Body {
   // Events: up to the limit (or a batch more; a negative limit: all).
   void events(GCL_Status& st, RPO_EventList& out, int limit, bool flag) const;
   void event(GCL_Status& st, vob_evkind_t kind, RPO_Event& out) const;
-  void creation_event(GCL_Status& st, RPO_Event& out) const { event(st, 1, out); }
+  void creation_event(GCL_Status& st, RPO_Event& out) const {
+    event(st, VOB_EVKIND_CREATION, out);
+  }
   // The object's lock, or the unlocked lock with status ok.
   void lock_info(GCL_Status& st, RPO_Lock& out) const;
   void lock(GCL_Status& st, const RPO_Lock& lock, bool flag);

@@ -14,9 +14,9 @@ class VELORPO_API RPO_HostRep : public GCL_Body {
   RPO_HostRep();
   explicit RPO_HostRep(const GCL_String& name);
   RPO_HostRep(GCL_Status& st, const GCL_String& name);
-  // The local machine: 1001 and no name when it cannot be told.
+  // The local machine: RPO_E_FAILED and no name when it cannot be told.
   explicit RPO_HostRep(GCL_Status& st);
-  // From a client-list entry: 1001 and no name when the entry has none.
+  // From a client-list entry: RPO_E_FAILED and no name when the entry has none.
   RPO_HostRep(GCL_Status& st, const clnt_entry_s& entry);
   ~RPO_HostRep() override;
 

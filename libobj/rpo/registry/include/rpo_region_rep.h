@@ -1,4 +1,4 @@
-// RPO_RegionRep: a region entry (kind 4): a name, unique in the whole
+// RPO_RegionRep: a region entry (RGY_KIND_REGION): a name, unique in the whole
 // registry, and a comment.
 #ifndef VELO_RPO_REGION_REP_H
 #define VELO_RPO_REGION_REP_H

@@ -13,8 +13,8 @@ class VELORPO_API RPO_RgyEntryInfo {
   RPO_RgyEntryInfo(GCL_Status& st, const long& kind);
   ~RPO_RgyEntryInfo();
 
-  // 1067 (keeping the record) when one is held already; else the answer of
-  // rgy_create_entry.
+  // RPO_E_DUPLICATE (keeping the record) when one is held already; else the
+  // answer of rgy_create_entry.
   void allocate(GCL_Status& st, const long& kind);
   bool is_null() const { return m_entry == nullptr; }
   rgy_entry_h_t_struct** handle() { return &m_entry; }

@@ -16,14 +16,15 @@ class VELORPO_API RPO_RgyFactory {
   RPO_RgyFactory(long kind, rgy_key_t key);
 
   // A listing of the kind, 32 entries per call, every entry offered to the
-  // cache: 1055 for one that could not be made, 1078 for one the cache
-  // refused; a failed listing leaves the cache empty and the flag set.
+  // cache: RPO_E_BAD_OBJECT for one that could not be made, RPO_E_NOT_CACHED
+  // for one the cache refused; a failed listing leaves the cache empty and the
+  // flag set.
   void build_cache(GCL_Status& st);
-  // One lookup by the factory's key: none 1002, two or more 1067 and nothing
-  // cached, one made and cached (ok).
+  // One lookup by the factory's key: none RPO_E_NOT_FOUND, two or more
+  // RPO_E_DUPLICATE and nothing cached, one made and cached (ok).
   void find_entry(GCL_Status& st, const GCL_String& name, RPO_RegistryEntry& out);
-  // Adds the entry when neither of its keys is taken (1067); retries while
-  // the registry answers 1026, at most 10 attempts.
+  // Adds the entry when neither of its keys is taken (RPO_E_DUPLICATE); retries
+  // while the registry answers RPO_E_TRY_AGAIN, at most 10 attempts.
   void add_registry_entry(GCL_Status& st, const RPO_RegistryEntry& entry);
 
   virtual void clear_cache() = 0;

@@ -11,8 +11,8 @@ class VELORPO_API RPO_VobRegion : public RPO_Region {
   explicit RPO_VobRegion(RPO_VobRegionRep* rep);
   // A new body read from the record; kept whatever the status says.
   RPO_VobRegion(GCL_Status& st, rgy_entry_h_t_struct* const& entry);
-  // Shares the body of a VOB region entry (ok); any other entry gives 1072
-  // and the null region.
+  // Shares the body of a VOB region entry (ok); any other entry gives
+  // RPO_E_WRONG_KIND and the null region.
   RPO_VobRegion(GCL_Status& st, const RPO_RegistryEntry& entry);
 
   RPO_VobRegionRep* body() { return static_cast<RPO_VobRegionRep*>(m_body); }

@@ -1,6 +1,6 @@
-// RPO_VobRegionFactory: the regions of the registry (kind 4, found by name,
-// in no region): lists, finds, creates, modifies and removes them, keeps the
-// ones it has seen in its cache, and answers the default region. Owned by
+// RPO_VobRegionFactory: the regions of the registry (RGY_KIND_REGION, found by
+// name, in no region): lists, finds, creates, modifies and removes them, keeps
+// the ones it has seen in its cache, and answers the default region. Owned by
 // one registry body, which tells the observers.
 #ifndef VELO_RPO_VOB_REGION_FACTORY_H
 #define VELO_RPO_VOB_REGION_FACTORY_H
@@ -25,8 +25,8 @@ class VELORPO_API RPO_VobRegionFactory final : public RPO_RgyFactory {
                    bool ask_registry) const;
   GCL_Status& list(GCL_Status& st, RPO_VobRegionList& out) const;
   GCL_Status& create(GCL_Status& st, RPO_VobRegionUpdate& update);
-  // 1072 for a rename; a failed add puts the original entry back and the
-  // status keeps the add's failure.
+  // RPO_E_WRONG_KIND for a rename; a failed add puts the original entry back
+  // and the status keeps the add's failure.
   GCL_Status& modify(GCL_Status& st, RPO_VobRegionUpdate& update);
   GCL_Status& remove(GCL_Status& st, const RPO_VobRegion& region);
   void flush_cache(FlushCacheDepth depth);

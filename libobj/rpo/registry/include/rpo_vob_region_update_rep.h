@@ -1,6 +1,6 @@
 // RPO_VobRegionUpdateRep: a region, or a change to one, before it goes to the
-// registry: a pending name and comment next to the region's values. It
-// refuses the tag operations (1063): tags are changed through a region.
+// registry: a pending name and comment next to the region's values. It refuses
+// the tag operations (RPO_E_ACCESS_REFUSED): tags are changed through a region.
 #ifndef VELO_RPO_VOB_REGION_UPDATE_REP_H
 #define VELO_RPO_VOB_REGION_UPDATE_REP_H
 
@@ -35,7 +35,7 @@ class VELORPO_API RPO_VobRegionUpdateRep : public RPO_VobRegionRep {
 
   virtual void set_name(const GCL_String& name);
   virtual void set_comment(const GCL_String& comment);
-  // Refused (1063).
+  // Refused (RPO_E_ACCESS_REFUSED).
   virtual GCL_Status& tag(GCL_Status& st, const GCL_String& name, RPO_VobRegistryTag& out) const;
   using RPO_VobRegionRep::tag;
 

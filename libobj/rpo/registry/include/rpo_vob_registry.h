@@ -56,7 +56,7 @@ class VELORPO_API RPO_VobRegistry : public GCL_Handle<RPO_VobRegistryRep> {
   GCL_Status& modify_object(GCL_Status& st, RPO_VobRgyObjUpdate& update) {
     return body()->modify_object(st, update);
   }
-  // Refused (1063) when a tag of the object is public.
+  // Refused (RPO_E_ACCESS_REFUSED) when a tag of the object is public.
   void remove_object(GCL_Status& st, const RPO_VobRegistryObject& object) {
     body()->remove_object(st, object);
   }

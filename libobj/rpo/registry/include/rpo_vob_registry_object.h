@@ -11,8 +11,8 @@ class VELORPO_API RPO_VobRegistryObject : public RPO_RegistryEntryObject {
   explicit RPO_VobRegistryObject(RPO_VobRegistryObjectRep* rep);
   // A new body read from the record; kept whatever the status says.
   RPO_VobRegistryObject(GCL_Status& st, rgy_entry_h_t_struct* const& entry);
-  // Shares a kind-2 entry's body (ok); any other kind gives 1072 and the
-  // null object.
+  // Shares a kind-2 entry's body (ok); any other kind gives RPO_E_WRONG_KIND
+  // and the null object.
   RPO_VobRegistryObject(GCL_Status& st, const RPO_RegistryEntry& entry);
 
   RPO_VobRegistryObjectRep* body() { return static_cast<RPO_VobRegistryObjectRep*>(m_body); }

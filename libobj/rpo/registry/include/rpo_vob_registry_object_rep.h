@@ -1,6 +1,6 @@
-// RPO_VobRegistryObjectRep: the registry's record of one VOB replica (kind 2,
-// in no region, keyed by its replica uuid): the object entry's host, path
-// and attributes, and the VOB family uuid.
+// RPO_VobRegistryObjectRep: the registry's record of one VOB replica
+// (RGY_KIND_VOB_OBJECT, in no region, keyed by its replica uuid): the object
+// entry's host, path and attributes, and the VOB family uuid.
 #ifndef VELO_RPO_VOB_REGISTRY_OBJECT_REP_H
 #define VELO_RPO_VOB_REGISTRY_OBJECT_REP_H
 

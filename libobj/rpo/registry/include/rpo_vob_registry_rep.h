@@ -45,7 +45,8 @@ class VELORPO_API RPO_VobRegistryRep : public GCL_Body {
   GCL_Status& host(GCL_Status& st, RPO_Host& out) const;
 
   // On the null body every operation below that needs a factory, changes an
-  // observer list or fills the host list sets 1001; the flushes do nothing.
+  // observer list or fills the host list sets RPO_E_FAILED; the flushes do
+  // nothing.
   GCL_Status& region(GCL_Status& st, const GCL_String& name, RPO_VobRegion& out,
                      bool ask_registry) const;
   GCL_Status& region_list(GCL_Status& st, RPO_VobRegionList& out) const;
@@ -59,7 +60,7 @@ class VELORPO_API RPO_VobRegistryRep : public GCL_Body {
   GCL_Status& object_list(GCL_Status& st, RPO_VobRegistryObjectList& out) const;
   GCL_Status& create_object(GCL_Status& st, RPO_VobRgyObjUpdate& update);
   GCL_Status& modify_object(GCL_Status& st, RPO_VobRgyObjUpdate& update);
-  // Refused (1063) when a tag of the object is public.
+  // Refused (RPO_E_ACCESS_REFUSED) when a tag of the object is public.
   void remove_object(GCL_Status& st, const RPO_VobRegistryObject& object);
   // password: the registry password, checked when a tag of the object is
   // public; passed to the mount client's check and nowhere else.
@@ -90,7 +91,7 @@ class VELORPO_API RPO_VobRegistryRep : public GCL_Body {
  private:
   RPO_VobRegistryRep(const RPO_VobRegistryRep&) = delete;
   RPO_VobRegistryRep& operator=(const RPO_VobRegistryRep&) = delete;
-  // False, with 1001 in the status, on the null body.
+  // False, with RPO_E_FAILED in the status, on the null body.
   bool usable(GCL_Status& st) const;
   bool has_public_tag(const RPO_VobRegistryTagList& tags, bool stop_at_first) const;
 

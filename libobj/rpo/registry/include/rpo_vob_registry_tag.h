@@ -11,8 +11,8 @@ class VELORPO_API RPO_VobRegistryTag : public RPO_RegistryEntryTag {
   explicit RPO_VobRegistryTag(RPO_VobRegistryTagRep* rep);
   // A new body read from the record; kept whatever the status says.
   RPO_VobRegistryTag(GCL_Status& st, rgy_entry_h_t_struct* const& entry);
-  // Shares a kind-3 entry's body (ok); any other kind gives 1001 and the
-  // null VOB registry tag.
+  // Shares a kind-3 entry's body (ok); any other kind gives RPO_E_FAILED and
+  // the null VOB registry tag.
   RPO_VobRegistryTag(GCL_Status& st, const RPO_RegistryEntry& entry);
 
   RPO_VobRegistryTagRep* body() { return static_cast<RPO_VobRegistryTagRep*>(m_body); }

@@ -1,5 +1,5 @@
-// RPO_VobRegistryTagRep: a VOB tag entry (kind 3): the tag fields, how the
-// VOB is mounted, and the uuid of the VOB object entry it names. It can
+// RPO_VobRegistryTagRep: a VOB tag entry (RGY_KIND_VOB_TAG): the tag fields,
+// how the VOB is mounted, and the uuid of the VOB object entry it names. It can
 // mount and unmount its VOB here and remembers whether it is mounted.
 #ifndef VELO_RPO_VOB_REGISTRY_TAG_REP_H
 #define VELO_RPO_VOB_REGISTRY_TAG_REP_H

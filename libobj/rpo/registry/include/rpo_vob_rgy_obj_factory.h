@@ -1,7 +1,7 @@
-// RPO_VobRgyObjFactory: the VOB registry objects (kind 2, in no region,
-// found by the text of their replica uuid): lists, finds, creates, modifies
-// and removes them and keeps the ones it has seen in its cache. Owned by one
-// registry body, which tells the observers.
+// RPO_VobRgyObjFactory: the VOB registry objects (RGY_KIND_VOB_OBJECT, in no
+// region, found by the text of their replica uuid): lists, finds, creates,
+// modifies and removes them and keeps the ones it has seen in its cache. Owned
+// by one registry body, which tells the observers.
 #ifndef VELO_RPO_VOB_RGY_OBJ_FACTORY_H
 #define VELO_RPO_VOB_RGY_OBJ_FACTORY_H
 
@@ -21,8 +21,8 @@ class VELORPO_API RPO_VobRgyObjFactory final : public RPO_RgyFactory {
                    bool ask_registry) const;
   GCL_Status& list(GCL_Status& st, RPO_VobRegistryObjectList& out) const;
   GCL_Status& create(GCL_Status& st, RPO_VobRgyObjUpdate& update);
-  // 1072 for a change of the replica uuid; a failed add puts the original
-  // entry back and the status keeps the add's failure.
+  // RPO_E_WRONG_KIND for a change of the replica uuid; a failed add puts the
+  // original entry back and the status keeps the add's failure.
   GCL_Status& modify(GCL_Status& st, RPO_VobRgyObjUpdate& update);
   GCL_Status& remove(GCL_Status& st, const RPO_VobRegistryObject& object);
   void flush_cache();

@@ -1,6 +1,6 @@
-// RPO_VobRgyTagFactory: the VOB tags of one region (kind 3, found by name):
-// lists, finds, creates, modifies and removes them in the registry and keeps
-// the ones it has seen in its cache. Owned by one region body; tells no
+// RPO_VobRgyTagFactory: the VOB tags of one region (RGY_KIND_VOB_TAG, found by
+// name): lists, finds, creates, modifies and removes them in the registry and
+// keeps the ones it has seen in its cache. Owned by one region body; tells no
 // observer (the region does, after a change succeeded).
 #ifndef VELO_RPO_VOB_RGY_TAG_FACTORY_H
 #define VELO_RPO_VOB_RGY_TAG_FACTORY_H
@@ -19,7 +19,7 @@ class VELORPO_API RPO_VobRgyTagFactory final : public RPO_RgyFactory {
   ~RPO_VobRgyTagFactory();
 
   // From the cache; a name not cached is asked of the registry only when
-  // ask_registry is true (else 1002).
+  // ask_registry is true (else RPO_E_NOT_FOUND).
   GCL_Status& find(GCL_Status& st, const GCL_String& name, RPO_VobRegistryTag& out,
                    bool ask_registry) const;
   // Every tag of the region, in no order to rely on.
@@ -27,8 +27,9 @@ class VELORPO_API RPO_VobRgyTagFactory final : public RPO_RgyFactory {
   // Adds the tag the update describes, in this factory's region whatever
   // the update names; commits the update and caches the tag.
   GCL_Status& create(GCL_Status& st, RPO_VobRgyTagUpdate& update);
-  // Replaces the entry of the update's name (1072 for a rename). A failed
-  // add puts the original entry back; the status keeps the add's failure.
+  // Replaces the entry of the update's name (RPO_E_WRONG_KIND for a rename). A
+  // failed add puts the original entry back; the status keeps the add's
+  // failure.
   GCL_Status& modify(GCL_Status& st, RPO_VobRgyTagUpdate& update);
   GCL_Status& remove(GCL_Status& st, const RPO_VobRegistryTag& tag);
   void flush_cache();

@@ -1,5 +1,5 @@
-// RPO_AttributeTypeRep: the body of attribute types (meta-type 15). Its
-// (VOB, dbid) constructor takes any object without checking its meta-type.
+// RPO_AttributeTypeRep: the body of attribute types (VOB_MTYPE_ATTRIBUTE_TYPE).
+// Its (VOB, dbid) constructor takes any object without checking its meta-type.
 #ifndef VELO_RPO_ATTRIBUTE_TYPE_REP_H
 #define VELO_RPO_ATTRIBUTE_TYPE_REP_H
 

@@ -1,4 +1,4 @@
-// RPO_BranchTypeRep: the body of branch types (meta-type 14).
+// RPO_BranchTypeRep: the body of branch types (VOB_MTYPE_BRANCH_TYPE).
 #ifndef VELO_RPO_BRANCH_TYPE_REP_H
 #define VELO_RPO_BRANCH_TYPE_REP_H
 

@@ -1,4 +1,4 @@
-// RPO_ElementTypeRep: the body of element types (meta-type 13).
+// RPO_ElementTypeRep: the body of element types (VOB_MTYPE_ELEMENT_TYPE).
 #ifndef VELO_RPO_ELEMENT_TYPE_REP_H
 #define VELO_RPO_ELEMENT_TYPE_REP_H
 
@@ -27,7 +27,7 @@ class VELORPO_API RPO_ElementTypeRep
   // defining: the type that defines the manager; untouched on failure.
   void type_manager(GCL_Status& st, GCL_String& name, RPO_ElementType& defining) const;
   void type_manager(GCL_Status& st, GCL_String& name) const;
-  // 1002 when the type has none; out untouched on failure.
+  // RPO_E_NOT_FOUND when the type has none; out untouched on failure.
   void supertype(GCL_Status& st, RPO_ElementType& out) const;
   void ptime(GCL_Status& st, bool& out) const;
   void mergetype(GCL_Status& st, vob_mergetype_s& out) const;
@@ -35,7 +35,7 @@ class VELORPO_API RPO_ElementTypeRep
   // Sends manager, supertype, globalness, ptime and merge type: each unset
   // one read back (an inherited manager as none), an unset globalness as
   // VOB_GLOBALNESS_AS_IS. A type without a supertype and a record that sets
-  // none: 1002 and nothing sent (SetSupertype(0) sends "none").
+  // none: RPO_E_NOT_FOUND and nothing sent (SetSupertype(0) sends "none").
   void redefine(GCL_Status& st, const RPO_ElementTypeUpdate& record, const GCL_String& comment);
 
   void insert_own(std::ostream& os) const;

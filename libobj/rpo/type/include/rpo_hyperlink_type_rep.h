@@ -1,7 +1,7 @@
-// RPO_HyperlinkTypeRep: the body of hyperlink types (meta-type 16): the occurs
-// of each end of its hyperlinks and the attribute types that belong to it,
-// read from the VOB on every request. The (VOB, dbid) constructor does not
-// check the meta-type.
+// RPO_HyperlinkTypeRep: the body of hyperlink types (VOB_MTYPE_HYPERLINK_TYPE):
+// the occurs of each end of its hyperlinks and the attribute types that belong
+// to it, read from the VOB on every request. The (VOB, dbid) constructor does
+// not check the meta-type.
 #ifndef VELO_RPO_HYPERLINK_TYPE_REP_H
 #define VELO_RPO_HYPERLINK_TYPE_REP_H
 

@@ -1,4 +1,4 @@
-// RPO_LabelTypeRep: the body of label types (meta-type 20).
+// RPO_LabelTypeRep: the body of label types (VOB_MTYPE_LABEL_TYPE).
 #ifndef VELO_RPO_LABEL_TYPE_REP_H
 #define VELO_RPO_LABEL_TYPE_REP_H
 

@@ -1,4 +1,4 @@
-// RPO_ReplicaTypeRep: the body of replica types (meta-type 18).
+// RPO_ReplicaTypeRep: the body of replica types (VOB_MTYPE_REPLICA_TYPE).
 #ifndef VELO_RPO_REPLICA_TYPE_REP_H
 #define VELO_RPO_REPLICA_TYPE_REP_H
 

@@ -11,8 +11,8 @@
 class VELORPO_API RPO_TriggerTypeAction {
  public:
   RPO_TriggerTypeAction() : m_kind(0) {}
-  // A kind outside 0 to 6 is stored as 0 with status 1; a null text leaves
-  // the text empty.
+  // A kind outside 0 to 6 is stored as 0 with status RPO_E_NOT_APPLICABLE; a
+  // null text leaves the text empty.
   RPO_TriggerTypeAction(GCL_Status& st, vob_trtype_action_kind_t kind, const char* text);
   ~RPO_TriggerTypeAction() {}
 

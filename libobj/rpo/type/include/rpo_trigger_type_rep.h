@@ -1,4 +1,4 @@
-// RPO_TriggerTypeRep: the body of trigger types (meta-type 17): the
+// RPO_TriggerTypeRep: the body of trigger types (VOB_MTYPE_TRIGGER_TYPE): the
 // definition read whole from the VOB, answered part by part, and sent whole
 // on a redefinition.
 #ifndef VELO_RPO_TRIGGER_TYPE_REP_H

@@ -1,9 +1,10 @@
 // RPO_TypeFamilyRep<Rep, Update, M, Checked>: what the bodies of the typed
-// families share. Rep is the family's body class, which supplies its
-// print-out title (kTitle), its own lines (insert_own) and its redefinition
-// (redefine(status, Update const&, comment)); Update its change record; M
-// its meta-type; Checked whether the (VOB, dbid) constructor checks M
-// (1072 without a message on another meta-type, the body still bound).
+// families share. Rep is the family's body class, which supplies its print-out
+// title (kTitle), its own lines (insert_own) and its redefinition
+// (redefine(status, Update const&, comment)); Update its change record; M its
+// meta-type; Checked whether the (VOB, dbid) constructor checks M
+// (RPO_E_WRONG_KIND without a message on another meta-type, the body still
+// bound).
 //
 // update: the redefinition runs first with a local status, then the
 // VOB-object update; the caller sees the latter's failure, else the

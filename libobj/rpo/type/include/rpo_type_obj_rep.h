@@ -14,8 +14,8 @@ class RPO_VobObject;
 class VELORPO_API RPO_TypeObjRep : public RPO_NamedObjRep {
  public:
   RPO_TypeObjRep();
-  // The expected meta-type must be the object's (else 1072, no message);
-  // the body stays bound either way.
+  // The expected meta-type must be the object's (else RPO_E_WRONG_KIND, no
+  // message); the body stays bound either way.
   RPO_TypeObjRep(GCL_Status& st, const RPO_Vob& vob, const RPO_MetaType& expected,
                  const unsigned int& dbid);
   // The selector resolved as a named object of the meta-type's kind.
@@ -39,7 +39,8 @@ class VELORPO_API RPO_TypeObjRep : public RPO_NamedObjRep {
   static const char* masterkind_as_string(vob_master_kind_t kind);
 
   void master_kind_util(GCL_Status& st, vob_master_kind_t& out) const;
-  // The nearest supertype as an unchecked object handle; 1002 when none.
+  // The nearest supertype as an unchecked object handle; RPO_E_NOT_FOUND when
+  // none.
   void supertype_util(GCL_Status& st, RPO_VobObject& out) const;
 
   void update(GCL_Status& st, const RPO_Update& update, const GCL_String& comment) override;

@@ -14,7 +14,7 @@
 class VELORPO_API RPO_ViewRep : public GCL_Body {
  public:
   RPO_ViewRep();
-  // The tag must not be null: a null one sets 1001 and logs an internal
+  // The tag must not be null: a null one sets RPO_E_FAILED and logs an internal
   // error, and the body is made all the same.
   RPO_ViewRep(GCL_Status& st, const RPO_ViewTag& tag);
   // Owns the handle from now on; null tag; status ok.
@@ -39,7 +39,7 @@ class VELORPO_API RPO_ViewRep : public GCL_Body {
   // Puts "load <path>\n" in front of the config spec.
   void add_load_path(GCL_Status& st, const GCL_String& path);
   // Loads a path into a snapshot view; a path of 1024 bytes or more is
-  // refused (1001) rather than cut.
+  // refused (RPO_E_FAILED) rather than cut.
   void update_path(GCL_Status& st, const GCL_String& path);
   bool is_in_load_rules(GCL_Status& st, const GCL_String& path);
   // The freeze state 1 to 3, or 0.

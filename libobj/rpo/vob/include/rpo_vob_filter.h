@@ -12,8 +12,8 @@
 class VELORPO_API RPO_VobFilter {
  public:
   RPO_VobFilter() : m_kind(0), m_value(0) {}
-  // Status ok for kind 0; any other kind is stored as 0 with status 1. The
-  // value is kept either way.
+  // Status ok for kind 0; any other kind is stored as 0 with status
+  // RPO_E_NOT_APPLICABLE. The value is kept either way.
   RPO_VobFilter(GCL_Status& st, vob_filter_entry_kind_t kind, unsigned int value);
 
   vob_filter_entry_kind_t kind() const { return m_kind; }

@@ -28,8 +28,8 @@ class VELORPO_API RPO_VobMountOptions {
   RPO_VobMountOptions& operator=(const RPO_VobMountOptions& other);
 
   // Applies an option list on top of the current values. Each unrecognised
-  // option sets 1001 and prints one message; the status is otherwise left
-  // as given, except that a pool map that parses sets it to ok.
+  // option sets RPO_E_FAILED and prints one message; the status is otherwise
+  // left as given, except that a pool map that parses sets it to ok.
   void parse_mount_options(GCL_Status& st, const GCL_String& text);
   // Appends the options that differ from their defaults to out.
   void scribe(GCL_Status& st, GCL_String& out) const;

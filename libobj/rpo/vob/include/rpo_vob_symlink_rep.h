@@ -1,4 +1,5 @@
-// RPO_VobSymlinkRep: the body of a symbolic link inside a VOB (meta-type 7).
+// RPO_VobSymlinkRep: the body of a symbolic link inside a VOB
+// (VOB_MTYPE_SYMLINK).
 #ifndef VELO_RPO_VOB_SYMLINK_REP_H
 #define VELO_RPO_VOB_SYMLINK_REP_H
 

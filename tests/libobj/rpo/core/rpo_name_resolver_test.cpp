@@ -85,7 +85,7 @@ TEST_F(NameResolver, EachMetaTypeRowMakesItsClass) {
 }
 
 TEST_F(NameResolver, ARelativeNameFromTheWorkingDirectory) {
-  add_object(1, "file");
+  add_object(VOB_MTYPE_VOB, "file");
   std::string dir = view_dir("dev") + "/vobs_src";
   ASSERT_EQ(mkdir(view_dir("dev").c_str(), 0755), 0);
   ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
@@ -99,7 +99,14 @@ TEST_F(NameResolver, ARelativeNameFromTheWorkingDirectory) {
 }
 
 TEST_F(NameResolver, MetaTypesWithoutAClassFallThrough) {
-  for (int mtype : {0, 4, 21, 22, 23, 26, 45}) {
+  const vob_mtype_t classless[] = {VOB_MTYPE_NONE,
+                                   4,  // names no kind
+                                   VOB_MTYPE_VIEW_PRIVATE_DIRECTORY,
+                                   VOB_MTYPE_DERIVED_OBJECT_GROUP,
+                                   VOB_MTYPE_VIEW_PRIVATE_LINK,
+                                   VOB_MTYPE_DERIVED_OBJECT_FILE,
+                                   VOB_MTYPE_MAX + 1};
+  for (vob_mtype_t mtype : classless) {
     SCOPED_TRACE(mtype);
     std::string leaf = "odd" + std::to_string(mtype);
     add_object(mtype, leaf);
@@ -107,7 +114,7 @@ TEST_F(NameResolver, MetaTypesWithoutAClassFallThrough) {
     expect_unresolved(*r, in_dev(leaf));
   }
   // An object that is also a view's name: the view tag is found next.
-  sim_test::add_vob_object(replica(), 26, "dev");
+  sim_test::add_vob_object(replica(), VOB_MTYPE_DERIVED_OBJECT_FILE, "dev");
   auto r = resolve("dev");
   EXPECT_TRUE(r->st.is_ok());
   ASSERT_NE(r->out, nullptr);
@@ -115,7 +122,7 @@ TEST_F(NameResolver, MetaTypesWithoutAClassFallThrough) {
 }
 
 TEST_F(NameResolver, ViewPrivateObjectAlsoWhenTheVobCannotOpen) {
-  add_object(19, "priv.txt");
+  add_object(VOB_MTYPE_VIEW_PRIVATE_FILE, "priv.txt");
   for (bool vob_fails : {false, true}) {
     SCOPED_TRACE(vob_fails);
     if (vob_fails) sim_test::fail("vob_ob_is_pvob", 1, 3700);
@@ -203,7 +210,7 @@ TEST_F(NameResolver, NothingFound) {
 
 TEST_F(NameResolver, FaultAtEachOutsideCallLeavesNothingLive) {
   add_view("ws", true);
-  add_object(1, "file");
+  add_object(VOB_MTYPE_VOB, "file");
   const std::string names[] = {in_dev("file"), "dev", view_root() + "/dev", view_root(),
                                snapshot_root("ws") + "/x"};
   const char* functions[] = {"cmd_resolve_general", "tbs_view_root",     "ws_get_view_by_ws_root",
@@ -233,7 +240,11 @@ namespace {
 // once (the sanitizers see a leak or a second delete); resolution goes on
 // and, for these names, finds nothing.
 TEST_F(NameResolver, AHandleWhoseConstructorFailedIsDeletedOnce) {
-  for (int mtype : {2, 3, 5, 6, 7, 8, 11, 13, 14, 17, 18, 20}) {
+  for (vob_mtype_t mtype :
+       {VOB_MTYPE_DIRECTORY_ELEMENT, VOB_MTYPE_VERSION, VOB_MTYPE_FILE_ELEMENT,
+        VOB_MTYPE_DERIVED_OBJECT_VERSION, VOB_MTYPE_SYMLINK, VOB_MTYPE_DIRECTORY_VERSION,
+        VOB_MTYPE_BRANCH, VOB_MTYPE_ELEMENT_TYPE, VOB_MTYPE_BRANCH_TYPE, VOB_MTYPE_TRIGGER_TYPE,
+        VOB_MTYPE_REPLICA_TYPE, VOB_MTYPE_LABEL_TYPE}) {
     SCOPED_TRACE(mtype);
     std::string leaf = "half" + std::to_string(mtype);
     add_object(mtype, leaf);

@@ -182,14 +182,15 @@ TEST_F(RpoObjSelector, KindConversions) {
   EXPECT_EQ(Kind().kind(), 0);
   EXPECT_EQ(Kind(GCL_String("lbtype")).kind(), VOB_OBJSEL_KIND_LBTYPE);
   EXPECT_EQ(Kind(GCL_String("LBTYPE")).kind(), 0);
-  EXPECT_EQ(Kind(RPO_MetaType(13)).kind(), VOB_OBJSEL_KIND_ELTYPE);
-  EXPECT_EQ(Kind(VOB_OBJSEL_KIND_ELTYPE).metatype(), RPO_MetaType(13));
+  EXPECT_EQ(Kind(RPO_MetaType(VOB_MTYPE_ELEMENT_TYPE)).kind(), VOB_OBJSEL_KIND_ELTYPE);
+  EXPECT_EQ(Kind(VOB_OBJSEL_KIND_ELTYPE).metatype(), RPO_MetaType(VOB_MTYPE_ELEMENT_TYPE));
   EXPECT_STREQ(Kind(VOB_OBJSEL_KIND_ELTYPE).string().c_str(), "eltype");
   EXPECT_TRUE(Kind(5) == VOB_OBJSEL_KIND_ELTYPE);
   EXPECT_TRUE(Kind(5) != Kind(6));
   EXPECT_EQ(RPO_ObjSelector::m_default_kind.kind(), VOB_OBJSEL_KIND_PNAME);
   EXPECT_STREQ(RPO_ObjSelector::m_default_context.c_str(), ".");
-  EXPECT_STREQ(RPO_MetaType(2).string().c_str(), vob_utl_mtype_to_str(2));
+  EXPECT_STREQ(RPO_MetaType(VOB_MTYPE_DIRECTORY_ELEMENT).string().c_str(),
+               vob_utl_mtype_to_str(VOB_MTYPE_DIRECTORY_ELEMENT));
 }
 
 TEST_F(RpoObjSelector, VobPathnamesShareTheirStringBody) {
@@ -214,31 +215,33 @@ TEST(RpoMetaTypeVocabulary, PredicatesFollowTheTable) {
     const char* accepted;  // in the order of accepted_by() below
   };
   std::vector<int> further_named;
-  for (int m = 27; m <= 44; ++m) further_named.push_back(m);
-  std::vector<int> named_plain = {12, 24};
+  for (int m = VOB_MTYPE_NAMED_FIRST; m <= VOB_MTYPE_MAX; ++m) further_named.push_back(m);
+  std::vector<int> named_plain = {VOB_MTYPE_NAMED_OBJECT, VOB_MTYPE_POOL};
   named_plain.insert(named_plain.end(), further_named.begin(), further_named.end());
   const Row rows[] = {
-      {{1, 25}, Resolved::VobObject, ""},
-      {{2, 5}, Resolved::Element, "fsobj element"},
-      {{3, 8}, Resolved::Version, "fsobj version"},
-      {{6}, Resolved::Version, "fsobj version derived"},
-      {{7}, Resolved::VobSymlink, "fsobj symlink"},
-      {{9}, Resolved::DerivedObject, "fsobj derived"},
-      {{10}, Resolved::Hyperlink, ""},
-      {{11}, Resolved::Branch, "fsobj branch"},
+      {{VOB_MTYPE_VOB, VOB_MTYPE_VOB_ROOT}, Resolved::VobObject, ""},
+      {{VOB_MTYPE_DIRECTORY_ELEMENT, VOB_MTYPE_FILE_ELEMENT}, Resolved::Element, "fsobj element"},
+      {{VOB_MTYPE_VERSION, VOB_MTYPE_DIRECTORY_VERSION}, Resolved::Version, "fsobj version"},
+      {{VOB_MTYPE_DERIVED_OBJECT_VERSION}, Resolved::Version, "fsobj version derived"},
+      {{VOB_MTYPE_SYMLINK}, Resolved::VobSymlink, "fsobj symlink"},
+      {{VOB_MTYPE_DERIVED_OBJECT}, Resolved::DerivedObject, "fsobj derived"},
+      {{VOB_MTYPE_HYPERLINK}, Resolved::Hyperlink, ""},
+      {{VOB_MTYPE_BRANCH}, Resolved::Branch, "fsobj branch"},
       {named_plain, Resolved::NamedObj, "named"},
-      {{13}, Resolved::ElementType, "named eltype"},
-      {{14}, Resolved::BranchType, "named brtype"},
-      {{15}, Resolved::AttributeType, "named"},
-      {{16}, Resolved::HyperlinkType, "named"},
-      {{17}, Resolved::TriggerType, "named trtype"},
-      {{18}, Resolved::ReplicaType, "named rplctype"},
-      {{19}, Resolved::ViewPrivate, "viewprivate"},
-      {{20}, Resolved::LabelType, "named lbtype"},
-      {{21, 23}, Resolved::None, "viewprivate"},
-      {{22}, Resolved::None, "derived"},
-      {{26}, Resolved::None, "fsobj derived"},
-      {{0, 4, 45, 100, -1}, Resolved::None, ""},
+      {{VOB_MTYPE_ELEMENT_TYPE}, Resolved::ElementType, "named eltype"},
+      {{VOB_MTYPE_BRANCH_TYPE}, Resolved::BranchType, "named brtype"},
+      {{VOB_MTYPE_ATTRIBUTE_TYPE}, Resolved::AttributeType, "named"},
+      {{VOB_MTYPE_HYPERLINK_TYPE}, Resolved::HyperlinkType, "named"},
+      {{VOB_MTYPE_TRIGGER_TYPE}, Resolved::TriggerType, "named trtype"},
+      {{VOB_MTYPE_REPLICA_TYPE}, Resolved::ReplicaType, "named rplctype"},
+      {{VOB_MTYPE_VIEW_PRIVATE_FILE}, Resolved::ViewPrivate, "viewprivate"},
+      {{VOB_MTYPE_LABEL_TYPE}, Resolved::LabelType, "named lbtype"},
+      {{VOB_MTYPE_VIEW_PRIVATE_DIRECTORY, VOB_MTYPE_VIEW_PRIVATE_LINK},
+       Resolved::None,
+       "viewprivate"},
+      {{VOB_MTYPE_DERIVED_OBJECT_GROUP}, Resolved::None, "derived"},
+      {{VOB_MTYPE_DERIVED_OBJECT_FILE}, Resolved::None, "fsobj derived"},
+      {{VOB_MTYPE_NONE, 4, VOB_MTYPE_MAX + 1, 100, -1}, Resolved::None, ""},  // 4 is no kind
   };
   auto accepted_by = [](int m) {
     using namespace rpo_mtype;
@@ -262,10 +265,10 @@ TEST(RpoMetaTypeVocabulary, PredicatesFollowTheTable) {
       SCOPED_TRACE(m);
       EXPECT_EQ(rpo_mtype::resolved_class(m), row.resolved);
       EXPECT_EQ(accepted_by(m), row.accepted);
-      if (m >= 0 && m <= 44) ++covered;
+      if (m >= VOB_MTYPE_NONE && m <= VOB_MTYPE_MAX) ++covered;
     }
   }
-  EXPECT_EQ(covered, 45);  // every number from 0 to 44 has its row
+  EXPECT_EQ(covered, VOB_MTYPE_MAX + 1);  // every number up to the last has its row
   static_assert(rpo_mtype::accepts_version(VOB_MTYPE_DIRECTORY_VERSION), "usable at compile time");
 }
 

@@ -26,7 +26,7 @@ TEST_F(Branch, ChecksWithAndWithoutAMessage) {
   RPO_Branch refused(st, selector("dbid:" + std::to_string(version(1)) + "@vob:/vobs/a"));
   EXPECT_EQ(st.value(), RPO_E_WRONG_KIND);
   EXPECT_EQ(printed(_rpo_rpo_msg_table, RPO_MSG_NOT_A_BRANCH_MTYPE), 1);
-  EXPECT_TRUE(contains(st.error_message(), vob_utl_mtype_to_str(8)));
+  EXPECT_TRUE(contains(st.error_message(), vob_utl_mtype_to_str(VOB_MTYPE_DIRECTORY_VERSION)));
   EXPECT_TRUE(refused.body()->is_null());
 
   RPO_Branch by_path(st, selector(in_view("/vobs/a/f.c%%/main")));
@@ -100,8 +100,10 @@ TEST_F(Branch, FileModesDoNothing) {
 class DerivedObject : public RpoWorld<fs_test::element_world> {};
 
 TEST_F(DerivedObject, LookupFallbackAndData) {
-  uint32_t plain = sim_test::add_derived(ids_.replica, 9, "/vobs/a/out.o", true, 12);
-  uint32_t group = sim_test::add_derived(ids_.replica, 22, "/vobs/a/group", false);
+  uint32_t plain =
+      sim_test::add_derived(ids_.replica, VOB_MTYPE_DERIVED_OBJECT, "/vobs/a/out.o", true, 12);
+  uint32_t group =
+      sim_test::add_derived(ids_.replica, VOB_MTYPE_DERIVED_OBJECT_GROUP, "/vobs/a/group", false);
   GCL_Status st;
   st.set(4);
   RPO_DerivedObject any(st, vob_, element_);

@@ -109,7 +109,7 @@ TEST_F(Checkout, EndToEndCheckoutAndCheckin) {
   RPO_Version selected;
   RPO_Version::version_in_view(st, element, view_tag(), selected, false);
   EXPECT_EQ(selected.dbid(), mine.dbid());
-  EXPECT_EQ(selected.body()->comment_event_type(), 3);
+  EXPECT_EQ(selected.body()->comment_event_type(), VOB_EVKIND_CHECKOUT);
   EXPECT_TRUE(mine.is_checkedout(st));
 
   RPO_Checkout checkout(st, mine);
@@ -185,7 +185,7 @@ TEST_F(Checkout, UncheckoutInvalidatesEvenAfterAFailure) {
   checkout.uncheckout(st, true);
   EXPECT_EQ(st.value(), sim_test::kPlannedFailure);
   EXPECT_EQ(sim_test::calls("view_inval_obj"), 1);
-  EXPECT_EQ(sim_test::last_args("view_inval_obj").at(3), "27");
+  EXPECT_EQ(sim_test::last_args("view_inval_obj").at(3), std::to_string(VIEW_INVAL_ELEMENT));
   EXPECT_FALSE(checkout.is_null()) << "left as it was";
 
   sim_test::fail("rgy_*", 1, sim_test::kPlannedFailure, std::string(), sim_test::kForever);

@@ -200,7 +200,8 @@ TEST_F(ElementFactoryFailureTest, WithoutAFileTypeTheDefaultChoiceGivesNone) {
   {
     GCL_Status st;
     RPO_Vob vob(st, sim_test::vob_handle(ids_.replica));
-    RPO_NamedObj file(st, vob, sim_test::predefined_type(ids_.replica, 13, "file"), true);
+    RPO_NamedObj file(
+        st, vob, sim_test::predefined_type(ids_.replica, VOB_MTYPE_ELEMENT_TYPE, "file"), true);
     file.set_name(st, GCL_String("renamed"), GCL_String());
     ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
   }
@@ -225,7 +226,7 @@ TEST_F(ElementFactoryFailureTest, MasteringMarksCreationsAndCheckoutsAndEnds) {
   EXPECT_FALSE(factory.master());
   // The last checkout of this run is the new parent's.
   EXPECT_EQ(sim_test::last_args("cmd_utl_checkout")[1], at("m"));
-  EXPECT_EQ(sim_test::last_args("cmd_utl_checkout")[9], "1024");
+  EXPECT_EQ(sim_test::last_args("cmd_utl_checkout")[9], std::to_string(CMD_CHECKOUT_MASTER));
   EXPECT_EQ(sim_test::last_args("vob_elem_create_cat_pname")[9], "1");
   RecordingFactory plain;
   plain.parent_checkin = true;
@@ -233,7 +234,7 @@ TEST_F(ElementFactoryFailureTest, MasteringMarksCreationsAndCheckoutsAndEnds) {
   create(plain, next, at("m/g"), true);
   ASSERT_TRUE(next.st.is_ok()) << next.st.error_message().c_str();
   EXPECT_EQ(sim_test::last_args("cmd_utl_checkout")[1], at("m/g"));
-  EXPECT_EQ(sim_test::last_args("cmd_utl_checkout")[9], "1024");
+  EXPECT_EQ(sim_test::last_args("cmd_utl_checkout")[9], std::to_string(CMD_CHECKOUT_MASTER));
   EXPECT_EQ(sim_test::last_args("vob_elem_create_cat_pname")[9], "1");
   RecordingFactory unmarked;
   Outcome last;

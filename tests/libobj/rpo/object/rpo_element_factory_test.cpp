@@ -199,7 +199,7 @@ TEST_F(ElementFactoryTest, ALinkToAnOutsideDirectoryComesBackAsTheLink) {
 
 TEST_F(ElementFactoryTest, TheDefaultTypeChoice) {
   check_out_root();
-  sim_test::add_type(ids_.replica, 13, "c_source");
+  sim_test::add_type(ids_.replica, VOB_MTYPE_ELEMENT_TYPE, "c_source");
   sim_test::set_file_types({{".c", {"nonesuch", "c_source", "file"}}, {".x", {"nonesuch"}}});
   std::filesystem::create_directories(at("dir"));
   write(at("m.c"), "int x;");

@@ -24,7 +24,7 @@ TEST_F(Element, AVersionIsRefusedAFailureOnEntrySkipsTheTest) {
   EXPECT_EQ(st.value(), RPO_E_WRONG_KIND);
   EXPECT_TRUE(refused.body()->is_null());
   EXPECT_EQ(printed(_rpo_rpo_msg_table, RPO_MSG_NOT_AN_ELEMENT_MTYPE), 1);
-  EXPECT_TRUE(contains(st.error_message(), vob_utl_mtype_to_str(8)));
+  EXPECT_TRUE(contains(st.error_message(), vob_utl_mtype_to_str(VOB_MTYPE_DIRECTORY_VERSION)));
 
   st.set(9);
   long reads = sim_test::calls("vob_obj_get_mtype");
@@ -119,7 +119,8 @@ class ElementTriggers : public RpoWorld<fs_test::element_world> {
   void SetUp() override {
     RpoWorldTest::SetUp();
     for (int i = 0; i < 20; ++i) {
-      uint32_t t = sim_test::add_named_object(ids_.replica, 17, "trig" + std::to_string(i));
+      uint32_t t = sim_test::add_named_object(ids_.replica, VOB_MTYPE_TRIGGER_TYPE,
+                                              "trig" + std::to_string(i));
       triggers_.push_back(t);
       sim_test::add_trigger(ids_.replica, element_, t, i % 5 != 0);
     }

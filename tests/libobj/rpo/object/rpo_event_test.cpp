@@ -24,9 +24,9 @@ class RpoEvent : public RpoTest {
     RpoTest::SetUp();
     vob_ = sim_test::add_vob(sim_test::VobSpec{}).replica;
     h_ = sim_test::vob_handle(vob_);
-    obj_ = sim_test::add_named_object(vob_, 20, "REL1");
+    obj_ = sim_test::add_named_object(vob_, VOB_MTYPE_LABEL_TYPE, "REL1");
     sim_test::EventSpec ev;
-    ev.kind = 2;
+    ev.kind = VOB_EVKIND_MODIFICATION;
     ev.comment = "moved";
     ev.user = "alice";
     ev.group = "staff";
@@ -77,7 +77,7 @@ TEST_F(RpoEvent, NullEventAnswers1056EveryTime) {
   st.set_ok();
   EXPECT_EQ(&e.info(st), &i);
   EXPECT_EQ(st.value(), RPO_E_NULL_EVENT);
-  e.change_comment(st, "x", "", 3);
+  e.change_comment(st, "x", "", VOB_COM_ACTN_REPLACE);
   EXPECT_EQ(st.value(), RPO_E_NULL_EVENT);
   EXPECT_EQ(sim_test::calls("vob_event_get_info") + sim_test::calls("vob_event_change_comment"), 0);
 }
@@ -106,7 +106,7 @@ TEST_F(RpoEvent, FailedFirstReadIsKept) {
 TEST_F(RpoEvent, PrintOutAndCommentChange) {
   RPO_Event e(h_, ev_);
   GCL_Status st;
-  e.change_comment(st, "renamed", "view1", 3);
+  e.change_comment(st, "renamed", "view1", VOB_COM_ACTN_REPLACE);
   ASSERT_TRUE(st.is_ok());
   EXPECT_EQ(sim_test::last_args("vob_event_change_comment")[3], "view1");
   std::ostringstream os;

@@ -15,7 +15,7 @@ using namespace fs_test;
 class FileSysObj : public RpoWorld<fs_test::element_world> {};
 
 TEST_F(FileSysObj, CheckedConstructorKeepsTheBodyAndGives1055) {
-  uint32_t label = sim_test::add_named_object(ids_.replica, 20, "REL1");
+  uint32_t label = sim_test::add_named_object(ids_.replica, VOB_MTYPE_LABEL_TYPE, "REL1");
   GCL_Status st;
   RPO_FileSysObj refused(st, vob_, label, true);
   EXPECT_EQ(st.value(), RPO_E_BAD_OBJECT);
@@ -34,7 +34,7 @@ TEST_F(FileSysObj, CheckedConstructorKeepsTheBodyAndGives1055) {
 }
 
 TEST_F(FileSysObj, SelectorOfATypeGives1072AndANullBody) {
-  uint32_t label = sim_test::add_named_object(ids_.replica, 20, "REL1");
+  uint32_t label = sim_test::add_named_object(ids_.replica, VOB_MTYPE_LABEL_TYPE, "REL1");
   GCL_Status st;
   RPO_FileSysObj refused(st, selector("dbid:" + std::to_string(label) + "@vob:/vobs/a"));
   EXPECT_EQ(st.value(), RPO_E_WRONG_KIND);
@@ -53,11 +53,12 @@ TEST_F(FileSysObj, PathnameStripsTheExtensionExtendedKeepsIt) {
   ver.pathname(st, view_tag(), path);
   ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
   EXPECT_EQ(str(path.path()), in_view("/vobs/a/f.c"));
-  EXPECT_EQ(sim_test::last_args("vob_obj_to_pname_flags").at(3), "768");
+  EXPECT_EQ(sim_test::last_args("vob_obj_to_pname_flags").at(3), std::to_string(VOB_PNAME_VIEW));
   GCL_String extended;
   ver.extended_pathname(st, view_tag(), extended);
   EXPECT_EQ(str(extended), in_view("/vobs/a/f.c%%/main/1"));
-  EXPECT_EQ(sim_test::last_args("vob_obj_to_pname_flags").at(3), "770");
+  EXPECT_EQ(sim_test::last_args("vob_obj_to_pname_flags").at(3),
+            std::to_string(VOB_PNAME_VIEW | VOB_PNAME_VER_EXT));
 
   sim_test::fail("vob_obj_to_pname_flags");
   extended = S("old");
@@ -92,7 +93,7 @@ TEST_F(FileSysObj, FileModeAndItsChange) {
 }
 
 TEST_F(FileSysObj, ConversionTakesOnlyFileSystemBodies) {
-  uint32_t named = sim_test::add_named_object(ids_.replica, 12, "thing");
+  uint32_t named = sim_test::add_named_object(ids_.replica, VOB_MTYPE_NAMED_OBJECT, "thing");
   GCL_Status st;
   RPO_NamedObj other(st, vob_, named, true);
   RPO_FileSysObj none{RPO_VobObject(other)};

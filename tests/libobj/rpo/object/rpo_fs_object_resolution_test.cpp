@@ -31,7 +31,8 @@ class FsObjectResolution : public RpoWorld<fs_test::element_world> {
 };
 
 TEST_F(FsObjectResolution, EachFileSystemRowGivesItsClass) {
-  uint32_t derived = sim_test::add_derived(ids_.replica, 9, "/vobs/a/out.o", true, 3);
+  uint32_t derived =
+      sim_test::add_derived(ids_.replica, VOB_MTYPE_DERIVED_OBJECT, "/vobs/a/out.o", true, 3);
   uint32_t checked_out = sim_test::check_out(ids_.replica, main_, "v1", false);
   const struct {
     std::string path;

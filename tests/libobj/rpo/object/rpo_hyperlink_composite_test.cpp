@@ -33,9 +33,10 @@ class RpoHyperlinkComposite : public RpoWorld<rpo_test::hlink_world> {
     sim_test::HlinkSpec spec;
     spec.home = replica();
     spec.type = type_;
-    spec.from = sim_test::HlinkEndSpec{replica(), add_plain(5), "s", from_unavailable};
-    spec.to = sim_test::HlinkEndSpec{other(), sim_test::add_vob_object(other(), 5), "d",
-                                     to_unavailable};
+    spec.from =
+        sim_test::HlinkEndSpec{replica(), add_plain(VOB_MTYPE_FILE_ELEMENT), "s", from_unavailable};
+    spec.to = sim_test::HlinkEndSpec{
+        other(), sim_test::add_vob_object(other(), VOB_MTYPE_FILE_ELEMENT), "d", to_unavailable};
     return sim_test::add_hlink(spec);
   }
   // A plain object here, one in the other VOB, and a hyperlink from the
@@ -45,14 +46,16 @@ class RpoHyperlinkComposite : public RpoWorld<rpo_test::hlink_world> {
     sim_test::HlinkIds ids;
   };
   Across linked_across() {
-    Across l{add_plain(5), sim_test::add_vob_object(other(), 5), {}};
+    Across l{add_plain(VOB_MTYPE_FILE_ELEMENT),
+             sim_test::add_vob_object(other(), VOB_MTYPE_FILE_ELEMENT),
+             {}};
     l.ids = link(replica(), l.here, other(), l.there);
     return l;
   }
 };
 
 TEST_F(RpoHyperlinkComposite, EndsInTheArrowsVobNeedNoHyperlink) {
-  uint32_t a = add_plain(5), b = add_plain(2);
+  uint32_t a = add_plain(VOB_MTYPE_FILE_ELEMENT), b = add_plain(VOB_MTYPE_DIRECTORY_ELEMENT);
   auto ids = local_link(a, b);
   RPO_HyperlinkComposite c = composite(vob(), ids.from_handle);
   long info = sim_test::calls("vob_hlink_get_info");
@@ -75,8 +78,8 @@ TEST_F(RpoHyperlinkComposite, EndsInTheArrowsVobNeedNoHyperlink) {
 }
 
 TEST_F(RpoHyperlinkComposite, AnEndInAnotherVobResolvesTheHyperlinkOnce) {
-  uint32_t a = add_plain(5);
-  uint32_t b = sim_test::add_vob_object(other(), 2);
+  uint32_t a = add_plain(VOB_MTYPE_FILE_ELEMENT);
+  uint32_t b = sim_test::add_vob_object(other(), VOB_MTYPE_DIRECTORY_ELEMENT);
   auto ids = link(replica(), a, other(), b);
   RPO_HyperlinkComposite c = composite(vob(), ids.from_handle);
   GCL_Status st;
@@ -100,8 +103,8 @@ TEST_F(RpoHyperlinkComposite, AnEndInAnotherVobResolvesTheHyperlinkOnce) {
 }
 
 TEST_F(RpoHyperlinkComposite, AHyperlinkHeldInAnotherVobNeedsFollow) {
-  uint32_t a = add_plain(5);
-  uint32_t b = sim_test::add_vob_object(other(), 5);
+  uint32_t a = add_plain(VOB_MTYPE_FILE_ELEMENT);
+  uint32_t b = sim_test::add_vob_object(other(), VOB_MTYPE_FILE_ELEMENT);
   auto ids = link(replica(), a, other(), b);
   RPO_HyperlinkArrow arrow;
   GCL_Status st;
@@ -138,8 +141,8 @@ TEST_F(RpoHyperlinkComposite, AHyperlinkHeldInAnotherVobNeedsFollow) {
 // VOB's copy of the hyperlink: to end from the from side, from end from the
 // to side; an end that copy marks unavailable gives 1001 and no object.
 TEST_F(RpoHyperlinkComposite, AnArrowFollowsAnEndIntoAnotherVob) {
-  uint32_t a = add_plain(5);
-  uint32_t b = sim_test::add_vob_object(other(), 5);
+  uint32_t a = add_plain(VOB_MTYPE_FILE_ELEMENT);
+  uint32_t b = sim_test::add_vob_object(other(), VOB_MTYPE_FILE_ELEMENT);
   auto ids = link(replica(), a, other(), b);
   GCL_Status st;
   RPO_HyperlinkArrow here(st, vob(), ids.from_handle);
@@ -180,7 +183,7 @@ TEST_F(RpoHyperlinkComposite, AnArrowFollowsAnEndIntoAnotherVob) {
 // The description and the identifier come from the hyperlink, resolved
 // through the arrow when the composite has none yet; "" when it cannot be.
 TEST_F(RpoHyperlinkComposite, FormatStringAndIdThroughTheHyperlink) {
-  auto ids = local_link(add_plain(5), add_plain(5));
+  auto ids = local_link(add_plain(VOB_MTYPE_FILE_ELEMENT), add_plain(VOB_MTYPE_FILE_ELEMENT));
   GCL_Status st;
   RPO_Hyperlink h(st, vob(), ids.dbid, nullptr);
   GCL_String want_text, want_id;
@@ -228,7 +231,7 @@ TEST_F(RpoHyperlinkComposite, AnUnavailableFromEndLeavesNoText) {
 }
 
 TEST_F(RpoHyperlinkComposite, TheArrowRecordIsReadOncePerCacheScope) {
-  auto ids = local_link(add_plain(5), add_plain(5));
+  auto ids = local_link(add_plain(VOB_MTYPE_FILE_ELEMENT), add_plain(VOB_MTYPE_FILE_ELEMENT));
   GCL_Status st;
   RPO_HyperlinkArrow arrow(st, vob(), ids.from_handle);
   RPO_ObjectId oid;
@@ -257,7 +260,7 @@ TEST_F(RpoHyperlinkComposite, TheArrowRecordIsReadOncePerCacheScope) {
 }
 
 TEST_F(RpoHyperlinkComposite, EqualityBeforeResolutionAndNullForms) {
-  auto ids = local_link(add_plain(5), add_plain(5));
+  auto ids = local_link(add_plain(VOB_MTYPE_FILE_ELEMENT), add_plain(VOB_MTYPE_FILE_ELEMENT));
   RPO_HyperlinkComposite c1 = composite(vob(), ids.from_handle);
   RPO_HyperlinkComposite c2 = composite(vob(), ids.from_handle);
   RPO_HyperlinkComposite c3 = composite(vob(), ids.to_handle);
@@ -297,8 +300,8 @@ TEST_F(RpoHyperlinkComposite, EqualityBeforeResolutionAndNullForms) {
 }
 
 TEST_F(RpoHyperlinkComposite, FailuresLeaveNullHandles) {
-  uint32_t a = add_plain(5);
-  uint32_t b = sim_test::add_vob_object(other(), 5);
+  uint32_t a = add_plain(VOB_MTYPE_FILE_ELEMENT);
+  uint32_t b = sim_test::add_vob_object(other(), VOB_MTYPE_FILE_ELEMENT);
   auto ids = link(replica(), a, other(), b);
   for (const char* call : {"vob_hlink_hlinkh_get_arrow", "vob_ob_vob_oid_to_vobh",
                            "vob_hlink_get_info", "vob_hlink_hlinkh_get_hlink"}) {

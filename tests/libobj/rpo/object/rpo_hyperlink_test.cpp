@@ -34,7 +34,7 @@ class RpoHyperlink : public RpoWorld<rpo_test::hlink_world> {
 };
 
 TEST_F(RpoHyperlink, TheRecordIsReadOncePerCacheScope) {
-  auto ids = local_link(add_plain(5), add_plain(5));
+  auto ids = local_link(add_plain(VOB_MTYPE_FILE_ELEMENT), add_plain(VOB_MTYPE_FILE_ELEMENT));
   RPO_Hyperlink h = open(vob(), ids.dbid);
   GCL_Status st;
   GCL_String text;
@@ -61,7 +61,7 @@ TEST_F(RpoHyperlink, TheRecordIsReadOncePerCacheScope) {
 }
 
 TEST_F(RpoHyperlink, AFailedReadIsNotCachedAndLeavesOutputs) {
-  auto ids = local_link(add_plain(5), add_plain(5));
+  auto ids = local_link(add_plain(VOB_MTYPE_FILE_ELEMENT), add_plain(VOB_MTYPE_FILE_ELEMENT));
   RPO_Hyperlink h = open(vob(), ids.dbid);
   RPO_VobObjectCache scope;
   sim_test::fail("vob_hlink_get_info");
@@ -77,14 +77,14 @@ TEST_F(RpoHyperlink, AFailedReadIsNotCachedAndLeavesOutputs) {
   EXPECT_EQ(sim_test::calls("vob_hlink_get_info"), reads + 1);
   RPO_Hyperlink fresh = open(vob(), ids.dbid);
   sim_test::fail("vob_hlink_get_info");
-  RPO_VobObject end(st, vob(), add_plain(5));
+  RPO_VobObject end(st, vob(), add_plain(VOB_MTYPE_FILE_ELEMENT));
   fresh.to_obj(st, end);
   EXPECT_EQ(st.value(), sim_test::kPlannedFailure);
   EXPECT_TRUE(end.is_null());
 }
 
 TEST_F(RpoHyperlink, EndsWithoutObjectsOrUnavailable) {
-  uint32_t a = add_plain(5), b = add_plain(5);
+  uint32_t a = add_plain(VOB_MTYPE_FILE_ELEMENT), b = add_plain(VOB_MTYPE_FILE_ELEMENT);
   {
     auto ids = link(replica(), a, tbs_uuid_s{}, 0, "src", "only text");
     RPO_Hyperlink h = open(vob(), ids.dbid);
@@ -137,7 +137,9 @@ TEST_F(RpoHyperlink, EndsWithoutObjectsOrUnavailable) {
 }
 
 TEST_F(RpoHyperlink, EndsComeBackAsSpecificAsTheyCan) {
-  uint32_t dir = add_plain(2), label = add_named(20, "REL1"), other = add_plain(19);
+  uint32_t dir = add_plain(VOB_MTYPE_DIRECTORY_ELEMENT),
+           label = add_named(VOB_MTYPE_LABEL_TYPE, "REL1"),
+           other = add_plain(VOB_MTYPE_VIEW_PRIVATE_FILE);
   struct Case {
     uint32_t dbid;
     const std::type_info& body;
@@ -145,7 +147,7 @@ TEST_F(RpoHyperlink, EndsComeBackAsSpecificAsTheyCan) {
                {label, typeid(RPO_NamedObjRep)},
                {other, typeid(RPO_VobObjectRep)}};
   for (const Case& c : cases) {
-    RPO_Hyperlink h = open(vob(), local_link(add_plain(5), c.dbid).dbid);
+    RPO_Hyperlink h = open(vob(), local_link(add_plain(VOB_MTYPE_FILE_ELEMENT), c.dbid).dbid);
     GCL_Status st;
     RPO_VobObject end;
     h.to_obj(st, end);
@@ -166,8 +168,9 @@ TEST_F(RpoHyperlink, TheTypeComesFromTheEndInTheHyperlinksVob) {
   sim_test::HlinkSpec spec;
   spec.home = other();
   spec.type = other_type;
-  spec.from = sim_test::HlinkEndSpec{replica(), add_plain(5), "s", false};
-  spec.to = sim_test::HlinkEndSpec{other(), sim_test::add_vob_object(other(), 5), "d", false};
+  spec.from = sim_test::HlinkEndSpec{replica(), add_plain(VOB_MTYPE_FILE_ELEMENT), "s", false};
+  spec.to = sim_test::HlinkEndSpec{
+      other(), sim_test::add_vob_object(other(), VOB_MTYPE_FILE_ELEMENT), "d", false};
   RPO_Hyperlink h = open(other_vob(), sim_test::add_hlink(spec).dbid);
   GCL_Status st;
   RPO_HyperlinkType t;
@@ -198,8 +201,8 @@ TEST_F(RpoHyperlink, IdNamesTypeDbidAndMountPath) {
   sim_test::HlinkSpec spec;
   spec.home = replica();
   spec.type = merge;
-  spec.from = sim_test::HlinkEndSpec{replica(), add_plain(8), "", false};
-  spec.to = sim_test::HlinkEndSpec{replica(), add_plain(8), "", false};
+  spec.from = sim_test::HlinkEndSpec{replica(), add_plain(VOB_MTYPE_DIRECTORY_VERSION), "", false};
+  spec.to = sim_test::HlinkEndSpec{replica(), add_plain(VOB_MTYPE_DIRECTORY_VERSION), "", false};
   auto ids = sim_test::add_hlink(spec);
   RPO_Hyperlink h = open(vob(), ids.dbid);
   GCL_String mount, id;
@@ -218,7 +221,7 @@ TEST_F(RpoHyperlink, IdNamesTypeDbidAndMountPath) {
 }
 
 TEST_F(RpoHyperlink, FormatStringByDirection) {
-  uint32_t a = add_plain(5), b = add_plain(5);
+  uint32_t a = add_plain(VOB_MTYPE_FILE_ELEMENT), b = add_plain(VOB_MTYPE_FILE_ELEMENT);
   RPO_Hyperlink h = open(vob(), local_link(a, b).dbid);
   RPO_ViewTag view;
   struct Case {
@@ -249,8 +252,8 @@ TEST_F(RpoHyperlink, FormatStringByDirection) {
 }
 
 TEST_F(RpoHyperlink, LookupsFromEndsTypesAndHandles) {
-  uint32_t a = add_plain(5);
-  uint32_t b = sim_test::add_vob_object(other(), 5);
+  uint32_t a = add_plain(VOB_MTYPE_FILE_ELEMENT);
+  uint32_t b = sim_test::add_vob_object(other(), VOB_MTYPE_FILE_ELEMENT);
   auto ids = link(replica(), a, other(), b);
   GCL_Status st;
   RPO_VobObject from(st, vob(), a), to(st, other_vob(), b);
@@ -274,7 +277,8 @@ TEST_F(RpoHyperlink, LookupsFromEndsTypesAndHandles) {
 }
 
 TEST_F(RpoHyperlink, SelectorFallsBackToTheDatabaseIdForm) {
-  RPO_Hyperlink h = open(vob(), local_link(add_plain(5), add_plain(5)).dbid);
+  RPO_Hyperlink h = open(
+      vob(), local_link(add_plain(VOB_MTYPE_FILE_ELEMENT), add_plain(VOB_MTYPE_FILE_ELEMENT)).dbid);
   RPO_ViewTag view;
   GCL_Status st;
   RPO_ObjSelector own;
@@ -299,7 +303,7 @@ TEST_F(RpoHyperlink, NullBodyFailsTheCheck) {
 }
 
 TEST_F(RpoHyperlink, PrintOutAndList) {
-  uint32_t a = add_plain(5), b = add_named(20, "REL1");
+  uint32_t a = add_plain(VOB_MTYPE_FILE_ELEMENT), b = add_named(VOB_MTYPE_LABEL_TYPE, "REL1");
   RPO_Hyperlink h = open(vob(), local_link(a, b).dbid);
   std::ostringstream out;
   h.body()->insert(out);

@@ -88,7 +88,7 @@ TEST_F(MinimalObjects, MetaTypeChecks) {
 }
 
 TEST_F(MinimalObjects, AnUnreadableMetaTypeAndUncheckedClasses) {
-  uint32_t any = sim_test::add_vob_object(ids_.replica, 41);
+  uint32_t any = sim_test::add_vob_object(ids_.replica, VOB_MTYPE_MAX);
   GCL_Status st;
   sim_test::fail("vob_obj_get_mtype");
   RPO_Element element(st, vob_, any);

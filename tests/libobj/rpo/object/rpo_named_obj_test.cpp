@@ -28,7 +28,7 @@ TEST_F(RpoNamedObj, RowPositions) {
 }
 
 TEST_F(RpoNamedObj, CheckedConstructorKeepsTheBinding) {
-  for (int mtype : {19, 26}) {
+  for (int mtype : {VOB_MTYPE_VIEW_PRIVATE_FILE, VOB_MTYPE_DERIVED_OBJECT_FILE}) {
     uint32_t d = add_plain(mtype);
     GCL_Status st;
     RPO_NamedObj o(st, vob(), d, true);
@@ -39,7 +39,9 @@ TEST_F(RpoNamedObj, CheckedConstructorKeepsTheBinding) {
     EXPECT_TRUE(st.is_ok());
     EXPECT_EQ(sim_test::calls("vob_obj_get_mtype"), asked);
   }
-  for (int mtype : {12, 20, 24, 27, 44}) {
+  const vob_mtype_t named[] = {VOB_MTYPE_NAMED_OBJECT, VOB_MTYPE_LABEL_TYPE, VOB_MTYPE_POOL,
+                               VOB_MTYPE_NAMED_FIRST, VOB_MTYPE_MAX};
+  for (vob_mtype_t mtype : named) {
     GCL_Status st;
     RPO_NamedObj o(st, vob(), add_named(mtype, "n" + std::to_string(mtype)), true);
     EXPECT_TRUE(st.is_ok()) << mtype;
@@ -47,18 +49,18 @@ TEST_F(RpoNamedObj, CheckedConstructorKeepsTheBinding) {
 }
 
 TEST_F(RpoNamedObj, ByName) {
-  uint32_t d = add_named(20, "REL1");
+  uint32_t d = add_named(VOB_MTYPE_LABEL_TYPE, "REL1");
   GCL_Status st;
-  RPO_NamedObj found(st, vob(), RPO_MetaType(20), GCL_String("REL1"));
+  RPO_NamedObj found(st, vob(), RPO_MetaType(VOB_MTYPE_LABEL_TYPE), GCL_String("REL1"));
   ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
   EXPECT_EQ(found.dbid(), d);
-  RPO_NamedObj missing(st, vob(), RPO_MetaType(20), GCL_String("REL9"));
+  RPO_NamedObj missing(st, vob(), RPO_MetaType(VOB_MTYPE_LABEL_TYPE), GCL_String("REL9"));
   EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   EXPECT_TRUE(missing.is_null());
 }
 
 TEST_F(RpoNamedObj, SelectorOfTheExpectedKind) {
-  uint32_t d = add_named(20, "REL1");
+  uint32_t d = add_named(VOB_MTYPE_LABEL_TYPE, "REL1");
   RPO_ObjSelector::Kind lbtype(VOB_OBJSEL_KIND_LBTYPE);
   GCL_Status st;
   RPO_NamedObjRep rep(st, sel("lbtype:REL1@vob:" + vob_tag()), lbtype);
@@ -77,8 +79,8 @@ TEST_F(RpoNamedObj, SelectorOfTheExpectedKind) {
 }
 
 TEST_F(RpoNamedObj, SelectorOfAnotherKind) {
-  uint32_t label = add_named(20, "REL1");
-  uint32_t branch = add_named(14, "dev");
+  uint32_t label = add_named(VOB_MTYPE_LABEL_TYPE, "REL1");
+  uint32_t branch = add_named(VOB_MTYPE_BRANCH_TYPE, "dev");
   RPO_ObjSelector::Kind lbtype(VOB_OBJSEL_KIND_LBTYPE);
   GCL_Status st;
   RPO_NamedObjRep ok(st, sel(dbid_selector(label)), lbtype);
@@ -97,8 +99,8 @@ TEST_F(RpoNamedObj, SelectorOfAnotherKind) {
 }
 
 TEST_F(RpoNamedObj, NamesAndTheirFallback) {
-  uint32_t d = add_named(20, "REL1");
-  uint32_t unnamed = add_plain(19);
+  uint32_t d = add_named(VOB_MTYPE_LABEL_TYPE, "REL1");
+  uint32_t unnamed = add_plain(VOB_MTYPE_VIEW_PRIVATE_FILE);
   GCL_Status st;
   RPO_NamedObj o(st, vob(), d, false);
   EXPECT_STREQ(o.name().c_str(), "REL1");
@@ -131,8 +133,8 @@ TEST_F(RpoNamedObj, NamesAndTheirFallback) {
 }
 
 TEST_F(RpoNamedObj, FailedRenameStopsTheUpdate) {
-  uint32_t d = add_named(20, "REL1");
-  add_named(20, "TAKEN");
+  uint32_t d = add_named(VOB_MTYPE_LABEL_TYPE, "REL1");
+  add_named(VOB_MTYPE_LABEL_TYPE, "TAKEN");
   GCL_Status st;
   RPO_NamedObj o(st, vob(), d, false);
   RPO_NamedObjUpdate u;
@@ -158,7 +160,7 @@ TEST_F(RpoNamedObj, FailedRenameStopsTheUpdate) {
 }
 
 TEST_F(RpoNamedObj, ConversionSelectorAndPrintOut) {
-  uint32_t d = add_named(20, "REL1");
+  uint32_t d = add_named(VOB_MTYPE_LABEL_TYPE, "REL1");
   GCL_Status st;
   RPO_VobObject plain(st, vob(), d);
   RPO_NamedObj converted(plain);

@@ -20,7 +20,15 @@ namespace {
 class ObjectResolution : public view_server_test::Resolution {};
 
 TEST_F(ObjectResolution, EachRowGivesAFullBody) {
-  int mtypes[] = {1, 25, 12, 24, 27, 28, 35, 43, 44};
+  int mtypes[] = {VOB_MTYPE_VOB,
+                  VOB_MTYPE_VOB_ROOT,
+                  VOB_MTYPE_NAMED_OBJECT,
+                  VOB_MTYPE_POOL,
+                  VOB_MTYPE_NAMED_FIRST,
+                  VOB_MTYPE_NAMED_FIRST + 1,
+                  VOB_MTYPE_NAMED_FIRST + 8,
+                  VOB_MTYPE_MAX - 1,
+                  VOB_MTYPE_MAX};
   for (int mtype : mtypes) {
     SCOPED_TRACE(mtype);
     std::string leaf = "obj" + std::to_string(mtype);
@@ -33,7 +41,7 @@ TEST_F(ObjectResolution, EachRowGivesAFullBody) {
     auto* body = static_cast<RPO_VobObjectRep*>(r->body());
     EXPECT_EQ(body->dbid(), dbid);
     EXPECT_FALSE(body->oid().is_null());
-    if (mtype == 1 || mtype == 25) {
+    if (mtype == VOB_MTYPE_VOB || mtype == VOB_MTYPE_VOB_ROOT) {
       EXPECT_EQ(typeid(*body), typeid(RPO_VobObjectRep));
       continue;
     }

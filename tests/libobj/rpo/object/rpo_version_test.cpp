@@ -26,7 +26,7 @@ TEST_F(Version, MetaTypeChecksAndSelectors) {
   EXPECT_EQ(st.value(), RPO_E_WRONG_KIND);
   EXPECT_TRUE(refused.body()->is_null());
   EXPECT_EQ(printed(_rpo_rpo_msg_table, RPO_MSG_NOT_A_VERSION_MTYPE), 1);
-  EXPECT_TRUE(contains(st.error_message(), vob_utl_mtype_to_str(5)));
+  EXPECT_TRUE(contains(st.error_message(), vob_utl_mtype_to_str(VOB_MTYPE_FILE_ELEMENT)));
 
   st.set_ok();
   sim_test::fail("vob_obj_get_mtype");
@@ -106,7 +106,8 @@ class VersionLabels : public RpoWorld<fs_test::element_world> {
   void SetUp() override {
     RpoWorldTest::SetUp();
     for (int i = 0; i < 20; ++i) {
-      uint32_t l = sim_test::add_named_object(ids_.replica, 20, "L" + std::to_string(i));
+      uint32_t l =
+          sim_test::add_named_object(ids_.replica, VOB_MTYPE_LABEL_TYPE, "L" + std::to_string(i));
       labels_.push_back(l);
       sim_test::add_label(ids_.replica, version(1), l);
     }
@@ -168,7 +169,7 @@ TEST_F(VersionLabels, UnwindingOnTheSecondBatch) {
 }
 
 TEST_F(VersionLabels, AttachAndRemove) {
-  uint32_t rel = sim_test::add_named_object(ids_.replica, 20, "REL");
+  uint32_t rel = sim_test::add_named_object(ids_.replica, VOB_MTYPE_LABEL_TYPE, "REL");
   GCL_Status st;
   RPO_LabelType type(st, vob_, rel);
   RPO_Version v0(st, vob_, version(0));
@@ -220,7 +221,7 @@ TEST_F(Version, CheckoutToViewFlagsAndTheCommentEvent) {
     uint32_t latest = sim_test::latest_version(ids_.replica, sim_test::main_branch(ids_.replica, elem));
     GCL_Status st;
     RPO_Version ver(st, vob_, latest);
-    EXPECT_EQ(ver.body()->comment_event_type(), 1);
+    EXPECT_EQ(ver.body()->comment_event_type(), VOB_EVKIND_CREATION);
     ver.checkout_to_view(st, view_tag(), S("co"), c.first, c.second);
     EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
     auto args = sim_test::last_args("cmd_utl_checkout");
@@ -230,13 +231,13 @@ TEST_F(Version, CheckoutToViewFlagsAndTheCommentEvent) {
     RPO_Version selected;
     RPO_Version::version_in_view(st, element, view_tag(), selected, false);
     EXPECT_TRUE(st.is_ok());
-    EXPECT_EQ(selected.body()->comment_event_type(), 3);
+    EXPECT_EQ(selected.body()->comment_event_type(), VOB_EVKIND_CHECKOUT);
   }
 
   GCL_Status st;
   RPO_Version ver(st, vob_, version(2));
   sim_test::fail("vob_ver_is_checked_out");
-  EXPECT_EQ(ver.body()->comment_event_type(), 1);
+  EXPECT_EQ(ver.body()->comment_event_type(), VOB_EVKIND_CREATION);
   ASSERT_EQ(sim_test::internal_errors().size(), 1u);
   EXPECT_EQ(sim_test::internal_errors()[0].line, 823);
   EXPECT_EQ(sim_test::internal_errors()[0].position, RPO_MSG_CHECKOUT_STATE_FAILED);

@@ -24,9 +24,9 @@ class RpoVobObjectAttrs : public RpoWorld<rpo_test::open_vob> {
  protected:
   void SetUp() override {
     RpoWorldTest::SetUp();
-    type_ = sim_test::add_type(replica(), 15, "N");
-    sim_test::set_attype(replica(), type_, sim_test::AttypeFacts{1});
-    obj_ = add_named(20, "REL1");
+    type_ = sim_test::add_type(replica(), VOB_MTYPE_ATTRIBUTE_TYPE, "N");
+    sim_test::set_attype(replica(), type_, sim_test::AttypeFacts{VOB_VTYPE_INTEGER});
+    obj_ = add_named(VOB_MTYPE_LABEL_TYPE, "REL1");
   }
   void attach(int n) {
     for (int i = 0; i < n; ++i) sim_test::add_attr(replica(), obj_, {type_, 1, std::to_string(i)});
@@ -122,7 +122,7 @@ TEST_F(RpoVobObjectAttrs, SetAndRemoveAttributes) {
 }
 
 TEST_F(RpoVobObjectAttrs, PlainAndInheritableTriggers) {
-  uint32_t tt = sim_test::add_type(replica(), 17, "T");
+  uint32_t tt = sim_test::add_type(replica(), VOB_MTYPE_TRIGGER_TYPE, "T");
   GCL_Status st;
   RPO_TriggerType t(st, vob(), tt);
   RPO_VobObject o = object();
@@ -144,7 +144,7 @@ TEST_F(RpoVobObjectAttrs, PlainAndInheritableTriggers) {
 // stand-in printed, and nothing is left open.
 TEST_F(RpoVobObjectAttrs, EachCallPassesItsFailureOn) {
   attach(3);
-  uint32_t tt = sim_test::add_type(replica(), 17, "T");
+  uint32_t tt = sim_test::add_type(replica(), VOB_MTYPE_TRIGGER_TYPE, "T");
   GCL_Status st;
   RPO_TriggerType t(st, vob(), tt);
   RPO_Attribute a;

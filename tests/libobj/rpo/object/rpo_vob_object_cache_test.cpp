@@ -38,11 +38,11 @@ TEST_F(RpoVobObjectCache, NestedScopesSwitchOnceAndRaiseTheToken) {
     EXPECT_TRUE(RPO_VobObjectCache::is_enabled());
     EXPECT_EQ(sim_test::calls("vob_ob_all_cache_action"), 1);
     EXPECT_EQ(sim_test::last_args("vob_ob_all_cache_action"),
-              (std::vector<std::string>{"0", "1", "1"}));
+              (std::vector<std::string>{"0", std::to_string(VOB_CACHE_ACTN_ON), "1"}));
   }
   EXPECT_FALSE(sim_test::object_cache_on());
   EXPECT_EQ(sim_test::calls("vob_ob_all_cache_action"), 2);
-  EXPECT_EQ(sim_test::last_args("vob_ob_all_cache_action")[1], "2");
+  EXPECT_EQ(sim_test::last_args("vob_ob_all_cache_action")[1], std::to_string(VOB_CACHE_ACTN_OFF));
   EXPECT_FALSE(RPO_VobObjectCache::is_enabled());
   EXPECT_FALSE(RPO_VobObjectCache::object_is_valid(first));
   EXPECT_EQ(RPO_VobObjectCache::token(), 0u);
@@ -106,7 +106,7 @@ TEST_F(RpoVobObjectCache, RefusedSwitchOnCountsNoScope) {
   }
   // The refused on, the throw-away off; nothing at the scope's end.
   EXPECT_EQ(sim_test::calls("vob_ob_all_cache_action"), 2);
-  EXPECT_EQ(sim_test::last_args("vob_ob_all_cache_action")[1], "2");
+  EXPECT_EQ(sim_test::last_args("vob_ob_all_cache_action")[1], std::to_string(VOB_CACHE_ACTN_OFF));
 }
 
 TEST_F(RpoVobObjectCache, FailedSwitchOffIsDropped) {
@@ -136,7 +136,8 @@ TEST_F(RpoVobObjectCache, TheSwitchesReportToTheirCaller) {
   rep->enable(st);
   EXPECT_EQ(st.value(), 3601);
   EXPECT_EQ(std::string(st.error_message().c_str()), "cache refused\n");
-  EXPECT_EQ(sim_test::last_args("vob_ob_all_cache_action")[1], "2") << "switched off again";
+  EXPECT_EQ(sim_test::last_args("vob_ob_all_cache_action")[1], std::to_string(VOB_CACHE_ACTN_OFF))
+      << "switched off again";
   EXPECT_FALSE(sim_test::object_cache_on());
 
   unsigned int token = 0;

@@ -23,6 +23,7 @@
 #include "rpo_status_codes.h"
 #include "rpo_view_tag.h"
 #include "rpo_vob_object.h"
+#include "vob_hlink.h"
 
 namespace {
 
@@ -42,29 +43,30 @@ TEST_F(RpoVobObject, NullHandlesAndEquality) {
   EXPECT_EQ(out.string().compare(RPO_VobObjectRep::null_selector().string()), 0);
   EXPECT_FALSE(out.is_null());
 
-  uint32_t d = add_named(20, "REL1");
-  RPO_VobObject x(st, vob(), d), y(st, vob(), d), z(st, vob(), add_named(20, "REL2"));
+  uint32_t d = add_named(VOB_MTYPE_LABEL_TYPE, "REL1");
+  RPO_VobObject x(st, vob(), d), y(st, vob(), d),
+      z(st, vob(), add_named(VOB_MTYPE_LABEL_TYPE, "REL2"));
   EXPECT_FALSE(x.oid().is_null());  // x has read its oid, y has not
   EXPECT_TRUE(x == y);
   EXPECT_FALSE(x == z);
 }
 
 TEST_F(RpoVobObject, MetaTypeCheckedConstructor) {
-  uint32_t d = add_named(20, "REL1");
+  uint32_t d = add_named(VOB_MTYPE_LABEL_TYPE, "REL1");
   GCL_Status st;
   st.set(4242);
   RPO_VobObjectRep unchecked(st, vob(), RPO_MetaType(), d);
   EXPECT_EQ(st.value(), 4242);
-  RPO_VobObjectRep wrong(st, vob(), RPO_MetaType(13), d);
+  RPO_VobObjectRep wrong(st, vob(), RPO_MetaType(VOB_MTYPE_ELEMENT_TYPE), d);
   EXPECT_EQ(st.value(), RPO_E_WRONG_KIND);
   EXPECT_EQ(wrong.dbid(), d);
-  RPO_VobObjectRep right(st, vob(), RPO_MetaType(20), d);
+  RPO_VobObjectRep right(st, vob(), RPO_MetaType(VOB_MTYPE_LABEL_TYPE), d);
   EXPECT_TRUE(st.is_ok());
 }
 
 TEST_F(RpoVobObject, InitBySelectorNeverHalfBinds) {
-  uint32_t bound = add_named(20, "REL1");
-  uint32_t target = add_named(20, "REL2");
+  uint32_t bound = add_named(VOB_MTYPE_LABEL_TYPE, "REL1");
+  uint32_t target = add_named(VOB_MTYPE_LABEL_TYPE, "REL2");
   struct Row {
     std::string text;
     int code;
@@ -114,7 +116,7 @@ TEST_F(RpoVobObject, InitBySelectorNeverHalfBinds) {
 }
 
 TEST_F(RpoVobObject, ConstructFromAnySelector) {
-  uint32_t d = add_named(20, "REL1");
+  uint32_t d = add_named(VOB_MTYPE_LABEL_TYPE, "REL1");
   GCL_Status st;
   RPO_VobObject o(st, sel(dbid_selector(d)));
   ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
@@ -122,7 +124,7 @@ TEST_F(RpoVobObject, ConstructFromAnySelector) {
   RPO_MetaType m;
   long before = sim_test::calls("vob_obj_get_mtype");
   o.metatype(st, m);
-  EXPECT_EQ(m.mtype(), 20);
+  EXPECT_EQ(m.mtype(), VOB_MTYPE_LABEL_TYPE);
   EXPECT_EQ(sim_test::calls("vob_obj_get_mtype"), before);  // cached by the lookup
 
   RPO_VobObject none(st, sel("dbid:999999@vob:" + vob_tag()));
@@ -131,7 +133,7 @@ TEST_F(RpoVobObject, ConstructFromAnySelector) {
 }
 
 TEST_F(RpoVobObject, SelectorIsCachedAndSurvivesMakeNull) {
-  uint32_t d = add_plain(19);
+  uint32_t d = add_plain(VOB_MTYPE_VIEW_PRIVATE_FILE);
   GCL_Status st;
   RPO_VobObject o(st, vob(), d);
   RPO_ObjSelector out;
@@ -153,7 +155,7 @@ TEST_F(RpoVobObject, SelectorIsCachedAndSurvivesMakeNull) {
 
 TEST_F(RpoVobObject, OidIsAskedAgainAfterAFailure) {
   GCL_Status st;
-  RPO_VobObject o(st, vob(), add_plain(19));
+  RPO_VobObject o(st, vob(), add_plain(VOB_MTYPE_VIEW_PRIVATE_FILE));
   sim_test::fail("vob_obj_get_oid");
   EXPECT_TRUE(o.oid().is_null());
   EXPECT_FALSE(o.oid().is_null());
@@ -162,7 +164,7 @@ TEST_F(RpoVobObject, OidIsAskedAgainAfterAFailure) {
 }
 
 TEST_F(RpoVobObject, EventsInBatches) {
-  uint32_t d = add_plain(19);
+  uint32_t d = add_plain(VOB_MTYPE_VIEW_PRIVATE_FILE);
   for (int i = 0; i < 100; ++i) sim_test::add_object_event(replica(), d, sim_test::EventSpec{});
   GCL_Status st;
   RPO_VobObject o(st, vob(), d);
@@ -191,11 +193,11 @@ TEST_F(RpoVobObject, EventsInBatches) {
 }
 
 TEST_F(RpoVobObject, EventOfAKindAndComments) {
-  uint32_t d = add_named(20, "REL1");
+  uint32_t d = add_named(VOB_MTYPE_LABEL_TYPE, "REL1");
   GCL_Status st;
   RPO_VobObject o(st, vob(), d);
   RPO_Event ev(sim_test::vob_handle(replica()), 1);
-  o.event(st, 5, ev);
+  o.event(st, VOB_EVKIND_LOCK, ev);
   EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   EXPECT_TRUE(ev.is_null());
   EXPECT_GT(printed(_rpo_rpo_msg_table, RPO_MSG_NO_CREATION_COMMENTS), 0);
@@ -211,7 +213,7 @@ TEST_F(RpoVobObject, EventOfAKindAndComments) {
 }
 
 TEST_F(RpoVobObject, LockInfo) {
-  uint32_t d = add_named(13, "text");
+  uint32_t d = add_named(VOB_MTYPE_ELEMENT_TYPE, "text");
   GCL_Status st;
   RPO_VobObject o(st, vob(), d);
   RPO_Lock lock;
@@ -230,8 +232,8 @@ TEST_F(RpoVobObject, LockInfo) {
 
   // A local copy of a global type: the lock event lives on the global type.
   sim_test::VobIds admin = sim_test::add_vob(sim_test::VobSpec{"/vobs/admin"});
-  uint32_t global = sim_test::add_named_object(admin.replica, 13, "text");
-  uint32_t local = add_named(13, "text2");
+  uint32_t global = sim_test::add_named_object(admin.replica, VOB_MTYPE_ELEMENT_TYPE, "text");
+  uint32_t local = add_named(VOB_MTYPE_ELEMENT_TYPE, "text2");
   sim_test::set_object_lock(admin.replica, global, true, true);
   sim_test::link_global_type(replica(), local, admin.replica, global);
   RPO_VobObject copy(st, vob(), local);
@@ -243,7 +245,7 @@ TEST_F(RpoVobObject, LockInfo) {
 }
 
 TEST_F(RpoVobObject, LockAndUnlockPassTheirArguments) {
-  uint32_t d = add_named(13, "text");
+  uint32_t d = add_named(VOB_MTYPE_ELEMENT_TYPE, "text");
   GCL_Status st;
   RPO_VobObject o(st, vob(), d);
   RPO_Lock lock;
@@ -314,7 +316,7 @@ TEST_F(RpoVobObject, UpdateTable) {
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
     long before = sim_test::calls("vob_obj_protect_sid");
-    uint32_t d = add_named(20, r.name);
+    uint32_t d = add_named(VOB_MTYPE_LABEL_TYPE, r.name);
     sim_test::set_object_mode(replica(), d, 0644);
     RPO_VobObject o(st, vob(), d);
     o.update(st, r.record, "why");
@@ -342,7 +344,7 @@ TEST_F(RpoVobObject, UpdateTable) {
 // without a security id sends nothing, a refused protection call leaves
 // the comment as it was.
 TEST_F(RpoVobObject, UpdateStopsAtTheFirstFailure) {
-  uint32_t d = add_named(20, "REL1");
+  uint32_t d = add_named(VOB_MTYPE_LABEL_TYPE, "REL1");
   GCL_Status st;
   RPO_VobObject o(st, vob(), d);
   o.set_comments(st, "before");
@@ -375,8 +377,8 @@ TEST_F(RpoVobObject, UpdateStopsAtTheFirstFailure) {
 // The two bindings that skip the selector: by object id (asking the VOB for
 // the database id) and by all three values (asking nothing).
 TEST_F(RpoVobObject, InitByObjectIdAndByAllThree) {
-  uint32_t a = add_named(20, "REL1");
-  uint32_t b = add_named(20, "REL2");
+  uint32_t a = add_named(VOB_MTYPE_LABEL_TYPE, "REL1");
+  uint32_t b = add_named(VOB_MTYPE_LABEL_TYPE, "REL2");
   GCL_Status st;
   RPO_ObjectId oid_b = RPO_VobObject(st, vob(), b).oid();
   ASSERT_FALSE(oid_b.is_null());
@@ -415,7 +417,7 @@ TEST_F(RpoVobObject, InitByObjectIdAndByAllThree) {
 }
 
 TEST_F(RpoVobObject, OwnerGroupAndFlags) {
-  uint32_t d = add_named(20, "REL1");
+  uint32_t d = add_named(VOB_MTYPE_LABEL_TYPE, "REL1");
   credutl_sid_s u{}, g{};
   sysutl_uid_to_usid(0, &u);
   sysutl_gid_to_gsid(0, &g);
@@ -442,8 +444,8 @@ TEST_F(RpoVobObject, OwnerGroupAndFlags) {
   EXPECT_FALSE(o.is_guarded(st));
   EXPECT_TRUE(st.is_ok());
   EXPECT_EQ(sim_test::calls("vob_ob_get_wk_obj"), wk);
-  uint32_t guard_type = add_named(16, "Guard");
-  sim_test::set_well_known(replica(), 26, guard_type);
+  uint32_t guard_type = add_named(VOB_MTYPE_HYPERLINK_TYPE, "Guard");
+  sim_test::set_well_known(replica(), VOB_WKOBJ_GUARD_HLTYPE, guard_type);
   sim_test::set_object_flags(replica(), d, sim_test::ObjectFlags{true, true, true});
   EXPECT_FALSE(o.is_guarded(st));
   sim_test::add_object_hlink_type(replica(), d, guard_type);
@@ -455,7 +457,7 @@ TEST_F(RpoVobObject, OwnerGroupAndFlags) {
 // Each call failing where it is made: the code passed on, the stand-in's
 // message in the status, no cursor or block left behind (the fixture).
 TEST_F(RpoVobObject, FailuresArePassedOn) {
-  uint32_t d = add_named(20, "REL1");
+  uint32_t d = add_named(VOB_MTYPE_LABEL_TYPE, "REL1");
   sim_test::set_object_lock(replica(), d, true);
   GCL_Status st;
   RPO_VobObject o(st, vob(), d);
@@ -474,7 +476,7 @@ TEST_F(RpoVobObject, FailuresArePassedOn) {
       {"vob_obj_get_lock", 1, [&] { o.lock_info(st, lock); }},
       {"vob_obj_find_eventh", 1, [&] { o.lock_info(st, lock); }},
       {"vob_obj_next_evenths", 1, [&] { o.events(st, list, 10, false); }},
-      {"vob_obj_find_eventh", 1, [&] { o.event(st, 1, ev); }},
+      {"vob_obj_find_eventh", 1, [&] { o.event(st, VOB_EVKIND_CREATION, ev); }},
       {"vob_obj_get_fstat_db", 1, [&] { o.owner(st, user); }},
       {"vob_obj_get_fstat_db", 1, [&] { o.group(st, group); }},
       {"vob_obj_find_eventh", 1, [&] { o.set_comments(st, "x"); }},
@@ -499,7 +501,7 @@ TEST_F(RpoVobObject, FailuresArePassedOn) {
 }
 
 TEST_F(RpoVobObject, PrintOut) {
-  uint32_t d = add_named(20, "REL1");
+  uint32_t d = add_named(VOB_MTYPE_LABEL_TYPE, "REL1");
   GCL_Status st;
   RPO_VobObject o(st, vob(), d);
   std::ostringstream os;
@@ -510,7 +512,7 @@ TEST_F(RpoVobObject, PrintOut) {
   EXPECT_NE(os.str().find("Creation Event:"), std::string::npos);
   EXPECT_NE(os.str().find("DBID: " + std::to_string(d) + "\n"), std::string::npos);
   EXPECT_NE(os.str().find("OID:  " + std::string(o.oid().str().c_str())), std::string::npos);
-  RPO_VobObject bare(st, vob(), add_plain(19));  // no creation event
+  RPO_VobObject bare(st, vob(), add_plain(VOB_MTYPE_VIEW_PRIVATE_FILE));  // no creation event
   std::ostringstream none;
   testing::internal::CaptureStderr();
   none << bare;
@@ -550,7 +552,7 @@ TEST_F(RpoVobObjectFaults, EventInfoFallsBackToTheVobLessCall) {
 // The calls of binding, naming and flags failing first or later: their code
 // passed on, or the fallback their operation names.
 TEST_F(RpoVobObjectFaults, IdentityAndNamingFailures) {
-  uint32_t d = add_named(20, "REL1");
+  uint32_t d = add_named(VOB_MTYPE_LABEL_TYPE, "REL1");
   std::string text = dbid_selector(d);
   struct Row {
     const char* call;
@@ -587,7 +589,7 @@ TEST_F(RpoVobObjectFaults, IdentityAndNamingFailures) {
       {"vob_obj_resolve", 1,
        [&] {
          GCL_Status st;
-         RPO_NamedObj o(st, vob(), RPO_MetaType(20), GCL_String("REL1"));
+         RPO_NamedObj o(st, vob(), RPO_MetaType(VOB_MTYPE_LABEL_TYPE), GCL_String("REL1"));
          EXPECT_TRUE(o.is_null());
          return st.value();
        }},
@@ -652,7 +654,7 @@ TEST_F(RpoVobObjectFaults, IdentityAndNamingFailures) {
   };
   // A lock without a lock event of its own: the global type has it.
   sim_test::VobIds admin = sim_test::add_vob(sim_test::VobSpec{"/vobs/admin"});
-  uint32_t global = sim_test::add_named_object(admin.replica, 20, "REL1");
+  uint32_t global = sim_test::add_named_object(admin.replica, VOB_MTYPE_LABEL_TYPE, "REL1");
   sim_test::set_object_lock(admin.replica, global, true);
   sim_test::link_global_type(replica(), d, admin.replica, global);
   sim_test::set_object_flags(replica(), d, sim_test::ObjectFlags{false, false, true});
@@ -667,7 +669,7 @@ TEST_F(RpoVobObjectFaults, IdentityAndNamingFailures) {
 }
 
 TEST_F(RpoVobObjectFaults, FallbacksThatSwallowFailures) {
-  uint32_t d = add_named(20, "REL1");
+  uint32_t d = add_named(VOB_MTYPE_LABEL_TYPE, "REL1");
   GCL_Status st;
   // The name falls back to the dbid selector.
   sim_test::fail("vob_obj_get_name");

@@ -20,10 +20,13 @@ namespace {
 class AttrTriggerResolution : public view_server_test::Resolution {
  protected:
   // The type object at vobs_src/<leaf> with its definition, resolved.
-  std::unique_ptr<GCL_HandleBase> resolve_type(int mtype, const std::string& leaf, uint32_t* dbid) {
+  std::unique_ptr<GCL_HandleBase> resolve_type(vob_mtype_t mtype, const std::string& leaf,
+                                               uint32_t* dbid) {
     *dbid = add_object(mtype, leaf);
-    if (mtype == 15) sim_test::set_attype(replica(), *dbid, sim_test::AttypeFacts{2, std::string("1.5")});
-    if (mtype == 17) {
+    if (mtype == VOB_MTYPE_ATTRIBUTE_TYPE)
+      sim_test::set_attype(replica(), *dbid,
+                           sim_test::AttypeFacts{VOB_VTYPE_REAL, std::string("1.5")});
+    if (mtype == VOB_MTYPE_TRIGGER_TYPE) {
       sim_test::TrtypeFacts f;
       f.kind = 3;
       sim_test::set_trtype(replica(), *dbid, f);
@@ -36,7 +39,7 @@ class AttrTriggerResolution : public view_server_test::Resolution {
 
 TEST_F(AttrTriggerResolution, RowsFifteenAndSeventeen) {
   uint32_t dbid = 0;
-  auto at = resolve_type(15, "size", &dbid);
+  auto at = resolve_type(VOB_MTYPE_ATTRIBUTE_TYPE, "size", &dbid);
   ASSERT_NE(at, nullptr);
   auto* body = dynamic_cast<RPO_AttributeTypeRep*>(rpo_test::BodyOf::of(at.get()));
   ASSERT_NE(body, nullptr);
@@ -47,7 +50,7 @@ TEST_F(AttrTriggerResolution, RowsFifteenAndSeventeen) {
   ASSERT_TRUE(st.is_ok());
   EXPECT_EQ(info.kind(), 2);
 
-  auto tt = resolve_type(17, "pre_ci", &dbid);
+  auto tt = resolve_type(VOB_MTYPE_TRIGGER_TYPE, "pre_ci", &dbid);
   ASSERT_NE(tt, nullptr);
   auto* trigger = dynamic_cast<RPO_TriggerTypeRep*>(rpo_test::BodyOf::of(tt.get()));
   ASSERT_NE(trigger, nullptr);

@@ -197,7 +197,7 @@ TEST_F(RpoAttributeTypeInfo, AFailedConversionReportsTheLibrarysCode) {
 TEST_F(RpoAttributeTypeInfo, SeededRoundTripThroughTheStandIn) {
   tbs_uuid_s vob = sim_test::add_vob(sim_test::VobSpec{}).replica;
   vob_vob_h_t_struct* h = sim_test::vob_handle(vob);
-  uint32_t type = sim_test::add_type(vob, 15, "AT");
+  uint32_t type = sim_test::add_type(vob, VOB_MTYPE_ATTRIBUTE_TYPE, "AT");
   std::mt19937 rng(27);
   auto text = [&](int kind) {
     if (kind == 1) return std::to_string(int(rng() % 2001) - 1000);

@@ -21,12 +21,13 @@ namespace {
 class RpoAttributeType : public RpoWorld<rpo_test::open_vob> {
  protected:
   uint32_t add_attype(const std::string& name, const sim_test::AttypeFacts& f,
-                      int occurs = 1, int master_kind = 1) {
+                      vob_occurs_t occurs = VOB_OCCURS_VER_PER_ELEM,
+                      vob_master_kind_t master_kind = VOB_MASTER_SHARED) {
     sim_test::TypeFacts facts;
     facts.occurs = occurs;
-    facts.globalness = 2;
+    facts.globalness = VOB_GLOBALNESS_LOCAL;
     facts.master_kind = master_kind;
-    uint32_t d = sim_test::add_type(replica(), 15, name, facts);
+    uint32_t d = sim_test::add_type(replica(), VOB_MTYPE_ATTRIBUTE_TYPE, name, facts);
     sim_test::set_attype(replica(), d, f);
     return d;
   }
@@ -40,12 +41,12 @@ class RpoAttributeType : public RpoWorld<rpo_test::open_vob> {
 
 TEST_F(RpoAttributeType, AMasterKindChangeResendsStringValuesInOnePairOfQuotes) {
   sim_test::AttypeFacts f;
-  f.kind = 4;
+  f.kind = VOB_VTYPE_STRING;
   f.def = "abc";
   f.enums = {"x", "y"};
-  uint32_t d = add_attype("S", f, 2, 1);
+  uint32_t d = add_attype("S", f, VOB_OCCURS_VER_PER_BRANCH, VOB_MASTER_SHARED);
   RPO_TypeObjUpdate u;
-  u.SetMasterKind(2);
+  u.SetMasterKind(VOB_MASTER_UNSHARED);
   GCL_Status st;
   handle(d).update(st, u, GCL_String("why"));
   ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
@@ -60,25 +61,25 @@ TEST_F(RpoAttributeType, AMasterKindChangeResendsStringValuesInOnePairOfQuotes) 
   sim_test::AttypeFacts stored = sim_test::attype_facts(replica(), d);
   EXPECT_EQ(*stored.def, "abc");
   EXPECT_EQ(stored.enums, (std::vector<std::string>{"y", "x"}));
-  EXPECT_EQ(sim_test::type_facts(replica(), d).master_kind, 2);
+  EXPECT_EQ(sim_test::type_facts(replica(), d).master_kind, VOB_MASTER_UNSHARED);
   EXPECT_EQ(sim_test::live_blocks(1), 0u);
 }
 
 TEST_F(RpoAttributeType, IntegerValuesAndCallersDefinitionsGoOutAsWritten) {
   sim_test::AttypeFacts f;
-  f.kind = 1;
+  f.kind = VOB_VTYPE_INTEGER;
   f.def = "7";
   f.enums = {"7", "8"};
   uint32_t d = add_attype("I", f);
   RPO_TypeObjUpdate u;
-  u.SetOccurs(2);
+  u.SetOccurs(VOB_OCCURS_VER_PER_BRANCH);
   GCL_Status st;
   handle(d).update(st, u, GCL_String());
   ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
   EXPECT_EQ(sim_test::last_args("vob_attype_strs_to_vinfo")[1], "7");
   EXPECT_EQ(sim_test::last_args("vob_attype_strs_to_vinfo")[6], "8,7");
 
-  uint32_t s = add_attype("S", sim_test::AttypeFacts{4});
+  uint32_t s = add_attype("S", sim_test::AttypeFacts{VOB_VTYPE_STRING});
   RPO_AttributeTypeUpdate mine;
   mine.SetInfo(RPO_AttributeTypeInfo(4, "abc", nullptr, false, nullptr, false, GCL_StringList::nil));
   handle(s).update(st, mine, GCL_String());
@@ -89,7 +90,7 @@ TEST_F(RpoAttributeType, IntegerValuesAndCallersDefinitionsGoOutAsWritten) {
 }
 
 TEST_F(RpoAttributeType, NothingToRedefineSendsNothing) {
-  uint32_t d = add_attype("N", sim_test::AttypeFacts{1});
+  uint32_t d = add_attype("N", sim_test::AttypeFacts{VOB_VTYPE_INTEGER});
   RPO_AttributeTypeUpdate none;
   GCL_Status st;
   st.set(5);
@@ -112,13 +113,13 @@ TEST_F(RpoAttributeType, NothingToRedefineSendsNothing) {
 }
 
 TEST_F(RpoAttributeType, AFailedReadSendsNothing) {
-  uint32_t d = add_attype("F", sim_test::AttypeFacts{4, std::string("abc")});
+  uint32_t d = add_attype("F", sim_test::AttypeFacts{VOB_VTYPE_STRING, std::string("abc")});
   for (const char* call : {"vob_type_get_master_kind", "vob_type_get_occurs",
                            "vob_attype_get_info", "vob_attype_strs_to_vinfo",
                            "vob_attype_redefine"}) {
     sim_test::fail(call);
     RPO_TypeObjUpdate u;
-    u.SetGlobalness(1);
+    u.SetGlobalness(VOB_GLOBALNESS_GLOBAL);
     GCL_Status st;
     handle(d).body()->redefine(st, RPO_AttributeTypeUpdate(u), GCL_String());
     EXPECT_EQ(st.value(), sim_test::kPlannedFailure) << call;
@@ -130,7 +131,7 @@ TEST_F(RpoAttributeType, AFailedReadSendsNothing) {
 
 TEST_F(RpoAttributeType, PrintOut) {
   sim_test::AttypeFacts f;
-  f.kind = 1;
+  f.kind = VOB_VTYPE_INTEGER;
   f.lo = "1";
   f.hi = "10";
   f.hi_excl = true;
@@ -161,7 +162,7 @@ TEST_F(RpoAttributeType, PrintOut) {
 }
 
 TEST_F(RpoAttributeType, UncheckedConstructorAndConversions) {
-  uint32_t label = add_named(20, "REL1");
+  uint32_t label = add_named(VOB_MTYPE_LABEL_TYPE, "REL1");
   GCL_Status st;
   RPO_AttributeType any(st, vob(), label);
   EXPECT_TRUE(st.is_ok());
@@ -182,8 +183,8 @@ TEST_F(RpoAttributeType, UncheckedConstructorAndConversions) {
 }
 
 TEST_F(RpoAttributeType, AttributesCompareByTypeAndValue) {
-  uint32_t t1 = add_attype("T1", sim_test::AttypeFacts{1});
-  uint32_t t2 = add_attype("T2", sim_test::AttypeFacts{4});
+  uint32_t t1 = add_attype("T1", sim_test::AttypeFacts{VOB_VTYPE_INTEGER});
+  uint32_t t2 = add_attype("T2", sim_test::AttypeFacts{VOB_VTYPE_STRING});
   vob_value_s five{}, seven{}, x{};
   five.type = seven.type = 1;
   five.u.i = 5;

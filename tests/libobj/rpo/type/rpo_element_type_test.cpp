@@ -21,11 +21,11 @@ class RpoElementType : public RpoWorld<rpo_test::open_vob> {
     root_facts.manager = "text_mgr";
     root_facts.ptime = true;
     root_facts.mergetype = 4;
-    root_ = add_type(13, "text", root_facts);
+    root_ = add_type(VOB_MTYPE_ELEMENT_TYPE, "text", root_facts);
     sim_test::TypeFacts child_facts;
     child_facts.supertype = root_;
     child_facts.mergetype = 2;
-    child_ = add_type(13, "source", child_facts);
+    child_ = add_type(VOB_MTYPE_ELEMENT_TYPE, "source", child_facts);
   }
   RPO_ElementType handle(uint32_t dbid) {
     GCL_Status st;
@@ -38,17 +38,17 @@ class RpoElementType : public RpoWorld<rpo_test::open_vob> {
 
 TEST_F(RpoElementType, EveryVobHasFileDirectoryAndMain) {
   for (const char* name : {"file", "directory"}) {
-    uint32_t d = predefined(13, name);
+    uint32_t d = predefined(VOB_MTYPE_ELEMENT_TYPE, name);
     ASSERT_NE(d, 0u) << name;
     GCL_Status st;
-    RPO_TypeObj t(st, vob(), RPO_MetaType(13), name);
+    RPO_TypeObj t(st, vob(), RPO_MetaType(VOB_MTYPE_ELEMENT_TYPE), name);
     EXPECT_EQ(t.dbid(), d);
     EXPECT_TRUE(st.is_ok()) << name;
   }
   GCL_Status st;
-  RPO_TypeObj main(st, vob(), RPO_MetaType(14), "main");
+  RPO_TypeObj main(st, vob(), RPO_MetaType(VOB_MTYPE_BRANCH_TYPE), "main");
   EXPECT_TRUE(st.is_ok());
-  EXPECT_EQ(main.dbid(), predefined(14, "main"));
+  EXPECT_EQ(main.dbid(), predefined(VOB_MTYPE_BRANCH_TYPE, "main"));
 }
 
 TEST_F(RpoElementType, TypeManagerOwnOrInherited) {
@@ -137,7 +137,7 @@ TEST_F(RpoElementType, RedefinitionReadsBackWhatIsUnset) {
   EXPECT_EQ(facts(child_).manager, "");
 
   RPO_ElementTypeUpdate own;
-  own.SetGlobalness(1);
+  own.SetGlobalness(VOB_GLOBALNESS_GLOBAL);
   handle(root_).body()->redefine(st, own, "c");
   EXPECT_EQ(st.value(), RPO_E_NOT_FOUND) << "a root type needs its supertype set";
   long sent_before = sim_test::calls("vob_eltype_redefine");
@@ -149,17 +149,17 @@ TEST_F(RpoElementType, RedefinitionReadsBackWhatIsUnset) {
   EXPECT_EQ(a[0], "text_mgr") << "an own manager goes out again";
   EXPECT_EQ(a[1], "0");
   EXPECT_EQ(a[2], "1");
-  EXPECT_EQ(facts(root_).globalness, 1);
+  EXPECT_EQ(facts(root_).globalness, VOB_GLOBALNESS_GLOBAL);
   EXPECT_EQ(facts(root_).manager, "text_mgr");
 
   RPO_ElementTypeUpdate rebase;
-  rebase.SetSupertype(predefined(13, "file"));
+  rebase.SetSupertype(predefined(VOB_MTYPE_ELEMENT_TYPE, "file"));
   rebase.SetTypeManager("mine");
   vob_mergetype_s merge{9};
   rebase.SetMergeType(merge);
   child.update(st, rebase, "c");
   EXPECT_TRUE(st.is_ok());
-  EXPECT_EQ(facts(child_).supertype, predefined(13, "file"));
+  EXPECT_EQ(facts(child_).supertype, predefined(VOB_MTYPE_ELEMENT_TYPE, "file"));
   EXPECT_EQ(facts(child_).manager, "mine");
   EXPECT_EQ(facts(child_).mergetype, 9u);
 }
@@ -171,7 +171,7 @@ TEST_F(RpoElementType, AFailedReadBackSendsNothing) {
   for (const char* read : reads) {
     sim_test::fail(read, 1, 3233, "read refused");
     RPO_ElementTypeUpdate r;
-    r.SetGlobalness(2);
+    r.SetGlobalness(VOB_GLOBALNESS_LOCAL);
     GCL_Status st;
     child.body()->redefine(st, r, "c");
     EXPECT_EQ(st.value(), 3233) << read;
@@ -179,11 +179,11 @@ TEST_F(RpoElementType, AFailedReadBackSendsNothing) {
         << read;
   }
   EXPECT_EQ(sim_test::calls("vob_eltype_redefine"), 0);
-  EXPECT_EQ(facts(child_).globalness, 0);
+  EXPECT_EQ(facts(child_).globalness, VOB_GLOBALNESS_NONE);
 
   sim_test::fail("vob_eltype_redefine", 1, 3234);
   RPO_ElementTypeUpdate r;
-  r.SetOccurs(1);
+  r.SetOccurs(VOB_OCCURS_VER_PER_ELEM);
   GCL_Status st;
   child.body()->redefine(st, r, "c");
   EXPECT_EQ(st.value(), 3234);

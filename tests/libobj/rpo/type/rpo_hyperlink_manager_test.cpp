@@ -45,7 +45,8 @@ class RpoHyperlinkManager : public RpoWorld<rpo_test::hlink_world> {
 };
 
 TEST_F(RpoHyperlinkManager, CreateFormsPassTheirArgumentsInPlace) {
-  RPO_VobObject a = object(vob(), add_plain(5)), b = object(vob(), add_plain(5));
+  RPO_VobObject a = object(vob(), add_plain(VOB_MTYPE_FILE_ELEMENT)),
+                b = object(vob(), add_plain(VOB_MTYPE_FILE_ELEMENT));
   uint32_t t2 = sim_test::add_hltype(replica(), "Second");
   GCL_Status st;
   RPO_Hyperlink out;
@@ -89,7 +90,8 @@ TEST_F(RpoHyperlinkManager, CreateFormsPassTheirArgumentsInPlace) {
 }
 
 TEST_F(RpoHyperlinkManager, AFailedStatusOnEntryCallsNothing) {
-  RPO_VobObject a = object(vob(), add_plain(5)), b = object(vob(), add_plain(5));
+  RPO_VobObject a = object(vob(), add_plain(VOB_MTYPE_FILE_ELEMENT)),
+                b = object(vob(), add_plain(VOB_MTYPE_FILE_ELEMENT));
   GCL_Status st;
   st.set(RPO_E_FAILED);
   RPO_Hyperlink out;
@@ -109,7 +111,8 @@ TEST_F(RpoHyperlinkManager, AFailedStatusOnEntryCallsNothing) {
 }
 
 TEST_F(RpoHyperlinkManager, ListingPassesByDirection) {
-  uint32_t a = add_plain(5), b = add_plain(5), c = add_plain(5);
+  uint32_t a = add_plain(VOB_MTYPE_FILE_ELEMENT), b = add_plain(VOB_MTYPE_FILE_ELEMENT),
+           c = add_plain(VOB_MTYPE_FILE_ELEMENT);
   local_link(a, b);
   local_link(c, a);
   RPO_VobObject obj = object(vob(), a);
@@ -140,8 +143,8 @@ TEST_F(RpoHyperlinkManager, ListingPassesByDirection) {
 }
 
 TEST_F(RpoHyperlinkManager, AFailureMidCursorKeepsEarlierBatches) {
-  uint32_t a = add_plain(5);
-  for (int i = 0; i < 40; ++i) local_link(a, add_plain(5));
+  uint32_t a = add_plain(VOB_MTYPE_FILE_ELEMENT);
+  for (int i = 0; i < 40; ++i) local_link(a, add_plain(VOB_MTYPE_FILE_ELEMENT));
   RPO_HyperlinkCompositeList list(8);
   sim_test::fail("vob_obj_next_hlinks", 2);
   GCL_Status st;
@@ -152,7 +155,7 @@ TEST_F(RpoHyperlinkManager, AFailureMidCursorKeepsEarlierBatches) {
 }
 
 TEST_F(RpoHyperlinkManager, WellKnownTypes) {
-  uint32_t a = add_plain(5), b = add_plain(5);
+  uint32_t a = add_plain(VOB_MTYPE_FILE_ELEMENT), b = add_plain(VOB_MTYPE_FILE_ELEMENT);
   GCL_Status st;
   RPO_Hyperlink made;
   manager_->create_hyperlink(st, object(vob(), a), object(vob(), b), VOB_WKOBJ_GUARD_HLTYPE, "g",
@@ -173,8 +176,8 @@ TEST_F(RpoHyperlinkManager, WellKnownTypes) {
 }
 
 TEST_F(RpoHyperlinkManager, ACrossVobHyperlinkIsFoundFromBothEnds) {
-  uint32_t a = add_plain(5);
-  uint32_t b = sim_test::add_vob_object(other(), 5);
+  uint32_t a = add_plain(VOB_MTYPE_FILE_ELEMENT);
+  uint32_t b = sim_test::add_vob_object(other(), VOB_MTYPE_FILE_ELEMENT);
   uint32_t t_other = sim_test::add_hltype(other(), "Design");
   GCL_Status st;
   RPO_Hyperlink made;
@@ -205,19 +208,21 @@ TEST_F(RpoHyperlinkManager, HyperlinkTypesCreateDeleteAndList) {
   RPO_AttributeTypeList attrs(4);
   std::vector<uint32_t> ids;
   for (const char* name : {"x", "y", "z"}) {
-    ids.push_back(add_named(15, name));
+    ids.push_back(add_named(VOB_MTYPE_ATTRIBUTE_TYPE, name));
     attrs.Append(RPO_AttributeType(st, vob(), ids.back()));
   }
   RPO_HyperlinkType made;
-  manager_->create_hyperlink_type(st, RPO_ObjSelector(st, GCL_String("hltype:Fresh")), 1, 2, 1, 1,
-                                  attrs, "new", made);
+  manager_->create_hyperlink_type(st, RPO_ObjSelector(st, GCL_String("hltype:Fresh")),
+                                  VOB_OCCURS_VER_PER_ELEM, VOB_OCCURS_VER_PER_BRANCH,
+                                  VOB_GLOBALNESS_GLOBAL, VOB_MASTER_SHARED, attrs, "new", made);
   ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
   EXPECT_EQ(sim_test::hltype_facts(replica(), made.dbid()).attr_types, ids);
   EXPECT_EQ(sim_test::last_args("vob_hltype_create")[5], "0");
 
   RPO_HyperlinkType untouched;
-  manager_->create_hyperlink_type(st, RPO_ObjSelector(st, GCL_String("lbtype:Wrong")), 1, 2, 1, 1,
-                                  attrs, "new", untouched);
+  manager_->create_hyperlink_type(
+      st, RPO_ObjSelector(st, GCL_String("lbtype:Wrong")), VOB_OCCURS_VER_PER_ELEM,
+      VOB_OCCURS_VER_PER_BRANCH, VOB_GLOBALNESS_GLOBAL, VOB_MASTER_SHARED, attrs, "new", untouched);
   EXPECT_EQ(st.value(), RPO_E_WRONG_KIND);
   EXPECT_TRUE(untouched.is_null());
 
@@ -239,7 +244,8 @@ TEST_F(RpoHyperlinkManager, HyperlinkTypesCreateDeleteAndList) {
 }
 
 TEST_F(RpoHyperlinkManager, FindMergeOfTwoVersions) {
-  uint32_t v1 = add_plain(8), v2 = add_plain(8), v3 = add_plain(8);
+  uint32_t v1 = add_plain(VOB_MTYPE_DIRECTORY_VERSION), v2 = add_plain(VOB_MTYPE_DIRECTORY_VERSION),
+           v3 = add_plain(VOB_MTYPE_DIRECTORY_VERSION);
   GCL_Status st;
   RPO_Hyperlink merge;
   manager_->create_hyperlink(st, object(vob(), v1), object(vob(), v2), VOB_WKOBJ_MERGE_HLTYPE,
@@ -260,8 +266,8 @@ TEST_F(RpoHyperlinkManager, FindMergeOfTwoVersions) {
 namespace {
 
 TEST_F(RpoHyperlinkManager, AnUnwindingRaiseClosesTheListingCursor) {
-  uint32_t a = add_plain(5);
-  for (int i = 0; i < 40; ++i) local_link(a, add_plain(5));
+  uint32_t a = add_plain(VOB_MTYPE_FILE_ELEMENT);
+  for (int i = 0; i < 40; ++i) local_link(a, add_plain(VOB_MTYPE_FILE_ELEMENT));
   RPO_HyperlinkCompositeList list(8);
   sim_test::raise_in("vob_obj_next_hlinks", 2, 77);
   GCL_Status st;
@@ -275,7 +281,8 @@ TEST_F(RpoHyperlinkManager, AnUnwindingRaiseClosesTheListingCursor) {
   EXPECT_EQ(sim_test::live("vob.cursors"), 0);
 
   std::vector<uint32_t> ids;
-  for (int i = 0; i < 12; ++i) ids.push_back(add_named(15, "r" + std::to_string(i)));
+  for (int i = 0; i < 12; ++i)
+    ids.push_back(add_named(VOB_MTYPE_ATTRIBUTE_TYPE, "r" + std::to_string(i)));
   RPO_HyperlinkType wide = type(vob(), sim_test::add_hltype(replica(), "Wide", {0, 0, ids}));
   sim_test::raise_in("vob_type_next_attr_types", 2, 78);
   RPO_AttributeTypeList read(8);
@@ -285,7 +292,7 @@ TEST_F(RpoHyperlinkManager, AnUnwindingRaiseClosesTheListingCursor) {
 }
 
 TEST_F(RpoHyperlinkManager, EachCallsFailureIsPassedOn) {
-  uint32_t a = add_plain(5), b = add_plain(5);
+  uint32_t a = add_plain(VOB_MTYPE_FILE_ELEMENT), b = add_plain(VOB_MTYPE_FILE_ELEMENT);
   auto ids = local_link(a, b);
   for (int i = 0; i < 40; ++i) sim_test::add_hltype(replica(), "t" + std::to_string(i));
   GCL_Status st;
@@ -305,8 +312,9 @@ TEST_F(RpoHyperlinkManager, EachCallsFailureIsPassedOn) {
        [&](GCL_Status& s) { manager_->delete_hyperlink_type(s, t, true, "c"); }},
       {"vob_hltype_create", 1,
        [&](GCL_Status& s) {
-         manager_->create_hyperlink_type(s, RPO_ObjSelector(s, GCL_String("hltype:N")), 0, 0, 1,
-                                         1, none, "c", out);
+         manager_->create_hyperlink_type(s, RPO_ObjSelector(s, GCL_String("hltype:N")),
+                                         VOB_OCCURS_NULL, VOB_OCCURS_NULL, VOB_GLOBALNESS_GLOBAL,
+                                         VOB_MASTER_SHARED, none, "c", out);
        }},
       {"vob_ob_next_objs", 2, [&](GCL_Status& s) { manager_->hyperlink_types(s, types, true); }},
       {"vob_obj_get_obsolete", 3,
@@ -314,7 +322,7 @@ TEST_F(RpoHyperlinkManager, EachCallsFailureIsPassedOn) {
       {"vob_hltype_redefine", 1,
        [&](GCL_Status& s) {
          RPO_HyperlinkTypeUpdate r;
-         r.SetFromOccurs(1);
+         r.SetFromOccurs(VOB_OCCURS_VER_PER_ELEM);
          t.body()->redefine(s, r, "c");
        }},
       {"vob_hlink_create_wk", 1,
@@ -324,7 +332,7 @@ TEST_F(RpoHyperlinkManager, EachCallsFailureIsPassedOn) {
        }},
       {"vob_ver_find_merge", 1,
        [&](GCL_Status& s) {
-         RPO_Version v(s, vob(), add_plain(8));
+         RPO_Version v(s, vob(), add_plain(VOB_MTYPE_DIRECTORY_VERSION));
          v.find_merge(s, v, merge);
        }},
   };
@@ -342,7 +350,7 @@ TEST_F(RpoHyperlinkManager, EachCallsFailureIsPassedOn) {
 }
 
 TEST_F(RpoHyperlinkManager, AnUnconvertedEndIdLeadsToTheNullObject) {
-  uint32_t a = add_plain(5), b = add_plain(5);
+  uint32_t a = add_plain(VOB_MTYPE_FILE_ELEMENT), b = add_plain(VOB_MTYPE_FILE_ELEMENT);
   auto ids = local_link(a, b);
   GCL_Status st;
   RPO_HyperlinkArrow arrow(st, vob(), ids.from_handle);
@@ -367,7 +375,8 @@ TEST_F(RpoHyperlinkManager, ASelectorOfAnotherKindCreatesNoHyperlinkType) {
     SCOPED_TRACE(text);
     RPO_ObjSelector chosen = selector(text);
     GCL_Status st;
-    manager_->create_hyperlink_type(st, chosen, 1, 2, 1, 1, none, "c", held);
+    manager_->create_hyperlink_type(st, chosen, VOB_OCCURS_VER_PER_ELEM, VOB_OCCURS_VER_PER_BRANCH,
+                                    VOB_GLOBALNESS_GLOBAL, VOB_MASTER_SHARED, none, "c", held);
     EXPECT_EQ(st.value(), RPO_E_WRONG_KIND);
     EXPECT_EQ(std::string(st.error_message().c_str()),
               "Object selector has invalid type: \"" + std::string(text) + "\".\n");

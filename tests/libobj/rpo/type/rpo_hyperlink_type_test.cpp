@@ -20,7 +20,8 @@ class RpoHyperlinkType : public RpoWorld<rpo_test::hlink_world> {
  protected:
   std::vector<uint32_t> add_attypes(int n) {
     std::vector<uint32_t> ids;
-    for (int i = 0; i < n; ++i) ids.push_back(add_named(15, "at" + std::to_string(i)));
+    for (int i = 0; i < n; ++i)
+      ids.push_back(add_named(VOB_MTYPE_ATTRIBUTE_TYPE, "at" + std::to_string(i)));
     return ids;
   }
   RPO_HyperlinkType handle(uint32_t dbid) {
@@ -43,13 +44,13 @@ TEST_F(RpoHyperlinkType, TwentyAttributeTypesSurviveARedefinition) {
   EXPECT_EQ(read[19].dbid(), ids[19]);
 
   RPO_HyperlinkTypeUpdate record;
-  record.SetToOccurs(3);
+  record.SetToOccurs(VOB_OCCURS_VER_PER_VER);
   type.update(st, record, "widen");
   EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
   sim_test::HltypeFacts facts = sim_test::hltype_facts(replica(), t);
   EXPECT_EQ(facts.attr_types, ids);
-  EXPECT_EQ(facts.from_occurs, 1);
-  EXPECT_EQ(facts.to_occurs, 3);
+  EXPECT_EQ(facts.from_occurs, VOB_OCCURS_VER_PER_ELEM);
+  EXPECT_EQ(facts.to_occurs, VOB_OCCURS_VER_PER_VER);
   std::vector<std::string> sent = sim_test::last_args("vob_hltype_redefine");
   EXPECT_EQ(sent[4], "3");  // globalness as is
   EXPECT_EQ(sent[5], "0");
@@ -65,7 +66,7 @@ TEST_F(RpoHyperlinkType, RedefinitionSendsWhatTheRecordSetsAndNothingElse) {
   EXPECT_EQ(sim_test::calls("vob_hltype_redefine"), calls);
 
   RPO_HyperlinkTypeUpdate only_base;
-  only_base.SetOccurs(2);
+  only_base.SetOccurs(VOB_OCCURS_VER_PER_BRANCH);
   EXPECT_TRUE(only_base.Redefined());
   type.body()->redefine(st, only_base, "base");
   EXPECT_TRUE(st.is_ok());
@@ -80,7 +81,7 @@ TEST_F(RpoHyperlinkType, RedefinitionSendsWhatTheRecordSetsAndNothingElse) {
 
   sim_test::fail("vob_hltype_get_occurs");
   RPO_HyperlinkTypeUpdate to_only;
-  to_only.SetToOccurs(2);
+  to_only.SetToOccurs(VOB_OCCURS_VER_PER_BRANCH);
   calls = sim_test::calls("vob_hltype_redefine");
   type.body()->redefine(st, to_only, "fails");
   EXPECT_EQ(st.value(), sim_test::kPlannedFailure);
@@ -89,10 +90,10 @@ TEST_F(RpoHyperlinkType, RedefinitionSendsWhatTheRecordSetsAndNothingElse) {
 
 TEST_F(RpoHyperlinkType, RecordConversions) {
   RPO_HyperlinkTypeUpdate source;
-  source.SetFromOccurs(2);
+  source.SetFromOccurs(VOB_OCCURS_VER_PER_BRANCH);
   GCL_Status st;
   RPO_AttributeTypeList list(4);
-  list.Append(RPO_AttributeType(st, vob(), add_named(15, "a")));
+  list.Append(RPO_AttributeType(st, vob(), add_named(VOB_MTYPE_ATTRIBUTE_TYPE, "a")));
   source.SetAttributeTypes(list);
   RPO_HyperlinkTypeUpdate copy{static_cast<const RPO_Update&>(source)};
   EXPECT_EQ(copy.m_own_change_mask, 5u);
@@ -101,7 +102,7 @@ TEST_F(RpoHyperlinkType, RecordConversions) {
   EXPECT_EQ(copy.IsA(), RPO_Update::HyperlinkTypeUpdate);
 
   RPO_LabelTypeUpdate other;
-  other.SetGlobalness(1);
+  other.SetGlobalness(VOB_GLOBALNESS_GLOBAL);
   RPO_HyperlinkTypeUpdate converted{static_cast<const RPO_Update&>(other)};
   EXPECT_EQ(converted.m_own_change_mask, 0u);
   EXPECT_EQ(converted.m_attribute_types.Length(), 0u);
@@ -155,7 +156,7 @@ TEST_F(RpoHyperlinkType, PrintOutListsAttributeTypesOneLevelDeeper) {
 
 TEST_F(RpoHyperlinkType, ConversionsAndLists) {
   GCL_Status st;
-  RPO_LabelType label(st, vob(), add_named(20, "REL"));
+  RPO_LabelType label(st, vob(), add_named(VOB_MTYPE_LABEL_TYPE, "REL"));
   RPO_HyperlinkType from_label(static_cast<const RPO_VobObject&>(label));
   EXPECT_EQ(from_label._xxx_body(), nullptr);
   RPO_HyperlinkType same(static_cast<const RPO_VobObject&>(handle(type_)));

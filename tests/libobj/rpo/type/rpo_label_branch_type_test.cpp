@@ -17,7 +17,8 @@ namespace {
 class RpoLabelBranchType : public RpoWorld<rpo_test::open_vob> {};
 
 // occurs, globalness, 0, master kind, then the view context and the event.
-std::vector<std::string> label_args(int occurs, int glob, int kind) {
+std::vector<std::string> label_args(vob_occurs_t occurs, vob_globalness_t glob,
+                                    vob_master_kind_t kind) {
   return {std::to_string(occurs), std::to_string(glob), "0", std::to_string(kind)};
 }
 std::vector<std::string> head(const std::vector<std::string>& a, size_t n) {
@@ -31,21 +32,32 @@ TEST_F(RpoLabelBranchType, LabelRedefinitionReadsBackWhatIsUnset) {
     std::vector<std::string> sent;
     std::vector<const char*> read;
   } cases[] = {
-      {"globalness only", [](RPO_LabelTypeUpdate& r) { r.SetGlobalness(1); }, label_args(2, 1, 2),
+      {"globalness only",
+       [](RPO_LabelTypeUpdate& r) { r.SetGlobalness(VOB_GLOBALNESS_GLOBAL); },
+       label_args(VOB_OCCURS_VER_PER_BRANCH, VOB_GLOBALNESS_GLOBAL, VOB_MASTER_UNSHARED),
        {"vob_type_get_master_kind", "vob_type_get_occurs"}},
-      {"master kind only", [](RPO_LabelTypeUpdate& r) { r.SetMasterKind(1); },
-       label_args(2, 3, 1), {"vob_type_get_occurs"}},
-      {"occurs only", [](RPO_LabelTypeUpdate& r) { r.SetOccurs(3); }, label_args(3, 3, 2),
+      {"master kind only",
+       [](RPO_LabelTypeUpdate& r) { r.SetMasterKind(VOB_MASTER_SHARED); },
+       label_args(VOB_OCCURS_VER_PER_BRANCH, VOB_GLOBALNESS_AS_IS, VOB_MASTER_SHARED),
+       {"vob_type_get_occurs"}},
+      {"occurs only",
+       [](RPO_LabelTypeUpdate& r) { r.SetOccurs(VOB_OCCURS_VER_PER_VER); },
+       label_args(VOB_OCCURS_VER_PER_VER, VOB_GLOBALNESS_AS_IS, VOB_MASTER_UNSHARED),
        {"vob_type_get_master_kind"}},
-      {"all three", [](RPO_LabelTypeUpdate& r) {
-         r.SetOccurs(1);
-         r.SetGlobalness(0);
-         r.SetMasterKind(0);
-       }, label_args(1, 0, 0), {}},
+      {"all three",
+       [](RPO_LabelTypeUpdate& r) {
+         r.SetOccurs(VOB_OCCURS_VER_PER_ELEM);
+         r.SetGlobalness(VOB_GLOBALNESS_NONE);
+         r.SetMasterKind(VOB_MASTER_NULL);
+       },
+       label_args(VOB_OCCURS_VER_PER_ELEM, VOB_GLOBALNESS_NONE, VOB_MASTER_NULL),
+       {}},
   };
   for (const Case& c : cases) {
     GCL_Status st;
-    uint32_t d = add_type(20, std::string("L") + c.what, values(2, 2, 2));
+    uint32_t d =
+        add_type(VOB_MTYPE_LABEL_TYPE, std::string("L") + c.what,
+                 values(VOB_OCCURS_VER_PER_BRANCH, VOB_GLOBALNESS_LOCAL, VOB_MASTER_UNSHARED));
     RPO_LabelType t(st, vob(), d);
     const char* reads[] = {"vob_type_get_master_kind", "vob_type_get_occurs",
                            "vob_type_get_globalness"};
@@ -67,16 +79,17 @@ TEST_F(RpoLabelBranchType, LabelRedefinitionReadsBackWhatIsUnset) {
 
 TEST_F(RpoLabelBranchType, LabelRedefinitionStoresAndRecordsAnEvent) {
   GCL_Status st;
-  uint32_t d = add_type(20, "REL", values(1, 2, 1));
+  uint32_t d = add_type(VOB_MTYPE_LABEL_TYPE, "REL",
+                        values(VOB_OCCURS_VER_PER_ELEM, VOB_GLOBALNESS_LOCAL, VOB_MASTER_SHARED));
   RPO_LabelType t(st, vob(), d);
   RPO_LabelTypeUpdate record;
-  record.SetGlobalness(1);
+  record.SetGlobalness(VOB_GLOBALNESS_GLOBAL);
   t.update(st, record, "made global");
   EXPECT_TRUE(st.is_ok());
   sim_test::TypeFacts now = facts(d);
-  EXPECT_EQ(now.occurs, 1);
-  EXPECT_EQ(now.globalness, 1);
-  EXPECT_EQ(now.master_kind, 1);
+  EXPECT_EQ(now.occurs, VOB_OCCURS_VER_PER_ELEM);
+  EXPECT_EQ(now.globalness, VOB_GLOBALNESS_GLOBAL);
+  EXPECT_EQ(now.master_kind, VOB_MASTER_SHARED);
   std::vector<std::string> a = sent("vob_lbtype_redefine");
   ASSERT_EQ(a.size(), 6u);
   EXPECT_NE(a[5], "(null)") << "an event record goes with it";
@@ -84,8 +97,8 @@ TEST_F(RpoLabelBranchType, LabelRedefinitionStoresAndRecordsAnEvent) {
 
 TEST_F(RpoLabelBranchType, NoBitSetMakesNoCall) {
   GCL_Status st;
-  RPO_LabelType label(st, vob(), add_type(20, "REL"));
-  RPO_BranchType branch(st, vob(), add_type(14, "dev"));
+  RPO_LabelType label(st, vob(), add_type(VOB_MTYPE_LABEL_TYPE, "REL"));
+  RPO_BranchType branch(st, vob(), add_type(VOB_MTYPE_BRANCH_TYPE, "dev"));
   RPO_LabelTypeUpdate l;
   l.SetComments("only a comment");
   RPO_BranchTypeUpdate b;
@@ -104,10 +117,12 @@ TEST_F(RpoLabelBranchType, NoBitSetMakesNoCall) {
 
 TEST_F(RpoLabelBranchType, BranchRedefinitionNeverSendsAMasterKind) {
   GCL_Status st;
-  uint32_t d = add_type(14, "dev", values(2, 1, 2));
+  uint32_t d =
+      add_type(VOB_MTYPE_BRANCH_TYPE, "dev",
+               values(VOB_OCCURS_VER_PER_BRANCH, VOB_GLOBALNESS_GLOBAL, VOB_MASTER_UNSHARED));
   RPO_BranchType t(st, vob(), d);
   RPO_BranchTypeUpdate record;
-  record.SetMasterKind(1);
+  record.SetMasterKind(VOB_MASTER_SHARED);
   ASSERT_TRUE(record.Redefined());
   t.update(st, record, "c");
   EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
@@ -116,21 +131,21 @@ TEST_F(RpoLabelBranchType, BranchRedefinitionNeverSendsAMasterKind) {
   ASSERT_EQ(a.size(), 5u);
   EXPECT_EQ(head(a, 3), (std::vector<std::string>{"2", "3", "0"}));
   EXPECT_EQ(sim_test::calls("vob_type_get_master_kind"), 0);
-  EXPECT_EQ(facts(d).master_kind, 2);
+  EXPECT_EQ(facts(d).master_kind, VOB_MASTER_UNSHARED);
 
   long reads = sim_test::calls("vob_type_get_occurs");
   RPO_BranchTypeUpdate occurs_only;
-  occurs_only.SetOccurs(3);
+  occurs_only.SetOccurs(VOB_OCCURS_VER_PER_VER);
   t.update(st, occurs_only, "c");
   EXPECT_EQ(head(sent("vob_brtype_redefine"), 3), (std::vector<std::string>{"3", "3", "0"}));
   EXPECT_EQ(sim_test::calls("vob_type_get_occurs"), reads);
-  EXPECT_EQ(facts(d).occurs, 3);
+  EXPECT_EQ(facts(d).occurs, VOB_OCCURS_VER_PER_VER);
 }
 
 TEST_F(RpoLabelBranchType, AFailedReadBackSendsNothing) {
   GCL_Status st;
-  RPO_LabelType label(st, vob(), add_type(20, "REL"));
-  RPO_BranchType branch(st, vob(), add_type(14, "dev"));
+  RPO_LabelType label(st, vob(), add_type(VOB_MTYPE_LABEL_TYPE, "REL"));
+  RPO_BranchType branch(st, vob(), add_type(VOB_MTYPE_BRANCH_TYPE, "dev"));
   struct Case {
     const char* read;
     bool label;
@@ -142,11 +157,11 @@ TEST_F(RpoLabelBranchType, AFailedReadBackSendsNothing) {
     GCL_Status rs;
     if (c.label) {
       RPO_LabelTypeUpdate r;
-      r.SetGlobalness(2);
+      r.SetGlobalness(VOB_GLOBALNESS_LOCAL);
       label.body()->redefine(rs, r, "c");
     } else {
       RPO_BranchTypeUpdate r;
-      r.SetGlobalness(2);
+      r.SetGlobalness(VOB_GLOBALNESS_LOCAL);
       branch.body()->redefine(rs, r, "c");
     }
     EXPECT_EQ(rs.value(), 3220) << c.read;
@@ -158,8 +173,8 @@ TEST_F(RpoLabelBranchType, AFailedReadBackSendsNothing) {
   // The library's own refusal reaches the caller.
   sim_test::fail("vob_lbtype_redefine", 1, 3221);
   RPO_LabelTypeUpdate r;
-  r.SetOccurs(1);
-  r.SetMasterKind(1);
+  r.SetOccurs(VOB_OCCURS_VER_PER_ELEM);
+  r.SetMasterKind(VOB_MASTER_SHARED);
   label.body()->redefine(st, r, "c");
   EXPECT_EQ(st.value(), 3221);
 }
@@ -172,13 +187,15 @@ TEST_F(RpoLabelBranchType, ALocalCopyOfAGlobalType) {
   sim_test::VobSpec admin_spec;
   admin_spec.tag = "/vobs/admin";
   sim_test::VobIds admin = sim_test::add_vob(admin_spec);
-  sim_test::TypeFacts global_facts = values(1, 1, 1);
-  uint32_t global = sim_test::add_type(admin.replica, 20, "RELEASE", global_facts);
+  sim_test::TypeFacts global_facts =
+      values(VOB_OCCURS_VER_PER_ELEM, VOB_GLOBALNESS_GLOBAL, VOB_MASTER_SHARED);
+  uint32_t global =
+      sim_test::add_type(admin.replica, VOB_MTYPE_LABEL_TYPE, "RELEASE", global_facts);
   uint32_t local = sim_test::add_local_type_copy(replica(), admin.replica, global);
   sim_test::set_object_lock(admin.replica, global, true);
 
   GCL_Status st;
-  RPO_TypeObj by_name(st, vob(), RPO_MetaType(20), "RELEASE");
+  RPO_TypeObj by_name(st, vob(), RPO_MetaType(VOB_MTYPE_LABEL_TYPE), "RELEASE");
   ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
   EXPECT_EQ(by_name.dbid(), local);
   RPO_LabelType copy(st, vob(), local);

@@ -25,9 +25,10 @@ class RpoPrintOutFailures : public RpoWorld<printed_world> {};
 
 TEST_F(RpoPrintOutFailures, AFailedQueryIsNamedAndThePrintOutGoesOn) {
   GCL_Status st;
-  const uint32_t label = add_named(20, "REL1");
-  const uint32_t eltype = add_type(13, "source");
-  const auto link = local_link(add_plain(5), add_plain(5));
+  const uint32_t label = add_named(VOB_MTYPE_LABEL_TYPE, "REL1");
+  const uint32_t eltype = add_type(VOB_MTYPE_ELEMENT_TYPE, "source");
+  const auto link =
+      local_link(add_plain(VOB_MTYPE_FILE_ELEMENT), add_plain(VOB_MTYPE_FILE_ELEMENT));
   const RPO_Element element(st, vob(), element_);
   const RPO_NamedObj named(st, vob(), label, false);
   const RPO_LabelType label_type(st, vob(), label);

@@ -62,7 +62,7 @@ TEST_F(RpoReplicaType, InfoAppendsAfterWhatIsHeld) {
   sim_test::TypeFacts f;
   f.gateway = 9;
   f.filters = {{0, 5}, {0, 6}};
-  RPO_ReplicaType t = replica(add_type(18, "rp", f));
+  RPO_ReplicaType t = replica(add_type(VOB_MTYPE_REPLICA_TYPE, "rp", f));
   RPO_ReplicaTypeInfo held(0, list_of({1, 2}));
   GCL_Status st;
   t.info(st, held);
@@ -71,7 +71,7 @@ TEST_F(RpoReplicaType, InfoAppendsAfterWhatIsHeld) {
   EXPECT_EQ(held.gateway_dbid(), 9u);
   EXPECT_EQ(sim_test::calls("vob_rptype_free_info"), sim_test::calls("vob_rptype_get_info"));
 
-  RPO_ReplicaType bare = replica(add_type(18, "bare"));
+  RPO_ReplicaType bare = replica(add_type(VOB_MTYPE_REPLICA_TYPE, "bare"));
   unsigned int gateway = 77;
   bare.gateway_dbid(st, gateway);
   EXPECT_TRUE(st.is_ok());
@@ -102,12 +102,12 @@ TEST_F(RpoReplicaType, RedefinitionSendsTheWholeDefinitionOnlyWhenSet) {
   sim_test::TypeFacts f;
   f.gateway = 9;
   f.filters = {{0, 5}};
-  uint32_t d = add_type(18, "rp", f);
+  uint32_t d = add_type(VOB_MTYPE_REPLICA_TYPE, "rp", f);
   RPO_ReplicaType t = replica(d);
   GCL_Status st;
 
   RPO_ReplicaTypeUpdate master_only;
-  master_only.SetMasterKind(2);
+  master_only.SetMasterKind(VOB_MASTER_UNSHARED);
   master_only.SetComments("c");
   ASSERT_TRUE(master_only.Redefined());
   t.update(st, master_only, "c");
@@ -140,7 +140,7 @@ TEST_F(RpoReplicaType, RedefinitionSendsTheWholeDefinitionOnlyWhenSet) {
 }
 
 TEST_F(RpoReplicaType, NoStorageSendsNothing) {
-  uint32_t d = add_type(18, "rp");
+  uint32_t d = add_type(VOB_MTYPE_REPLICA_TYPE, "rp");
   RPO_ReplicaType t = replica(d);
   RPO_ReplicaTypeUpdate r;
   r.SetFilters(list_of({1}));
@@ -152,7 +152,7 @@ TEST_F(RpoReplicaType, NoStorageSendsNothing) {
 
 TEST_F(RpoReplicaType, DefinitionsRoundTrip) {
   std::mt19937 random(20261214);
-  RPO_ReplicaType t = replica(add_type(18, "rp"));
+  RPO_ReplicaType t = replica(add_type(VOB_MTYPE_REPLICA_TYPE, "rp"));
   for (int round = 0; round < 50; ++round) {
     std::vector<uint32_t> want;
     for (int n = int(random() % 12); n > 0; --n) want.push_back(uint32_t(random()));
@@ -173,7 +173,7 @@ TEST_F(RpoReplicaType, DefinitionsRoundTrip) {
 
 TEST_F(RpoReplicaType, ListsAndRecordsConvert) {
   RPO_ReplicaTypeList list(2);
-  list.Append(replica(add_type(18, "a")));
+  list.Append(replica(add_type(VOB_MTYPE_REPLICA_TYPE, "a")));
   EXPECT_EQ(list.Length(), 1u);
   RPO_ReplicaTypeUpdate r;
   r.SetGatewayDbid(5);
@@ -181,7 +181,7 @@ TEST_F(RpoReplicaType, ListsAndRecordsConvert) {
   EXPECT_EQ(copy.m_info.gateway_dbid(), 5u);
   EXPECT_TRUE(copy.Redefined());
   RPO_LabelTypeUpdate other;
-  other.SetOccurs(1);
+  other.SetOccurs(VOB_OCCURS_VER_PER_ELEM);
   RPO_ReplicaTypeUpdate from_label(other);
   EXPECT_EQ(from_label.m_own_change_mask, 0u);
   EXPECT_EQ(from_label.m_occurs, 1);

@@ -43,9 +43,10 @@ TEST_F(RpoTriggerTypeInfo, ActionKindsAndRestrictions) {
   EXPECT_EQ(six.kind(), 6);
   EXPECT_EQ(six.text().length(), 0u);
 
-  RPO_TriggerTypeRestriction a(st, RPO_MetaType(20), 1001u), b(st, RPO_MetaType(14), 1001u);
+  RPO_TriggerTypeRestriction a(st, RPO_MetaType(VOB_MTYPE_LABEL_TYPE), 1001u),
+      b(st, RPO_MetaType(VOB_MTYPE_BRANCH_TYPE), 1001u);
   EXPECT_FALSE(a == b);
-  EXPECT_TRUE(a == RPO_TriggerTypeRestriction(st, RPO_MetaType(20), 1001u));
+  EXPECT_TRUE(a == RPO_TriggerTypeRestriction(st, RPO_MetaType(VOB_MTYPE_LABEL_TYPE), 1001u));
   EXPECT_EQ(RPO_TriggerTypeActionList::nil.ChunkSize(), 32u);
   EXPECT_EQ(RPO_TriggerTypeRestrictionList::nil.Length(), 0u);
 }
@@ -114,7 +115,8 @@ TEST_F(RpoTriggerTypeInfo, LongDefinitionsFitTheirBlocks) {
   for (int k = 0; k < 100; ++k) {
     actions.Append(RPO_TriggerTypeAction(st, k % 7, ("action " + std::to_string(k)).c_str()));
     users.Append(GCL_OSUser(st, GCL_String(("user" + std::to_string(k)).c_str())));
-    restrictions.Append(RPO_TriggerTypeRestriction(st, RPO_MetaType(20), unsigned(k)));
+    restrictions.Append(
+        RPO_TriggerTypeRestriction(st, RPO_MetaType(VOB_MTYPE_LABEL_TYPE), unsigned(k)));
   }
   RPO_TriggerTypeInfo i(true, true, 1, vob_trtype_obj_kind_s{2}, RPO_VobOperationList::nil,
                         actions, users, restrictions);
@@ -154,7 +156,7 @@ TEST_F(RpoTriggerTypeInfo, AnExhaustedAreaThrowsAndTheRecordStillFrees) {
 TEST_F(RpoTriggerTypeInfo, SeededRoundTripThroughTheStandIn) {
   tbs_uuid_s vob = sim_test::add_vob(sim_test::VobSpec{}).replica;
   vob_vob_h_t_struct* h = sim_test::vob_handle(vob);
-  uint32_t type = sim_test::add_type(vob, 17, "TT");
+  uint32_t type = sim_test::add_type(vob, VOB_MTYPE_TRIGGER_TYPE, "TT");
   std::mt19937 rng(17);
   for (int round = 0; round < 100; ++round) {
     GCL_Status st;
@@ -167,7 +169,8 @@ TEST_F(RpoTriggerTypeInfo, SeededRoundTripThroughTheStandIn) {
     for (int k = int(rng() % 4); k > 0; --k) {
       actions.Append(RPO_TriggerTypeAction(st, int(rng() % 7), std::to_string(rng()).c_str()));
       users.Append(GCL_OSUser(st, GCL_String(("u" + std::to_string(rng() % 100)).c_str())));
-      restrictions.Append(RPO_TriggerTypeRestriction(st, RPO_MetaType(20), unsigned(rng())));
+      restrictions.Append(
+          RPO_TriggerTypeRestriction(st, RPO_MetaType(VOB_MTYPE_LABEL_TYPE), unsigned(rng())));
     }
     RPO_TriggerTypeInfo sent(rng() % 2, rng() % 2, int(rng() % 3),
                              vob_trtype_obj_kind_s{uint32_t(rng() % 3)}, ops, actions, users,

@@ -20,7 +20,7 @@ namespace {
 class RpoTriggerType : public RpoWorld<rpo_test::open_vob> {
  protected:
   uint32_t add_trtype(const std::string& name, const sim_test::TrtypeFacts& f) {
-    uint32_t d = sim_test::add_type(replica(), 17, name);
+    uint32_t d = sim_test::add_type(replica(), VOB_MTYPE_TRIGGER_TYPE, name);
     sim_test::set_trtype(replica(), d, f);
     return d;
   }
@@ -67,7 +67,7 @@ TEST_F(RpoTriggerType, EachSetterSendsItsPart) {
   RPO_TriggerTypeActionList actions(4);
   actions.Append(RPO_TriggerTypeAction(st, 1, "run"));
   RPO_TriggerTypeRestrictionList restrictions(4);
-  restrictions.Append(RPO_TriggerTypeRestriction(st, RPO_MetaType(20), 1234u));
+  restrictions.Append(RPO_TriggerTypeRestriction(st, RPO_MetaType(VOB_MTYPE_LABEL_TYPE), 1234u));
   GCL_OSUserList users(4);
   users.Append(GCL_OSUser(st, "alice"));
   ASSERT_TRUE(st.is_ok());
@@ -120,7 +120,7 @@ TEST_F(RpoTriggerType, EachSetterSendsItsPart) {
 TEST_F(RpoTriggerType, TypeObjectChangesAloneSendNothing) {
   uint32_t d = add_trtype("T", full());
   RPO_TypeObjUpdate u;
-  u.SetMasterKind(2);
+  u.SetMasterKind(VOB_MASTER_UNSHARED);
   GCL_Status st;
   handle(d).update(st, u, GCL_String());
   EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
@@ -158,7 +158,8 @@ TEST_F(RpoTriggerType, PartsOfTheDefinition) {
   restrictions.Append(RPO_TriggerTypeRestriction());
   t.restrictions(st, restrictions);
   ASSERT_EQ(restrictions.Length(), 1u);
-  EXPECT_TRUE(restrictions[0] == RPO_TriggerTypeRestriction(st, RPO_MetaType(20), 1234u));
+  EXPECT_TRUE(restrictions[0] ==
+              RPO_TriggerTypeRestriction(st, RPO_MetaType(VOB_MTYPE_LABEL_TYPE), 1234u));
   vob_trtype_obj_kind_s object_kind{0};
   t.object_kind(st, object_kind);
   EXPECT_EQ(object_kind.value, 1u);
@@ -192,7 +193,7 @@ TEST_F(RpoTriggerType, PartsOfTheDefinition) {
 TEST_F(RpoTriggerType, UpdateRecordsCopyTheirDefinitionOnly) {
   RPO_TriggerTypeUpdate a;
   a.SetKind(4);
-  a.SetMasterKind(2);
+  a.SetMasterKind(VOB_MASTER_UNSHARED);
   a.SetComments(GCL_String("x"));
   RPO_TriggerTypeUpdate b;
   b = a;
@@ -209,7 +210,7 @@ TEST_F(RpoTriggerType, UpdateRecordsCopyTheirDefinitionOnly) {
 }
 
 TEST_F(RpoTriggerType, CheckedConstructorPrintOutAndLists) {
-  uint32_t label = add_named(20, "REL1");
+  uint32_t label = add_named(VOB_MTYPE_LABEL_TYPE, "REL1");
   GCL_Status st;
   RPO_TriggerType wrong(st, vob(), label);
   EXPECT_EQ(st.value(), RPO_E_WRONG_KIND);

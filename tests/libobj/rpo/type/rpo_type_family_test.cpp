@@ -24,23 +24,23 @@ template <class T>
 struct Family;
 template <>
 struct Family<RPO_LabelType> {
-  static constexpr int mtype = 20;
+  static constexpr vob_mtype_t mtype = VOB_MTYPE_LABEL_TYPE;
   static constexpr const char* kind = "lbtype";
   static constexpr const char* redefine = "vob_lbtype_redefine";
   static sim_test::TypeFacts facts() { return sim_test::TypeFacts(); }
-  static void change(RPO_LabelTypeUpdate& r) { r.SetOccurs(2); }
+  static void change(RPO_LabelTypeUpdate& r) { r.SetOccurs(VOB_OCCURS_VER_PER_BRANCH); }
 };
 template <>
 struct Family<RPO_BranchType> {
-  static constexpr int mtype = 14;
+  static constexpr vob_mtype_t mtype = VOB_MTYPE_BRANCH_TYPE;
   static constexpr const char* kind = "brtype";
   static constexpr const char* redefine = "vob_brtype_redefine";
   static sim_test::TypeFacts facts() { return sim_test::TypeFacts(); }
-  static void change(RPO_BranchTypeUpdate& r) { r.SetOccurs(2); }
+  static void change(RPO_BranchTypeUpdate& r) { r.SetOccurs(VOB_OCCURS_VER_PER_BRANCH); }
 };
 template <>
 struct Family<RPO_ElementType> {
-  static constexpr int mtype = 13;
+  static constexpr vob_mtype_t mtype = VOB_MTYPE_ELEMENT_TYPE;
   static constexpr const char* kind = "eltype";
   static constexpr const char* redefine = "vob_eltype_redefine";
   static sim_test::TypeFacts facts() {
@@ -55,7 +55,7 @@ struct Family<RPO_ElementType> {
 };
 template <>
 struct Family<RPO_ReplicaType> {
-  static constexpr int mtype = 18;
+  static constexpr vob_mtype_t mtype = VOB_MTYPE_REPLICA_TYPE;
   static constexpr const char* kind = "rplctype";
   static constexpr const char* redefine = "vob_rptype_redefine";
   static sim_test::TypeFacts facts() { return sim_test::TypeFacts(); }
@@ -66,17 +66,17 @@ struct Family<RPO_ReplicaType> {
 // only the selector constructors with the four above.
 template <>
 struct Family<RPO_TriggerType> {
-  static constexpr int mtype = 17;
+  static constexpr vob_mtype_t mtype = VOB_MTYPE_TRIGGER_TYPE;
   static constexpr const char* kind = "trtype";
 };
 template <>
 struct Family<RPO_AttributeType> {
-  static constexpr int mtype = 15;
+  static constexpr vob_mtype_t mtype = VOB_MTYPE_ATTRIBUTE_TYPE;
   static constexpr const char* kind = "attype";
 };
 template <>
 struct Family<RPO_HyperlinkType> {
-  static constexpr int mtype = 16;
+  static constexpr vob_mtype_t mtype = VOB_MTYPE_HYPERLINK_TYPE;
   static constexpr const char* kind = "hltype";
 };
 
@@ -86,7 +86,11 @@ class RpoTypeFamily : public RpoWorld<rpo_test::open_vob> {
   using Rep = typename std::remove_pointer<decltype(std::declval<T>().body())>::type;
   using Record = typename Rep::UpdateRecord;
   // A type object of another family.
-  uint32_t other_kind() { return add_type(Family<T>::mtype == 20 ? 14 : 20, "OTHER"); }
+  uint32_t other_kind() {
+    return add_type(Family<T>::mtype == VOB_MTYPE_LABEL_TYPE ? VOB_MTYPE_BRANCH_TYPE
+                                                             : VOB_MTYPE_LABEL_TYPE,
+                    "OTHER");
+  }
 };
 
 typedef ::testing::Types<RPO_LabelType, RPO_BranchType, RPO_ElementType, RPO_ReplicaType>

@@ -52,9 +52,9 @@ TEST_F(RpoTypeManager, ListingsEmptyTheListAndLeaveObsoleteTypesOut) {
   EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
   EXPECT_EQ(list.Length(), 0u);
 
-  uint32_t a = sim_test::add_type(replica(), 20, "A");
-  uint32_t b = sim_test::add_type(replica(), 20, "B");
-  sim_test::add_type(replica(), 14, "other");
+  uint32_t a = sim_test::add_type(replica(), VOB_MTYPE_LABEL_TYPE, "A");
+  uint32_t b = sim_test::add_type(replica(), VOB_MTYPE_LABEL_TYPE, "B");
+  sim_test::add_type(replica(), VOB_MTYPE_BRANCH_TYPE, "other");
   sim_test::set_object_flags(replica(), a, sim_test::ObjectFlags{true});
   m.label_types(st, list, false);
   ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
@@ -72,7 +72,8 @@ TEST_F(RpoTypeManager, ListingsEmptyTheListAndLeaveObsoleteTypesOut) {
 }
 
 TEST_F(RpoTypeManager, AFailureMidCursorKeepsWhatWasListed) {
-  for (int i = 0; i < 40; ++i) sim_test::add_type(replica(), 17, "T" + std::to_string(i));
+  for (int i = 0; i < 40; ++i)
+    sim_test::add_type(replica(), VOB_MTYPE_TRIGGER_TYPE, "T" + std::to_string(i));
   GCL_Status st;
   RPO_TriggerManager m(st, vob());
   RPO_TriggerTypeList list(8);
@@ -99,14 +100,16 @@ TEST_F(RpoTypeManager, CreateBySelectorChecksTheKind) {
   GCL_Status st;
   RPO_LabelManager m(st, vob());
   RPO_LabelType out;
-  m.create_label_type(st, sel("brtype:B1@vob:" + vob_tag()), 1, 2, 1, GCL_String("c"), out);
+  m.create_label_type(st, sel("brtype:B1@vob:" + vob_tag()), VOB_OCCURS_VER_PER_ELEM,
+                      VOB_GLOBALNESS_LOCAL, VOB_MASTER_SHARED, GCL_String("c"), out);
   EXPECT_EQ(st.value(), RPO_E_WRONG_KIND);
   EXPECT_EQ(rows_of(_rpo_rpo_msg_table), (std::vector<int>{36}));
   EXPECT_NE(std::string(st.error_message().c_str()).find("brtype:B1"), std::string::npos);
   EXPECT_EQ(sim_test::calls("vob_lbtype_create"), 0);
   EXPECT_TRUE(out.is_null());
 
-  m.create_label_type(st, sel("REL2"), 1, 2, 1, GCL_String("c"), out);
+  m.create_label_type(st, sel("REL2"), VOB_OCCURS_VER_PER_ELEM, VOB_GLOBALNESS_LOCAL,
+                      VOB_MASTER_SHARED, GCL_String("c"), out);
   ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
   EXPECT_EQ(sim_test::last_args("vob_lbtype_create")[1], "REL2");
   vob_occurs_t occ = 0;
@@ -115,7 +118,8 @@ TEST_F(RpoTypeManager, CreateBySelectorChecksTheKind) {
 
   // The same name again: the library's code, the output as it was.
   unsigned before = out.dbid();
-  m.create_label_type(st, sel("lbtype:REL2"), 1, 2, 1, GCL_String(), out);
+  m.create_label_type(st, sel("lbtype:REL2"), VOB_OCCURS_VER_PER_ELEM, VOB_GLOBALNESS_LOCAL,
+                      VOB_MASTER_SHARED, GCL_String(), out);
   EXPECT_NE(st.value(), 0);
   EXPECT_EQ(out.dbid(), before);
 }
@@ -124,28 +128,30 @@ TEST_F(RpoTypeManager, CreateEachKind) {
   GCL_Status st;
   RPO_AttributeManager am(st, vob());
   RPO_AttributeType at;
-  am.create_attribute_type(st, sel("attype:Size"), 1, 2, 1,
-                           RPO_AttributeTypeInfo(1, "3", "0", true, nullptr, false,
-                                                 GCL_StringList::nil),
-                           GCL_String(), at);
+  am.create_attribute_type(
+      st, sel("attype:Size"), VOB_OCCURS_VER_PER_ELEM, VOB_GLOBALNESS_LOCAL, VOB_MASTER_SHARED,
+      RPO_AttributeTypeInfo(1, "3", "0", true, nullptr, false, GCL_StringList::nil), GCL_String(),
+      at);
   ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
   EXPECT_EQ(*sim_test::attype_facts(replica(), at.dbid()).def, "3");
   RPO_AttributeTypeInfo bad(1, "x", nullptr, false, nullptr, false, GCL_StringList::nil);
-  am.create_attribute_type(st, sel("attype:Bad"), 1, 2, 1, bad, GCL_String(), at);
+  am.create_attribute_type(st, sel("attype:Bad"), VOB_OCCURS_VER_PER_ELEM, VOB_GLOBALNESS_LOCAL,
+                           VOB_MASTER_SHARED, bad, GCL_String(), at);
   EXPECT_NE(st.value(), 0);
   EXPECT_EQ(sim_test::calls("vob_attype_create"), 1);
 
   RPO_ElementManager em(st, vob());
   RPO_ElementType et;
-  em.create_element_type(st, sel("eltype:text"), GCL_String("text_file"), 0u, 2, true,
-                         GCL_String(), et);
+  em.create_element_type(st, sel("eltype:text"), GCL_String("text_file"), 0u, VOB_GLOBALNESS_LOCAL,
+                         true, GCL_String(), et);
   ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
   EXPECT_EQ(sim_test::type_facts(replica(), et.dbid()).manager, "text_file");
   EXPECT_EQ(sim_test::last_args("vob_eltype_create")[9], "0");
 
   RPO_BranchManager bm(st, vob());
   RPO_BranchType bt;
-  bm.create_branch_type(st, sel("dev"), 2, 1, GCL_String(), bt);
+  bm.create_branch_type(st, sel("dev"), VOB_OCCURS_VER_PER_BRANCH, VOB_GLOBALNESS_GLOBAL,
+                        GCL_String(), bt);
   ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
 
   RPO_TriggerManager tm(st, vob());
@@ -169,7 +175,7 @@ TEST_F(RpoTypeManager, DeletionHappensInTheTypesOwnVob) {
   sim_test::VobIds other = sim_test::add_vob(sim_test::VobSpec{"/vobs/other"});
   GCL_Status st;
   RPO_Vob other_vob(st, sim_test::vob_handle(other.replica));
-  uint32_t foreign = sim_test::add_type(other.replica, 20, "F");
+  uint32_t foreign = sim_test::add_type(other.replica, VOB_MTYPE_LABEL_TYPE, "F");
   RPO_LabelType t(st, other_vob, foreign);
   ASSERT_TRUE(st.is_ok());
   RPO_LabelManager m(st, vob());
@@ -182,13 +188,14 @@ TEST_F(RpoTypeManager, DeletionHappensInTheTypesOwnVob) {
   EXPECT_NE(again.value(), 0);
   RPO_LabelManager other_manager(st, other_vob);
   RPO_LabelType reborn;
-  other_manager.create_label_type(st, sel("lbtype:F"), 1, 2, 1, GCL_String(), reborn);
+  other_manager.create_label_type(st, sel("lbtype:F"), VOB_OCCURS_VER_PER_ELEM,
+                                  VOB_GLOBALNESS_LOCAL, VOB_MASTER_SHARED, GCL_String(), reborn);
   EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
 
   // A type in use needs the force flag.
-  uint32_t at = sim_test::add_type(replica(), 15, "A");
-  sim_test::set_attype(replica(), at, sim_test::AttypeFacts{1});
-  sim_test::add_attr(replica(), add_named(20, "L"), {at, 1, "1"});
+  uint32_t at = sim_test::add_type(replica(), VOB_MTYPE_ATTRIBUTE_TYPE, "A");
+  sim_test::set_attype(replica(), at, sim_test::AttypeFacts{VOB_VTYPE_INTEGER});
+  sim_test::add_attr(replica(), add_named(VOB_MTYPE_LABEL_TYPE, "L"), {at, 1, "1"});
   RPO_AttributeManager am(st, vob());
   RPO_AttributeType a(st, vob(), at);
   am.delete_attribute_type(st, a, false, GCL_String());
@@ -205,7 +212,7 @@ TEST_F(RpoTypeManager, ElementAndReplicaListings) {
   ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
   const unsigned predefined = elements.Length();
   EXPECT_GE(predefined, 2u) << "file and directory";
-  uint32_t mine = sim_test::add_type(replica(), 13, "mine");
+  uint32_t mine = sim_test::add_type(replica(), VOB_MTYPE_ELEMENT_TYPE, "mine");
   sim_test::set_object_flags(replica(), mine, sim_test::ObjectFlags{true});
   em.element_types(st, elements, true);
   ASSERT_EQ(elements.Length(), predefined + 1);
@@ -219,7 +226,7 @@ TEST_F(RpoTypeManager, ElementAndReplicaListings) {
   rm.replica_types(st, replicas, true);
   ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
   const unsigned before = replicas.Length();
-  uint32_t site = sim_test::add_type(replica(), 18, "site2");
+  uint32_t site = sim_test::add_type(replica(), VOB_MTYPE_REPLICA_TYPE, "site2");
   rm.replica_types(st, replicas, false);
   ASSERT_EQ(replicas.Length(), before + 1);
   EXPECT_EQ(replicas[before].dbid(), site);
@@ -298,14 +305,14 @@ TEST_F(RpoTypeManager, DeleteEachKind) {
 
 TEST_F(RpoTypeManager, TriggerAndReplicaDeletesWithoutAViewSendNothing) {
   GCL_Status st;
-  RPO_TriggerType t(st, vob(), sim_test::add_type(replica(), 17, "T"));
+  RPO_TriggerType t(st, vob(), sim_test::add_type(replica(), VOB_MTYPE_TRIGGER_TYPE, "T"));
   RPO_TriggerManager m(st, vob());
   m.delete_trigger_type(st, t, true, false, false, GCL_String());
   EXPECT_NE(st.value(), 0);
   EXPECT_EQ(sim_test::calls("vob_trtype_delete"), 0);
 
   st.set_ok();
-  RPO_ReplicaType r(st, vob(), sim_test::add_type(replica(), 18, "R"));
+  RPO_ReplicaType r(st, vob(), sim_test::add_type(replica(), VOB_MTYPE_REPLICA_TYPE, "R"));
   RPO_ReplicaManager rm(st, vob());
   rm.delete_replica_type(st, r, true, GCL_String());
   EXPECT_NE(st.value(), 0);
@@ -321,10 +328,11 @@ TEST_F(RpoTypeManager, FaultSweepOverCreates) {
     GCL_Status st;
     RPO_AttributeManager am(st, vob());
     RPO_AttributeType at;
-    am.create_attribute_type(st, sel(std::string("attype:A_") + call), 1, 2, 1,
-                             RPO_AttributeTypeInfo(4, "v", nullptr, false, nullptr, false,
-                                                   GCL_StringList::nil),
-                             GCL_String(), at);
+    am.create_attribute_type(
+        st, sel(std::string("attype:A_") + call), VOB_OCCURS_VER_PER_ELEM, VOB_GLOBALNESS_LOCAL,
+        VOB_MASTER_SHARED,
+        RPO_AttributeTypeInfo(4, "v", nullptr, false, nullptr, false, GCL_StringList::nil),
+        GCL_String(), at);
     GCL_Status tst;
     RPO_TriggerManager tm(tst, vob());
     RPO_TriggerTypeUpdate def;

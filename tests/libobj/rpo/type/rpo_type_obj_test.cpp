@@ -56,8 +56,8 @@ TEST_F(RpoTypeObj, RecordsConvert) {
   EXPECT_TRUE(from_plain.Changed()) << "the comment travels";
 
   RPO_LabelTypeUpdate label;
-  label.SetOccurs(2);
-  label.SetMasterKind(1);
+  label.SetOccurs(VOB_OCCURS_VER_PER_BRANCH);
+  label.SetMasterKind(VOB_MASTER_SHARED);
   EXPECT_EQ(label.IsA(), RPO_Update::LabelTypeUpdate);
   EXPECT_TRUE(label.Redefined());
   RPO_ElementTypeUpdate element(label);
@@ -82,22 +82,23 @@ TEST_F(RpoTypeObj, RecordsConvert) {
 
 TEST_F(RpoTypeObj, HandlesFromOtherHandles) {
   GCL_Status st;
-  RPO_LabelType label(st, vob(), add_type(20, "REL"));
+  RPO_LabelType label(st, vob(), add_type(VOB_MTYPE_LABEL_TYPE, "REL"));
   ASSERT_TRUE(st.is_ok());
   RPO_TypeObj shared(label);
   EXPECT_EQ(shared._xxx_body(), label._xxx_body());
   EXPECT_EQ(label.body()->reference_count(), 2);
 
-  RPO_VobObject element(st, vob(), add_plain(5));
+  RPO_VobObject element(st, vob(), add_plain(VOB_MTYPE_FILE_ELEMENT));
   RPO_TypeObj none(element);
   EXPECT_EQ(none._xxx_body(), nullptr);
-  RPO_LabelType not_label(static_cast<const RPO_VobObject&>(RPO_ElementType(st, vob(), predefined(13, "file"))));
+  RPO_LabelType not_label(static_cast<const RPO_VobObject&>(
+      RPO_ElementType(st, vob(), predefined(VOB_MTYPE_ELEMENT_TYPE, "file"))));
   EXPECT_EQ(not_label._xxx_body(), nullptr);
 
-  RPO_TypeObj by_name(st, vob(), RPO_MetaType(20), "REL");
+  RPO_TypeObj by_name(st, vob(), RPO_MetaType(VOB_MTYPE_LABEL_TYPE), "REL");
   EXPECT_TRUE(st.is_ok());
   EXPECT_EQ(by_name.dbid(), label.dbid());
-  RPO_TypeObj missing(st, vob(), RPO_MetaType(20), "NONE");
+  RPO_TypeObj missing(st, vob(), RPO_MetaType(VOB_MTYPE_LABEL_TYPE), "NONE");
   EXPECT_EQ(st.value(), RPO_E_NOT_FOUND);
   EXPECT_TRUE(missing.body()->is_null());
 }
@@ -109,7 +110,8 @@ TEST_F(RpoTypeObj, ListsFromTypedLists) {
 
   RPO_BranchTypeList branches(2);
   GCL_Status st;
-  for (const char* name : {"b1", "b2", "b3"}) branches.Append(RPO_BranchType(st, vob(), add_type(14, name)));
+  for (const char* name : {"b1", "b2", "b3"})
+    branches.Append(RPO_BranchType(st, vob(), add_type(VOB_MTYPE_BRANCH_TYPE, name)));
   RPO_TypeObjList all(branches, 2);
   ASSERT_EQ(all.Length(), 3u);
   for (unsigned i = 0; i < 3; ++i) EXPECT_EQ(all[i]._xxx_body(), branches[i]._xxx_body()) << i;
@@ -117,7 +119,10 @@ TEST_F(RpoTypeObj, ListsFromTypedLists) {
 
 TEST_F(RpoTypeObj, PrintOutWithoutOccurs) {
   GCL_Status st;
-  RPO_LabelType label(st, vob(), add_type(20, "REL", values(1, 2, 2)));
+  RPO_LabelType label(
+      st, vob(),
+      add_type(VOB_MTYPE_LABEL_TYPE, "REL",
+               values(VOB_OCCURS_VER_PER_ELEM, VOB_GLOBALNESS_LOCAL, VOB_MASTER_UNSHARED)));
   sim_test::fail("vob_type_get_occurs", 1, 3207, "occurs unreadable");
   std::ostringstream os;
   os << *label.body();
@@ -137,7 +142,8 @@ TEST_F(RpoTypeObj, PrintOutWithoutOccurs) {
 
 TEST_F(RpoTypeObj, GettersAndFailures) {
   GCL_Status st;
-  uint32_t d = add_type(20, "REL", values(3, 1, 2));
+  uint32_t d = add_type(VOB_MTYPE_LABEL_TYPE, "REL",
+                        values(VOB_OCCURS_VER_PER_VER, VOB_GLOBALNESS_GLOBAL, VOB_MASTER_UNSHARED));
   RPO_TypeObj t(st, vob(), d);
   vob_occurs_t occ = 9;
   vob_globalness_t glob = 9;
@@ -156,7 +162,7 @@ TEST_F(RpoTypeObj, GettersAndFailures) {
   EXPECT_NE(std::string(st.error_message().c_str()).find("refused"), std::string::npos);
 
   // The generic body takes any object; the type calls then refuse it.
-  RPO_TypeObj plain(st, vob(), add_plain(5));
+  RPO_TypeObj plain(st, vob(), add_plain(VOB_MTYPE_FILE_ELEMENT));
   EXPECT_TRUE(st.is_ok());
   plain.occurs(st, occ);
   EXPECT_NE(st.value(), 0);
@@ -183,14 +189,15 @@ TEST_F(RpoTypeObj, NullBodiesAreCheckedBeforeAnyCall) {
 
 TEST_F(RpoTypeObj, GenericUpdateAppliesOnlyTheObjectPart) {
   GCL_Status st;
-  uint32_t d = add_type(20, "REL", values(1, 1, 1));
+  uint32_t d = add_type(VOB_MTYPE_LABEL_TYPE, "REL",
+                        values(VOB_OCCURS_VER_PER_ELEM, VOB_GLOBALNESS_GLOBAL, VOB_MASTER_SHARED));
   RPO_TypeObj t(st, vob(), d);
   RPO_TypeObjUpdate record;
-  record.SetMasterKind(2);
+  record.SetMasterKind(VOB_MASTER_UNSHARED);
   record.SetName("RENAMED");
   t.update(st, record, "why");
   EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
-  EXPECT_EQ(facts(d).master_kind, 1);
+  EXPECT_EQ(facts(d).master_kind, VOB_MASTER_SHARED);
   EXPECT_EQ(sim_test::calls("vob_obj_set_name"), 0);
   EXPECT_EQ(sim_test::calls("vob_lbtype_redefine"), 0);
   EXPECT_STREQ(t.name().c_str(), "REL");

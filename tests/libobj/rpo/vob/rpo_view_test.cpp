@@ -409,12 +409,12 @@ TEST_F(View, PropertiesAndTheSnapshotQuestion) {
   RPO_View v = view("v");
   EXPECT_FALSE(v.ws_ptime_mode());
   EXPECT_FALSE(v.builds_nonshareable_dos());
-  sim_test::set_view_prop("v", 3, 1);
+  sim_test::set_view_prop("v", VIEW_PROP_WS_PTIME, 1);
   EXPECT_TRUE(v.ws_ptime_mode());
   GCL_Status st;
   v.set_nonshareable_do_mode(st, true);
   EXPECT_TRUE(st.is_ok());
-  EXPECT_EQ(sim_test::view_prop("v", 4), 1);
+  EXPECT_EQ(sim_test::view_prop("v", VIEW_PROP_NONSHAREABLE_DOS), 1);
   EXPECT_TRUE(v.builds_nonshareable_dos());
   EXPECT_FALSE(v.is_ws_view());
   EXPECT_TRUE(view("ws").is_ws_view());
@@ -426,7 +426,7 @@ TEST_F(View, PropertiesAndTheSnapshotQuestion) {
   sim_test::fail("view_setprop", 1, 3510);
   v.set_nonshareable_do_mode(st, false);
   EXPECT_EQ(st.value(), 3510);
-  EXPECT_EQ(sim_test::view_prop("v", 4), 1);
+  EXPECT_EQ(sim_test::view_prop("v", VIEW_PROP_NONSHAREABLE_DOS), 1);
 
   // Without a server every answer is false.
   RPO_View fresh = view("v");

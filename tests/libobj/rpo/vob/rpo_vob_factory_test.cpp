@@ -91,16 +91,16 @@ TEST_F(VobFactory, AFailedOpenLeavesTheNullVobAndNoRegistryObject) {
   RPO_Vob vob;
   RPO_VobRegistryObject object;
   sim_test::fail("vob_ob_is_pvob");
-  factory.create(st, 0, GCL_String("server"), GCL_String("/s"), GCL_String("/g"), GCL_String(""),
-                 vob, object);
+  factory.create(st, VOB_VOB_TYPE_ORDINARY, GCL_String("server"), GCL_String("/s"),
+                 GCL_String("/g"), GCL_String(""), vob, object);
   EXPECT_EQ(st.value(), sim_test::kPlannedFailure);
   EXPECT_EQ(vob.body(), RPO_VobRep::null_instance());
   EXPECT_TRUE(sim_test::rgy_entries(RGY_KIND_VOB_OBJECT).empty());
   EXPECT_EQ(sim_test::live_vobs(), 1) << "the VOB exists, unregistered";
 
   sim_test::fail("vob_ob_create_fl");
-  factory.create(st, 0, GCL_String("server"), GCL_String("/s"), GCL_String("/g"), GCL_String(""),
-                 vob, object);
+  factory.create(st, VOB_VOB_TYPE_ORDINARY, GCL_String("server"), GCL_String("/s"),
+                 GCL_String("/g"), GCL_String(""), vob, object);
   EXPECT_EQ(st.value(), sim_test::kPlannedFailure);
   EXPECT_EQ(sim_test::live_vobs(), 1);
 }
@@ -132,8 +132,8 @@ TEST_F(VobFactory, EndToEnd) {
                                 global, sizeof global),
             0);
   sim_test::set_host(host, sim_test::HostInfo(10, std::string("x")));
-  factory.create(st, 0, GCL_String(store.file("e2e.vbs").c_str()), GCL_String("end to end"),
-                 created, object);
+  factory.create(st, VOB_VOB_TYPE_ORDINARY, GCL_String(store.file("e2e.vbs").c_str()),
+                 GCL_String("end to end"), created, object);
   ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
   std::vector<std::string> args = sim_test::last_args("vob_ob_create_fl");
   EXPECT_EQ(args[0], std::string(global) + "/e2e.vbs");
@@ -196,7 +196,8 @@ TEST_F(VobFactory, AStorageDirectoryThatCannotBeLocatedGivesRootedPaths) {
   sim_test::fail("fileutl_path_locate");
   RPO_Vob vob;
   RPO_VobRegistryObject object;
-  factory.create(st, 0, GCL_String("/nowhere/lost.vbs"), GCL_String("lost"), vob, object);
+  factory.create(st, VOB_VOB_TYPE_ORDINARY, GCL_String("/nowhere/lost.vbs"), GCL_String("lost"),
+                 vob, object);
   ASSERT_EQ(sim_test::calls("vob_ob_create_fl"), 1);
   std::vector<std::string> args = sim_test::last_args("vob_ob_create_fl");
   EXPECT_EQ(args[0], "/lost.vbs");
@@ -227,7 +228,8 @@ TEST_F(VobFactory, EachVobAndViewCallFailsCleanly) {
     sim_test::set_vob_lock(ids.replica, locked);
     add_view(std::string("view-") + call);
     sim_test::add_vob_view(ids.replica, add_view(std::string("w-") + call).uuid);
-    uint32_t link = sim_test::add_vob_object(ids.replica, 7, std::string("/vobs/") + call + "/l", "t");
+    uint32_t link = sim_test::add_vob_object(ids.replica, VOB_MTYPE_SYMLINK,
+                                             std::string("/vobs/") + call + "/l", "t");
     sim_test::fail(call);
 
     std::vector<int> codes;
@@ -279,8 +281,8 @@ TEST_F(VobFactory, EachVobAndViewCallFailsCleanly) {
     RPO_VobFactory factory(st);
     RPO_VobRegistryObject object;
     RPO_Vob made;
-    factory.create(st, 0, GCL_String("server"), GCL_String("/s"), GCL_String("/g"),
-                   GCL_String(""), made, object);
+    factory.create(st, VOB_VOB_TYPE_ORDINARY, GCL_String("server"), GCL_String("/s"),
+                   GCL_String("/g"), GCL_String(""), made, object);
     note(st);
     factory.remove(st, vob);
     note(st);
@@ -322,8 +324,8 @@ TEST_F(VobFactory, ARegistryThatCannotRecordTheVobLeavesItOpenAndUnregistered) {
     const GCL_Body* held = object.body();
     long vobs = sim_test::live_vobs();
     GCL_Status st;
-    factory.create(st, 1, GCL_String("server"), GCL_String("/s.vbs"), GCL_String("/g.vbs"),
-                   GCL_String(""), vob, object);
+    factory.create(st, VOB_VOB_TYPE_PVOB, GCL_String("server"), GCL_String("/s.vbs"),
+                   GCL_String("/g.vbs"), GCL_String(""), vob, object);
     sim_test::clear_faults();
     EXPECT_EQ(st.value(), c.at_setup ? RPO_E_FAILED : c.code);
     EXPECT_EQ(sim_test::live_vobs(), vobs + 1) << "the VOB was made";

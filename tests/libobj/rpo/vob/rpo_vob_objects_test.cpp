@@ -25,12 +25,12 @@ using namespace vob_test;
 class VobObjects : public RpoWorld<rpo_test::open_vob> {};
 
 TEST_F(VobObjects, ASymlinkOfAnotherMetaTypeIsRefused) {
-  uint32_t element = sim_test::add_vob_object(ids_.replica, 5, "/vobs/a/elem");
+  uint32_t element = sim_test::add_vob_object(ids_.replica, VOB_MTYPE_FILE_ELEMENT, "/vobs/a/elem");
   GCL_Status st;
   RPO_VobSymlink link(st, vob_, element);
   EXPECT_EQ(st.value(), RPO_E_WRONG_KIND);
   EXPECT_EQ(printed(_rpo_rpo_msg_table, RPO_MSG_NOT_A_SYMLINK_MTYPE), 1);
-  EXPECT_TRUE(contains(st.error_message(), vob_utl_mtype_to_str(5)));
+  EXPECT_TRUE(contains(st.error_message(), vob_utl_mtype_to_str(VOB_MTYPE_FILE_ELEMENT)));
   EXPECT_TRUE(link.body()->is_null());
 
   sim_test::fail("vob_obj_get_mtype");
@@ -42,7 +42,8 @@ TEST_F(VobObjects, ASymlinkOfAnotherMetaTypeIsRefused) {
 }
 
 TEST_F(VobObjects, ASymlinkHasATargetAndALeafInAView) {
-  uint32_t dbid = sim_test::add_vob_object(ids_.replica, 7, "/vobs/a/dir/link", "../target");
+  uint32_t dbid =
+      sim_test::add_vob_object(ids_.replica, VOB_MTYPE_SYMLINK, "/vobs/a/dir/link", "../target");
   add_view("v1");
   GCL_Status st;
   RPO_VobSymlink link(st, vob_, dbid);
@@ -80,7 +81,7 @@ TEST_F(VobObjects, ASymlinkHasATargetAndALeafInAView) {
 }
 
 TEST_F(VobObjects, PrintingAnUnreadableTarget) {
-  uint32_t dbid = sim_test::add_vob_object(ids_.replica, 7, "/vobs/a/link", "t");
+  uint32_t dbid = sim_test::add_vob_object(ids_.replica, VOB_MTYPE_SYMLINK, "/vobs/a/link", "t");
   GCL_Status st;
   RPO_VobSymlink link(st, vob_, dbid);
   sim_test::fail("vob_slink_get_text", 1, sim_test::kPlannedFailure, "link text lost");
@@ -94,7 +95,7 @@ TEST_F(VobObjects, PrintingAnUnreadableTarget) {
 }
 
 TEST_F(VobObjects, ASymlinkHandleFromAnotherClassBindsTheNullBody) {
-  uint32_t dbid = sim_test::add_vob_object(ids_.replica, 7, "/vobs/a/link", "t");
+  uint32_t dbid = sim_test::add_vob_object(ids_.replica, VOB_MTYPE_SYMLINK, "/vobs/a/link", "t");
   GCL_Status st;
   RPO_VobObject plain(st, vob_, dbid);
   RPO_VobSymlink from_plain(plain);
@@ -113,7 +114,7 @@ TEST_F(VobObjects, ViewPrivateObjects) {
   std::string dir = view_dir("v1");
   ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
   std::ofstream(dir + "/notes.txt") << "text";
-  sim_test::add_vob_object(ids_.replica, 5, "/vobs/a/elem");
+  sim_test::add_vob_object(ids_.replica, VOB_MTYPE_FILE_ELEMENT, "/vobs/a/elem");
 
   GCL_Status st;
   RPO_ViewPrivate file(st, RPO_ObjSelector(st, S(dir + "/notes.txt")));
@@ -123,7 +124,7 @@ TEST_F(VobObjects, ViewPrivateObjects) {
   EXPECT_FALSE(none == file);
   RPO_MetaType mtype;
   file.metatype(st, mtype);
-  EXPECT_EQ(mtype.mtype(), 19);
+  EXPECT_EQ(mtype.mtype(), VOB_MTYPE_VIEW_PRIVATE_FILE);
   RPO_ViewTag holder;
   file.view(st, holder);
   RPO_ObjectId holder_id;
@@ -133,13 +134,14 @@ TEST_F(VobObjects, ViewPrivateObjects) {
   RPO_ViewPrivate element(st, RPO_ObjSelector(st, S(dir + "/vobs/a/elem")));
   EXPECT_EQ(st.value(), RPO_E_INVALID);
   element.metatype(st, mtype);
-  EXPECT_EQ(mtype.mtype(), 5);
+  EXPECT_EQ(mtype.mtype(), VOB_MTYPE_FILE_ELEMENT);
   element.view(st, holder);
   EXPECT_TRUE(holder.body()->is_null());
   EXPECT_FALSE(element.body()->is_null());
 
   RPO_ViewPrivate twin(st, RPO_ObjSelector(st, S(dir + "/notes.txt")),
-                       RPO_ObjectId(RPO_Uuid(view.uuid)), RPO_MetaType(21));
+                       RPO_ObjectId(RPO_Uuid(view.uuid)),
+                       RPO_MetaType(VOB_MTYPE_VIEW_PRIVATE_DIRECTORY));
   EXPECT_TRUE(twin == file) << "equal selector texts";
 }
 

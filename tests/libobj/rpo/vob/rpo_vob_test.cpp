@@ -168,8 +168,8 @@ TEST_F(Vob, AnswersAboutTheWholeVob) {
   EXPECT_EQ(out.str(), "VOB replica oid: " + uuid_str(ids.replica) + "\n");
 
   unsigned int dbid = 0;
-  uint32_t guard = sim_test::add_vob_object(ids.replica, 16);
-  sim_test::set_well_known(ids.replica, 26, guard);
+  uint32_t guard = sim_test::add_vob_object(ids.replica, VOB_MTYPE_HYPERLINK_TYPE);
+  sim_test::set_well_known(ids.replica, VOB_WKOBJ_GUARD_HLTYPE, guard);
   v.predefined_object_util(st, 26, dbid);
   EXPECT_TRUE(st.is_ok());
   EXPECT_EQ(dbid, guard);

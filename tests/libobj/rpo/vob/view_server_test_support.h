@@ -63,7 +63,7 @@ struct Resolved {
 // at leaves below vobs_src and resolved by name.
 class Resolution : public RpoWorld<rpo_test::resolution_world, Fixture> {
  protected:
-  uint32_t add_object(int mtype, const std::string& leaf) {
+  uint32_t add_object(vob_mtype_t mtype, const std::string& leaf) {
     return sim_test::add_vob_object(replica(), mtype, "vobs_src/" + leaf);
   }
   // The name in the view "dev" of the object at vobs_src/<leaf>.
