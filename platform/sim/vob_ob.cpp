@@ -395,6 +395,9 @@ int vob_ob_get_vob_owner_sid(vob_vob_h_t_struct* h, const credutl_sid_credential
   return 0;
 }
 
+}  // extern "C"
+
+// Helpers of the protection calls, with C++ types: outside the C block.
 namespace {
 std::string sid_list(const credutl_sid_s* sids, int n) {
   if (!sids) return "(null)";
@@ -423,6 +426,8 @@ std::map<uintptr_t, Protection>& pending() {
   return *p;
 }
 }  // namespace
+
+extern "C" {
 
 int vob_ob_protectvob_scan(vob_vob_h_t_struct* h, const credutl_sid_s* owner,
                            const credutl_sid_s* group, const credutl_sid_s* new_groups,

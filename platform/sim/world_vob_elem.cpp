@@ -214,9 +214,4 @@ bool resolve_pathname(const std::string& path, SimVob*& v, uint32_t& dbid) {
   return true;
 }
 
-namespace {
-struct Hooks {
-} g_hooks;
-}  // namespace
-
 }  // namespace sim

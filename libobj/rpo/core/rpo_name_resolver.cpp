@@ -15,6 +15,7 @@
 #include "rpo_view_private.h"
 #include "rpo_view_root.h"
 #include "rpo_view_tag.h"
+#include "rpo_vob.h"
 #include "tbs.h"
 #include "ws.h"
 
@@ -54,7 +55,7 @@ GCL_HandleBase* object_in_vob(const char* name) {
     handle = nullptr;
   }
   if (handle) {
-    if (s1.is_ok()) row->object(handle)->set_selector(selector);
+    if (s1.is_ok()) row->set_selector(handle, selector);
     return handle;
   }
   // Also when the VOB could not be opened.

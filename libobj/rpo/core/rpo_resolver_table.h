@@ -1,14 +1,15 @@
 // The name resolver's meta-type table: for each meta-type of an object in a
-// VOB, how to make, destroy and reach the body of its handle class. One
-// table in one unit (rpo_resolver_table.cpp); a meta-type without a row has
-// no handle class.
+// VOB, how to make, destroy and name its handle class. A meta-type without
+// a row has no handle class. The table names every handle class, so it is
+// defined above all of them (type/rpo_resolver_rows.cpp); the core sees
+// only these declarations.
 #ifndef VELO_RPO_RESOLVER_TABLE_H
 #define VELO_RPO_RESOLVER_TABLE_H
 
-#include "gcl_handle_base.h"
-#include "gcl_status.h"
-#include "rpo_vob.h"
-#include "rpo_vob_object.h"
+class GCL_HandleBase;
+class GCL_Status;
+class RPO_ObjSelector;
+class RPO_Vob;
 
 struct RPO_ResolverRow {
   int first, last;  // the meta-types of the row
@@ -16,8 +17,8 @@ struct RPO_ResolverRow {
   GCL_HandleBase* (*make)(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid);
   // Deletes a handle made by make, through its own class.
   void (*destroy)(GCL_HandleBase* handle);
-  // The handle as the object handle it is (for set_selector).
-  RPO_VobObject* (*object)(GCL_HandleBase* handle);
+  // Gives a handle made by make the selector it was named by.
+  void (*set_selector)(GCL_HandleBase* handle, const RPO_ObjSelector& selector);
 };
 
 // The row of a meta-type, or null.

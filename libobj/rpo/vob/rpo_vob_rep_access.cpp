@@ -27,7 +27,6 @@
 
 namespace {
 const int kViewBatch = 32;
-const size_t kSid = sizeof(credutl_sid_s);
 
 // The view-tag argument of the lock calls: no current view passes null.
 const char* view_name(const GCL_String& name) { return name.length() ? name.c_str() : nullptr; }

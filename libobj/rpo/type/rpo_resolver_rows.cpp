@@ -1,5 +1,6 @@
 // The name resolver's meta-type table: one row per handle class. Bodies of
-// these classes grow elsewhere; the rows stay as they are.
+// these classes grow elsewhere; the rows stay as they are. It lives with
+// the type classes, the top of the library, because it names every class.
 #include "rpo_resolver_table.h"
 
 #include <type_traits>
@@ -14,6 +15,7 @@
 #include "rpo_hyperlink_type.h"
 #include "rpo_label_type.h"
 #include "rpo_named_obj.h"
+#include "rpo_obj_selector.h"
 #include "rpo_replica_type.h"
 #include "rpo_trigger_type.h"
 #include "rpo_version.h"
@@ -41,12 +43,12 @@ void destroy(GCL_HandleBase* handle) {
 }
 
 template <class T>
-RPO_VobObject* object(GCL_HandleBase* handle) {
-  return static_cast<T*>(handle);
+void set_selector(GCL_HandleBase* handle, const RPO_ObjSelector& selector) {
+  static_cast<T*>(handle)->set_selector(selector);
 }
 
-#define RPO_ROW(first, last, T) {first, last, &make<T>, &destroy<T>, &object<T>}
-#define RPO_ROW_MADE_BY(first, last, T, maker) {first, last, &maker, &destroy<T>, &object<T>}
+#define RPO_ROW(first, last, T) {first, last, &make<T>, &destroy<T>, &set_selector<T>}
+#define RPO_ROW_MADE_BY(first, last, T, maker) {first, last, &maker, &destroy<T>, &set_selector<T>}
 
 // The meta-type was checked by the command library: not again.
 GCL_HandleBase* make_named(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid) {
