@@ -356,6 +356,13 @@ int replace(const Place &place, bool private_answer, const char *text, size_t le
   return error;
 }
 
+// 0 when the caller may write the entry itself (links not followed), else
+// the errno value an open would give.
+int may_write(const std::string &path) {
+  return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0 ? 0
+                                                                                        : errno;
+}
+
 }  // namespace
 
 extern "C" {
@@ -371,9 +378,7 @@ int prompt_check_answer_place(const char *path, int private_answer) {
                  : errno;
     case Way::kReplace:
     case Way::kInPlace:
-      return faccessat(AT_FDCWD, place.path.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0
-                 ? 0
-                 : errno;
+      return may_write(place.path);
     default:
       return 0;
   }
@@ -395,8 +400,7 @@ int prompt_write_answer(const char *path, const char *text, size_t length, int p
       case Way::kReplace:
         // Renaming over a file needs only the directory's permission: a file
         // the caller may not write stays refused, as an open would refuse it.
-        if (faccessat(AT_FDCWD, place.path.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
-          return errno;
+        if ((error = may_write(place.path)) != 0) return error;
         error = replace(place, private_answer != 0, text, length);
         if (error != kNotReplaceable) return error;
         break;
