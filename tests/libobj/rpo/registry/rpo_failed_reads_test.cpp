@@ -232,7 +232,9 @@ TEST_F(FailedReads, AreAnsweredOnceAndAskedAgain) {
     EXPECT_EQ(first.value(), row.first_code);
     EXPECT_EQ(first.error_message().c_str(), row.first_message);
     EXPECT_NE(answer, subject.whole);
-    if (row.first_answer) EXPECT_EQ(answer, row.first_answer);
+    if (row.first_answer) {
+      EXPECT_EQ(answer, row.first_answer);
+    }
     long asked = sim_test::calls(row.outside);
     ASSERT_GT(asked, 0);
 
