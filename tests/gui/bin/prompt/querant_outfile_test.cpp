@@ -3,10 +3,13 @@
 // of another user, a FIFO nobody reads, standard streams as the shell hands
 // them, a bind-mounted file, writes that fail halfway and signals that come
 // in the middle of one.
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,6 +53,50 @@ std::vector<std::string> listing(const std::string &dir) {
     names.push_back(res.out.substr(at, nl - at));
   return names;
 }
+
+// Whether the directory holds anything but the answer: a temporary file.
+bool holds_temporary(const std::string &dir) {
+  DIR *d = opendir(dir.c_str());
+  if (!d) return false;
+  bool found = false;
+  while (const dirent *e = readdir(d)) {
+    std::string name = e->d_name;
+    found = found || (name != "." && name != ".." && name != "answer");
+  }
+  closedir(d);
+  return found;
+}
+
+// Watches a directory for a temporary file: created() turns readable when
+// one appears; wait_renamed() waits (a minute at most) until one is renamed
+// onto another name and says how long it waited, in milliseconds.
+class TemporaryFileWatch {
+ public:
+  explicit TemporaryFileWatch(const std::string &dir)
+      : created_(inotify_init1(IN_CLOEXEC | IN_NONBLOCK)), renamed_(inotify_init1(IN_CLOEXEC)) {
+    ok_ = inotify_add_watch(created_, dir.c_str(), IN_CREATE) >= 0 &&
+          inotify_add_watch(renamed_, dir.c_str(), IN_MOVED_TO) >= 0;
+  }
+  ~TemporaryFileWatch() {
+    close(created_);
+    close(renamed_);
+  }
+  TemporaryFileWatch(const TemporaryFileWatch &) = delete;
+  TemporaryFileWatch &operator=(const TemporaryFileWatch &) = delete;
+  bool ok() const { return ok_; }
+  int created() const { return created_; }
+  long wait_renamed() const {
+    long start = velo_test::monotonic_ms();
+    pollfd renamed = {renamed_, POLLIN, 0};
+    poll(&renamed, 1, 60000);
+    return velo_test::monotonic_ms() - start;
+  }
+
+ private:
+  int created_;
+  int renamed_;
+  bool ok_ = false;
+};
 
 // The question's prompt, which a refusal before the question never shows.
 const char kPrompt[] = "Which answer?";
@@ -662,36 +709,55 @@ TEST(QuerantOutfile, UnusablePlaceIsRefusedBeforeTheQuestion) {
   EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"plain"}));
 }
 
-// A signal at any moment of a large write leaves the old answer or the whole
+// A signal in the middle of a large write leaves the old answer or the whole
 // new one, and nothing else in the directory: SIGINT, SIGTERM and SIGHUP
-// wait until the answer is in place. The moments are drawn by a seeded
-// generator over the length of an uninterrupted run.
+// wait until the answer is in place. Each signal is timed from the moment
+// the temporary file appears, by a seeded draw within the shortest time one
+// has lived so far (first in an unsignalled run; the machine's load changes
+// it). A round whose temporary file is still there once its signal went out
+// certainly hit the write; the test tells how many did. Pass or fail never
+// rests on when a signal lands.
 TEST(QuerantOutfile, SignalDuringALargeWriteLeavesNoTemporaryFile) {
   TempDir dir;
   std::string out = dir.file("answer");
   const std::string old_answer = "old answer";
-  std::string answer(16 << 20, 'n');
+  std::string answer(4 << 20, 'n');
   answer[123457] = 'N';
-  velo_test::RunOptions options;
-  options.input = answer + "\n";
-  long start = velo_test::monotonic_ms();
-  velo_test::RunResult plain = velo_test::run_program(QUERANT_PATH, question("text", out), options);
-  ASSERT_EQ(plain.status, 0) << plain.err;
-  long span = velo_test::monotonic_ms() - start;
-
   std::mt19937 random(20261215);
-  std::uniform_int_distribution<long> moment(0, span);
-  const int signals[] = {SIGINT, SIGTERM, SIGHUP};
-  int ended_by_signal = 0;
-  for (int round = 0; round < 24; ++round) {
-    std::string kind = round % 2 ? "password" : "text";
+  long lifetime = -1;  // the shortest life of a temporary file seen, once one was
+  // One run with the old answer in place, signalled when the temporary file
+  // has lived a drawn share of that; whether the signal found it still there.
+  auto run_signalled = [&](const std::string &kind, int signal, bool *hit) {
     dir.write("answer", old_answer);
-    ASSERT_EQ(chmod(out.c_str(), 0640), 0);
-    options.signal = signals[round % 3];
+    EXPECT_EQ(chmod(out.c_str(), 0640), 0);
+    TemporaryFileWatch watch(dir.path());
+    EXPECT_TRUE(watch.ok());
+    velo_test::RunOptions options;
+    options.input = answer + "\n";
+    options.signal = signal;
+    options.signal_armed_by = watch.created();
+    std::uniform_int_distribution<long> moment(0, std::max(lifetime, 0L) * 3 / 4);
     options.signal_after_ms = int(moment(random));
-    SCOPED_TRACE(kind + ", signal " + std::to_string(options.signal) + " after " +
-                 std::to_string(options.signal_after_ms) + " ms");
-    velo_test::RunResult res = velo_test::run_program(QUERANT_PATH, question(kind, out), options);
+    options.after_signal = [&] {
+      *hit = holds_temporary(dir.path());
+      long lived = options.signal_after_ms + watch.wait_renamed();
+      lifetime = lifetime < 0 ? lived : std::min(lifetime, lived);
+    };
+    return velo_test::run_program(QUERANT_PATH, question(kind, out), options);
+  };
+  bool hit = false;
+  velo_test::RunResult plain = run_signalled("text", SIGCONT, &hit);  // SIGCONT changes nothing
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  ASSERT_TRUE(plain.signal_sent);
+
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP};
+  const int rounds = 24;
+  int inside = 0;
+  for (int round = 0; round < rounds; ++round) {
+    std::string kind = round % 2 ? "password" : "text";
+    SCOPED_TRACE(kind + ", signal " + std::to_string(signals[round % 3]) + ", round " +
+                 std::to_string(round));
+    velo_test::RunResult res = run_signalled(kind, signals[round % 3], &hit);
     EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"answer"}));
     std::string got = TempDir::read(out);
     bool whole_new = got == answer;
@@ -702,9 +768,11 @@ TEST(QuerantOutfile, SignalDuringALargeWriteLeavesNoTemporaryFile) {
     struct stat st;
     ASSERT_EQ(stat(out.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, whole_new && kind == "password" ? 0600u : 0640u);
-    if (res.signal != 0) ++ended_by_signal;
+    if (hit && res.signal_sent) ++inside;
   }
-  std::printf("%d of 24 runs ended by their signal (a run lasts %ld ms)\n", ended_by_signal, span);
+  RecordProperty("signalled_inside_the_write", inside);
+  std::printf("%d of %d signals landed inside the write (a temporary file lives %ld ms or more)\n",
+              inside, rounds, lifetime);
 }
 
 // Another account plants, in a shared directory, every name a temporary
