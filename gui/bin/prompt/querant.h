@@ -75,8 +75,9 @@ void prompt_write_outfile(const cmd_args *record, char *text);
  * missing directory, a directory, no permission, a place the rules below
  * refuse). A FIFO's reader is looked for only when the answer is written. */
 int prompt_check_answer_place(const char *path, int private_answer);
-/* Writes an answer to the output file; 0 or an errno value. Links are
- * followed only where the protected-symlinks rule allows (else EACCES).
+/* Writes an answer to the output file; 0 or an errno value. Every link on
+ * the path is followed only where the protected-symlinks rule allows (else
+ * EACCES).
  * /dev/stdout, /dev/stderr, /dev/fd/N and /proc/self/fd/N are written
  * through descriptor N itself, at its offset, never reopened. A missing file,
  * or a regular file of the caller's own with one link, gets a new file

@@ -213,56 +213,110 @@ class QuerantOutfileOtherAccount : public testing::Test {
 }  // namespace
 
 // A link is followed as the kernel's protected-symlinks rule allows, whatever
-// the machine's setting: in a sticky, world-writable directory only a link of
-// the caller's own or of the directory's owner.
-TEST(QuerantOutfile, LinksInSharedDirectoriesFollowTheProtectedRule) {
-  uid_t nobody;
-  gid_t nogroup;
-  if (!other_user(&nobody, &nogroup)) GTEST_SKIP() << "needs root and the user nobody";
-  TempDir dir;
-  std::string target = dir.write("target", "precious");
-  std::string shared = dir.file("shared");      // sticky, world-writable, ours
-  std::string theirs = dir.file("theirs");      // sticky, world-writable, nobody's
-  std::string private_dir = dir.file("plain");  // not sticky
-  for (const std::string &d : {shared, theirs, private_dir}) ASSERT_EQ(mkdir(d.c_str(), 0755), 0);
-  chmod(shared.c_str(), 01777);
-  chmod(theirs.c_str(), 01777);
-  ASSERT_EQ(chown(theirs.c_str(), nobody, nogroup), 0);
+// the machine's setting and wherever it stands on the path (the kernel
+// guards the last component at most): in a sticky, world-writable directory
+// only a link of the caller's own or of the directory's owner. A link met
+// second, through a link of the caller's, is held to the same rule.
+TEST_F(QuerantOutfileOtherAccount, LinksAnywhereOnThePathFollowTheProtectedRule) {
+  std::string victim = dir.file("victim");  // the caller's own directory
+  std::string shared = dir.file("shared");  // sticky, world-writable, ours
+  std::string theirs = dir.file("theirs");  // sticky, world-writable, the other account's
+  std::string plain = dir.file("plain");    // not sticky
+  for (const std::string &d : {victim, shared, theirs, plain}) ASSERT_EQ(mkdir(d.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  ASSERT_EQ(chmod(theirs.c_str(), 01777), 0);
+  ASSERT_EQ(chown(theirs.c_str(), other.uid, other.gid), 0);
+  std::string target = victim + "/answer";
+  std::string hop = dir.file("hop");  // the caller's link to the planted one
 
   struct Case {
     std::string dir;
     uid_t link_owner;
     bool followed;
   } cases[] = {
-      {shared, nobody, false},
+      {shared, other.uid, false},
       {shared, geteuid(), true},
-      {theirs, nobody, true},  // the directory's owner
-      {private_dir, nobody, true},
+      {theirs, other.uid, true},  // the directory's owner
+      {plain, other.uid, true},
   };
+  enum Position { kLast, kMiddle, kChained };
   for (const std::string kind : {"text", "list", "file", "password"}) {
     for (const Case &c : cases) {
-      SCOPED_TRACE(kind + " in " + c.dir + " by " + std::to_string(c.link_owner));
-      std::string link = c.dir + "/answer";
-      unlink(link.c_str());
-      dir.write("target", "precious");
-      ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
-      ASSERT_EQ(lchown(link.c_str(), c.link_owner, nogroup), 0);
-      velo_test::RunResult res = run(question(kind, link), "1\n");
-      if (c.followed) {
-        EXPECT_EQ(res.status, 0) << res.err;
-        EXPECT_NE(TempDir::read(target), "precious");
-      } else {
-        EXPECT_EQ(res.status, 10 + EACCES) << res.err;
-        EXPECT_NE(res.err.find(msg(PROMPT_MSG_OPEN_OUTFILE, link.c_str(), std::strerror(EACCES))),
-                  std::string::npos)
-            << res.err;
-        EXPECT_EQ(TempDir::read(target), "precious");
+      for (Position at : {kLast, kMiddle, kChained}) {
+        // The planted link names the answer itself, or the directory it is in.
+        std::string link = c.dir + (at == kLast ? "/answer" : "/sub");
+        std::string out = at == kLast ? link : at == kMiddle ? link + "/answer" : hop + "/answer";
+        SCOPED_TRACE(kind + " into " + out + ", link by " + std::to_string(c.link_owner));
+        unlink(link.c_str());
+        unlink(hop.c_str());
+        dir.write("victim/answer", "precious");
+        ASSERT_EQ(symlink((at == kLast ? target : victim).c_str(), link.c_str()), 0);
+        ASSERT_EQ(lchown(link.c_str(), c.link_owner, other.gid), 0);
+        ASSERT_EQ(symlink(link.c_str(), hop.c_str()), 0);
+        velo_test::RunResult res = run(question(kind, out), "1\n");
+        if (c.followed) {
+          EXPECT_EQ(res.status, 0) << res.err;
+          EXPECT_NE(TempDir::read(target), "precious");
+        } else {
+          EXPECT_EQ(res.status, 10 + EACCES) << res.err;
+          EXPECT_NE(res.err.find(msg(PROMPT_MSG_OPEN_OUTFILE, out.c_str(), std::strerror(EACCES))),
+                    std::string::npos)
+              << res.err;
+          EXPECT_EQ(TempDir::read(target), "precious");
+        }
+        struct stat st;
+        EXPECT_EQ(lstat(link.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
       }
-      struct stat st;
-      EXPECT_EQ(lstat(link.c_str(), &st), 0);
-      EXPECT_TRUE(S_ISLNK(st.st_mode));
     }
   }
+  EXPECT_EQ(listing(victim), (std::vector<std::string>{"answer"}));
+}
+
+// The attack itself: another account plants, in a sticky directory, a link
+// to the caller's own directory and one to a directory of its own holding a
+// FIFO it reads, and the caller names a path through either. Nothing goes
+// through, before the question is even asked.
+TEST_F(QuerantOutfileOtherAccount, PlantedLinkInTheMiddleOfThePathIsNotFollowed) {
+  std::string shared = dir.file("shared");
+  ASSERT_EQ(mkdir(shared.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  std::string mine = dir.file("mine");
+  ASSERT_EQ(mkdir(mine.c_str(), 0755), 0);
+  dir.write("mine/answer", "mine");
+  velo_test::RunResult planted = velo_test::run_as(
+      other, "mkdir -m 755 \"$0/lair\" && mkfifo -m 622 \"$0/lair/pw\" && "
+             "ln -s \"$1\" \"$0/to-mine\" && ln -s \"$0/lair\" \"$0/to-lair\"",
+      {shared, mine});
+  ASSERT_EQ(planted.status, 0) << planted.err;
+  // The other account's reader, waiting on its FIFO.
+  int reader = open((shared + "/lair/pw").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+
+  struct Case {
+    const char *kind;
+    const char *path;  // below the shared directory
+  } cases[] = {
+      {"text", "to-mine/answer"},     // the caller's own file, replaced
+      {"password", "to-mine/fresh"},  // a new file in the caller's directory
+      {"password", "to-lair/pw"},     // the other account's FIFO
+      {"list", "to-lair/pw"},
+  };
+  for (const Case &c : cases) {
+    std::string out = shared + "/" + c.path;
+    SCOPED_TRACE(std::string(c.kind) + " into " + out);
+    velo_test::RunResult res = run(question(c.kind, out), typed(c.kind));
+    EXPECT_EQ(res.status, 10 + EACCES) << res.err;
+    EXPECT_NE(res.err.find(msg(PROMPT_MSG_OPEN_OUTFILE, out.c_str(), std::strerror(EACCES))),
+              std::string::npos)
+        << res.err;
+    EXPECT_EQ(res.err.find(kPrompt), std::string::npos) << res.err;
+  }
+  char byte;
+  EXPECT_LE(read(reader, &byte, 1), 0);
+  close(reader);
+  EXPECT_EQ(TempDir::read(mine + "/answer"), "mine");
+  EXPECT_EQ(listing(mine), (std::vector<std::string>{"answer"}));
 }
 
 // A password goes to a file only when it is missing or a regular file of the
