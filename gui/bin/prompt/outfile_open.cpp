@@ -5,11 +5,13 @@
 // shared directory is never written; a FIFO without a reader is an error
 // rather than a lost answer; a standard stream is written through the
 // descriptor the caller handed over; a file of the caller's own is replaced
-// whole or not at all, and any other file keeps its owner, mode and links.
+// whole or not at all, and any other file keeps its owner, mode and links,
+// and its old answer when there is no room for the new one.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/random.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
@@ -340,17 +342,44 @@ int open_existing(const Place &place, bool through_kernel_link, const struct sta
   return 0;
 }
 
+// EFBIG when the answer is larger than the process may make a file: found
+// before a byte is written, rather than by a SIGXFSZ halfway.
+int within_size_limit(size_t length) {
+  struct rlimit limit;
+  bool over = getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+              length > limit.rlim_cur;
+  return over ? EFBIG : 0;
+}
+
+// Reserves the blocks the answer will fill in a file written in place, so
+// that a full disk (or quota) is found before a byte of the old answer
+// changes. The size stays as it is until the answer is in. A file system
+// that cannot reserve is written without: posix_fallocate would instead
+// write into the file to reserve, which is what must not happen yet.
+int reserve(int fd, size_t length) {
+  if (int error = within_size_limit(length)) return error;
+  if (length == 0) return 0;
+  while (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(length)) != 0) {
+    if (errno == EOPNOTSUPP || errno == ENOSYS) return 0;
+    if (errno != EINTR) return errno;
+  }
+  return 0;
+}
+
 // A regular file written where it is: owner, group, mode and links stay.
-// A password first makes the file the caller's alone.
+// Its room is reserved first, then the answer written from the start and
+// the file cut to the answer's length; a password makes the file the
+// caller's alone once the room is there.
 int write_file_in_place(const Place &place, bool private_answer, const char *text, size_t length) {
   SignalsHeld held;
   int fd;
   struct stat seen;
   int error = open_existing(place, false, &place.st, &fd, &seen);
   if (error != 0) return error;
-  if (private_answer && fchmod(fd, 0600) != 0) error = errno;
-  if (error == 0 && ftruncate(fd, 0) != 0) error = errno;
+  error = reserve(fd, length);
+  if (error == 0 && private_answer && fchmod(fd, 0600) != 0) error = errno;
   if (error == 0) error = write_all(fd, text, length);
+  if (error == 0 && ftruncate(fd, off_t(length)) != 0) error = errno;
   return finish(fd, error, true);
 }
 
@@ -415,6 +444,7 @@ int replace(const Place &place, bool private_answer, const char *text, size_t le
   mode_t mode = private_answer ? mode_t(0600)
                 : existing     ? mode_t(place.st.st_mode & 07777)
                                : default_mode();
+  if (int error = within_size_limit(length)) return error;
   std::string temporary;
   SignalsHeld held;
   int fd = make_temporary(place.dir.get(), &temporary);

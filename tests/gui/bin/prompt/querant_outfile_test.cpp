@@ -345,19 +345,29 @@ TEST(QuerantOutfile, PasswordNeverLandsInAFileOfAnotherUser) {
   EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"planted"}));
 }
 
-// A write that fails halfway (a file-size limit here) leaves the old file and
-// no temporary one.
-TEST(QuerantOutfile, FailedPasswordWriteLeavesNothingBehind) {
-  TempDir dir;
-  std::string out = dir.write("pw", "old");
-  std::string script = std::string("ulimit -f 0; trap '' XFSZ; exec '") + QUERANT_PATH +
-                       "' password -prompt Pw: -outfile '" + out + "'";
-  velo_test::RunOptions options;
-  options.input = "s3cret\n";
-  velo_test::RunResult res = velo_test::run_program("/bin/sh", {"-c", script}, options);
-  EXPECT_EQ(res.status, 10 + EFBIG) << res.err;
-  EXPECT_EQ(TempDir::read(out), "old");
-  EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"pw"}));
+// An answer larger than the file-size limit is found before a byte is
+// written, whether SIGXFSZ is ignored or would end the run: the old file
+// stays, replaced or written in place (a file with a second link), and no
+// temporary file is left.
+TEST(QuerantOutfile, FileSizeLimitLeavesTheOldAnswer) {
+  for (const char *xfsz : {"trap '' XFSZ;", ""}) {
+    for (bool second_link : {false, true}) {
+      SCOPED_TRACE(std::string(xfsz) + (second_link ? " in place" : " replaced"));
+      TempDir dir;
+      std::string out = dir.write("pw", "old");
+      if (second_link) ASSERT_EQ(link(out.c_str(), dir.file("alias").c_str()), 0);
+      std::string script = std::string("ulimit -f 0; ") + xfsz + " exec '" + QUERANT_PATH +
+                           "' password -prompt Pw: -outfile '" + out + "'";
+      velo_test::RunOptions options;
+      options.input = "s3cret\n";
+      velo_test::RunResult res = velo_test::run_program("/bin/sh", {"-c", script}, options);
+      EXPECT_EQ(res.status, 10 + EFBIG) << res.err;
+      EXPECT_EQ(TempDir::read(out), "old");
+      std::vector<std::string> names = {"pw"};
+      if (second_link) names.insert(names.begin(), "alias");
+      EXPECT_EQ(listing(dir.path()), names);
+    }
+  }
 }
 
 // A FIFO nobody reads is not an answer delivered: the open fails at once
@@ -533,46 +543,76 @@ TEST_F(QuerantOutfileOtherAccount, AnotherUsersFileOrFifoInASharedDirectoryIsRef
   EXPECT_EQ(TempDir::read(theirs + "/file"), "answer");
 }
 
-// A full disk: the old answer stays whole and no temporary file is left;
-// the status tells the write failed. The small file system is a tmpfs
-// mounted in a mount namespace of the test's own, gone when it ends.
-TEST(QuerantOutfile, FullFileSystemKeepsTheOldAnswer) {
-  if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
-  TempDir dir;
+// A full disk: the old answer stays whole, and nothing else is left in the
+// directory; the status tells the write failed. A file replaced by a new one
+// keeps the old one until the rename; a file written in place (another
+// account's, or one with a second link) has the answer's room reserved
+// before a byte of it changes, so an answer that fits in its blocks still
+// goes in. Where nothing can be reserved (ramfs) the answer is written all
+// the same. The file systems are mounted in a mount namespace of the test's
+// own, gone when it ends.
+TEST_F(QuerantOutfileOtherAccount, FullFileSystemKeepsTheOldAnswer) {
   std::string small = dir.file("small");
   ASSERT_EQ(mkdir(small.c_str(), 0755), 0);
   const char script[] = R"sh(
-d=$1; shift
-mount -t tmpfs -o size=64k tmpfs "$d" 2>/dev/null || exit 77
-printf 'old answer' > "$d/answer" && chmod 0640 "$d/answer"
-dd if=/dev/zero of="$d/filler" bs=4096 2>/dev/null
+d=$1 fs=$2 owner=$3 links=$4; shift 4
+size=; if [ "$fs" = tmpfs ]; then size=size=64k,; fi
+mount -t "$fs" -o "${size}mode=0755" "$fs" "$d" 2>/dev/null || exit 77
+printf 'old answer' > "$d/answer" && chmod 0640 "$d/answer" && chown "$owner" "$d/answer" || exit 78
+if [ "$links" = 2 ]; then ln "$d/answer" "$d/alias"; fi
+if [ "$fs" = tmpfs ]; then dd if=/dev/zero of="$d/filler" bs=4096 2>/dev/null; fi
 "$@"; echo "status=$?"
-printf 'content=%s\n' "$(cat "$d/answer")"
-stat -c 'mode=%a' "$d/answer"
+printf 'content=%s\n' "$(head -c 16 "$d/answer")"
+stat -c 'size=%s owner=%u mode=%a' "$d/answer"
 echo "names=$(ls -A "$d" | tr '\n' ' ')"
 )sh";
-  std::string answer(100 * 1024, 'n');
-  for (const std::string kind : {"text", "list", "password"}) {
-    SCOPED_TRACE(kind);
-    std::vector<std::string> args = {small, QUERANT_PATH};
-    if (kind == "list") {
-      args.insert(args.end(), {"list", "-prompt", "Q", "-items", answer, "-outfile"});
+  const std::string big(100 * 1024, 'n');
+  const std::string own = std::to_string(geteuid()), theirs = std::to_string(other.uid);
+  struct Case {
+    const char *what;
+    const char *fs;
+    std::string owner;
+    int links;
+    const char *kind;
+    std::string answer;
+    int status;
+  } cases[] = {
+      {"own file, replaced", "tmpfs", own, 1, "text", big, 10 + ENOSPC},
+      {"own file, replaced", "tmpfs", own, 1, "list", big, 10 + ENOSPC},
+      {"own file, replaced", "tmpfs", own, 1, "password", big, 10 + ENOSPC},
+      {"another account's file, in place", "tmpfs", theirs, 1, "text", big, 10 + ENOSPC},
+      {"another account's file, in place", "tmpfs", theirs, 1, "list", big, 10 + ENOSPC},
+      {"own file with a second link, in place", "tmpfs", own, 2, "password", big, 10 + ENOSPC},
+      {"another account's file, a short answer", "tmpfs", theirs, 1, "text", "new", 0},
+      {"another account's file, no room reservable", "ramfs", theirs, 1, "text", big, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " (" + c.fs + "), " + c.kind);
+    std::vector<std::string> args = {small, c.fs, c.owner, std::to_string(c.links), QUERANT_PATH};
+    bool list = std::string(c.kind) == "list";
+    if (list) {
+      args.insert(args.end(), {"list", "-prompt", "Q", "-items", c.answer, "-outfile"});
     } else {
-      args.insert(args.end(), {kind, "-prompt", "Q", "-outfile"});
+      args.insert(args.end(), {c.kind, "-prompt", "Q", "-outfile"});
     }
     args.push_back(small + "/answer");
-    velo_test::RunResult res =
-        in_own_mount_namespace(script, args, kind == "list" ? "1\n" : answer + "\n");
-    if (res.status == 77 || res.out.empty()) GTEST_SKIP() << "no tmpfs could be mounted: " << res.err;
-    EXPECT_NE(res.out.find("status=" + std::to_string(10 + ENOSPC) + "\n"), std::string::npos)
+    velo_test::RunResult res = in_own_mount_namespace(script, args, list ? "1\n" : c.answer + "\n");
+    if (res.status == 77 || res.out.empty())
+      GTEST_SKIP() << "no " << c.fs << " could be mounted: " << res.err;
+    EXPECT_NE(res.out.find("status=" + std::to_string(c.status) + "\n"), std::string::npos)
         << res.out << res.err;
-    EXPECT_NE(res.err.find(msg(PROMPT_MSG_OPEN_OUTFILE, (small + "/answer").c_str(),
-                               std::strerror(ENOSPC))),
-              std::string::npos)
-        << res.err;
-    EXPECT_NE(res.out.find("content=old answer\nmode=640\nnames=answer filler \n"),
-              std::string::npos)
-        << res.out;
+    std::string names = std::string(c.links == 2 ? "alias answer " : "answer ") +
+                        (std::string(c.fs) == "tmpfs" ? "filler " : "");
+    std::string kept = c.status == 0 ? (list ? c.answer + "\n" : c.answer) : "old answer";
+    std::string expected = "content=" + kept.substr(0, 16) + "\nsize=" +
+                           std::to_string(kept.size()) + " owner=" + c.owner + " mode=640\n";
+    EXPECT_NE(res.out.find(expected + "names=" + names + "\n"), std::string::npos) << res.out;
+    if (c.status != 0) {
+      EXPECT_NE(res.err.find(msg(PROMPT_MSG_OPEN_OUTFILE, (small + "/answer").c_str(),
+                                 std::strerror(c.status - 10))),
+                std::string::npos)
+          << res.err;
+    }
   }
 }
 
