@@ -18,7 +18,7 @@ struct RunOptions {
   int signal_after_ms = 0;             // ... this long after the whole input was written,
   int signal_armed_by = -1;            // or, when a descriptor, after it first turns readable
                                        // (an inotify watch on what the child makes, say)
-  std::function<void()> after_signal;  // called as soon as the signal went out
+  std::function<void()> after_signal = nullptr;  // run as soon as the signal went out
 };
 
 struct RunResult {

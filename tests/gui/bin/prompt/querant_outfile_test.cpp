@@ -355,7 +355,9 @@ TEST(QuerantOutfile, FileSizeLimitLeavesTheOldAnswer) {
       SCOPED_TRACE(std::string(xfsz) + (second_link ? " in place" : " replaced"));
       TempDir dir;
       std::string out = dir.write("pw", "old");
-      if (second_link) ASSERT_EQ(link(out.c_str(), dir.file("alias").c_str()), 0);
+      if (second_link) {
+        ASSERT_EQ(link(out.c_str(), dir.file("alias").c_str()), 0);
+      }
       std::string script = std::string("ulimit -f 0; ") + xfsz + " exec '" + QUERANT_PATH +
                            "' password -prompt Pw: -outfile '" + out + "'";
       velo_test::RunOptions options;
