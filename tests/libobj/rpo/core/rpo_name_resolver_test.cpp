@@ -174,7 +174,9 @@ TEST_F(ObjectSelectors, EachKindMakesTheClassOfItsMetaType) {
     EXPECT_EQ(*r->body_type(), *row.body);
     ASSERT_NE(dynamic_cast<RPO_VobObjectRep*>(r->body()), nullptr);
     auto* object = static_cast<RPO_VobObject*>(r->out.get());
-    if (row.dbid) EXPECT_EQ(object->dbid(), row.dbid);
+    if (row.dbid) {
+      EXPECT_EQ(object->dbid(), row.dbid);
+    }
     RPO_MetaType mtype;
     GCL_Status st;
     object->metatype(st, mtype);
