@@ -2,7 +2,8 @@
 // and checked against the request (MsgSeqID, MsgType, MsgVersion), then read
 // as the answer to each kind of question (Response, InputText, Choices).
 // Whatever the file holds, a file taken is gone, an answer is one the
-// question offers, a text is the reply's own and a choice an item of the list.
+// question offers, a text is the reply's own and the choices are items of
+// the list, in order, each once.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -44,13 +45,15 @@ const char *element(const ireq_msg_t *reply, const char *name) {
 void check_list(const cmd_args &record, const char *choices) {
   int n = 0;
   for (; record.selected[n] != -1; ++n)
-    if (record.selected[n] < 1 || record.selected[n] > kItemCount) __builtin_trap();
+    if (record.selected[n] < 1 || record.selected[n] > kItemCount ||
+        (n > 0 && record.selected[n] <= record.selected[n - 1]))
+      __builtin_trap();
   if (!record.choices && n > 1) __builtin_trap();
   if ((n == 0) != (choices && *choices == '\0')) __builtin_trap();
 }
 
 // The reply read as the answer to one question of the kind.
-void answer(int area, const ireq_msg_t *reply, int kind, int several) {
+void answer(const ireq_msg_t *reply, int kind, int several) {
   cmd_args record = {};
   record.kind = kind;
   record.prompt = "Q";
@@ -59,7 +62,7 @@ void answer(int area, const ireq_msg_t *reply, int kind, int several) {
   record.choices = several;
   int code = 0;
   char *text = nullptr;
-  if (prompt_remote_answer(area, reply, &record, &code, &text)) {
+  if (prompt_remote_answer(reply, &record, &code, &text)) {
     const char *type = element(reply, "MsgType");
     if (!type || std::strcmp(type, "Message") != 0) __builtin_trap();
     int offered = kind == PROMPT_KIND_YES_NO ? IMSG_PROMPT_ABORT | IMSG_PROMPT_YES | IMSG_PROMPT_NO
@@ -95,9 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (!sequence || std::strcmp(sequence, kSequence) != 0 || !element(reply, "MsgVersion"))
       __builtin_trap();
     for (int kind : {PROMPT_KIND_TEXT, PROMPT_KIND_PROCEED, PROMPT_KIND_YES_NO})
-      answer(area, reply, kind, 0);
-    answer(area, reply, PROMPT_KIND_LIST, 0);
-    answer(area, reply, PROMPT_KIND_LIST, 1);
+      answer(reply, kind, 0);
+    answer(reply, PROMPT_KIND_LIST, 0);
+    answer(reply, PROMPT_KIND_LIST, 1);
   }
   unlink(path.c_str());
   stg_delete_area(&area);
