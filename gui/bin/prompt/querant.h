@@ -110,8 +110,8 @@ struct ireq_msg_t;
 /* The answer of a remote client's accepted reply to the record's question:
  * "MsgType", "Response", then "InputText" (text, a stg_malloc copy in
  * *text_out) or "Choices" (list, into record->selected). 1 when it answers
- * the question; 0 when it does not (a word the kind does not offer, a
- * missing text or list, a list answer refused). */
+ * the question; 0 when it does not (a word other than abort and those the
+ * request showed, a missing text or list, a list answer refused). */
 int prompt_remote_answer(const struct ireq_msg_t *reply, cmd_args *record, int *answer_out,
                          char **text_out);
 /* The chosen item numbers of a remote list reply's "Choices", read as a

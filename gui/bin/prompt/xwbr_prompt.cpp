@@ -43,11 +43,23 @@ const char *type_word(int type) {
   }
 }
 
-// The offered answers: each word whose bit is in the mask or which is the default.
-std::string mask_words(int mask, int default_choice) {
+// The answers the request offers the client as buttons: for proceed and
+// yes_no each word whose bit is in the mask or which is the default; a text
+// or list question is accepted.
+int shown_answers(const cmd_args *record) {
+  if (record->kind != PROMPT_KIND_PROCEED && record->kind != PROMPT_KIND_YES_NO)
+    return IMSG_PROMPT_ACCEPT;
+  int shown = record->mask;
+  for (const AnswerWord &a : k_answer_words)
+    if (record->default_choice == a.code) shown |= a.code;
+  return shown;
+}
+
+// The request's "mask": the shown answers' words, in the table's order.
+std::string mask_words(int shown) {
   std::string words;
   for (const AnswerWord &a : k_answer_words) {
-    if (!(mask & a.code) && default_choice != a.code) continue;
+    if (!(shown & a.code)) continue;
     if (!words.empty()) words += "|";
     words += a.word;
   }
@@ -89,25 +101,13 @@ ireq_msg_t *make_request(int area, const cmd_args *record) {
     default: {  // proceed and yes_no
       add("type", type_word(record->type));
       add("prompt", record->prompt);
-      std::string mask = mask_words(record->mask, record->default_choice);
+      std::string mask = mask_words(shown_answers(record));
       add("mask", mask.c_str());
       add("default", answer_word(record->default_choice));
       break;
     }
   }
   return ok ? message : nullptr;
-}
-
-// The answer codes a question of the kind can have.
-int offered_answers(int kind) {
-  switch (kind) {
-    case PROMPT_KIND_PROCEED:
-      return IMSG_PROMPT_ABORT | IMSG_PROMPT_ACCEPT;
-    case PROMPT_KIND_YES_NO:
-      return IMSG_PROMPT_ABORT | IMSG_PROMPT_YES | IMSG_PROMPT_NO;
-    default:
-      return IMSG_PROMPT_ABORT | IMSG_PROMPT_ACCEPT;
-  }
 }
 
 // Asks the client; the message traffic lives in `area`.
@@ -135,9 +135,10 @@ extern "C" int prompt_remote_answer(const ireq_msg_t *reply, cmd_args *record, i
   int answer = 0;
   for (const AnswerWord &a : k_answer_words)
     if (response && std::strcmp(response, a.word) == 0) answer = a.code;
-  // A word the question does not offer is no answer to it: "yes" to a text
-  // question must not pass for its acceptance, nor leave the old file.
-  if (!(answer & offered_answers(record->kind))) {
+  // Only a button the request showed answers it, or abort, which every
+  // surface takes (end of input, a closed window): "no" to a question
+  // without No, or "yes" to a text question, is no answer to it.
+  if (!(answer & (shown_answers(record) | IMSG_PROMPT_ABORT))) {
     *answer_out = IMSG_PROMPT_ABORT;
     return 0;
   }

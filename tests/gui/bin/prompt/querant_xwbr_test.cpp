@@ -118,41 +118,52 @@ TEST(QuerantXwbr, ProceedAndYesNoQuestions) {
   });
 }
 
-// Only the words a question offers answer it; any other is a failed remote
-// prompt that leaves the previous output file as it was.
-TEST(QuerantXwbr, WordsThatDoNotFitTheKindFail) {
+// A reply answers with abort, which every surface takes, or with a button
+// the request showed (the "mask" words for proceed and yes_no, acceptance
+// for text and list); any other word is a failed remote prompt that leaves
+// the previous output file as it was.
+TEST(QuerantXwbr, RepliesTakeOnlyAbortAndTheButtonsShown) {
+  const char *const words[] = {"abort", "proceed", "yes", "no"};
   struct Row {
     std::vector<std::string> args;
-    const char *word;
-    int status;
+    const char *mask;  // the request's "mask", for proceed and yes_no
+    int status[4];     // for each of the words
   } rows[] = {
-      {{"text", "-prompt", "Q"}, "yes", 10},
-      {{"text", "-prompt", "Q"}, "no", 10},
-      {{"text", "-prompt", "Q"}, "proceed", 0},
-      {{"list", "-prompt", "Q", "-items", "a,b"}, "yes", 10},
-      {{"list", "-prompt", "Q", "-items", "a,b"}, "no", 10},
-      {{"list", "-prompt", "Q", "-items", "a,b"}, "abort", 2},
-      {{"proceed", "-prompt", "Q"}, "yes", 10},
-      {{"proceed", "-prompt", "Q"}, "no", 10},
-      {{"yes_no", "-prompt", "Q"}, "proceed", 10},
-      {{"yes_no", "-prompt", "Q"}, "no", 1},
+      {{"text"}, nullptr, {2, 0, 10, 10}},
+      {{"list", "-items", "a,b"}, nullptr, {2, 0, 10, 10}},
+      {{"proceed", "-mask", "proceed"}, "proceed", {2, 0, 10, 10}},
+      {{"proceed", "-mask", "abort"}, "abort|proceed", {2, 0, 10, 10}},
+      {{"proceed", "-mask", "abort", "-default", "abort"}, "abort", {2, 10, 10, 10}},
+      {{"yes_no"}, "abort|no|yes", {2, 10, 0, 1}},
+      {{"yes_no", "-mask", "yes"}, "yes", {2, 10, 0, 10}},
+      {{"yes_no", "-mask", "no", "-default", "no"}, "no", {2, 10, 10, 1}},
+      {{"yes_no", "-mask", "yes", "-default", "no"}, "no|yes", {2, 10, 0, 1}},
+      {{"yes_no", "-mask", "abort", "-default", "abort"}, "abort", {2, 10, 10, 10}},
   };
-  for (const Row &row : rows) {
-    SCOPED_TRACE(row.args[0] + " " + row.word);
-    TempDir dir;
-    std::string request = dir.file("req.msg");
-    std::string out = dir.write("out", "old answer");
-    std::vector<std::string> args = row.args;
-    if (args[0] == "text" || args[0] == "list") args.insert(args.end(), {"-outfile", out});
-    Client client(request, std::string("MsgType=Message\nResponse=") + row.word +
-                               "\nInputText=new\nChoices=1\n");
-    velo_test::RunResult res = run(
-        args, "", {"KS_WEB_GUI=1", "IREQ_REQUEST_FILENAME=" + request, "IREQ_REQUEST_TIMEOUT=20"});
-    EXPECT_EQ(res.status, row.status) << res.err;
-    std::string expected = row.status != 0 || args[0] == "proceed" || args[0] == "yes_no"
-                               ? "old answer"
-                               : "new";
-    EXPECT_EQ(TempDir::read(out), expected);
+  std::vector<remote_test::Question> questions;
+  for (const Row &row : rows)
+    for (const char *word : words) {
+      std::vector<std::string> args = row.args;
+      args.insert(args.begin() + 1, {"-prompt", "Q"});
+      if (!row.mask) args.insert(args.end(), {"-outfile", "OUT"});
+      questions.push_back({args,
+                           std::string("MsgType=Message\nResponse=") + word +
+                               "\nInputText=new\nChoices=1\n",
+                           "old answer"});
+    }
+  std::vector<remote_test::Asked> asked = remote_test::ask_all(questions);
+  for (size_t i = 0; i < asked.size(); ++i) {
+    const Row &row = rows[i / 4];
+    int status = row.status[i % 4];
+    std::string what;
+    for (const std::string &a : row.args) what += a + " ";
+    SCOPED_TRACE(what + "answered " + words[i % 4]);
+    if (row.mask)
+      EXPECT_NE(asked[i].request.find(std::string("\nmask=") + row.mask + "\n"), std::string::npos)
+          << asked[i].request;
+    EXPECT_EQ(asked[i].result.status, status) << asked[i].result.err;
+    const char *answer = row.args[0] == "text" ? "new" : "a\n";
+    EXPECT_EQ(asked[i].written, !row.mask && status == 0 ? answer : "old answer");
   }
 }
 
