@@ -17,7 +17,7 @@ packages=(
 # not at all (those are missing like any other).
 declare -A installed=()
 while read -r name state; do
-  [ "$state" = "install ok installed" ] && installed[$name]=1
+  if [ "$state" = "install ok installed" ]; then installed[$name]=1; fi
 done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do

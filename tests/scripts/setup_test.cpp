@@ -71,19 +71,21 @@ TEST(Setup, NothingMissingIsOneQuery) {
 }
 
 TEST(Setup, InstallsWhatIsUnknownOrRemovedInItsOrder) {
-  SetupRun s = run_setup("xclip cmake", "bison");
+  SetupRun s = run_setup("xclip cmake", "bison libnss-wrapper");
   EXPECT_EQ(s.result.status, 0) << s.result.err;
   EXPECT_EQ(s.result.err,
             "setup: updating the package lists\n"
             "setup: installing cmake\n"
             "setup: installing bison\n"
-            "setup: installing xclip\n");
+            "setup: installing xclip\n"
+            "setup: installing libnss-wrapper\n");
   std::string calls = s.log.substr(s.log.find('\n') + 1);
   EXPECT_EQ(calls,
             "apt-get update -qq\n"
             "apt-get install -y -qq --no-install-recommends cmake\n"
             "apt-get install -y -qq --no-install-recommends bison\n"
-            "apt-get install -y -qq --no-install-recommends xclip\n");
+            "apt-get install -y -qq --no-install-recommends xclip\n"
+            "apt-get install -y -qq --no-install-recommends libnss-wrapper\n");
 }
 
 }  // namespace
