@@ -158,9 +158,10 @@ TEST(QuerantXwbr, RepliesTakeOnlyAbortAndTheButtonsShown) {
     std::string what;
     for (const std::string &a : row.args) what += a + " ";
     SCOPED_TRACE(what + "answered " + words[i % 4]);
-    if (row.mask)
+    if (row.mask) {
       EXPECT_NE(asked[i].request.find(std::string("\nmask=") + row.mask + "\n"), std::string::npos)
           << asked[i].request;
+    }
     EXPECT_EQ(asked[i].result.status, status) << asked[i].result.err;
     const char *answer = row.args[0] == "text" ? "new" : "a\n";
     EXPECT_EQ(asked[i].written, !row.mask && status == 0 ? answer : "old answer");
