@@ -12,9 +12,16 @@ packages=(
   xvfb xdotool x11-utils xclip xfonts-base xfonts-75dpi
   libnss-wrapper
 )
+# One question to the package database for all of them: it names each
+# package it knows with its state, and exits non-zero when it knows some
+# not at all (those are missing like any other).
+declare -A installed=()
+while read -r name state; do
+  if [ "$state" = "install ok installed" ]; then installed[$name]=1; fi
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 if [ ${#missing[@]} -eq 0 ]; then
   echo "setup: all ${#packages[@]} packages are installed" >&2

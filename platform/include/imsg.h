@@ -115,6 +115,17 @@ VELO_PLATFORM_EXPORT int imsg_prompt_proceed(int type, const char *prompt, int m
 VELO_PLATFORM_EXPORT int imsg_prompt_yes_no(int type, const char *prompt, int mask, int def);
 /* Later terminal text prompts read without echo. */
 VELO_PLATFORM_EXPORT void imsg_set_prompt_password(int flag);
+/* A list answer read as the terminal list question reads a typed line, for
+ * callers that get one elsewhere (a remote client): item numbers from 1 to
+ * count, digits only, separated by a comma or by blanks; blanks around the
+ * numbers and one separator after the last are taken. The chosen numbers go
+ * to `numbers` (room for count + 1 ints) in list order, each once, followed
+ * by -1. Returns how many were chosen (0 for the empty text), or -1 when the
+ * text is refused: a number with anything else in it, one outside 1..count,
+ * a missing number (1,,2, a lone comma, blanks alone), or more than one
+ * number without `several`. */
+VELO_PLATFORM_EXPORT int imsg_read_item_numbers(const char *text, int count, int several,
+                                                int *numbers);
 
 /* Clock: a procedure the layer calls while it works (busy cursors). */
 typedef void (*imsg_clock_proc_t)(void *context);

@@ -1,5 +1,6 @@
 // imsg: what a typed answer line means to a terminal question, apart from
-// the terminal itself, so that the rules can be checked on any bytes.
+// the terminal itself, so that the rules can be checked on any bytes. The
+// reading of list answers is also the remote client's (imsg_read_item_numbers).
 #pragma once
 
 #include <string>
@@ -7,11 +8,20 @@
 
 namespace velo_imsg {
 
-// Item numbers from a line such as "1 3,4": blanks and commas separate, each
-// token must be a number from 1 to count. Sorted, repeats dropped. False,
-// with a message naming the first bad token, when one is not.
-bool parse_item_numbers(const std::string &line, int count, std::vector<int> &out,
-                        std::string &message);
+// A list answer, read alike wherever it is given (a typed line, a remote
+// client's "Choices"): item numbers from 1 to count, digits only, separated
+// by a comma or by blanks, a comma with blanks around it counting as one
+// separator; blanks before the first number and after the last, and one
+// separator after the last, are taken. Chosen in list order, each once; the
+// empty text chooses nothing. Refused, with `message` saying why: a number
+// with anything else in it (2x, +2, -1), one outside the list, a missing
+// number (1,,2, a lone comma, blanks alone), and more than one number where
+// only one may be chosen.
+bool read_item_numbers(const std::string &text, int count, bool several, std::vector<int> &out,
+                       std::string &message);
+
+// Puts chosen item numbers in list order, each once.
+void in_list_order(std::vector<int> &numbers);
 
 struct AnswerWord {
   const char *name;

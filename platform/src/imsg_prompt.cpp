@@ -340,8 +340,7 @@ int ask_list(const char *prompt, char **items, int *preselect, int choices, int 
   // In list order, as typed answers are; a single choice keeps the last one
   // named, as selecting one item deselects the one before.
   if (!choices && preset.size() > 1) preset.erase(preset.begin(), preset.end() - 1);
-  std::sort(preset.begin(), preset.end());
-  preset.erase(std::unique(preset.begin(), preset.end()), preset.end());
+  velo_imsg::in_list_order(preset);
 
   Terminal tty;
   std::string menu = shown(prompt);
@@ -368,17 +367,13 @@ int ask_list(const char *prompt, char **items, int *preselect, int choices, int 
   std::vector<int> numbers;
   for (;;) {
     if (!tty.ask(ask, line)) return IMSG_PROMPT_ABORT;
-    if (!velo_imsg::parse_item_numbers(line, count, numbers, msg)) {
+    if (!velo_imsg::read_item_numbers(line, count, choices != 0, numbers, msg)) {
       tty.put(msg);
       continue;
     }
     if (numbers.empty()) numbers = preset;
     // A single choice needs its one item: nothing chosen asks again.
     if (!choices && numbers.empty()) continue;
-    if (!choices && numbers.size() > 1) {
-      tty.put("Choose one item.\n");
-      continue;
-    }
     break;
   }
   *selected_out = selection_copy(numbers);
@@ -433,6 +428,16 @@ void imsg_use_prompt_procs(const imsg_prompt_procs_t *table, void *parent) {
 }
 
 void imsg_set_prompt_password(int flag) { g_password = flag; }
+
+int imsg_read_item_numbers(const char *text, int count, int several, int *numbers) {
+  std::vector<int> chosen;
+  std::string message;
+  if (!text || !velo_imsg::read_item_numbers(text, std::max(count, 0), several != 0, chosen, message))
+    return -1;
+  std::copy(chosen.begin(), chosen.end(), numbers);
+  numbers[chosen.size()] = -1;
+  return int(chosen.size());
+}
 
 int imsg_prompt_text(const char *prompt, const char *def, int multi_line, char **text_out) {
   if (g_procs.text) return g_procs.text(prompt, def, multi_line, text_out, g_parent);

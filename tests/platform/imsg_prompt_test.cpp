@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "imsg.h"
 
@@ -148,4 +149,37 @@ TEST(ImsgPromptTerminal, AnInterruptJustBeforeTheWaitAborts) {
     return code;
   };
   EXPECT_EXIT(ask_detached("", text), testing::ExitedWithCode(1), "Name\\? \n+\\{\\(null\\)\\}");
+}
+
+// The reading of list answers that the terminal and the remote client share,
+// at its edges; the answers a user gives are run on every surface in
+// querant's list-answer test.
+TEST(ImsgReadItemNumbers, EdgesOfTheReading) {
+  struct Row {
+    const char *text;
+    int count;
+    int several;
+    std::vector<int> chosen;  // ended by -1; empty: refused
+  } rows[] = {
+      {"3 , 2 ,1", 3, 1, {1, 2, 3, -1}},
+      {"02,\t1\n", 3, 1, {1, 2, -1}},
+      {"\r\n1\v\f", 3, 0, {1, -1}},
+      {"", 0, 0, {-1}},
+      {"1", 0, 1, {}},
+      {"2147483647", 3, 1, {}},
+      {"99999999999999999999", 3, 1, {}},
+      {"1;2", 3, 1, {}},
+      {"1, ,2", 3, 1, {}},
+      {"\xef\xbc\x91", 3, 1, {}},  // a full-width digit one
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(std::string("\"") + row.text + "\" of " + std::to_string(row.count));
+    std::vector<int> numbers(size_t(row.count) + 1, 0);
+    int chosen = imsg_read_item_numbers(row.text, row.count, row.several, numbers.data());
+    EXPECT_EQ(chosen, int(row.chosen.size()) - 1);
+    if (chosen >= 0) {
+      numbers.resize(size_t(chosen) + 1);
+      EXPECT_EQ(numbers, row.chosen);
+    }
+  }
 }

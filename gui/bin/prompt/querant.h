@@ -114,16 +114,15 @@ struct ireq_msg_t;
 /* The answer of a remote client's accepted reply to the record's question:
  * "MsgType", "Response", then "InputText" (text, a stg_malloc copy in
  * *text_out) or "Choices" (list, into record->selected). 1 when it answers
- * the question; 0 when it does not (a word the kind does not offer, a
- * missing text or list, a list that does not fit). */
-int prompt_remote_answer(int area, const struct ireq_msg_t *reply, cmd_args *record,
-                         int *answer_out, char **text_out);
-/* The chosen item numbers of a remote list reply's "Choices" (decimal
- * numbers joined with ","), ended by -1, from storage area 1; the pieces are
- * split in `area`. The empty text chooses nothing (the -1 alone). Null when
- * the text does not fit the list: a piece without a number in 1..item_count
- * (0 and negative numbers included), or more than one without `several`. */
-int *prompt_remote_choices(int area, const char *choices, int item_count, int several);
+ * the question; 0 when it does not (a word other than abort and those the
+ * request showed, a missing text or list, a list answer refused). */
+int prompt_remote_answer(const struct ireq_msg_t *reply, cmd_args *record, int *answer_out,
+                         char **text_out);
+/* The chosen item numbers of a remote list reply's "Choices", read as a
+ * typed list answer is (imsg_read_item_numbers): in list order, each once,
+ * ended by -1, in storage area 1. The empty text chooses nothing (the -1
+ * alone). Null when the text is refused. */
+int *prompt_remote_choices(const char *choices, int item_count, int several);
 /* The Motif text dialog's password switch (libvelomotif, which querant
  * always links); declared weak, so the dispatch calls it only when present. */
 void set_password_flag(void) __attribute__((weak));

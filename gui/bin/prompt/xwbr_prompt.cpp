@@ -1,7 +1,6 @@
 // querant: the question asked through the remote web client. The command
 // record becomes a request message, the request library carries it to the
 // client and back, and the reply becomes the answer code and text or items.
-#include <climits>
 #include <cstring>
 #include <string>
 
@@ -44,11 +43,23 @@ const char *type_word(int type) {
   }
 }
 
-// The offered answers: each word whose bit is in the mask or which is the default.
-std::string mask_words(int mask, int default_choice) {
+// The answers the request offers the client as buttons: for proceed and
+// yes_no each word whose bit is in the mask or which is the default; a text
+// or list question is accepted.
+int shown_answers(const cmd_args *record) {
+  if (record->kind != PROMPT_KIND_PROCEED && record->kind != PROMPT_KIND_YES_NO)
+    return IMSG_PROMPT_ACCEPT;
+  int shown = record->mask;
+  for (const AnswerWord &a : k_answer_words)
+    if (record->default_choice == a.code) shown |= a.code;
+  return shown;
+}
+
+// The request's "mask": the shown answers' words, in the table's order.
+std::string mask_words(int shown) {
   std::string words;
   for (const AnswerWord &a : k_answer_words) {
-    if (!(mask & a.code) && default_choice != a.code) continue;
+    if (!(shown & a.code)) continue;
     if (!words.empty()) words += "|";
     words += a.word;
   }
@@ -60,21 +71,6 @@ const char *flag_word(int flag) { return flag ? "TRUE" : "FALSE"; }
 void trace(const char *format) {
   if (imsg_get_desired_verbosity() > 2 && imsg_should_trace("XWBR", 3))
     imsg_print(IMSG_TRACE, format, -1, "querant", "exec_xwbr_prompt");
-}
-
-// A decimal number as the client writes it: leading blanks and a sign, then
-// digits up to the first other character; none give 0. Clamped, never UB.
-int leading_number(const char *text) {
-  while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
-  bool negative = *text == '-';
-  if (*text == '+' || *text == '-') ++text;
-  long long value = 0;
-  for (; *text >= '0' && *text <= '9'; ++text)
-    if (value <= INT_MAX) value = value * 10 + (*text - '0');
-  if (negative) value = -value;
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return int(value);
 }
 
 // The request for the record's kind; null when it cannot be made.
@@ -105,25 +101,13 @@ ireq_msg_t *make_request(int area, const cmd_args *record) {
     default: {  // proceed and yes_no
       add("type", type_word(record->type));
       add("prompt", record->prompt);
-      std::string mask = mask_words(record->mask, record->default_choice);
+      std::string mask = mask_words(shown_answers(record));
       add("mask", mask.c_str());
       add("default", answer_word(record->default_choice));
       break;
     }
   }
   return ok ? message : nullptr;
-}
-
-// The answer codes a question of the kind can have.
-int offered_answers(int kind) {
-  switch (kind) {
-    case PROMPT_KIND_PROCEED:
-      return IMSG_PROMPT_ABORT | IMSG_PROMPT_ACCEPT;
-    case PROMPT_KIND_YES_NO:
-      return IMSG_PROMPT_ABORT | IMSG_PROMPT_YES | IMSG_PROMPT_NO;
-    default:
-      return IMSG_PROMPT_ABORT | IMSG_PROMPT_ACCEPT;
-  }
 }
 
 // Asks the client; the message traffic lives in `area`.
@@ -136,13 +120,13 @@ int ask(int area, cmd_args *record, int *answer_out, char **text_out) {
   ireq_msg_t *reply = nullptr;
   if (ireq_request_send("Querant", "1.0", area, request, &reply, k_timeout_seconds) != 0)
     return 0;
-  return prompt_remote_answer(area, reply, record, answer_out, text_out);
+  return prompt_remote_answer(reply, record, answer_out, text_out);
 }
 
 }  // namespace
 
-extern "C" int prompt_remote_answer(int area, const ireq_msg_t *reply, cmd_args *record,
-                                    int *answer_out, char **text_out) {
+extern "C" int prompt_remote_answer(const ireq_msg_t *reply, cmd_args *record, int *answer_out,
+                                    char **text_out) {
   const char *type = nullptr;
   if (!ireq_msg_get_element(reply, "MsgType", &type) || std::strcmp(type, "Message") != 0)
     return 0;
@@ -151,9 +135,10 @@ extern "C" int prompt_remote_answer(int area, const ireq_msg_t *reply, cmd_args 
   int answer = 0;
   for (const AnswerWord &a : k_answer_words)
     if (response && std::strcmp(response, a.word) == 0) answer = a.code;
-  // A word the question does not offer is no answer to it: "yes" to a text
-  // question must not pass for its acceptance, nor leave the old file.
-  if (!(answer & offered_answers(record->kind))) {
+  // Only a button the request showed answers it, or abort, which every
+  // surface takes (end of input, a closed window): "no" to a question
+  // without No, or "yes" to a text question, is no answer to it.
+  if (!(answer & (shown_answers(record) | IMSG_PROMPT_ABORT))) {
     *answer_out = IMSG_PROMPT_ABORT;
     return 0;
   }
@@ -172,37 +157,22 @@ extern "C" int prompt_remote_answer(int area, const ireq_msg_t *reply, cmd_args 
     }
     case PROMPT_KIND_LIST:
       if (!ireq_msg_get_element(reply, "Choices", &value)) return 0;
-      record->selected = prompt_remote_choices(area, value, record->item_count, record->choices);
+      record->selected = prompt_remote_choices(value, record->item_count, record->choices);
       return record->selected ? 1 : 0;
     default:
       return 1;
   }
 }
 
-extern "C" int *prompt_remote_choices(int area, const char *choices, int item_count,
-                                      int several) {
-  char **pieces = nullptr;
-  int count = 0;
-  if (!choices) return nullptr;
-  // The empty text is the answer "nothing chosen", as the Motif list's OK
-  // with no item selected: an empty list, for one choice or several.
-  if (*choices != '\0' &&
-      ireq_msg_delimited_list_to_array(area, choices, ",", &pieces, &count) != 0)
-    return nullptr;
-  auto *selected = static_cast<int *>(stg_alloc(STG_AREA_DEFAULT, sizeof(int) * (size_t(count) + 1)));
-  if (!selected) return nullptr;
-  // Every number must name an item, and a single choice is one item at most:
-  // a reply that does not fit the list is no answer to it.
-  bool fits = several || count <= 1;
-  for (int i = 0; i < count && fits; ++i) {
-    selected[i] = leading_number(pieces[i]);
-    fits = selected[i] >= 1 && selected[i] <= item_count;
-  }
-  if (!fits) {
+extern "C" int *prompt_remote_choices(const char *choices, int item_count, int several) {
+  if (!choices || item_count < 0) return nullptr;
+  // Read as a typed answer is, so that a choice answers alike everywhere.
+  auto *selected =
+      static_cast<int *>(stg_alloc(STG_AREA_DEFAULT, sizeof(int) * (size_t(item_count) + 1)));
+  if (selected && imsg_read_item_numbers(choices, item_count, several, selected) < 0) {
     stg_free(selected);
     return nullptr;
   }
-  selected[count] = -1;
   return selected;
 }
 

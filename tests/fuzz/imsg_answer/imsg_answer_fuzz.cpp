@@ -1,6 +1,8 @@
 // Fuzzes the reading of typed answers. The first byte gives the list's
 // length and the choice flags, the rest is typed lines. Every line is read
-// as list numbers (accepted ones lie in the list, sorted, without repeats),
+// as list numbers for several choices and for one (accepted ones lie in the
+// list, sorted, without repeats, none only for the empty line; one choice
+// takes one number, as several would),
 // as a proceed and a yes/no answer (an answer is an offered word, or the
 // default on an empty line), and as a line of a multi-line text (which ends
 // at a line holding only "." and keeps every line before it).
@@ -33,12 +35,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::string line = typed.substr(at, nl - at);
     at = nl + 1;
 
-    std::vector<int> numbers;
+    std::vector<int> several, one;
     std::string message;
-    if (velo_imsg::parse_item_numbers(line, count, numbers, message)) {
-      for (size_t i = 0; i < numbers.size(); ++i)
-        if (numbers[i] < 1 || numbers[i] > count || (i && numbers[i] <= numbers[i - 1]))
+    if (velo_imsg::read_item_numbers(line, count, true, several, message)) {
+      for (size_t i = 0; i < several.size(); ++i)
+        if (several[i] < 1 || several[i] > count || (i && several[i] <= several[i - 1]))
           __builtin_trap();
+      if (several.empty() != line.empty()) __builtin_trap();
+    } else if (message.empty()) {
+      __builtin_trap();
+    }
+    // A single choice takes what several would, when it is one number.
+    message.clear();
+    if (velo_imsg::read_item_numbers(line, count, false, one, message)) {
+      if (one.size() > 1 || one != several) __builtin_trap();
     } else if (message.empty()) {
       __builtin_trap();
     }

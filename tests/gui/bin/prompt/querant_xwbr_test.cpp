@@ -18,6 +18,7 @@
 #include "ireq_elements.h"
 #include "querant.h"
 #include "querant_run.h"
+#include "remote_client.h"
 #include "stg.h"
 #include "support/tempdir.h"
 #include "sim_test.h"
@@ -29,43 +30,7 @@ using velo_test::TempDir;
 namespace {
 
 using ireq_test::parse;
-
-// The remote client: waits for the request, keeps its text, and answers with
-// the given elements after the request's sequence id. An empty answer leaves
-// the question unanswered.
-class Client {
- public:
-  Client(const std::string &request_path, std::string answer)
-      : path_(request_path), answer_(std::move(answer)), thread_([this] { serve(); }) {}
-  ~Client() { thread_.join(); }
-  // The request text as the client read it ("" when none came).
-  std::string request() {
-    thread_.join();
-    thread_ = std::thread([] {});
-    return request_;
-  }
-
- private:
-  void serve() {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < end) {
-      std::string text = TempDir::read(path_);
-      std::map<std::string, std::string> got = parse(text);
-      if (got.count("MsgConnection")) {
-        request_ = text;
-        if (answer_.empty()) return;
-        std::string reply = "MsgSeqID=" + got["MsgSeqID"] + "\nMsgVersion=1.0\n" + answer_;
-        ireq_response_send(reply.c_str(), got["MsgConnection"].c_str());
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  }
-  std::string path_;
-  std::string answer_;
-  std::string request_;
-  std::thread thread_;
-};
+using remote_test::Client;
 
 // The request lines before the transport's own elements.
 std::string question_of(const std::string &request) {
@@ -81,25 +46,26 @@ struct Case {
   const char *outfile;            // expected output file ("(none)": not created)
 };
 
-void check(const Case &c) {
-  TempDir dir;
-  std::string request = dir.file("req.msg");
-  std::string out = dir.file("out");
-  std::vector<std::string> args = c.args;
-  if (args[0] == "text" || args[0] == "list") args.insert(args.end(), {"-outfile", out});
-  Client client(request, c.answer);
-  velo_test::RunResult res =
-      run(args, "", {"KS_WEB_GUI=1", "IREQ_REQUEST_FILENAME=" + request, "IREQ_REQUEST_TIMEOUT=20"});
-  EXPECT_EQ(question_of(client.request()), "MsgProtocol=Querant\nMsgVersion=1.0\n" + c.question)
-      << c.what;
-  EXPECT_EQ(res.status, c.status) << c.what << "\n" << res.err;
-  bool exists = false;
-  std::string written = TempDir::read(out, &exists);
-  EXPECT_EQ(exists ? written : std::string("(none)"), c.outfile) << c.what;
+// Asks every case at once; each is checked on its own.
+void check_all(const std::vector<Case> &cases) {
+  std::vector<remote_test::Question> questions;
+  for (const Case &c : cases) {
+    std::vector<std::string> args = c.args;
+    if (args[0] == "text" || args[0] == "list") args.insert(args.end(), {"-outfile", "OUT"});
+    questions.push_back({args, c.answer});
+  }
+  std::vector<remote_test::Asked> asked = remote_test::ask_all(questions);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case &c = cases[i];
+    EXPECT_EQ(question_of(asked[i].request), "MsgProtocol=Querant\nMsgVersion=1.0\n" + c.question)
+        << c.what;
+    EXPECT_EQ(asked[i].result.status, c.status) << c.what << "\n" << asked[i].result.err;
+    EXPECT_EQ(asked[i].written, c.outfile) << c.what;
+  }
 }
 
 TEST(QuerantXwbr, TextQuestions) {
-  const Case cases[] = {
+  check_all({
       {"plain", {"text", "-prompt", "Name?"}, "kind=text\nprompt=Name?\nmulti_line=FALSE\n",
        "MsgType=Message\nResponse=proceed\nInputText=Ann\n", 0, "Ann"},
       {"default, multi-line, line feeds and multibyte",
@@ -112,31 +78,25 @@ TEST(QuerantXwbr, TextQuestions) {
       {"accepted without text", {"text", "-prompt", "Q"},
        "kind=text\nprompt=Q\nmulti_line=FALSE\n", "MsgType=Message\nResponse=proceed\n", 10,
        "(none)"},
-  };
-  for (const Case &c : cases) check(c);
+  });
 }
 
 TEST(QuerantXwbr, ListQuestions) {
   const std::string q = "kind=list\nprompt=Pick\nlist=a,b,c\nchoices=TRUE\n";
-  const Case cases[] = {
+  check_all({
       {"two chosen", {"list", "-prompt", "Pick", "-items", "a,b,c", "-choices"}, q,
        "MsgType=Message\nResponse=proceed\nChoices=2,3\n", 0, "b\nc\n"},
       {"one of a single choice", {"list", "-prompt", "Pick", "-items", "a,b,c"},
        "kind=list\nprompt=Pick\nlist=a,b,c\nchoices=FALSE\n",
        "MsgType=Message\nResponse=proceed\nChoices=3\n", 0, "c\n"},
-      {"numbers read like atoi", {"list", "-prompt", "Pick", "-items", "a,b,c", "-choices"}, q,
-       "MsgType=Message\nResponse=proceed\nChoices= +1x,3\n", 0, "a\nc\n"},
-      {"nothing chosen", {"list", "-prompt", "Pick", "-items", "a,b,c", "-choices"}, q,
-       "MsgType=Message\nResponse=proceed\nChoices=\n", 0, ""},
       {"single choice, no Choices", {"list", "-prompt", "Pick", "-items", "x"},
        "kind=list\nprompt=Pick\nlist=x\nchoices=FALSE\n", "MsgType=Message\nResponse=proceed\n",
        10, "(none)"},
-  };
-  for (const Case &c : cases) check(c);
+  });
 }
 
 TEST(QuerantXwbr, ProceedAndYesNoQuestions) {
-  const Case cases[] = {
+  check_all({
       {"yes_no, mask yes, default no", {"yes_no", "-prompt", "Go on?", "-mask", "yes", "-default", "no"},
        "kind=yes_no\ntype=box\nprompt=Go on?\nmask=no|yes\ndefault=no\n",
        "MsgType=Message\nResponse=yes\n", 0, "(none)"},
@@ -155,121 +115,56 @@ TEST(QuerantXwbr, ProceedAndYesNoQuestions) {
       {"another type", {"proceed", "-prompt", "Q"},
        "kind=proceed\ntype=box\nprompt=Q\nmask=abort|proceed\ndefault=proceed\n",
        "MsgType=Notice\nResponse=proceed\n", 10, "(none)"},
-  };
-  for (const Case &c : cases) check(c);
+  });
 }
 
-// A list question over an old answer, answered with the given "Choices".
-velo_test::RunResult answer_list(const TempDir &dir, const std::string &choices, bool several) {
-  std::string request = dir.file("req.msg");
-  std::vector<std::string> args = {"list", "-prompt", "Q", "-items", "a,b,c",
-                                   "-outfile", dir.file("out")};
-  if (several) args.push_back("-choices");
-  Client client(request, "MsgType=Message\nResponse=proceed\nChoices=" + choices + "\n");
-  return run(args, "",
-             {"KS_WEB_GUI=1", "IREQ_REQUEST_FILENAME=" + request, "IREQ_REQUEST_TIMEOUT=20"});
-}
-
-// A list reply must fit the list: every number names an item and a single
-// choice is one at most. Any other is a failed remote prompt that leaves the
-// previous output file as it was.
-TEST(QuerantXwbr, ListRepliesThatDoNotFitTheListFail) {
-  struct Row {
-    const char *choices;
-    bool several;
-  } rows[] = {
-      {"4", true},   {"2,4", true}, {"0", false}, {"1,0", true}, {"-1", false},
-      {"2,-3", true}, {"1,1", false}, {"1,2", false}, {",", true}, {" ", false},
-  };
-  for (const Row &row : rows) {
-    SCOPED_TRACE(std::string("Choices=") + row.choices + (row.several ? " -choices" : ""));
-    TempDir dir;
-    dir.write("out", "old answer");
-    velo_test::RunResult res = answer_list(dir, row.choices, row.several);
-    EXPECT_EQ(res.status, 10) << res.err;
-    EXPECT_EQ(TempDir::read(dir.file("out")), "old answer");
-  }
-}
-
-// "Choices=" with nothing after it is the answer "nothing chosen", as OK in
-// the Motif list with no item selected: the question is answered, and the
-// output file holds no item, for a single choice and for several.
-TEST(QuerantXwbr, EmptyChoicesAnswerNothingChosen) {
-  for (bool several : {false, true}) {
-    SCOPED_TRACE(several ? "-choices" : "single choice");
-    TempDir dir;
-    dir.write("out", "old answer");
-    velo_test::RunResult res = answer_list(dir, "", several);
-    EXPECT_EQ(res.status, 0) << res.err;
-    EXPECT_EQ(res.err, "");
-    bool exists = false;
-    EXPECT_EQ(TempDir::read(dir.file("out"), &exists), "");
-    EXPECT_TRUE(exists);
-  }
-}
-
-// The reading of "Choices" against lists of three items.
-TEST(QuerantXwbr, ChoicesAreReadAgainstTheList) {
-  struct Row {
-    const char *choices;
-    int several;
-    std::vector<int> selected;  // empty: refused
-  } rows[] = {
-      {"2,3", 1, {2, 3, -1}}, {"3", 0, {3, -1}},      {" +1x,3", 1, {1, 3, -1}},
-      {"3,1,3", 1, {3, 1, 3, -1}}, {"", 1, {-1}},     {"", 0, {-1}},
-      {",", 1, {}},           {"0", 1, {}},           {"-1", 0, {}},
-      {"1,0", 1, {}},         {"0,", 1, {}},          {" ", 0, {}},
-      {"2,-2", 1, {}},        {"4", 1, {}},           {"2,4", 1, {}},
-      {"1,1", 0, {}},         {"1,2", 0, {}},         {"zero", 1, {}},
-      {"99999999999", 1, {}}, {"-99999999999", 1, {}},
-  };
-  for (const Row &row : rows) {
-    SCOPED_TRACE(std::string("\"") + row.choices + "\" several " + std::to_string(row.several));
-    stg_area_t area = stg_create_area(0);
-    int *selected = prompt_remote_choices(area, row.choices, 3, row.several);
-    std::vector<int> got;
-    for (int i = 0; selected && (i == 0 || got.back() != -1); ++i) got.push_back(selected[i]);
-    EXPECT_EQ(got, row.selected);
-    if (selected) stg_free(selected);
-    stg_delete_area(&area);
-  }
-}
-
-// Only the words a question offers answer it; any other is a failed remote
-// prompt that leaves the previous output file as it was.
-TEST(QuerantXwbr, WordsThatDoNotFitTheKindFail) {
+// A reply answers with abort, which every surface takes, or with a button
+// the request showed (the "mask" words for proceed and yes_no, acceptance
+// for text and list); any other word is a failed remote prompt that leaves
+// the previous output file as it was.
+TEST(QuerantXwbr, RepliesTakeOnlyAbortAndTheButtonsShown) {
+  const char *const words[] = {"abort", "proceed", "yes", "no"};
   struct Row {
     std::vector<std::string> args;
-    const char *word;
-    int status;
+    const char *mask;  // the request's "mask", for proceed and yes_no
+    int status[4];     // for each of the words
   } rows[] = {
-      {{"text", "-prompt", "Q"}, "yes", 10},
-      {{"text", "-prompt", "Q"}, "no", 10},
-      {{"text", "-prompt", "Q"}, "proceed", 0},
-      {{"list", "-prompt", "Q", "-items", "a,b"}, "yes", 10},
-      {{"list", "-prompt", "Q", "-items", "a,b"}, "no", 10},
-      {{"list", "-prompt", "Q", "-items", "a,b"}, "abort", 2},
-      {{"proceed", "-prompt", "Q"}, "yes", 10},
-      {{"proceed", "-prompt", "Q"}, "no", 10},
-      {{"yes_no", "-prompt", "Q"}, "proceed", 10},
-      {{"yes_no", "-prompt", "Q"}, "no", 1},
+      {{"text"}, nullptr, {2, 0, 10, 10}},
+      {{"list", "-items", "a,b"}, nullptr, {2, 0, 10, 10}},
+      {{"proceed", "-mask", "proceed"}, "proceed", {2, 0, 10, 10}},
+      {{"proceed", "-mask", "abort"}, "abort|proceed", {2, 0, 10, 10}},
+      {{"proceed", "-mask", "abort", "-default", "abort"}, "abort", {2, 10, 10, 10}},
+      {{"yes_no"}, "abort|no|yes", {2, 10, 0, 1}},
+      {{"yes_no", "-mask", "yes"}, "yes", {2, 10, 0, 10}},
+      {{"yes_no", "-mask", "no", "-default", "no"}, "no", {2, 10, 10, 1}},
+      {{"yes_no", "-mask", "yes", "-default", "no"}, "no|yes", {2, 10, 0, 1}},
+      {{"yes_no", "-mask", "abort", "-default", "abort"}, "abort", {2, 10, 10, 10}},
   };
-  for (const Row &row : rows) {
-    SCOPED_TRACE(row.args[0] + " " + row.word);
-    TempDir dir;
-    std::string request = dir.file("req.msg");
-    std::string out = dir.write("out", "old answer");
-    std::vector<std::string> args = row.args;
-    if (args[0] == "text" || args[0] == "list") args.insert(args.end(), {"-outfile", out});
-    Client client(request, std::string("MsgType=Message\nResponse=") + row.word +
-                               "\nInputText=new\nChoices=1\n");
-    velo_test::RunResult res = run(
-        args, "", {"KS_WEB_GUI=1", "IREQ_REQUEST_FILENAME=" + request, "IREQ_REQUEST_TIMEOUT=20"});
-    EXPECT_EQ(res.status, row.status) << res.err;
-    std::string expected = row.status != 0 || args[0] == "proceed" || args[0] == "yes_no"
-                               ? "old answer"
-                               : "new";
-    EXPECT_EQ(TempDir::read(out), expected);
+  std::vector<remote_test::Question> questions;
+  for (const Row &row : rows)
+    for (const char *word : words) {
+      std::vector<std::string> args = row.args;
+      args.insert(args.begin() + 1, {"-prompt", "Q"});
+      if (!row.mask) args.insert(args.end(), {"-outfile", "OUT"});
+      questions.push_back({args,
+                           std::string("MsgType=Message\nResponse=") + word +
+                               "\nInputText=new\nChoices=1\n",
+                           "old answer"});
+    }
+  std::vector<remote_test::Asked> asked = remote_test::ask_all(questions);
+  for (size_t i = 0; i < asked.size(); ++i) {
+    const Row &row = rows[i / 4];
+    int status = row.status[i % 4];
+    std::string what;
+    for (const std::string &a : row.args) what += a + " ";
+    SCOPED_TRACE(what + "answered " + words[i % 4]);
+    if (row.mask) {
+      EXPECT_NE(asked[i].request.find(std::string("\nmask=") + row.mask + "\n"), std::string::npos)
+          << asked[i].request;
+    }
+    EXPECT_EQ(asked[i].result.status, status) << asked[i].result.err;
+    const char *answer = row.args[0] == "text" ? "new" : "a\n";
+    EXPECT_EQ(asked[i].written, !row.mask && status == 0 ? answer : "old answer");
   }
 }
 

@@ -1,0 +1,90 @@
+#include "remote_client.h"
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <mutex>
+
+#include "ireq.h"
+#include "ireq_elements.h"
+#include "querant_run.h"
+#include "support/tempdir.h"
+
+using velo_test::TempDir;
+
+namespace remote_test {
+
+namespace {
+
+// The request library and the storage areas under it serve one thread:
+// clients that run at once take turns in them.
+std::mutex g_library;
+
+}  // namespace
+
+Client::Client(const std::string &request_path, std::string answer)
+    : path_(request_path), answer_(std::move(answer)), thread_([this] { serve(); }) {}
+
+Client::~Client() { thread_.join(); }
+
+std::string Client::request() {
+  thread_.join();
+  thread_ = std::thread([] {});
+  return request_;
+}
+
+void Client::serve() {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < end) {
+    std::string text = TempDir::read(path_);
+    {
+      std::lock_guard<std::mutex> turn(g_library);
+      std::map<std::string, std::string> got = ireq_test::parse(text);
+      if (got.count("MsgConnection")) {
+        request_ = text;
+        if (answer_.empty()) return;
+        std::string reply = "MsgSeqID=" + got["MsgSeqID"] + "\nMsgVersion=1.0\n" + answer_;
+        ireq_response_send(reply.c_str(), got["MsgConnection"].c_str());
+        return;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+namespace {
+
+Asked ask(const Question &q) {
+  TempDir dir;
+  std::string request = dir.file("req.msg");
+  std::string out = dir.file("out");
+  if (q.old_answer) dir.write("out", q.old_answer);
+  std::vector<std::string> args = q.args;
+  for (std::string &a : args)
+    if (a == "OUT") a = out;
+  Asked asked;
+  Client client(request, q.reply);
+  asked.result = querant_test::run(
+      args, "", {"KS_WEB_GUI=1", "IREQ_REQUEST_FILENAME=" + request, "IREQ_REQUEST_TIMEOUT=20"});
+  asked.request = client.request();
+  bool exists = false;
+  asked.written = TempDir::read(out, &exists);
+  if (!exists) asked.written = "(none)";
+  return asked;
+}
+
+}  // namespace
+
+std::vector<Asked> ask_all(const std::vector<Question> &questions) {
+  std::vector<Asked> asked(questions.size());
+  std::atomic<size_t> next{0};
+  std::vector<std::thread> askers;
+  for (int i = 0; i < 6; ++i)
+    askers.emplace_back([&] {
+      for (size_t n; (n = next++) < questions.size();) asked[n] = ask(questions[n]);
+    });
+  for (std::thread &t : askers) t.join();
+  return asked;
+}
+
+}  // namespace remote_test
