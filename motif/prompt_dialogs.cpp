@@ -203,6 +203,15 @@ int imsg_ui_prompt_yes_no(int type, const char *prompt, int mask, int def, void 
   return SimplePrompt(true, type, prompt, mask, def, static_cast<Widget>(parent));
 }
 
+// A default the field starts with is selected, the insertion point at its
+// end: typing replaces it, a motion keeps it.
+void SelectAll(Widget field) {
+  XmTextPosition end = XmTextGetLastPosition(field);
+  if (end == 0) return;
+  XmTextSetSelection(field, 0, end, XtLastTimestampProcessed(XtDisplay(field)));
+  XmTextSetInsertionPosition(field, end);
+}
+
 // Rows of the text field: the default's lines plus one (at most 25), else
 // 3 for a multi-line field and 1 for a one-line field.
 short TextRows(const char *def, int multi_line) {
@@ -261,6 +270,8 @@ int imsg_ui_prompt_text(const char *prompt, const char *def, int multi_line, cha
   g_prompt.Dialogs.text_abort = abort_button;
   XtManageChild(abort_button);
   XmStringFree(label);
+  // Escape in the field activates the form's cancel button: Abort.
+  XtVaSetValues(form, XmNcancelButton, abort_button, nullptr);
 
   n = 0;
   XtSetArg(args[n], XmNleftAttachment, XmATTACH_FORM); n++;
@@ -319,6 +330,7 @@ int imsg_ui_prompt_text(const char *prompt, const char *def, int multi_line, cha
     XtDestroyWidget(field);
     XtSetArg(field_args[m], XmNeditMode, XmMULTI_LINE_EDIT);
     field = XmCreateScrolledText(form, const_cast<char *>("text"), field_args, m + 1);
+    XtAddCallback(field, XmNmodifyVerifyCallback, dropControls, field);  // keeps newlines
     UseLocaleFonts(XtParent(field), texts);
     XtManageChild(field);
     // The scrolled window is laid out only when shown; give it the size
@@ -334,6 +346,7 @@ int imsg_ui_prompt_text(const char *prompt, const char *def, int multi_line, cha
   } else {
     XtSetArg(field_args[m], XmNeditMode, XmSINGLE_LINE_EDIT); m++;
     field = XmCreateText(form, const_cast<char *>("text"), field_args, m);
+    XtAddCallback(field, XmNmodifyVerifyCallback, dropControls, nullptr);
     if (g_prompt.prompting_for_password) {
       XtAddCallback(field, XmNmodifyVerifyCallback, updatePasswd, nullptr);
       XtAddCallback(field, XmNdestroyCallback, forgetPasswd, nullptr);
@@ -351,6 +364,7 @@ int imsg_ui_prompt_text(const char *prompt, const char *def, int multi_line, cha
   XtManageChild(form);
   KeepOnScreen(shell);
   XmProcessTraversal(field, XmTRAVERSE_CURRENT);
+  SelectAll(field);
   ModalLoop(parent);
 
   XtUnmanageChild(form);
@@ -377,7 +391,7 @@ Dimension ListWidth(Display *display, XmString prompt) {
 void MakeListDialog(Widget parent, const std::vector<std::string> &texts) {
   char title[IMSG_SPRINTF_MAX];
   imsg_sprintf(title, &_motif_motif_msg_table, MOTIF_MSG_PROMPT_TITLE);
-  Arg args[5];
+  Arg args[8];
   int n = 0;
   XtSetArg(args[n], XmNtitle, title); n++;
   Widget shell = XmCreateDialogShell(parent, const_cast<char *>("listDialog"), args, n);
@@ -388,6 +402,10 @@ void MakeListDialog(Widget parent, const std::vector<std::string> &texts) {
   n = 0;
   XtSetArg(args[n], XmNokCallback, CallbackList<listCallback>()); n++;
   XtSetArg(args[n], XmNhelpCallback, CallbackList<listCallback>()); n++;
+  // Escape cancels through the hidden Cancel button: it aborts, and only
+  // an answer takes the dialog down.
+  XtSetArg(args[n], XmNcancelCallback, CallbackList<listCallback>()); n++;
+  XtSetArg(args[n], XmNautoUnmanage, False); n++;
   XtSetArg(args[n], XmNhelpLabelString, abort_label); n++;
   XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); n++;
   Widget box = XmCreateSelectionBox(shell, const_cast<char *>("listBox"), args, n);
@@ -412,9 +430,6 @@ int imsg_ui_prompt_list(const char *prompt, char **items, int *preselect, int ch
   else UseLocaleFonts(g_prompt.Dialogs.list_box, texts);
   Widget box = g_prompt.Dialogs.list_box;
   g_prompt.Responded = 0;
-  // OK unmanages the box (auto-unmanage); a dialog shell shows nothing
-  // without its managed child, and sizes itself when it comes back.
-  if (!XtIsManaged(box)) XtManageChild(box);
 
   Widget shell = g_prompt.Dialogs.list_shell;
   Widget list_label = XmSelectionBoxGetChild(box, XmDIALOG_LIST_LABEL);
@@ -501,10 +516,13 @@ void fileSearchProc(Widget box, XtPointer search) {
 
 void MakeFileDialog(Widget parent, const std::vector<std::string> &texts) {
   XmString abort_label = Label(MOTIF_MSG_ABORT);
-  Arg args[6];
+  Arg args[8];
   int n = 0;
   XtSetArg(args[n], XmNokCallback, CallbackList<fileCallback>()); n++;
   XtSetArg(args[n], XmNhelpCallback, CallbackList<fileCallback>()); n++;
+  // As in the list dialog: Escape aborts, nothing else takes it down.
+  XtSetArg(args[n], XmNcancelCallback, CallbackList<fileCallback>()); n++;
+  XtSetArg(args[n], XmNautoUnmanage, False); n++;
   XtSetArg(args[n], XmNhelpLabelString, abort_label); n++;
   XtSetArg(args[n], XmNtitle, kFixedTitle); n++;
   XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); n++;
@@ -512,6 +530,9 @@ void MakeFileDialog(Widget parent, const std::vector<std::string> &texts) {
   XmStringFree(abort_label);
   g_prompt.Dialogs.file_box = g_prompt.Dialogs.file_box_2 = box;
   XtUnmanageChild(XmFileSelectionBoxGetChild(box, XmDIALOG_CANCEL_BUTTON));
+  for (unsigned char field : {XmDIALOG_TEXT, XmDIALOG_FILTER_TEXT})
+    XtAddCallback(XmFileSelectionBoxGetChild(box, field), XmNmodifyVerifyCallback, dropControls,
+                  nullptr);
   // Made with a listing of the working directory, which the question's
   // own replaces.
   UseLocaleFonts(box, texts);

@@ -12,6 +12,7 @@
 #include <Xm/ScrolledW.h>
 #include <Xm/SelectioB.h>
 #include <Xm/Text.h>
+#include <Xm/TextF.h>
 #include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -176,29 +178,88 @@ TEST_F(PromptDialogs, ProceedAndYesNoButtonsDefaultsAndAnswers) {
 
 // Escape answers with a button the dialog shows: No, else Abort; with
 // neither it is ignored and the dialog waits for a shown button or the
-// window manager's close.
-TEST_F(PromptDialogs, EscapeAnswersOnlyWithAShownButton) {
+// window manager's close. The list, text and file dialogs show Abort, so
+// Escape aborts them wherever the keyboard focus is; no dialog goes away
+// without an answer. A dialog that hung would end the process (Steps).
+TEST_F(PromptDialogs, EscapeAnswersOnlyWithAShownButtonInEveryDialog) {
   constexpr int kWaits = 0;
+  char *text = reinterpret_cast<char *>(1);
+  int *chosen = reinterpret_cast<int *>(1);
+  char one[] = "one", two[] = "two";
+  char *items[] = {one, two, nullptr};
+  int preselect[] = {2, -1};
+  using Child = Widget (*)(Widget, unsigned char);
+  struct Case {
+    std::string name;
+    const char *dialog;           // the widget that shows
+    std::function<int()> ask;
+    int escape;                   // the answer Escape gives, or kWaits
+    Child child = nullptr;        // the keyboard focus goes to this child of
+    unsigned char focus = 0;      // the dialog first; null: where it starts
+    unsigned char then_press = 0; // after a wait: the button that answers, 0: close
+    int answer = 0;               // and the answer it gives
+  };
+  std::vector<Case> cases;
   const struct {
     bool yes_no;
     int mask;
-    int escape;                 // the answer Escape gives, or kWaits
-    unsigned char then_press;   // after a wait: the button that answers, 0: close
+    int escape;
+    unsigned char then_press;
     int answer;
-  } cases[] = {
+  } simple[] = {
       {true, 13, 8, 0, 8},  {true, 12, 8, 0, 8},  {true, 9, 8, 0, 8},  {true, 8, 8, 0, 8},
       {true, 5, 1, 0, 1},   {true, 1, 1, 0, 1},   {true, 4, kWaits, XmDIALOG_OK_BUTTON, 4},
       {true, 0, kWaits, 0, 1},
       {false, 3, 1, 0, 1},  {false, 1, 1, 0, 1},  {false, 2, kWaits, XmDIALOG_OK_BUTTON, 2},
       {false, 0, kWaits, 0, 1},
   };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(std::string(c.yes_no ? "yes_no" : "proceed") + " mask " +
-                 std::to_string(c.mask));
+  for (const auto &c : simple) {
+    cases.push_back({std::string(c.yes_no ? "yes_no" : "proceed") + " mask " +
+                         std::to_string(c.mask),
+                     "simpleDialog",
+                     [&, c] {
+                       return c.yes_no ? procs().yes_no(2, "Sure?", c.mask, 0, x_.top)
+                                       : procs().proceed(2, "Sure?", c.mask, 0, x_.top);
+                     },
+                     c.escape, XmMessageBoxGetChild, 0, c.then_press, c.answer});
+  }
+  auto ask_text = [&](const char *def, int multi_line) {
+    return [&, def, multi_line] { return procs().text("Name?", def, multi_line, &text, x_.top); };
+  };
+  auto ask_list = [&](int choices) {
+    return [&, choices] { return procs().list("Pick:", items, preselect, choices, &chosen, x_.top); };
+  };
+  auto ask_file = [&] { return procs().file("File:", "/tmp/x", "/tmp", nullptr, &text, x_.top); };
+  const Child list_child = XmSelectionBoxGetChild, file_child = XmFileSelectionBoxGetChild;
+  cases.push_back({"text", "textDialog", ask_text("dflt", 0), 1});
+  cases.push_back({"multi_line", "textDialog", ask_text("a\nb", 1), 1});
+  cases.push_back({"list", "listBox", ask_list(0), 1});
+  cases.push_back({"list choices", "listBox", ask_list(1), 1});
+  cases.push_back({"list on OK", "listBox", ask_list(1), 1, list_child, XmDIALOG_OK_BUTTON});
+  cases.push_back({"list on Abort", "listBox", ask_list(0), 1, list_child, XmDIALOG_HELP_BUTTON});
+  cases.push_back({"file", "fileBox", ask_file, 1});
+  for (unsigned char focus : {XmDIALOG_FILTER_TEXT, XmDIALOG_DIR_LIST, XmDIALOG_LIST,
+                              XmDIALOG_TEXT, XmDIALOG_APPLY_BUTTON})
+    cases.push_back({"file focus " + std::to_string(focus), "fileBox", ask_file, 1, file_child,
+                     focus});
+  // Last: the password flag stays for the rest of the process.
+  cases.push_back({"password", "textDialog", [&] {
+                     set_password_flag();
+                     return procs().text("Password:", nullptr, 0, &text, x_.top);
+                   }, 1});
+
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
     Steps steps(x_.app);
-    steps.Then([&] { return Shown("simpleDialog"); }, "dialog shown")
+    steps.Then([&] { return Shown(c.dialog); }, "dialog shown")
         .Then([&] {
-          velo_test::FocusWindow(x_.display, XtWindow(ShellOf(Find("simpleDialog"))));
+          Widget dialog = Find(c.dialog);
+          velo_test::FocusWindow(x_.display, XtWindow(ShellOf(dialog)));
+          if (c.child != nullptr && c.focus != 0)
+            EXPECT_TRUE(XmProcessTraversal(c.child(dialog, c.focus), XmTRAVERSE_CURRENT));
+          return true;
+        }, "focus")
+        .Then([&] {
           velo_test::PressKey(x_.display, "Escape");
           return true;
         }, "Escape");
@@ -206,19 +267,25 @@ TEST_F(PromptDialogs, EscapeAnswersOnlyWithAShownButton) {
       auto since = std::make_shared<int>(0);
       steps.Then([&, since] { return ++*since > 15; }, "a while after Escape")
           .Then([&] {
-            EXPECT_TRUE(Shown("simpleDialog")) << "still waiting after Escape";
-            Widget box = Find("simpleDialog");
-            if (c.then_press != 0)
-              return ClickWidget(XmMessageBoxGetChild(box, c.then_press));
+            EXPECT_TRUE(Shown(c.dialog)) << "still waiting after Escape";
+            Widget box = Find(c.dialog);
+            if (c.then_press != 0) return ClickWidget(c.child(box, c.then_press));
             velo_test::SendDeleteWindow(x_.display, XtWindow(ShellOf(box)));
             return true;
           }, "answer otherwise");
     }
     steps.Start();
-    int answer = c.yes_no ? procs().yes_no(2, "Sure?", c.mask, 0, x_.top)
-                          : procs().proceed(2, "Sure?", c.mask, 0, x_.top);
+    text = reinterpret_cast<char *>(1);
+    chosen = reinterpret_cast<int *>(1);
+    int answer = c.ask();
     EXPECT_TRUE(steps.Done());
     EXPECT_EQ(answer, c.escape != kWaits ? c.escape : c.answer);
+    if (std::string(c.dialog) != "simpleDialog") {
+      // An abort hands back no answer.
+      if (std::string(c.dialog) == "listBox") EXPECT_EQ(chosen, nullptr);
+      else EXPECT_EQ(text, nullptr);
+      EXPECT_FALSE(Shown(c.dialog));
+    }
   }
 }
 
@@ -345,6 +412,115 @@ TEST_F(PromptDialogs, TextTypedReturnAbortAndWindowClose) {
   answer = reinterpret_cast<char *>(1);
   EXPECT_EQ(procs().text("Name?", nullptr, 1, &answer, x_.top), 1);
   EXPECT_EQ(answer, nullptr);
+}
+
+std::string TextValue(Widget text) {
+  char *value = XmTextGetString(text);
+  std::string out = value != nullptr ? value : "";
+  XtFree(value);
+  return out;
+}
+
+// Keys as a person types them: "<Right>" presses a key by its name,
+// "<C-a>" with Control held; anything else is typed as it stands.
+void Press(Display *display, const std::vector<std::string> &keys) {
+  for (const std::string &key : keys) {
+    if (key.size() > 2 && key.front() == '<' && key.back() == '>') {
+      bool control = key.compare(1, 2, "C-") == 0;
+      velo_test::PressKey(display, key.substr(control ? 3 : 1, key.size() - (control ? 4 : 2)),
+                          false, control);
+    } else {
+      velo_test::TypeText(display, key);
+    }
+  }
+}
+
+// A default starts selected with the insertion point at its end: typing
+// replaces it, a motion key keeps it and drops the selection. Control
+// characters never go into an answer (a newline does, in multi-line text).
+TEST_F(PromptDialogs, TypingReplacesADefaultAndControlKeysInsertNothing) {
+  const struct {
+    const char *name;
+    const char *def;
+    int multi_line;
+    bool password;
+    std::vector<std::string> keys;
+    const char *answer;
+    bool still_selected;  // after the keys
+  } cases[] = {
+      {"typed_replaces", "dev_feature", 0, false, {"my_branch"}, "my_branch", false},
+      {"right_keeps", "dev_feature", 0, false, {"<Right>", "_x"}, "dev_feature_x", false},
+      {"end_keeps", "dev_feature", 0, false, {"<End>", "_x"}, "dev_feature_x", false},
+      {"home_keeps", "dev_feature", 0, false, {"<Home>", "x_"}, "x_dev_feature", false},
+      {"control_keeps_default", "dev_feature", 0, false, {"<C-a>", "<C-b>"}, "dev_feature", true},
+      {"control_inserts_nothing", nullptr, 0, false, {"a", "<C-a>", "<C-e>", "b", "<C-k>"}, "ab",
+       false},
+      {"multi_line_replaced", "one\ntwo", 2, false, {"x", "<Return>", "y"}, "x\ny", false},
+      {"multi_line_controls", nullptr, 1, false, {"a", "<C-a>", "<Tab>", "<Return>", "b"}, "a\nb",
+       false},
+      {"password", nullptr, 0, true, {"s", "<C-a>", "<C-u>", "t"}, "st", false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string def = c.def != nullptr ? c.def : "";
+    const std::string shown = c.password ? std::string(std::strlen(c.answer), '*') : c.answer;
+    Steps steps(x_.app);
+    steps.Then([&] { return Shown("textDialog"); }, "dialog shown")
+        .Then([&] {
+          Widget field = Find("text");
+          XmTextPosition left = -1, right = -1;
+          bool selected = XmTextGetSelectionPosition(field, &left, &right);
+          EXPECT_EQ(selected, !def.empty());
+          if (selected) {
+            EXPECT_EQ(left, 0);
+            EXPECT_EQ(right, static_cast<XmTextPosition>(def.size()));
+          }
+          EXPECT_EQ(XmTextGetInsertionPosition(field), static_cast<XmTextPosition>(def.size()));
+          velo_test::FocusWindow(x_.display, XtWindow(Find("textDialog")));
+          Press(x_.display, c.keys);
+          return true;
+        }, "type")
+        .Then([&] { return TextValue(Find("text")) == shown; }, "the field shows the answer")
+        .Then([&] {
+          XmTextPosition left, right;
+          EXPECT_EQ(XmTextGetSelectionPosition(Find("text"), &left, &right), c.still_selected);
+          return ClickWidget(Find("textForm.ok"));
+        }, "accept");
+    steps.Start();
+    if (c.password) set_password_flag();
+    char *answer = nullptr;
+    EXPECT_EQ(procs().text("Branch?", c.def, c.multi_line, &answer, x_.top), 2);
+    ASSERT_NE(answer, nullptr);
+    EXPECT_STREQ(answer, c.answer);
+    stg_free(answer);
+  }
+
+  // The file dialog's fields take no control character either.
+  Steps steps(x_.app);
+  steps.Then([&] { return Shown("fileBox"); }, "dialog shown");
+  for (unsigned char child : {XmDIALOG_FILTER_TEXT, XmDIALOG_TEXT}) {
+    steps
+        .Then([&, child] {
+          Widget box = Find("fileBox");
+          velo_test::FocusWindow(x_.display, XtWindow(ShellOf(box)));
+          Widget field = XmFileSelectionBoxGetChild(box, child);
+          EXPECT_TRUE(XmProcessTraversal(field, XmTRAVERSE_CURRENT));
+          XmTextFieldSetString(field, const_cast<char *>(""));
+          Press(x_.display, {"/tmp/a", "<C-a>", "<C-d>", "b"});
+          return true;
+        }, "type")
+        .Then([&, child] {
+          return TextValue(XmFileSelectionBoxGetChild(Find("fileBox"), child)) == "/tmp/ab";
+        }, "the field shows it");
+  }
+  steps.Then([&] {
+    return ClickWidget(XmFileSelectionBoxGetChild(Find("fileBox"), XmDIALOG_OK_BUTTON));
+  });
+  steps.Start();
+  char *file = nullptr;
+  EXPECT_EQ(procs().file("File:", nullptr, "/tmp", nullptr, &file, x_.top), 2);
+  EXPECT_STREQ(file, "/tmp/ab");
+  free(file);
 }
 
 TEST_F(PromptDialogs, PasswordShowsStarsKeepsTypedTextAndRefusesPaste) {
@@ -729,13 +905,6 @@ void ExpectDrawnAsWritten(Widget widget, const char *what) {
   EXPECT_FALSE(types.empty());
   for (XmFontType type : types) EXPECT_NE(type, XmFONT_IS_FONT);
   EXPECT_EQ(DrawnWidth(widget, kCafe), DrawnWidth(widget, kPlain));
-}
-
-std::string TextValue(Widget text) {
-  char *value = XmTextGetString(text);
-  std::string out = value != nullptr ? value : "";
-  XtFree(value);
-  return out;
 }
 
 // Motif's own fonts, and the Latin-1 fonts the product's schemes name.

@@ -132,6 +132,7 @@ TEST(QuerantMotif, EachDialogAnswersThroughOutfileAndStatus) {
   ASSERT_NE(display, nullptr);
   velo_test::TempDir dir;
   std::string password_shown;
+  auto escape = [](Display *d, Window) { Keys(d, {"Escape"}); };
 
   const DialogCase cases[] = {
       {"text", {"text", "-prompt", "Your name?"}, "Tarsel Prompt",
@@ -183,6 +184,29 @@ TEST(QuerantMotif, EachDialogAnswersThroughOutfileAndStatus) {
          Keys(d, {"Return"});
        },
        0, nullptr},
+      // The dialogs that show Abort: Escape aborts, with no output file.
+      {"text_escape", {"text", "-prompt", "Name?", "-default", "dev"}, "Tarsel Prompt", escape, 2,
+       nullptr},
+      {"multi_line_escape", {"text", "-prompt", "Lines?", "-multi_line"}, "Tarsel Prompt", escape,
+       2, nullptr},
+      {"password_escape", {"password", "-prompt", "Password:"}, "Tarsel Prompt", escape, 2,
+       nullptr},
+      {"list_escape", {"list", "-prompt", "Pick:", "-items", "a,b"}, "Tarsel Prompt", escape, 2,
+       nullptr},
+      {"list_choices_escape", {"list", "-prompt", "Pick:", "-items", "a,b", "-choices"},
+       "Tarsel Prompt", escape, 2, nullptr},
+      {"file_escape", {"file", "-prompt", "Which file?"}, "Tarsel", escape, 2, nullptr},
+      // A default is replaced by what is typed; a control key inserts nothing.
+      {"text_default_replaced", {"text", "-prompt", "Branch?", "-default", "dev_feature"},
+       "Tarsel Prompt", [](Display *d, Window) { velo_test::TypeText(d, "my_branch\n"); }, 0,
+       "my_branch"},
+      {"text_control_key", {"text", "-prompt", "Name?"}, "Tarsel Prompt",
+       [](Display *d, Window) {
+         velo_test::TypeText(d, "a");
+         velo_test::PressKey(d, "a", false, true);
+         velo_test::TypeText(d, "b\n");
+       },
+       0, "ab"},
   };
   for (const DialogCase &c : cases) AskAndAnswer(display, dir, c);
   EXPECT_EQ(password_shown, "******");
