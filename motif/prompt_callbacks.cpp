@@ -103,6 +103,9 @@ void updatePasswd(Widget widget, XtPointer, XtPointer call) {
 
 void dropControls(Widget, XtPointer keep_newlines, XtPointer call) {
   auto *cbs = static_cast<XmTextVerifyCallbackStruct *>(call);
+  // Only what the user types or pastes: the dialog's own settings (a
+  // default, a name chosen from the file list) stand as they are.
+  if (cbs->event == nullptr) return;
   if (cbs->text == nullptr || cbs->text->ptr == nullptr || cbs->text->length <= 0) return;
   char *text = cbs->text->ptr;
   size_t length = static_cast<size_t>(cbs->text->length), kept = 0;

@@ -64,8 +64,8 @@ void textCallback(Widget widget, XtPointer client, XtPointer call);
 void updatePasswd(Widget widget, XtPointer client, XtPointer call);
 void forgetPasswd(Widget widget, XtPointer client, XtPointer call);
 // Modify-verify of every field an answer is typed into: control
-// characters are not inserted (a newline is, when `keep_newlines` is not
-// null, in multi-line text).
+// characters typed or pasted are not inserted (a newline is, when
+// `keep_newlines` is not null, in multi-line text).
 void dropControls(Widget widget, XtPointer keep_newlines, XtPointer call);
 void listCallback(Widget widget, XtPointer client, XtPointer call);
 void fileCallback(Widget widget, XtPointer client, XtPointer call);

@@ -453,6 +453,8 @@ TEST_F(PromptDialogs, TypingReplacesADefaultAndControlKeysInsertNothing) {
       {"end_keeps", "dev_feature", 0, false, {"<End>", "_x"}, "dev_feature_x", false},
       {"home_keeps", "dev_feature", 0, false, {"<Home>", "x_"}, "x_dev_feature", false},
       {"control_keeps_default", "dev_feature", 0, false, {"<C-a>", "<C-b>"}, "dev_feature", true},
+      // The caller's own text stands as given, control characters and all.
+      {"default_with_tab", "a\tb", 0, false, {"<End>"}, "a\tb", false},
       {"control_inserts_nothing", nullptr, 0, false, {"a", "<C-a>", "<C-e>", "b", "<C-k>"}, "ab",
        false},
       {"multi_line_replaced", "one\ntwo", 2, false, {"x", "<Return>", "y"}, "x\ny", false},
@@ -1480,5 +1482,266 @@ TEST_F(SmallScreen, FileDialogIsAsWideAsItsPathUpToTwoThirdsOfTheScreen) {
   EXPECT_LE(widths[1], 640 * 2 / 3 + 80);
   EXPECT_EQ(widths[2], widths[0]);
 }
+
+
+// Long names in either list leave both lists room to show names in: the
+// directory list does not shrink to a sliver beside long file names, nor
+// the file list beside long directory names.
+TEST_F(SmallScreen, FileDialogListsBothKeepAUsableWidth) {
+  const std::string long_name(80, 'n');
+  const struct {
+    const char *name;
+    std::vector<std::string> dirs, files;
+  } cases[] = {
+      {"long_files", {"src", "doc"}, {long_name + ".txt", "a.txt"}},
+      {"long_dirs", {long_name, "doc"}, {"a.txt", "b.txt"}},
+      {"both_long", {long_name}, {long_name + ".txt"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    velo_test::TempDir dir;
+    for (const std::string &sub : c.dirs) ASSERT_EQ(mkdir(dir.file(sub).c_str(), 0755), 0);
+    for (const std::string &file : c.files) dir.write(file, "");
+    Steps steps(x_.app);
+    steps.Then([&] { return Shown("fileBox"); })
+        .Then([&] {
+          Widget box = Find("fileBox");
+          int dialog = velo_test::WidgetRect(ShellOf(box)).width;
+          for (unsigned char child : {XmDIALOG_DIR_LIST, XmDIALOG_LIST}) {
+            // The list's window as the server has it, inside its scroller.
+            velo_test::ScreenRect shown =
+                velo_test::WidgetRect(XtParent(XmFileSelectionBoxGetChild(box, child)));
+            EXPECT_TRUE(velo_test::OnScreen(x_.display, shown));
+            EXPECT_GE(shown.width, dialog / 3) << int(child) << " in " << dialog;
+          }
+          EXPECT_NE(Shot(box, std::string("small_screen_file_lists_") + c.name), "");
+          return ClickWidget(XmFileSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON));
+        });
+    steps.Start();
+    char *answer = nullptr;
+    EXPECT_EQ(procs().file("File:", nullptr, dir.path().c_str(), nullptr, &answer, x_.top), 2);
+    free(answer);
+  }
+}
+
+// ---------------------------------------------------------------- screens of two sizes
+
+// Every dialog kind, asked one question each, on a small and a common
+// screen; geometry is read from the server.
+class OnScreens : public PromptDialogs, public ::testing::WithParamInterface<const char *> {
+ protected:
+  OnScreens() : PromptDialogs(GetParam()) {}
+
+  int ScreenWidth() const { return DisplayWidth(x_.display, DefaultScreen(x_.display)); }
+  int ScreenHeight() const { return DisplayHeight(x_.display, DefaultScreen(x_.display)); }
+
+  struct Kind {
+    const char *name;
+    const char *widget;             // the box or form that shows
+    std::function<int()> ask;
+    std::function<Widget(Widget)> ok;  // its OK button
+    int answer;                        // what OK answers
+  };
+  // Each kind asking `prompt`; the list offers `items`, the file dialog
+  // starts with `file`. Answers are freed as they come.
+  std::vector<Kind> Kinds(const std::string &prompt, std::vector<std::string> items,
+                          const std::string &file = "/tmp/a.txt") {
+    items_ = std::move(items);
+    item_pointers_.clear();
+    for (std::string &item : items_) item_pointers_.push_back(&item[0]);
+    item_pointers_.push_back(nullptr);
+    prompt_ = prompt;
+    file_ = file;
+    auto message_ok = [](Widget box) { return XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON); };
+    auto form_ok = [](Widget form) { return FindWidget(form, "ok"); };
+    auto ask_text = [this](const char *def, int multi_line) {
+      return [this, def, multi_line] {
+        char *text = nullptr;
+        int answer = procs().text(prompt_.c_str(), def, multi_line, &text, x_.top);
+        stg_free(text);
+        return answer;
+      };
+    };
+    return {
+        {"proceed", "simpleDialog", [this] { return procs().proceed(2, prompt_.c_str(), 3, 2, x_.top); },
+         message_ok, 2},
+        {"yes_no", "simpleDialog", [this] { return procs().yes_no(4, prompt_.c_str(), 13, 4, x_.top); },
+         message_ok, 4},
+        {"text", "textForm", ask_text("dflt", 0), form_ok, 2},
+        {"multi_line", "textForm", ask_text(nullptr, 1), form_ok, 2},
+        {"list", "listBox",
+         [this] {
+           int *chosen = nullptr;
+           int answer = procs().list(prompt_.c_str(), item_pointers_.data(), nullptr, 1, &chosen, x_.top);
+           free(chosen);
+           return answer;
+         },
+         [](Widget box) { return XmSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON); }, 2},
+        {"file", "fileBox",
+         [this] {
+           char *answer_file = nullptr;
+           int answer = procs().file(prompt_.c_str(), file_.c_str(), "/tmp", nullptr, &answer_file, x_.top);
+           free(answer_file);
+           return answer;
+         },
+         [](Widget box) { return XmFileSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON); }, 2},
+    };
+  }
+
+  // Asks with `kind`; once the dialog shows, `look` sees its box or form,
+  // then OK answers.
+  void AskAndLook(const Kind &kind, const std::function<void(Widget)> &look,
+                  const std::vector<std::function<bool(Widget)>> &then = {}) {
+    SCOPED_TRACE(kind.name);
+    Steps steps(x_.app);
+    steps.Then([&] { return Shown(kind.widget); }, "dialog shown")
+        .Then([&] {
+          look(Find(kind.widget));
+          EXPECT_NE(Shot(Find(kind.widget), std::string("screen_") + GetParam() + "_" + kind.name +
+                                                std::to_string(++shots_)),
+                    "");
+          return true;
+        }, "look");
+    for (const auto &step : then) steps.Then([&] { return step(Find(kind.widget)); });
+    steps.Then([&] { return ClickWidget(kind.ok(Find(kind.widget))); }, "OK");
+    steps.Start();
+    EXPECT_EQ(kind.ask(), kind.answer);
+    EXPECT_TRUE(steps.Done());
+  }
+
+  // The dialog's window lies on the screen with its middle at the
+  // screen's middle (the halves rounded down).
+  void ExpectCentred(Widget dialog) const {
+    velo_test::ScreenRect rect = velo_test::WidgetRect(ShellOf(dialog));
+    EXPECT_TRUE(velo_test::OnScreen(x_.display, rect))
+        << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height;
+    EXPECT_NEAR(rect.x + rect.width / 2, ScreenWidth() / 2, 1) << rect.x << " " << rect.width;
+    EXPECT_NEAR(rect.y + rect.height / 2, ScreenHeight() / 2, 1) << rect.y << " " << rect.height;
+  }
+
+  std::string prompt_, file_;
+  std::vector<std::string> items_;
+  std::vector<char *> item_pointers_;
+  int shots_ = 0;
+};
+
+// A prompt far taller than the screen, as a script listing what it is
+// about to do asks it.
+std::string SixtyFilesPrompt() {
+  std::string prompt;
+  for (int i = 1; i <= 60; ++i) prompt += "  /srv/build/output/file-" + std::to_string(i) + ".o\n";
+  return prompt + "Delete all 60 files listed above?";
+}
+
+// Nothing of a tall prompt is dropped: it shows whole in a scrolled area,
+// its last line (the question) in sight when the dialog opens, the rest
+// a few clicks up the scroll bar, and the dialog with its buttons on the
+// screen.
+TEST_P(OnScreens, TallPromptScrollsAndOpensOnItsLastLine) {
+  const std::string prompt = SixtyFilesPrompt();
+  for (const Kind &kind : Kinds(prompt, {"one", "two"})) {
+    Widget label = nullptr, clip = nullptr, bar = nullptr;
+    auto first_line_shown = [&] {
+      return velo_test::WidgetRect(label).y >= velo_test::WidgetRect(clip).y;
+    };
+    AskAndLook(
+        kind,
+        [&](Widget dialog) {
+          Widget area = FindWidget(dialog, "promptArea");
+          ASSERT_NE(area, nullptr);
+          EXPECT_TRUE(XtIsManaged(area));
+          label = FindWidget(area, "prompt");
+          clip = XtParent(label);
+          EXPECT_EQ(XmText(label, XmNlabelString), prompt);
+          XtVaGetValues(area, XmNverticalScrollBar, &bar, nullptr);
+          ASSERT_NE(bar, nullptr);
+          EXPECT_TRUE(XtIsManaged(bar));
+          EXPECT_GE(velo_test::WidgetRect(clip).width, velo_test::WidgetRect(label).width)
+              << "lines cut in width";
+          velo_test::ScreenRect shell = velo_test::WidgetRect(ShellOf(dialog));
+          EXPECT_TRUE(velo_test::OnScreen(x_.display, shell))
+              << shell.x << "," << shell.y << " " << shell.width << "x" << shell.height;
+          velo_test::ScreenRect ok = velo_test::WidgetRect(kind.ok(dialog));
+          EXPECT_TRUE(velo_test::OnScreen(x_.display, ok)) << ok.y << " " << ok.height;
+          // The last line, its height from the label's fonts, lies inside
+          // the part of the area that shows.
+          XmRenderTable fonts = nullptr;
+          XtVaGetValues(label, XmNrenderTable, &fonts, nullptr);
+          XmString last = XmStringCreateLocalized(const_cast<char *>("Delete all 60 files"));
+          int line = XmStringHeight(fonts, last);
+          XmStringFree(last);
+          Dimension margin = 0;
+          XtVaGetValues(label, XmNmarginHeight, &margin, nullptr);
+          velo_test::ScreenRect text = velo_test::WidgetRect(label);
+          velo_test::ScreenRect shown = velo_test::WidgetRect(clip);
+          EXPECT_TRUE(velo_test::OnScreen(x_.display, shown));
+          int last_bottom = text.y + text.height - margin;
+          EXPECT_LE(last_bottom, shown.y + shown.height);
+          EXPECT_GE(last_bottom - line, shown.y);
+          EXPECT_GE(shown.height, 3 * line);
+          EXPECT_FALSE(first_line_shown());
+        },
+        {[&](Widget) {
+          // Up a line at a time: a click on the bar's upper arrow.
+          if (first_line_shown()) return true;
+          int width = velo_test::WidgetRect(bar).width;
+          velo_test::ClickAt(x_.display, XtWindow(bar), width / 2, width / 2);
+          return false;
+        }});
+  }
+}
+
+// A long list shows as many rows as about half the screen holds; a short
+// one as many as it has. Either way the dialog stays whole on the screen.
+TEST_P(OnScreens, ListShowsRowsForHalfTheScreen) {
+  std::vector<std::string> many;
+  for (int i = 1; i <= 200; ++i) many.push_back("branch-" + std::to_string(i));
+  for (const auto &items : {many, std::vector<std::string>{"a", "b", "c"}}) {
+    Kind list = Kinds("Which branch?", items)[4];
+    ASSERT_STREQ(list.name, "list");
+    AskAndLook(list, [&](Widget box) {
+      Widget list_widget = XmSelectionBoxGetChild(box, XmDIALOG_LIST);
+      int visible = 0;
+      XtVaGetValues(list_widget, XmNvisibleItemCount, &visible, nullptr);
+      velo_test::ScreenRect rows = velo_test::WidgetRect(list_widget);
+      if (items.size() == 3) {
+        EXPECT_EQ(visible, 3);
+      } else {
+        EXPECT_GT(visible, 10);
+        EXPECT_GE(rows.height, ScreenHeight() * 2 / 5) << visible << " rows";
+        EXPECT_LE(rows.height, ScreenHeight() / 2 + 10) << visible << " rows";
+      }
+      // Each row shown whole: the last one ends inside the list.
+      Position x, y;
+      Dimension width, height;
+      ASSERT_TRUE(XmListPosToBounds(list_widget, visible, &x, &y, &width, &height));
+      EXPECT_LE(y + height, rows.height);
+      ExpectCentred(box);
+      EXPECT_TRUE(velo_test::OnScreen(x_.display,
+                                      velo_test::WidgetRect(list.ok(box))));
+    });
+  }
+}
+
+// A dialog widened for a long item, path or prompt stays centred on the
+// screen, and so does the reused dialog that is narrow again.
+TEST_P(OnScreens, WideDialogsStayCentred) {
+  const std::string wide_prompt = LongPrompt() + " " + LongPrompt();
+  const std::string long_path = "/tmp/" + std::string(200, 'p') + ".txt";
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "wide" : "narrow again");
+    std::vector<std::string> items = {"short"};
+    if (round == 0) items.push_back(std::string(300, 'w'));
+    for (const Kind &kind : Kinds(round == 0 ? wide_prompt : "Sure?", items,
+                                  round == 0 ? long_path : "/tmp/a.txt"))
+      AskAndLook(kind, [&](Widget dialog) { ExpectCentred(dialog); });
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, OnScreens, ::testing::Values("640x480x24", "1024x768x24"),
+                         [](const ::testing::TestParamInfo<const char *> &info) {
+                           std::string name = info.param;
+                           return name.substr(0, name.rfind('x'));
+                         });
 
 }  // namespace

@@ -264,6 +264,76 @@ TEST(QuerantMotif, DialogsFitASmallScreenAndShowNonAsciiText) {
   XCloseDisplay(display);
 }
 
+// The window below `top` that is taller than its parent lets through (a
+// prompt in a scrolled area), and that parent, as the server has them;
+// zeros when there is none.
+struct Scrolled {
+  Window content = 0, view = 0;
+};
+Scrolled FindScrolled(Display *display, Window top) {
+  Scrolled found;
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, top, &root, &parent, &children, &count)) return found;
+  XWindowAttributes outer;
+  XGetWindowAttributes(display, top, &outer);
+  for (unsigned i = 0; i < count && found.content == 0; ++i) {
+    XWindowAttributes inner;
+    if (XGetWindowAttributes(display, children[i], &inner) && inner.map_state == IsViewable &&
+        inner.height > outer.height + 100)
+      found = {children[i], top};
+    else
+      found = FindScrolled(display, children[i]);
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+// A question listing 60 files is asked whole, in every dialog kind, on a
+// small and a common screen: the question on its last line is in sight
+// when the dialog opens, the rest scrolled above it, the dialog on the
+// screen; Return answers it.
+TEST(QuerantMotif, TallPromptOpensOnItsLastLine) {
+  std::string prompt;
+  for (int i = 1; i <= 60; ++i) prompt += "  /srv/build/output/file-" + std::to_string(i) + ".o\n";
+  prompt += "Delete all 60 files listed above?";
+  for (const char *screen : {"640x480x24", "1024x768x24"}) {
+    velo_test::Xvfb x(screen);
+    ASSERT_TRUE(x.ok());
+    Display *display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    velo_test::TempDir dir;
+    auto enter = [](Display *d, Window) { Keys(d, {"Return"}); };
+    const DialogCase cases[] = {
+        {"tall_yes_no", {"yes_no", "-prompt", prompt}, "Tarsel", enter, 0, nullptr},
+        {"tall_text", {"text", "-prompt", prompt, "-default", "x"}, "Tarsel Prompt", enter, 0, "x"},
+        {"tall_list", {"list", "-prompt", prompt, "-items", "a,b"}, "Tarsel Prompt",
+         [](Display *d, Window) { Keys(d, {"space", "Return"}); }, 0, "a\n"},
+        {"tall_file", {"file", "-prompt", prompt, "-default", "/tmp/f"}, "Tarsel", enter, 0,
+         "/tmp/f"},
+    };
+    for (const DialogCase &c : cases) {
+      SCOPED_TRACE(screen);
+      AskAndAnswer(display, dir, c, {}, [&](Window window) {
+        velo_test::ScreenRect dialog = velo_test::WindowRect(display, window);
+        EXPECT_TRUE(velo_test::OnScreen(display, dialog))
+            << dialog.x << "," << dialog.y << " " << dialog.width << "x" << dialog.height;
+        Scrolled scrolled = FindScrolled(display, window);
+        ASSERT_NE(scrolled.content, 0u) << "no scrolled prompt";
+        velo_test::ScreenRect content = velo_test::WindowRect(display, scrolled.content);
+        velo_test::ScreenRect view = velo_test::WindowRect(display, scrolled.view);
+        EXPECT_TRUE(velo_test::OnScreen(display, view));
+        // The prompt's end shows at the bottom of its view, its start
+        // above the view.
+        EXPECT_LE(content.y + content.height, view.y + view.height);
+        EXPECT_GE(content.y + content.height, view.y + view.height / 2);
+        EXPECT_LT(content.y, view.y);
+      });
+    }
+    XCloseDisplay(display);
+  }
+}
+
 // A server that dies under an open question is no answer: one line on
 // standard error, the abort status, and no output file.
 TEST(QuerantMotif, LostDisplayAbandonsTheQuestion) {
