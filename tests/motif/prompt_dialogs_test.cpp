@@ -176,6 +176,22 @@ TEST_F(PromptDialogs, ProceedAndYesNoButtonsDefaultsAndAnswers) {
   }
 }
 
+// A prompt far taller than the screen, as a script listing what it is
+// about to do asks it.
+std::string SixtyFilesPrompt() {
+  std::string prompt;
+  for (int i = 1; i <= 60; ++i) prompt += "  /srv/build/output/file-" + std::to_string(i) + ".o\n";
+  return prompt + "Delete all 60 files listed above?";
+}
+
+// The vertical scroll bar of the dialog's tall prompt.
+Widget PromptBar(Widget dialog, unsigned char) {
+  Widget area = FindWidget(dialog, "promptArea"), bar = nullptr;
+  EXPECT_NE(area, nullptr);
+  if (area != nullptr) XtVaGetValues(area, XmNverticalScrollBar, &bar, nullptr);
+  return bar;
+}
+
 // Escape answers with a button the dialog shows: No, else Abort; with
 // neither it is ignored and the dialog waits for a shown button or the
 // window manager's close. The list, text and file dialogs show Abort, so
@@ -242,6 +258,16 @@ TEST_F(PromptDialogs, EscapeAnswersOnlyWithAShownButtonInEveryDialog) {
                               XmDIALOG_TEXT, XmDIALOG_APPLY_BUTTON})
     cases.push_back({"file focus " + std::to_string(focus), "fileBox", ask_file, 1, file_child,
                      focus});
+  // From the scroll bar of a tall prompt too (taller than this screen).
+  const std::string tall = SixtyFilesPrompt() + "\n" + SixtyFilesPrompt();
+  cases.push_back({"yes_no tall", "simpleDialog",
+                   [&] { return procs().yes_no(2, tall.c_str(), 13, 0, x_.top); }, 8, PromptBar, 1});
+  cases.push_back({"text tall", "textDialog",
+                   [&] { return procs().text(tall.c_str(), nullptr, 0, &text, x_.top); }, 1,
+                   PromptBar, 1});
+  cases.push_back({"list tall", "listBox",
+                   [&] { return procs().list(tall.c_str(), items, nullptr, 0, &chosen, x_.top); },
+                   1, PromptBar, 1});
   // Last: the password flag stays for the rest of the process.
   cases.push_back({"password", "textDialog", [&] {
                      set_password_flag();
@@ -255,8 +281,8 @@ TEST_F(PromptDialogs, EscapeAnswersOnlyWithAShownButtonInEveryDialog) {
         .Then([&] {
           Widget dialog = Find(c.dialog);
           velo_test::FocusWindow(x_.display, XtWindow(ShellOf(dialog)));
-          if (c.child != nullptr && c.focus != 0)
-            EXPECT_TRUE(XmProcessTraversal(c.child(dialog, c.focus), XmTRAVERSE_CURRENT));
+          Widget focus = c.child != nullptr && c.focus != 0 ? c.child(dialog, c.focus) : nullptr;
+          if (focus != nullptr) EXPECT_TRUE(XmProcessTraversal(focus, XmTRAVERSE_CURRENT));
           return true;
         }, "focus")
         .Then([&] {
@@ -1624,14 +1650,6 @@ class OnScreens : public PromptDialogs, public ::testing::WithParamInterface<con
   std::vector<char *> item_pointers_;
   int shots_ = 0;
 };
-
-// A prompt far taller than the screen, as a script listing what it is
-// about to do asks it.
-std::string SixtyFilesPrompt() {
-  std::string prompt;
-  for (int i = 1; i <= 60; ++i) prompt += "  /srv/build/output/file-" + std::to_string(i) + ".o\n";
-  return prompt + "Delete all 60 files listed above?";
-}
 
 // Nothing of a tall prompt is dropped: it shows whole in a scrolled area,
 // its last line (the question) in sight when the dialog opens, the rest
