@@ -334,6 +334,58 @@ TEST(QuerantMotif, TallPromptOpensOnItsLastLine) {
   }
 }
 
+// A long list takes about half the screen's height for its rows, a short
+// one only what it needs; a dialog widened for a long item or prompt is
+// centred on the screen.
+TEST(QuerantMotif, ListsAndWideDialogsUseTheScreen) {
+  std::string many;
+  for (int i = 1; i <= 200; ++i) many += (i > 1 ? "," : "") + ("branch-" + std::to_string(i));
+  const std::string wide_item(300, 'w');
+  std::string wide_prompt;
+  for (int i = 0; i < 12; ++i) wide_prompt += "a rather long question that goes on and on ";
+  wide_prompt += "?";
+  for (const char *screen : {"640x480x24", "1024x768x24"}) {
+    SCOPED_TRACE(screen);
+    velo_test::Xvfb x(screen);
+    ASSERT_TRUE(x.ok());
+    Display *display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const int screen_height = DisplayHeight(display, DefaultScreen(display));
+    const int screen_width = DisplayWidth(display, DefaultScreen(display));
+    velo_test::TempDir dir;
+    const struct {
+      DialogCase ask;
+      int least_height, most_height;  // of the dialog, in halves of the screen's height
+    } cases[] = {
+        {{"many_items", {"list", "-prompt", "Branch?", "-items", many}, "Tarsel Prompt",
+          [](Display *d, Window) { Keys(d, {"space", "Return"}); }, 0, "branch-1\n"},
+         1, 2},
+        {{"few_items", {"list", "-prompt", "Branch?", "-items", "a,b,c"}, "Tarsel Prompt",
+          [](Display *d, Window) { Keys(d, {"space", "Return"}); }, 0, "a\n"},
+         0, 1},
+        {{"wide_item", {"list", "-prompt", "Which?", "-items", "short," + wide_item},
+          "Tarsel Prompt", [](Display *d, Window) { Keys(d, {"space", "Return"}); }, 0,
+          "short\n"},
+         0, 1},
+        {{"wide_prompt", {"yes_no", "-prompt", wide_prompt}, "Tarsel",
+          [](Display *d, Window) { Keys(d, {"Return"}); }, 0, nullptr},
+         0, 1},
+    };
+    for (const auto &c : cases) {
+      AskAndAnswer(display, dir, c.ask, {}, [&](Window window) {
+        velo_test::ScreenRect dialog = velo_test::WindowRect(display, window);
+        EXPECT_TRUE(velo_test::OnScreen(display, dialog))
+            << dialog.x << "," << dialog.y << " " << dialog.width << "x" << dialog.height;
+        EXPECT_NEAR(dialog.x + dialog.width / 2, screen_width / 2, 1) << dialog.width;
+        EXPECT_NEAR(dialog.y + dialog.height / 2, screen_height / 2, 1) << dialog.height;
+        EXPECT_GE(dialog.height, c.least_height * screen_height / 2);
+        EXPECT_LE(dialog.height, c.most_height * screen_height / 2);
+      });
+    }
+    XCloseDisplay(display);
+  }
+}
+
 // A server that dies under an open question is no answer: one line on
 // standard error, the abort status, and no output file.
 TEST(QuerantMotif, LostDisplayAbandonsTheQuestion) {
