@@ -282,7 +282,9 @@ TEST_F(PromptDialogs, EscapeAnswersOnlyWithAShownButtonInEveryDialog) {
           Widget dialog = Find(c.dialog);
           velo_test::FocusWindow(x_.display, XtWindow(ShellOf(dialog)));
           Widget focus = c.child != nullptr && c.focus != 0 ? c.child(dialog, c.focus) : nullptr;
-          if (focus != nullptr) EXPECT_TRUE(XmProcessTraversal(focus, XmTRAVERSE_CURRENT));
+          if (focus != nullptr) {
+            EXPECT_TRUE(XmProcessTraversal(focus, XmTRAVERSE_CURRENT));
+          }
           return true;
         }, "focus")
         .Then([&] {
@@ -308,8 +310,11 @@ TEST_F(PromptDialogs, EscapeAnswersOnlyWithAShownButtonInEveryDialog) {
     EXPECT_EQ(answer, c.escape != kWaits ? c.escape : c.answer);
     if (std::string(c.dialog) != "simpleDialog") {
       // An abort hands back no answer.
-      if (std::string(c.dialog) == "listBox") EXPECT_EQ(chosen, nullptr);
-      else EXPECT_EQ(text, nullptr);
+      if (std::string(c.dialog) == "listBox") {
+        EXPECT_EQ(chosen, nullptr);
+      } else {
+        EXPECT_EQ(text, nullptr);
+      }
       EXPECT_FALSE(Shown(c.dialog));
     }
   }
