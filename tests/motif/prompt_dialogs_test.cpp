@@ -1712,6 +1712,21 @@ TEST_P(OnScreens, TallPromptScrollsAndOpensOnItsLastLine) {
           return false;
         }});
   }
+  // The list and file dialogs are reused: a short question after the tall
+  // one shows in the dialog's own label again.
+  const unsigned char labels[] = {XmDIALOG_LIST_LABEL, XmDIALOG_SELECTION_LABEL};
+  for (const Kind &kind : Kinds("Short?", {"one"})) {
+    bool list = std::string(kind.name) == "list";
+    if (!list && std::string(kind.name) != "file") continue;
+    AskAndLook(kind, [&](Widget box) {
+      Widget area = FindWidget(box, "promptArea");
+      ASSERT_NE(area, nullptr);
+      EXPECT_FALSE(XtIsManaged(area));
+      Widget label = XmSelectionBoxGetChild(box, labels[list ? 0 : 1]);
+      EXPECT_TRUE(XtIsManaged(label));
+      EXPECT_EQ(XmText(label, XmNlabelString), "Short?");
+    });
+  }
 }
 
 // A long list shows as many rows as about half the screen holds; a short
