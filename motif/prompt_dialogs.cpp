@@ -675,6 +675,7 @@ int imsg_ui_prompt_file(const char *prompt, const char *def, const char *directo
   XtManageChild(box);
   XmString spec = XmStringCreateLocalized(const_cast<char *>(def != nullptr ? def : ""));
   XtVaSetValues(box, XmNdirSpec, spec, nullptr);
+  SelectAll(XmFileSelectionBoxGetChild(box, XmDIALOG_TEXT));
   FitPaths(box, def != nullptr ? def : "");
   SettleDialog(XtParent(box), area);
   EvenLists(box);

@@ -554,6 +554,30 @@ TEST_F(PromptDialogs, TypingReplacesADefaultAndControlKeysInsertNothing) {
   EXPECT_EQ(procs().file("File:", nullptr, "/tmp", nullptr, &file, x_.top), 2);
   EXPECT_STREQ(file, "/tmp/ab");
   free(file);
+
+  // The file dialog's default, like the text dialog's, is replaced by
+  // what is typed.
+  const std::string def = "/tmp/chosen.txt";
+  Steps replaced(x_.app);
+  replaced.Then([&] { return Shown("fileBox"); }, "dialog shown")
+      .Then([&] {
+        Widget box = Find("fileBox");
+        Widget field = XmFileSelectionBoxGetChild(box, XmDIALOG_TEXT);
+        EXPECT_EQ(XmGetFocusWidget(box), field);
+        XmTextPosition left = -1, right = -1;
+        EXPECT_TRUE(XmTextGetSelectionPosition(field, &left, &right));
+        EXPECT_EQ(left, 0);
+        EXPECT_EQ(right, static_cast<XmTextPosition>(def.size()));
+        EXPECT_EQ(XmTextGetInsertionPosition(field), static_cast<XmTextPosition>(def.size()));
+        velo_test::FocusWindow(x_.display, XtWindow(ShellOf(box)));
+        velo_test::TypeText(x_.display, "/tmp/mine.txt\n");
+        return true;
+      }, "type");
+  replaced.Start();
+  file = nullptr;
+  EXPECT_EQ(procs().file("File:", def.c_str(), "/tmp", nullptr, &file, x_.top), 2);
+  EXPECT_STREQ(file, "/tmp/mine.txt");
+  free(file);
 }
 
 TEST_F(PromptDialogs, PasswordShowsStarsKeepsTypedTextAndRefusesPaste) {

@@ -200,6 +200,9 @@ TEST(QuerantMotif, EachDialogAnswersThroughOutfileAndStatus) {
       {"text_default_replaced", {"text", "-prompt", "Branch?", "-default", "dev_feature"},
        "Tarsel Prompt", [](Display *d, Window) { velo_test::TypeText(d, "my_branch\n"); }, 0,
        "my_branch"},
+      {"file_default_replaced", {"file", "-prompt", "Which file?", "-default", "/tmp/chosen.txt"},
+       "Tarsel", [](Display *d, Window) { velo_test::TypeText(d, "/tmp/mine.txt\n"); }, 0,
+       "/tmp/mine.txt"},
       {"text_control_key", {"text", "-prompt", "Name?"}, "Tarsel Prompt",
        [](Display *d, Window) {
          velo_test::TypeText(d, "a");
