@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <cwctype>
 
 #include "au_xmstring.h"
 #include "imsg.h"
@@ -100,6 +101,33 @@ void updatePasswd(Widget widget, XtPointer, XtPointer call) {
   }
 }
 
+void dropControls(Widget, XtPointer keep_newlines, XtPointer call) {
+  auto *cbs = static_cast<XmTextVerifyCallbackStruct *>(call);
+  // Only what the user types or pastes: the dialog's own settings (a
+  // default, a name chosen from the file list) stand as they are.
+  if (cbs->event == nullptr) return;
+  if (cbs->text == nullptr || cbs->text->ptr == nullptr || cbs->text->length <= 0) return;
+  char *text = cbs->text->ptr;
+  size_t length = static_cast<size_t>(cbs->text->length), kept = 0;
+  mbtowc(nullptr, nullptr, 0);
+  for (size_t at = 0; at < length;) {
+    wchar_t wide = 0;
+    int n = mbtowc(&wide, text + at, length - at);
+    size_t size = n > 0 ? static_cast<size_t>(n) : 1;  // a bad byte is one character
+    bool control = n == 0 || (n > 0 && iswcntrl(static_cast<wint_t>(wide)) &&
+                              !(keep_newlines != nullptr && wide == L'\n'));
+    if (!control) {
+      std::memmove(text + kept, text + at, size);
+      kept += size;
+    }
+    at += size;
+  }
+  // Only control characters: the change is refused whole, so that Ctrl+A
+  // does not replace a selected default with nothing.
+  if (kept == 0) cbs->doit = False;
+  cbs->text->length = static_cast<int>(kept);
+}
+
 void forgetPasswd(Widget widget, XtPointer, XtPointer) {
   XtPointer data = nullptr;
   XtVaGetValues(widget, XmNuserData, &data, nullptr);
@@ -133,7 +161,7 @@ void textCallback(Widget widget, XtPointer, XtPointer) {
 void listCallback(Widget widget, XtPointer, XtPointer call) {
   auto *cbs = static_cast<XmAnyCallbackStruct *>(call);
   g_prompt.ResponseChoices = nullptr;
-  if (cbs->reason == XmCR_HELP) {
+  if (cbs->reason != XmCR_OK) {  // Abort, or Escape's cancel
     g_prompt.Response = IMSG_PROMPT_ABORT;
   } else {
     Widget list = XmSelectionBoxGetChild(widget, XmDIALOG_LIST);

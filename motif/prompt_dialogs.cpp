@@ -1,6 +1,7 @@
 // The Motif prompt dialogs: one procedure per prompt kind of the message
 // layer. Each builds (or reuses) its dialog, waits in a modal loop of its
 // own until a callback has answered, and returns the answer code.
+#include <X11/IntrinsicP.h>  // XtConfigureWidget: the file box's lists are split by hand
 #include <X11/Xatom.h>
 #include <Xm/DialogS.h>
 #include <Xm/FileSB.h>
@@ -176,17 +177,21 @@ int SimplePrompt(bool yes_no, int type, const char *prompt, int mask, int def, W
   else if (def & IMSG_PROMPT_ABORT) default_button = XmDIALOG_HELP_BUTTON;
   XtSetArg(args[n], XmNdefaultButtonType, default_button); n++;
 
-  XmString message = FittedPrompt(XmMessageBoxGetChild(box, XmDIALOG_MESSAGE_LABEL), prompt);
+  Widget message_label = XmMessageBoxGetChild(box, XmDIALOG_MESSAGE_LABEL);
+  const std::string shown = FittedPromptText(message_label, prompt);
+  XmString message = au_stringToXmString(shown.c_str());
   XtSetArg(args[n], XmNmessageString, message); n++;
   XtSetValues(box, args, n);
   XmStringFree(ok);
   XmStringFree(cancel);
   XmStringFree(help);
   XmStringFree(message);
+  // A tall prompt goes into the box's work area.
+  Widget area = PlacePromptInBox(box, message_label, shown);
 
   ChangePropertyOfTransientShell(box);
   XtManageChild(box);
-  KeepOnScreen(XtParent(box));
+  SettleDialog(XtParent(box), area);
   ModalLoop(parent);
   int answer = g_prompt.Response;
   XtUnmanageChild(box);
@@ -201,6 +206,28 @@ int imsg_ui_prompt_proceed(int type, const char *prompt, int mask, int def, void
 
 int imsg_ui_prompt_yes_no(int type, const char *prompt, int mask, int def, void *parent) {
   return SimplePrompt(true, type, prompt, mask, def, static_cast<Widget>(parent));
+}
+
+// Attachments of the text dialog's prompt, label or area: the form's
+// top, left and right, 5 pixels in. Fills six arguments; their count.
+int AtTopOfForm(Arg *args) {
+  int n = 0;
+  XtSetArg(args[n], XmNleftAttachment, XmATTACH_FORM); n++;
+  XtSetArg(args[n], XmNleftOffset, 5); n++;
+  XtSetArg(args[n], XmNrightAttachment, XmATTACH_FORM); n++;
+  XtSetArg(args[n], XmNrightOffset, 5); n++;
+  XtSetArg(args[n], XmNtopAttachment, XmATTACH_FORM); n++;
+  XtSetArg(args[n], XmNtopOffset, 5); n++;
+  return n;
+}
+
+// A default the field starts with is selected, the insertion point at its
+// end: typing replaces it, a motion keeps it.
+void SelectAll(Widget field) {
+  XmTextPosition end = XmTextGetLastPosition(field);
+  if (end == 0) return;
+  XmTextSetSelection(field, 0, end, XtLastTimestampProcessed(XtDisplay(field)));
+  XmTextSetInsertionPosition(field, end);
 }
 
 // Rows of the text field: the default's lines plus one (at most 25), else
@@ -261,14 +288,10 @@ int imsg_ui_prompt_text(const char *prompt, const char *def, int multi_line, cha
   g_prompt.Dialogs.text_abort = abort_button;
   XtManageChild(abort_button);
   XmStringFree(label);
+  // Escape in the field activates the form's cancel button: Abort.
+  XtVaSetValues(form, XmNcancelButton, abort_button, nullptr);
 
-  n = 0;
-  XtSetArg(args[n], XmNleftAttachment, XmATTACH_FORM); n++;
-  XtSetArg(args[n], XmNleftOffset, 5); n++;
-  XtSetArg(args[n], XmNrightAttachment, XmATTACH_FORM); n++;
-  XtSetArg(args[n], XmNrightOffset, 5); n++;
-  XtSetArg(args[n], XmNtopAttachment, XmATTACH_FORM); n++;
-  XtSetArg(args[n], XmNtopOffset, 5); n++;
+  n = AtTopOfForm(args);
   Widget prompt_label = XmCreateLabel(form, const_cast<char *>("textLabel"), args, n);
   g_prompt.Dialogs.text_label = prompt_label;
   XtManageChild(prompt_label);
@@ -283,7 +306,8 @@ int imsg_ui_prompt_text(const char *prompt, const char *def, int multi_line, cha
   XtManageChild(separator);
   // The prompt is wrapped in the fonts the label draws it with.
   UseLocaleFonts(form, texts);
-  label = FittedPrompt(prompt_label, prompt);
+  const std::string shown = FittedPromptText(prompt_label, prompt);
+  label = au_stringToXmString(shown.c_str());
   XtVaSetValues(prompt_label, XmNlabelString, label, nullptr);
   XmStringFree(label);
 
@@ -306,6 +330,7 @@ int imsg_ui_prompt_text(const char *prompt, const char *def, int multi_line, cha
 
   Widget field;
   XtWidgetGeometry preferred;
+  Dimension width = 0;
   if (multi_line) {
     // The one-line field gives the width, the scrolled one the height.
     Arg single = {};
@@ -315,10 +340,11 @@ int imsg_ui_prompt_text(const char *prompt, const char *def, int multi_line, cha
     UseLocaleFonts(field, texts);
     XtManageChild(field);
     XtQueryGeometry(form, nullptr, &preferred);
-    Dimension width = preferred.width;
+    width = preferred.width;
     XtDestroyWidget(field);
     XtSetArg(field_args[m], XmNeditMode, XmMULTI_LINE_EDIT);
     field = XmCreateScrolledText(form, const_cast<char *>("text"), field_args, m + 1);
+    XtAddCallback(field, XmNmodifyVerifyCallback, dropControls, field);  // keeps newlines
     UseLocaleFonts(XtParent(field), texts);
     XtManageChild(field);
     // The scrolled window is laid out only when shown; give it the size
@@ -327,30 +353,51 @@ int imsg_ui_prompt_text(const char *prompt, const char *def, int multi_line, cha
     XtWidgetGeometry wanted;
     XtQueryGeometry(scrolled, nullptr, &wanted);
     XtVaSetValues(scrolled, XmNheight, wanted.height, nullptr);
-    XtQueryGeometry(form, nullptr, &preferred);
-    Dimension height = preferred.height;
-    XtVaSetValues(shell, XmNwidth, width, XmNheight, height, nullptr);
-    XtVaSetValues(form, XmNwidth, width, XmNheight, height, nullptr);
   } else {
     XtSetArg(field_args[m], XmNeditMode, XmSINGLE_LINE_EDIT); m++;
     field = XmCreateText(form, const_cast<char *>("text"), field_args, m);
+    XtAddCallback(field, XmNmodifyVerifyCallback, dropControls, nullptr);
     if (g_prompt.prompting_for_password) {
       XtAddCallback(field, XmNmodifyVerifyCallback, updatePasswd, nullptr);
       XtAddCallback(field, XmNdestroyCallback, forgetPasswd, nullptr);
     }
     UseLocaleFonts(field, texts);
     XtManageChild(field);
-    XtQueryGeometry(form, nullptr, &preferred);
-    XtVaSetValues(shell, XmNwidth, preferred.width, XmNheight, preferred.height, nullptr);
   }
   g_prompt.Dialogs.text_field = field;
+  // A tall prompt goes above the field in place of the label. The form
+  // answers a query with the height it was given; its children's chain
+  // tells what it needs.
+  Widget field_top = multi_line ? XtParent(field) : field;
+  auto chain_height = [&] {
+    Widget area = XtNameToWidget(form, "promptArea");
+    Dimension area_height = 0;
+    if (area != nullptr && XtIsManaged(area)) XtVaGetValues(area, XmNheight, &area_height, nullptr);
+    int prompt_height = area_height != 0 ? area_height : PreferredHeight(prompt_label);
+    return 5 * 5 + prompt_height + PreferredHeight(field_top) + PreferredHeight(separator) +
+           PreferredHeight(abort_button);
+  };
+  Widget area = PlacePrompt(prompt_label, shown, chain_height, [form, field_top] {
+    Arg area_args[6];
+    Widget made = MakePromptArea(form, area_args, AtTopOfForm(area_args));
+    XtVaSetValues(field_top, XmNtopWidget, made, nullptr);
+    return made;
+  });
+  XtQueryGeometry(form, nullptr, &preferred);
+  if (!multi_line || area != nullptr) width = std::max(width, preferred.width);
+  // Never lower than the chain: a given height of 250 must not squeeze a
+  // long prompt or the field.
+  Dimension height = static_cast<Dimension>(std::max<int>(preferred.height, chain_height()));
+  XtVaSetValues(shell, XmNwidth, width, XmNheight, height, nullptr);
+  if (multi_line) XtVaSetValues(form, XmNwidth, width, XmNheight, height, nullptr);
 
   XtUnmanageChild(form);
   ChangePropertyOfTransientShell(shell);
   g_prompt.Responded = 0;
   XtManageChild(form);
-  KeepOnScreen(shell);
+  SettleDialog(shell, area);
   XmProcessTraversal(field, XmTRAVERSE_CURRENT);
+  SelectAll(field);
   ModalLoop(parent);
 
   XtUnmanageChild(form);
@@ -377,7 +424,7 @@ Dimension ListWidth(Display *display, XmString prompt) {
 void MakeListDialog(Widget parent, const std::vector<std::string> &texts) {
   char title[IMSG_SPRINTF_MAX];
   imsg_sprintf(title, &_motif_motif_msg_table, MOTIF_MSG_PROMPT_TITLE);
-  Arg args[5];
+  Arg args[9];
   int n = 0;
   XtSetArg(args[n], XmNtitle, title); n++;
   Widget shell = XmCreateDialogShell(parent, const_cast<char *>("listDialog"), args, n);
@@ -388,8 +435,13 @@ void MakeListDialog(Widget parent, const std::vector<std::string> &texts) {
   n = 0;
   XtSetArg(args[n], XmNokCallback, CallbackList<listCallback>()); n++;
   XtSetArg(args[n], XmNhelpCallback, CallbackList<listCallback>()); n++;
+  // Escape cancels through the hidden Cancel button: it aborts, and only
+  // an answer takes the dialog down.
+  XtSetArg(args[n], XmNcancelCallback, CallbackList<listCallback>()); n++;
+  XtSetArg(args[n], XmNautoUnmanage, False); n++;
   XtSetArg(args[n], XmNhelpLabelString, abort_label); n++;
   XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); n++;
+  XtSetArg(args[n], XmNchildPlacement, XmPLACE_TOP); n++;  // a tall prompt's area
   Widget box = XmCreateSelectionBox(shell, const_cast<char *>("listBox"), args, n);
   XmStringFree(abort_label);
   g_prompt.Dialogs.list_box = box;
@@ -412,9 +464,9 @@ int imsg_ui_prompt_list(const char *prompt, char **items, int *preselect, int ch
   else UseLocaleFonts(g_prompt.Dialogs.list_box, texts);
   Widget box = g_prompt.Dialogs.list_box;
   g_prompt.Responded = 0;
-  // OK unmanages the box (auto-unmanage); a dialog shell shows nothing
-  // without its managed child, and sizes itself when it comes back.
-  if (!XtIsManaged(box)) XtManageChild(box);
+  // Set up unmanaged: a box that is laid out may be refused the rows and
+  // the width this question needs.
+  if (XtIsManaged(box)) XtUnmanageChild(box);
 
   Widget shell = g_prompt.Dialogs.list_shell;
   Widget list_label = XmSelectionBoxGetChild(box, XmDIALOG_LIST_LABEL);
@@ -443,12 +495,20 @@ int imsg_ui_prompt_list(const char *prompt, char **items, int *preselect, int ch
   // screen allows; the list scrolls beyond that.
   Dimension width = DialogWidthFor(
       box, list, widest, std::max(label_width, ListWidth(XtDisplay(parent), label)));
-  XtVaSetValues(shell, XmNwidth, width, nullptr);
   XmListDeleteAllItems(list);
   XmListDeselectAllItems(list);
   if (count > 0) XmListAddItems(list, entries, count, 1);
   for (int i = 0; i < count; ++i) XmStringFree(entries[i]);
   std::free(entries);
+  // As many rows as the items, as far as half the screen holds: the list
+  // tells how tall one row and two rows are.
+  XtVaSetValues(list, XmNvisibleItemCount, 1, nullptr);
+  int one_row = PreferredHeight(list);
+  XtVaSetValues(list, XmNvisibleItemCount, 2, nullptr);
+  int row = std::max(PreferredHeight(list) - one_row, 1);
+  int rows = (HeightOfScreen(XtScreen(list)) / 2 - (one_row - row)) / row;
+  XtVaSetValues(list, XmNvisibleItemCount, std::max(1, std::min(count, rows)), nullptr);
+  Widget area = PlacePromptInBox(box, list_label, shown);
 
   XtVaSetValues(list, XmNselectionPolicy, choices ? XmMULTIPLE_SELECT : XmSINGLE_SELECT, nullptr);
   // Positions count from 1; 0 would name the last item, so only 1..count.
@@ -458,11 +518,11 @@ int imsg_ui_prompt_list(const char *prompt, char **items, int *preselect, int ch
   XmStringFree(label);
   // As tall as the prompt and the list's rows ask, not as the last
   // prompt was: a longer prompt would squeeze the list.
-  XtWidgetGeometry preferred = {};
-  XtQueryGeometry(box, nullptr, &preferred);
-  XtVaSetValues(shell, XmNheight, preferred.height, nullptr);
+  Dimension height = static_cast<Dimension>(PreferredHeight(box));
+  XtManageChild(box);
+  XtVaSetValues(shell, XmNwidth, width, XmNheight, height, nullptr);
   XtPopup(shell, XtGrabNonexclusive);
-  KeepOnScreen(shell);
+  SettleDialog(shell, area);
   ModalLoop(parent);
   XtPopdown(g_prompt.Dialogs.list_shell);
   *selected_out = g_prompt.ResponseChoices;
@@ -487,6 +547,38 @@ void UseFontsForListing(Widget box, unsigned char child) {
   if (!names.empty()) UseLocaleFonts(box, names);
 }
 
+// Splits the row of the file box's two lists evenly once the box has
+// laid them out: it gives a list the width of its longest name as far as
+// it can and may leave the other a sliver. Each list scrolls what it
+// cannot show.
+void EvenLists(Widget box) {
+  Widget dirs = XtParent(XmFileSelectionBoxGetChild(box, XmDIALOG_DIR_LIST));
+  Widget files = XtParent(XmFileSelectionBoxGetChild(box, XmDIALOG_LIST));
+  Widget dirs_label = XmFileSelectionBoxGetChild(box, XmDIALOG_DIR_LIST_LABEL);
+  Widget files_label = XmFileSelectionBoxGetChild(box, XmDIALOG_LIST_LABEL);
+  Position dirs_x = 0, files_x = 0, y = 0, label_y = 0;
+  Dimension dirs_width = 0, files_width = 0, height = 0, border = 0;
+  XtVaGetValues(dirs, XmNx, &dirs_x, XmNy, &y, XmNwidth, &dirs_width, XmNheight, &height,
+                XmNborderWidth, &border, nullptr);
+  XtVaGetValues(files, XmNx, &files_x, XmNwidth, &files_width, nullptr);
+  Dimension label_height = 0;
+  XtVaGetValues(files_label, XmNy, &label_y, XmNheight, &label_height, nullptr);
+  int gap = files_x - (dirs_x + dirs_width + 2 * border);
+  int each = (files_x + files_width - dirs_x - gap) / 2;
+  if (each <= 0 || std::abs(each - dirs_width) <= 1) return;
+  auto files_at = static_cast<Position>(dirs_x + each + 2 * border + gap);
+  auto files_each = static_cast<Dimension>(files_x + files_width - files_at);
+  XtConfigureWidget(dirs, dirs_x, y, static_cast<Dimension>(each), height, border);
+  XtConfigureWidget(files, files_at, y, files_each, height, border);
+  XtConfigureWidget(dirs_label, dirs_x, label_y, static_cast<Dimension>(each), label_height, 0);
+  XtConfigureWidget(files_label, files_at, label_y, files_each, label_height, 0);
+}
+
+// The box lays the lists out anew whenever it lists or is resized.
+void EvenListsAgain(Widget, XtPointer box, XEvent *event, Boolean *) {
+  if (event->type == ConfigureNotify) EvenLists(static_cast<Widget>(box));
+}
+
 // The file box lists anew for each question and for each directory and
 // filter the user turns to.
 void dirSearchProc(Widget box, XtPointer search) {
@@ -501,23 +593,33 @@ void fileSearchProc(Widget box, XtPointer search) {
 
 void MakeFileDialog(Widget parent, const std::vector<std::string> &texts) {
   XmString abort_label = Label(MOTIF_MSG_ABORT);
-  Arg args[6];
+  Arg args[9];
   int n = 0;
   XtSetArg(args[n], XmNokCallback, CallbackList<fileCallback>()); n++;
   XtSetArg(args[n], XmNhelpCallback, CallbackList<fileCallback>()); n++;
+  // As in the list dialog: Escape aborts, nothing else takes it down.
+  XtSetArg(args[n], XmNcancelCallback, CallbackList<fileCallback>()); n++;
+  XtSetArg(args[n], XmNautoUnmanage, False); n++;
   XtSetArg(args[n], XmNhelpLabelString, abort_label); n++;
   XtSetArg(args[n], XmNtitle, kFixedTitle); n++;
   XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); n++;
+  XtSetArg(args[n], XmNchildPlacement, XmPLACE_TOP); n++;  // a tall prompt's area
   Widget box = XmCreateFileSelectionDialog(parent, const_cast<char *>("fileBox"), args, n);
   XmStringFree(abort_label);
   g_prompt.Dialogs.file_box = g_prompt.Dialogs.file_box_2 = box;
   XtUnmanageChild(XmFileSelectionBoxGetChild(box, XmDIALOG_CANCEL_BUTTON));
+  for (unsigned char field : {XmDIALOG_TEXT, XmDIALOG_FILTER_TEXT})
+    XtAddCallback(XmFileSelectionBoxGetChild(box, field), XmNmodifyVerifyCallback, dropControls,
+                  nullptr);
   // Made with a listing of the working directory, which the question's
   // own replaces.
   UseLocaleFonts(box, texts);
   XtVaGetValues(box, XmNdirSearchProc, &g_prompt.MotifDirSearch, XmNfileSearchProc,
                 &g_prompt.MotifFileSearch, nullptr);
   XtVaSetValues(box, XmNdirSearchProc, dirSearchProc, XmNfileSearchProc, fileSearchProc, nullptr);
+  for (unsigned char list : {XmDIALOG_DIR_LIST, XmDIALOG_LIST})
+    XtAddEventHandler(XtParent(XmFileSelectionBoxGetChild(box, list)), StructureNotifyMask, False,
+                      EvenListsAgain, box);
   CloseAnswersAbort(XtParent(box));
   ChangePropertyOfTransientShell(box);
 }
@@ -562,16 +664,21 @@ int imsg_ui_prompt_file(const char *prompt, const char *def, const char *directo
   Widget box = g_prompt.Dialogs.file_box;
   g_prompt.Responded = 0;
 
-  XmString label = FittedPrompt(XmFileSelectionBoxGetChild(box, XmDIALOG_SELECTION_LABEL), prompt);
+  Widget selection_label = XmFileSelectionBoxGetChild(box, XmDIALOG_SELECTION_LABEL);
+  const std::string shown = FittedPromptText(selection_label, prompt);
+  XmString label = au_stringToXmString(shown.c_str());
   XmString dir = XmStringCreateLocalized(const_cast<char *>(directory));
   XmString mask = XmStringCreateLocalized(const_cast<char *>(pattern != nullptr ? pattern : ""));
   XtVaSetValues(box, XmNselectionLabelString, label, XmNdirectory, dir, XmNpattern, mask,
                 nullptr);
+  Widget area = PlacePromptInBox(box, selection_label, shown);
   XtManageChild(box);
   XmString spec = XmStringCreateLocalized(const_cast<char *>(def != nullptr ? def : ""));
   XtVaSetValues(box, XmNdirSpec, spec, nullptr);
+  SelectAll(XmFileSelectionBoxGetChild(box, XmDIALOG_TEXT));
   FitPaths(box, def != nullptr ? def : "");
-  KeepOnScreen(XtParent(box));
+  SettleDialog(XtParent(box), area);
+  EvenLists(box);
   XmStringFree(label);
   XmStringFree(dir);
   XmStringFree(mask);

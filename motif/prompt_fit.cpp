@@ -1,7 +1,12 @@
-// Prompts wrapped to the screen: a long question must not push a dialog's
-// buttons off the screen. Only what is shown is wrapped; the prompt text
-// handed in is never changed.
+// Prompts fitted to the screen: a long question must not push a dialog's
+// buttons off the screen, and none of it may be lost. Wide lines are
+// wrapped for display, a prompt too tall for the screen is scrolled; the
+// prompt text handed in is never changed.
 #include "prompt_fit.h"
+
+#include <Xm/Label.h>
+#include <Xm/ScrollBar.h>
+#include <Xm/ScrolledW.h>
 
 #include <algorithm>
 #include <climits>
@@ -121,20 +126,6 @@ std::string WrapToWidth(const std::string &text, int max_width, const Measure &w
   }
 }
 
-std::string KeepLines(const std::string &text, int max_lines) {
-  max_lines = std::max(max_lines, 1);
-  size_t end = 0;
-  for (int kept = 0; kept < max_lines; ++kept) {
-    end = text.find('\n', end);
-    if (end == std::string::npos) return text;  // no more lines than that
-    ++end;
-  }
-  // One line more than may be shown starts at `end`: give up the last
-  // line that may be shown for the mark.
-  size_t last = max_lines > 1 ? text.rfind('\n', end - 2) : std::string::npos;
-  return (last == std::string::npos ? std::string() : text.substr(0, last + 1)) + "...";
-}
-
 int MaxContentWidth(Widget widget) {
   return WidthOfScreen(XtScreenOfObject(widget)) * 2 / 3;
 }
@@ -187,7 +178,49 @@ Dimension DialogWidthFor(Widget dialog, Widget area_widget, int widest, Dimensio
   return static_cast<Dimension>(std::min(wanted, WidthOfScreen(XtScreen(dialog))));
 }
 
-void KeepOnScreen(Widget shell) {
+std::string FittedPromptText(Widget label, const char *prompt) {
+  XmRenderTable table = nullptr;  // the label's own
+  XtVaGetValues(label, XmNrenderTable, &table, nullptr);
+  int max_width = MaxContentWidth(label);
+  if (table == nullptr || max_width <= 0) return prompt;
+  Measure width = [&](std::string_view text) { return TextWidth(table, text, max_width); };
+  return WrapToWidth(prompt, max_width, width);
+}
+
+int PreferredHeight(Widget widget) {
+  XtWidgetGeometry preferred = {};
+  XtQueryGeometry(widget, nullptr, &preferred);
+  return preferred.height;
+}
+
+namespace {
+
+// The height a dialog may take on the screen of `widget`: all of it but
+// a margin for the window manager's frame.
+int RoomHeight(Widget widget) {
+  int height = HeightOfScreen(XtScreenOfObject(widget));
+  return height - height / 10;
+}
+
+// Widens the dialog `shell` where its prompt area `area` (null: none
+// shows) is too narrow for the prompt's lines.
+void ShowPromptWhole(Widget shell, Widget area) {
+  if (area == nullptr) return;
+  Widget text = XtNameToWidget(area, "*prompt");
+  XtWidgetGeometry whole = {};
+  XtQueryGeometry(text, nullptr, &whole);
+  // The scrolled window's parts shift by a pixel or two as it is laid
+  // out anew: widen until the prompt fits, a few times at the most.
+  for (int tries = 0; tries < 4; ++tries) {
+    int short_by = whole.width - WidthOf(XtParent(text));
+    if (short_by <= 0) return;
+    XtVaSetValues(shell, XmNwidth, static_cast<Dimension>(WidthOf(shell) + short_by), nullptr);
+  }
+}
+
+// Centres a dialog that is up on its screen, first making it as small as
+// the screen where it is larger.
+void CentreOnScreen(Widget shell) {
   Screen *screen = XtScreen(shell);
   Position x = 0, y = 0;
   Dimension width = 0, height = 0, border = 0;
@@ -199,27 +232,93 @@ void KeepOnScreen(Widget shell) {
   if (outer_width - 2 * border != width || outer_height - 2 * border != height)
     XtVaSetValues(shell, XmNwidth, static_cast<Dimension>(outer_width - 2 * border), XmNheight,
                   static_cast<Dimension>(outer_height - 2 * border), nullptr);
-  int left = std::max(0, std::min<int>(x, screen_width - outer_width));
-  int top = std::max(0, std::min<int>(y, screen_height - outer_height));
+  // The dialog shell centres a dialog only when it is first managed, for
+  // the size it had then; a reused or widened one would drift.
+  int left = (screen_width - outer_width) / 2, top = (screen_height - outer_height) / 2;
   if (left != x || top != y)
     XtVaSetValues(shell, XmNx, static_cast<Position>(left), XmNy, static_cast<Position>(top),
                   nullptr);
 }
 
-std::string FittedPromptText(Widget label, const char *prompt) {
-  XmRenderTable table = nullptr;  // the label's own
-  XtVaGetValues(label, XmNrenderTable, &table, nullptr);
-  int max_width = MaxContentWidth(label);
-  if (table == nullptr || max_width <= 0) return prompt;
-  Measure width = [&](std::string_view text) { return TextWidth(table, text, max_width); };
-  std::string shown = WrapToWidth(prompt, max_width, width);
-  int line_height = LineHeight(table);
-  if (line_height <= 0) return shown;
-  return KeepLines(shown, HeightOfScreen(XtScreenOfObject(label)) / 2 / line_height);
+// Scrolls a prompt area that shows to the end of its prompt, where the
+// question usually stands.
+void ScrollToEnd(Widget area) {
+  if (area == nullptr) return;
+  Widget bar = nullptr;
+  XtVaGetValues(area, XmNverticalScrollBar, &bar, nullptr);
+  if (bar == nullptr || !XtIsManaged(bar)) return;
+  int maximum = 0, slider = 0, increment = 0, page = 0;
+  XtVaGetValues(bar, XmNmaximum, &maximum, XmNsliderSize, &slider, XmNincrement, &increment,
+                XmNpageIncrement, &page, nullptr);
+  // Notified, so that the scrolled window moves the prompt with its bar.
+  XmScrollBarSetValues(bar, maximum - slider, slider, increment, page, True);
 }
 
-XmString FittedPrompt(Widget label, const char *prompt) {
-  return au_stringToXmString(FittedPromptText(label, prompt).c_str());
+}  // namespace
+
+Widget MakePromptArea(Widget parent, ArgList args, Cardinal count) {
+  std::vector<Arg> all(args, args + count);
+  Arg arg;
+  XtSetArg(arg, XmNscrollingPolicy, XmAUTOMATIC);
+  all.push_back(arg);
+  XtSetArg(arg, XmNscrollBarDisplayPolicy, XmAS_NEEDED);
+  all.push_back(arg);
+  Widget area = XmCreateScrolledWindow(parent, const_cast<char *>("promptArea"), all.data(),
+                                       static_cast<Cardinal>(all.size()));
+  Widget label = XmCreateLabel(area, const_cast<char *>("prompt"), nullptr, 0);
+  XtVaSetValues(label, XmNalignment, XmALIGNMENT_BEGINNING, nullptr);
+  XtManageChild(label);
+  return area;
+}
+
+Widget PlacePrompt(Widget label, const std::string &shown, const std::function<int()> &dialog_height,
+                   const std::function<Widget()> &make_area) {
+  Widget area = XtNameToWidget(XtParent(label), "promptArea");
+  if (area != nullptr) XtUnmanageChild(area);
+  XtManageChild(label);
+  int room = RoomHeight(label);
+  if (dialog_height() <= room) return nullptr;
+
+  if (area == nullptr) area = make_area();
+  Widget text = XtNameToWidget(area, "*prompt");
+  XmRenderTable table = nullptr;  // the label's own, not ours to free
+  XtVaGetValues(label, XmNrenderTable, &table, nullptr);
+  XmString string = au_stringToXmString(shown.c_str());
+  XtVaSetValues(text, XmNrenderTable, table, XmNlabelString, string, nullptr);
+  XmStringFree(string);
+  XtUnmanageChild(label);
+
+  // The prompt whole in width beside the vertical scroll bar; in height
+  // what the rest of the dialog leaves, a few lines at the least. Sizes
+  // are set while the area is unmanaged: a laid-out box may refuse them.
+  XtWidgetGeometry whole = {};
+  XtQueryGeometry(text, nullptr, &whole);
+  Dimension shadow = 0;
+  XtVaGetValues(area, XmNshadowThickness, &shadow, nullptr);
+  int line = table != nullptr ? LineHeight(table) : 0;
+  int least = 3 * std::max(line, 1) + 2 * shadow;
+  XtVaSetValues(area, XmNwidth, whole.width, XmNheight, static_cast<Dimension>(least), nullptr);
+  // All the scrolled window takes around the prompt, its bar shown.
+  int around = std::max(WidthOf(area) - WidthOf(XtParent(text)), 0);
+  XtManageChild(area);
+  int rest = dialog_height() - least;
+  int height = std::min(std::max(least, room - rest), whole.height + 2 * shadow);
+  XtUnmanageChild(area);
+  XtVaSetValues(area, XmNwidth, static_cast<Dimension>(whole.width + around), XmNheight,
+                static_cast<Dimension>(height), nullptr);
+  XtManageChild(area);
+  return area;
+}
+
+Widget PlacePromptInBox(Widget box, Widget label, const std::string &shown) {
+  return PlacePrompt(label, shown, [box] { return PreferredHeight(box); },
+                     [box] { return MakePromptArea(box, nullptr, 0); });
+}
+
+void SettleDialog(Widget shell, Widget area) {
+  ShowPromptWhole(shell, area);
+  CentreOnScreen(shell);
+  ScrollToEnd(area);
 }
 
 }  // namespace motif_prompt

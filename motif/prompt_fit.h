@@ -21,11 +21,6 @@ namespace motif_prompt {
 std::string WrapToWidth(const std::string &text, int max_width,
                         const std::function<int(std::string_view)> &width);
 
-// `text` cut to at most `max_lines` lines (at least one) for display: a
-// longer text keeps its first lines and ends with a line "..." in place
-// of the rest.
-std::string KeepLines(const std::string &text, int max_lines);
-
 // The widest a dialog's content may be on the screen of `widget`: about
 // two thirds of the screen.
 int MaxContentWidth(Widget widget);
@@ -37,14 +32,32 @@ int TextWidth(XmRenderTable table, std::string_view text, int enough = INT_MAX);
 // Width of the widest line of `text` in `table`.
 int WidestLine(XmRenderTable table, const char *text);
 
-// The prompt as a multi-line compound string (au_stringToXmString) with
-// its lines wrapped to MaxContentWidth in the fonts of `label`, the
-// widget or gadget that will show it, and cut (KeepLines) to about half
-// the screen's height, so that the rest of the dialog stays on the
-// screen. The prompt itself is not changed.
-XmString FittedPrompt(Widget label, const char *prompt);
-// The same as text.
+// The prompt with its lines wrapped to MaxContentWidth in the fonts of
+// `label`, the widget or gadget that will show it. Nothing of it is
+// dropped; the prompt itself is not changed.
 std::string FittedPromptText(Widget label, const char *prompt);
+
+// The height `widget` asks for as its children stand now.
+int PreferredHeight(Widget widget);
+
+// A scrolled window named "promptArea" under `parent` (made with `args`)
+// whose work window is a label named "prompt".
+Widget MakePromptArea(Widget parent, ArgList args, Cardinal count);
+
+// Where a dialog shows its prompt `shown` (wrapped): in its own `label`
+// (the text already set there) when the dialog, as tall as
+// `dialog_height` says it asks to be, then fits its screen less a margin
+// for the window manager's frame; else in the scrolled area beside the
+// label (its parent's "promptArea", made by
+// `make_area` on first use) in the label's fonts, as tall as the rest of
+// the dialog leaves room for, the label unmanaged. The area when it
+// shows, else null.
+Widget PlacePrompt(Widget label, const std::string &shown, const std::function<int()> &dialog_height,
+                   const std::function<Widget()> &make_area);
+
+// PlacePrompt for a message or selection box, which lays out its
+// `label` and takes the area as its work area (one made on first use).
+Widget PlacePromptInBox(Widget box, Widget label, const std::string &shown);
 
 // The width a list or file dialog needs to show `widest` pixels of text
 // in `area_widget` (its list, label or text field) without scrolling,
@@ -53,9 +66,10 @@ std::string FittedPromptText(Widget label, const char *prompt);
 // `at_least` nor wider than the screen.
 Dimension DialogWidthFor(Widget dialog, Widget area_widget, int widest, Dimension at_least);
 
-// Moves a dialog that is up so that all of it is on its screen, first
-// making it as small as the screen where it is larger.
-void KeepOnScreen(Widget shell);
+// The last steps for a dialog that is up, sized and holding its prompt
+// (`area`: the prompt area that shows, or null): the prompt whole in
+// width, the dialog centred, the prompt scrolled to its end.
+void SettleDialog(Widget shell, Widget area);
 
 }  // namespace motif_prompt
 

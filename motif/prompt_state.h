@@ -63,6 +63,10 @@ void simpleCallback(Widget widget, XtPointer client, XtPointer call);
 void textCallback(Widget widget, XtPointer client, XtPointer call);
 void updatePasswd(Widget widget, XtPointer client, XtPointer call);
 void forgetPasswd(Widget widget, XtPointer client, XtPointer call);
+// Modify-verify of every field an answer is typed into: control
+// characters typed or pasted are not inserted (a newline is, when
+// `keep_newlines` is not null, in multi-line text).
+void dropControls(Widget widget, XtPointer keep_newlines, XtPointer call);
 void listCallback(Widget widget, XtPointer client, XtPointer call);
 void fileCallback(Widget widget, XtPointer client, XtPointer call);
 // The window manager's close of the text, list or file dialog: abort.

@@ -12,6 +12,7 @@
 #include <Xm/ScrolledW.h>
 #include <Xm/SelectioB.h>
 #include <Xm/Text.h>
+#include <Xm/TextF.h>
 #include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -174,31 +176,118 @@ TEST_F(PromptDialogs, ProceedAndYesNoButtonsDefaultsAndAnswers) {
   }
 }
 
+// A prompt far taller than the screen, as a script listing what it is
+// about to do asks it.
+std::string SixtyFilesPrompt() {
+  std::string prompt;
+  for (int i = 1; i <= 60; ++i) prompt += "  /srv/build/output/file-" + std::to_string(i) + ".o\n";
+  return prompt + "Delete all 60 files listed above?";
+}
+
+// The vertical scroll bar of the dialog's tall prompt.
+Widget PromptBar(Widget dialog, unsigned char) {
+  Widget area = FindWidget(dialog, "promptArea"), bar = nullptr;
+  EXPECT_NE(area, nullptr);
+  if (area != nullptr) XtVaGetValues(area, XmNverticalScrollBar, &bar, nullptr);
+  return bar;
+}
+
 // Escape answers with a button the dialog shows: No, else Abort; with
 // neither it is ignored and the dialog waits for a shown button or the
-// window manager's close.
-TEST_F(PromptDialogs, EscapeAnswersOnlyWithAShownButton) {
+// window manager's close. The list, text and file dialogs show Abort, so
+// Escape aborts them wherever the keyboard focus is; no dialog goes away
+// without an answer. A dialog that hung would end the process (Steps).
+TEST_F(PromptDialogs, EscapeAnswersOnlyWithAShownButtonInEveryDialog) {
   constexpr int kWaits = 0;
+  char *text = reinterpret_cast<char *>(1);
+  int *chosen = reinterpret_cast<int *>(1);
+  char one[] = "one", two[] = "two";
+  char *items[] = {one, two, nullptr};
+  int preselect[] = {2, -1};
+  using Child = Widget (*)(Widget, unsigned char);
+  struct Case {
+    std::string name;
+    const char *dialog;           // the widget that shows
+    std::function<int()> ask;
+    int escape;                   // the answer Escape gives, or kWaits
+    Child child = nullptr;        // the keyboard focus goes to this child of
+    unsigned char focus = 0;      // the dialog first; null: where it starts
+    unsigned char then_press = 0; // after a wait: the button that answers, 0: close
+    int answer = 0;               // and the answer it gives
+  };
+  std::vector<Case> cases;
   const struct {
     bool yes_no;
     int mask;
-    int escape;                 // the answer Escape gives, or kWaits
-    unsigned char then_press;   // after a wait: the button that answers, 0: close
+    int escape;
+    unsigned char then_press;
     int answer;
-  } cases[] = {
+  } simple[] = {
       {true, 13, 8, 0, 8},  {true, 12, 8, 0, 8},  {true, 9, 8, 0, 8},  {true, 8, 8, 0, 8},
       {true, 5, 1, 0, 1},   {true, 1, 1, 0, 1},   {true, 4, kWaits, XmDIALOG_OK_BUTTON, 4},
       {true, 0, kWaits, 0, 1},
       {false, 3, 1, 0, 1},  {false, 1, 1, 0, 1},  {false, 2, kWaits, XmDIALOG_OK_BUTTON, 2},
       {false, 0, kWaits, 0, 1},
   };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(std::string(c.yes_no ? "yes_no" : "proceed") + " mask " +
-                 std::to_string(c.mask));
+  for (const auto &c : simple) {
+    cases.push_back({std::string(c.yes_no ? "yes_no" : "proceed") + " mask " +
+                         std::to_string(c.mask),
+                     "simpleDialog",
+                     [&, c] {
+                       return c.yes_no ? procs().yes_no(2, "Sure?", c.mask, 0, x_.top)
+                                       : procs().proceed(2, "Sure?", c.mask, 0, x_.top);
+                     },
+                     c.escape, XmMessageBoxGetChild, 0, c.then_press, c.answer});
+  }
+  auto ask_text = [&](const char *def, int multi_line) {
+    return [&, def, multi_line] { return procs().text("Name?", def, multi_line, &text, x_.top); };
+  };
+  auto ask_list = [&](int choices) {
+    return [&, choices] { return procs().list("Pick:", items, preselect, choices, &chosen, x_.top); };
+  };
+  auto ask_file = [&] { return procs().file("File:", "/tmp/x", "/tmp", nullptr, &text, x_.top); };
+  const Child list_child = XmSelectionBoxGetChild, file_child = XmFileSelectionBoxGetChild;
+  cases.push_back({"text", "textDialog", ask_text("dflt", 0), 1});
+  cases.push_back({"multi_line", "textDialog", ask_text("a\nb", 1), 1});
+  cases.push_back({"list", "listBox", ask_list(0), 1});
+  cases.push_back({"list choices", "listBox", ask_list(1), 1});
+  cases.push_back({"list on OK", "listBox", ask_list(1), 1, list_child, XmDIALOG_OK_BUTTON});
+  cases.push_back({"list on Abort", "listBox", ask_list(0), 1, list_child, XmDIALOG_HELP_BUTTON});
+  cases.push_back({"file", "fileBox", ask_file, 1});
+  for (unsigned char focus : {XmDIALOG_FILTER_TEXT, XmDIALOG_DIR_LIST, XmDIALOG_LIST,
+                              XmDIALOG_TEXT, XmDIALOG_APPLY_BUTTON})
+    cases.push_back({"file focus " + std::to_string(focus), "fileBox", ask_file, 1, file_child,
+                     focus});
+  // From the scroll bar of a tall prompt too (taller than this screen).
+  const std::string tall = SixtyFilesPrompt() + "\n" + SixtyFilesPrompt();
+  cases.push_back({"yes_no tall", "simpleDialog",
+                   [&] { return procs().yes_no(2, tall.c_str(), 13, 0, x_.top); }, 8, PromptBar, 1});
+  cases.push_back({"text tall", "textDialog",
+                   [&] { return procs().text(tall.c_str(), nullptr, 0, &text, x_.top); }, 1,
+                   PromptBar, 1});
+  cases.push_back({"list tall", "listBox",
+                   [&] { return procs().list(tall.c_str(), items, nullptr, 0, &chosen, x_.top); },
+                   1, PromptBar, 1});
+  // Last: the password flag stays for the rest of the process.
+  cases.push_back({"password", "textDialog", [&] {
+                     set_password_flag();
+                     return procs().text("Password:", nullptr, 0, &text, x_.top);
+                   }, 1});
+
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
     Steps steps(x_.app);
-    steps.Then([&] { return Shown("simpleDialog"); }, "dialog shown")
+    steps.Then([&] { return Shown(c.dialog); }, "dialog shown")
         .Then([&] {
-          velo_test::FocusWindow(x_.display, XtWindow(ShellOf(Find("simpleDialog"))));
+          Widget dialog = Find(c.dialog);
+          velo_test::FocusWindow(x_.display, XtWindow(ShellOf(dialog)));
+          Widget focus = c.child != nullptr && c.focus != 0 ? c.child(dialog, c.focus) : nullptr;
+          if (focus != nullptr) {
+            EXPECT_TRUE(XmProcessTraversal(focus, XmTRAVERSE_CURRENT));
+          }
+          return true;
+        }, "focus")
+        .Then([&] {
           velo_test::PressKey(x_.display, "Escape");
           return true;
         }, "Escape");
@@ -206,19 +295,28 @@ TEST_F(PromptDialogs, EscapeAnswersOnlyWithAShownButton) {
       auto since = std::make_shared<int>(0);
       steps.Then([&, since] { return ++*since > 15; }, "a while after Escape")
           .Then([&] {
-            EXPECT_TRUE(Shown("simpleDialog")) << "still waiting after Escape";
-            Widget box = Find("simpleDialog");
-            if (c.then_press != 0)
-              return ClickWidget(XmMessageBoxGetChild(box, c.then_press));
+            EXPECT_TRUE(Shown(c.dialog)) << "still waiting after Escape";
+            Widget box = Find(c.dialog);
+            if (c.then_press != 0) return ClickWidget(c.child(box, c.then_press));
             velo_test::SendDeleteWindow(x_.display, XtWindow(ShellOf(box)));
             return true;
           }, "answer otherwise");
     }
     steps.Start();
-    int answer = c.yes_no ? procs().yes_no(2, "Sure?", c.mask, 0, x_.top)
-                          : procs().proceed(2, "Sure?", c.mask, 0, x_.top);
+    text = reinterpret_cast<char *>(1);
+    chosen = reinterpret_cast<int *>(1);
+    int answer = c.ask();
     EXPECT_TRUE(steps.Done());
     EXPECT_EQ(answer, c.escape != kWaits ? c.escape : c.answer);
+    if (std::string(c.dialog) != "simpleDialog") {
+      // An abort hands back no answer.
+      if (std::string(c.dialog) == "listBox") {
+        EXPECT_EQ(chosen, nullptr);
+      } else {
+        EXPECT_EQ(text, nullptr);
+      }
+      EXPECT_FALSE(Shown(c.dialog));
+    }
   }
 }
 
@@ -345,6 +443,141 @@ TEST_F(PromptDialogs, TextTypedReturnAbortAndWindowClose) {
   answer = reinterpret_cast<char *>(1);
   EXPECT_EQ(procs().text("Name?", nullptr, 1, &answer, x_.top), 1);
   EXPECT_EQ(answer, nullptr);
+}
+
+std::string TextValue(Widget text) {
+  char *value = XmTextGetString(text);
+  std::string out = value != nullptr ? value : "";
+  XtFree(value);
+  return out;
+}
+
+// Keys as a person types them: "<Right>" presses a key by its name,
+// "<C-a>" with Control held; anything else is typed as it stands.
+void Press(Display *display, const std::vector<std::string> &keys) {
+  for (const std::string &key : keys) {
+    if (key.size() > 2 && key.front() == '<' && key.back() == '>') {
+      bool control = key.compare(1, 2, "C-") == 0;
+      velo_test::PressKey(display, key.substr(control ? 3 : 1, key.size() - (control ? 4 : 2)),
+                          false, control);
+    } else {
+      velo_test::TypeText(display, key);
+    }
+  }
+}
+
+// A default starts selected with the insertion point at its end: typing
+// replaces it, a motion key keeps it and drops the selection. Control
+// characters never go into an answer (a newline does, in multi-line text).
+TEST_F(PromptDialogs, TypingReplacesADefaultAndControlKeysInsertNothing) {
+  const struct {
+    const char *name;
+    const char *def;
+    int multi_line;
+    bool password;
+    std::vector<std::string> keys;
+    const char *answer;
+    bool still_selected;  // after the keys
+  } cases[] = {
+      {"typed_replaces", "dev_feature", 0, false, {"my_branch"}, "my_branch", false},
+      {"right_keeps", "dev_feature", 0, false, {"<Right>", "_x"}, "dev_feature_x", false},
+      {"end_keeps", "dev_feature", 0, false, {"<End>", "_x"}, "dev_feature_x", false},
+      {"home_keeps", "dev_feature", 0, false, {"<Home>", "x_"}, "x_dev_feature", false},
+      {"control_keeps_default", "dev_feature", 0, false, {"<C-a>", "<C-b>"}, "dev_feature", true},
+      // The caller's own text stands as given, control characters and all.
+      {"default_with_tab", "a\tb", 0, false, {"<End>"}, "a\tb", false},
+      {"control_inserts_nothing", nullptr, 0, false, {"a", "<C-a>", "<C-e>", "b", "<C-k>"}, "ab",
+       false},
+      {"multi_line_replaced", "one\ntwo", 2, false, {"x", "<Return>", "y"}, "x\ny", false},
+      {"multi_line_controls", nullptr, 1, false, {"a", "<C-a>", "<Tab>", "<Return>", "b"}, "a\nb",
+       false},
+      {"password", nullptr, 0, true, {"s", "<C-a>", "<C-u>", "t"}, "st", false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string def = c.def != nullptr ? c.def : "";
+    const std::string shown = c.password ? std::string(std::strlen(c.answer), '*') : c.answer;
+    Steps steps(x_.app);
+    steps.Then([&] { return Shown("textDialog"); }, "dialog shown")
+        .Then([&] {
+          Widget field = Find("text");
+          XmTextPosition left = -1, right = -1;
+          bool selected = XmTextGetSelectionPosition(field, &left, &right);
+          EXPECT_EQ(selected, !def.empty());
+          if (selected) {
+            EXPECT_EQ(left, 0);
+            EXPECT_EQ(right, static_cast<XmTextPosition>(def.size()));
+          }
+          EXPECT_EQ(XmTextGetInsertionPosition(field), static_cast<XmTextPosition>(def.size()));
+          velo_test::FocusWindow(x_.display, XtWindow(Find("textDialog")));
+          Press(x_.display, c.keys);
+          return true;
+        }, "type")
+        .Then([&] { return TextValue(Find("text")) == shown; }, "the field shows the answer")
+        .Then([&] {
+          XmTextPosition left, right;
+          EXPECT_EQ(XmTextGetSelectionPosition(Find("text"), &left, &right), c.still_selected);
+          return ClickWidget(Find("textForm.ok"));
+        }, "accept");
+    steps.Start();
+    if (c.password) set_password_flag();
+    char *answer = nullptr;
+    EXPECT_EQ(procs().text("Branch?", c.def, c.multi_line, &answer, x_.top), 2);
+    ASSERT_NE(answer, nullptr);
+    EXPECT_STREQ(answer, c.answer);
+    stg_free(answer);
+  }
+
+  // The file dialog's fields take no control character either.
+  Steps steps(x_.app);
+  steps.Then([&] { return Shown("fileBox"); }, "dialog shown");
+  for (unsigned char child : {XmDIALOG_FILTER_TEXT, XmDIALOG_TEXT}) {
+    steps
+        .Then([&, child] {
+          Widget box = Find("fileBox");
+          velo_test::FocusWindow(x_.display, XtWindow(ShellOf(box)));
+          Widget field = XmFileSelectionBoxGetChild(box, child);
+          EXPECT_TRUE(XmProcessTraversal(field, XmTRAVERSE_CURRENT));
+          XmTextFieldSetString(field, const_cast<char *>(""));
+          Press(x_.display, {"/tmp/a", "<C-a>", "<C-d>", "b"});
+          return true;
+        }, "type")
+        .Then([&, child] {
+          return TextValue(XmFileSelectionBoxGetChild(Find("fileBox"), child)) == "/tmp/ab";
+        }, "the field shows it");
+  }
+  steps.Then([&] {
+    return ClickWidget(XmFileSelectionBoxGetChild(Find("fileBox"), XmDIALOG_OK_BUTTON));
+  });
+  steps.Start();
+  char *file = nullptr;
+  EXPECT_EQ(procs().file("File:", nullptr, "/tmp", nullptr, &file, x_.top), 2);
+  EXPECT_STREQ(file, "/tmp/ab");
+  free(file);
+
+  // The file dialog's default, like the text dialog's, is replaced by
+  // what is typed.
+  const std::string def = "/tmp/chosen.txt";
+  Steps replaced(x_.app);
+  replaced.Then([&] { return Shown("fileBox"); }, "dialog shown")
+      .Then([&] {
+        Widget box = Find("fileBox");
+        Widget field = XmFileSelectionBoxGetChild(box, XmDIALOG_TEXT);
+        EXPECT_EQ(XmGetFocusWidget(box), field);
+        XmTextPosition left = -1, right = -1;
+        EXPECT_TRUE(XmTextGetSelectionPosition(field, &left, &right));
+        EXPECT_EQ(left, 0);
+        EXPECT_EQ(right, static_cast<XmTextPosition>(def.size()));
+        EXPECT_EQ(XmTextGetInsertionPosition(field), static_cast<XmTextPosition>(def.size()));
+        velo_test::FocusWindow(x_.display, XtWindow(ShellOf(box)));
+        velo_test::TypeText(x_.display, "/tmp/mine.txt\n");
+        return true;
+      }, "type");
+  replaced.Start();
+  file = nullptr;
+  EXPECT_EQ(procs().file("File:", def.c_str(), "/tmp", nullptr, &file, x_.top), 2);
+  EXPECT_STREQ(file, "/tmp/mine.txt");
+  free(file);
 }
 
 TEST_F(PromptDialogs, PasswordShowsStarsKeepsTypedTextAndRefusesPaste) {
@@ -729,13 +962,6 @@ void ExpectDrawnAsWritten(Widget widget, const char *what) {
   EXPECT_FALSE(types.empty());
   for (XmFontType type : types) EXPECT_NE(type, XmFONT_IS_FONT);
   EXPECT_EQ(DrawnWidth(widget, kCafe), DrawnWidth(widget, kPlain));
-}
-
-std::string TextValue(Widget text) {
-  char *value = XmTextGetString(text);
-  std::string out = value != nullptr ? value : "";
-  XtFree(value);
-  return out;
 }
 
 // Motif's own fonts, and the Latin-1 fonts the product's schemes name.
@@ -1311,5 +1537,273 @@ TEST_F(SmallScreen, FileDialogIsAsWideAsItsPathUpToTwoThirdsOfTheScreen) {
   EXPECT_LE(widths[1], 640 * 2 / 3 + 80);
   EXPECT_EQ(widths[2], widths[0]);
 }
+
+
+// Long names in either list leave both lists room to show names in: the
+// directory list does not shrink to a sliver beside long file names, nor
+// the file list beside long directory names.
+TEST_F(SmallScreen, FileDialogListsBothKeepAUsableWidth) {
+  const std::string long_name(80, 'n');
+  const struct {
+    const char *name;
+    std::vector<std::string> dirs, files;
+  } cases[] = {
+      {"long_files", {"src", "doc"}, {long_name + ".txt", "a.txt"}},
+      {"long_dirs", {long_name, "doc"}, {"a.txt", "b.txt"}},
+      {"both_long", {long_name}, {long_name + ".txt"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    velo_test::TempDir dir;
+    for (const std::string &sub : c.dirs) ASSERT_EQ(mkdir(dir.file(sub).c_str(), 0755), 0);
+    for (const std::string &file : c.files) dir.write(file, "");
+    Steps steps(x_.app);
+    steps.Then([&] { return Shown("fileBox"); })
+        .Then([&] {
+          Widget box = Find("fileBox");
+          int dialog = velo_test::WidgetRect(ShellOf(box)).width;
+          for (unsigned char child : {XmDIALOG_DIR_LIST, XmDIALOG_LIST}) {
+            // The list's window as the server has it, inside its scroller.
+            velo_test::ScreenRect shown =
+                velo_test::WidgetRect(XtParent(XmFileSelectionBoxGetChild(box, child)));
+            EXPECT_TRUE(velo_test::OnScreen(x_.display, shown));
+            EXPECT_GE(shown.width, dialog / 3) << int(child) << " in " << dialog;
+          }
+          EXPECT_NE(Shot(box, std::string("small_screen_file_lists_") + c.name), "");
+          return ClickWidget(XmFileSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON));
+        });
+    steps.Start();
+    char *answer = nullptr;
+    EXPECT_EQ(procs().file("File:", nullptr, dir.path().c_str(), nullptr, &answer, x_.top), 2);
+    free(answer);
+  }
+}
+
+// ---------------------------------------------------------------- screens of two sizes
+
+// Every dialog kind, asked one question each, on a small and a common
+// screen; geometry is read from the server.
+class OnScreens : public PromptDialogs, public ::testing::WithParamInterface<const char *> {
+ protected:
+  OnScreens() : PromptDialogs(GetParam()) {}
+
+  int ScreenWidth() const { return DisplayWidth(x_.display, DefaultScreen(x_.display)); }
+  int ScreenHeight() const { return DisplayHeight(x_.display, DefaultScreen(x_.display)); }
+
+  struct Kind {
+    const char *name;
+    const char *widget;             // the box or form that shows
+    std::function<int()> ask;
+    std::function<Widget(Widget)> ok;  // its OK button
+    int answer;                        // what OK answers
+  };
+  // Each kind asking `prompt`; the list offers `items`, the file dialog
+  // starts with `file`. Answers are freed as they come.
+  std::vector<Kind> Kinds(const std::string &prompt, std::vector<std::string> items,
+                          const std::string &file = "/tmp/a.txt") {
+    items_ = std::move(items);
+    item_pointers_.clear();
+    for (std::string &item : items_) item_pointers_.push_back(&item[0]);
+    item_pointers_.push_back(nullptr);
+    prompt_ = prompt;
+    file_ = file;
+    auto message_ok = [](Widget box) { return XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON); };
+    auto form_ok = [](Widget form) { return FindWidget(form, "ok"); };
+    auto ask_text = [this](const char *def, int multi_line) {
+      return [this, def, multi_line] {
+        char *text = nullptr;
+        int answer = procs().text(prompt_.c_str(), def, multi_line, &text, x_.top);
+        stg_free(text);
+        return answer;
+      };
+    };
+    return {
+        {"proceed", "simpleDialog", [this] { return procs().proceed(2, prompt_.c_str(), 3, 2, x_.top); },
+         message_ok, 2},
+        {"yes_no", "simpleDialog", [this] { return procs().yes_no(4, prompt_.c_str(), 13, 4, x_.top); },
+         message_ok, 4},
+        {"text", "textForm", ask_text("dflt", 0), form_ok, 2},
+        {"multi_line", "textForm", ask_text(nullptr, 1), form_ok, 2},
+        {"list", "listBox",
+         [this] {
+           int *chosen = nullptr;
+           int answer = procs().list(prompt_.c_str(), item_pointers_.data(), nullptr, 1, &chosen, x_.top);
+           free(chosen);
+           return answer;
+         },
+         [](Widget box) { return XmSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON); }, 2},
+        {"file", "fileBox",
+         [this] {
+           char *answer_file = nullptr;
+           int answer = procs().file(prompt_.c_str(), file_.c_str(), "/tmp", nullptr, &answer_file, x_.top);
+           free(answer_file);
+           return answer;
+         },
+         [](Widget box) { return XmFileSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON); }, 2},
+    };
+  }
+
+  // Asks with `kind`; once the dialog shows, `look` sees its box or form,
+  // then OK answers.
+  void AskAndLook(const Kind &kind, const std::function<void(Widget)> &look,
+                  const std::vector<std::function<bool(Widget)>> &then = {}) {
+    SCOPED_TRACE(kind.name);
+    Steps steps(x_.app);
+    steps.Then([&] { return Shown(kind.widget); }, "dialog shown")
+        .Then([&] {
+          look(Find(kind.widget));
+          EXPECT_NE(Shot(Find(kind.widget), std::string("screen_") + GetParam() + "_" + kind.name +
+                                                std::to_string(++shots_)),
+                    "");
+          return true;
+        }, "look");
+    for (const auto &step : then) steps.Then([&] { return step(Find(kind.widget)); });
+    steps.Then([&] { return ClickWidget(kind.ok(Find(kind.widget))); }, "OK");
+    steps.Start();
+    EXPECT_EQ(kind.ask(), kind.answer);
+    EXPECT_TRUE(steps.Done());
+  }
+
+  // The dialog's window lies on the screen with its middle at the
+  // screen's middle (the halves rounded down).
+  void ExpectCentred(Widget dialog) const {
+    velo_test::ScreenRect rect = velo_test::WidgetRect(ShellOf(dialog));
+    EXPECT_TRUE(velo_test::OnScreen(x_.display, rect))
+        << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height;
+    EXPECT_NEAR(rect.x + rect.width / 2, ScreenWidth() / 2, 1) << rect.x << " " << rect.width;
+    EXPECT_NEAR(rect.y + rect.height / 2, ScreenHeight() / 2, 1) << rect.y << " " << rect.height;
+  }
+
+  std::string prompt_, file_;
+  std::vector<std::string> items_;
+  std::vector<char *> item_pointers_;
+  int shots_ = 0;
+};
+
+// Nothing of a tall prompt is dropped: it shows whole in a scrolled area,
+// its last line (the question) in sight when the dialog opens, the rest
+// a few clicks up the scroll bar, and the dialog with its buttons on the
+// screen.
+TEST_P(OnScreens, TallPromptScrollsAndOpensOnItsLastLine) {
+  const std::string prompt = SixtyFilesPrompt();
+  for (const Kind &kind : Kinds(prompt, {"one", "two"})) {
+    Widget label = nullptr, clip = nullptr, bar = nullptr;
+    auto first_line_shown = [&] {
+      return velo_test::WidgetRect(label).y >= velo_test::WidgetRect(clip).y;
+    };
+    AskAndLook(
+        kind,
+        [&](Widget dialog) {
+          Widget area = FindWidget(dialog, "promptArea");
+          ASSERT_NE(area, nullptr);
+          EXPECT_TRUE(XtIsManaged(area));
+          label = FindWidget(area, "prompt");
+          clip = XtParent(label);
+          EXPECT_EQ(XmText(label, XmNlabelString), prompt);
+          XtVaGetValues(area, XmNverticalScrollBar, &bar, nullptr);
+          ASSERT_NE(bar, nullptr);
+          EXPECT_TRUE(XtIsManaged(bar));
+          EXPECT_GE(velo_test::WidgetRect(clip).width, velo_test::WidgetRect(label).width)
+              << "lines cut in width";
+          velo_test::ScreenRect shell = velo_test::WidgetRect(ShellOf(dialog));
+          EXPECT_TRUE(velo_test::OnScreen(x_.display, shell))
+              << shell.x << "," << shell.y << " " << shell.width << "x" << shell.height;
+          velo_test::ScreenRect ok = velo_test::WidgetRect(kind.ok(dialog));
+          EXPECT_TRUE(velo_test::OnScreen(x_.display, ok)) << ok.y << " " << ok.height;
+          // The last line, its height from the label's fonts, lies inside
+          // the part of the area that shows.
+          XmRenderTable fonts = nullptr;
+          XtVaGetValues(label, XmNrenderTable, &fonts, nullptr);
+          XmString last = XmStringCreateLocalized(const_cast<char *>("Delete all 60 files"));
+          int line = XmStringHeight(fonts, last);
+          XmStringFree(last);
+          Dimension margin = 0;
+          XtVaGetValues(label, XmNmarginHeight, &margin, nullptr);
+          velo_test::ScreenRect text = velo_test::WidgetRect(label);
+          velo_test::ScreenRect shown = velo_test::WidgetRect(clip);
+          EXPECT_TRUE(velo_test::OnScreen(x_.display, shown));
+          int last_bottom = text.y + text.height - margin;
+          EXPECT_LE(last_bottom, shown.y + shown.height);
+          EXPECT_GE(last_bottom - line, shown.y);
+          EXPECT_GE(shown.height, 3 * line);
+          EXPECT_FALSE(first_line_shown());
+        },
+        {[&](Widget) {
+          // Up a line at a time: a click on the bar's upper arrow.
+          if (first_line_shown()) return true;
+          int width = velo_test::WidgetRect(bar).width;
+          velo_test::ClickAt(x_.display, XtWindow(bar), width / 2, width / 2);
+          return false;
+        }});
+  }
+  // The list and file dialogs are reused: a short question after the tall
+  // one shows in the dialog's own label again.
+  const unsigned char labels[] = {XmDIALOG_LIST_LABEL, XmDIALOG_SELECTION_LABEL};
+  for (const Kind &kind : Kinds("Short?", {"one"})) {
+    bool list = std::string(kind.name) == "list";
+    if (!list && std::string(kind.name) != "file") continue;
+    AskAndLook(kind, [&](Widget box) {
+      Widget area = FindWidget(box, "promptArea");
+      ASSERT_NE(area, nullptr);
+      EXPECT_FALSE(XtIsManaged(area));
+      Widget label = XmSelectionBoxGetChild(box, labels[list ? 0 : 1]);
+      EXPECT_TRUE(XtIsManaged(label));
+      EXPECT_EQ(XmText(label, XmNlabelString), "Short?");
+    });
+  }
+}
+
+// A long list shows as many rows as about half the screen holds; a short
+// one as many as it has. Either way the dialog stays whole on the screen.
+TEST_P(OnScreens, ListShowsRowsForHalfTheScreen) {
+  std::vector<std::string> many;
+  for (int i = 1; i <= 200; ++i) many.push_back("branch-" + std::to_string(i));
+  for (const auto &items : {many, std::vector<std::string>{"a", "b", "c"}}) {
+    Kind list = Kinds("Which branch?", items)[4];
+    ASSERT_STREQ(list.name, "list");
+    AskAndLook(list, [&](Widget box) {
+      Widget list_widget = XmSelectionBoxGetChild(box, XmDIALOG_LIST);
+      int visible = 0;
+      XtVaGetValues(list_widget, XmNvisibleItemCount, &visible, nullptr);
+      velo_test::ScreenRect rows = velo_test::WidgetRect(list_widget);
+      if (items.size() == 3) {
+        EXPECT_EQ(visible, 3);
+      } else {
+        EXPECT_GT(visible, 10);
+        EXPECT_GE(rows.height, ScreenHeight() * 2 / 5) << visible << " rows";
+        EXPECT_LE(rows.height, ScreenHeight() / 2 + 10) << visible << " rows";
+      }
+      // Each row shown whole: the last one ends inside the list.
+      Position x, y;
+      Dimension width, height;
+      ASSERT_TRUE(XmListPosToBounds(list_widget, visible, &x, &y, &width, &height));
+      EXPECT_LE(y + height, rows.height);
+      ExpectCentred(box);
+      EXPECT_TRUE(velo_test::OnScreen(x_.display,
+                                      velo_test::WidgetRect(list.ok(box))));
+    });
+  }
+}
+
+// A dialog widened for a long item, path or prompt stays centred on the
+// screen, and so does the reused dialog that is narrow again.
+TEST_P(OnScreens, WideDialogsStayCentred) {
+  const std::string wide_prompt = LongPrompt() + " " + LongPrompt();
+  const std::string long_path = "/tmp/" + std::string(200, 'p') + ".txt";
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "wide" : "narrow again");
+    std::vector<std::string> items = {"short"};
+    if (round == 0) items.push_back(std::string(300, 'w'));
+    for (const Kind &kind : Kinds(round == 0 ? wide_prompt : "Sure?", items,
+                                  round == 0 ? long_path : "/tmp/a.txt"))
+      AskAndLook(kind, [&](Widget dialog) { ExpectCentred(dialog); });
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, OnScreens, ::testing::Values("640x480x24", "1024x768x24"),
+                         [](const ::testing::TestParamInfo<const char *> &info) {
+                           std::string name = info.param;
+                           return name.substr(0, name.rfind('x'));
+                         });
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Units of prompt_fit.cpp and locale_fonts.cpp that need no display: how a
-// prompt is wrapped and cut for display, and when a font gives way to a
+// prompt is wrapped for display, and when a font gives way to a
 // font set. Guards against prompts that run off the screen, multi-byte
 // characters cut in half, wrapping that grows with the square of the text,
 // and fonts that draw a UTF-8 text byte by byte.
@@ -18,7 +18,6 @@ namespace {
 using motif_prompt::FontCharset;
 using motif_prompt::FontDrawsLocale;
 using motif_prompt::FontSetBaseNames;
-using motif_prompt::KeepLines;
 using motif_prompt::WrapToWidth;
 
 // One pixel a character of the locale, so that widths are counts.
@@ -75,27 +74,6 @@ TEST(PromptFit, LongWordCostsAFewMeasuresALine) {
   EXPECT_EQ(shown.size(), word.size() + word.size() / 100 - 1);
   EXPECT_EQ(shown.substr(0, 101), std::string(100, 'w') + "\n");
   EXPECT_LT(measured, 50 * word.size());
-}
-
-TEST(PromptFit, KeepsTheFirstLinesAndMarksTheRest) {
-  const struct {
-    const char *text;
-    int max_lines;
-    const char *shown;
-  } cases[] = {
-      {"a\nb\nc", 3, "a\nb\nc"},
-      {"a\nb\nc", 5, "a\nb\nc"},
-      {"a\nb\nc\nd", 3, "a\nb\n..."},
-      {"a\nb\nc\nd", 2, "a\n..."},
-      {"a\nb", 1, "..."},
-      {"a\nb", 0, "..."},
-      {"one line", 0, "one line"},
-      {"a\nb\n", 2, "a\n..."},  // a final newline ends in an empty line
-  };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(std::string(c.text) + " / " + std::to_string(c.max_lines));
-    EXPECT_EQ(KeepLines(c.text, c.max_lines), c.shown);
-  }
 }
 
 TEST(LocaleFonts, WhichFontsDrawWhichLocale) {

@@ -1,9 +1,9 @@
 // Prompts and font names as the dialogs take them apart, on any bytes: the
 // wrapped prompt loses nothing but blanks at its breaks, every line fits
-// or is one character of the locale, the cut keeps its line limit, and a font name of
-// any shape gives a charset and font-set names without reading past it.
-// The first byte is the line width, the second the line limit and, by its
-// low bit, the locale (C or UTF-8); the rest is the text.
+// or is one character of the locale, and a font name of any shape gives a
+// charset and font-set names without reading past it. The first byte is
+// the line width, the second by its high bit the locale (C or UTF-8); the
+// rest is the text.
 #include <stddef.h>
 #include <stdint.h>
 
@@ -40,7 +40,6 @@ std::string Without(const std::string &text, const char *these) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 2 || size > 16 * 1024) return 0;  // bounds the work per input
   int max_width = data[0] % 64;
-  int max_lines = data[1] % 16;
   if (std::setlocale(LC_CTYPE, (data[1] & 0x80) != 0 ? "C.UTF-8" : "C") == nullptr) return 0;
   std::string text(reinterpret_cast<const char *>(data) + 2, size - 2);
   text.erase(std::find(text.begin(), text.end(), '\0'), text.end());  // prompts are C texts
@@ -53,10 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (Bytes(line) > max_width && !OneCharacter(line)) __builtin_trap();
     start = end + 1;
   }
-
-  std::string kept = motif_prompt::KeepLines(shown, max_lines);
-  if (static_cast<int>(std::count(kept.begin(), kept.end(), '\n')) >= std::max(max_lines, 1))
-    __builtin_trap();
 
   std::string charset = motif_prompt::FontCharset(text);
   std::string names = motif_prompt::FontSetBaseNames(text);

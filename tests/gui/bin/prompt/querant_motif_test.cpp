@@ -132,6 +132,7 @@ TEST(QuerantMotif, EachDialogAnswersThroughOutfileAndStatus) {
   ASSERT_NE(display, nullptr);
   velo_test::TempDir dir;
   std::string password_shown;
+  auto escape = [](Display *d, Window) { Keys(d, {"Escape"}); };
 
   const DialogCase cases[] = {
       {"text", {"text", "-prompt", "Your name?"}, "Tarsel Prompt",
@@ -183,6 +184,32 @@ TEST(QuerantMotif, EachDialogAnswersThroughOutfileAndStatus) {
          Keys(d, {"Return"});
        },
        0, nullptr},
+      // The dialogs that show Abort: Escape aborts, with no output file.
+      {"text_escape", {"text", "-prompt", "Name?", "-default", "dev"}, "Tarsel Prompt", escape, 2,
+       nullptr},
+      {"multi_line_escape", {"text", "-prompt", "Lines?", "-multi_line"}, "Tarsel Prompt", escape,
+       2, nullptr},
+      {"password_escape", {"password", "-prompt", "Password:"}, "Tarsel Prompt", escape, 2,
+       nullptr},
+      {"list_escape", {"list", "-prompt", "Pick:", "-items", "a,b"}, "Tarsel Prompt", escape, 2,
+       nullptr},
+      {"list_choices_escape", {"list", "-prompt", "Pick:", "-items", "a,b", "-choices"},
+       "Tarsel Prompt", escape, 2, nullptr},
+      {"file_escape", {"file", "-prompt", "Which file?"}, "Tarsel", escape, 2, nullptr},
+      // A default is replaced by what is typed; a control key inserts nothing.
+      {"text_default_replaced", {"text", "-prompt", "Branch?", "-default", "dev_feature"},
+       "Tarsel Prompt", [](Display *d, Window) { velo_test::TypeText(d, "my_branch\n"); }, 0,
+       "my_branch"},
+      {"file_default_replaced", {"file", "-prompt", "Which file?", "-default", "/tmp/chosen.txt"},
+       "Tarsel", [](Display *d, Window) { velo_test::TypeText(d, "/tmp/mine.txt\n"); }, 0,
+       "/tmp/mine.txt"},
+      {"text_control_key", {"text", "-prompt", "Name?"}, "Tarsel Prompt",
+       [](Display *d, Window) {
+         velo_test::TypeText(d, "a");
+         velo_test::PressKey(d, "a", false, true);
+         velo_test::TypeText(d, "b\n");
+       },
+       0, "ab"},
   };
   for (const DialogCase &c : cases) AskAndAnswer(display, dir, c);
   EXPECT_EQ(password_shown, "******");
@@ -238,6 +265,128 @@ TEST(QuerantMotif, DialogsFitASmallScreenAndShowNonAsciiText) {
   ASSERT_GE(widths.size(), 2u);
   EXPECT_NEAR(widths[0], widths[1], 2);
   XCloseDisplay(display);
+}
+
+// The window below `top` that is taller than its parent lets through (a
+// prompt in a scrolled area), and that parent, as the server has them;
+// zeros when there is none.
+struct Scrolled {
+  Window content = 0, view = 0;
+};
+Scrolled FindScrolled(Display *display, Window top) {
+  Scrolled found;
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, top, &root, &parent, &children, &count)) return found;
+  XWindowAttributes outer;
+  XGetWindowAttributes(display, top, &outer);
+  for (unsigned i = 0; i < count && found.content == 0; ++i) {
+    XWindowAttributes inner;
+    if (XGetWindowAttributes(display, children[i], &inner) && inner.map_state == IsViewable &&
+        inner.height > outer.height + 100)
+      found = {children[i], top};
+    else
+      found = FindScrolled(display, children[i]);
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+// A question listing 60 files is asked whole, in every dialog kind, on a
+// small and a common screen: the question on its last line is in sight
+// when the dialog opens, the rest scrolled above it, the dialog on the
+// screen; Return answers it.
+TEST(QuerantMotif, TallPromptOpensOnItsLastLine) {
+  std::string prompt;
+  for (int i = 1; i <= 60; ++i) prompt += "  /srv/build/output/file-" + std::to_string(i) + ".o\n";
+  prompt += "Delete all 60 files listed above?";
+  for (const char *screen : {"640x480x24", "1024x768x24"}) {
+    velo_test::Xvfb x(screen);
+    ASSERT_TRUE(x.ok());
+    Display *display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    velo_test::TempDir dir;
+    auto enter = [](Display *d, Window) { Keys(d, {"Return"}); };
+    const DialogCase cases[] = {
+        {"tall_yes_no", {"yes_no", "-prompt", prompt}, "Tarsel", enter, 0, nullptr},
+        {"tall_text", {"text", "-prompt", prompt, "-default", "x"}, "Tarsel Prompt", enter, 0, "x"},
+        {"tall_list", {"list", "-prompt", prompt, "-items", "a,b"}, "Tarsel Prompt",
+         [](Display *d, Window) { Keys(d, {"space", "Return"}); }, 0, "a\n"},
+        {"tall_file", {"file", "-prompt", prompt, "-default", "/tmp/f"}, "Tarsel", enter, 0,
+         "/tmp/f"},
+    };
+    for (const DialogCase &c : cases) {
+      SCOPED_TRACE(screen);
+      AskAndAnswer(display, dir, c, {}, [&](Window window) {
+        velo_test::ScreenRect dialog = velo_test::WindowRect(display, window);
+        EXPECT_TRUE(velo_test::OnScreen(display, dialog))
+            << dialog.x << "," << dialog.y << " " << dialog.width << "x" << dialog.height;
+        Scrolled scrolled = FindScrolled(display, window);
+        ASSERT_NE(scrolled.content, 0u) << "no scrolled prompt";
+        velo_test::ScreenRect content = velo_test::WindowRect(display, scrolled.content);
+        velo_test::ScreenRect view = velo_test::WindowRect(display, scrolled.view);
+        EXPECT_TRUE(velo_test::OnScreen(display, view));
+        // The prompt's end shows at the bottom of its view, its start
+        // above the view.
+        EXPECT_LE(content.y + content.height, view.y + view.height);
+        EXPECT_GE(content.y + content.height, view.y + view.height / 2);
+        EXPECT_LT(content.y, view.y);
+      });
+    }
+    XCloseDisplay(display);
+  }
+}
+
+// A long list takes about half the screen's height for its rows, a short
+// one only what it needs; a dialog widened for a long item or prompt is
+// centred on the screen.
+TEST(QuerantMotif, ListsAndWideDialogsUseTheScreen) {
+  std::string many;
+  for (int i = 1; i <= 200; ++i) many += (i > 1 ? "," : "") + ("branch-" + std::to_string(i));
+  const std::string wide_item(300, 'w');
+  std::string wide_prompt;
+  for (int i = 0; i < 12; ++i) wide_prompt += "a rather long question that goes on and on ";
+  wide_prompt += "?";
+  for (const char *screen : {"640x480x24", "1024x768x24"}) {
+    SCOPED_TRACE(screen);
+    velo_test::Xvfb x(screen);
+    ASSERT_TRUE(x.ok());
+    Display *display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const int screen_height = DisplayHeight(display, DefaultScreen(display));
+    const int screen_width = DisplayWidth(display, DefaultScreen(display));
+    velo_test::TempDir dir;
+    const struct {
+      DialogCase ask;
+      int least_height, most_height;  // of the dialog, in halves of the screen's height
+    } cases[] = {
+        {{"many_items", {"list", "-prompt", "Branch?", "-items", many}, "Tarsel Prompt",
+          [](Display *d, Window) { Keys(d, {"space", "Return"}); }, 0, "branch-1\n"},
+         1, 2},
+        {{"few_items", {"list", "-prompt", "Branch?", "-items", "a,b,c"}, "Tarsel Prompt",
+          [](Display *d, Window) { Keys(d, {"space", "Return"}); }, 0, "a\n"},
+         0, 1},
+        {{"wide_item", {"list", "-prompt", "Which?", "-items", "short," + wide_item},
+          "Tarsel Prompt", [](Display *d, Window) { Keys(d, {"space", "Return"}); }, 0,
+          "short\n"},
+         0, 1},
+        {{"wide_prompt", {"yes_no", "-prompt", wide_prompt}, "Tarsel",
+          [](Display *d, Window) { Keys(d, {"Return"}); }, 0, nullptr},
+         0, 1},
+    };
+    for (const auto &c : cases) {
+      AskAndAnswer(display, dir, c.ask, {}, [&](Window window) {
+        velo_test::ScreenRect dialog = velo_test::WindowRect(display, window);
+        EXPECT_TRUE(velo_test::OnScreen(display, dialog))
+            << dialog.x << "," << dialog.y << " " << dialog.width << "x" << dialog.height;
+        EXPECT_NEAR(dialog.x + dialog.width / 2, screen_width / 2, 1) << dialog.width;
+        EXPECT_NEAR(dialog.y + dialog.height / 2, screen_height / 2, 1) << dialog.height;
+        EXPECT_GE(dialog.height, c.least_height * screen_height / 2);
+        EXPECT_LE(dialog.height, c.most_height * screen_height / 2);
+      });
+    }
+    XCloseDisplay(display);
+  }
 }
 
 // A server that dies under an open question is no answer: one line on
