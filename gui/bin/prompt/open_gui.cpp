@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "imsg.h"
 #include "ks.h"
@@ -32,17 +33,28 @@ String kFallbackResources[] = {const_cast<char *>("*schemeFileList: Tarsel"),
 // Stays valid for the rest of the process.
 const imsg_window_t kOutput = {send_out, nullptr};
 
-// The toolkit's start, as XtVaAppInitialize does it, but reporting a display
-// that cannot be opened instead of ending the process.
-Widget StartToolkit(int *argc_pointer, char **argv) {
+// The instance name XtOpenDisplay would give: RESOURCE_NAME, else the
+// program's file name.
+const char *ApplicationName(int argc, char **argv) {
+  const char *name = std::getenv("RESOURCE_NAME");
+  if (name != nullptr) return name;
+  if (argc < 1 || argv[0] == nullptr || *argv[0] == '\0') return "main";
+  const char *slash = std::strrchr(argv[0], '/');
+  return slash != nullptr ? slash + 1 : argv[0];
+}
+
+// The toolkit's start, as XtVaAppInitialize does it, on the display that
+// was opened to test it. Closing that test connection first would leave a
+// server with no other client to reset, dropping the toolkit's own
+// connection as it is made.
+Widget StartToolkit(Display *display, int *argc_pointer, char **argv) {
   XtToolkitInitialize();
   XtAppContext app = XtCreateApplicationContext();
   XtAppSetFallbackResources(app, kFallbackResources);
   // Before the first resource value (the shell's fonts) reaches the server.
   prompt_catch_x_errors(app);
-  Display *display = XtOpenDisplay(app, nullptr, nullptr, "querant", kOptions,
-                                   XtNumber(kOptions), argc_pointer, argv);
-  if (display == nullptr) return nullptr;
+  XtDisplayInitialize(app, display, ApplicationName(*argc_pointer, argv), "querant", kOptions,
+                      XtNumber(kOptions), argc_pointer, argv);
   return XtAppCreateShell(nullptr, "querant", applicationShellWidgetClass, display, nullptr, 0);
 }
 
@@ -58,17 +70,13 @@ extern "C" int open_gui(int *argc_pointer, char **argv, cmd_args *record) {
                (display_name != nullptr && *display_name != '\0' && record->prefer_gui);
   if (!motif) return 0;
 
-  Widget top = nullptr;
-  if (Display *probe = XOpenDisplay(nullptr)) {
-    XCloseDisplay(probe);
-    top = StartToolkit(argc_pointer, argv);
-  }
-  if (top == nullptr) {
+  Display *display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
     if (ks_force_gui(nullptr)) pfm_exit(13);
     return 0;
   }
 
-  Display *display = XtDisplay(top);
+  Widget top = StartToolkit(display, argc_pointer, argv);
   uiUtlLoadScheme(display);
 
   int screen = DefaultScreen(display);
