@@ -5,6 +5,9 @@
 #include <X11/Intrinsic.h>
 #include <X11/Shell.h>
 #include <X11/StringDefs.h>
+#include <Xm/Display.h>
+#include <Xm/VirtKeys.h>
+#include <Xm/Xm.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +61,32 @@ Widget StartToolkit(Display *display, int *argc_pointer, char **argv) {
   return XtAppCreateShell(nullptr, "querant", applicationShellWidgetClass, display, nullptr, 0);
 }
 
+// Whether the question is typed in, and characters may have to be
+// composed: only then is an input method worth its Compose table, which
+// in a UTF-8 locale costs more than the rest of a dialog's start.
+bool TakesTypedText(int kind) {
+  return kind == PROMPT_KIND_TEXT || kind == PROMPT_KIND_PASSWORD || kind == PROMPT_KIND_FILE;
+}
+
+// The input method of a shell whose dialogs take no typing: a server name
+// that none has, so that no input method opens (the names "", "local" and
+// "none" open the built-in one, with its Compose table).
+char kNoInputMethod[] = "querant-no-input-method";
+
+// Motif's key translator reads its table of keys at the keycode without
+// looking whether the keycode is one: the event by which an input method
+// hands over a composed character has keycode 0, read before the table.
+// Such a keycode is no key of the keyboard, as Xt's own translator says.
+void TranslateKey(Display *display, KeyCode keycode, Modifiers modifiers,
+                  Modifiers *modifiers_return, KeySym *keysym_return) {
+  int min = 0, max = 0;
+  XDisplayKeycodes(display, &min, &max);
+  if (keycode < min || keycode > max)
+    XtTranslateKey(display, keycode, modifiers, modifiers_return, keysym_return);
+  else
+    XmTranslateKey(display, keycode, modifiers, modifiers_return, keysym_return);
+}
+
 }  // namespace
 
 extern "C" int send_out(void *, const char *text) { return std::fprintf(stderr, "%s", text); }
@@ -77,12 +106,16 @@ extern "C" int open_gui(int *argc_pointer, char **argv, cmd_args *record) {
   }
 
   Widget top = StartToolkit(display, argc_pointer, argv);
+  XmGetXmDisplay(display);  // which sets Motif's translator, to be wrapped
+  XtSetKeyTranslator(display, TranslateKey);
   uiUtlLoadScheme(display);
 
   int screen = DefaultScreen(display);
   XtSetMappedWhenManaged(top, False);
   XtVaSetValues(top, XtNwidth, 1, XtNheight, 1, XtNx, DisplayWidth(display, screen) / 2, XtNy,
                 DisplayHeight(display, screen) / 2, nullptr);
+  // The first shell realised opens the display's one input method.
+  if (!TakesTypedText(record->kind)) XtVaSetValues(top, XmNinputMethod, kNoInputMethod, nullptr);
   XtRealizeWidget(top);
 
   imsg_use_window(&kOutput);

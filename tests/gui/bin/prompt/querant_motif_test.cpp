@@ -10,6 +10,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -312,6 +313,49 @@ TEST(QuerantMotif, FreshServerWithNoOtherClientAsksEveryTime) {
     EXPECT_EQ(result.signal, 0) << strsignal(result.signal);
     ASSERT_EQ(result.status, 0) << result.err;
   }
+}
+
+// Only a dialog that takes typing opens an input method, with its Compose
+// table, a large file to read in a UTF-8 locale: there a compose sequence
+// and a key of a non-ASCII character type what they stand for. The other
+// dialogs never open the Compose table, here a FIFO that nobody writes:
+// opening it would wait for ever.
+class QuerantMotifScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(x_.ok());
+    display_ = XOpenDisplay(nullptr);
+    ASSERT_NE(display_, nullptr);
+  }
+  void TearDown() override {
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+  velo_test::Xvfb x_;
+  Display *display_ = nullptr;
+  velo_test::TempDir dir_;
+};
+
+TEST_F(QuerantMotifScreen, OnlyDialogsThatTakeTypingComposeCharacters) {
+  const std::string compose = dir_.write("Compose", "<Multi_key> <e> <e> : \"\xe2\x82\xac\"\n");
+  const std::string fifo = dir_.file("ComposeFifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  auto type = [](Display *d, Window) { Keys(d, {"Multi_key", "e", "e", "eacute", "Return"}); };
+  auto enter = [](Display *d, Window) { Keys(d, {"Return"}); };
+  const DialogCase typing[] = {
+      {"compose_text", {"text", "-prompt", "Say:"}, "Tarsel Prompt", type, 0, "\xe2\x82\xac\xc3\xa9"},
+      {"compose_password", {"password", "-prompt", "Say:"}, "Tarsel Prompt", type, 0,
+       "\xe2\x82\xac\xc3\xa9"},
+  };
+  const DialogCase shown_only[] = {
+      {"no_compose_yes_no", {"yes_no", "-prompt", "Go?"}, "Tarsel", enter, 0, nullptr},
+      {"no_compose_proceed", {"proceed", "-prompt", "Go?"}, "Tarsel", enter, 0, nullptr},
+      {"no_compose_list", {"list", "-prompt", "Pick:", "-items", "a,b"}, "Tarsel Prompt",
+       [](Display *d, Window) { Keys(d, {"Down", "space", "Return"}); }, 0, "b\n"},
+  };
+  for (const DialogCase &c : typing)
+    AskAndAnswer(display_, dir_, c, {"LC_ALL=C.UTF-8", "XCOMPOSEFILE=" + compose});
+  for (const DialogCase &c : shown_only)
+    AskAndAnswer(display_, dir_, c, {"LC_ALL=C.UTF-8", "XCOMPOSEFILE=" + fifo});
 }
 
 // RESOURCE_MANAGER is any client's to set: a font no server can open is
