@@ -96,7 +96,8 @@ void BM_QuerantDialog(benchmark::State &state, const Question &question) {
                                    "--dump-before=motif_prompt::*Callback*", querant,
                                    question.kind};
   args.insert(args.end(), question.args.begin(), question.args.end());
-  if (std::string(question.kind) != "yes_no") args.insert(args.end(), {"-outfile", dir.path() + "/answer"});
+  if (std::string(question.kind) != "yes_no")
+    args.insert(args.end(), {"-outfile", dir.path() + "/answer"});
   args.push_back("-prefer_gui");
   velo_test::RunOptions options;
   options.set_env = {std::string("LC_ALL=") + question.locale, "KS_FORCE_GUI=", "KS_WEB_GUI="};
@@ -110,7 +111,8 @@ void BM_QuerantDialog(benchmark::State &state, const Question &question) {
       ended = true;
     });
     Window window = 0;
-    while (window == 0 && !ended) window = velo_test::FindWindowByName(display, question.title, 1000);
+    while (window == 0 && !ended)
+      window = velo_test::FindWindowByName(display, question.title, 1000);
     if (window != 0) {
       velo_test::FocusWindow(display, window);
       velo_test::PressKey(display, "Return");

@@ -95,7 +95,8 @@ bool Xvfb::screen_shows_anything() const {
   if (image.size() < sz_XWDheader) return false;
   auto field = [&](size_t index) {
     uint32_t value = 0;
-    for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(image[4 * index + i]);
+    for (size_t i = 0; i < 4; ++i)
+      value = value << 8 | static_cast<unsigned char>(image[4 * index + i]);
     return size_t(value);
   };
   const size_t header_size = field(0), colours = field(19);  // header_size, ncolors

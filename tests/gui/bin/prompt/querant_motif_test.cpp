@@ -342,7 +342,8 @@ TEST_F(QuerantMotifScreen, OnlyDialogsThatTakeTypingComposeCharacters) {
   auto type = [](Display *d, Window) { Keys(d, {"Multi_key", "e", "e", "eacute", "Return"}); };
   auto enter = [](Display *d, Window) { Keys(d, {"Return"}); };
   const DialogCase typing[] = {
-      {"compose_text", {"text", "-prompt", "Say:"}, "Tarsel Prompt", type, 0, "\xe2\x82\xac\xc3\xa9"},
+      {"compose_text", {"text", "-prompt", "Say:"}, "Tarsel Prompt", type, 0,
+       "\xe2\x82\xac\xc3\xa9"},
       {"compose_password", {"password", "-prompt", "Say:"}, "Tarsel Prompt", type, 0,
        "\xe2\x82\xac\xc3\xa9"},
   };
