@@ -6,6 +6,7 @@
 #include <Xm/Xm.h>
 #include <langinfo.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <clocale>
@@ -328,6 +329,11 @@ void UseLocaleFontsBelow(FontWalk &walk, Widget widget) {
   for (Widget child : copy) UseLocaleFontsBelow(walk, child);
 }
 
+bool IsAsciiText(const std::string &text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; });
+}
+
 }  // namespace
 
 bool FontDrawsLocale(const std::string &font_charset, const char *codeset, int mb_cur_max) {
@@ -355,9 +361,12 @@ std::string FontSetBaseNames(const std::string &font_name) {
   return font_name + "," + family + "-*-*-*";
 }
 
-void UseLocaleFonts(Widget root, const std::vector<std::string> &texts) {
+void UseLocaleFonts(Widget root, const std::vector<std::string> &texts, Drawn drawn) {
   const char *codeset = nl_langinfo(CODESET);
   if (IsAscii(Squeezed(codeset))) return;  // every font draws it
+  // Font sets cost the first question of a UTF-8 locale a tenth of its
+  // start: plain ASCII, shown and not typed, draws in any font.
+  if (drawn == Drawn::kTextsOnly && std::all_of(texts.begin(), texts.end(), IsAsciiText)) return;
   FontWalk walk = {XtDisplayOfObject(root), codeset, texts, {}};
   UseLocaleFontsBelow(walk, root);
 }

@@ -28,6 +28,11 @@ std::string FontCharset(const std::string &font_name);
 // (Fonts of other families are added for the charsets the family lacks.)
 std::string FontSetBaseNames(const std::string &font_name);
 
+// What the widgets at or below a root draw: the texts they are given, and
+// what the user types in them (any character of the locale) unless they
+// show the texts only.
+enum class Drawn { kTextsAndTyping, kTextsOnly };
+
 // Gives every widget and gadget at or below `root` whose render table
 // holds a font that cannot draw the current locale a font set in its
 // place, one that draws every character of `texts` (all that the dialog
@@ -35,8 +40,10 @@ std::string FontSetBaseNames(const std::string &font_name);
 // set where the locale's language writes with them or where a text has a
 // character the set cannot draw without them; called again with other
 // texts, it gives such widgets the fuller set. In a locale every font
-// draws, nothing changes.
-void UseLocaleFonts(Widget root, const std::vector<std::string> &texts);
+// draws nothing changes, nor where the widgets show `texts` only and
+// these are ASCII: a font set would cost the question for nothing.
+void UseLocaleFonts(Widget root, const std::vector<std::string> &texts,
+                    Drawn drawn = Drawn::kTextsAndTyping);
 
 }  // namespace motif_prompt
 

@@ -141,7 +141,8 @@ int SimplePrompt(bool yes_no, int type, const char *prompt, int mask, int def, W
   Widget box = initSimple(parent, type);
   UseLocaleFonts(box, yes_no
                           ? DialogTexts({prompt}, {MOTIF_MSG_YES, MOTIF_MSG_NO, MOTIF_MSG_ABORT})
-                          : DialogTexts({prompt}, {MOTIF_MSG_PROCEED, MOTIF_MSG_ABORT}));
+                          : DialogTexts({prompt}, {MOTIF_MSG_PROCEED, MOTIF_MSG_ABORT}),
+                 Drawn::kTextsOnly);
   g_prompt.Responded = 0;
   g_prompt.SimpleOkCode = yes_no ? IMSG_PROMPT_YES : IMSG_PROMPT_ACCEPT;
   if (yes_no && (mask & IMSG_PROMPT_NO)) g_prompt.SimpleCancelCode = IMSG_PROMPT_NO;
@@ -305,7 +306,7 @@ int imsg_ui_prompt_text(const char *prompt, const char *def, int multi_line, cha
   Widget separator = XmCreateSeparator(form, const_cast<char *>("textSep"), args, n);
   XtManageChild(separator);
   // The prompt is wrapped in the fonts the label draws it with.
-  UseLocaleFonts(form, texts);
+  UseLocaleFonts(form, texts, Drawn::kTextsOnly);
   const std::string shown = FittedPromptText(prompt_label, prompt);
   label = au_stringToXmString(shown.c_str());
   XtVaSetValues(prompt_label, XmNlabelString, label, nullptr);
@@ -448,7 +449,7 @@ void MakeListDialog(Widget parent, const std::vector<std::string> &texts) {
   for (unsigned char child : {XmDIALOG_APPLY_BUTTON, XmDIALOG_CANCEL_BUTTON,
                               XmDIALOG_SELECTION_LABEL, XmDIALOG_TEXT})
     XtUnmanageChild(XmSelectionBoxGetChild(box, child));
-  UseLocaleFonts(box, texts);
+  UseLocaleFonts(box, texts, Drawn::kTextsOnly);
   XtManageChild(box);
   ChangePropertyOfTransientShell(shell);
 }
@@ -461,7 +462,7 @@ int imsg_ui_prompt_list(const char *prompt, char **items, int *preselect, int ch
   // The dialog is reused: fonts chosen for an earlier question may lack
   // this one's characters.
   if (g_prompt.Dialogs.list_shell == nullptr) MakeListDialog(parent, texts);
-  else UseLocaleFonts(g_prompt.Dialogs.list_box, texts);
+  else UseLocaleFonts(g_prompt.Dialogs.list_box, texts, Drawn::kTextsOnly);
   Widget box = g_prompt.Dialogs.list_box;
   g_prompt.Responded = 0;
   // Set up unmanaged: a box that is laid out may be refused the rows and

@@ -940,6 +940,14 @@ std::vector<XmFontType> FontTypes(Widget widget) {
   return types;
 }
 
+// The widget's fonts: all font sets, or all fonts as named.
+void ExpectFontSets(Widget widget, bool sets) {
+  ASSERT_NE(widget, nullptr);
+  std::vector<XmFontType> types = FontTypes(widget);
+  EXPECT_FALSE(types.empty());
+  for (XmFontType type : types) EXPECT_EQ(type != XmFONT_IS_FONT, sets);
+}
+
 // How wide the widget draws `text` in the locale, in its own fonts.
 int DrawnWidth(Widget widget, const char *text) {
   XmRenderTable table = nullptr;
@@ -958,10 +966,15 @@ const char kPlain[] = "Cafe naive";
 void ExpectDrawnAsWritten(Widget widget, const char *what) {
   SCOPED_TRACE(what);
   ASSERT_NE(widget, nullptr);
-  std::vector<XmFontType> types = FontTypes(widget);
-  EXPECT_FALSE(types.empty());
-  for (XmFontType type : types) EXPECT_NE(type, XmFONT_IS_FONT);
+  ExpectFontSets(widget, true);
   EXPECT_EQ(DrawnWidth(widget, kCafe), DrawnWidth(widget, kPlain));
+}
+
+// Text in ASCII, and no field to type in: the fonts as named, no font set
+// made for them.
+void ExpectPlainFonts(Widget widget, const char *what) {
+  SCOPED_TRACE(what);
+  ExpectFontSets(widget, false);
 }
 
 // Motif's own fonts, and the Latin-1 fonts the product's schemes name.
@@ -975,7 +988,8 @@ TEST_P(NonAsciiDialogs, EveryTextOfEveryDialogIsDrawnAsWritten) {
   XrmDatabase database = XtDatabase(x_.display);
   for (const char *line : GetParam()) XrmPutLineResource(&database, line);
 
-  // proceed, and the same question in ASCII: as wide a dialog.
+  // proceed, and the same question in ASCII, in the fonts as named: as
+  // wide a dialog.
   int widths[2] = {};
   for (int i = 0; i < 2; ++i) {
     const char *prompt = i == 0 ? kCafe : kPlain;
@@ -983,8 +997,9 @@ TEST_P(NonAsciiDialogs, EveryTextOfEveryDialogIsDrawnAsWritten) {
     steps.Then([&] { return Shown("simpleDialog"); })
         .Then([&] {
           Widget box = Find("simpleDialog");
-          ExpectDrawnAsWritten(XmMessageBoxGetChild(box, XmDIALOG_MESSAGE_LABEL), "prompt");
-          ExpectDrawnAsWritten(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON), "button");
+          auto expect = i == 0 ? ExpectDrawnAsWritten : ExpectPlainFonts;
+          expect(XmMessageBoxGetChild(box, XmDIALOG_MESSAGE_LABEL), "prompt");
+          expect(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON), "button");
           EXPECT_EQ(XmText(box, XmNmessageString), prompt);
           widths[i] = velo_test::WidgetRect(ShellOf(box)).width;
           if (i == 0) {
@@ -1155,6 +1170,86 @@ TEST_F(PromptDialogs, FontsFollowTheLocale) {
         });
     steps.Start();
     EXPECT_EQ(procs().proceed(2, c.prompt, 3, 2, x_.top), 2);
+  }
+}
+
+// Questions in ASCII in a UTF-8 locale, with the Latin-1 fonts the schemes
+// name: what only shows keeps its fonts, as a font set would cost every
+// question for nothing; the fields one types in take font sets, since
+// what is typed may be any character.
+TEST_F(PromptDialogs, AsciiQuestionsTakeFontSetsOnlyWhereTyped) {
+  velo_test::ScopedLocale utf8("C.UTF-8");
+  ASSERT_TRUE(utf8.ok());
+  XrmDatabase database = XtDatabase(x_.display);
+  XrmPutLineResource(&database, "*fontList: -*-helvetica-medium-r-normal--14-*-*-*-p-*-iso8859-1");
+  char alpha[] = "alpha", beta[] = "beta";
+  char *items[] = {alpha, beta, nullptr};
+  auto message = [&](unsigned char child) {
+    return [=] { return XmMessageBoxGetChild(Find("simpleDialog"), child); };
+  };
+  auto selection = [&](unsigned char child) {
+    return [=] { return XmSelectionBoxGetChild(Find("listBox"), child); };
+  };
+  auto file = [&](unsigned char child) {
+    return [=] { return XmFileSelectionBoxGetChild(Find("fileBox"), child); };
+  };
+  auto named = [&](const char *name) { return [=] { return Find(name); }; };
+  struct Shows {
+    const char *what;
+    std::function<Widget()> widget;
+    bool font_set;
+  };
+  const struct {
+    const char *dialog;
+    std::function<int()> ask;
+    std::function<Widget()> ok;
+    std::vector<Shows> shows;
+  } cases[] = {
+      {"simpleDialog", [&] { return procs().proceed(2, "Go on?", 3, 2, x_.top); },
+       message(XmDIALOG_OK_BUTTON),
+       {{"prompt", message(XmDIALOG_MESSAGE_LABEL), false},
+        {"button", message(XmDIALOG_OK_BUTTON), false}}},
+      {"listBox",
+       [&] {
+         int *chosen = nullptr;
+         int answer = procs().list("Pick:", items, nullptr, 0, &chosen, x_.top);
+         free(chosen);
+         return answer;
+       },
+       selection(XmDIALOG_OK_BUTTON),
+       {{"prompt", selection(XmDIALOG_LIST_LABEL), false},
+        {"items", selection(XmDIALOG_LIST), false}}},
+      {"textDialog",
+       [&] {
+         char *answer = nullptr;
+         int code = procs().text("Name:", "plain", 0, &answer, x_.top);
+         stg_free(answer);
+         return code;
+       },
+       named("textForm.ok"),
+       {{"prompt", named("textLabel"), false}, {"field", named("text"), true}}},
+      {"fileBox",
+       [&] {
+         char *answer = nullptr;
+         int code = procs().file("File:", "/tmp/plain", "/tmp", nullptr, &answer, x_.top);
+         free(answer);
+         return code;
+       },
+       file(XmDIALOG_OK_BUTTON),
+       {{"file name", file(XmDIALOG_TEXT), true}, {"filter", file(XmDIALOG_FILTER_TEXT), true}}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.dialog);
+    Steps steps(x_.app);
+    steps.Then([&] { return Shown(c.dialog); }).Then([&] {
+      for (const Shows &shows : c.shows) {
+        SCOPED_TRACE(shows.what);
+        ExpectFontSets(shows.widget(), shows.font_set);
+      }
+      return ClickWidget(c.ok());
+    });
+    steps.Start();
+    EXPECT_EQ(c.ask(), 2);
   }
 }
 
@@ -1334,7 +1429,9 @@ class IdeographDialogs : public PromptDialogs, public ::testing::WithParamInterf
 
 // Fonts of ideographs, slow to load, come with the first question that
 // shows ideographs, and stay for later ones; a dialog made earlier without
-// them (the list and file dialogs are reused) gets them too.
+// them (the list and file dialogs are reused) gets them too. A new dialog
+// with nothing but ASCII to show and nothing to type (proceed) takes the
+// fonts as named.
 TEST_P(IdeographDialogs, AreDrawnAsWrittenAndLoadedOnlyWhenShown) {
   auto none = [](std::vector<Widget> shown) {
     for (Widget widget : shown) ExpectNoIdeographFonts(widget);
@@ -1342,9 +1439,12 @@ TEST_P(IdeographDialogs, AreDrawnAsWrittenAndLoadedOnlyWhenShown) {
   auto drawn = [](std::vector<Widget> shown) {
     for (Widget widget : shown) ExpectIdeographsDrawn(widget);
   };
+  auto plain = [](std::vector<Widget> shown) {
+    for (Widget widget : shown) ExpectPlainFonts(widget, XtName(widget));
+  };
   Ask("plain caf\xc3\xa9", none);
   Ask(std::string(kJapanese) + " " + kKorean, drawn);
-  Ask("plain again", drawn);
+  Ask("plain again", GetParam() == Asked::kProceed ? plain : drawn);
 }
 
 std::string AskedName(const ::testing::TestParamInfo<Asked> &info) {

@@ -10,6 +10,7 @@
 #include <X11/extensions/XTest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -57,8 +58,34 @@ struct ErrorTrap {
   XErrorHandler old;
 };
 
-void FakeKey(Display *display, KeySym keysym, bool shift, bool control) {
+// The keycode of `keysym`; one the keyboard lacks (Multi_key, eacute on a
+// US layout) is given a spare keycode, as a layout with that key would.
+KeyCode KeycodeFor(Display *display, KeySym keysym) {
   KeyCode code = XKeysymToKeycode(display, keysym);
+  if (code != 0) return code;
+  // The server's map as it is now: this client's copy does not follow the
+  // keys given earlier.
+  int min = 0, max = 0, per = 0;
+  XDisplayKeycodes(display, &min, &max);
+  KeySym *map = XGetKeyboardMapping(display, static_cast<KeyCode>(min), max - min + 1, &per);
+  if (map == nullptr) return 0;
+  for (int k = max; k >= min && code == 0; --k)
+    if (map[(k - min) * per] == keysym) code = static_cast<KeyCode>(k);
+  for (int k = max; k >= min && code == 0; --k) {
+    const KeySym *syms = map + (k - min) * per;
+    if (std::all_of(syms, syms + per, [](KeySym s) { return s == NoSymbol; })) {
+      KeySym both[2] = {keysym, keysym};  // the same with Shift
+      XChangeKeyboardMapping(display, k, 2, both, 1);
+      XSync(display, False);
+      code = static_cast<KeyCode>(k);
+    }
+  }
+  XFree(map);
+  return code;
+}
+
+void FakeKey(Display *display, KeySym keysym, bool shift, bool control) {
+  KeyCode code = KeycodeFor(display, keysym);
   if (code == 0) return;
   // Keysyms that sit on the shifted level need Shift.
   if (XkbKeycodeToKeysym(display, code, 0, 0) != keysym &&

@@ -46,7 +46,8 @@ void FocusWindow(Display *display, Window window);
 // Types printable ASCII text; '\n' presses Return.
 void TypeText(Display *display, const std::string &text);
 // Presses and releases one key by its keysym name ("Return", "BackSpace"),
-// with Shift or Control held when asked.
+// with Shift or Control held when asked. A keysym no key has ("Multi_key",
+// "eacute") is first given a key of its own.
 void PressKey(Display *display, const std::string &keysym_name, bool shift = false,
               bool control = false);
 

@@ -7,16 +7,26 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <X11/XWDFile.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "support/tempdir.h"
 
 namespace velo_test {
 
-Xvfb::Xvfb(const std::string &screen) {
+Xvfb::Xvfb(const std::string &screen, const XvfbOptions &options) {
   if (const char *d = std::getenv("DISPLAY")) {
     had_display_ = true;
     old_display_ = d;
   }
+  if (options.screen_in_file) screen_dir_ = std::make_unique<TempDir>();
   int fds[2];
   if (pipe(fds) != 0) return;
   const pid_t parent = getpid();
@@ -40,8 +50,12 @@ Xvfb::Xvfb(const std::string &screen) {
     std::string fd = std::to_string(fds[1]);
     // Without GLX: loading its software renderer took half of the start-up
     // (about a second under load), and no test draws with it.
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-           "tcp", "-noreset", "-extension", "GLX", static_cast<char *>(nullptr));
+    std::vector<const char *> argv = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0",
+                                      screen.c_str(), "-nolisten", "tcp", "-extension", "GLX"};
+    if (!options.reset_when_idle) argv.push_back("-noreset");
+    if (screen_dir_) argv.insert(argv.end(), {"-fbdir", screen_dir_->path().c_str(), "-br"});
+    argv.push_back(nullptr);
+    execvp("Xvfb", const_cast<char *const *>(argv.data()));
     _exit(127);
   }
   close(fds[1]);
@@ -71,6 +85,24 @@ void Xvfb::kill_server() {
   kill(pid_, SIGKILL);
   waitpid(pid_, nullptr, 0);
   pid_ = -1;
+}
+
+bool Xvfb::screen_shows_anything() const {
+  if (!screen_dir_) return false;
+  // An XWD image: a header (its fields big-endian), the colours, the pixels.
+  std::ifstream in(screen_dir_->file("Xvfb_screen0"), std::ios::binary);
+  std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (image.size() < sz_XWDheader) return false;
+  auto field = [&](size_t index) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i)
+      value = value << 8 | static_cast<unsigned char>(image[4 * index + i]);
+    return size_t(value);
+  };
+  const size_t header_size = field(0), colours = field(19);  // header_size, ncolors
+  const size_t pixels = header_size + colours * sz_XWDColor;
+  return pixels < image.size() &&
+         std::any_of(image.begin() + long(pixels), image.end(), [](char c) { return c != 0; });
 }
 
 Xvfb::~Xvfb() {

@@ -3,16 +3,30 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
 
 namespace velo_test {
+
+class TempDir;
+
+// How a server is started, beyond its screen.
+struct XvfbOptions {
+  // As a script's own server: it resets, closing every connection, each
+  // time its last client leaves. By default it does not, so that a test's
+  // short connections never take the others' along.
+  bool reset_when_idle = false;
+  // The screen kept in a file, the root black, so that a test can see
+  // what shows without being a client (which keeps a server from resetting).
+  bool screen_in_file = false;
+};
 
 // Starts Xvfb on a free display (chosen by the server through -displayfd),
 // sets DISPLAY for this process, and stops the server when destroyed. The
 // server also ends when this process dies without destroying it.
 class Xvfb {
  public:
-  explicit Xvfb(const std::string &screen = "1280x1024x24");
+  explicit Xvfb(const std::string &screen = "1280x1024x24", const XvfbOptions &options = {});
   ~Xvfb();
   Xvfb(const Xvfb &) = delete;
   Xvfb &operator=(const Xvfb &) = delete;
@@ -22,12 +36,15 @@ class Xvfb {
   pid_t pid() const { return pid_; }  // the server's process
   // Kills the server at once, as a crash would; its clients lose the display.
   void kill_server();
+  // With screen_in_file: whether anything but the black root shows.
+  bool screen_shows_anything() const;
 
  private:
   pid_t pid_ = -1;
   std::string display_;
   std::string old_display_;
   bool had_display_ = false;
+  std::unique_ptr<TempDir> screen_dir_;
 };
 
 }  // namespace velo_test

@@ -5,9 +5,13 @@
 #include <X11/Intrinsic.h>
 #include <X11/Shell.h>
 #include <X11/StringDefs.h>
+#include <Xm/Display.h>
+#include <Xm/VirtKeys.h>
+#include <Xm/Xm.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "imsg.h"
 #include "ks.h"
@@ -32,18 +36,55 @@ String kFallbackResources[] = {const_cast<char *>("*schemeFileList: Tarsel"),
 // Stays valid for the rest of the process.
 const imsg_window_t kOutput = {send_out, nullptr};
 
-// The toolkit's start, as XtVaAppInitialize does it, but reporting a display
-// that cannot be opened instead of ending the process.
-Widget StartToolkit(int *argc_pointer, char **argv) {
+// The instance name XtOpenDisplay would give: RESOURCE_NAME, else the
+// program's file name.
+const char *ApplicationName(int argc, char **argv) {
+  const char *name = std::getenv("RESOURCE_NAME");
+  if (name != nullptr) return name;
+  if (argc < 1 || argv[0] == nullptr || *argv[0] == '\0') return "main";
+  const char *slash = std::strrchr(argv[0], '/');
+  return slash != nullptr ? slash + 1 : argv[0];
+}
+
+// The toolkit's start, as XtVaAppInitialize does it, on the display that
+// was opened to test it. Closing that test connection first would leave a
+// server with no other client to reset, dropping the toolkit's own
+// connection as it is made.
+Widget StartToolkit(Display *display, int *argc_pointer, char **argv) {
   XtToolkitInitialize();
   XtAppContext app = XtCreateApplicationContext();
   XtAppSetFallbackResources(app, kFallbackResources);
   // Before the first resource value (the shell's fonts) reaches the server.
   prompt_catch_x_errors(app);
-  Display *display = XtOpenDisplay(app, nullptr, nullptr, "querant", kOptions,
-                                   XtNumber(kOptions), argc_pointer, argv);
-  if (display == nullptr) return nullptr;
+  XtDisplayInitialize(app, display, ApplicationName(*argc_pointer, argv), "querant", kOptions,
+                      XtNumber(kOptions), argc_pointer, argv);
   return XtAppCreateShell(nullptr, "querant", applicationShellWidgetClass, display, nullptr, 0);
+}
+
+// Whether the question is typed in, and characters may have to be
+// composed: only then is an input method worth its Compose table, which
+// in a UTF-8 locale costs more than the rest of a dialog's start.
+bool TakesTypedText(int kind) {
+  return kind == PROMPT_KIND_TEXT || kind == PROMPT_KIND_PASSWORD || kind == PROMPT_KIND_FILE;
+}
+
+// The input method of a shell whose dialogs take no typing: a server name
+// that none has, so that no input method opens (the names "", "local" and
+// "none" open the built-in one, with its Compose table).
+char kNoInputMethod[] = "querant-no-input-method";
+
+// Motif's key translator reads its table of keys at the keycode without
+// looking whether the keycode is one: the event by which an input method
+// hands over a composed character has keycode 0, read before the table.
+// Such a keycode is no key of the keyboard, as Xt's own translator says.
+void TranslateKey(Display *display, KeyCode keycode, Modifiers modifiers,
+                  Modifiers *modifiers_return, KeySym *keysym_return) {
+  int min = 0, max = 0;
+  XDisplayKeycodes(display, &min, &max);
+  if (keycode < min || keycode > max)
+    XtTranslateKey(display, keycode, modifiers, modifiers_return, keysym_return);
+  else
+    XmTranslateKey(display, keycode, modifiers, modifiers_return, keysym_return);
 }
 
 }  // namespace
@@ -58,23 +99,23 @@ extern "C" int open_gui(int *argc_pointer, char **argv, cmd_args *record) {
                (display_name != nullptr && *display_name != '\0' && record->prefer_gui);
   if (!motif) return 0;
 
-  Widget top = nullptr;
-  if (Display *probe = XOpenDisplay(nullptr)) {
-    XCloseDisplay(probe);
-    top = StartToolkit(argc_pointer, argv);
-  }
-  if (top == nullptr) {
+  Display *display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
     if (ks_force_gui(nullptr)) pfm_exit(13);
     return 0;
   }
 
-  Display *display = XtDisplay(top);
+  Widget top = StartToolkit(display, argc_pointer, argv);
+  XmGetXmDisplay(display);  // which sets Motif's translator, to be wrapped
+  XtSetKeyTranslator(display, TranslateKey);
   uiUtlLoadScheme(display);
 
   int screen = DefaultScreen(display);
   XtSetMappedWhenManaged(top, False);
   XtVaSetValues(top, XtNwidth, 1, XtNheight, 1, XtNx, DisplayWidth(display, screen) / 2, XtNy,
                 DisplayHeight(display, screen) / 2, nullptr);
+  // The first shell realised opens the display's one input method.
+  if (!TakesTypedText(record->kind)) XtVaSetValues(top, XmNinputMethod, kNoInputMethod, nullptr);
   XtRealizeWidget(top);
 
   imsg_use_window(&kOutput);

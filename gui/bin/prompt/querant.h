@@ -96,8 +96,10 @@ int prompt_write_answer(const char *path, const char *text, size_t length, int p
  * resource value can cause and the toolkit gets over (0). */
 int prompt_x_error_is_fatal(int request_code, int error_code);
 /* Installs querant's X, X I/O and toolkit error handlers: a lost display or
- * a fatal error prints one line and exits with the abort status 2. The
- * argument is the toolkit's application context (XtAppContext). */
+ * a fatal error prints one line and exits with the abort status 2. SIGPIPE
+ * is ignored from then on, so that a write to a lost display is reported
+ * like a read. The argument is the toolkit's application context
+ * (XtAppContext). */
 void prompt_catch_x_errors(struct _XtAppStruct *app);
 /* The exit status of an answer code. */
 int prompt_exit_status(int answer);

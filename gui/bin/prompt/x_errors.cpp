@@ -6,6 +6,7 @@
 #include <X11/Intrinsic.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#include <signal.h>
 
 #include "imsg.h"
 #include "pfm.h"
@@ -66,6 +67,13 @@ int prompt_x_error_is_fatal(int request_code, int error_code) {
 }
 
 void prompt_catch_x_errors(XtAppContext app) {
+  // A request written to a server that has gone would end the process by
+  // SIGPIPE without a word; ignored, the write fails and Xlib reports the
+  // lost display to the handler below, as it does a read.
+  struct sigaction ignore = {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
   XSetIOErrorHandler(on_io_error);
   XSetErrorHandler(on_error);
   XtAppSetErrorHandler(app, on_toolkit_error);

@@ -9,10 +9,14 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <chrono>
 #include <fstream>
@@ -23,6 +27,7 @@
 #include <vector>
 
 #include "querant.h"
+#include "support/child_process.h"
 #include "support/process.h"
 #include "support/screenshot.h"
 #include "support/tempdir.h"
@@ -419,6 +424,90 @@ TEST(QuerantMotif, LostDisplayAbandonsTheQuestion) {
   }
 }
 
+// A script's own server, fresh and with no other client, resets when its
+// last client leaves, dropping every connection. Each run must ask in the
+// dialog: none falls back to the terminal (exit 2, no input) or dies of
+// SIGPIPE. The test becomes a client only once the dialog shows, seen from
+// the screen's file: sooner, it would keep the server from resetting.
+TEST(QuerantMotif, FreshServerWithNoOtherClientAsksEveryTime) {
+  const int kRuns = 12;
+  velo_test::XvfbOptions options;
+  options.reset_when_idle = true;
+  options.screen_in_file = true;
+  for (int run = 0; run < kRuns; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    velo_test::Xvfb x("320x240x24", options);
+    ASSERT_TRUE(x.ok());
+    velo_test::RunResult result;
+    std::atomic<bool> ended(false);
+    std::thread querant([&] {
+      result = RunQuerant({"yes_no", "-prompt", "Go?", "-prefer_gui"}, "", {});
+      ended = true;
+    });
+    while (!ended && !x.screen_shows_anything())
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!ended) {
+      Display *display = XOpenDisplay(nullptr);
+      ASSERT_NE(display, nullptr);
+      Window window = velo_test::FindWindowByName(display, "Tarsel", 15000);
+      EXPECT_NE(window, 0u);
+      if (window != 0) {
+        velo_test::FocusWindow(display, window);
+        Keys(display, {"Return"});
+      }
+      XCloseDisplay(display);
+    }
+    querant.join();
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.signal, 0) << strsignal(result.signal);
+    ASSERT_EQ(result.status, 0) << result.err;
+  }
+}
+
+// Only a dialog that takes typing opens an input method, with its Compose
+// table, a large file to read in a UTF-8 locale: there a compose sequence
+// and a key of a non-ASCII character type what they stand for. The other
+// dialogs never open the Compose table, here a FIFO that nobody writes:
+// opening it would wait for ever.
+class QuerantMotifScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(x_.ok());
+    display_ = XOpenDisplay(nullptr);
+    ASSERT_NE(display_, nullptr);
+  }
+  void TearDown() override {
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+  velo_test::Xvfb x_;
+  Display *display_ = nullptr;
+  velo_test::TempDir dir_;
+};
+
+TEST_F(QuerantMotifScreen, OnlyDialogsThatTakeTypingComposeCharacters) {
+  const std::string compose = dir_.write("Compose", "<Multi_key> <e> <e> : \"\xe2\x82\xac\"\n");
+  const std::string fifo = dir_.file("ComposeFifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  auto type = [](Display *d, Window) { Keys(d, {"Multi_key", "e", "e", "eacute", "Return"}); };
+  auto enter = [](Display *d, Window) { Keys(d, {"Return"}); };
+  const DialogCase typing[] = {
+      {"compose_text", {"text", "-prompt", "Say:"}, "Tarsel Prompt", type, 0,
+       "\xe2\x82\xac\xc3\xa9"},
+      {"compose_password", {"password", "-prompt", "Say:"}, "Tarsel Prompt", type, 0,
+       "\xe2\x82\xac\xc3\xa9"},
+  };
+  const DialogCase shown_only[] = {
+      {"no_compose_yes_no", {"yes_no", "-prompt", "Go?"}, "Tarsel", enter, 0, nullptr},
+      {"no_compose_proceed", {"proceed", "-prompt", "Go?"}, "Tarsel", enter, 0, nullptr},
+      {"no_compose_list", {"list", "-prompt", "Pick:", "-items", "a,b"}, "Tarsel Prompt",
+       [](Display *d, Window) { Keys(d, {"Down", "space", "Return"}); }, 0, "b\n"},
+  };
+  for (const DialogCase &c : typing)
+    AskAndAnswer(display_, dir_, c, {"LC_ALL=C.UTF-8", "XCOMPOSEFILE=" + compose});
+  for (const DialogCase &c : shown_only)
+    AskAndAnswer(display_, dir_, c, {"LC_ALL=C.UTF-8", "XCOMPOSEFILE=" + fifo});
+}
+
 // RESOURCE_MANAGER is any client's to set: a font no server can open is
 // reported and the question is still asked and answered.
 TEST(QuerantMotif, ResourceThatFailsOnTheServerIsOnlyReported) {
@@ -451,22 +540,49 @@ TEST(QuerantMotif, ResourceThatFailsOnTheServerIsOnlyReported) {
   XCloseDisplay(display);
 }
 
+// The toolkit on the display, with the handlers querant installs; exits 99
+// without a display.
+std::pair<XtAppContext, Display *> StartWithQuerantsHandlers() {
+  XtToolkitInitialize();
+  XtAppContext app = XtCreateApplicationContext();
+  int argc = 1;
+  char name[] = "querant";
+  char *argv[] = {name, nullptr};
+  Display *display = XtOpenDisplay(app, nullptr, "querant", "querant", nullptr, 0, &argc, argv);
+  if (!display) std::exit(99);
+  prompt_catch_x_errors(app);
+  return std::make_pair(app, display);
+}
+
+// A request written to a display that is gone fails with EPIPE and raises
+// SIGPIPE, which would end querant without a word: it ends as a lost
+// display. The display here is a socket whose far end reads no more, so
+// that the write, not a read, finds it gone.
+TEST(QuerantMotif, WriteToALostDisplayEndsAsDisplayLost) {
+  velo_test::Xvfb x;
+  ASSERT_TRUE(x.ok());
+  velo_test::ChildResult r = velo_test::run_in_child([] {
+    Display *display = StartWithQuerantsHandlers().second;
+    int pair[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0 || shutdown(pair[1], SHUT_RD) != 0)
+      std::exit(98);
+    dup2(pair[0], ConnectionNumber(display));
+    XNoOp(display);
+    XFlush(display);
+    std::exit(0);
+  });
+  EXPECT_EQ(r.signal, 0) << strsignal(r.signal);
+  EXPECT_EQ(r.exit_code, 2) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_NE(r.err.find("Lost the connection to the X display"), std::string::npos) << r.err;
+}
+
 // A fatal protocol error and a toolkit error abandon the question with the
 // abort status and one line, through the handlers querant installs.
 TEST(QuerantMotif, FatalProtocolAndToolkitErrorsExitWithAbort) {
   velo_test::Xvfb x;
   ASSERT_TRUE(x.ok());
-  auto start = [] {
-    XtToolkitInitialize();
-    XtAppContext app = XtCreateApplicationContext();
-    int argc = 1;
-    char name[] = "querant";
-    char *argv[] = {name, nullptr};
-    Display *display = XtOpenDisplay(app, nullptr, "querant", "querant", nullptr, 0, &argc, argv);
-    if (!display) std::exit(99);
-    prompt_catch_x_errors(app);
-    return std::make_pair(app, display);
-  };
+  auto start = StartWithQuerantsHandlers;
   EXPECT_EXIT(
       {
         Display *display = start().second;

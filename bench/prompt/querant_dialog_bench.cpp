@@ -1,0 +1,150 @@
+// What a question costs querant from exec to its answer in a Motif dialog:
+// the dynamic linking, the toolkit's start, the scheme, the dialog built,
+// mapped and drawn, and the key that answers it; not the exit. Counted in
+// instructions under callgrind, which the machine's load does not change,
+// for the C locale and C.UTF-8 (where an input method and font sets may
+// add to it), and for a prompt of ideographs.
+//
+// Run from a build without sanitizers (valgrind cannot run them); each case
+// runs once, a few seconds under callgrind. VELO_QUERANT names another
+// querant to measure (an older build, say); by default the one built here.
+// The counter "vs_C" is a case's instructions over the C locale's case of
+// the same kind in the same run.
+#include <benchmark/benchmark.h>
+
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/process.h"
+#include "support/tempdir.h"
+#include "support/xdrive.h"
+#include "support/xvfb.h"
+
+namespace {
+
+struct Question {
+  const char *kind;
+  const char *locale;
+  std::vector<std::string> args;  // after the kind word
+  const char *title;              // of the dialog's window
+};
+
+// "日本語?"
+const char kIdeographs[] = "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e?";
+
+const Question kQuestions[] = {
+    {"yes_no", "C", {"-prompt", "Delete it?"}, "Tarsel"},
+    {"yes_no", "C.UTF-8", {"-prompt", "Delete it?"}, "Tarsel"},
+    {"yes_no", "C.UTF-8", {"-prompt", kIdeographs}, "Tarsel"},
+    {"list", "C", {"-prompt", "Which?", "-items", "alpha,beta"}, "Tarsel Prompt"},
+    {"list", "C.UTF-8", {"-prompt", "Which?", "-items", "alpha,beta"}, "Tarsel Prompt"},
+    {"text", "C", {"-prompt", "Name?"}, "Tarsel Prompt"},
+    {"text", "C.UTF-8", {"-prompt", "Name?"}, "Tarsel Prompt"},
+};
+
+std::string OnPath(const std::string &program) {
+  const char *path = std::getenv("PATH");
+  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+  for (size_t at = 0; at <= dirs.size();) {
+    size_t colon = dirs.find(':', at);
+    if (colon == std::string::npos) colon = dirs.size();
+    std::string candidate = dirs.substr(at, colon - at) + "/" + program;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    at = colon + 1;
+  }
+  return "";
+}
+
+// The instructions of callgrind's first dump, or -1.
+long long DumpedInstructions(const std::string &file) {
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.compare(0, 8, "totals: ") == 0) return std::atoll(line.c_str() + 8);
+  return -1;
+}
+
+// Instructions of each kind's C case, for the ratio.
+std::map<std::string, double> c_instructions;
+
+void BM_QuerantDialog(benchmark::State &state, const Question &question) {
+  const std::string valgrind = OnPath("valgrind");
+  const char *chosen = std::getenv("VELO_QUERANT");
+  const std::string querant = chosen != nullptr && *chosen != '\0' ? chosen : QUERANT_PATH;
+  if (valgrind.empty()) {
+    state.SkipWithError("no valgrind on PATH");
+    return;
+  }
+  velo_test::Xvfb x;
+  Display *display = x.ok() ? XOpenDisplay(nullptr) : nullptr;
+  if (display == nullptr) {
+    state.SkipWithError("no X server");
+    return;
+  }
+  velo_test::TempDir dir;
+  const std::string out = dir.path() + "/callgrind.out";
+  // The answer's callback ends the count: a dump just before it.
+  std::vector<std::string> args = {"--tool=callgrind", "--callgrind-out-file=" + out,
+                                   "--dump-before=motif_prompt::*Callback*", querant,
+                                   question.kind};
+  args.insert(args.end(), question.args.begin(), question.args.end());
+  if (std::string(question.kind) != "yes_no")
+    args.insert(args.end(), {"-outfile", dir.path() + "/answer"});
+  args.push_back("-prefer_gui");
+  velo_test::RunOptions options;
+  options.set_env = {std::string("LC_ALL=") + question.locale, "KS_FORCE_GUI=", "KS_WEB_GUI="};
+  options.timeout_ms = 300000;
+  long long instructions = -1;
+  for (auto _ : state) {
+    velo_test::RunResult result;
+    std::atomic<bool> ended(false);
+    std::thread run([&] {
+      result = velo_test::run_program(valgrind, args, options);
+      ended = true;
+    });
+    Window window = 0;
+    while (window == 0 && !ended)
+      window = velo_test::FindWindowByName(display, question.title, 1000);
+    if (window != 0) {
+      velo_test::FocusWindow(display, window);
+      velo_test::PressKey(display, "Return");
+    }
+    run.join();
+    if (window == 0 || result.status != 0) {
+      state.SkipWithError(("no answer: " + result.err.substr(0, 500)).c_str());
+      break;
+    }
+    instructions = DumpedInstructions(out + ".1");
+    if (instructions < 0) state.SkipWithError("no dump before the answer");
+  }
+  XCloseDisplay(display);
+  if (instructions < 0) return;
+  state.counters["instructions"] = static_cast<double>(instructions);
+  std::string key = question.kind;
+  if (std::string(question.locale) == "C") c_instructions[key] = static_cast<double>(instructions);
+  else if (c_instructions.count(key) != 0)
+    state.counters["vs_C"] = static_cast<double>(instructions) / c_instructions[key];
+}
+
+int Register() {
+  for (const Question &question : kQuestions) {
+    std::string name = std::string("querant/") + question.kind + "/" + question.locale;
+    if (question.args[1] == kIdeographs) name += "/ideographs";
+    benchmark::RegisterBenchmark(name.c_str(), BM_QuerantDialog, question)
+        ->Iterations(1)
+        ->UseRealTime()
+        ->Unit(benchmark::kSecond);
+  }
+  return 0;
+}
+const int registered = Register();
+
+}  // namespace
