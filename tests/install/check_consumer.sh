@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds a program against an installed velo with each compiler, twice:
 # through find_package(velo) (consumer/) and through pkg-config, setting no
-# C++ standard (the package carries it), then runs it and checks its output.
-# A source ending in .md stands for its first ```cpp block, taken as is.
+# standard (a C++ library's package carries C++17), then runs it and checks
+# its output.
+# A source ending in .md stands for its first ```cpp block, taken as is; one
+# ending in .c is a C program, built by C compilers in a C-only project.
 # Usage: check_consumer.sh <prefix> <source> <velo targets> <pc packages>
 #          <flags> <compilers> <expected line regex>...
 # (targets, packages, flags and compilers joined by spaces)
@@ -33,12 +35,15 @@ check_run() {
   done
 }
 expected=("$@")
+lang=CXX
+[[ $source == *.c ]] && lang=C
 export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 
 for cxx in $compilers; do
   name=$(basename "$cxx")
   quiet cmake -S "$here/consumer" -B "$work/$name" -DCMAKE_PREFIX_PATH="$prefix" \
-    -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" \
+    -DCMAKE_${lang}_COMPILER="$cxx" -DCMAKE_${lang}_FLAGS="$flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="$flags" \
     -DCONSUMER_SOURCE="$source" -DCONSUMER_LIBS="$targets"
   quiet cmake --build "$work/$name"
   check_run "$work/$name/consumer"
