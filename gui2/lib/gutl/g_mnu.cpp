@@ -512,6 +512,7 @@ void gutl_test_mnu_reset(void) {
 }
 
 void gutl_test_mnu_parse_text(const char *text, const char *path) {
+  if (!text || !path) return;
   parse_text(text, path);
   mnu_yyin_name = nullptr;
 }

@@ -278,6 +278,12 @@ TEST_F(GutlNullName, EveryCallRefusesANullNameWithItsFailureValue) {
          EXPECT_EQ(mnu_yy_scan_bytes(nullptr, 0), nullptr);
          EXPECT_EQ(mnu_yy_scan_buffer(nullptr, 2), nullptr);
        }},
+      {"gutl_test_mnu_parse_text(null, path) and (text, null)",
+       [] {
+         gutl_test_mnu_parse_text(nullptr, "/x/tools.grp");
+         gutl_test_mnu_parse_text("RootMenu Tools\n{\n}\n", nullptr);
+         EXPECT_EQ(gutl_test_mnu_kept(), nullptr);
+       }},
       {"libvelogutl_sprintf_verid(null): the length, nothing written",
        [] {
          char line[1024];
