@@ -152,7 +152,7 @@ endfunction()
 
 # velo_add_library(<target> SOURCES <file>... [PUBLIC_LIBS <lib>...]
 #                  [PRIVATE_LIBS <lib>...] [STAMP <deliverable>] [DESCRIPTION <text>]
-#                  [EXPORT_MACRO <name>] [INCLUDE_DIRS <dir>...])
+#                  [EXPORT_MACRO <name>] [INCLUDE_DIRS <dir>...] [C_HEADERS])
 # One shape for every shared library <target> = velo<name> (veloui, velogcl):
 # - public headers in <dir>/include/ (or the INCLUDE_DIRS folders, for a
 #   library that keeps them by subsystem), installed flat under include/velo/;
@@ -163,6 +163,9 @@ endfunction()
 #   library's headers already use one) from the generated <target>_export.h;
 # - VERSION and SOVERSION from the project version, the alias velo::<name>,
 #   install rules in the veloTargets export set, and lib<target>.pc;
+# - C_HEADERS: the public headers are C, so neither the target nor the .pc
+#   asks its consumers for a C++ standard (a C program can use it); the
+#   others carry C++17, which their headers need;
 # - STAMP adds the version stamp (velo_version_stamp);
 # - <target>_objects is the OBJECT library holding the compiled sources: add
 #   generated sources or compile options to it. <target>_internal (static,
@@ -179,7 +182,7 @@ endfunction()
 # VELORPO_API instead: class VELORPO_API RPO_VobTag { ... };
 include(GenerateExportHeader)
 function(velo_add_library target)
-  cmake_parse_arguments(L "" "STAMP;DESCRIPTION;EXPORT_MACRO"
+  cmake_parse_arguments(L "C_HEADERS" "STAMP;DESCRIPTION;EXPORT_MACRO"
                         "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS;INCLUDE_DIRS" ${ARGN})
   string(REGEX REPLACE "^velo" "" name ${target})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
@@ -205,9 +208,15 @@ function(velo_add_library target)
   target_include_directories(${target} PUBLIC "$<BUILD_INTERFACE:${public}>"
                              $<BUILD_INTERFACE:${gen}> $<INSTALL_INTERFACE:include/velo>)
   target_link_libraries(${target} PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_PRIVATE_LIBS})
-  # The headers need C++17 (KT_TScopeExit's deduced arguments, for one): a
+  # C++ headers need C++17 (KT_TScopeExit's deduced arguments, for one): a
   # consumer that sets no standard gets it from the target.
-  target_compile_features(${target} INTERFACE cxx_std_17)
+  set(language)
+  if(L_C_HEADERS)
+    set(language C)
+    set_property(GLOBAL APPEND PROPERTY VELO_C_LIBRARIES velo::${name})
+  else()
+    target_compile_features(${target} INTERFACE cxx_std_17)
+  endif()
 
   set(macro)
   if(L_EXPORT_MACRO)
@@ -242,16 +251,17 @@ function(velo_add_library target)
       list(APPEND requires lib${lib})
     endif()
   endforeach()
-  velo_pkg_config(lib${target} "${L_DESCRIPTION}" LIB ${target} REQUIRES ${requires})
+  velo_pkg_config(lib${target} "${L_DESCRIPTION}" LIB ${target} REQUIRES ${requires} ${language})
 endfunction()
 
 # velo_pkg_config(<name> <description> [LIB <library>] [INCLUDE_SUBDIR <dir>]
-#                 [REQUIRES <package>...] [COMPONENT <component>])
+#                 [REQUIRES <package>...] [COMPONENT <component>] [C])
 # Writes and installs <name>.pc: the velo packages it needs, by name (the
 # system libraries come in through the shared libraries themselves), and
-# -std=c++17, which the headers need whatever the compiler's default.
+# -std=c++17, which C++ headers need whatever the compiler's default; with C
+# (headers a C program includes) no standard, which would stop a C compiler.
 function(velo_pkg_config name description)
-  cmake_parse_arguments(P "" "LIB;INCLUDE_SUBDIR;COMPONENT" "REQUIRES" ${ARGN})
+  cmake_parse_arguments(P "C" "LIB;INCLUDE_SUBDIR;COMPONENT" "REQUIRES" ${ARGN})
   set(VELO_PC_NAME ${name})
   set(VELO_PC_DESCRIPTION "${description}")
   set(VELO_PC_LIBS)
@@ -263,6 +273,10 @@ function(velo_pkg_config name description)
     set(VELO_PC_INCLUDE_SUBDIR /${P_INCLUDE_SUBDIR})
   endif()
   list(JOIN P_REQUIRES ", " VELO_PC_REQUIRES)
+  set(VELO_PC_STANDARD " -std=c++17")
+  if(P_C)
+    set(VELO_PC_STANDARD)
+  endif()
   file(RELATIVE_PATH VELO_PC_PREFIX /p/${CMAKE_INSTALL_LIBDIR}/pkgconfig /p)
   string(REGEX REPLACE "/$" "" VELO_PC_PREFIX ${VELO_PC_PREFIX})
   configure_file(${PROJECT_SOURCE_DIR}/cmake/velo.pc.in ${CMAKE_CURRENT_BINARY_DIR}/${name}.pc @ONLY)

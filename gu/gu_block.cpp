@@ -157,6 +157,7 @@ void *gu_realloc(void *block, size_t size) {
 }
 
 char *gu_strdup(const char *text) {
+  if (text == nullptr) return nullptr;
   size_t n = strlen(text) + 1;
   char *copy = static_cast<char *>(gu_malloc(n));
   memcpy(copy, text, n);

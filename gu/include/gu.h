@@ -45,6 +45,7 @@ GU_API uint16_t gu_get_ref_count(void *block);
 /* A new block (count 1) holding the first min(old, new) bytes, then
  * gu_free(block): the old block lives on while other references remain. */
 GU_API void *gu_realloc(void *block, size_t size);
+/* A new block holding a copy of text; null for a null text. */
 GU_API char *gu_strdup(const char *text);
 GU_API void gu_abort(void);
 GU_API int gu_trace_chain(void);

@@ -1,6 +1,7 @@
 // Help display against a fake product tree whose help script records its
 // arguments: topic paths per kind, no shell between the topic and the
-// script, the command-length limit, start failures, and the help roots.
+// script, the command-length limit, start failures, the help roots, and
+// every text of the library's calls given as null.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdarg.h>
@@ -9,11 +10,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "gu.h"
 #include "gu_test.h"
+#include "support/child_process.h"
 #include "support/imsg_capture.h"
 #include "support/scoped_env.h"
 #include "support/tempdir.h"
@@ -199,6 +202,67 @@ TEST_F(GuHelp, NullTopicPathDoesNothing) {
   hlsv_show_help(nullptr);
   EXPECT_EQ(runs(), 0);
   EXPECT_EQ(capture.text(), "");
+}
+
+// Every call of the library that takes a text, given a null one, in a child
+// of its own: gu_strdup refuses it; the help calls take it as the empty
+// text, as they have no failure to answer with.
+TEST_F(GuHelp, NullTextsAreRefusedOrTakenAsEmpty) {
+  const std::string doc_help = product() + "doc/help/";
+  const std::string topic_default = std::string(kTopics) + "/default_topic.htm";
+  struct Row {
+    const char *call;
+    std::function<void()> run;  // makes the call and checks what it answers
+  };
+  const Row rows[] = {
+      {"gu_strdup(null)", [] { EXPECT_EQ(gu_strdup(nullptr), nullptr); }},
+      {"gu_help(arg, null, topic kinds)",
+       [&] {
+         const int before = runs();
+         EXPECT_EQ(gu_help(nullptr, nullptr, GU_HELP_TOPIC), 1);
+         EXPECT_EQ(argv().back(), kTopics);
+         EXPECT_EQ(gu_help(nullptr, nullptr, GU_HELP_TOPIC_DEFAULT), 1);
+         EXPECT_EQ(argv().back(), topic_default);
+         EXPECT_EQ(gu_help(nullptr, nullptr, 2), 0);
+         EXPECT_EQ(runs(), before + 2);
+       }},
+      {"gu_help_unix(arg, null, kind)",
+       [&] {
+         EXPECT_EQ(gu_help_unix(nullptr, nullptr, GU_HELP_TOPIC_DEFAULT), 1);
+         EXPECT_EQ(argv().back(), topic_default);
+       }},
+      {"hlsv_show_help(null)",
+       [&] {
+         const int before = runs();
+         hlsv_show_help(nullptr);
+         EXPECT_EQ(runs(), before);
+       }},
+      {"gu_set_help_root(null) clears the root",
+       [&] {
+         gu_set_help_root("/h/");
+         gu_set_help_root(nullptr);
+         EXPECT_EQ(std::string(gu_get_dir("doc/help/")), doc_help);
+       }},
+      {"gu_get_dir(null) and gu_get_applet_help_dir(null)",
+       [&] {
+         EXPECT_EQ(std::string(gu_get_dir(nullptr)), product());
+         EXPECT_EQ(std::string(gu_get_applet_help_dir(nullptr)), doc_help);
+         gu_set_help_root("/h/");
+         EXPECT_STREQ(gu_get_applet_help_dir(nullptr), "/h/");
+       }},
+      {"libvelogu_sprintf_verid(null): the length, nothing written",
+       [] {
+         char line[1024];
+         EXPECT_EQ(libvelogu_sprintf_verid(nullptr), libvelogu_sprintf_verid(line));
+       }},
+  };
+  for (const Row &row : rows) {
+    velo_test::expect_in_child(row.call, [&row] {
+      velo_test::ImsgCapture capture;
+      row.run();
+      EXPECT_EQ(capture.text(), "");
+    });
+  }
 }
 
 TEST_F(GuHelp, TracesEntryExitAndUnsupportedKinds) {

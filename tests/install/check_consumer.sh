@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds a program against an installed velo with each compiler, twice:
 # through find_package(velo) (consumer/) and through pkg-config, setting no
-# C++ standard (the package carries it), then runs it and checks its output.
-# A source ending in .md stands for its first ```cpp block, taken as is, and
-# its first ```cmake block, when it has one, for the whole CMakeLists.txt of
-# the find_package build (in place of consumer/; its add_executable names the
-# program and the file the cpp block goes into).
+# standard (a C++ library's package carries C++17), then runs it and checks
+# its output. A source ending in .c is a C program, built by C compilers in a
+# C-only project. A source ending in .md stands for its first ```cpp block,
+# taken as is, and its first ```cmake block, when it has one, for the whole
+# CMakeLists.txt of the find_package build (in place of consumer/; its
+# add_executable names the program and the file the cpp block goes into).
 # Usage: check_consumer.sh <prefix> <source> <velo targets> <pc packages>
 #          <flags> <compilers> <expected line regex>...
 # (targets, packages, flags and compilers joined by spaces)
@@ -54,13 +55,15 @@ check_run() {
   done
 }
 expected=("$@")
+lang=CXX
+[[ $source == *.c ]] && lang=C
 export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 
 for cxx in $compilers; do
   name=$(basename "$cxx")
   quiet cmake -S "$project" -B "$work/$name" -DCMAKE_PREFIX_PATH="$prefix" \
-    -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" \
-    ${project_args[@]+"${project_args[@]}"}
+    -DCMAKE_${lang}_COMPILER="$cxx" -DCMAKE_${lang}_FLAGS="$flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="$flags" ${project_args[@]+"${project_args[@]}"}
   quiet cmake --build "$work/$name"
   check_run "$work/$name/$program"
 

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Compiles every header of an installed velo alone with each compiler,
-# warning-free under -Wall -Wextra (headers/).
-# Usage: check_headers.sh <prefix> <jobs> <compiler>...
+# Compiles every header of an installed velo alone with each pair of
+# compilers, warning-free under -Wall -Wextra (headers/): as C++, and the C
+# headers also as C.
+# Usage: check_headers.sh <prefix> <jobs> <C libraries> <C compiler>,<C++ compiler>...
+# (the velo:: targets whose headers are C joined by spaces)
 set -euo pipefail
-prefix=$(cd "$1" && pwd) jobs=$2
-shift 2
+prefix=$(cd "$1" && pwd) jobs=$2 c_libraries=$3
+shift 3
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -16,12 +18,14 @@ if command -v ninja >/dev/null; then
 fi
 
 status=0
-for cxx in "$@"; do
+for pair in "$@"; do
+  cc=${pair%%,*} cxx=${pair#*,}
   name=$(basename "$cxx")
   if cmake -S "$here/headers" -B "$work/$name" "${generator[@]}" -DCMAKE_PREFIX_PATH="$prefix" \
-       -DCMAKE_CXX_COMPILER="$cxx" >"$work/$name.log" 2>&1 &&
+       -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" -DVELO_C_LIBRARIES="$c_libraries" \
+       >"$work/$name.log" 2>&1 &&
      cmake --build "$work/$name" -j "$jobs" "${keep_going[@]}" >>"$work/$name.log" 2>&1; then
-    echo "$name: $(grep -o '[0-9]* headers' "$work/$name.log") compile alone"
+    echo "$name: $(grep -o '[0-9]* headers ([0-9]* also as C)' "$work/$name.log") compile alone"
   else
     grep -v '^\[[0-9]*/[0-9]*\] Building' "$work/$name.log" >&2
     echo "$name: headers failed" >&2

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What a fresh install holds and where: the program finds the installed
-# libraries, every library comes with its .pc file and every .pc file asks
-# for C++17, the test hooks stay out, and the sim_test component keeps its
+# libraries, every library comes with its .pc file, which asks for C++17
+# when the library's headers are C++ and for no C++ when they are C (the
+# stand-in's, the X tools' and the GUI tools'), the test hooks stay out, and the sim_test component keeps its
 # headers apart from the libraries' own and installs alone.
 # Usage: check_layout.sh <prefix> <build-dir>
 set -euo pipefail
@@ -25,7 +26,11 @@ done
 test -f "$prefix/lib/pkgconfig/libvelosim_test.pc" || fail "no libvelosim_test.pc"
 test -f "$prefix/lib/cmake/velo/veloSimTestTargets.cmake" || fail "no velo::sim_test"
 for pc in "$prefix"/lib/pkgconfig/*.pc; do
-  grep -q '^Cflags:.* -std=c++17' "$pc" || fail "$pc: Cflags without -std=c++17"
+  case $(basename "$pc" .pc) in
+    libveloplatform | libvelosim | libveloui | libvelomotif | libvelogu | libvelogutl)
+      ! grep -E '^Cflags:.*(-std=|c\+\+)' "$pc" >&2 || fail "$pc: C++ asked of a C program" ;;
+    *) grep -q '^Cflags:.* -std=c++17' "$pc" || fail "$pc: Cflags without -std=c++17" ;;
+  esac
 done
 
 hooks=$(find "$prefix/include" -name '*_test_hooks.h')

@@ -1,6 +1,7 @@
 // Forked children with captured standard output and error.
 #include "support/child_process.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,6 +55,27 @@ ChildResult run_in_child(const std::function<void()>& body, const EnvList& env) 
   result.out = read_all(out);
   result.err = read_all(err);
   return result;
+}
+
+void expect_in_child(const std::string& name, const std::function<void()>& body,
+                     const EnvList& env) {
+  ChildResult child = run_in_child(
+      [&] {
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        const testing::TestResult* result = test != nullptr ? test->result() : nullptr;
+        const int parts = result != nullptr ? result->total_part_count() : 0;
+        {
+          SCOPED_TRACE(name);
+          body();
+        }
+        if (result != nullptr && result->total_part_count() != parts) {
+          std::fflush(nullptr);
+          _exit(1);
+        }
+      },
+      env);
+  EXPECT_EQ(child.signal, 0) << name;
+  EXPECT_EQ(child.exit_code, 0) << name << "\n" << child.out << child.err;
 }
 
 }  // namespace velo_test

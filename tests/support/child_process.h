@@ -23,4 +23,11 @@ using EnvList = std::vector<std::pair<std::string, const char*>>;
 // with 0 (or the code `body` passes to exit()).
 ChildResult run_in_child(const std::function<void()>& body, const EnvList& env = {});
 
+// Runs `body`, which makes gtest expectations, in a child as above, with
+// `name` as its trace, and expects the child to end normally and without a
+// failure (whose report then shows here). So a case of a table that crashes
+// or fails shows alone, and the cases after it still run.
+void expect_in_child(const std::string& name, const std::function<void()>& body,
+                     const EnvList& env = {});
+
 }  // namespace velo_test

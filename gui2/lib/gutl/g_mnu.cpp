@@ -190,6 +190,7 @@ void sort_root_menus() {
 }
 
 gutl_class_cell *find_class(const char *name) {
+  if (!name) return nullptr;
   auto at = state.classes.find(name);
   return at == state.classes.end() ? nullptr : at->second;
 }
@@ -384,6 +385,13 @@ int gutl_debug_grp(void) {
 
 void gutl_mnu_register_menu(gutl_menu_def *menu) {
   gutl::FunctionTrace trace("mnu", "gutl_mnu_register_menu");
+  if (!menu) return;
+  // The registry owns what it is handed: a menu without a name is dropped
+  // as a duplicate is.
+  if (!menu->name) {
+    gutl::free_menu(menu);
+    return;
+  }
   if (gutl::trace_on("mnu", 2))
     imsg_print(IMSG_TRACE, &_gutl_gutl_msg_table, GUTL_MSG_REGISTERING,
                menu->root ? "RootMenu" : "Menu", menu->name);
@@ -416,10 +424,11 @@ void gutl_mnu_register_menu(gutl_menu_def *menu) {
 
 void gutl_mnu_register_scope(gutl_scope_def *scope) {
   gutl::FunctionTrace trace("mnu", "gutl_mnu_register_scope");
+  if (!scope) return;
   scope->next = state.curr_scope;
   state.curr_scope = scope;
   for (gutl_name_cell *n = scope->classes; n; n = n->next) {
-    if (find_class(n->text)) continue;
+    if (!n->text || find_class(n->text)) continue;
     auto *cell = static_cast<gutl_class_cell *>(gu_malloc(sizeof(gutl_class_cell)));
     cell->further = nullptr;
     cell->next = nullptr;
@@ -503,6 +512,7 @@ void gutl_test_mnu_reset(void) {
 }
 
 void gutl_test_mnu_parse_text(const char *text, const char *path) {
+  if (!text || !path) return;
   parse_text(text, path);
   mnu_yyin_name = nullptr;
 }

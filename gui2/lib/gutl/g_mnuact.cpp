@@ -171,9 +171,9 @@ void process_item_text(char *text) {
 extern "C" {
 
 int gutl_get_type_range(const char *text, int32_t *lowest, int32_t *highest) {
+  if (!text || !lowest || !highest) return 1;
   *lowest = 1;
   *highest = 1;
-  if (!text) return 0;
   const char *bracket = std::strchr(text, '[');
   if (!bracket) return 0;
   const char *paren = std::strchr(text, '(');
@@ -202,6 +202,7 @@ int gutl_get_type_range(const char *text, int32_t *lowest, int32_t *highest) {
 }
 
 int parse_pre_selection(gutl_menu_item *item, const char *text) {
+  if (!item || !text) return -1;
   if (gutl_get_type_range(text, &item->lowest, &item->highest)) {
     mnu_yyerror("Bad preselection range expression");
     return -1;
@@ -210,6 +211,7 @@ int parse_pre_selection(gutl_menu_item *item, const char *text) {
 }
 
 gutl_name_cell *gutl_act_add_to_list(gutl_name_cell *list, char *text) {
+  if (!text) return list;
   gutl_name_cell *cell = new_record<gutl_name_cell>();
   cell->text = text;
   return append(list, cell);
@@ -223,6 +225,12 @@ void gutl_act_reg_scope(gutl_name_cell *classes, gutl_name_cell *locations) {
 }
 
 void gutl_act_reg_menu(char *text, gutl_menu_item *items, int root, char *mnemonic) {
+  // A menu without its name or label is not made; what it was handed goes.
+  if (!text) {
+    gutl::free_items(items);
+    free_text(mnemonic);
+    return;
+  }
   gutl_menu_def *menu = new_record<gutl_menu_def>();
   menu->items = items;
   menu->root = root ? 1 : 0;
@@ -247,6 +255,13 @@ gutl_menu_item *gutl_act_append_item(gutl_menu_item *list, gutl_menu_item *item)
 gutl_menu_item *gutl_act_create_item(char *label, char *bitmap, char *mnemonic,
                                      char *selection_type, gutl_menu_func *functions,
                                      int background) {
+  if (!label) {
+    free_text(bitmap);
+    free_text(mnemonic);
+    free_text(selection_type);
+    gutl::free_functions(functions);
+    return nullptr;
+  }
   gutl_menu_item *item = new_record<gutl_menu_item>();
   item->label = label;
   item->mnemonic = mnemonic && mnemonic[0] ? mnemonic[1] : 0;
@@ -270,6 +285,10 @@ gutl_menu_item *gutl_act_create_item(char *label, char *bitmap, char *mnemonic,
 }
 
 gutl_menu_func *gutl_create_func(char *name, char *argument) {
+  if (!name) {
+    free_text(argument);
+    return nullptr;
+  }
   gutl_menu_func *f = new_record<gutl_menu_func>();
   f->name = name;
   f->argument = argument;

@@ -195,6 +195,7 @@ string
 %%
 
 int mnu_yyerror(const char *text) {
+  if (!text) return 0;
   imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_PARSE_ERROR, text, mnu_yylineno,
              mnu_yyin_name ? mnu_yyin_name : "");
   return 0;

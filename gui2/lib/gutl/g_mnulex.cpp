@@ -451,8 +451,9 @@ int mnu_yywrap(void) { return 1; }
 int condition_true(const char *) { return 0; }
 
 void gutl_input(wchar_t *buffer, int *count, int max) {
+  if (!count) return;
   *count = 0;
-  if (!g_mnulex_buffer || max < 2) return;
+  if (!buffer || !g_mnulex_buffer || max < 2) return;
   int produced = 0;
   for (;;) {
     unsigned char byte = static_cast<unsigned char>(g_mnulex_buffer[g_mnulex_buffer_pos]);
@@ -621,7 +622,8 @@ MNU_YY_BUFFER_STATE mnu_yy_scan_buffer(char *base, size_t size) {
 }
 
 MNU_YY_BUFFER_STATE mnu_yy_scan_bytes(const char *bytes, int length) {
-  if (length < 0 || (!bytes && length > 0)) fatal("bad buffer in mnu_yy_scan_bytes()");
+  if (length < 0) fatal("bad buffer in mnu_yy_scan_bytes()");
+  if (!bytes) return nullptr;
   mnu_yy_buffer_state *b = new_state("out of dynamic memory in mnu_yy_scan_bytes()");
   b->text = static_cast<char *>(gu_malloc(size_t(length) + 1));
   if (length > 0) std::memcpy(b->text, bytes, size_t(length));
@@ -632,7 +634,8 @@ MNU_YY_BUFFER_STATE mnu_yy_scan_bytes(const char *bytes, int length) {
 }
 
 MNU_YY_BUFFER_STATE mnu_yy_scan_string(const char *text) {
-  return mnu_yy_scan_bytes(text, text ? int(std::strlen(text)) : 0);
+  if (!text) return nullptr;
+  return mnu_yy_scan_bytes(text, int(std::strlen(text)));
 }
 
 }  // extern "C"

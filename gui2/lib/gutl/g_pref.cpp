@@ -151,6 +151,7 @@ pref_item *ClassList::add_item(pref_class *class_rec, const char *name, int valu
 extern "C" {
 
 pref_class *pref_new_class(pref_class **list, const char *name) {
+  if (list == nullptr || name == nullptr) return nullptr;
   pref_class **end = list;
   while (*end != nullptr) end = &(*end)->next;
   *end = make_class(name);
@@ -158,6 +159,7 @@ pref_class *pref_new_class(pref_class **list, const char *name) {
 }
 
 pref_item *pref_new_item(pref_class *class_rec, const char *name, int value) {
+  if (class_rec == nullptr || name == nullptr) return nullptr;
   pref_item **end = &class_rec->items;
   while (*end != nullptr) end = &(*end)->next;
   *end = make_item(name, value);
@@ -165,13 +167,14 @@ pref_item *pref_new_item(pref_class *class_rec, const char *name, int value) {
 }
 
 pref_class *pref_locate_class(pref_class *list, const char *name) {
+  if (name == nullptr) return nullptr;
   for (pref_class *c = list; c != nullptr; c = c->next)
     if (strcmp(c->name, name) == 0) return c;
   return nullptr;
 }
 
 pref_item *pref_locate_item(pref_class *class_rec, const char *name) {
-  if (class_rec == nullptr) return nullptr;
+  if (class_rec == nullptr || name == nullptr) return nullptr;
   for (pref_item *i = class_rec->items; i != nullptr; i = i->next)
     if (strcmp(i->name, name) == 0) return i;
   return nullptr;
@@ -195,6 +198,8 @@ int gutl_pref_get(const char *class_name, const char *item_name) {
 }
 
 int gutl_pref_set(const char *class_name, const char *item_name, int value) {
+  // Nothing to set: answered as not done, so a caller that looks can tell.
+  if (class_name == nullptr || item_name == nullptr) return 0;
   pref_class *c = g_pref.pref_tab.find_or_add_class(class_name);
   pref_item *i = g_pref.pref_tab.find_item(c, item_name);
   if (i != nullptr)

@@ -37,7 +37,7 @@ bool parse_line(char *line, char **class_name, char **item_name, int *value) {
 }  // namespace gutl_pref
 
 extern "C" int translate_preference_value(const char *text, int *value) {
-  if (text == nullptr) return 0;
+  if (text == nullptr || value == nullptr) return 0;
   if (strncmp(text, "On", 2) == 0) {
     *value = 1;
     return 1;
@@ -55,6 +55,7 @@ extern "C" int translate_preference_value(const char *text, int *value) {
 }
 
 extern "C" int pref_convert_to_str(int value, char *buffer) {
+  if (buffer == nullptr) return 0;
   if (value == 0)
     strcpy(buffer, "Off");
   else if (value == 1)

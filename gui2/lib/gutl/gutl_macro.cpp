@@ -96,9 +96,10 @@ void gutl_macro_reg_macro_redirect(const char *name, gutl_macro_redirect_routine
 }
 
 gutl_macro_parse_handle *gutl_macro_parse_arg(const char *text, char separator) {
+  if (!text) return nullptr;
   gutl_macro_parse_handle *h =
       static_cast<gutl_macro_parse_handle *>(gu_malloc(sizeof(gutl_macro_parse_handle)));
-  h->text = gu_strdup(text ? text : "");
+  h->text = gu_strdup(text);
   h->position = h->text;
   h->separator = separator;
   return h;

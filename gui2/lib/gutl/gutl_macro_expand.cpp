@@ -303,6 +303,7 @@ int run_macro(const gutl_macro_desc *desc, const char *arguments, void *context,
 extern "C" int gutl_macro_str_expand(const char *text, void *context, char **result, void *extra1,
                                      void *extra2) {
   gutl::FunctionTrace trace("gutl", "gutl_macro_str_expand");
+  if (!text || !result) return 1;
   char *expanded = nullptr;
   int rc = gutl_macro_str_expand_int(text, context, 0, &expanded, extra1, extra2);
   if (rc == 0) *result = expanded;

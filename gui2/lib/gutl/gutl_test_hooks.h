@@ -16,7 +16,7 @@ GUTL_API void gutl_test_macro_reset(void);
 GUTL_API void gutl_test_mnu_reset(void);
 /* Parses text as the menu file path (the loader's per-file steps: reset,
  * scan, parse, keep the file's root menu); the text must stay alive during
- * the call. */
+ * the call. A null text or path parses nothing. */
 GUTL_API void gutl_test_mnu_parse_text(const char *text, const char *path);
 /* The root menus kept so far, without loading anything. */
 GUTL_API gutl_menu_def *gutl_test_mnu_kept(void);

@@ -22,7 +22,9 @@ extern "C" {
  * Integer preferences by class and item, kept in ~/.xtarsel as lines
  * "class.item: value" (value On, Off or a decimal number). The file is read
  * on the first query and rewritten whole, through a temporary file, by
- * gutl_pref_write. Records are gu blocks that live until the process ends. */
+ * gutl_pref_write. Records are gu blocks that live until the process ends.
+ * Every call here refuses a null name, text, list or record with its failure
+ * value and changes nothing. */
 
 typedef struct pref_item {
   struct pref_item *next; /* next item of the class */
@@ -38,10 +40,10 @@ typedef struct pref_class {
 } pref_class;
 
 /* The value, or -1 when the file could not be read or the class or item is
- * unknown. */
+ * unknown or null. */
 GUTL_API int gutl_pref_get(const char *class_name, const char *item_name);
 /* Sets the pending value of an item (a new item takes it as its value at
- * once); always 1. */
+ * once); 1, or 0 when a name is null. */
 GUTL_API int gutl_pref_set(const char *class_name, const char *item_name, int value);
 /* 0 when written or nothing to write (or no home directory); 1 when the file
  * could not be written, after showing message 29; the old file is kept. */
@@ -49,13 +51,15 @@ GUTL_API int gutl_pref_write(void);
 
 GUTL_API pref_class *pref_read_values(void);
 GUTL_API int pref_write_values(pref_class *list);
+/* The new record appended, or null; pref_locate_* null when absent. */
 GUTL_API pref_class *pref_new_class(pref_class **list, const char *name);
 GUTL_API pref_item *pref_new_item(pref_class *class_rec, const char *name, int value);
 GUTL_API pref_class *pref_locate_class(pref_class *list, const char *name);
 GUTL_API pref_item *pref_locate_item(pref_class *class_rec, const char *name);
-/* Writes "Off", "On" or the number into buffer (at least 12 bytes); 1. */
+/* Writes "Off", "On" or the number into buffer (at least 12 bytes); 1, or 0
+ * for a null buffer. */
 GUTL_API int pref_convert_to_str(int value, char *buffer);
-/* Non-zero, with *value set, when text is a valid value; 0 for null. */
+/* Non-zero, with *value set, when text is a valid value; else 0. */
 GUTL_API int translate_preference_value(const char *text, int *value);
 
 /* ======== Macros =============================================================
@@ -107,7 +111,8 @@ typedef struct gutl_macro_parse_handle {
 } gutl_macro_parse_handle;
 
 /* Registers name (replacing an existing one only when replace is non-zero).
- * Refused with a warning when the kind's routine or command is null. */
+ * A null name registers nothing; refused with a warning when the kind's
+ * routine or command is null. The registration text may be null. */
 GUTL_API void gutl_macro_reg_macro_int(const char *name, int kind, gutl_macro_routine routine,
                                        const char *command,
                                        gutl_macro_redirect_routine redirect_routine,
@@ -124,14 +129,15 @@ GUTL_API void gutl_macro_reg_macro_redirect(const char *name,
 /* The list of registered macros, in registration order. */
 GUTL_API extern gutl_macro_desc *all_macro_descs;
 
-/* Argument scanning: each result is a new gu string the caller frees. */
+/* Argument scanning: each result is a new gu string the caller frees. A null
+ * text gives no handle; a null handle gives no argument. */
 GUTL_API gutl_macro_parse_handle *gutl_macro_parse_arg(const char *text, char separator);
 GUTL_API char *gutl_macro_next_arg(gutl_macro_parse_handle *handle);
 GUTL_API char *gutl_macro_last_arg_verbatim(gutl_macro_parse_handle *handle);
 GUTL_API void gutl_macro_parse_free_handle(gutl_macro_parse_handle *handle);
 
 /* Expands text; 0 with a new gu string in *result, or the failing code (1, or
- * a routine's own) with *result untouched. */
+ * a routine's own) with *result untouched. A null text or result gives 1. */
 GUTL_API int gutl_macro_str_expand(const char *text, void *context, char **result, void *extra1,
                                    void *extra2);
 
@@ -211,12 +217,16 @@ GUTL_API gutl_menu_def *gutl_mnu_get_menu_defs(void);
 /* The cell of class_name, else of fallback, else null. */
 GUTL_API gutl_class_cell *gutl_mnu_get_class_menus(const char *class_name, const char *fallback);
 GUTL_API void gutl_mnu_print_menu_defs(void);
+/* The registry owns the menu handed to it: a duplicate, or a menu without a
+ * name, is freed. Scope classes without a name are passed over. */
 GUTL_API void gutl_mnu_register_menu(gutl_menu_def *menu);
 GUTL_API void gutl_mnu_register_scope(gutl_scope_def *scope);
 /* TARSEL_DBG_GRP set to a non-zero number (read once). */
 GUTL_API int gutl_debug_grp(void);
 
-/* Parser actions. */
+/* Parser actions. They own the texts and lists handed to them: one that
+ * lacks its name or label (text, label, name) builds nothing (null result)
+ * and frees what it was given. */
 GUTL_API gutl_name_cell *gutl_act_add_to_list(gutl_name_cell *list, char *text);
 GUTL_API void gutl_act_reg_scope(gutl_name_cell *classes, gutl_name_cell *locations);
 GUTL_API void gutl_act_reg_menu(char *text, gutl_menu_item *items, int root, char *mnemonic);
@@ -228,9 +238,10 @@ GUTL_API gutl_menu_item *gutl_act_create_item(char *label, char *bitmap, char *m
                                               int background);
 GUTL_API gutl_menu_func *gutl_create_func(char *name, char *argument);
 GUTL_API gutl_menu_func *gutl_add_func(gutl_menu_func *list, gutl_menu_func *function);
-/* 0, or -1 after reporting a bad range. */
+/* 0, or -1 after reporting a bad range (silently for a null item or text). */
 GUTL_API int parse_pre_selection(gutl_menu_item *item, const char *text);
-/* Non-zero when the range in text is bad; else *lowest and *highest hold it. */
+/* Non-zero when the range in text is bad (or an argument is null); else
+ * *lowest and *highest hold it. */
 GUTL_API int gutl_get_type_range(const char *text, int32_t *lowest, int32_t *highest);
 
 /* Scanner and parser of one file (driven by the loader). */
@@ -252,7 +263,7 @@ GUTL_API extern size_t str_buf_size;
 
 GUTL_API int mnu_yylex(void);
 GUTL_API int mnu_yyparse(void);
-GUTL_API int mnu_yyerror(const char *text);
+GUTL_API int mnu_yyerror(const char *text);  /* a null text prints nothing */
 GUTL_API int mnu_yywrap(void);
 GUTL_API void gutl_input(wchar_t *buffer, int *count, int max);
 GUTL_API void gutl_lexer_init(void);
@@ -263,6 +274,7 @@ GUTL_API MNU_YY_BUFFER_STATE mnu_yy_create_buffer(void *file, int size);
 GUTL_API void mnu_yy_delete_buffer(MNU_YY_BUFFER_STATE buffer);
 GUTL_API void mnu_yy_flush_buffer(MNU_YY_BUFFER_STATE buffer);
 GUTL_API void mnu_yy_switch_to_buffer(MNU_YY_BUFFER_STATE buffer);
+/* Null for a null text (or a buffer not ending in two NULs). */
 GUTL_API MNU_YY_BUFFER_STATE mnu_yy_scan_buffer(char *base, size_t size);
 GUTL_API MNU_YY_BUFFER_STATE mnu_yy_scan_bytes(const char *bytes, int length);
 GUTL_API MNU_YY_BUFFER_STATE mnu_yy_scan_string(const char *text);
