@@ -114,14 +114,26 @@ TEST(GclList, PositionalInsertAndAppendOnEveryLayout) {
       SCOPED_TRACE(std::string(c.append ? "Append " : "Insert ") + std::to_string(c.index) +
                    (wrapped ? " wrapped" : ""));
       CountedList list(2);
-      if (wrapped) {
-        for (int v : {3, 2, 1}) list.Insert(Counted(v));
-      } else {
-        for (int v : {1, 2, 3}) list.Append(Counted(v));
+      GCL_StringList strings(2);  // the instance the library exports
+      for (int v : {1, 2, 3}) {
+        int at = wrapped ? 4 - v : v;
+        if (wrapped) {
+          list.Insert(Counted(at));
+          strings.Insert(GCL_String(std::to_string(at).c_str()));
+        } else {
+          list.Append(Counted(at));
+          strings.Append(GCL_String(std::to_string(at).c_str()));
+        }
       }
-      if (c.append) list.Append(nine, c.index);
-      else list.Insert(nine, c.index);
+      if (c.append) {
+        list.Append(nine, c.index);
+        strings.Append(GCL_String("9"), c.index);
+      } else {
+        list.Insert(nine, c.index);
+        strings.Insert(GCL_String("9"), c.index);
+      }
       EXPECT_EQ(c.after, values(list));
+      EXPECT_EQ(c.after, joined(strings));
       EXPECT_EQ(2, nine.body()->reference_count());  // the list holds one
     }
   }

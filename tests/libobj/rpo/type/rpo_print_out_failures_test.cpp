@@ -51,6 +51,10 @@ TEST_F(RpoPrintOutFailures, AFailedQueryIsNamedAndThePrintOutGoesOn) {
       {"vob_eltype_get_info", 1, element_type, "ERROR: Failed to get PTime.", "MergeType: "},
       {"vob_eltype_get_mergetype", 1, element_type, "ERROR: Failed to get MergeType.", nullptr},
       {"vob_hlink_get_info", 1, hyperlink, "ERROR: Failed to get link type.", "From String: "},
+      {"vob_hlink_get_info", 2, hyperlink, "ERROR: Failed to get from object.", "To Object: "},
+      {"vob_hlink_get_info", 3, hyperlink, "ERROR: Failed to get to object.", "From String: "},
+      {"vob_hlink_get_info", 4, hyperlink, "ERROR: Failed to from string .", "To String: "},
+      {"vob_hlink_get_info", 5, hyperlink, "ERROR: Failed to to string.", nullptr},
       // The comments' event is the second the print-out looks for, after
       // the creation event. The hyperlink's two lines have no indentation,
       // the hyperlink type's have that of its other lines.
