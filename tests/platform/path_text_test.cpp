@@ -114,7 +114,9 @@ TEST_F(FileutlTmp, APlannedCloseFailureComesAfterTheData) {
     errno = 0;
     const bool fails = n == 2 || n == 3;
     EXPECT_EQ(std::fclose(f), fails ? EOF : 0);
-    if (fails) EXPECT_EQ(errno, EIO);
+    if (fails) {
+      EXPECT_EQ(errno, EIO);
+    }
     EXPECT_EQ(velo_test::TempDir::read(name), "data");
     std::remove(name);
   }

@@ -151,8 +151,11 @@ void expect_ordered(const char* name) {
       EXPECT_EQ(a > b, b < a);
       EXPECT_EQ(a <= b, !(b < a));
       EXPECT_EQ(a >= b, !(a < b));
-      for (const auto& c : ids)
-        if (a < b && b < c) EXPECT_TRUE(a < c);
+      for (const auto& c : ids) {
+        if (a < b && b < c) {
+          EXPECT_TRUE(a < c);
+        }
+      }
     }
   }
 }

@@ -74,7 +74,9 @@ TEST_F(RpoPrintOutFailures, AFailedQueryIsNamedAndThePrintOutGoesOn) {
     ASSERT_NE(at, std::string::npos) << out;
     const size_t message = out.find("store unreadable", at);
     ASSERT_NE(message, std::string::npos) << out;
-    if (c.after) EXPECT_NE(out.find(c.after, message), std::string::npos) << out;
+    if (c.after) {
+      EXPECT_NE(out.find(c.after, message), std::string::npos) << out;
+    }
   }
 }
 
