@@ -58,6 +58,14 @@ VELO_SIM_EXPORT int vob_utl_get_view_from_path(const char *path, int quiet, size
  *   0 none, 1 pname, 2 oid, 3 dbid, 4 vob, 5 eltype (13), 6 brtype (14),
  *   7 attype (15), 8 hltype (16), 9 trtype (17), 10 rplctype (18),
  *   11 lbtype (20), 12 hlink (10), 13 pool (24).
+ *
+ * What a selector names (vob_resolve_general, cmd_resolve_general): a VOB
+ * selector the VOB object of the mounted tag its specifier is or lies
+ * below; an oid, dbid or typed selector the object of that object id,
+ * database id or name in the VOB of its context, which must be given (a
+ * VOB selector, a tag or a path below one). Type and pool selectors name by
+ * the object's name; a hyperlink, which has none, is named by its type's
+ * name and its database id in that VOB: "hlink:Design#1042@vob:/vobs/src".
  */
 typedef int32_t vob_objsel_kind_t;
 enum {

@@ -18,7 +18,9 @@ extern "C" int cmd_resolve_general(const char* name, int flags1, int mode, void*
   FAULT(__func__);
   if (!name || !vob || !dbid || !mtype) return CMD_E_BAD_ARGUMENT;
   sim::ResolvedObject found;
-  if (!sim::resolve_object(name, &found)) return CMD_E_NOT_FOUND;
+  int rc = sim::resolve_name(name, &found);
+  if (rc == sim::kNameNotFound) return CMD_E_NOT_FOUND;
+  if (rc != 0) return rc;
   *vob = found.vob;
   *dbid = found.dbid;
   *mtype = found.mtype;

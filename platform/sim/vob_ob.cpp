@@ -8,6 +8,7 @@
 #include "sysutl.h"
 #include "vob.h"
 #include "vob_call.h"
+#include "world_cmd.h"
 #include "world_registry.h"
 #include "world_view.h"
 #include "world_vob.h"
@@ -40,23 +41,13 @@ int put(const char* call, const std::string& text, size_t len, char* buf) {
   return 0;
 }
 
-// The fields of the registry's VOB tag entries of the default region.
-std::string field(const sim::RgyWorldEntry& e, rgy_key_t key) {
-  auto it = e.fields.find(key);
-  return it == e.fields.end() ? std::string() : it->second.text;
-}
-bool in_default_region(const sim::RgyWorldEntry& e) {
-  const auto& reg = sim::registry();
-  return e.kind == RGY_KIND_VOB_TAG && reg.default_region && field(e, RGY_KEY_REGION) == *reg.default_region;
-}
-
 // The default region's tag of a VOB; empty when it has none.
 std::string tag_of(const sim::SimVob& v) {
   for (const auto& e : sim::registry().entries) {
-    if (!in_default_region(e)) continue;
+    if (!sim::default_region_vob_tag(e)) continue;
     auto it = e.fields.find(RGY_KEY_REPLICA_UUID);
     if (it != e.fields.end() && it->second.is_uuid && tbs_uuid_eq(&it->second.uuid, &v.replica))
-      return field(e, RGY_KEY_NAME);
+      return sim::entry_text(e, RGY_KEY_NAME);
   }
   return std::string();
 }
@@ -83,30 +74,8 @@ int vob_event_info_get_curr(vob_vob_h_t_struct* h, int32_t area, vob_event_info_
 int vob_resolve_vob(const char* name, int flags, vob_vob_h_t_struct** h) {
   SIM_CALL(arg(name), arg(flags));
   if (!name || !h) return bad_argument(__func__);
-  const auto& reg = sim::registry();
-  std::string n = name, best;
-  const sim::RgyWorldEntry* found = nullptr;
-  for (const auto& e : reg.entries) {
-    if (!in_default_region(e)) continue;
-    std::string tag = field(e, RGY_KEY_NAME);
-    if (tag.empty() || !reg.mounts.count(tag)) continue;
-    bool under = n == tag || (n.compare(0, tag.size(), tag) == 0 &&
-                              (tag.back() == '/' || n[tag.size()] == '/'));
-    if (under && tag.size() > best.size()) {
-      best = tag;
-      found = &e;
-    }
-  }
-  sim::SimVob* v = nullptr;
-  if (found) {
-    auto it = found->fields.find(RGY_KEY_REPLICA_UUID);
-    if (it != found->fields.end()) v = sim::vobs().by_replica(it->second.uuid);
-  }
-  if (!v) {
-    imsg_print(IMSG_ERROR, "VOB: \"%s\" is not within a mounted VOB.\n", -1, name);
-    return VOB_E_NO_VOB;
-  }
-  v->mount_dir = best;
+  sim::SimVob* v = sim::mounted_vob(name);
+  if (!v) return VOB_E_NO_VOB;
   *h = sim::vobs().handle(*v);
   return 0;
 }
@@ -276,7 +245,7 @@ int vob_ob_delete_user(vob_vob_h_t_struct** h, int flags) {
     auto it = e.fields.find(RGY_KEY_REPLICA_UUID);
     if (e.kind == RGY_KIND_VOB_TAG && it != e.fields.end() && it->second.is_uuid &&
         tbs_uuid_eq(&it->second.uuid, &v->replica))
-      reg.mounts.erase(field(e, RGY_KEY_NAME));
+      reg.mounts.erase(sim::entry_text(e, RGY_KEY_NAME));
   }
   return 0;
 }

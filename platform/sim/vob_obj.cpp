@@ -10,8 +10,8 @@
 #include "sim_probe.h"
 #include "stg.h"
 #include "vob_call.h"
+#include "world_cmd.h"
 #include "world_vob.h"
-#include "world_vob_elem.h"
 #include "world_vob_obj.h"
 
 using sim_probe::arg;
@@ -38,22 +38,6 @@ std::string sid_arg(const credutl_sid_s* sid) {
   uint32_t id = 0;
   std::memcpy(&id, sid->bytes + 1, sizeof id);
   return std::to_string(sid->bytes[0]) + ":" + std::to_string(id);
-}
-
-// The VOB a context selector text names ("vob:TAG", a bare tag or a path).
-sim::SimVob* context_vob(const char* call, const char* context) {
-  vob_objsel_kind_t kind = 0;
-  char spec[1024], rest[1024];
-  if (!context || !*context) {
-    imsg_print(IMSG_ERROR, "VOB: %s: the selector names no VOB.\n", -1, call);
-    return nullptr;
-  }
-  if (vob_utl_parse_objsel(context, VOB_OBJSEL_KIND_VOB, &kind, sizeof spec, spec, sizeof rest,
-                           rest) != 0)
-    return nullptr;
-  vob_vob_h_t_struct* h = nullptr;
-  if (vob_resolve_vob(spec, 0, &h) != 0) return nullptr;
-  return sim::vobs().vob(h, call);
 }
 
 }  // namespace
@@ -104,43 +88,13 @@ int vob_resolve_general(const char* text, vob_objsel_kind_t kind, int a, int b,
                         int e, int f) {
   SIM_CALL(arg(text), arg(kind), arg(a), arg(b), arg(c), arg(d), arg(e), arg(f));
   if (!text || !h || !dbid || !mtype) return bad_argument(__func__);
-  vob_objsel_kind_t k = 0;
-  char spec[1024], context[1024];
-  if (int rc = vob_utl_parse_objsel(text, kind, &k, sizeof spec, spec, sizeof context, context))
-    return rc;
-  sim::SimVob* v = nullptr;
-  uint32_t found = 0;
-  if (k == VOB_OBJSEL_KIND_VOB || k == VOB_OBJSEL_KIND_PNAME) {
-    vob_vob_h_t_struct* vh = nullptr;
-    if (vob_resolve_vob(spec, 0, &vh) == 0) v = sim::vobs().vob(vh, __func__);
-    if (v && (k == VOB_OBJSEL_KIND_VOB || v->mount_dir == spec))
-      found = v->well_known[VOB_WKOBJ_VOB];
-  } else if ((v = context_vob(__func__, context)) != nullptr) {
-    if (k == VOB_OBJSEL_KIND_DBID) {
-      long n = 0;
-      if (std::sscanf(spec, "%ld", &n) == 1 && n > 0 && v->objects.count(uint32_t(n)))
-        found = uint32_t(n);
-    } else if (k == VOB_OBJSEL_KIND_OID) {
-      tbs_oid_s oid;
-      if (tbs_str_to_oid(spec, &oid) == 0 || tbs_dstr_to_oid(spec, &oid) == 0)
-        for (const auto& o : v->objects) {
-          tbs_oid_s mine = sim::objects().oid(*v, o.first);
-          if (tbs_oid_eq(&mine, &oid)) found = o.first;
-        }
-    } else {
-      vob_mtype_t want = vob_utl_objsel_kind_to_mtype(k);
-      for (const auto& o : v->objects) {
-        if (o.second.mtype != want) continue;
-        const sim::SimObjectExtra& x = sim::objects().extra(*v, o.first);
-        if (x.named && x.name == spec) found = o.first;
-      }
-    }
-  }
-  if (!found && (k == VOB_OBJSEL_KIND_PNAME || k == 0)) sim::resolve_pathname(spec, v, found);
-  if (!v || !found) return none(__func__, "the selector names no object");
-  *h = sim::vobs().handle(*v);
-  *dbid = found;
-  *mtype = v->objects[found].mtype;
+  sim::ResolvedObject found;
+  int rc = sim::resolve_selector(text, kind, &found);
+  if (rc == sim::kNameNotFound) return none(__func__, "the selector names no object");
+  if (rc != 0) return rc;
+  *h = found.vob;
+  *dbid = found.dbid;
+  *mtype = found.mtype;
   return 0;
 }
 

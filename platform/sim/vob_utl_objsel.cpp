@@ -1,9 +1,11 @@
 // vob_utl_ object selectors: the selector grammar, kind names and meta-type
-// names of the stand-in (described in vob.h).
+// names of the stand-in (described in vob.h). The grammar itself is shared
+// with the world's resolution of names (objsel_grammar.h).
 #include <cctype>
 #include <cstring>
 
 #include "imsg.h"
+#include "objsel_grammar.h"
 #include "sim_call.h"
 #include "sim_probe.h"
 #include "vob.h"
@@ -100,11 +102,10 @@ int refuse(int code, const char* format, const char* text = nullptr) {
 
 }  // namespace
 
-extern "C" {
+namespace sim {
 
-int vob_utl_parse_objsel(const char* text, vob_objsel_kind_t start_kind, vob_objsel_kind_t* kind,
-                         size_t spec_len, char* spec, size_t context_len, char* context) {
-  SIM_CALL(sim_probe::arg(text), sim_probe::arg(int(start_kind)));
+int parse_objsel(const char* text, vob_objsel_kind_t start_kind, vob_objsel_kind_t* kind,
+                 size_t spec_len, char* spec, size_t context_len, char* context) {
   if (!text || !*text) return refuse(VOB_E_OBJSEL_EMPTY, "Empty object selector.\n");
   if (!kind || !spec || !context)
     return refuse(VOB_E_OBJSEL_EMPTY, "No room for the parts of object selector \"%s\".\n", text);
@@ -147,6 +148,26 @@ int vob_utl_parse_objsel(const char* text, vob_objsel_kind_t start_kind, vob_obj
   put(context, ctx, ctx_n);
   *kind = vob_objsel_kind_t(found);
   return 0;
+}
+
+int parse_objsel(const std::string& text, vob_objsel_kind_t start_kind, ParsedSelector* out) {
+  std::string spec(text.size() + 1, '\0'), context(text.size() + 1, '\0');
+  int rc = parse_objsel(text.c_str(), start_kind, &out->kind, spec.size(), &spec[0],
+                        context.size(), &context[0]);
+  if (rc != 0) return rc;
+  out->spec = spec.c_str();
+  out->context = context.c_str();
+  return 0;
+}
+
+}  // namespace sim
+
+extern "C" {
+
+int vob_utl_parse_objsel(const char* text, vob_objsel_kind_t start_kind, vob_objsel_kind_t* kind,
+                         size_t spec_len, char* spec, size_t context_len, char* context) {
+  SIM_CALL(sim_probe::arg(text), sim_probe::arg(int(start_kind)));
+  return sim::parse_objsel(text, start_kind, kind, spec_len, spec, context_len, context);
 }
 
 int vob_utl_create_objsel(vob_objsel_kind_t kind, const char* name, const char* context,

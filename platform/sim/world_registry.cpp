@@ -18,6 +18,17 @@ std::string uuid_text(const tbs_uuid_s& uuid) {
   return buf;
 }
 
+std::string entry_text(const RgyWorldEntry& e, rgy_key_t key) {
+  auto it = e.fields.find(key);
+  return it == e.fields.end() ? std::string() : it->second.text;
+}
+
+bool default_region_vob_tag(const RgyWorldEntry& e) {
+  const auto& reg = registry();
+  return e.kind == RGY_KIND_VOB_TAG && reg.default_region &&
+         entry_text(e, RGY_KEY_REGION) == *reg.default_region;
+}
+
 uint64_t RegistryWorld::add(long kind, const RgyFields& fields) {
   uint64_t id = m_next_id++;
   entries.push_back(RgyWorldEntry{id, kind, fields});

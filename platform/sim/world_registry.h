@@ -119,4 +119,9 @@ RegistryWorld& registry();  // world().registry()
 // The uuid's text form, as rgy_ searches key 16 by string.
 std::string uuid_text(const tbs_uuid_s& uuid);
 
+// A text field of an entry; empty when it has none.
+std::string entry_text(const RgyWorldEntry& e, rgy_key_t key);
+// Whether the entry is a VOB tag of the default region.
+bool default_region_vob_tag(const RgyWorldEntry& e);
+
 }  // namespace sim

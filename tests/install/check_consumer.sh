@@ -2,7 +2,10 @@
 # Builds a program against an installed velo with each compiler, twice:
 # through find_package(velo) (consumer/) and through pkg-config, setting no
 # C++ standard (the package carries it), then runs it and checks its output.
-# A source ending in .md stands for its first ```cpp block, taken as is.
+# A source ending in .md stands for its first ```cpp block, taken as is, and
+# its first ```cmake block, when it has one, for the whole CMakeLists.txt of
+# the find_package build (in place of consumer/; its add_executable names the
+# program and the file the cpp block goes into).
 # Usage: check_consumer.sh <prefix> <source> <velo targets> <pc packages>
 #          <flags> <compilers> <expected line regex>...
 # (targets, packages, flags and compilers joined by spaces)
@@ -14,11 +17,29 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "$*" >&2; exit 1; }
 
+# block <language> <file>: the first fenced block of that language.
+block() {
+  awk -v open="\`\`\`$1" '$0 == open { inside = 1; next } inside && /^```$/ { exit } inside' "$2"
+}
+project=$here/consumer program=consumer
 if [[ $source == *.md ]]; then
-  awk '/^```cpp$/ { inside = 1; next } inside && /^```$/ { exit } inside' "$source" \
-    >"$work/program.cpp"
+  block cpp "$source" >"$work/program.cpp"
   [ -s "$work/program.cpp" ] || fail "no \`\`\`cpp block in $source"
+  mkdir "$work/project"
+  block cmake "$source" >"$work/project/CMakeLists.txt"
+  if [ -s "$work/project/CMakeLists.txt" ]; then
+    read -r program file < <(sed -nE 's/^add_executable\(([^ )]+) ([^ )]+)\)$/\1 \2/p' \
+      "$work/project/CMakeLists.txt") || true
+    [ -n "${file:-}" ] || fail "no add_executable(<program> <source>) in the cmake block of $source"
+    cp "$work/program.cpp" "$work/project/$file"
+    project=$work/project
+  fi
   source=$work/program.cpp
+fi
+# consumer/ is told the source and the targets; a block names its own.
+project_args=()
+if [ "$project" = "$here/consumer" ]; then
+  project_args=(-DCONSUMER_SOURCE="$source" -DCONSUMER_LIBS="$targets")
 fi
 
 # quiet <command>...: its output only when it fails.
@@ -37,11 +58,11 @@ export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 
 for cxx in $compilers; do
   name=$(basename "$cxx")
-  quiet cmake -S "$here/consumer" -B "$work/$name" -DCMAKE_PREFIX_PATH="$prefix" \
+  quiet cmake -S "$project" -B "$work/$name" -DCMAKE_PREFIX_PATH="$prefix" \
     -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" \
-    -DCONSUMER_SOURCE="$source" -DCONSUMER_LIBS="$targets"
+    ${project_args[@]+"${project_args[@]}"}
   quiet cmake --build "$work/$name"
-  check_run "$work/$name/consumer"
+  check_run "$work/$name/$program"
 
   # shellcheck disable=SC2046,SC2086
   quiet "$cxx" $flags "$source" -o "$work/$name-pc" $(pkg-config --cflags --libs $packages) \

@@ -89,10 +89,15 @@ RunResult run_program(const std::string &path, const std::vector<std::string> &a
     in[1] = -1;
   }
   long deadline = monotonic_ms() + options.timeout_ms;
-  long signal_at = -1;  // when the signal is due, once the input is written
+  long signal_at = -1;  // when the signal is due, once it is armed
+  bool armed = options.signal_armed_by < 0;  // else by the descriptor, polled below
   bool out_open = true, err_open = true;
   while (out_open || err_open) {
-    pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
+    // Negative descriptors (input written, trigger seen) are not polled.
+    pollfd fds[4] = {{out[0], POLLIN, 0},
+                     {err[0], POLLIN, 0},
+                     {in[1], POLLOUT, 0},
+                     {armed ? -1 : options.signal_armed_by, POLLIN, 0}};
     long now = monotonic_ms();
     long left = deadline - now;
     if (left <= 0) {
@@ -100,18 +105,22 @@ RunResult run_program(const std::string &path, const std::vector<std::string> &a
       result.timed_out = true;
       break;
     }
-    if (options.signal != 0 && in[1] < 0 && signal_at < 0) signal_at = now + options.signal_after_ms;
+    bool input_done = in[1] < 0 || options.signal_armed_by >= 0;
+    if (options.signal != 0 && armed && input_done && signal_at < 0)
+      signal_at = now + options.signal_after_ms;
     if (signal_at >= 0 && !result.signal_sent) {
       if (now >= signal_at) {
         kill(pid, options.signal);
         result.signal_sent = true;
+        if (options.after_signal) options.after_signal();
       } else {
         left = std::min(left, signal_at - now);
       }
     }
-    int n = poll(fds, in[1] >= 0 ? 3 : 2, int(left));
+    int n = poll(fds, 4, int(left));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) break;
+    if (fds[3].revents != 0) armed = true;
     char buf[4096];
     for (int i = 0; i < 2; ++i) {
       bool &open_flag = i == 0 ? out_open : err_open;

@@ -2,6 +2,7 @@
 // and the captured status, standard output and standard error.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,10 @@ struct RunOptions {
   std::string cwd;                     // working directory when not empty
   int timeout_ms = 60000;              // the child is killed after this
   int signal = 0;                      // sent to the child, when not 0, ...
-  int signal_after_ms = 0;             // ... this long after the whole input was written
+  int signal_after_ms = 0;             // ... this long after the whole input was written,
+  int signal_armed_by = -1;            // or, when a descriptor, after it first turns readable
+                                       // (an inotify watch on what the child makes, say)
+  std::function<void()> after_signal = nullptr;  // run as soon as the signal went out
 };
 
 struct RunResult {

@@ -1,41 +1,62 @@
 // querant: the output file. The place is checked before the question, as far
-// as it can be known, and again when the answer is written. Links are
-// followed only where a planted one cannot redirect the answer; another
-// user's file or FIFO in a shared directory is never written; a FIFO without
-// a reader is an error rather than a lost answer; a standard stream is
-// written through the descriptor the caller handed over; a file of the
-// caller's own is replaced whole or not at all, and any other file keeps its
-// owner, mode and links.
+// as it can be known, and again when the answer is written. The path is
+// walked a name at a time, and a link anywhere on it is followed only where
+// a planted one cannot redirect the answer; another user's file or FIFO in a
+// shared directory is never written; a FIFO without a reader is an error
+// rather than a lost answer; a standard stream is written through the
+// descriptor the caller handed over; a file of the caller's own is replaced
+// whole or not at all, and any other file keeps its owner, mode and links,
+// and its old answer when there is no room for the new one.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/random.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "querant.h"
 
 namespace {
 
 constexpr long kProcSuperMagic = 0x9fa0;
+constexpr int kMaxLinks = 40;  // links followed in one path, as the kernel allows
 
-std::string directory_of(const std::string &path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
+// A descriptor closed when it goes.
+class Fd {
+ public:
+  Fd() = default;
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() { reset(); }
+  Fd(Fd &&other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  Fd &operator=(Fd &&other) noexcept {
+    if (this != &other) {
+      reset(other.fd_);
+      other.fd_ = -1;
+    }
+    return *this;
+  }
+  Fd(const Fd &) = delete;
+  Fd &operator=(const Fd &) = delete;
+  int get() const { return fd_; }
+  bool ok() const { return fd_ >= 0; }
+  void reset(int fd = -1) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = fd;
+  }
 
-std::string leaf_of(const std::string &path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+ private:
+  int fd_ = -1;
+};
 
 // A sticky, world-writable directory such as /tmp, where anybody may plant
 // a name for somebody else to open.
@@ -44,36 +65,39 @@ bool shared(const struct stat &dir) { return (dir.st_mode & S_ISVTX) && (dir.st_
 // The kernel's protected-symlinks, -regular and -fifos rule, applied whatever
 // the machine's setting: in a shared directory only an entry of the caller's
 // own or of the directory's owner may be used.
-bool may_use(const struct stat &dir, uid_t owner) {
-  return !shared(dir) || owner == geteuid() || owner == dir.st_uid;
+bool may_use(int dir, uid_t owner) {
+  struct stat st;
+  if (fstat(dir, &st) != 0) return false;
+  return !shared(st) || owner == geteuid() || owner == st.st_uid;
 }
 
 // A /proc link whose target names no file ("pipe:[N]", "socket:[N]"): only
 // the kernel can open what it stands for.
-bool kernel_only_target(const std::string &directory, const char *target) {
-  if (target[0] == '/' || !std::strchr(target, ':')) return false;
+bool kernel_only_target(int dir, const std::string &target) {
+  if (target[0] == '/' || target.find(':') == std::string::npos) return false;
   struct statfs fs;
-  return statfs(directory.c_str(), &fs) == 0 && long(fs.f_type) == kProcSuperMagic;
+  return fstatfs(dir, &fs) == 0 && long(fs.f_type) == kProcSuperMagic;
 }
 
 // This process's own descriptor table (/proc/self/fd, /dev/fd, and the
 // thread's): its entries stand for descriptors the caller handed over, and
 // reopening one would truncate a file the shell opened with ">>".
-bool own_descriptor_table(const std::string &directory) {
-  struct stat dir;
-  if (stat(directory.c_str(), &dir) != 0) return false;
+bool own_descriptor_table(int dir) {
+  struct stat st;
+  if (fstat(dir, &st) != 0) return false;
   for (const char *own : {"/proc/self/fd", "/proc/thread-self/fd"}) {
-    struct stat st;
-    if (stat(own, &st) == 0 && st.st_dev == dir.st_dev && st.st_ino == dir.st_ino) return true;
+    struct stat table;
+    if (stat(own, &table) == 0 && table.st_dev == st.st_dev && table.st_ino == st.st_ino)
+      return true;
   }
   return false;
 }
 
-// The descriptor a decimal leaf names, or -1.
-int descriptor_number(const std::string &leaf) {
-  if (leaf.empty() || leaf.size() > 9) return -1;
+// The descriptor a decimal name stands for, or -1.
+int descriptor_number(const std::string &name) {
+  if (name.empty() || name.size() > 9) return -1;
   int n = 0;
-  for (char c : leaf) {
+  for (char c : name) {
     if (c < '0' || c > '9') return -1;
     n = n * 10 + (c - '0');
   }
@@ -81,9 +105,9 @@ int descriptor_number(const std::string &leaf) {
 }
 
 // A file that is itself mounted (bind-mounted) cannot be renamed over.
-bool mount_point(const std::string &path) {
+bool mount_point(int dir, const std::string &name) {
   struct statx stx;
-  return statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE, &stx) == 0 &&
+  return statx(dir, name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE, &stx) == 0 &&
          (stx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) &&
          (stx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
 }
@@ -97,9 +121,13 @@ enum class Way {
   kInPlace,     // anything else that exists: written where it is
 };
 
+// Where the answer goes: an entry of a directory held open, every link on
+// the way to it already followed or refused, so that nothing renamed or
+// planted meanwhile can turn the path elsewhere.
 struct Place {
   Way way = Way::kNew;
-  std::string path;     // the entry, links followed (the link itself for kKernelLink)
+  Fd dir;               // the directory the entry is in
+  std::string name;     // the entry (the link itself for kKernelLink)
   int fd = -1;          // kDescriptor
   struct stat st = {};  // what was there (kDescriptor, kReplace, kInPlace)
 };
@@ -123,62 +151,103 @@ int descriptor_place(int fd, bool private_answer, Place *place) {
   return 0;
 }
 
-int existing_place(const std::string &path, const struct stat &st, bool private_answer,
+int existing_place(Fd dir, std::string name, const struct stat &st, bool private_answer,
                    Place *place) {
-  struct stat dir;
-  if (stat(directory_of(path).c_str(), &dir) != 0) return errno;
-  if ((S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode)) && !may_use(dir, st.st_uid)) return EACCES;
+  if ((S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode)) && !may_use(dir.get(), st.st_uid))
+    return EACCES;
   // Whether a device is a terminal shows only once it is open.
   if (private_answer && !S_ISCHR(st.st_mode) && !private_place(st, -1)) return EPERM;
   if (S_ISDIR(st.st_mode)) return EISDIR;
   if (S_ISSOCK(st.st_mode)) return ENXIO;  // as opening it would say
-  place->path = path;
-  place->st = st;
   bool own_single = S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_nlink == 1;
-  place->way = own_single && !mount_point(path) ? Way::kReplace : Way::kInPlace;
+  place->way = own_single && !mount_point(dir.get(), name) ? Way::kReplace : Way::kInPlace;
+  place->dir = std::move(dir);
+  place->name = std::move(name);
+  place->st = st;
   return 0;
 }
 
-// Follows the path's links, each only where the protected-symlinks rule
-// allows, and tells where the answer goes; 0 or an errno value for a place
+// Adds a path's components to the walk, the first at the back; a trailing
+// slash asks for a directory (".").
+void push_components(const std::string &path, std::vector<std::string> *pending) {
+  std::vector<std::string> parts;
+  for (size_t at = 0; at < path.size();) {
+    size_t slash = std::min(path.find('/', at), path.size());
+    if (slash > at) parts.push_back(path.substr(at, slash - at));
+    at = slash + 1;
+  }
+  if (path.back() == '/') parts.push_back(".");
+  pending->insert(pending->end(), parts.rbegin(), parts.rend());
+}
+
+int open_start(bool absolute, Fd *dir) {
+  dir->reset(open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  return dir->ok() ? 0 : errno;
+}
+
+int link_target(int link, std::string *target) {
+  char text[PATH_MAX];
+  ssize_t n = readlinkat(link, "", text, sizeof text);
+  if (n < 0) return errno;
+  if (size_t(n) == sizeof text) return ENAMETOOLONG;
+  target->assign(text, size_t(n));
+  return 0;
+}
+
+// Walks the path one component at a time, each opened without following it
+// from the directory held open before it, and follows every link met on
+// the way (the last component's too) only where the protected-symlinks rule
+// allows; 0 with the place the answer goes, or an errno value for a place
 // the rules refuse.
 int find_place(const char *path, bool private_answer, Place *place) {
-  std::string current(path);
-  if (current.empty()) return ENOENT;  // as opening "" says
-  for (int hops = 0; hops < 40; ++hops) {
-    std::string directory = directory_of(current);
-    int fd = descriptor_number(leaf_of(current));
-    if (fd >= 0 && own_descriptor_table(directory))
+  if (!*path) return ENOENT;  // as opening "" says
+  std::vector<std::string> pending;
+  push_components(path, &pending);
+  Fd dir;
+  int error = open_start(path[0] == '/', &dir);
+  int links = 0;
+  while (error == 0 && !pending.empty()) {
+    std::string name = std::move(pending.back());
+    pending.pop_back();
+    bool last = pending.empty();
+    int fd = last ? descriptor_number(name) : -1;
+    if (fd >= 0 && own_descriptor_table(dir.get()))
       return descriptor_place(fd, private_answer, place);
+    Fd entry(openat(dir.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat st;
-    if (lstat(current.c_str(), &st) != 0) {
-      if (errno != ENOENT) return errno;
-      struct stat dir;
-      if (stat(directory.c_str(), &dir) != 0) return errno;
+    if (!entry.ok() || fstat(entry.get(), &st) != 0) {
+      if (errno != ENOENT || !last) return errno;
       place->way = Way::kNew;
-      place->path = current;
+      place->dir = std::move(dir);
+      place->name = std::move(name);
       return 0;
     }
-    if (!S_ISLNK(st.st_mode)) return existing_place(current, st, private_answer, place);
-    struct stat dir;
-    if (stat(directory.c_str(), &dir) != 0 || !may_use(dir, st.st_uid)) return EACCES;
-    char target[PATH_MAX];
-    ssize_t n = readlink(current.c_str(), target, sizeof target - 1);
-    if (n < 0) return errno;
-    target[n] = '\0';
-    if (kernel_only_target(directory, target)) {
+    if (!S_ISLNK(st.st_mode)) {
+      if (last) return existing_place(std::move(dir), std::move(name), st, private_answer, place);
+      if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+      dir = std::move(entry);
+      continue;
+    }
+    if (!may_use(dir.get(), st.st_uid)) return EACCES;
+    if (++links > kMaxLinks) return ELOOP;
+    std::string target;
+    if ((error = link_target(entry.get(), &target)) != 0) return error;
+    if (last && kernel_only_target(dir.get(), target)) {
       if (private_answer) {
         struct stat object;
-        if (stat(current.c_str(), &object) != 0) return errno;
+        if (fstatat(dir.get(), name.c_str(), &object, 0) != 0) return errno;
         if (!private_place(object, -1)) return EPERM;
       }
       place->way = Way::kKernelLink;
-      place->path = current;
+      place->dir = std::move(dir);
+      place->name = std::move(name);
       return 0;
     }
-    current = target[0] == '/' ? std::string(target) : directory + "/" + target;
+    // A relative target goes on from the link's directory, an absolute one from the root.
+    if (target[0] == '/') error = open_start(true, &dir);
+    push_components(target, &pending);
   }
-  return ELOOP;
+  return error != 0 ? error : ENOENT;
 }
 
 // SIGINT, SIGTERM, SIGHUP and SIGQUIT wait while a file is written, synced
@@ -252,15 +321,15 @@ int finish(int fd, int error, bool flush) {
 constexpr int kChanged = -1;         // the entry changed between check and open
 constexpr int kNotReplaceable = -2;  // the file must be written in place instead
 
-// Opens what the path names for writing, never creating it. A FIFO opens
+// Opens the place's entry for writing, never creating it. A FIFO opens
 // without waiting, so that one nobody reads fails with ENXIO; the
 // descriptor then blocks while the reader drains it. `expected` is the
 // object the checks saw (another one there is kChanged); `seen` gets what
 // was opened.
-int open_existing(const std::string &path, bool through_kernel_link, const struct stat *expected,
+int open_existing(const Place &place, bool through_kernel_link, const struct stat *expected,
                   int *fd_out, struct stat *seen) {
   int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (through_kernel_link ? 0 : O_NOFOLLOW);
-  int fd = open(path.c_str(), flags);
+  int fd = openat(place.dir.get(), place.name.c_str(), flags);
   if (fd < 0) return errno == ENOENT && expected ? kChanged : errno;
   if (fstat(fd, seen) != 0) return finish(fd, errno, false);
   if (expected && (seen->st_dev != expected->st_dev || seen->st_ino != expected->st_ino)) {
@@ -273,29 +342,56 @@ int open_existing(const std::string &path, bool through_kernel_link, const struc
   return 0;
 }
 
+// EFBIG when the answer is larger than the process may make a file: found
+// before a byte is written, rather than by a SIGXFSZ halfway.
+int within_size_limit(size_t length) {
+  struct rlimit limit;
+  bool over = getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+              length > limit.rlim_cur;
+  return over ? EFBIG : 0;
+}
+
+// Reserves the blocks the answer will fill in a file written in place, so
+// that a full disk (or quota) is found before a byte of the old answer
+// changes. The size stays as it is until the answer is in. A file system
+// that cannot reserve is written without: posix_fallocate would instead
+// write into the file to reserve, which is what must not happen yet.
+int reserve(int fd, size_t length) {
+  if (int error = within_size_limit(length)) return error;
+  if (length == 0) return 0;
+  while (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(length)) != 0) {
+    if (errno == EOPNOTSUPP || errno == ENOSYS) return 0;
+    if (errno != EINTR) return errno;
+  }
+  return 0;
+}
+
 // A regular file written where it is: owner, group, mode and links stay.
-// A password first makes the file the caller's alone.
+// Its room is reserved first, then the answer written from the start and
+// the file cut to the answer's length; a password makes the file the
+// caller's alone once the room is there.
 int write_file_in_place(const Place &place, bool private_answer, const char *text, size_t length) {
   SignalsHeld held;
   int fd;
   struct stat seen;
-  int error = open_existing(place.path, false, &place.st, &fd, &seen);
+  int error = open_existing(place, false, &place.st, &fd, &seen);
   if (error != 0) return error;
-  if (private_answer && fchmod(fd, 0600) != 0) error = errno;
-  if (error == 0 && ftruncate(fd, 0) != 0) error = errno;
+  error = reserve(fd, length);
+  if (error == 0 && private_answer && fchmod(fd, 0600) != 0) error = errno;
   if (error == 0) error = write_all(fd, text, length);
+  if (error == 0 && ftruncate(fd, off_t(length)) != 0) error = errno;
   return finish(fd, error, true);
 }
 
 // A FIFO, a terminal or another device takes the answer as a stream. No
 // signal is held here: nothing is left behind by one, and a reader that
 // stops reading must not make the run impossible to interrupt.
-int write_stream(const std::string &path, bool through_kernel_link, const struct stat *expected,
+int write_stream(const Place &place, bool through_kernel_link, const struct stat *expected,
                  bool private_answer, const char *text, size_t length) {
   BrokenPipeReported broken_pipe;
   int fd;
   struct stat seen;
-  int error = open_existing(path, through_kernel_link, expected, &fd, &seen);
+  int error = open_existing(place, through_kernel_link, expected, &fd, &seen);
   if (error != 0) return error;
   if (private_answer && !private_place(seen, fd)) return finish(fd, EPERM, false);
   return finish(fd, write_all(fd, text, length), false);
@@ -321,6 +417,22 @@ mode_t default_mode() {
   return 0666 & ~mask;
 }
 
+// Makes a new file of the caller's alone, of mode 0600, under a random name
+// in the directory: a descriptor, or -1 with errno set.
+int make_temporary(int dir, std::string *name) {
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    unsigned char random[8];
+    if (getrandom(random, sizeof random, 0) != ssize_t(sizeof random)) return -1;
+    *name = ".querant.";
+    for (unsigned char r : random) name->push_back(kLetters[r % (sizeof kLetters - 1)]);
+    int fd = openat(dir, name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
 // Writes the answer to a new file beside the target and renames it into
 // place: a reader, or a failure halfway, sees the old file or the whole new
 // one. The new file's name cannot be guessed, so none can be planted for it;
@@ -332,9 +444,10 @@ int replace(const Place &place, bool private_answer, const char *text, size_t le
   mode_t mode = private_answer ? mode_t(0600)
                 : existing     ? mode_t(place.st.st_mode & 07777)
                                : default_mode();
-  std::string temporary = directory_of(place.path) + "/.querant.XXXXXX";
+  if (int error = within_size_limit(length)) return error;
+  std::string temporary;
   SignalsHeld held;
-  int fd = mkostemp(&temporary[0], O_CLOEXEC | O_NOFOLLOW);
+  int fd = make_temporary(place.dir.get(), &temporary);
   if (fd < 0) return existing && (errno == EACCES || errno == EPERM) ? kNotReplaceable : errno;
   int error = 0;
   struct stat made;
@@ -347,20 +460,21 @@ int replace(const Place &place, bool private_answer, const char *text, size_t le
   if (error == 0) error = write_all(fd, text, length);
   if (error == 0 && mode != 0600 && fchmod(fd, mode) != 0) error = errno;
   error = finish(fd, error, true);
-  if (error == 0 && rename(temporary.c_str(), place.path.c_str()) != 0) {
+  int dir = place.dir.get();
+  if (error == 0 && renameat(dir, temporary.c_str(), dir, place.name.c_str()) != 0) {
     error = errno;
     if (existing && (error == EACCES || error == EPERM || error == EBUSY || error == EXDEV))
       error = kNotReplaceable;
   }
-  if (error != 0) unlink(temporary.c_str());
+  if (error != 0) unlinkat(dir, temporary.c_str(), 0);
   return error;
 }
 
 // 0 when the caller may write the entry itself (links not followed), else
 // the errno value an open would give.
-int may_write(const std::string &path) {
-  return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0 ? 0
-                                                                                        : errno;
+int may_write(const Place &place) {
+  int flags = AT_EACCESS | AT_SYMLINK_NOFOLLOW;
+  return faccessat(place.dir.get(), place.name.c_str(), W_OK, flags) == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -373,12 +487,10 @@ int prompt_check_answer_place(const char *path, int private_answer) {
   if (error != 0) return error;
   switch (place.way) {
     case Way::kNew:
-      return faccessat(AT_FDCWD, directory_of(place.path).c_str(), W_OK | X_OK, AT_EACCESS) == 0
-                 ? 0
-                 : errno;
+      return faccessat(place.dir.get(), ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
     case Way::kReplace:
     case Way::kInPlace:
-      return may_write(place.path);
+      return may_write(place);
     default:
       return 0;
   }
@@ -394,13 +506,13 @@ int prompt_write_answer(const char *path, const char *text, size_t length, int p
       case Way::kDescriptor:
         return write_descriptor(place, private_answer != 0, text, length);
       case Way::kKernelLink:
-        return write_stream(place.path, true, nullptr, private_answer != 0, text, length);
+        return write_stream(place, true, nullptr, private_answer != 0, text, length);
       case Way::kNew:
         return replace(place, private_answer != 0, text, length);
       case Way::kReplace:
         // Renaming over a file needs only the directory's permission: a file
         // the caller may not write stays refused, as an open would refuse it.
-        if ((error = may_write(place.path)) != 0) return error;
+        if ((error = may_write(place)) != 0) return error;
         error = replace(place, private_answer != 0, text, length);
         if (error != kNotReplaceable) return error;
         break;
@@ -409,7 +521,7 @@ int prompt_write_answer(const char *path, const char *text, size_t length, int p
     }
     error = S_ISREG(place.st.st_mode)
                 ? write_file_in_place(place, private_answer != 0, text, length)
-                : write_stream(place.path, false, &place.st, private_answer != 0, text, length);
+                : write_stream(place, false, &place.st, private_answer != 0, text, length);
     if (error != kChanged) return error;
   }
   return EAGAIN;

@@ -75,15 +75,19 @@ void prompt_write_outfile(const cmd_args *record, char *text);
  * missing directory, a directory, no permission, a place the rules below
  * refuse). A FIFO's reader is looked for only when the answer is written. */
 int prompt_check_answer_place(const char *path, int private_answer);
-/* Writes an answer to the output file; 0 or an errno value. Links are
- * followed only where the protected-symlinks rule allows (else EACCES).
+/* Writes an answer to the output file; 0 or an errno value. Every link on
+ * the path is followed only where the protected-symlinks rule allows (else
+ * EACCES).
  * /dev/stdout, /dev/stderr, /dev/fd/N and /proc/self/fd/N are written
  * through descriptor N itself, at its offset, never reopened. A missing file,
  * or a regular file of the caller's own with one link, gets a new file
  * beside it renamed onto it (the old file's mode and group kept); any other
- * existing object is written in place, a regular file emptied first, a FIFO
- * only when it has a reader (else ENXIO). In a sticky, world-writable
- * directory another user's file or FIFO is refused (EACCES) unless it is the
+ * existing object is written in place, a regular file after room for the
+ * answer is reserved in it (else ENOSPC with the old answer whole, where the
+ * file system can reserve), a FIFO only when it has a reader (else ENXIO).
+ * An answer over the file-size limit is EFBIG before anything is written.
+ * In a sticky, world-writable directory another user's file or FIFO, or a
+ * link anywhere on the path, is refused (EACCES) unless it is the
  * directory owner's. A private answer (a password) goes only to a pipe or
  * FIFO, a terminal, or a new or own regular file (then of mode 0600), else
  * EPERM. SIGINT, SIGTERM, SIGHUP and SIGQUIT wait while a file is written. */

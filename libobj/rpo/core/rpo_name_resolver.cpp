@@ -137,3 +137,12 @@ void RPO_NameResolver::resolve(GCL_Status& st, GCL_HandleBase*& out, const char*
   st.set(GCL_STATUS_NOT_FOUND);
   imsg_print(IMSG_ERROR, &_rpo_rpo_msg_table, RPO_MSG_UNRESOLVED_NAME, name);
 }
+
+GCL_Body* RPO_NameResolver::body(GCL_HandleBase* handle) {
+  // The body pointer is protected; a pointer to that member, named through
+  // a class derived from the handle base, reads it from any handle.
+  struct Member : GCL_HandleBase {
+    static GCL_Body* GCL_HandleBase::*body() { return &Member::m_body; }
+  };
+  return handle ? handle->*Member::body() : nullptr;
+}

@@ -24,10 +24,17 @@ const RPO_EventInfo& RPO_Event::info(GCL_Status& st) const {
     if (!m_info) m_info = new RPO_EventInfo();
     return *m_info;
   }
-  if (m_info) return *m_info;
-  m_info = new RPO_EventInfo();
+  if (m_info && m_info_whole) return *m_info;
+  // A record left by a failed read is emptied and filled again in place, so
+  // that a reference handed out with the failure stays good.
+  if (m_info)
+    *m_info = RPO_EventInfo();
+  else
+    m_info = new RPO_EventInfo();
   GCL_ImsgRedirect redirect(st);
-  st.set(vob_event_get_info(m_handle, m_dbid, m_info->area, m_info));
+  int rc = vob_event_get_info(m_handle, m_dbid, m_info->area, m_info);
+  st.set(rc);
+  m_info_whole = rc == 0;
   return *m_info;
 }
 

@@ -20,12 +20,16 @@ RPO_ObjSelector* RPO_VobObjectRep::s_null_selector = nullptr;
 
 RPO_VobObjectRep* RPO_VobObjectRep::null_instance() { return rpo_null_instance(m_null_instance); }
 
+// A composition that failed leaves an empty text; that one is not kept but
+// composed again in place on the next use, so that earlier references stay
+// good.
 const RPO_ObjSelector& RPO_VobObjectRep::null_selector() {
-  if (!s_null_selector) {
+  if (!s_null_selector) s_null_selector = new RPO_ObjSelector();
+  if (s_null_selector->string().length() == 0) {
     GCL_Status ignored;
-    s_null_selector = new RPO_ObjSelector(ignored, GCL_String("0"),
-                                          RPO_ObjSelector::Kind(VOB_OBJSEL_KIND_DBID).string(),
-                                          GCL_String(""));
+    *s_null_selector = RPO_ObjSelector(ignored, GCL_String("0"),
+                                       RPO_ObjSelector::Kind(VOB_OBJSEL_KIND_DBID).string(),
+                                       GCL_String(""));
   }
   return *s_null_selector;
 }

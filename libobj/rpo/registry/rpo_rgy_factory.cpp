@@ -12,9 +12,13 @@ RPO_RgyFactory::RPO_RgyFactory(long kind, rgy_key_t key)
 
 const char* RPO_RgyFactory::region_name() const { return nullptr; }
 
+// A fill with an entry that could not be made or cached is reported and used
+// as it stands, but leaves the flag set: the next use lists again rather
+// than answer without that entry until a flush.
 void RPO_RgyFactory::build_cache(GCL_Status& st) {
   clear_cache();
   m_rebuild_cache = false;
+  bool whole = true;
   RPO_RgyCursor cursor;
   GCL_ImsgRedirect redirect(st);
   do {
@@ -32,11 +36,18 @@ void RPO_RgyFactory::build_cache(GCL_Status& st) {
       GCL_Status local;
       RPO_RegistryEntry entry;
       construct_entry(local, entries[i], entry);
-      if (!local.is_ok()) st.reset(RPO_E_BAD_OBJECT);
+      if (!local.is_ok()) {
+        st.reset(RPO_E_BAD_OBJECT);
+        whole = false;
+      }
       add_cache_entry(local, entry);
-      if (!local.is_ok()) st.reset(RPO_E_NOT_CACHED);
+      if (!local.is_ok()) {
+        st.reset(RPO_E_NOT_CACHED);
+        whole = false;
+      }
     }
   } while (!cursor.is_null());
+  if (!whole) m_rebuild_cache = true;
 }
 
 // One pass asking for two, so that a duplicate is seen; the owners free the

@@ -335,8 +335,9 @@ void RPO_VobRegistryRep::host_list(GCL_Status& st, RPO_HostList& out) const {
   out.Clear();
   if (!usable(st)) return;
   if (!m_host_list) {
-    // Kept only once the service has answered: a failed fetch caches nothing,
-    // so the next call asks again instead of answering an empty list.
+    // Kept only when the service answered and every entry made a host: a
+    // failed fetch or a short list is answered once and asked for again on
+    // the next call, not kept to stand for the whole list.
     std::unique_ptr<RPO_HostList> fetched(new RPO_HostList(HOST_CHUNK));
     GCL_ImsgRedirect redirect(st);
     GCL_String server;
@@ -360,6 +361,10 @@ void RPO_VobRegistryRep::host_list(GCL_Status& st, RPO_HostList& out) const {
     }
     adm_clnt_list_free(count, &entries);
     if (rc != 0) return;
+    if (!st.is_ok()) {
+      out = *fetched;
+      return;
+    }
     m_host_list = fetched.release();
   }
   if (&out != m_host_list) out = *m_host_list;

@@ -2,7 +2,7 @@
 // names (header only): a dynamic view "dev" and a snapshot view "ws" in
 // region "home", a VOB "vobs_src" with one object "vobs_src/m<N>" of each of
 // a few meta-types N, and a private view root and temporary-file base, all
-// removed when the process ends.
+// removed when the process ends. The label type among them is named REL1.
 #pragma once
 
 #include <stdlib.h>
@@ -15,6 +15,7 @@
 
 #include "sim_test.h"
 #include "sim_test_files.h"
+#include "sim_test_objects.h"
 #include "sim_test_registry.h"
 #include "sim_test_views.h"
 #include "sim_test_vobs.h"
@@ -67,6 +68,8 @@ struct SimViewWorld {
                                   VOB_MTYPE_MAX};
     for (vob_mtype_t mtype : mtypes)
       objects[mtype] = sim_test::add_vob_object(vob, mtype, "vobs_src/m" + std::to_string(mtype));
+    // The label type is also named, for selectors.
+    sim_test::set_object_name(vob, objects[VOB_MTYPE_LABEL_TYPE], "REL1");
   }
 };
 

@@ -1,8 +1,8 @@
 // Fuzzes name resolution against a small world (sim_test_view_world.h): the
 // first byte picks where the name starts (nowhere, the view root, inside
-// the dynamic view's VOB, the snapshot root), the rest is appended. out is
-// null exactly when the status is 1002, and no handle, entry or cursor is
-// left live.
+// the dynamic view's VOB, the snapshot root, or an object selector's kind),
+// the rest is appended. out is null exactly when the status is 1002, and no
+// handle, entry or cursor is left live.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,8 +19,9 @@ void check(bool ok) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sim_test::SimViewWorld& w = sim_test::view_world();
   if (size == 0 || size > 2200) return 0;
-  const std::string prefixes[] = {"", w.root, w.root + "/dev/vobs_src/", w.snapshot};
-  std::string name = prefixes[data[0] % 4];
+  const std::string prefixes[] = {"",       w.root,  w.root + "/dev/vobs_src/", w.snapshot,
+                                  "lbtype:", "dbid:", "oid:",                      "vob:"};
+  std::string name = prefixes[data[0] % (sizeof prefixes / sizeof prefixes[0])];
   for (size_t i = 1; i < size; ++i) name += data[i] ? char(data[i]) : '/';
 
   GCL_Status st;

@@ -15,6 +15,14 @@ class VELORPO_API RPO_NameResolver {
   // matches. What the outside libraries printed meanwhile stays in st, also
   // when a later interpretation succeeds.
   void resolve(GCL_Status& st, GCL_HandleBase*& out, const char* name);
+
+  // The body of a handle resolve made (null for none). Its class tells the
+  // handle's: a handle class X holds an XRep, and the bodies derive as the
+  // handles do, so dynamic_cast<const RPO_LabelTypeRep*> of it says that
+  // the handle may be taken as an RPO_LabelType*, and of RPO_VobObjectRep
+  // that it is an object in a VOB (RPO_VobObject*, with its meta-type).
+  static GCL_Body* body(GCL_HandleBase* handle);
+  static const GCL_Body* body(const GCL_HandleBase* handle) { return body(const_cast<GCL_HandleBase*>(handle)); }
 };
 
 #endif

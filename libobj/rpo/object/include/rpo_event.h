@@ -1,6 +1,6 @@
 // RPO_Event: one event of an open VOB (the VOB library's handle, not owned,
-// and the event's dbid). Its information is read on first use and kept,
-// whether the read succeeded or not.
+// and the event's dbid). Its information is read on first use and kept once
+// it was read whole; a failed read is made again on the next use.
 #ifndef VELO_RPO_EVENT_H
 #define VELO_RPO_EVENT_H
 
@@ -17,18 +17,22 @@ class RPO_EventInfo;
 
 class VELORPO_API RPO_Event {
  public:
-  RPO_Event() : m_handle(nullptr), m_dbid(0), m_info(nullptr) {}
+  RPO_Event() : m_handle(nullptr), m_dbid(0), m_info_whole(false), m_info(nullptr) {}
   RPO_Event(vob_vob_h_t_struct* const& handle, const unsigned int& dbid)
-      : m_handle(handle), m_dbid(dbid), m_info(nullptr) {}
+      : m_handle(handle), m_dbid(dbid), m_info_whole(false), m_info(nullptr) {}
   // Events are copied in bulk by the lists; the copies of the information
   // record, the rare case, are out of line.
   RPO_Event(const RPO_Event& other)
-      : m_handle(other.m_handle), m_dbid(other.m_dbid), m_info(copy_info(other.m_info)) {}
+      : m_handle(other.m_handle),
+        m_dbid(other.m_dbid),
+        m_info_whole(other.m_info_whole),
+        m_info(copy_info(other.m_info)) {}
   RPO_Event& operator=(const RPO_Event& other) {
     if (this == &other) return *this;
     m_handle = other.m_handle;
     m_dbid = other.m_dbid;
     if (m_info || other.m_info) replace_info(other.m_info);
+    m_info_whole = other.m_info_whole;
     return *this;
   }
   ~RPO_Event() {
@@ -44,7 +48,9 @@ class VELORPO_API RPO_Event {
   }
   bool operator!=(const RPO_Event& other) const { return !(*this == other); }
 
-  // RPO_E_NULL_EVENT for the null event (an empty record all the same).
+  // RPO_E_NULL_EVENT for the null event (an empty record all the same). A
+  // failed read hands back the record as far as it was filled, with the VOB
+  // library's code, and is made again into the same record on the next call.
   const RPO_EventInfo& info(GCL_Status& st) const;
   void change_comment(GCL_Status& st, const GCL_String& comment, GCL_String view_context,
                       vob_com_actn_t action);
@@ -57,6 +63,7 @@ class VELORPO_API RPO_Event {
 
   vob_vob_h_t_struct* m_handle;
   uint32_t m_dbid;
+  mutable bool m_info_whole;      // m_info was read without failure
   mutable RPO_EventInfo* m_info;  // read on first use
 };
 

@@ -29,6 +29,9 @@ class VELORPO_API RPO_Version : public RPO_FileSysObj {
   void element(GCL_Status& st, RPO_Element& out) const { body()->element(st, out); }
   void branch(GCL_Status& st, RPO_Branch& out) const { body()->branch(st, out); }
   void id_string(GCL_Status& st, GCL_String& out) const { body()->id_string(st, out); }
+  // The label types attached to the version, in place of what out held: at
+  // most count of them; a negative count (-1) gives all, and 0 none. On a
+  // failure out keeps what was appended so far.
   void labels(GCL_Status& st, RPO_LabelTypeList& out, int count) const {
     body()->labels(st, out, count);
   }

@@ -111,7 +111,8 @@ class VELORPO_API RPO_VobObjectRep : public GCL_Body {
                       const GCL_String& comment);
 
   static RPO_VobObjectRep* null_instance();
-  // The selector of null objects: database id 0 with no context.
+  // The selector of null objects: database id 0 with no context; kept once
+  // composed.
   static const RPO_ObjSelector& null_selector();
 
  protected:

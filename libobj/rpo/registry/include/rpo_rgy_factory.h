@@ -18,7 +18,8 @@ class VELORPO_API RPO_RgyFactory {
   // A listing of the kind, 32 entries per call, every entry offered to the
   // cache: RPO_E_BAD_OBJECT for one that could not be made, RPO_E_NOT_CACHED
   // for one the cache refused; a failed listing leaves the cache empty and the
-  // flag set.
+  // flag set, and a fill with such an entry keeps what it made but sets the
+  // flag, so the next use lists again.
   void build_cache(GCL_Status& st);
   // One lookup by the factory's key: none RPO_E_NOT_FOUND, two or more
   // RPO_E_DUPLICATE and nothing cached, one made and cached (ok).

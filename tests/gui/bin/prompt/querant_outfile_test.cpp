@@ -3,10 +3,13 @@
 // of another user, a FIFO nobody reads, standard streams as the shell hands
 // them, a bind-mounted file, writes that fail halfway and signals that come
 // in the middle of one.
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,6 +53,50 @@ std::vector<std::string> listing(const std::string &dir) {
     names.push_back(res.out.substr(at, nl - at));
   return names;
 }
+
+// Whether the directory holds anything but the answer: a temporary file.
+bool holds_temporary(const std::string &dir) {
+  DIR *d = opendir(dir.c_str());
+  if (!d) return false;
+  bool found = false;
+  while (const dirent *e = readdir(d)) {
+    std::string name = e->d_name;
+    found = found || (name != "." && name != ".." && name != "answer");
+  }
+  closedir(d);
+  return found;
+}
+
+// Watches a directory for a temporary file: created() turns readable when
+// one appears; wait_renamed() waits (a minute at most) until one is renamed
+// onto another name and says how long it waited, in milliseconds.
+class TemporaryFileWatch {
+ public:
+  explicit TemporaryFileWatch(const std::string &dir)
+      : created_(inotify_init1(IN_CLOEXEC | IN_NONBLOCK)), renamed_(inotify_init1(IN_CLOEXEC)) {
+    ok_ = inotify_add_watch(created_, dir.c_str(), IN_CREATE) >= 0 &&
+          inotify_add_watch(renamed_, dir.c_str(), IN_MOVED_TO) >= 0;
+  }
+  ~TemporaryFileWatch() {
+    close(created_);
+    close(renamed_);
+  }
+  TemporaryFileWatch(const TemporaryFileWatch &) = delete;
+  TemporaryFileWatch &operator=(const TemporaryFileWatch &) = delete;
+  bool ok() const { return ok_; }
+  int created() const { return created_; }
+  long wait_renamed() const {
+    long start = velo_test::monotonic_ms();
+    pollfd renamed = {renamed_, POLLIN, 0};
+    poll(&renamed, 1, 60000);
+    return velo_test::monotonic_ms() - start;
+  }
+
+ private:
+  int created_;
+  int renamed_;
+  bool ok_ = false;
+};
 
 // The question's prompt, which a refusal before the question never shows.
 const char kPrompt[] = "Which answer?";
@@ -166,56 +213,110 @@ class QuerantOutfileOtherAccount : public testing::Test {
 }  // namespace
 
 // A link is followed as the kernel's protected-symlinks rule allows, whatever
-// the machine's setting: in a sticky, world-writable directory only a link of
-// the caller's own or of the directory's owner.
-TEST(QuerantOutfile, LinksInSharedDirectoriesFollowTheProtectedRule) {
-  uid_t nobody;
-  gid_t nogroup;
-  if (!other_user(&nobody, &nogroup)) GTEST_SKIP() << "needs root and the user nobody";
-  TempDir dir;
-  std::string target = dir.write("target", "precious");
-  std::string shared = dir.file("shared");      // sticky, world-writable, ours
-  std::string theirs = dir.file("theirs");      // sticky, world-writable, nobody's
-  std::string private_dir = dir.file("plain");  // not sticky
-  for (const std::string &d : {shared, theirs, private_dir}) ASSERT_EQ(mkdir(d.c_str(), 0755), 0);
-  chmod(shared.c_str(), 01777);
-  chmod(theirs.c_str(), 01777);
-  ASSERT_EQ(chown(theirs.c_str(), nobody, nogroup), 0);
+// the machine's setting and wherever it stands on the path (the kernel
+// guards the last component at most): in a sticky, world-writable directory
+// only a link of the caller's own or of the directory's owner. A link met
+// second, through a link of the caller's, is held to the same rule.
+TEST_F(QuerantOutfileOtherAccount, LinksAnywhereOnThePathFollowTheProtectedRule) {
+  std::string victim = dir.file("victim");  // the caller's own directory
+  std::string shared = dir.file("shared");  // sticky, world-writable, ours
+  std::string theirs = dir.file("theirs");  // sticky, world-writable, the other account's
+  std::string plain = dir.file("plain");    // not sticky
+  for (const std::string &d : {victim, shared, theirs, plain}) ASSERT_EQ(mkdir(d.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  ASSERT_EQ(chmod(theirs.c_str(), 01777), 0);
+  ASSERT_EQ(chown(theirs.c_str(), other.uid, other.gid), 0);
+  std::string target = victim + "/answer";
+  std::string hop = dir.file("hop");  // the caller's link to the planted one
 
   struct Case {
     std::string dir;
     uid_t link_owner;
     bool followed;
   } cases[] = {
-      {shared, nobody, false},
+      {shared, other.uid, false},
       {shared, geteuid(), true},
-      {theirs, nobody, true},  // the directory's owner
-      {private_dir, nobody, true},
+      {theirs, other.uid, true},  // the directory's owner
+      {plain, other.uid, true},
   };
+  enum Position { kLast, kMiddle, kChained };
   for (const std::string kind : {"text", "list", "file", "password"}) {
     for (const Case &c : cases) {
-      SCOPED_TRACE(kind + " in " + c.dir + " by " + std::to_string(c.link_owner));
-      std::string link = c.dir + "/answer";
-      unlink(link.c_str());
-      dir.write("target", "precious");
-      ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
-      ASSERT_EQ(lchown(link.c_str(), c.link_owner, nogroup), 0);
-      velo_test::RunResult res = run(question(kind, link), "1\n");
-      if (c.followed) {
-        EXPECT_EQ(res.status, 0) << res.err;
-        EXPECT_NE(TempDir::read(target), "precious");
-      } else {
-        EXPECT_EQ(res.status, 10 + EACCES) << res.err;
-        EXPECT_NE(res.err.find(msg(PROMPT_MSG_OPEN_OUTFILE, link.c_str(), std::strerror(EACCES))),
-                  std::string::npos)
-            << res.err;
-        EXPECT_EQ(TempDir::read(target), "precious");
+      for (Position at : {kLast, kMiddle, kChained}) {
+        // The planted link names the answer itself, or the directory it is in.
+        std::string link = c.dir + (at == kLast ? "/answer" : "/sub");
+        std::string out = at == kLast ? link : at == kMiddle ? link + "/answer" : hop + "/answer";
+        SCOPED_TRACE(kind + " into " + out + ", link by " + std::to_string(c.link_owner));
+        unlink(link.c_str());
+        unlink(hop.c_str());
+        dir.write("victim/answer", "precious");
+        ASSERT_EQ(symlink((at == kLast ? target : victim).c_str(), link.c_str()), 0);
+        ASSERT_EQ(lchown(link.c_str(), c.link_owner, other.gid), 0);
+        ASSERT_EQ(symlink(link.c_str(), hop.c_str()), 0);
+        velo_test::RunResult res = run(question(kind, out), "1\n");
+        if (c.followed) {
+          EXPECT_EQ(res.status, 0) << res.err;
+          EXPECT_NE(TempDir::read(target), "precious");
+        } else {
+          EXPECT_EQ(res.status, 10 + EACCES) << res.err;
+          EXPECT_NE(res.err.find(msg(PROMPT_MSG_OPEN_OUTFILE, out.c_str(), std::strerror(EACCES))),
+                    std::string::npos)
+              << res.err;
+          EXPECT_EQ(TempDir::read(target), "precious");
+        }
+        struct stat st;
+        EXPECT_EQ(lstat(link.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
       }
-      struct stat st;
-      EXPECT_EQ(lstat(link.c_str(), &st), 0);
-      EXPECT_TRUE(S_ISLNK(st.st_mode));
     }
   }
+  EXPECT_EQ(listing(victim), (std::vector<std::string>{"answer"}));
+}
+
+// The attack itself: another account plants, in a sticky directory, a link
+// to the caller's own directory and one to a directory of its own holding a
+// FIFO it reads, and the caller names a path through either. Nothing goes
+// through, before the question is even asked.
+TEST_F(QuerantOutfileOtherAccount, PlantedLinkInTheMiddleOfThePathIsNotFollowed) {
+  std::string shared = dir.file("shared");
+  ASSERT_EQ(mkdir(shared.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  std::string mine = dir.file("mine");
+  ASSERT_EQ(mkdir(mine.c_str(), 0755), 0);
+  dir.write("mine/answer", "mine");
+  velo_test::RunResult planted = velo_test::run_as(
+      other, "mkdir -m 755 \"$0/lair\" && mkfifo -m 622 \"$0/lair/pw\" && "
+             "ln -s \"$1\" \"$0/to-mine\" && ln -s \"$0/lair\" \"$0/to-lair\"",
+      {shared, mine});
+  ASSERT_EQ(planted.status, 0) << planted.err;
+  // The other account's reader, waiting on its FIFO.
+  int reader = open((shared + "/lair/pw").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+
+  struct Case {
+    const char *kind;
+    const char *path;  // below the shared directory
+  } cases[] = {
+      {"text", "to-mine/answer"},     // the caller's own file, replaced
+      {"password", "to-mine/fresh"},  // a new file in the caller's directory
+      {"password", "to-lair/pw"},     // the other account's FIFO
+      {"list", "to-lair/pw"},
+  };
+  for (const Case &c : cases) {
+    std::string out = shared + "/" + c.path;
+    SCOPED_TRACE(std::string(c.kind) + " into " + out);
+    velo_test::RunResult res = run(question(c.kind, out), typed(c.kind));
+    EXPECT_EQ(res.status, 10 + EACCES) << res.err;
+    EXPECT_NE(res.err.find(msg(PROMPT_MSG_OPEN_OUTFILE, out.c_str(), std::strerror(EACCES))),
+              std::string::npos)
+        << res.err;
+    EXPECT_EQ(res.err.find(kPrompt), std::string::npos) << res.err;
+  }
+  char byte;
+  EXPECT_LE(read(reader, &byte, 1), 0);
+  close(reader);
+  EXPECT_EQ(TempDir::read(mine + "/answer"), "mine");
+  EXPECT_EQ(listing(mine), (std::vector<std::string>{"answer"}));
 }
 
 // A password goes to a file only when it is missing or a regular file of the
@@ -244,19 +345,31 @@ TEST(QuerantOutfile, PasswordNeverLandsInAFileOfAnotherUser) {
   EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"planted"}));
 }
 
-// A write that fails halfway (a file-size limit here) leaves the old file and
-// no temporary one.
-TEST(QuerantOutfile, FailedPasswordWriteLeavesNothingBehind) {
-  TempDir dir;
-  std::string out = dir.write("pw", "old");
-  std::string script = std::string("ulimit -f 0; trap '' XFSZ; exec '") + QUERANT_PATH +
-                       "' password -prompt Pw: -outfile '" + out + "'";
-  velo_test::RunOptions options;
-  options.input = "s3cret\n";
-  velo_test::RunResult res = velo_test::run_program("/bin/sh", {"-c", script}, options);
-  EXPECT_EQ(res.status, 10 + EFBIG) << res.err;
-  EXPECT_EQ(TempDir::read(out), "old");
-  EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"pw"}));
+// An answer larger than the file-size limit is found before a byte is
+// written, whether SIGXFSZ is ignored or would end the run: the old file
+// stays, replaced or written in place (a file with a second link), and no
+// temporary file is left.
+TEST(QuerantOutfile, FileSizeLimitLeavesTheOldAnswer) {
+  for (const char *xfsz : {"trap '' XFSZ;", ""}) {
+    for (bool second_link : {false, true}) {
+      SCOPED_TRACE(std::string(xfsz) + (second_link ? " in place" : " replaced"));
+      TempDir dir;
+      std::string out = dir.write("pw", "old");
+      if (second_link) {
+        ASSERT_EQ(link(out.c_str(), dir.file("alias").c_str()), 0);
+      }
+      std::string script = std::string("ulimit -f 0; ") + xfsz + " exec '" + QUERANT_PATH +
+                           "' password -prompt Pw: -outfile '" + out + "'";
+      velo_test::RunOptions options;
+      options.input = "s3cret\n";
+      velo_test::RunResult res = velo_test::run_program("/bin/sh", {"-c", script}, options);
+      EXPECT_EQ(res.status, 10 + EFBIG) << res.err;
+      EXPECT_EQ(TempDir::read(out), "old");
+      std::vector<std::string> names = {"pw"};
+      if (second_link) names.insert(names.begin(), "alias");
+      EXPECT_EQ(listing(dir.path()), names);
+    }
+  }
 }
 
 // A FIFO nobody reads is not an answer delivered: the open fails at once
@@ -432,46 +545,76 @@ TEST_F(QuerantOutfileOtherAccount, AnotherUsersFileOrFifoInASharedDirectoryIsRef
   EXPECT_EQ(TempDir::read(theirs + "/file"), "answer");
 }
 
-// A full disk: the old answer stays whole and no temporary file is left;
-// the status tells the write failed. The small file system is a tmpfs
-// mounted in a mount namespace of the test's own, gone when it ends.
-TEST(QuerantOutfile, FullFileSystemKeepsTheOldAnswer) {
-  if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
-  TempDir dir;
+// A full disk: the old answer stays whole, and nothing else is left in the
+// directory; the status tells the write failed. A file replaced by a new one
+// keeps the old one until the rename; a file written in place (another
+// account's, or one with a second link) has the answer's room reserved
+// before a byte of it changes, so an answer that fits in its blocks still
+// goes in. Where nothing can be reserved (ramfs) the answer is written all
+// the same. The file systems are mounted in a mount namespace of the test's
+// own, gone when it ends.
+TEST_F(QuerantOutfileOtherAccount, FullFileSystemKeepsTheOldAnswer) {
   std::string small = dir.file("small");
   ASSERT_EQ(mkdir(small.c_str(), 0755), 0);
   const char script[] = R"sh(
-d=$1; shift
-mount -t tmpfs -o size=64k tmpfs "$d" 2>/dev/null || exit 77
-printf 'old answer' > "$d/answer" && chmod 0640 "$d/answer"
-dd if=/dev/zero of="$d/filler" bs=4096 2>/dev/null
+d=$1 fs=$2 owner=$3 links=$4; shift 4
+size=; if [ "$fs" = tmpfs ]; then size=size=64k,; fi
+mount -t "$fs" -o "${size}mode=0755" "$fs" "$d" 2>/dev/null || exit 77
+printf 'old answer' > "$d/answer" && chmod 0640 "$d/answer" && chown "$owner" "$d/answer" || exit 78
+if [ "$links" = 2 ]; then ln "$d/answer" "$d/alias"; fi
+if [ "$fs" = tmpfs ]; then dd if=/dev/zero of="$d/filler" bs=4096 2>/dev/null; fi
 "$@"; echo "status=$?"
-printf 'content=%s\n' "$(cat "$d/answer")"
-stat -c 'mode=%a' "$d/answer"
+printf 'content=%s\n' "$(head -c 16 "$d/answer")"
+stat -c 'size=%s owner=%u mode=%a' "$d/answer"
 echo "names=$(ls -A "$d" | tr '\n' ' ')"
 )sh";
-  std::string answer(100 * 1024, 'n');
-  for (const std::string kind : {"text", "list", "password"}) {
-    SCOPED_TRACE(kind);
-    std::vector<std::string> args = {small, QUERANT_PATH};
-    if (kind == "list") {
-      args.insert(args.end(), {"list", "-prompt", "Q", "-items", answer, "-outfile"});
+  const std::string big(100 * 1024, 'n');
+  const std::string own = std::to_string(geteuid()), theirs = std::to_string(other.uid);
+  struct Case {
+    const char *what;
+    const char *fs;
+    std::string owner;
+    int links;
+    const char *kind;
+    std::string answer;
+    int status;
+  } cases[] = {
+      {"own file, replaced", "tmpfs", own, 1, "text", big, 10 + ENOSPC},
+      {"own file, replaced", "tmpfs", own, 1, "list", big, 10 + ENOSPC},
+      {"own file, replaced", "tmpfs", own, 1, "password", big, 10 + ENOSPC},
+      {"another account's file, in place", "tmpfs", theirs, 1, "text", big, 10 + ENOSPC},
+      {"another account's file, in place", "tmpfs", theirs, 1, "list", big, 10 + ENOSPC},
+      {"own file with a second link, in place", "tmpfs", own, 2, "password", big, 10 + ENOSPC},
+      {"another account's file, a short answer", "tmpfs", theirs, 1, "text", "new", 0},
+      {"another account's file, no room reservable", "ramfs", theirs, 1, "text", big, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " (" + c.fs + "), " + c.kind);
+    std::vector<std::string> args = {small, c.fs, c.owner, std::to_string(c.links), QUERANT_PATH};
+    bool list = std::string(c.kind) == "list";
+    if (list) {
+      args.insert(args.end(), {"list", "-prompt", "Q", "-items", c.answer, "-outfile"});
     } else {
-      args.insert(args.end(), {kind, "-prompt", "Q", "-outfile"});
+      args.insert(args.end(), {c.kind, "-prompt", "Q", "-outfile"});
     }
     args.push_back(small + "/answer");
-    velo_test::RunResult res =
-        in_own_mount_namespace(script, args, kind == "list" ? "1\n" : answer + "\n");
-    if (res.status == 77 || res.out.empty()) GTEST_SKIP() << "no tmpfs could be mounted: " << res.err;
-    EXPECT_NE(res.out.find("status=" + std::to_string(10 + ENOSPC) + "\n"), std::string::npos)
+    velo_test::RunResult res = in_own_mount_namespace(script, args, list ? "1\n" : c.answer + "\n");
+    if (res.status == 77 || res.out.empty())
+      GTEST_SKIP() << "no " << c.fs << " could be mounted: " << res.err;
+    EXPECT_NE(res.out.find("status=" + std::to_string(c.status) + "\n"), std::string::npos)
         << res.out << res.err;
-    EXPECT_NE(res.err.find(msg(PROMPT_MSG_OPEN_OUTFILE, (small + "/answer").c_str(),
-                               std::strerror(ENOSPC))),
-              std::string::npos)
-        << res.err;
-    EXPECT_NE(res.out.find("content=old answer\nmode=640\nnames=answer filler \n"),
-              std::string::npos)
-        << res.out;
+    std::string names = std::string(c.links == 2 ? "alias answer " : "answer ") +
+                        (std::string(c.fs) == "tmpfs" ? "filler " : "");
+    std::string kept = c.status == 0 ? (list ? c.answer + "\n" : c.answer) : "old answer";
+    std::string expected = "content=" + kept.substr(0, 16) + "\nsize=" +
+                           std::to_string(kept.size()) + " owner=" + c.owner + " mode=640\n";
+    EXPECT_NE(res.out.find(expected + "names=" + names + "\n"), std::string::npos) << res.out;
+    if (c.status != 0) {
+      EXPECT_NE(res.err.find(msg(PROMPT_MSG_OPEN_OUTFILE, (small + "/answer").c_str(),
+                                 std::strerror(c.status - 10))),
+                std::string::npos)
+          << res.err;
+    }
   }
 }
 
@@ -662,36 +805,55 @@ TEST(QuerantOutfile, UnusablePlaceIsRefusedBeforeTheQuestion) {
   EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"plain"}));
 }
 
-// A signal at any moment of a large write leaves the old answer or the whole
+// A signal in the middle of a large write leaves the old answer or the whole
 // new one, and nothing else in the directory: SIGINT, SIGTERM and SIGHUP
-// wait until the answer is in place. The moments are drawn by a seeded
-// generator over the length of an uninterrupted run.
+// wait until the answer is in place. Each signal is timed from the moment
+// the temporary file appears, by a seeded draw within the shortest time one
+// has lived so far (first in an unsignalled run; the machine's load changes
+// it). A round whose temporary file is still there once its signal went out
+// certainly hit the write; the test tells how many did. Pass or fail never
+// rests on when a signal lands.
 TEST(QuerantOutfile, SignalDuringALargeWriteLeavesNoTemporaryFile) {
   TempDir dir;
   std::string out = dir.file("answer");
   const std::string old_answer = "old answer";
-  std::string answer(16 << 20, 'n');
+  std::string answer(4 << 20, 'n');
   answer[123457] = 'N';
-  velo_test::RunOptions options;
-  options.input = answer + "\n";
-  long start = velo_test::monotonic_ms();
-  velo_test::RunResult plain = velo_test::run_program(QUERANT_PATH, question("text", out), options);
-  ASSERT_EQ(plain.status, 0) << plain.err;
-  long span = velo_test::monotonic_ms() - start;
-
   std::mt19937 random(20261215);
-  std::uniform_int_distribution<long> moment(0, span);
-  const int signals[] = {SIGINT, SIGTERM, SIGHUP};
-  int ended_by_signal = 0;
-  for (int round = 0; round < 24; ++round) {
-    std::string kind = round % 2 ? "password" : "text";
+  long lifetime = -1;  // the shortest life of a temporary file seen, once one was
+  // One run with the old answer in place, signalled when the temporary file
+  // has lived a drawn share of that; whether the signal found it still there.
+  auto run_signalled = [&](const std::string &kind, int signal, bool *hit) {
     dir.write("answer", old_answer);
-    ASSERT_EQ(chmod(out.c_str(), 0640), 0);
-    options.signal = signals[round % 3];
+    EXPECT_EQ(chmod(out.c_str(), 0640), 0);
+    TemporaryFileWatch watch(dir.path());
+    EXPECT_TRUE(watch.ok());
+    velo_test::RunOptions options;
+    options.input = answer + "\n";
+    options.signal = signal;
+    options.signal_armed_by = watch.created();
+    std::uniform_int_distribution<long> moment(0, std::max(lifetime, 0L) * 3 / 4);
     options.signal_after_ms = int(moment(random));
-    SCOPED_TRACE(kind + ", signal " + std::to_string(options.signal) + " after " +
-                 std::to_string(options.signal_after_ms) + " ms");
-    velo_test::RunResult res = velo_test::run_program(QUERANT_PATH, question(kind, out), options);
+    options.after_signal = [&] {
+      *hit = holds_temporary(dir.path());
+      long lived = options.signal_after_ms + watch.wait_renamed();
+      lifetime = lifetime < 0 ? lived : std::min(lifetime, lived);
+    };
+    return velo_test::run_program(QUERANT_PATH, question(kind, out), options);
+  };
+  bool hit = false;
+  velo_test::RunResult plain = run_signalled("text", SIGCONT, &hit);  // SIGCONT changes nothing
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  ASSERT_TRUE(plain.signal_sent);
+
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP};
+  const int rounds = 24;
+  int inside = 0;
+  for (int round = 0; round < rounds; ++round) {
+    std::string kind = round % 2 ? "password" : "text";
+    SCOPED_TRACE(kind + ", signal " + std::to_string(signals[round % 3]) + ", round " +
+                 std::to_string(round));
+    velo_test::RunResult res = run_signalled(kind, signals[round % 3], &hit);
     EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"answer"}));
     std::string got = TempDir::read(out);
     bool whole_new = got == answer;
@@ -702,9 +864,11 @@ TEST(QuerantOutfile, SignalDuringALargeWriteLeavesNoTemporaryFile) {
     struct stat st;
     ASSERT_EQ(stat(out.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, whole_new && kind == "password" ? 0600u : 0640u);
-    if (res.signal != 0) ++ended_by_signal;
+    if (hit && res.signal_sent) ++inside;
   }
-  std::printf("%d of 24 runs ended by their signal (a run lasts %ld ms)\n", ended_by_signal, span);
+  RecordProperty("signalled_inside_the_write", inside);
+  std::printf("%d of %d signals landed inside the write (a temporary file lives %ld ms or more)\n",
+              inside, rounds, lifetime);
 }
 
 // Another account plants, in a shared directory, every name a temporary

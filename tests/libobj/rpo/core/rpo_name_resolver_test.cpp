@@ -1,8 +1,9 @@
 // Name resolution against a small simulated world: objects of a VOB of
 // every meta-type that has a handle class, meta-types that fall through to
 // the later interpretations, view tags, the dynamic view root in its
-// spellings, snapshot views, and the name nothing accepts. The class made is
-// told by the body's dynamic type.
+// spellings, snapshot views, object selectors of every kind, and the name
+// nothing accepts. The class made is told by the body's dynamic type, as a
+// caller tells it (RPO_NameResolver::body).
 #include "rpo_name_resolver.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,12 @@
 #include "rpo_view_tag.h"
 #include "rpo_vob_object.h"
 #include "rpo_vob_symlink_rep.h"
+#include "sim_test_elements.h"
+#include "sim_test_hlinks.h"
+#include "sim_test_objects.h"
+#include "sim_test_types.h"
 #include "sim_test_vobs.h"
+#include "vob_obj.h"
 
 namespace {
 
@@ -82,6 +88,155 @@ TEST_F(NameResolver, EachMetaTypeRowMakesItsClass) {
     GCL_Status st;
     EXPECT_TRUE(body->selector() == RPO_ObjSelector(st, GCL_String(in_dev(leaf).c_str())));
   }
+}
+
+// Object selectors of every kind the stand-in's grammar names, in a VOB
+// tagged /vobs/src beside the world's own: each gives the handle class of
+// its object's meta-type, told as a caller tells it, and keeps the selector.
+class ObjectSelectors : public NameResolver {
+ protected:
+  void SetUp() override {
+    NameResolver::SetUp();
+    sim_test::VobIds ids = add_vob("/vobs/src");
+    src = ids.replica;
+    vob_object = ids.vob_dbid;
+    element = sim_test::add_element(src, "/vobs/src/hello.c", false, 2);
+    branch = sim_test::main_branch(src, element);
+    version = sim_test::branch_version(src, branch, 1);
+    hltype = sim_test::add_type(src, VOB_MTYPE_HYPERLINK_TYPE, "Design");
+    sim_test::HlinkSpec spec;
+    spec.home = src;
+    spec.type = hltype;
+    spec.from = sim_test::HlinkEndSpec{src, element, "spec", false};
+    spec.to = sim_test::HlinkEndSpec{src, version, "code", false};
+    hlink = sim_test::add_hlink(spec).dbid;
+  }
+  std::string oid_of(uint32_t dbid) const {
+    tbs_oid_s oid;
+    EXPECT_EQ(vob_obj_get_oid(sim_test::vob_handle(src), dbid, &oid), 0);
+    char text[TBS_UUID_STR_MAX];
+    return tbs_oid_to_str(&oid, text);
+  }
+  tbs_uuid_s src{};
+  uint32_t vob_object = 0, element = 0, branch = 0, version = 0, hltype = 0, hlink = 0;
+};
+
+TEST_F(ObjectSelectors, EachKindMakesTheClassOfItsMetaType) {
+  auto type = [this](vob_mtype_t mtype, const char* name) { return sim_test::add_type(src, mtype, name); };
+  struct Row {
+    std::string text;
+    const std::type_info* body;
+    uint32_t dbid;
+    vob_mtype_t mtype;
+  };
+  const std::string in_src = "@/vobs/src";
+  const Row rows[] = {
+      {"vob:/vobs/src", &typeid(RPO_VobObjectRep), vob_object, VOB_MTYPE_VOB},
+      {"vob:/vobs/src/hello.c", &typeid(RPO_VobObjectRep), vob_object, VOB_MTYPE_VOB},
+      {"eltype:text_file" + in_src, &typeid(RPO_ElementTypeRep), type(VOB_MTYPE_ELEMENT_TYPE, "text_file"),
+       VOB_MTYPE_ELEMENT_TYPE},
+      {"brtype:dev@vob:/vobs/src", &typeid(RPO_BranchTypeRep), type(VOB_MTYPE_BRANCH_TYPE, "dev"),
+       VOB_MTYPE_BRANCH_TYPE},
+      {"attype:Status" + in_src, &typeid(RPO_AttributeTypeRep), type(VOB_MTYPE_ATTRIBUTE_TYPE, "Status"),
+       VOB_MTYPE_ATTRIBUTE_TYPE},
+      {"hltype:Design" + in_src, &typeid(RPO_HyperlinkTypeRep), hltype, VOB_MTYPE_HYPERLINK_TYPE},
+      {"trtype:no_rm" + in_src, &typeid(RPO_TriggerTypeRep), type(VOB_MTYPE_TRIGGER_TYPE, "no_rm"),
+       VOB_MTYPE_TRIGGER_TYPE},
+      {"rplctype:site2" + in_src, &typeid(RPO_ReplicaTypeRep), type(VOB_MTYPE_REPLICA_TYPE, "site2"),
+       VOB_MTYPE_REPLICA_TYPE},
+      {"lbtype:REL1" + in_src, &typeid(RPO_LabelTypeRep), type(VOB_MTYPE_LABEL_TYPE, "REL1"),
+       VOB_MTYPE_LABEL_TYPE},
+      {"hlink:Design#" + std::to_string(hlink) + in_src, &typeid(RPO_HyperlinkRep), hlink,
+       VOB_MTYPE_HYPERLINK},
+      {"pool:sdft" + in_src, &typeid(RPO_NamedObjRep),
+       sim_test::add_named_object(src, VOB_MTYPE_POOL, "sdft"), VOB_MTYPE_POOL},
+      {"dbid:" + std::to_string(element) + "@vob:/vobs/src", &typeid(RPO_ElementRep), element,
+       VOB_MTYPE_FILE_ELEMENT},
+      {"dbid:" + std::to_string(branch) + in_src, &typeid(RPO_BranchRep), branch, VOB_MTYPE_BRANCH},
+      {"oid:" + oid_of(version) + in_src, &typeid(RPO_VersionRep), version, VOB_MTYPE_DIRECTORY_VERSION},
+      {"dbid:" + std::to_string(sim_test::check_out(src, branch, "dev", false)) + in_src,
+       &typeid(RPO_VersionRep), 0, VOB_MTYPE_VERSION},
+      {"dbid:" + std::to_string(sim_test::add_vob_object(src, VOB_MTYPE_SYMLINK, "/vobs/src/l", "hello.c")) +
+           in_src,
+       &typeid(RPO_VobSymlinkRep), 0, VOB_MTYPE_SYMLINK},
+      {"dbid:" + std::to_string(sim_test::add_derived(src, VOB_MTYPE_DERIVED_OBJECT, "/vobs/src/hello.o", true)) +
+           in_src,
+       &typeid(RPO_DerivedObjectRep), 0, VOB_MTYPE_DERIVED_OBJECT},
+      // A pathname, version-extended, behind its kind's name.
+      {"pname:/vobs/src/hello.c%%/main/1", &typeid(RPO_VersionRep), version,
+       VOB_MTYPE_DIRECTORY_VERSION},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    auto r = resolve(row.text);
+    ASSERT_TRUE(r->st.is_ok()) << r->st.error_message().c_str();
+    ASSERT_NE(r->out, nullptr);
+    EXPECT_EQ(*r->body_type(), *row.body);
+    ASSERT_NE(dynamic_cast<RPO_VobObjectRep*>(r->body()), nullptr);
+    auto* object = static_cast<RPO_VobObject*>(r->out.get());
+    if (row.dbid) {
+      EXPECT_EQ(object->dbid(), row.dbid);
+    }
+    RPO_MetaType mtype;
+    GCL_Status st;
+    object->metatype(st, mtype);
+    EXPECT_EQ(mtype.mtype(), row.mtype);
+    EXPECT_TRUE(object->selector() == selector(row.text));
+  }
+}
+
+TEST_F(ObjectSelectors, NamesOfNoObjectAndMalformedOnes) {
+  sim_test::add_type(src, VOB_MTYPE_LABEL_TYPE, "REL1");
+  uint32_t group = sim_test::add_derived(src, VOB_MTYPE_DERIVED_OBJECT_GROUP, "/vobs/src/g", false);
+  tbs_uuid_s fresh;
+  tbs_uuid_gen(&fresh);
+  char fresh_text[TBS_UUID_STR_MAX];
+  struct Row {
+    std::string text;
+    std::string printed;  // what the status holds beside the "Unable to resolve" row
+  };
+  const std::string no_object = "names no object of a VOB";
+  const Row rows[] = {
+      {"lbtype:NOPE@/vobs/src", no_object},
+      {"brtype:REL1@/vobs/src", no_object},  // a name of another kind
+      {"lbtype:REL1@/vobs/none", "\"/vobs/none\" is not within a mounted VOB"},
+      {"lbtype:REL1", "the selector names no VOB"},
+      {"dbid:99999@/vobs/src", no_object},
+      // A database id past 32 bits is not the element's, taken modulo 2^32.
+      {"dbid:" + std::to_string((1ull << 32) + element) + "@/vobs/src", no_object},
+      {"oid:" + std::string(tbs_uuid_to_str(&fresh, fresh_text)) + "@/vobs/src", no_object},
+      {"oid:not-an-oid@/vobs/src", no_object},
+      {"hlink:Merge#" + std::to_string(hlink) + "@/vobs/src", no_object},  // the link is a Design
+      {"hlink:Design@/vobs/src", no_object},
+      // Found, but of a meta-type without a handle class.
+      {"dbid:" + std::to_string(group) + "@/vobs/src", ""},
+      // Refused by the grammar.
+      {"lbtype:@/vobs/src", "Object selector \"lbtype:@/vobs/src\" names no object."},
+      {"lbtype:REL1@", "has an empty context"},
+      {"dbid:12x@/vobs/src", "has a database id that is not a number"},
+      {"label:REL1@/vobs/src", "names an unknown kind"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    size_t mark = sim_test::printed().size();
+    auto r = resolve(row.text);
+    expect_unresolved(*r, row.text);
+    EXPECT_EQ(printed(_rpo_rpo_msg_table, RPO_MSG_UNRESOLVED_NAME, mark), 1);
+    if (!row.printed.empty()) {
+      EXPECT_TRUE(contains(r->st.error_message(), row.printed)) << r->st.error_message().c_str();
+    }
+  }
+}
+
+// A selector the grammar refuses may still be a view's tag: the later
+// interpretations go on, and the parser's complaint stays with status 0.
+TEST_F(ObjectSelectors, ARefusedSelectorMayBeAViewTag) {
+  add_view("rel:1");
+  auto r = resolve("rel:1");
+  ASSERT_TRUE(r->st.is_ok()) << r->st.error_message().c_str();
+  ASSERT_NE(r->out, nullptr);
+  EXPECT_EQ(*r->body_type(), typeid(RPO_ViewTagRep));
+  EXPECT_TRUE(contains(r->st.error_message(), "names an unknown kind"));
 }
 
 TEST_F(NameResolver, ARelativeNameFromTheWorkingDirectory) {

@@ -1,8 +1,8 @@
 // Tests of RPO_Event and RPO_EventInfo.
 // Events and their information records: the shared storage area is emptied
-// with the last record and reused, information is read once and kept, the
-// null event answers 1056 every time, and the print-out falls back to
-// "UNKNOWN".
+// with the last record and reused, information is read once and kept when
+// whole (a failed read is made again), the null event answers 1056 every
+// time, and the print-out falls back to "UNKNOWN".
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -82,16 +82,30 @@ TEST_F(RpoEvent, NullEventAnswers1056EveryTime) {
   EXPECT_EQ(sim_test::calls("vob_event_get_info") + sim_test::calls("vob_event_change_comment"), 0);
 }
 
-TEST_F(RpoEvent, FailedFirstReadIsKept) {
-  sim_test::fail("vob_event_get_info");
+// A failed read is made again on the next use, into the record handed out
+// with the failure; a copy of the unread event reads for itself, and a
+// print-out that said UNKNOWN shows the information once it can be read.
+TEST_F(RpoEvent, AFailedReadIsMadeAgainInTheSameRecord) {
+  sim_test::fail("vob_event_get_info", 1, sim_test::kPlannedFailure, "", 2);
   RPO_Event e(h_, ev_);
   GCL_Status st;
   const RPO_EventInfo& i = e.info(st);
   EXPECT_EQ(st.value(), sim_test::kPlannedFailure);
+  EXPECT_STREQ(i.comment().c_str(), "");
+  RPO_Event copy(e);
+  std::ostringstream unknown;
+  unknown << e;
+  EXPECT_NE(unknown.str().find("Comment: UNKNOWN"), std::string::npos);
   GCL_Status again;
   EXPECT_EQ(&e.info(again), &i);
   EXPECT_TRUE(again.is_ok());
-  EXPECT_STREQ(i.comment().c_str(), "");
+  EXPECT_STREQ(i.comment().c_str(), "moved");
+  EXPECT_STREQ(copy.info(again).user().c_str(), "alice");
+  std::ostringstream known;
+  known << e;
+  EXPECT_NE(known.str().find("Comment: moved"), std::string::npos);
+  EXPECT_EQ(sim_test::calls("vob_event_get_info"), 4);
+
   std::ostringstream os;
   RPO_Event unreadable(h_, 999999);
   testing::internal::CaptureStderr();

@@ -109,6 +109,7 @@ TEST_F(RgyFactory, ABadEntryIsReportedAndTheOthersCached) {
   EXPECT_EQ(st.value(), RPO_E_BAD_OBJECT);
   EXPECT_EQ(factory.cache.Extent(), 21u);
   EXPECT_TRUE(factory.cache.IsBound(GCL_String("last")));
+  EXPECT_TRUE(factory.rebuild_cache()) << "the next use lists again";
 }
 
 TEST_F(RgyFactory, ARefusedCacheEntryIsReported) {
@@ -119,6 +120,7 @@ TEST_F(RgyFactory, ARefusedCacheEntryIsReported) {
   factory.build_cache(st);
   EXPECT_EQ(st.value(), RPO_E_NOT_CACHED);
   EXPECT_EQ(factory.cache.Extent(), 2u);
+  EXPECT_TRUE(factory.rebuild_cache()) << "the next use lists again";
 }
 
 TEST_F(RgyFactory, AFailedListingLeavesTheCacheEmptyAndRebuildsNextTime) {

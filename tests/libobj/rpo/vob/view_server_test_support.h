@@ -52,7 +52,7 @@ class Fixture : public RpoWorldTest {
 struct Resolved {
   GCL_Status st;
   std::unique_ptr<GCL_HandleBase> out;
-  GCL_Body* body() const { return out ? rpo_test::BodyOf::of(out.get()) : nullptr; }
+  GCL_Body* body() const { return RPO_NameResolver::body(out.get()); }
   const std::type_info* body_type() const {
     GCL_Body* b = body();
     return b ? &typeid(*b) : nullptr;
