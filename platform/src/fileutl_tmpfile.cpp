@@ -65,6 +65,41 @@ const char* private_dir() {
   return s.dir.c_str();
 }
 
+// A stream over fd whose close fails with errno err once the descriptor is
+// closed: what the written data met stays unseen until then.
+struct FailingClose {
+  int fd;
+  int err;
+};
+
+FILE* failing_close_stream(int fd, int err, const char* mode) {
+  cookie_io_functions_t io;
+  io.read = [](void* c, char* buf, size_t n) -> ssize_t {
+    return ::read(static_cast<FailingClose*>(c)->fd, buf, n);
+  };
+  io.write = [](void* c, const char* buf, size_t n) -> ssize_t {
+    ssize_t done = ::write(static_cast<FailingClose*>(c)->fd, buf, n);
+    return done < 0 ? 0 : done;
+  };
+  io.seek = [](void* c, off64_t* offset, int whence) -> int {
+    off64_t at = ::lseek64(static_cast<FailingClose*>(c)->fd, *offset, whence);
+    if (at < 0) return -1;
+    *offset = at;
+    return 0;
+  };
+  io.close = [](void* c) -> int {
+    FailingClose* f = static_cast<FailingClose*>(c);
+    ::close(f->fd);
+    errno = f->err;
+    delete f;
+    return -1;
+  };
+  FailingClose* cookie = new FailingClose{fd, err};
+  FILE* stream = ::fopencookie(cookie, mode, io);
+  if (!stream) delete cookie;
+  return stream;
+}
+
 FILE* make(const char* call, const char* dir, const char* prefix, const char* ext, char* buffer,
            size_t size, const char* mode) {
   sim_probe::record(call, {sim_probe::arg(dir), sim_probe::arg(prefix), sim_probe::arg(ext)});
@@ -95,7 +130,9 @@ FILE* make(const char* call, const char* dir, const char* prefix, const char* ex
   templ.push_back('\0');
   int fd = ::mkstemps(templ.data(), int(suffix.size()));
   if (fd < 0) return nullptr;
-  FILE* stream = ::fdopen(fd, mode);
+  int close_error = sim_probe::fault(sim_test::kTmpfileClose);
+  if (close_error && (close_error < 0 || close_error >= 4096)) close_error = EIO;
+  FILE* stream = close_error ? failing_close_stream(fd, close_error, mode) : ::fdopen(fd, mode);
   if (!stream) {
     int saved = errno;
     ::close(fd);

@@ -1,6 +1,6 @@
 // Handle lists and the string list: item bodies counted through copies and
-// clears, self-assignment, equality, the walk reading the length at every
-// step, and the load-time nil list.
+// clears, self-assignment, equality, positional inserts and the const ends,
+// the walk reading the length at every step, and the load-time nil list.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -87,6 +87,81 @@ TEST(GclList, AssignmentEqualityAndLookups) {
   EXPECT_EQ(2, list.Location(Counted(7)));
   EXPECT_EQ(-1, list.Location(Counted(4)));
   EXPECT_EQ(3u, list.Cardinality());
+}
+
+std::string values(const CountedList& list) {
+  std::string out;
+  for (unsigned i = 0; i < list.Length(); ++i) out += char('0' + list.ItemAt(i).body()->value);
+  return out;
+}
+
+// The positional forms put the item where their index says, whichever way
+// the collection's chunk wraps: Insert so that the item gets the index
+// (Length() appends), Append right after the item at the index. On an
+// empty list the index does not matter.
+TEST(GclList, PositionalInsertAndAppendOnEveryLayout) {
+  const struct {
+    bool append;
+    unsigned index;
+    const char *after;  // the items 1 2 3 with 9 placed
+  } cases[] = {
+      {false, 0, "9123"}, {false, 1, "1923"}, {false, 2, "1293"}, {false, 3, "1239"},
+      {true, 0, "1923"},  {true, 1, "1293"},  {true, 2, "1239"},
+  };
+  Counted nine(9);
+  for (bool wrapped : {false, true}) {
+    for (const auto &c : cases) {
+      SCOPED_TRACE(std::string(c.append ? "Append " : "Insert ") + std::to_string(c.index) +
+                   (wrapped ? " wrapped" : ""));
+      CountedList list(2);
+      GCL_StringList strings(2);  // the instance the library exports
+      for (int v : {1, 2, 3}) {
+        int at = wrapped ? 4 - v : v;
+        if (wrapped) {
+          list.Insert(Counted(at));
+          strings.Insert(GCL_String(std::to_string(at).c_str()));
+        } else {
+          list.Append(Counted(at));
+          strings.Append(GCL_String(std::to_string(at).c_str()));
+        }
+      }
+      if (c.append) {
+        list.Append(nine, c.index);
+        strings.Append(GCL_String("9"), c.index);
+      } else {
+        list.Insert(nine, c.index);
+        strings.Insert(GCL_String("9"), c.index);
+      }
+      EXPECT_EQ(c.after, values(list));
+      EXPECT_EQ(c.after, joined(strings));
+      EXPECT_EQ(2, nine.body()->reference_count());  // the list holds one
+    }
+  }
+  EXPECT_EQ(1, nine.body()->reference_count());
+  CountedList empty(4);
+  empty.Insert(nine, 5);
+  EXPECT_EQ("9", values(empty));
+  CountedList other(4);
+  other.Append(nine, 7);
+  EXPECT_EQ("9", values(other));
+}
+
+// The const ends are the items themselves, as the others are.
+TEST(GclList, ConstFirstAndLastAreTheEndItems) {
+  CountedList list(2);
+  for (int v : {4, 5, 6}) list.Insert(Counted(v));
+  const CountedList &same = list;
+  EXPECT_EQ(6, same.First().body()->value);
+  EXPECT_EQ(4, same.Last().body()->value);
+  EXPECT_EQ(&list.First(), &same.First());
+  EXPECT_EQ(&list[2], &same.Last());
+  const GCL_StringList words = [] {
+    GCL_StringList l(2);
+    l.Append(GCL_String("only"));
+    return l;
+  }();
+  EXPECT_STREQ("only", words.First().c_str());
+  EXPECT_EQ(&words.First(), &words.Last());
 }
 
 TEST(GclList, ListWithoutChunkTakesOneBeforeItsFirstItem) {

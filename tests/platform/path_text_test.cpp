@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -90,6 +91,35 @@ TEST_F(FileutlTmp, TextFormInsideThePrivateDirectory) {
   ASSERT_EQ(symlink(base.path().c_str(), dir.c_str()), 0);
   EXPECT_NE(sim_test::tmp_dir(), dir);
   unlink(dir.c_str());
+}
+
+// The planned close failure falls on the nth stream made, of either form,
+// once its data is in the file.
+TEST_F(FileutlTmp, APlannedCloseFailureComesAfterTheData) {
+  velo_test::TempDir base;
+  sim_test::set_tmp_base(base.path());
+  sim_test::fail(sim_test::kTmpfileClose, 2, EIO, std::string(), 2);
+  for (int n = 1; n <= 4; ++n) {
+    SCOPED_TRACE(n);
+    char name[1024];
+    FILE* f = n % 2 ? fileutl_tmpfile_ext(nullptr, nullptr, nullptr, name, sizeof name)
+                    : fileutl_tmpfile_ext_binary(nullptr, nullptr, nullptr, name, sizeof name);
+    ASSERT_NE(f, nullptr);
+    EXPECT_GE(std::fputs("data", f), 0);
+    EXPECT_EQ(std::fflush(f), 0);
+    EXPECT_EQ(std::fseek(f, 0, SEEK_SET), 0);
+    char back[8] = {};
+    EXPECT_EQ(std::fread(back, 1, 4, f), 4u);
+    EXPECT_STREQ(back, "data");
+    errno = 0;
+    const bool fails = n == 2 || n == 3;
+    EXPECT_EQ(std::fclose(f), fails ? EOF : 0);
+    if (fails) {
+      EXPECT_EQ(errno, EIO);
+    }
+    EXPECT_EQ(velo_test::TempDir::read(name), "data");
+    std::remove(name);
+  }
 }
 
 }  // namespace

@@ -51,11 +51,14 @@ class VELORPO_API RPO_TriggerTypeInfo {
   const RPO_TriggerTypeRestrictionList& restrictions() const { return m_restrictions; }
   const GCL_OSUserList& excludes() const { return m_excludes; }
 
- private:
+ protected:
+  // For what builds on a definition: clear_data keeps the kind and object
+  // kind; copy_data from a record adds its items after those held.
   void clear_data();
   void copy_data(const RPO_TriggerTypeInfo& other);
   void copy_data(const vob_trtype_info_s& record);
 
+ private:
   bool m_global;
   bool m_print;
   vob_trtype_kind_t m_kind;

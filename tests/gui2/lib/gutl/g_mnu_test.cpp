@@ -15,10 +15,12 @@
 #include <string>
 
 #include "sim_test.h"
+#include "gu.h"
 #include "gutl.h"
 #include "gutl_msg_table.h"
 #include "gutl_test_support.h"
 #include "support/child_process.h"
+#include "support/imsg_capture.h"
 #include "support/tempdir.h"
 
 // A putenv that fails on request, as when the environment cannot grow; the
@@ -198,6 +200,42 @@ TEST_F(GutlMnu, FilesThatCannotServe) {
                        error(row(GUTL_MSG_NO_ROOT_MENU, menus.c_str())) +
                        error(row(GUTL_MSG_DUPLICATE_MENU, "m", 10, twice.c_str())) +
                        error(row(GUTL_MSG_DUPLICATE_MENU, "twice.grp", 13, twice.c_str())));
+}
+
+// A root menu after the file's other menus leads the file's chain; a second
+// root menu takes the file's name as the first did, so it meets the first
+// as a duplicate (message 6), never as a second root (message 5).
+TEST_F(GutlMnu, ARootMenuAfterMenusLeadsItsFile) {
+  std::string d = dir("d");
+  write("d/late.grp", "Menu a\n{\n}\nMenu b\n{\n}\nRootMenu Late\n{\n x f.menu a\n}\n"
+                      "RootMenu Again\n{\n}\n");
+  auto r = child(
+      [] {
+        std::fputs(shape().c_str(), stdout);
+        std::fputs(gutl_mnu_get_menu_defs()->label, stdout);
+      },
+      {{"GRP_PATH", d.c_str()}});
+  EXPECT_EQ(r.out, "late.grp[1](a b )\nLate");
+  std::string late = d + "/late.grp";
+  EXPECT_EQ(r.err, error(row(GUTL_MSG_DUPLICATE_MENU, "late.grp", 14, late.c_str())));
+}
+
+// Only a caller that registers records of its own can bring a second root
+// menu of another name: it is refused with message 5 and freed.
+TEST_F(GutlMnu, ARegisteredRootMenuOfAnotherNameIsRefused) {
+  auto root_named = [](const char *name) {
+    gutl_menu_def *m = static_cast<gutl_menu_def *>(gu_malloc(sizeof(gutl_menu_def)));
+    *m = gutl_menu_def();
+    m->name = gu_strdup(name);
+    m->root = 1;
+    for (const char *p = name; *p; ++p) m->hash = m->hash * 2 + uint32_t(uint8_t(*p));
+    return m;
+  };
+  velo_test::ImsgCapture capture;
+  gutl_mnu_register_menu(root_named("one"));
+  EXPECT_EQ(capture.text(), "");
+  gutl_mnu_register_menu(root_named("two"));
+  EXPECT_EQ(capture.text(), error(row(GUTL_MSG_MULTIPLE_ROOTS, mnu_yylineno, "", "two")));
 }
 
 TEST_F(GutlMnu, FailedPatternLookupKeepsWhatWasReadAndLoadsOnce) {

@@ -61,6 +61,37 @@ TEST_F(GutlMnuGram, ItemLineWithEveryPart) {
   EXPECT_EQ(capture.text(), syntax_error(3));
 }
 
+// Every form of an item line: bitmap, mnemonic, selection type and the
+// background mark, each present or not, in that order before the actions.
+TEST_F(GutlMnuGram, EveryItemFormKeepsItsParts) {
+  for (int form = 0; form < 16; ++form) {
+    const bool bitmap = form & 1, mnemonic = form & 2, type = form & 4, background = form & 8;
+    std::string line = "Item";
+    if (bitmap) line += " @i.xbm";
+    if (mnemonic) line += " _I";
+    if (type) line += " %FILE";
+    if (background) line += " &";
+    line += " f.exec \"run it\" f.beep";
+    SCOPED_TRACE(line);
+    capture.clear();
+    const gutl_menu_item *item = item_of(line);
+    ASSERT_NE(item, nullptr) << capture.text();
+    EXPECT_EQ(capture.text(), "");
+    EXPECT_STREQ(item->label, "Item");
+    if (bitmap) EXPECT_STREQ(item->bitmap1, "i.xbm");
+    else EXPECT_EQ(item->bitmap1, nullptr);
+    EXPECT_EQ(item->mnemonic, mnemonic ? 'I' : 0);
+    if (type) EXPECT_STREQ(item->selection_type, "%FILE");
+    else EXPECT_EQ(item->selection_type, nullptr);
+    EXPECT_EQ(item->background, background ? 1 : 0);
+    ASSERT_NE(item->functions, nullptr);
+    EXPECT_STREQ(item->functions->name, "f.exec");
+    EXPECT_STREQ(item->functions->argument, "run it");
+    ASSERT_NE(item->functions->next, nullptr);
+    EXPECT_STREQ(item->functions->next->name, "f.beep");
+  }
+}
+
 TEST_F(GutlMnuGram, SelectionRanges) {
   struct Range {
     const char *type;

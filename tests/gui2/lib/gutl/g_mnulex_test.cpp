@@ -218,6 +218,22 @@ TEST_F(GutlMnuLex, BufferOperationsScanTheirOwnText) {
   gutl_lexer_cleanup();
 }
 
+// One file per scan: at the end of a text the scanner is told there is no
+// further input, and it stays at its end.
+TEST_F(GutlMnuLex, TheEndOfATextEndsTheScan) {
+  EXPECT_EQ(mnu_yywrap(), 1);
+  mnu_yylineno = 1;
+  MNU_YY_BUFFER_STATE b = mnu_yy_scan_string("Menu");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(mnu_yylex(), MNU_MENU);
+  EXPECT_EQ(mnu_yylex(), MNU_EOL);
+  EXPECT_EQ(mnu_yylex(), 0);
+  EXPECT_EQ(mnu_yywrap(), 1);
+  EXPECT_EQ(mnu_yylex(), 0);
+  mnu_yy_delete_buffer(b);
+  gutl_lexer_cleanup();
+}
+
 class GutlMnuLexDebug : public GutlTest {};
 
 TEST_F(GutlMnuLexDebug, TokensShownOnStandardError) {

@@ -4,17 +4,20 @@
 // changes, writes that must never lose the old file, the dump, and the
 // exported list helpers.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/time.h>
 #include <unistd.h>
 
 #include <dirent.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,7 @@
 #include "support/child_process.h"
 #include "support/imsg_capture.h"
 #include "support/scoped_env.h"
+#include "support/syscall_fault.h"
 #include "support/tempdir.h"
 #include "sim_test.h"
 
@@ -256,6 +260,54 @@ TEST_F(GutlPref, UnwritableFileShowsMessageTwentyNine) {
   EXPECT_EQ(r.out, "-1 1\n");
   EXPECT_TRUE(contains(r.err, row(29))) << r.err;
   EXPECT_EQ(entries(), std::vector<std::string>{".xtarsel"});
+}
+
+// The first save makes the file, with the bits the umask leaves of 0666.
+TEST_F(GutlPref, AFirstSaveMakesTheFileWithTheModeOfTheUmask) {
+  const struct {
+    mode_t mask, mode;
+  } cases[] = {{022, 0644}, {077, 0600}, {027, 0640}, {0, 0666}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.mask);
+    unlink(file().c_str());
+    velo_test::ChildResult r = child([&c] {
+      umask(c.mask);
+      gutl_pref_set("T", "i", 2);
+      printf("%d\n", gutl_pref_write());
+    });
+    EXPECT_EQ(r.out, "0\n") << r.err;
+    EXPECT_EQ(read_file(), "T.i: 2\n");
+    struct stat st;
+    ASSERT_EQ(stat(file().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.mode);
+    EXPECT_EQ(entries(), std::vector<std::string>{".xtarsel"});
+  }
+}
+
+// When the new file's mode cannot be set or no stream made on it, the save
+// shows message 29 and answers 1, and nothing is left in the directory.
+TEST_F(GutlPref, AFirstSaveThatCannotSetUpItsFileLeavesNothing) {
+  const struct {
+    const char *call;
+    long nr;
+    int err;
+    std::optional<unsigned long> arg;
+  } cases[] = {
+      {"fchmod", SYS_fchmod, EPERM, std::nullopt},
+      {"fdopen", SYS_fcntl, EBADF, F_GETFL},  // the descriptor's flags fdopen asks for
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.call);
+    velo_test::ChildResult r = child([&c] {
+      gutl_pref_set("T", "i", 2);
+      if (!velo_test::fail_syscall(c.nr, c.err, c.arg)) _exit(91);
+      printf("%d\n", gutl_pref_write());
+    });
+    ASSERT_NE(r.exit_code, 91) << "no seccomp filter here";
+    EXPECT_EQ(r.out, "1\n") << r.err;
+    EXPECT_TRUE(contains(r.err, row(29))) << r.err;
+    EXPECT_TRUE(entries().empty());
+  }
 }
 
 TEST_F(GutlPref, LinkedFileIsReplacedAndTheLinkKept) {

@@ -244,6 +244,48 @@ TEST_F(RpoClassPattern, EveryHandleClassComparesWithAHandleWithoutABody) {
 #undef BODYLESS
 }
 
+// ---- a handle over a body it is given ---------------------------------------
+
+// The handle references the body it is given: a new body is the handle's
+// alone, a second handle over it shares it and its count comes back.
+template <class H, class Rep>
+void expect_given_body_referenced(const char* name) {
+  SCOPED_TRACE(name);
+  Rep* rep = new Rep();
+  H made(rep);
+  EXPECT_EQ(rpo_test::BodyOf::of(&made), rep);
+  EXPECT_EQ(rep->reference_count(), 1);
+  {
+    H shared(rep);
+    EXPECT_EQ(rpo_test::BodyOf::of(&shared), rep);
+    EXPECT_EQ(rep->reference_count(), 2);
+    EXPECT_TRUE(shared == made);
+  }
+  EXPECT_EQ(rep->reference_count(), 1);
+}
+
+TEST_F(RpoClassPattern, EveryHandleOverAGivenBodyReferencesIt) {
+#define GIVEN(H, Rep) expect_given_body_referenced<H, Rep>(#H)
+  GIVEN(RPO_VobObject, RPO_VobObjectRep);
+  GIVEN(RPO_NamedObj, RPO_NamedObjRep);
+  GIVEN(RPO_FileSysObj, RPO_FileSysObjRep);
+  GIVEN(RPO_Element, RPO_ElementRep);
+  GIVEN(RPO_Version, RPO_VersionRep);
+  GIVEN(RPO_Branch, RPO_BranchRep);
+  GIVEN(RPO_DerivedObject, RPO_DerivedObjectRep);
+  GIVEN(RPO_VobSymlink, RPO_VobSymlinkRep);
+  GIVEN(RPO_Hyperlink, RPO_HyperlinkRep);
+  GIVEN(RPO_ViewTag, RPO_ViewTagRep);
+  GIVEN(RPO_ViewHandle, RPO_ViewHandleRep);
+  GIVEN(RPO_View, RPO_ViewRep);
+  GIVEN(RPO_Vob, RPO_VobRep);
+  GIVEN(RPO_VobTag, RPO_VobTagRep);
+  GIVEN(RPO_VobRegion, RPO_VobRegionRep);
+  GIVEN(RPO_VobRegistryTag, RPO_VobRegistryTagRep);
+  GIVEN(RPO_VobRegistryObject, RPO_VobRegistryObjectRep);
+#undef GIVEN
+}
+
 // Against a body that holds a value, a bodyless handle is unequal, both
 // ways round.
 TEST_F(RpoClassPattern, AHandleWithoutABodyIsUnequalToAValue) {

@@ -4,6 +4,7 @@
 // generation does to each class.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <type_traits>
 #include <vector>
@@ -114,26 +115,59 @@ TEST_F(RpoIds, DefaultsAreNullAndEqual) {
   EXPECT_EQ(from.str(), fresh.str());
 }
 
-TEST_F(RpoIds, OrdersAreTrichotomousAndFromLessAlone) {
-  std::vector<RPO_Uuid> ids = {RPO_Uuid()};
-  for (const char* t : {"00000000-0000-0000-0000-000000000001", "80000000-0000-0000-0000-000000000000",
-                        "ffffffff-ffff-ffff-ffff-ffffffffffff", kStandard}) {
+// The orders of either class over the same values, null and fresh ones
+// among them: a strict weak order that agrees with equality, the other
+// three orders from operator< alone, and equal values hashing alike.
+template <class Id>
+void expect_ordered(const char* name) {
+  SCOPED_TRACE(name);
+  const char* const ascending[] = {"00000000-0000-0000-0000-000000000001",
+                                   "0123abcd-4567-89ab-cdef-0123456789ab",
+                                   "80000000-0000-0000-0000-000000000000",
+                                   "ffffffff-ffff-ffff-ffff-ffffffffffff"};
+  std::vector<Id> ids = {Id()};
+  for (const char* t : ascending) {
     GCL_Status st;
     ids.emplace_back(st, GCL_String(t));
+    ASSERT_TRUE(st.is_ok()) << t;
   }
-  ids.emplace_back(RPO_Uuid::ID_NEW);
-  for (const auto& a : ids)
+  std::vector<Id> sorted(ids.rbegin(), ids.rend());
+  std::sort(sorted.begin(), sorted.end());
+  for (size_t i = 0; i < ids.size(); ++i) EXPECT_TRUE(sorted[i] == ids[i]) << i;
+  RPO_Uuid fresh(RPO_Uuid::ID_NEW);
+  ids.push_back(Id(fresh.value()));
+  for (const auto& a : ids) {
+    EXPECT_FALSE(a < a);
+    EXPECT_TRUE(a <= a);
+    EXPECT_TRUE(a >= a);
+    GCL_Status st;
+    Id same(st, a.str());
+    EXPECT_TRUE(same == a);
+    EXPECT_EQ(same.hash(), a.hash()) << "equal values hash alike";
     for (const auto& b : ids) {
       int holds = (a < b) + (a == b) + (b < a);
-      EXPECT_EQ(holds, 1) << a << " " << b;
+      EXPECT_EQ(holds, 1) << a.str().c_str() << " " << b.str().c_str();
+      EXPECT_EQ(a != b, !(a == b));
       EXPECT_EQ(a > b, b < a);
       EXPECT_EQ(a <= b, !(b < a));
       EXPECT_EQ(a >= b, !(a < b));
+      for (const auto& c : ids) {
+        if (a < b && b < c) {
+          EXPECT_TRUE(a < c);
+        }
+      }
     }
-  for (const auto& a : ids) {
-    EXPECT_TRUE(a <= a);
-    EXPECT_TRUE(a >= a);
   }
+}
+
+TEST_F(RpoIds, OrdersAreTrichotomousAndFromLessAlone) {
+  expect_ordered<RPO_Uuid>("RPO_Uuid");
+  expect_ordered<RPO_ObjectId>("RPO_ObjectId");
+  // The hash is the outside library's, over the same 16 bytes in both.
+  RPO_Uuid fresh(RPO_Uuid::ID_NEW);
+  RPO_ObjectId oid(fresh);
+  EXPECT_EQ(oid.hash(), tbs_oid_to_hash32(&oid.value()));
+  EXPECT_EQ(fresh.hash(), tbs_uuid_to_hash32(&fresh.value()));
 }
 
 TEST_F(RpoIds, StreamWritesTheStandardText) {

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -16,6 +17,7 @@
 #include "rpo_event.h"
 #include "rpo_status_codes.h"
 #include "rpo_version.h"
+#include "rpo_vob_pathname.h"
 
 namespace {
 
@@ -207,6 +209,73 @@ TEST_F(Checkout, UncheckoutInvalidatesEvenAfterAFailure) {
   RPO_Version selected;
   RPO_Version::version_in_view(st, element, view_tag(), selected, false);
   EXPECT_EQ(selected.dbid(), version(2)) << "the view selects the base again";
+}
+
+// A path below /vobs/a whose form in the view is `length` characters long.
+std::string path_of_length(const std::string& view_prefix, size_t length) {
+  std::string path = "/vobs/a";
+  size_t room = length - view_prefix.size() - path.size();
+  while (room > 1) {
+    size_t n = std::min<size_t>(room - 1, 200);  // one component, its '/' included
+    path += "/" + std::string(n, 'd');
+    room -= n + 1;
+  }
+  if (room == 1) path += "e";
+  return path;
+}
+
+// The element's pathname travels in a 1024-byte buffer: an element named by
+// a path of 1023 characters checks out, and its checkout checks in; one of
+// 1024 is refused with 1001 before any outside call, never cut to name
+// another element, and its checkout cannot be cancelled or checked in.
+TEST_F(Checkout, SelectorsBeyondThePathBufferAreRefusedNotCut) {
+  for (size_t length : {size_t(1023), size_t(1024)}) {
+    SCOPED_TRACE(length);
+    const std::string path = path_of_length(in_view(""), length);
+    const std::string full = in_view(path);
+    ASSERT_EQ(full.size(), length);
+    uint32_t elem = sim_test::add_element(ids_.replica, path, false, 1);
+    GCL_Status st;
+    const RPO_ObjSelector named(st, RPO_VobPathname(S(full)));
+    ASSERT_EQ(named.string().length(), length);
+    const int want = length < 1024 ? 0 : RPO_E_FAILED;
+
+    RPO_Element element(st, named);
+    ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+    ASSERT_EQ(element.dbid(), elem);
+    long calls = sim_test::calls("cmd_utl_checkout");
+    element.checkout(st, S("long"), false, false);
+    EXPECT_EQ(st.value(), want) << st.error_message().c_str();
+    EXPECT_EQ(sim_test::calls("cmd_utl_checkout"), calls + (want ? 0 : 1));
+    if (want == 0) {
+      EXPECT_EQ(sim_test::last_args("cmd_utl_checkout").at(1), full);
+    } else {
+      // Checked out by other means: the path does not fit the view either.
+      sim_test::check_out(ids_.replica, sim_test::main_branch(ids_.replica, elem), "v1", true);
+    }
+
+    RPO_Version version(st, named, false);
+    ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+    RPO_Checkout checkout(st, version);
+    ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+    const long uncheckouts = sim_test::calls("vob_utl_uncheckout");
+    const long invalidations = sim_test::calls("view_inval_obj");
+    const long checkins = sim_test::calls("vob_utl_checkin");
+    if (want == 0) {
+      checkout.checkin(st, S("done"), false, false);
+      EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+      EXPECT_EQ(sim_test::last_args("vob_utl_checkin").at(1), full);
+      continue;
+    }
+    checkout.uncheckout(st, true);
+    EXPECT_EQ(st.value(), RPO_E_FAILED);
+    checkout.checkin(st, S("done"), false, false);
+    EXPECT_EQ(st.value(), RPO_E_FAILED);
+    EXPECT_EQ(sim_test::calls("vob_utl_uncheckout"), uncheckouts);
+    EXPECT_EQ(sim_test::calls("view_inval_obj"), invalidations);
+    EXPECT_EQ(sim_test::calls("vob_utl_checkin"), checkins);
+    EXPECT_FALSE(checkout.is_null()) << "still checked out";
+  }
 }
 
 }  // namespace

@@ -299,6 +299,41 @@ TEST_F(RpoHyperlinkComposite, EqualityBeforeResolutionAndNullForms) {
   EXPECT_NE(printed.str().find("Hyperlink Object is currently NULL"), std::string::npos);
 }
 
+// Assigning a body takes both handles: the arrow's body is shared, and a
+// hyperlink the other had resolved answers without a further lookup.
+// Assigning a body to itself keeps what it holds.
+TEST_F(RpoHyperlinkComposite, AssignmentTakesTheArrowAndTheResolvedHyperlink) {
+  uint32_t a = add_plain(VOB_MTYPE_FILE_ELEMENT);
+  auto ids = link(replica(), a, other(), sim_test::add_vob_object(other(), VOB_MTYPE_FILE_ELEMENT));
+  RPO_HyperlinkComposite c = composite(vob(), ids.from_handle);
+  GCL_Status st;
+  RPO_Hyperlink resolved;
+  c.hyperlink(st, resolved);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  const int arrow_refs = c.body()->arrow().body()->reference_count();
+  const long lookups = sim_test::calls("vob_hlink_hlinkh_get_hlink");
+  {
+    RPO_HyperlinkCompositeRep assigned;
+    EXPECT_TRUE(assigned.is_null());
+    assigned = *c.body();
+    RPO_HyperlinkCompositeRep& same = assigned;
+    assigned = same;
+    EXPECT_TRUE(assigned.arrow().body() == c.body()->arrow().body());
+    EXPECT_EQ(c.body()->arrow().body()->reference_count(), arrow_refs + 1);
+    EXPECT_TRUE(assigned == *c.body());
+    EXPECT_FALSE(assigned.is_null());
+    RPO_Hyperlink h;
+    assigned.hyperlink(st, h);
+    EXPECT_TRUE(st.is_ok());
+    EXPECT_TRUE(h.body() == resolved.body());
+    GCL_String text;
+    assigned.to_text(st, text);
+    EXPECT_STREQ(text.c_str(), "dst");
+    EXPECT_EQ(sim_test::calls("vob_hlink_hlinkh_get_hlink"), lookups);
+  }
+  EXPECT_EQ(c.body()->arrow().body()->reference_count(), arrow_refs);
+}
+
 TEST_F(RpoHyperlinkComposite, FailuresLeaveNullHandles) {
   uint32_t a = add_plain(VOB_MTYPE_FILE_ELEMENT);
   uint32_t b = sim_test::add_vob_object(other(), VOB_MTYPE_FILE_ELEMENT);

@@ -162,6 +162,47 @@ TEST_F(RpoHyperlink, EndsComeBackAsSpecificAsTheyCan) {
   }
 }
 
+// Either end as its VOB and database id, the end in this VOB or in the
+// other; a record that cannot be read gives those of the null object.
+TEST_F(RpoHyperlink, EachEndAsItsVobAndDatabaseId) {
+  uint32_t here = add_plain(VOB_MTYPE_FILE_ELEMENT);
+  uint32_t there = sim_test::add_vob_object(other(), VOB_MTYPE_FILE_ELEMENT);
+  RPO_Hyperlink out_to = open(vob(), link(replica(), here, other(), there).dbid);
+  RPO_Hyperlink in_from = open(vob(), link(other(), there, replica(), here).dbid);
+  const struct {
+    const char* name;
+    const RPO_Hyperlink& link;
+    bool from;
+    const RPO_Vob& vob;
+    uint32_t dbid;
+  } cases[] = {
+      {"from here", out_to, true, vob(), here},
+      {"to there", out_to, false, other_vob(), there},
+      {"from there", in_from, true, other_vob(), there},
+      {"to here", in_from, false, vob(), here},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GCL_Status st;
+    RPO_Vob v;
+    unsigned int d = 0;
+    if (c.from) c.link.body()->from_obj(st, v, d);
+    else c.link.body()->to_obj(st, v, d);
+    EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+    EXPECT_TRUE(v == c.vob);
+    EXPECT_EQ(d, c.dbid);
+
+    sim_test::fail("vob_hlink_get_info", 1, 3360);
+    v = c.vob;
+    d = 5;
+    if (c.from) c.link.body()->from_obj(st, v, d);
+    else c.link.body()->to_obj(st, v, d);
+    EXPECT_EQ(st.value(), 3360);
+    EXPECT_TRUE(v.body()->is_null());
+    EXPECT_EQ(d, 0u);
+  }
+}
+
 TEST_F(RpoHyperlink, TheTypeComesFromTheEndInTheHyperlinksVob) {
   // Held in the other VOB, from end in A, to end there: word 12.
   uint32_t other_type = sim_test::add_hltype(other(), "Design");

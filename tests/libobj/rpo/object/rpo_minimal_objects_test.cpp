@@ -113,6 +113,52 @@ TEST_F(MinimalObjects, AnUnreadableMetaTypeAndUncheckedClasses) {
   EXPECT_TRUE(hlink.body()->selector() == selector);
 }
 
+// Each typed handle made from a plain object handle takes the body only when
+// it is of its own class, referenced once more; any other body leaves it
+// without a body, which compares equal to the class's empty handle.
+TEST_F(MinimalObjects, ConversionsTakeOnlyTheirOwnClassOfBody) {
+  GCL_Status st;
+  const RPO_VobObject objects[] = {
+      RPO_Element(st, vob_, sim_test::add_vob_object(ids_.replica, VOB_MTYPE_FILE_ELEMENT)),
+      RPO_DerivedObject(st, vob_, sim_test::add_vob_object(ids_.replica, VOB_MTYPE_DERIVED_OBJECT)),
+      RPO_Version(st, vob_, sim_test::add_vob_object(ids_.replica, VOB_MTYPE_VERSION)),
+      RPO_Branch(st, vob_, sim_test::add_vob_object(ids_.replica, VOB_MTYPE_BRANCH)),
+  };
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  const struct {
+    const char* name;
+    std::function<RPO_VobObject(const RPO_VobObject&)> convert;
+    bool (*empty)(const RPO_VobObject&);  // equal to the class's empty handle
+  } classes[] = {
+      {"element", [](const RPO_VobObject& o) { return RPO_Element(o); },
+       [](const RPO_VobObject& o) { return RPO_Element(o) == RPO_Element(); }},
+      {"derived object", [](const RPO_VobObject& o) { return RPO_DerivedObject(o); },
+       [](const RPO_VobObject& o) { return RPO_DerivedObject(o) == RPO_DerivedObject(); }},
+      {"version", [](const RPO_VobObject& o) { return RPO_Version(o); },
+       [](const RPO_VobObject& o) { return RPO_Version(o) == RPO_Version(); }},
+      {"branch", [](const RPO_VobObject& o) { return RPO_Branch(o); },
+       [](const RPO_VobObject& o) { return RPO_Branch(o) == RPO_Branch(); }},
+  };
+  for (size_t c = 0; c < 4; ++c) {
+    for (size_t o = 0; o < 4; ++o) {
+      SCOPED_TRACE(std::string(classes[c].name) + " from object " + std::to_string(o));
+      const int count = objects[o]._xxx_body()->reference_count();
+      {
+        RPO_VobObject converted = classes[c].convert(objects[o]);
+        if (c == o) {
+          EXPECT_EQ(converted._xxx_body(), objects[o]._xxx_body());
+          EXPECT_EQ(objects[o]._xxx_body()->reference_count(), count + 1);
+          EXPECT_FALSE(classes[c].empty(objects[o]));
+        } else {
+          EXPECT_EQ(converted._xxx_body(), nullptr);
+          EXPECT_TRUE(classes[c].empty(objects[o]));
+        }
+      }
+      EXPECT_EQ(objects[o]._xxx_body()->reference_count(), count);
+    }
+  }
+}
+
 TEST_F(MinimalObjects, ManagersKeepTheirVob) {
   GCL_Status st;
   st.set(3);

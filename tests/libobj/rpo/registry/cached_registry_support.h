@@ -1,6 +1,9 @@
 // Helpers of the tests of the cached registry side: seeding the simulated
-// registry, and observers that write down what they are told.
+// registry, observers that write down what they are told, and the copies of
+// a factory.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -76,6 +79,36 @@ typedef Recorder<RPO_VobRgyObjObserver, RPO_VobRegistryObject> ObjectRecorder;
 // server host name, with every cache under it.
 inline RPO_VobRegistry own_registry(GCL_Status& st, const std::string& server) {
   return RPO_VobRegistry(st, RPO_Host(GCL_String(server.c_str())));
+}
+
+// Copies of a factory whose cache holds one item, cached, found under key
+// (the test holds the one handle): a copy holds the item and reads the
+// registry again on first use; an assigned factory takes the other's flag
+// and answers from the copied cache; assigning a factory to itself changes
+// nothing.
+template <class Factory, class Key, class Item>
+void expect_copies_of_a_read_factory(const Factory& factory, const Key& key, const Item& cached) {
+  const long reads = sim_test::calls("rgy_get_entry");
+  Factory copy(factory);
+  EXPECT_TRUE(copy.rebuild_cache());
+  EXPECT_EQ(copy.cache().Extent(), 1u);
+  Factory assigned;
+  assigned = factory;
+  Factory& same = assigned;
+  assigned = same;
+  EXPECT_FALSE(assigned.rebuild_cache());
+  EXPECT_EQ(assigned.cache().Extent(), 1u);
+  EXPECT_EQ(cached.body()->reference_count(), 4) << "the test's handle and one in each cache";
+
+  GCL_Status st;
+  Item found;
+  assigned.find(st, key, found, false);
+  EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_TRUE(found.body() == cached.body());
+  EXPECT_EQ(sim_test::calls("rgy_get_entry"), reads);
+  copy.find(st, key, found, false);
+  EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(sim_test::calls("rgy_get_entry"), reads + 2) << "one listing";
 }
 
 }  // namespace cached_test

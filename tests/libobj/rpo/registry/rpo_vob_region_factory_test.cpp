@@ -39,6 +39,13 @@ class RegionFactory : public RpoTest {
   }
 };
 
+TEST_F(RegionFactory, ACopyRereadsTheRegistryAnAssignedFactoryKeepsTheFlag) {
+  seed_region("east");
+  RPO_VobRegion east = find("east");
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  cached_test::expect_copies_of_a_read_factory(factory, S("east"), east);
+}
+
 TEST_F(RegionFactory, ADeepFlushEmptiesEveryRegionsTagCacheAnotherDepthDoesNot) {
   seed_region("east");
   seed_region("west");

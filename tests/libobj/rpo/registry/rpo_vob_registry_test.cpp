@@ -70,6 +70,25 @@ TEST_F(VobRegistry, DefaultHandlesShareOneBodyAndEachAsksForTheServer) {
   EXPECT_FALSE(st.error_message().length() == 0) << "the client's message is captured";
 }
 
+// The status form hands out the server host itself and always answers ok,
+// on the null registry too (its host is the null host).
+TEST_F(VobRegistry, TheServerHostIntoAHandle) {
+  RPO_VobRegistry r = registry();
+  RPO_Host out(S("elsewhere"));
+  st.set(RPO_E_FAILED);
+  EXPECT_EQ(&r.host(st, out), &st);
+  EXPECT_TRUE(st.is_ok());
+  EXPECT_TRUE(out.body() == r.host().body()) << "shares the server host's body";
+  EXPECT_STREQ(out.name().c_str(), server_.c_str());
+
+  RPO_VobRegistry null;
+  st.set(RPO_E_FAILED);
+  null.host(st, out);
+  EXPECT_TRUE(st.is_ok());
+  EXPECT_TRUE(out.body() == null.host().body());
+  EXPECT_EQ(out.name().length(), 0u);
+}
+
 TEST_F(VobRegistry, HostNamesDifferingInCaseGiveTwoBodiesAndTheCachesAreShared) {
   RPO_VobRegistry lower = own_registry(st, server_);
   std::string upper_name = server_;

@@ -32,6 +32,14 @@ class ObjFactory : public RpoTest {
   }
 };
 
+TEST_F(ObjFactory, ACopyRereadsTheRegistryAnAssignedFactoryKeepsTheFlag) {
+  tbs_uuid_s a = fresh_uuid();
+  seed_object(a);
+  RPO_VobRegistryObject object = find(a);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  cached_test::expect_copies_of_a_read_factory(factory, RPO_Uuid(a), object);
+}
+
 TEST_F(ObjFactory, FindByUuidAndTheCacheAgainstTheWorld) {
   tbs_uuid_s a = fresh_uuid(), family = fresh_uuid();
   seed_object(a, family);

@@ -1,7 +1,7 @@
 // Tests of the print-outs of RPO_ElementRep, RPO_NamedObjRep, RPO_TypeObjRep,
-// RPO_ElementTypeRep and RPO_HyperlinkRep when a query fails: the print-out
-// says which item it could not get, gives the query's message after that,
-// and goes on with the items after it.
+// RPO_ElementTypeRep, RPO_HyperlinkRep and RPO_HyperlinkTypeRep when a query
+// fails: the print-out says which item it could not get, gives the query's
+// message after that, and goes on with the items after it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +12,7 @@
 #include "rpo_element.h"
 #include "rpo_element_type.h"
 #include "rpo_hyperlink.h"
+#include "rpo_hyperlink_type.h"
 #include "rpo_label_type.h"
 #include "rpo_named_obj.h"
 
@@ -34,6 +35,7 @@ TEST_F(RpoPrintOutFailures, AFailedQueryIsNamedAndThePrintOutGoesOn) {
   const RPO_LabelType label_type(st, vob(), label);
   const RPO_ElementType element_type(st, vob(), eltype);
   const RPO_Hyperlink hyperlink(st, vob(), link.dbid, nullptr);
+  const RPO_HyperlinkType hyperlink_type(st, vob(), type_);
   const struct {
     const char* call;
     long nth;
@@ -49,6 +51,17 @@ TEST_F(RpoPrintOutFailures, AFailedQueryIsNamedAndThePrintOutGoesOn) {
       {"vob_eltype_get_info", 1, element_type, "ERROR: Failed to get PTime.", "MergeType: "},
       {"vob_eltype_get_mergetype", 1, element_type, "ERROR: Failed to get MergeType.", nullptr},
       {"vob_hlink_get_info", 1, hyperlink, "ERROR: Failed to get link type.", "From String: "},
+      {"vob_hlink_get_info", 2, hyperlink, "ERROR: Failed to get from object.", "To Object: "},
+      {"vob_hlink_get_info", 3, hyperlink, "ERROR: Failed to get to object.", "From String: "},
+      {"vob_hlink_get_info", 4, hyperlink, "ERROR: Failed to from string .", "To String: "},
+      {"vob_hlink_get_info", 5, hyperlink, "ERROR: Failed to to string.", nullptr},
+      // The comments' event is the second the print-out looks for, after
+      // the creation event. The hyperlink's two lines have no indentation,
+      // the hyperlink type's have that of its other lines.
+      {"vob_obj_find_eventh", 2, hyperlink, "\nERROR: Failed to get comments .\nstore",
+       "Hyperlink Type:"},
+      {"vob_obj_find_eventh", 2, hyperlink_type, "\n ERROR: Failed to get comments .\n store",
+       "\n From Occurs: "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.call);
@@ -61,7 +74,9 @@ TEST_F(RpoPrintOutFailures, AFailedQueryIsNamedAndThePrintOutGoesOn) {
     ASSERT_NE(at, std::string::npos) << out;
     const size_t message = out.find("store unreadable", at);
     ASSERT_NE(message, std::string::npos) << out;
-    if (c.after) EXPECT_NE(out.find(c.after, message), std::string::npos) << out;
+    if (c.after) {
+      EXPECT_NE(out.find(c.after, message), std::string::npos) << out;
+    }
   }
 }
 

@@ -51,6 +51,44 @@ TEST_F(RpoTriggerTypeInfo, ActionKindsAndRestrictions) {
   EXPECT_EQ(RPO_TriggerTypeRestrictionList::nil.Length(), 0u);
 }
 
+// What builds on a definition reaches its internal operations.
+struct Definition : RPO_TriggerTypeInfo {
+  Definition() : RPO_TriggerTypeInfo(empty_info()) {}
+  using RPO_TriggerTypeInfo::clear_data;
+};
+
+TEST_F(RpoTriggerTypeInfo, ClearingKeepsOnlyTheKinds) {
+  GCL_Status st;
+  Definition d;
+  d.SetGlobal(true);
+  d.SetPrint(true);
+  d.SetKind(3);
+  d.SetObjectKind(vob_trtype_obj_kind_s{2});
+  RPO_VobOperationList ops(4);
+  ops.Append(5);
+  d.SetOperations(ops);
+  RPO_TriggerTypeActionList actions(4);
+  actions.Append(RPO_TriggerTypeAction(st, 2, "exec"));
+  d.SetActions(actions);
+  RPO_TriggerTypeRestrictionList restrictions(4);
+  restrictions.Append(RPO_TriggerTypeRestriction(st, RPO_MetaType(VOB_MTYPE_LABEL_TYPE), 9u));
+  d.SetRestrictions(restrictions);
+  GCL_OSUserList users(4);
+  users.Append(GCL_OSUser());
+  d.SetExcludes(users);
+
+  d.clear_data();
+  EXPECT_FALSE(d.global());
+  EXPECT_FALSE(d.print());
+  EXPECT_EQ(d.kind(), 3);
+  EXPECT_EQ(d.object_kind().value, 2u);
+  EXPECT_EQ(d.operations().Length(), 0u);
+  EXPECT_EQ(d.actions().Length(), 0u);
+  EXPECT_EQ(d.restrictions().Length(), 0u);
+  EXPECT_EQ(d.excludes().Length(), 0u);
+  EXPECT_EQ(ops.Length(), 1u) << "the lists given are the caller's";
+}
+
 TEST_F(RpoTriggerTypeInfo, OperationBitsAtBothEndsAndOutOfRangeOnesDropped) {
   RPO_TriggerTypeInfo i = empty_info();
   RPO_VobOperationList ops(8);

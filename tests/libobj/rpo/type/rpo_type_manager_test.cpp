@@ -43,6 +43,39 @@ TEST_F(RpoTypeManager, NullAndCountedManagers) {
   EXPECT_FALSE(m.is_null());
 }
 
+// A manager is null over no VOB: made without one, or over a VOB whose
+// open failed; over the open VOB it is not. The same for all six.
+template <class Manager>
+void expect_null_without_a_vob(const RPO_Vob& open, const RPO_Vob& failed, const char* name) {
+  SCOPED_TRACE(name);
+  EXPECT_TRUE(Manager().is_null());
+  EXPECT_TRUE(Manager().vob().body()->is_null());
+  GCL_Status st;
+  st.set(9);
+  Manager over_open(st, open);
+  EXPECT_TRUE(st.is_ok());
+  EXPECT_FALSE(over_open.is_null());
+  st.set(9);
+  Manager over_failed(st, failed);
+  EXPECT_TRUE(st.is_ok()) << "it cannot fail";
+  EXPECT_TRUE(over_failed.is_null());
+}
+
+TEST_F(RpoTypeManager, EveryManagerIsNullWithoutAnOpenVob) {
+  GCL_Status st;
+  sim_test::fail("vob_ob_get_wk_obj");
+  RPO_Vob failed(st, sim_test::vob_handle(replica()));
+  ASSERT_EQ(st.value(), sim_test::kPlannedFailure);
+  ASSERT_TRUE(failed.body()->is_null());
+  ASSERT_NE(failed.body(), RPO_VobRep::null_instance()) << "a cleared body of its own";
+  expect_null_without_a_vob<RPO_AttributeManager>(vob(), failed, "attribute");
+  expect_null_without_a_vob<RPO_LabelManager>(vob(), failed, "label");
+  expect_null_without_a_vob<RPO_BranchManager>(vob(), failed, "branch");
+  expect_null_without_a_vob<RPO_ElementManager>(vob(), failed, "element");
+  expect_null_without_a_vob<RPO_TriggerManager>(vob(), failed, "trigger");
+  expect_null_without_a_vob<RPO_ReplicaManager>(vob(), failed, "replica");
+}
+
 TEST_F(RpoTypeManager, ListingsEmptyTheListAndLeaveObsoleteTypesOut) {
   GCL_Status st;
   RPO_LabelManager m(st, vob());

@@ -65,6 +65,21 @@ TEST_F(ViewManager, RegionFromTheDefaultOrGiven) {
   RPO_ViewManager copy(st, GCL_String("east"));
   copy = m;
   EXPECT_EQ(str(copy.region()), kRegion);
+
+  // A copy lists its region's tags, as the manager it was made from does.
+  seed(1, "east");
+  std::vector<std::string> here = seed(2);
+  RPO_ViewManager east(st, GCL_String("east"));
+  RPO_ViewManager copied(copy);
+  RPO_ViewManager copied_east(east);
+  EXPECT_EQ(str(copied.region()), kRegion);
+  EXPECT_EQ(str(copied_east.region()), "east");
+  RPO_ViewTagList list(32);
+  copied.view_tags(st, list);
+  EXPECT_TRUE(st.is_ok());
+  EXPECT_EQ(names(list), here);
+  copied_east.view_tags(st, list);
+  EXPECT_EQ(names(list), std::vector<std::string>{"v0"});
 }
 
 TEST_F(ViewManager, EmptyRegion) {

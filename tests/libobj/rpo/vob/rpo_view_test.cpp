@@ -9,11 +9,13 @@
 #include <sys/resource.h>
 
 #include <cerrno>
+#include <functional>
 #include <string>
 
 #include "gcl_msg_tables.h"
 #include "rpo_status_codes.h"
 #include "rpo_view_list.h"
+#include "sim_test_files.h"
 #include "strutl.h"
 #include "tbs.h"
 #include "view.h"
@@ -227,6 +229,39 @@ TEST_F(View, AFailingWriteKeepsTheConfigSpec) {
   signal(SIGXFSZ, old_handler);
   EXPECT_EQ(st.value(), tbs_errno2status(EFBIG));
   EXPECT_EQ(sim_test::config_spec("v"), "old\n");
+}
+
+// A close that reports a lost write keeps the old config spec, as a failed
+// write does, and leaves no file; the read, which closes its stream only
+// to hand the name on, is not disturbed by it.
+TEST_F(View, AFailedCloseKeepsTheConfigSpec) {
+  add_view("v");
+  sim_test::set_config_spec("v", "old\n");
+  RPO_View v = view("v");
+  const struct {
+    const char* name;
+    std::function<void(GCL_Status&)> call;
+  } writes[] = {
+      {"set_config_spec", [&](GCL_Status& st) { v.set_config_spec(st, GCL_String("new\n")); }},
+      {"add_load_path", [&](GCL_Status& st) { v.add_load_path(st, GCL_String("src")); }},
+  };
+  for (const auto& w : writes) {
+    SCOPED_TRACE(w.name);
+    sim_test::fail(sim_test::kTmpfileClose, 1, EIO, std::string(), sim_test::kForever);
+    GCL_Status st;
+    w.call(st);
+    sim_test::clear_faults();
+    EXPECT_EQ(st.value(), tbs_errno2status(EIO));
+    EXPECT_EQ(sim_test::calls("view_set_spec"), 0);
+    EXPECT_EQ(sim_test::config_spec("v"), "old\n");
+    EXPECT_TRUE(sim_test::tmp_files().empty());
+  }
+  sim_test::fail(sim_test::kTmpfileClose, 1, EIO);
+  GCL_Status st;
+  GCL_String text;
+  v.config_spec(st, text);
+  EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(str(text), "old\n");
 }
 
 TEST_F(View, SetSpecFailuresLeaveNoFile) {

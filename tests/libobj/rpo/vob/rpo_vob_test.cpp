@@ -3,10 +3,15 @@
 // failed opens, deleted VOBs, handles, cursors, filters and observers.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
+#include <utility>
 
+#include "rpo_attribute_manager.h"
+#include "rpo_branch_manager.h"
 #include "rpo_element_manager.h"
 #include "rpo_hyperlink_manager.h"
+#include "rpo_label_manager.h"
 #include "rpo_event.h"
 #include "rpo_status_codes.h"
 #include "rpo_vob_cursor.h"
@@ -140,6 +145,48 @@ TEST_F(Vob, AnOpenVobHasItsManagersAndACopyHasNone) {
   EXPECT_EQ(cerr.text(), "RPO_VobRep::label_manager: Assertion failure: m_label_manager != 0\n");
   EXPECT_EQ(copy.downcast_to_pvob_rep(), nullptr);
   EXPECT_EQ(static_cast<const RPO_VobRep&>(copy).downcast_to_pvob_rep(), nullptr);
+}
+
+// A manager's address and its VOB.
+typedef std::pair<const void*, RPO_Vob> Held;
+template <class Manager>
+Held held(const Manager& m) {
+  return Held(&m, m.vob());
+}
+
+// Every accessor on a body that has no managers (a copy) writes its own
+// assertion line once, then keeps a manager of no VOB; on the open body it
+// hands out the manager of that VOB and writes nothing.
+TEST_F(Vob, EveryManagerAccessorAssertsOnceOnABodyWithoutManagers) {
+  add_vob("/vobs/a");
+  GCL_Status st;
+  RPO_Vob v(st, RPO_ObjSelector(st, GCL_String("vob:/vobs/a")));
+  ASSERT_TRUE(st.is_ok());
+  const struct {
+    const char* name;
+    std::function<Held(RPO_VobRep&)> get;
+  } accessors[] = {
+      {"attribute", [](RPO_VobRep& b) { return held(b.attribute_manager()); }},
+      {"label", [](RPO_VobRep& b) { return held(b.label_manager()); }},
+      {"branch", [](RPO_VobRep& b) { return held(b.branch_manager()); }},
+      {"element", [](RPO_VobRep& b) { return held(b.element_manager()); }},
+      {"hyperlink", [](RPO_VobRep& b) { return held(b.hyperlink_manager()); }},
+  };
+  RPO_VobRep copy(*v.body());
+  for (const auto& a : accessors) {
+    SCOPED_TRACE(a.name);
+    std::string field = std::string(a.name) + "_manager";
+    CerrCapture cerr;
+    auto open = a.get(*v.body());
+    EXPECT_TRUE(open.second == v);
+    EXPECT_EQ(cerr.text(), "");
+    auto first = a.get(copy);
+    EXPECT_EQ(cerr.text(), "RPO_VobRep::" + field + ": Assertion failure: m_" + field + " != 0\n");
+    EXPECT_TRUE(first.second.body()->is_null()) << "a manager of no VOB";
+    auto again = a.get(copy);
+    EXPECT_EQ(again.first, first.first) << "kept";
+    EXPECT_EQ(cerr.text(), "RPO_VobRep::" + field + ": Assertion failure: m_" + field + " != 0\n");
+  }
 }
 
 TEST_F(Vob, AnswersAboutTheWholeVob) {
