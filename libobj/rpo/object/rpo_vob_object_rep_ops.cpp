@@ -69,7 +69,8 @@ void RPO_VobObjectRep::events(GCL_Status& st, RPO_EventList& out, int limit, boo
   }
   if (size == 0) return;
   out.Preallocate(size);
-  for (unsigned i = 0; i < size; ++i) out.Append(RPO_Event(m_vob.handle(), found[i]));
+  vob_vob_h_t_struct* const handle = m_vob.handle();
+  for (unsigned i = 0; i < size; ++i) out.Append(RPO_Event(handle, found[i]));
 }
 
 void RPO_VobObjectRep::event(GCL_Status& st, vob_evkind_t kind, RPO_Event& out) const {
