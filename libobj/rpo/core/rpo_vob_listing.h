@@ -128,6 +128,7 @@ class RPO_VobListingCursor {
   int close() {
     if (!m_cursor) return 0;
     if (!m_options.logs_failed_close()) return vob_ob_cursor_close(m_vob.handle(), &m_cursor);
+    // An RPO_VobCursor takes the word over and closes it as it goes.
     RPO_VobCursor closing(m_vob);
     *closing.handle() = m_cursor;
     m_cursor = nullptr;
