@@ -106,7 +106,7 @@ void RPO_HyperlinkManager::hyperlinks(GCL_Status& st, RPO_HyperlinkCompositeList
         RPO_WALK_KEEP_STATUS);
     if (end != RPO_WalkEnd::kEnded) return;
   }
-  st.set(0);
+  st.set_ok();
 }
 
 void RPO_HyperlinkManager::hyperlinks(GCL_Status& st, RPO_HyperlinkCompositeList& out,

@@ -112,7 +112,7 @@ void RPO_TypeObjRep::master_kind_util(GCL_Status& st, vob_master_kind_t& out) co
 }
 
 // One batch of at most one; without a supertype the status is
-// GCL_STATUS_NOT_FOUND.
+// RPO_E_NOT_FOUND.
 void RPO_TypeObjRep::supertype_util(GCL_Status& st, RPO_VobObject& out) const {
   if (!GCL_Assert::gcl_check(st, !is_null(), kSource, 238)) return;
   GCL_ImsgRedirect redirect(st);
@@ -130,7 +130,7 @@ void RPO_TypeObjRep::supertype_util(GCL_Status& st, RPO_VobObject& out) const {
         return RPO_WalkStep::stop();
       },
       RPO_WALK_KEEP_STATUS, [&] { return !asked; });
-  if (end != RPO_WalkEnd::kFailed && !found) st.set(GCL_STATUS_NOT_FOUND);
+  if (end != RPO_WalkEnd::kFailed && !found) st.set(RPO_E_NOT_FOUND);
 }
 
 void RPO_TypeObjRep::update(GCL_Status& st, const RPO_Update& update, const GCL_String& comment) {
