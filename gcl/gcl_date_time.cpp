@@ -8,7 +8,7 @@ GCL_DateTime::GCL_DateTime(GCL_Status& st, const GCL_String& text, TimeFrame fra
   if (date_str_to_time2(text.c_str(), frame != 0, &t) != 0)
     st.set(GCL_STATUS_FAILURE);
   else
-    st.set(GCL_STATUS_OK);
+    st.set_ok();
   setTime(long(t));
 }
 

@@ -120,9 +120,9 @@ Widget initSimple(Widget parent, int type) {
   char name[] = "simpleDialog";
   Widget box;
   switch (type) {
-    case 0: box = XmCreateInformationDialog(parent, name, args, n); break;
-    case 4: box = XmCreateWarningDialog(parent, name, args, n); break;
-    case 6: box = XmCreateErrorDialog(parent, name, args, n); break;
+    case IMSG_INFO: box = XmCreateInformationDialog(parent, name, args, n); break;
+    case IMSG_WARNING: box = XmCreateWarningDialog(parent, name, args, n); break;
+    case IMSG_ERROR: box = XmCreateErrorDialog(parent, name, args, n); break;
     default: box = XmCreateMessageDialog(parent, name, args, n); break;
   }
   g_prompt.Dialogs.simple_box = box;

@@ -42,6 +42,10 @@ enum {
 #define IMSG_PROMPT_ACCEPT 2
 #define IMSG_PROMPT_YES 4
 #define IMSG_PROMPT_NO 8
+/* The question type of imsg_prompt_proceed and imsg_prompt_yes_no is the
+ * message kind it is shown as (IMSG_INFO, IMSG_WARNING, IMSG_ERROR), or a
+ * plain box. */
+#define IMSG_PROMPT_BOX 2
 
 /* Printing: with position >= 0 `table` is a MessageTableRecord and the row is
  * the format; with position -1 `table` is the format text itself. */

@@ -91,7 +91,9 @@ VELO_SIM_EXPORT int rgy_create_entry(long kind, int flags, rgy_entry_h_t_struct 
 VELO_SIM_EXPORT int rgy_setstring_in_entry(rgy_entry_h_t_struct *entry, rgy_key_t key, const char *text);
 VELO_SIM_EXPORT int rgy_setuuid_in_entry(rgy_entry_h_t_struct *entry, rgy_key_t key, const tbs_uuid_s *uuid);
 /* Copies the entry into the registry; the caller keeps it. The registry
- * checks no key: uniqueness is the caller's business. */
+ * checks no key: uniqueness is the caller's business. RGY_E_TRY_AGAIN when
+ * the entry cannot be added yet. */
+#define RGY_E_TRY_AGAIN 1026
 VELO_SIM_EXPORT int rgy_add_entry(long kind, const rgy_entry_h_t_struct *entry);
 
 /* Frees and nulls. */

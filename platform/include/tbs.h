@@ -84,6 +84,15 @@ VELO_PLATFORM_EXPORT char *tbs_product_ui_config_dir(char *buffer, const char *t
  * stand-in's own for the codes it knows, "unknown error <code>" otherwise
  * (kept in a buffer that the next such call overwrites). */
 #define TBS_ERRNO_BASE 4000
+/* The codes every family shares, with the texts tbs_strerror gives them.
+ * A family's header names the ones its calls answer under its own prefix. */
+#define TBS_E_FAILED 1001            /* operation failed */
+#define TBS_E_NOT_FOUND 1002         /* not found */
+#define TBS_E_NOT_A_VIEW 1003        /* not a view */
+#define TBS_E_TRY_AGAIN 1026         /* resource busy, try again */
+#define TBS_E_NOT_SUPPORTED 1052     /* not supported */
+#define TBS_E_PERMISSION_DENIED 1063 /* permission denied */
+#define TBS_E_DUPLICATE 1067         /* duplicate entry */
 VELO_PLATFORM_EXPORT int tbs_errno2status(int error_number);
 VELO_PLATFORM_EXPORT const char *tbs_strerror(int code);
 

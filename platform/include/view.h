@@ -76,7 +76,9 @@ int view_get_config_spec(view_server_handle *server, const char *path, int flags
 /* Replaces the config spec by the contents of path. */
 int view_set_spec(view_server_handle *server, const char *path);
 /* Makes the view drop what it cached of its config spec (flags 1);
- * *word is filled with 0. */
+ * *word is filled with 0. VIEW_E_NOT_SUPPORTED when the view keeps no
+ * such cache. */
+#define VIEW_E_NOT_SUPPORTED 1052
 int view_inval_view(const char *tag, int flags, int *word);
 /* The freeze state, as the server keeps it. */
 int view_frz_get_freeze_state(view_server_handle *server, int *state);

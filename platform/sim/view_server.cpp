@@ -78,7 +78,7 @@ int view_free_handle(view_server_handle* server) {
   SIM_RECORD(arg(static_cast<const void*>(server)));
   // A planned failure still frees, so that the live count stays exact.
   int code = sim_probe::fault(__func__);
-  if (!sim::view_servers().close_server(server)) return code ? code : VIEW_E_BAD_HANDLE;
+  if (!sim::view_servers().close_server(server, __func__)) return code ? code : VIEW_E_BAD_HANDLE;
   return code;
 }
 

@@ -73,13 +73,13 @@ class ViewServerWorld {
   bool live_server(const view_server_handle* h, const char* call) const {
     return m_handles.live(h, call);
   }
-  bool close_server(view_server_handle* h) { return m_handles.close(h, "view_free_handle"); }
+  bool close_server(view_server_handle* h, const char* call) { return m_handles.close(h, call); }
 
   ws_handle_s* open_ws(const std::string& tag, const std::string& root) {
     return m_ws.open({tag, root});
   }
   bool live_ws(const ws_handle_s* h, const char* call) const { return m_ws.live(h, call); }
-  bool close_ws(ws_handle_s* h) { return m_ws.close(h, "ws_free_handle"); }
+  bool close_ws(ws_handle_s* h, const char* call) { return m_ws.close(h, call); }
 
   char** make_scopes(const std::vector<std::string>& paths);
   bool free_scopes(char** scopes, int count);

@@ -65,7 +65,7 @@ int ws_free_handle(ws_handle_t* handle) {
   if (!handle || !*handle) return 0;
   // A planned failure still frees, so that the live count stays exact.
   int code = sim_probe::fault(__func__);
-  bool freed = sim::view_servers().close_ws(*handle);
+  bool freed = sim::view_servers().close_ws(*handle, __func__);
   *handle = nullptr;
   return code ? code : (freed ? 0 : WS_E_BAD_HANDLE);
 }

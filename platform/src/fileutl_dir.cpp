@@ -21,12 +21,12 @@ fileutl_dir_t *fileutl_opendir(const char *path) {
     errno = EINVAL;
     return nullptr;
   }
-  sim_probe::record("fileutl_opendir", {sim_probe::arg(path)});
-  if (int code = sim_probe::fault("fileutl_opendir")) {
+  sim_probe::record(__func__, {sim_probe::arg(path)});
+  if (int code = sim_probe::fault(__func__)) {
     errno = code;
     return nullptr;
   }
-  if (int err = sim_probe::path_fault("fileutl_opendir", path)) {
+  if (int err = sim_probe::path_fault(__func__, path)) {
     errno = err;
     return nullptr;
   }

@@ -6,7 +6,7 @@
 
 extern "C" int fileutl_exists(const char* path, int flags) {
   (void)flags;
-  sim_probe::record("fileutl_exists", {sim_probe::arg(path)});
+  sim_probe::record(__func__, {sim_probe::arg(path)});
   struct stat st;
   return path && *path && stat(path, &st) == 0 ? 1 : 0;
 }

@@ -55,8 +55,8 @@ int fileutl_stat(const char *path, int follow, fileutl_stat_t *record) {
     errno = EINVAL;
     return -1;
   }
-  sim_probe::record("fileutl_stat", {sim_probe::arg(path), sim_probe::arg(follow)});
-  if (planned("fileutl_stat", {path})) return -1;
+  sim_probe::record(__func__, {sim_probe::arg(path), sim_probe::arg(follow)});
+  if (planned(__func__, {path})) return -1;
   struct stat st;
   if ((follow ? ::stat(path, &st) : ::lstat(path, &st)) != 0) return -1;
   record->mode = st.st_mode;
@@ -72,8 +72,8 @@ fileutl_hold_t *fileutl_hold(const char *path) {
     errno = EINVAL;
     return nullptr;
   }
-  sim_probe::record("fileutl_hold", {sim_probe::arg(path)});
-  if (planned("fileutl_hold", {path})) return nullptr;
+  sim_probe::record(__func__, {sim_probe::arg(path)});
+  if (planned(__func__, {path})) return nullptr;
   int fd = ::open(path, O_PATH | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return nullptr;
   fileutl_hold_t *hold = new (std::nothrow) fileutl_hold_t{fd};
@@ -88,8 +88,8 @@ fileutl_hold_t *fileutl_hold(const char *path) {
 
 int fileutl_held_at(const fileutl_hold_t *hold, const char *path) {
   if (!hold || !path) return 0;
-  sim_probe::record("fileutl_held_at", {sim_probe::arg(path)});
-  if (planned("fileutl_held_at", {path})) return 0;
+  sim_probe::record(__func__, {sim_probe::arg(path)});
+  if (planned(__func__, {path})) return 0;
   // The held entry cannot be freed, so its number is not another's.
   struct stat held, there;
   if (::fstat(hold->fd, &held) != 0 || ::lstat(path, &there) != 0) return 0;
@@ -104,12 +104,12 @@ void fileutl_release(fileutl_hold_t *hold) {
 }
 
 int fileutl_rm(const char *path, int flags) {
-  sim_probe::record("fileutl_rm", {sim_probe::arg(path), sim_probe::arg(flags)});
+  sim_probe::record(__func__, {sim_probe::arg(path), sim_probe::arg(flags)});
   if (!path) {
     errno = EINVAL;
     return -1;
   }
-  if (planned("fileutl_rm", {path})) return -1;
+  if (planned(__func__, {path})) return -1;
   if (::unlink(path) == 0 || errno == ENOENT) return 0;
   // 0x10 also takes an empty directory; rmdir never recurses and removes a
   // link only through unlink above.
@@ -120,26 +120,26 @@ int fileutl_rm(const char *path, int flags) {
 }
 
 int fileutl_rename(const char *from, const char *to) {
-  sim_probe::record("fileutl_rename", {sim_probe::arg(from), sim_probe::arg(to)});
+  sim_probe::record(__func__, {sim_probe::arg(from), sim_probe::arg(to)});
   if (!from || !to) return 1;
-  if (planned("fileutl_rename", {from, to})) return 1;
+  if (planned(__func__, {from, to})) return 1;
   return ::rename(from, to) == 0 ? 0 : 1;
 }
 
 int fileutl_rename_noreplace(const char *from, const char *to) {
-  sim_probe::record("fileutl_rename_noreplace", {sim_probe::arg(from), sim_probe::arg(to)});
+  sim_probe::record(__func__, {sim_probe::arg(from), sim_probe::arg(to)});
   if (!from || !to) return 1;
-  if (planned("fileutl_rename_noreplace", {from, to})) return 1;
+  if (planned(__func__, {from, to})) return 1;
   return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0 ? 0 : 1;
 }
 
 int fileutl_rename_unique(const char *path, const char *suffix, size_t size, char *buffer) {
-  sim_probe::record("fileutl_rename_unique", {sim_probe::arg(path), sim_probe::arg(suffix)});
+  sim_probe::record(__func__, {sim_probe::arg(path), sim_probe::arg(suffix)});
   if (!path || !*path || !suffix || !buffer || size == 0) {
     errno = EINVAL;
     return tbs_errno2status(EINVAL);
   }
-  if (planned("fileutl_rename_unique", {path})) return tbs_errno2status(errno);
+  if (planned(__func__, {path})) return tbs_errno2status(errno);
   // Never replaces anything: a taken name moves on to the next number.
   for (unsigned n = 0; n < kRenameUniqueTries; ++n) {
     std::string target = std::string(path) + suffix;

@@ -25,7 +25,7 @@ extern "C" {
 int fileutl_strip_leaf(const char* path, size_t dir_size, char* dir, size_t leaf_size,
                        char* leaf) {
   if (!path || !*path || !dir || !leaf) return NO_PATH;
-  if (int code = sim_probe::fault("fileutl_strip_leaf")) return code;
+  if (int code = sim_probe::fault(__func__)) return code;
   std::string p = path;
   while (p.size() > 1 && p.back() == '/') p.pop_back();
   std::string d, l;
@@ -50,7 +50,7 @@ int fileutl_strip_leaf(const char* path, size_t dir_size, char* dir, size_t leaf
 int fileutl_path_locate(const char* path, char* host, size_t host_size, char* local,
                         size_t local_size, char* global, size_t global_size) {
   if (!path || !*path || !host || !local || !global) return NO_PATH;
-  if (int code = sim_probe::fault("fileutl_path_locate")) return code;
+  if (int code = sim_probe::fault(__func__)) return code;
   char name[HOST_NAME_MAX + 1] = {0};
   if (::gethostname(name, sizeof name - 1) != 0) std::strcpy(name, "localhost");
   char abs[PATH_MAX];

@@ -54,7 +54,7 @@ extern "C" {
 
 int fileutl_resolve_pattern_index(const char *path, const char *pattern, int start, int, int,
                                   int, char ***names, int *last) {
-  if (int code = sim_probe::fault("fileutl_resolve_pattern_index")) {
+  if (int code = sim_probe::fault(__func__)) {
     errno = code;
     return -1;
   }

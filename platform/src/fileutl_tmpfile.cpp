@@ -175,12 +175,12 @@ extern "C" {
 
 FILE* fileutl_tmpfile_ext_binary(const char* dir, const char* prefix, const char* ext,
                                  char* buffer, size_t size) {
-  return make("fileutl_tmpfile_ext_binary", dir, prefix, ext, buffer, size, "w+b");
+  return make(__func__, dir, prefix, ext, buffer, size, "w+b");
 }
 
 FILE* fileutl_tmpfile_ext(const char* dir, const char* prefix, const char* ext, char* buffer,
                           size_t size) {
-  return make("fileutl_tmpfile_ext", dir, prefix, ext, buffer, size, "w+");
+  return make(__func__, dir, prefix, ext, buffer, size, "w+");
 }
 
 const char* fileutl_tmpdir(void) { return private_dir(); }

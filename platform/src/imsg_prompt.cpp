@@ -387,7 +387,7 @@ int ask_choice(int type, const char *prompt, int mask, int def, const std::vecto
   std::vector<Word> offered;
   for (const Word &w : words)
     if (mask & w.code) offered.push_back(w);
-  const char *kind = type == 4 ? "Warning: " : type == 6 ? "Error: " : "";
+  const char *kind = type == IMSG_WARNING ? "Warning: " : type == IMSG_ERROR ? "Error: " : "";
   Terminal tty;
   std::string line;
   if (offered.empty()) {

@@ -92,7 +92,7 @@ extern "C" {
 
 void *stg_alloc(stg_area_t area, size_t bytes) {
   if (area == STG_AREA_NONE) return nullptr;
-  return allocate("stg_alloc", area, bytes);
+  return allocate(__func__, area, bytes);
 }
 
 void stg_free(void *block) {
@@ -102,12 +102,12 @@ void stg_free(void *block) {
   std::free(h);
 }
 
-void *stg_malloc(size_t bytes) { return allocate("stg_malloc", 0, bytes); }
+void *stg_malloc(size_t bytes) { return allocate(__func__, 0, bytes); }
 
 void *stg_realloc(void *block, size_t bytes) {
   if (!block) return stg_malloc(bytes);
   Header *old = header_of(block);
-  void *fresh = allocate("stg_realloc", old->area, bytes);
+  void *fresh = allocate(__func__, old->area, bytes);
   if (!fresh) return nullptr;  // the old block stays valid, as with realloc
   std::memcpy(fresh, block, old->size < bytes ? old->size : bytes);
   stg_free(block);
@@ -118,21 +118,21 @@ char *stg_area_strdup(stg_area_t area, const char *text) {
   if (!text) return nullptr;
   size_t n = std::strlen(text) + 1;
   if (area == STG_AREA_NONE) return nullptr;
-  auto *copy = static_cast<char *>(allocate("stg_area_strdup", area, n));
+  auto *copy = static_cast<char *>(allocate(__func__, area, n));
   if (copy) std::memcpy(copy, text, n);
   return copy;
 }
 
 stg_area_t stg_create_area(size_t size) {
-  sim_probe::record("stg_create_area", {sim_probe::arg(long(size))});
-  if (sim_probe::fault("stg_create_area")) return STG_AREA_NONE;
+  sim_probe::record(__func__, {sim_probe::arg(long(size))});
+  if (sim_probe::fault(__func__)) return STG_AREA_NONE;
   int id = g_next_area++;
   areas()[id] = Area{};
   return id;
 }
 
 void stg_delete_area(stg_area_t *area) {
-  sim_probe::record("stg_delete_area", {sim_probe::arg(area ? *area : STG_AREA_NONE)});
+  sim_probe::record(__func__, {sim_probe::arg(area ? *area : STG_AREA_NONE)});
   if (!area || *area == STG_AREA_NONE) return;
   auto it = areas().find(*area);
   if (it != areas().end()) {
@@ -150,7 +150,7 @@ void stg_delete_area(stg_area_t *area) {
 }  // extern "C"
 
 extern "C" void stg_free_area(stg_area_t area, int flags) {
-  sim_probe::record("stg_free_area", {sim_probe::arg(area), sim_probe::arg(flags)});
+  sim_probe::record(__func__, {sim_probe::arg(area), sim_probe::arg(flags)});
   auto it = areas().find(area);
   if (area == STG_AREA_NONE || it == areas().end()) {
     sim_probe::misuse("stg_free_area: an area that does not exist");

@@ -96,9 +96,9 @@ int strutl_write(const char *text, const char *path, int flags, int mode) {
 }
 
 char *strutl_read(int area, const char *path, int flags, int, int) {
-  sim_probe::record("strutl_read", {sim_probe::arg(path), sim_probe::arg(flags)});
+  sim_probe::record(__func__, {sim_probe::arg(path), sim_probe::arg(flags)});
   // A planned failure gives its code as the error number when it is one.
-  if (int code = sim_probe::fault("strutl_read")) {
+  if (int code = sim_probe::fault(__func__)) {
     errno = code > 0 && code < 4096 ? code : EIO;
     return nullptr;
   }

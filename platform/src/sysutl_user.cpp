@@ -47,7 +47,7 @@ const char *sysutl_myloginname(void) {
 int sysutl_get_homedir(const char *login, size_t size, char *buffer) {
   if (!login || !buffer || size == 0) return 0;
   // A planned failure answers "not found".
-  if (sim_probe::fault("sysutl_get_homedir")) return 0;
+  if (sim_probe::fault(__func__)) return 0;
   const char *own = sysutl_myloginname();
   // A set-uid process must not take its home from the caller's environment.
   const char *home = secure_getenv("HOME");

@@ -222,7 +222,7 @@ const char* sysutl_gsid_to_group(const credutl_sid_s* sid, int, int) {
 }
 
 int sysutl_user_to_usid(const char* name, int, credutl_sid_s* sid) {
-  if (int rc = check_name("sysutl_user_to_usid", name)) return rc;
+  if (int rc = check_name(__func__, name)) return rc;
   Entry e;
   if (int rc = find_user(name, 0, &e)) return rc;
   if (sid) make_sid(SID_USER, e.id, sid);
@@ -230,7 +230,7 @@ int sysutl_user_to_usid(const char* name, int, credutl_sid_s* sid) {
 }
 
 int sysutl_user_to_gsid(const char* name, int, credutl_sid_s* sid) {
-  if (int rc = check_name("sysutl_user_to_gsid", name)) return rc;
+  if (int rc = check_name(__func__, name)) return rc;
   Entry e;
   if (int rc = find_user(name, 0, &e)) return rc;
   if (sid) make_sid(SID_GROUP, e.gid, sid);
@@ -238,7 +238,7 @@ int sysutl_user_to_gsid(const char* name, int, credutl_sid_s* sid) {
 }
 
 int sysutl_group_to_gsid(const char* name, int, credutl_sid_s* sid) {
-  if (int rc = check_name("sysutl_group_to_gsid", name)) return rc;
+  if (int rc = check_name(__func__, name)) return rc;
   Entry e;
   if (int rc = find_group(name, 0, &e)) return rc;
   if (sid) make_sid(SID_GROUP, e.id, sid);

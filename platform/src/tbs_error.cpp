@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "sim_probe.h"
 #include "tbs.h"
 
 extern "C" int tbs_errno2status(int error_number) {
@@ -11,14 +12,14 @@ extern "C" int tbs_errno2status(int error_number) {
 extern "C" const char* tbs_strerror(int code) {
   switch (code) {
     case 0: return "success";
-    case 1001: return "operation failed";
-    case 1002: return "not found";
-    case 1003: return "not a view";
-    case 1026: return "resource busy, try again";
-    case 1052: return "not supported";
-    case 1063: return "permission denied";
-    case 1067: return "duplicate entry";
-    case 3001: return "planned failure";
+    case TBS_E_FAILED: return "operation failed";
+    case TBS_E_NOT_FOUND: return "not found";
+    case TBS_E_NOT_A_VIEW: return "not a view";
+    case TBS_E_TRY_AGAIN: return "resource busy, try again";
+    case TBS_E_NOT_SUPPORTED: return "not supported";
+    case TBS_E_PERMISSION_DENIED: return "permission denied";
+    case TBS_E_DUPLICATE: return "duplicate entry";
+    case sim_test::kPlannedFailure: return "planned failure";
     default: break;
   }
   // Mapped system errors: 4000 + errno, below the next thousand.

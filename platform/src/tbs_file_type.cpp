@@ -69,8 +69,8 @@ void set_file_types(const std::vector<std::pair<std::string, std::vector<std::st
 }  // namespace sim_test
 
 extern "C" int tbs_file_type(const char* path, int kind, int flags, const char* const** names) {
-  sim_probe::record("tbs_file_type", {sim_probe::arg(path), sim_probe::arg(kind), sim_probe::arg(flags)});
-  if (int code = sim_probe::fault("tbs_file_type")) return code;
+  sim_probe::record(__func__, {sim_probe::arg(path), sim_probe::arg(kind), sim_probe::arg(flags)});
+  if (int code = sim_probe::fault(__func__)) return code;
   if (!path || !names) return tbs_errno2status(EINVAL);
   struct stat sb;
   if (::stat(path, &sb) != 0) return tbs_errno2status(errno);

@@ -7,8 +7,8 @@
 #include "tbs.h"
 
 extern "C" int tbs_get_fstat_db(const char* path, int flags, tbs_fstat_db_s* st, int* error) {
-  sim_probe::record("tbs_get_fstat_db", {sim_probe::arg(path), sim_probe::arg(flags)});
-  int code = sim_probe::fault("tbs_get_fstat_db");
+  sim_probe::record(__func__, {sim_probe::arg(path), sim_probe::arg(flags)});
+  int code = sim_probe::fault(__func__);
   struct stat sb;
   if (!code && (!path || !st)) code = tbs_errno2status(EINVAL);
   // Flag 1 examines the entry itself, so that a link is seen as the link.

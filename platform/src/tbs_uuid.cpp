@@ -87,8 +87,8 @@ int tbs_oid_cmp(const tbs_oid_s *a, const tbs_oid_s *b) {
 }
 
 int tbs_uuid_gen(tbs_uuid_s *id) {
-  sim_probe::record("tbs_uuid_gen", {});
-  if (int planned = sim_probe::fault("tbs_uuid_gen")) return planned;
+  sim_probe::record(__func__, {});
+  if (int planned = sim_probe::fault(__func__)) return planned;
   uint8_t bytes[16];
   if (getrandom(bytes, sizeof bytes, 0) != ssize_t(sizeof bytes)) return TBS_E_NO_RANDOM;
   bytes[6] = uint8_t((bytes[6] & 0x0F) | 0x40);  // random-kind uuid
@@ -98,16 +98,16 @@ int tbs_uuid_gen(tbs_uuid_s *id) {
 }
 
 int tbs_str_to_uuid(const char *text, tbs_uuid_s *id) {
-  return parse_call("tbs_str_to_uuid", text, kStandard, id->bytes);
+  return parse_call(__func__, text, kStandard, id->bytes);
 }
 int tbs_dstr_to_uuid(const char *text, tbs_uuid_s *id) {
-  return parse_call("tbs_dstr_to_uuid", text, kSecond, id->bytes);
+  return parse_call(__func__, text, kSecond, id->bytes);
 }
 int tbs_str_to_oid(const char *text, tbs_oid_s *id) {
-  return parse_call("tbs_str_to_oid", text, kStandard, id->bytes);
+  return parse_call(__func__, text, kStandard, id->bytes);
 }
 int tbs_dstr_to_oid(const char *text, tbs_oid_s *id) {
-  return parse_call("tbs_dstr_to_oid", text, kSecond, id->bytes);
+  return parse_call(__func__, text, kSecond, id->bytes);
 }
 
 char *tbs_uuid_to_str(const tbs_uuid_s *id, char *buffer) { return format(id->bytes, kStandard, buffer); }

@@ -34,9 +34,9 @@ void set_view_root(const std::optional<std::string>& path) { setting() = path; }
 }  // namespace sim_test
 
 extern "C" int tbs_view_root(char* buf, size_t len, const char* tag) {
-  sim_probe::record("tbs_view_root", {sim_probe::arg(tag)});
+  sim_probe::record(__func__, {sim_probe::arg(tag)});
   if (buf && len > 0) buf[0] = '\0';
-  if (int code = sim_probe::fault("tbs_view_root")) return code;
+  if (int code = sim_probe::fault(__func__)) return code;
   // An empty tag names no view: it has no directory of its own.
   if (!buf || (tag && !*tag)) return tbs_errno2status(EINVAL);
   std::string path = root_path();

@@ -81,7 +81,7 @@ TEST_F(CredentialsTest, AnyUnresolvedSidLeavesEveryPartAbsent) {
     Record rec = make(c.uid, c.gid, c.groups);
     GCL_Status st;
     GCL_Credentials cred(st, *rec);
-    EXPECT_EQ(1001, st.value()) << c.what;
+    EXPECT_EQ(GCL_STATUS_FAILURE, st.value()) << c.what;
     EXPECT_FALSE(cred.has_user()) << c.what;
     EXPECT_FALSE(cred.has_primary_group()) << c.what;
     EXPECT_FALSE(cred.has_secondary_groups()) << c.what;
@@ -97,7 +97,7 @@ TEST_F(CredentialsTest, CorruptGroupCountIsRefusedBeforeAnyRead) {
     std::memcpy(reinterpret_cast<unsigned char*>(rec.get()) + 68, &count, sizeof count);
     GCL_Status st;
     GCL_Credentials cred(st, *rec);  // ASan would catch a read past the record
-    EXPECT_EQ(1001, st.value()) << count;
+    EXPECT_EQ(GCL_STATUS_FAILURE, st.value()) << count;
     EXPECT_FALSE(cred.has_user());
     EXPECT_FALSE(cred.has_secondary_groups());
   }

@@ -125,7 +125,7 @@ TEST(DateTimeTest, RefusedTextGives1001AndNoTime) {
                            "2026-13-01"}) {
     GCL_Status st;
     GCL_DateTime t(st, GCL_String(text), GCL_DateTime::START_OF_FRAME);
-    EXPECT_EQ(1001, st.value()) << text;
+    EXPECT_EQ(GCL_STATUS_FAILURE, st.value()) << text;
     EXPECT_EQ(0, t.ElapsedSeconds()) << text;
   }
 }

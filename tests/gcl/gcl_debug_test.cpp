@@ -190,11 +190,11 @@ TEST_F(CheckTest, StatusFormsSet1001AndLeaveTheLogOutOfTheStatus) {
   EXPECT_TRUE(GCL_Assert::gcl_check(st, true, "f.cpp", 4));
   EXPECT_EQ(0, st.value());
   EXPECT_FALSE(GCL_Assert::gcl_check(st, false, "f.cpp", 5));
-  EXPECT_EQ(1001, st.value());
+  EXPECT_EQ(GCL_STATUS_FAILURE, st.value());
   EXPECT_NE(std::string::npos, last().find("(gcl, f.cpp:5): Unexpected error.\n"));
   GCL_Status st2;
   GCL_Assert::gcl_not_yet_implemented(st2, "f.cpp", 6);
-  EXPECT_EQ(1001, st2.value());
+  EXPECT_EQ(GCL_STATUS_FAILURE, st2.value());
   EXPECT_NE(std::string::npos, last().find("(gcl, f.cpp:6): Not yet implemented.\n"));
   EXPECT_EQ(0u, st.error_message().length());
   EXPECT_EQ(0u, st2.error_message().length());

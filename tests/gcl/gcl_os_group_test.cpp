@@ -64,7 +64,7 @@ TEST_F(GroupTest, MissingGroupsAndFailingLookups) {
   GCL_OSGroup nobody(st, GCL_String("no-such-group"));
   EXPECT_EQ(0, st.value());
   nobody.sid(st);
-  EXPECT_EQ(1002, st.value());
+  EXPECT_EQ(GCL_STATUS_NOT_FOUND, st.value());
 
   credutl_sid_s unknown_gid, user_sid;
   sysutl_gid_to_gsid(4999, &unknown_gid);
@@ -72,20 +72,20 @@ TEST_F(GroupTest, MissingGroupsAndFailingLookups) {
   for (const credutl_sid_s& sid : {unknown_gid, user_sid, CREDUTL_SID_DONTCARE}) {
     GCL_Status s2;
     GCL_OSGroup g(s2, sid);
-    EXPECT_EQ(1001, s2.value());
+    EXPECT_EQ(GCL_STATUS_FAILURE, s2.value());
     EXPECT_EQ(0u, g.group_name().length());
   }
 
   sim_test::fail("sysutl_*", 1, SYSUTL_LOOKUP_FAILED, "", sim_test::kForever);
   GCL_OSGroup(st, GCL_String("builders")).sid(st);
-  EXPECT_EQ(1001, st.value());
+  EXPECT_EQ(GCL_STATUS_FAILURE, st.value());
 }
 
 TEST_F(GroupTest, CurrentGroupUnknownGives1001) {
   sim_test::set_accounts({}, {});  // the effective gid has no entry
   GCL_Status st;
   GCL_OSGroup me(st);
-  EXPECT_EQ(1001, st.value());
+  EXPECT_EQ(GCL_STATUS_FAILURE, st.value());
   EXPECT_EQ(0u, me.group_name().length());
 }
 

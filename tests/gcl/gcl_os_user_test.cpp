@@ -84,7 +84,7 @@ TEST_F(UserTest, HomeDirectoryOfAnotherSystemUser) {
   EXPECT_EQ(home, S(GCL_OSUser(st, GCL_String(name.c_str())).home_dir(st)));
   EXPECT_EQ(0, st.value());
   GCL_String none = GCL_OSUser(st, GCL_String("no-such-user-here")).home_dir(st);
-  EXPECT_EQ(1001, st.value());
+  EXPECT_EQ(GCL_STATUS_FAILURE, st.value());
   EXPECT_EQ(0u, none.length());
 }
 
@@ -113,14 +113,14 @@ TEST_F(UserTest, MissingUsersAndFailingLookups) {
   EXPECT_EQ(0, st.value());
   EXPECT_EQ("ghost", S(ghost.user_name()));
   ghost.sid(st);
-  EXPECT_EQ(1002, st.value());
+  EXPECT_EQ(GCL_STATUS_NOT_FOUND, st.value());
   GCL_OSGroup none = ghost.primary_group(st);
-  EXPECT_EQ(1002, st.value());
+  EXPECT_EQ(GCL_STATUS_NOT_FOUND, st.value());
   EXPECT_EQ(0u, none.group_name().length());
 
   // The primary group's SID is found, but no group has that gid.
   GCL_OSGroup orphan = GCL_OSUser(st, GCL_String("bob")).primary_group(st);
-  EXPECT_EQ(1001, st.value());
+  EXPECT_EQ(GCL_STATUS_FAILURE, st.value());
   EXPECT_EQ(0u, orphan.group_name().length());
 
   credutl_sid_s unknown, group_sid;
@@ -129,16 +129,16 @@ TEST_F(UserTest, MissingUsersAndFailingLookups) {
   for (const credutl_sid_s& sid : {unknown, group_sid}) {
     GCL_Status s2;
     GCL_OSUser u(s2, sid);
-    EXPECT_EQ(1001, s2.value());
+    EXPECT_EQ(GCL_STATUS_FAILURE, s2.value());
     EXPECT_EQ(0u, u.user_name().length());
   }
 
   sim_test::fail("sysutl_*", 1, SYSUTL_LOOKUP_FAILED, "", sim_test::kForever);
   GCL_OSUser alice(st, GCL_String("alice"));
   alice.sid(st);
-  EXPECT_EQ(1001, st.value());
+  EXPECT_EQ(GCL_STATUS_FAILURE, st.value());
   alice.primary_group(st);
-  EXPECT_EQ(1001, st.value());
+  EXPECT_EQ(GCL_STATUS_FAILURE, st.value());
 }
 
 TEST_F(UserTest, EmptyUser) {
@@ -147,7 +147,7 @@ TEST_F(UserTest, EmptyUser) {
   EXPECT_TRUE(nobody == GCL_OSUser());
   GCL_Status st;
   nobody.sid(st);
-  EXPECT_EQ(1002, st.value());
+  EXPECT_EQ(GCL_STATUS_NOT_FOUND, st.value());
 }
 
 TEST_F(UserTest, ListsAndTheNilList) {

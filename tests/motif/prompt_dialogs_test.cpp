@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "au_xmstring.h"
+#include "imsg.h"
 #include "motif_prompt.h"
 #include "stg.h"
 #include "support/locale.h"
@@ -40,6 +41,10 @@
 #include "support/xtapp.h"
 
 namespace {
+
+// The answers the proceed and yes_no questions offer by default.
+constexpr int kAbortOrProceed = IMSG_PROMPT_ABORT | IMSG_PROMPT_ACCEPT;
+constexpr int kAbortYesOrNo = IMSG_PROMPT_ABORT | IMSG_PROMPT_YES | IMSG_PROMPT_NO;
 
 using velo_test::ClickWidget;
 using velo_test::FindWidget;
@@ -108,18 +113,21 @@ struct SimpleCase {
 
 TEST_F(PromptDialogs, ProceedAndYesNoButtonsDefaultsAndAnswers) {
   const SimpleCase cases[] = {
-      {"yes_no_5_8_yes", true, 2, 5, 8, true, false, true, XmDIALOG_CANCEL_BUTTON,
-       XmDIALOG_MESSAGE, "Yes", XmDIALOG_OK_BUTTON, 4},
-      {"yes_no_5_8_abort", true, 4, 5, 8, true, false, true, XmDIALOG_CANCEL_BUTTON,
-       XmDIALOG_WARNING, "Yes", XmDIALOG_HELP_BUTTON, 1},
-      {"yes_no_13_1_no", true, 6, 13, 1, true, true, true, XmDIALOG_HELP_BUTTON, XmDIALOG_ERROR,
-       "Yes", XmDIALOG_CANCEL_BUTTON, 8},
-      {"proceed_3_1", false, 0, 3, 1, true, false, true, XmDIALOG_HELP_BUTTON,
-       XmDIALOG_INFORMATION, "Proceed", XmDIALOG_OK_BUTTON, 2},
-      {"proceed_3_0", false, 2, 3, 0, true, false, true, XmDIALOG_OK_BUTTON, XmDIALOG_MESSAGE,
-       "Proceed", XmDIALOG_HELP_BUTTON, 1},
-      {"yes_no_mask_0", true, 2, 0, 0, false, false, false, XmDIALOG_OK_BUTTON, XmDIALOG_MESSAGE,
-       nullptr, 0, 1},
+      {"yes_no_5_8_yes", true, IMSG_PROMPT_BOX, IMSG_PROMPT_ABORT | IMSG_PROMPT_YES, IMSG_PROMPT_NO,
+       true, false, true, XmDIALOG_CANCEL_BUTTON, XmDIALOG_MESSAGE, "Yes", XmDIALOG_OK_BUTTON,
+       IMSG_PROMPT_YES},
+      {"yes_no_5_8_abort", true, IMSG_WARNING, IMSG_PROMPT_ABORT | IMSG_PROMPT_YES, IMSG_PROMPT_NO,
+       true, false, true, XmDIALOG_CANCEL_BUTTON, XmDIALOG_WARNING, "Yes", XmDIALOG_HELP_BUTTON,
+       IMSG_PROMPT_ABORT},
+      {"yes_no_13_1_no", true, IMSG_ERROR, kAbortYesOrNo, IMSG_PROMPT_ABORT, true, true, true,
+       XmDIALOG_HELP_BUTTON, XmDIALOG_ERROR, "Yes", XmDIALOG_CANCEL_BUTTON, IMSG_PROMPT_NO},
+      {"proceed_3_1", false, IMSG_INFO, kAbortOrProceed, IMSG_PROMPT_ABORT, true, false, true,
+       XmDIALOG_HELP_BUTTON, XmDIALOG_INFORMATION, "Proceed", XmDIALOG_OK_BUTTON,
+       IMSG_PROMPT_ACCEPT},
+      {"proceed_3_0", false, IMSG_PROMPT_BOX, kAbortOrProceed, 0, true, false, true,
+       XmDIALOG_OK_BUTTON, XmDIALOG_MESSAGE, "Proceed", XmDIALOG_HELP_BUTTON, IMSG_PROMPT_ABORT},
+      {"yes_no_mask_0", true, IMSG_PROMPT_BOX, 0, 0, false, false, false, XmDIALOG_OK_BUTTON,
+       XmDIALOG_MESSAGE, nullptr, 0, IMSG_PROMPT_ABORT},
   };
   for (const SimpleCase &c : cases) {
     SCOPED_TRACE(c.name);
@@ -223,21 +231,28 @@ TEST_F(PromptDialogs, EscapeAnswersOnlyWithAShownButtonInEveryDialog) {
     unsigned char then_press;
     int answer;
   } simple[] = {
-      {true, 13, 8, 0, 8},  {true, 12, 8, 0, 8},  {true, 9, 8, 0, 8},  {true, 8, 8, 0, 8},
-      {true, 5, 1, 0, 1},   {true, 1, 1, 0, 1},   {true, 4, kWaits, XmDIALOG_OK_BUTTON, 4},
-      {true, 0, kWaits, 0, 1},
-      {false, 3, 1, 0, 1},  {false, 1, 1, 0, 1},  {false, 2, kWaits, XmDIALOG_OK_BUTTON, 2},
-      {false, 0, kWaits, 0, 1},
+      {true, kAbortYesOrNo, IMSG_PROMPT_NO, 0, IMSG_PROMPT_NO},
+      {true, IMSG_PROMPT_YES | IMSG_PROMPT_NO, IMSG_PROMPT_NO, 0, IMSG_PROMPT_NO},
+      {true, IMSG_PROMPT_ABORT | IMSG_PROMPT_NO, IMSG_PROMPT_NO, 0, IMSG_PROMPT_NO},
+      {true, IMSG_PROMPT_NO, IMSG_PROMPT_NO, 0, IMSG_PROMPT_NO},
+      {true, IMSG_PROMPT_ABORT | IMSG_PROMPT_YES, IMSG_PROMPT_ABORT, 0, IMSG_PROMPT_ABORT},
+      {true, IMSG_PROMPT_ABORT, IMSG_PROMPT_ABORT, 0, IMSG_PROMPT_ABORT},
+      {true, IMSG_PROMPT_YES, kWaits, XmDIALOG_OK_BUTTON, IMSG_PROMPT_YES},
+      {true, 0, kWaits, 0, IMSG_PROMPT_ABORT},
+      {false, kAbortOrProceed, IMSG_PROMPT_ABORT, 0, IMSG_PROMPT_ABORT},
+      {false, IMSG_PROMPT_ABORT, IMSG_PROMPT_ABORT, 0, IMSG_PROMPT_ABORT},
+      {false, IMSG_PROMPT_ACCEPT, kWaits, XmDIALOG_OK_BUTTON, IMSG_PROMPT_ACCEPT},
+      {false, 0, kWaits, 0, IMSG_PROMPT_ABORT},
   };
   for (const auto &c : simple) {
-    cases.push_back({std::string(c.yes_no ? "yes_no" : "proceed") + " mask " +
-                         std::to_string(c.mask),
-                     "simpleDialog",
-                     [&, c] {
-                       return c.yes_no ? procs().yes_no(2, "Sure?", c.mask, 0, x_.top)
-                                       : procs().proceed(2, "Sure?", c.mask, 0, x_.top);
-                     },
-                     c.escape, XmMessageBoxGetChild, 0, c.then_press, c.answer});
+    cases.push_back(
+        {std::string(c.yes_no ? "yes_no" : "proceed") + " mask " + std::to_string(c.mask),
+         "simpleDialog",
+         [&, c] {
+           return c.yes_no ? procs().yes_no(IMSG_PROMPT_BOX, "Sure?", c.mask, 0, x_.top)
+                           : procs().proceed(IMSG_PROMPT_BOX, "Sure?", c.mask, 0, x_.top);
+         },
+         c.escape, XmMessageBoxGetChild, 0, c.then_press, c.answer});
   }
   auto ask_text = [&](const char *def, int multi_line) {
     return [&, def, multi_line] { return procs().text("Name?", def, multi_line, &text, x_.top); };
@@ -247,32 +262,34 @@ TEST_F(PromptDialogs, EscapeAnswersOnlyWithAShownButtonInEveryDialog) {
   };
   auto ask_file = [&] { return procs().file("File:", "/tmp/x", "/tmp", nullptr, &text, x_.top); };
   const Child list_child = XmSelectionBoxGetChild, file_child = XmFileSelectionBoxGetChild;
-  cases.push_back({"text", "textDialog", ask_text("dflt", 0), 1});
-  cases.push_back({"multi_line", "textDialog", ask_text("a\nb", 1), 1});
-  cases.push_back({"list", "listBox", ask_list(0), 1});
-  cases.push_back({"list choices", "listBox", ask_list(1), 1});
-  cases.push_back({"list on OK", "listBox", ask_list(1), 1, list_child, XmDIALOG_OK_BUTTON});
-  cases.push_back({"list on Abort", "listBox", ask_list(0), 1, list_child, XmDIALOG_HELP_BUTTON});
-  cases.push_back({"file", "fileBox", ask_file, 1});
+  cases.push_back({"text", "textDialog", ask_text("dflt", 0), IMSG_PROMPT_ABORT});
+  cases.push_back({"multi_line", "textDialog", ask_text("a\nb", 1), IMSG_PROMPT_ABORT});
+  cases.push_back({"list", "listBox", ask_list(0), IMSG_PROMPT_ABORT});
+  cases.push_back({"list choices", "listBox", ask_list(1), IMSG_PROMPT_ABORT});
+  cases.push_back({"list on OK", "listBox", ask_list(1), IMSG_PROMPT_ABORT, list_child, XmDIALOG_OK_BUTTON});
+  cases.push_back({"list on Abort", "listBox", ask_list(0), IMSG_PROMPT_ABORT, list_child, XmDIALOG_HELP_BUTTON});
+  cases.push_back({"file", "fileBox", ask_file, IMSG_PROMPT_ABORT});
   for (unsigned char focus : {XmDIALOG_FILTER_TEXT, XmDIALOG_DIR_LIST, XmDIALOG_LIST,
                               XmDIALOG_TEXT, XmDIALOG_APPLY_BUTTON})
-    cases.push_back({"file focus " + std::to_string(focus), "fileBox", ask_file, 1, file_child,
+    cases.push_back({"file focus " + std::to_string(focus), "fileBox", ask_file, IMSG_PROMPT_ABORT, file_child,
                      focus});
   // From the scroll bar of a tall prompt too (taller than this screen).
   const std::string tall = SixtyFilesPrompt() + "\n" + SixtyFilesPrompt();
-  cases.push_back({"yes_no tall", "simpleDialog",
-                   [&] { return procs().yes_no(2, tall.c_str(), 13, 0, x_.top); }, 8, PromptBar, 1});
+  cases.push_back(
+      {"yes_no tall", "simpleDialog",
+       [&] { return procs().yes_no(IMSG_PROMPT_BOX, tall.c_str(), kAbortYesOrNo, 0, x_.top); },
+       IMSG_PROMPT_NO, PromptBar, 1});
   cases.push_back({"text tall", "textDialog",
-                   [&] { return procs().text(tall.c_str(), nullptr, 0, &text, x_.top); }, 1,
-                   PromptBar, 1});
+                   [&] { return procs().text(tall.c_str(), nullptr, 0, &text, x_.top); },
+                   IMSG_PROMPT_ABORT, PromptBar, 1});
   cases.push_back({"list tall", "listBox",
                    [&] { return procs().list(tall.c_str(), items, nullptr, 0, &chosen, x_.top); },
-                   1, PromptBar, 1});
+                   IMSG_PROMPT_ABORT, PromptBar, 1});
   // Last: the password flag stays for the rest of the process.
   cases.push_back({"password", "textDialog", [&] {
                      set_password_flag();
                      return procs().text("Password:", nullptr, 0, &text, x_.top);
-                   }, 1});
+                   }, IMSG_PROMPT_ABORT});
 
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -337,7 +354,8 @@ TEST_F(PromptDialogs, WakeMarkerIsNotDispatchedAndDoesNotEndTheWait) {
         return ClickWidget(XmMessageBoxGetChild(Find("simpleDialog"), XmDIALOG_CANCEL_BUTTON));
       });
   steps.Start();
-  EXPECT_EQ(procs().yes_no(2, "Q", 13, 4, x_.top), 8);
+  EXPECT_EQ(procs().yes_no(IMSG_PROMPT_BOX, "Q", kAbortYesOrNo, IMSG_PROMPT_YES, x_.top),
+            IMSG_PROMPT_NO);
 }
 
 // ---------------------------------------------------------------- text
@@ -396,7 +414,7 @@ TEST_F(PromptDialogs, TextFieldRowsColumnsAndKind) {
         }, "check and accept");
     steps.Start();
     char *answer = nullptr;
-    EXPECT_EQ(procs().text("Your text:", c.def, c.multi_line, &answer, x_.top), 2);
+    EXPECT_EQ(procs().text("Your text:", c.def, c.multi_line, &answer, x_.top), IMSG_PROMPT_ACCEPT);
     ASSERT_NE(answer, nullptr);
     EXPECT_STREQ(answer, c.def != nullptr ? c.def : "");
     stg_free(answer);
@@ -419,7 +437,7 @@ TEST_F(PromptDialogs, TextTypedReturnAbortAndWindowClose) {
       });
   typed.Start();
   char *answer = nullptr;
-  EXPECT_EQ(procs().text("Name?", nullptr, 0, &answer, x_.top), 2);
+  EXPECT_EQ(procs().text("Name?", nullptr, 0, &answer, x_.top), IMSG_PROMPT_ACCEPT);
   ASSERT_NE(answer, nullptr);
   EXPECT_STREQ(answer, "hello World");
   stg_free(answer);
@@ -429,7 +447,7 @@ TEST_F(PromptDialogs, TextTypedReturnAbortAndWindowClose) {
       .Then([&] { return ClickWidget(Find("textForm.abort")); });
   aborted.Start();
   answer = reinterpret_cast<char *>(1);
-  EXPECT_EQ(procs().text("Name?", "dflt", 0, &answer, x_.top), 1);
+  EXPECT_EQ(procs().text("Name?", "dflt", 0, &answer, x_.top), IMSG_PROMPT_ABORT);
   EXPECT_EQ(answer, nullptr);
 
   // The window manager's close answers abort instead of waiting for ever.
@@ -441,7 +459,7 @@ TEST_F(PromptDialogs, TextTypedReturnAbortAndWindowClose) {
       });
   closed.Start();
   answer = reinterpret_cast<char *>(1);
-  EXPECT_EQ(procs().text("Name?", nullptr, 1, &answer, x_.top), 1);
+  EXPECT_EQ(procs().text("Name?", nullptr, 1, &answer, x_.top), IMSG_PROMPT_ABORT);
   EXPECT_EQ(answer, nullptr);
 }
 
@@ -522,7 +540,7 @@ TEST_F(PromptDialogs, TypingReplacesADefaultAndControlKeysInsertNothing) {
     steps.Start();
     if (c.password) set_password_flag();
     char *answer = nullptr;
-    EXPECT_EQ(procs().text("Branch?", c.def, c.multi_line, &answer, x_.top), 2);
+    EXPECT_EQ(procs().text("Branch?", c.def, c.multi_line, &answer, x_.top), IMSG_PROMPT_ACCEPT);
     ASSERT_NE(answer, nullptr);
     EXPECT_STREQ(answer, c.answer);
     stg_free(answer);
@@ -551,7 +569,7 @@ TEST_F(PromptDialogs, TypingReplacesADefaultAndControlKeysInsertNothing) {
   });
   steps.Start();
   char *file = nullptr;
-  EXPECT_EQ(procs().file("File:", nullptr, "/tmp", nullptr, &file, x_.top), 2);
+  EXPECT_EQ(procs().file("File:", nullptr, "/tmp", nullptr, &file, x_.top), IMSG_PROMPT_ACCEPT);
   EXPECT_STREQ(file, "/tmp/ab");
   free(file);
 
@@ -575,7 +593,7 @@ TEST_F(PromptDialogs, TypingReplacesADefaultAndControlKeysInsertNothing) {
       }, "type");
   replaced.Start();
   file = nullptr;
-  EXPECT_EQ(procs().file("File:", def.c_str(), "/tmp", nullptr, &file, x_.top), 2);
+  EXPECT_EQ(procs().file("File:", def.c_str(), "/tmp", nullptr, &file, x_.top), IMSG_PROMPT_ACCEPT);
   EXPECT_STREQ(file, "/tmp/mine.txt");
   free(file);
 }
@@ -610,7 +628,7 @@ TEST_F(PromptDialogs, PasswordShowsStarsKeepsTypedTextAndRefusesPaste) {
   steps.Start();
   char *answer = nullptr;
   // Password mode drops the default and the multi-line flag.
-  EXPECT_EQ(procs().text("Password:", "secret-default", 1, &answer, x_.top), 2);
+  EXPECT_EQ(procs().text("Password:", "secret-default", 1, &answer, x_.top), IMSG_PROMPT_ACCEPT);
   ASSERT_NE(answer, nullptr);
   EXPECT_STREQ(answer, "ac");
   stg_free(answer);
@@ -629,7 +647,7 @@ TEST_F(PromptDialogs, PasswordShowsStarsKeepsTypedTextAndRefusesPaste) {
       });
   second.Start();
   answer = nullptr;
-  EXPECT_EQ(procs().text("Again:", "shown?", 0, &answer, x_.top), 2);
+  EXPECT_EQ(procs().text("Again:", "shown?", 0, &answer, x_.top), IMSG_PROMPT_ACCEPT);
   ASSERT_NE(answer, nullptr);
   EXPECT_STREQ(answer, "");
   stg_free(answer);
@@ -691,7 +709,7 @@ TEST_F(PromptDialogs, ListPreselectionChoicesAndAnswers) {
       });
   multi.Start();
   int *answer = nullptr;
-  EXPECT_EQ(procs().list("Pick\nsome:", items, preselect, 1, &answer, x_.top), 2);
+  EXPECT_EQ(procs().list("Pick\nsome:", items, preselect, 1, &answer, x_.top), IMSG_PROMPT_ACCEPT);
   EXPECT_EQ(Answer(answer), (std::vector<int>{1, 3}));
   EXPECT_STREQ(items[1], "two\nlines");
 
@@ -715,7 +733,7 @@ TEST_F(PromptDialogs, ListPreselectionChoicesAndAnswers) {
       });
   single.Start();
   answer = nullptr;
-  EXPECT_EQ(procs().list("Pick one:", items, past, 0, &answer, x_.top), 2);
+  EXPECT_EQ(procs().list("Pick one:", items, past, 0, &answer, x_.top), IMSG_PROMPT_ACCEPT);
   EXPECT_EQ(Answer(answer), (std::vector<int>{2}));
 
   // OK with nothing chosen: accepted, no positions.
@@ -726,7 +744,7 @@ TEST_F(PromptDialogs, ListPreselectionChoicesAndAnswers) {
       });
   none.Start();
   answer = reinterpret_cast<int *>(1);
-  EXPECT_EQ(procs().list("Pick:", items, nullptr, 1, &answer, x_.top), 2);
+  EXPECT_EQ(procs().list("Pick:", items, nullptr, 1, &answer, x_.top), IMSG_PROMPT_ACCEPT);
   EXPECT_EQ(answer, nullptr);
 
   // Abort, and the window manager's close, answer 1 with no positions.
@@ -742,7 +760,7 @@ TEST_F(PromptDialogs, ListPreselectionChoicesAndAnswers) {
         });
     aborted.Start();
     answer = reinterpret_cast<int *>(1);
-    EXPECT_EQ(procs().list("Pick:", items, preselect, 1, &answer, x_.top), 1);
+    EXPECT_EQ(procs().list("Pick:", items, preselect, 1, &answer, x_.top), IMSG_PROMPT_ABORT);
     EXPECT_EQ(answer, nullptr);
   }
 }
@@ -775,7 +793,7 @@ TEST_F(PromptDialogs, ListWidthFollowsThePromptAndFallsBackWithoutSymbolFont) {
         });
     steps.Start();
     int *answer = nullptr;
-    EXPECT_EQ(procs().list(prompts[i], items, nullptr, 0, &answer, x_.top), 2);
+    EXPECT_EQ(procs().list(prompts[i], items, nullptr, 0, &answer, x_.top), IMSG_PROMPT_ACCEPT);
     free(answer);
   }
   EXPECT_EQ(widths[0], 200);
@@ -845,7 +863,8 @@ TEST_F(PromptDialogs, FileDialogDirectoryPatternDefaultAndReuse) {
       });
   second.Start();
   answer = nullptr;
-  EXPECT_EQ(procs().file("Another:", nullptr, "/tmp", "*.txt", &answer, x_.top), 2);
+  EXPECT_EQ(procs().file("Another:", nullptr, "/tmp", "*.txt", &answer, x_.top),
+            IMSG_PROMPT_ACCEPT);
   ASSERT_NE(answer, nullptr);
   EXPECT_STREQ(answer, "/tmp/typed.txt");
   free(answer);
@@ -867,7 +886,7 @@ TEST_F(PromptDialogs, FileDialogDirectoryPatternDefaultAndReuse) {
         });
     aborted.Start();
     answer = reinterpret_cast<char *>(1);
-    EXPECT_EQ(procs().file("Which?", nullptr, "", nullptr, &answer, x_.top), 1);
+    EXPECT_EQ(procs().file("Which?", nullptr, "", nullptr, &answer, x_.top), IMSG_PROMPT_ABORT);
     EXPECT_EQ(answer, nullptr);
   }
 }
@@ -1008,7 +1027,8 @@ TEST_P(NonAsciiDialogs, EveryTextOfEveryDialogIsDrawnAsWritten) {
           return ClickWidget(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
         });
     steps.Start();
-    EXPECT_EQ(procs().proceed(2, prompt, 3, 2, x_.top), 2);
+    EXPECT_EQ(procs().proceed(IMSG_PROMPT_BOX, prompt, kAbortOrProceed, IMSG_PROMPT_ACCEPT, x_.top),
+              IMSG_PROMPT_ACCEPT);
   }
   EXPECT_NEAR(widths[0], widths[1], 2);
 
@@ -1040,7 +1060,7 @@ TEST_P(NonAsciiDialogs, EveryTextOfEveryDialogIsDrawnAsWritten) {
       });
   list_steps.Start();
   int *chosen = nullptr;
-  EXPECT_EQ(procs().list(kCafe, items, nullptr, 0, &chosen, x_.top), 2);
+  EXPECT_EQ(procs().list(kCafe, items, nullptr, 0, &chosen, x_.top), IMSG_PROMPT_ACCEPT);
   EXPECT_EQ(Answer(chosen), std::vector<int>{2});
 
   // text: the default text, and the answer byte for byte.
@@ -1057,7 +1077,7 @@ TEST_P(NonAsciiDialogs, EveryTextOfEveryDialogIsDrawnAsWritten) {
       });
   text_steps.Start();
   char *answer = nullptr;
-  EXPECT_EQ(procs().text(kCafe, naive, 0, &answer, x_.top), 2);
+  EXPECT_EQ(procs().text(kCafe, naive, 0, &answer, x_.top), IMSG_PROMPT_ACCEPT);
   ASSERT_NE(answer, nullptr);
   EXPECT_STREQ(answer, naive);
   stg_free(answer);
@@ -1078,7 +1098,8 @@ TEST_P(NonAsciiDialogs, EveryTextOfEveryDialogIsDrawnAsWritten) {
       });
   file_steps.Start();
   answer = nullptr;
-  EXPECT_EQ(procs().file(kCafe, path.c_str(), "/tmp", nullptr, &answer, x_.top), 2);
+  EXPECT_EQ(procs().file(kCafe, path.c_str(), "/tmp", nullptr, &answer, x_.top),
+            IMSG_PROMPT_ACCEPT);
   ASSERT_NE(answer, nullptr);
   EXPECT_EQ(answer, path);
   free(answer);
@@ -1169,7 +1190,9 @@ TEST_F(PromptDialogs, FontsFollowTheLocale) {
           return ClickWidget(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
         });
     steps.Start();
-    EXPECT_EQ(procs().proceed(2, c.prompt, 3, 2, x_.top), 2);
+    EXPECT_EQ(
+        procs().proceed(IMSG_PROMPT_BOX, c.prompt, kAbortOrProceed, IMSG_PROMPT_ACCEPT, x_.top),
+        IMSG_PROMPT_ACCEPT);
   }
 }
 
@@ -1205,7 +1228,11 @@ TEST_F(PromptDialogs, AsciiQuestionsTakeFontSetsOnlyWhereTyped) {
     std::function<Widget()> ok;
     std::vector<Shows> shows;
   } cases[] = {
-      {"simpleDialog", [&] { return procs().proceed(2, "Go on?", 3, 2, x_.top); },
+      {"simpleDialog",
+       [&] {
+         return procs().proceed(IMSG_PROMPT_BOX, "Go on?", kAbortOrProceed, IMSG_PROMPT_ACCEPT,
+                                x_.top);
+       },
        message(XmDIALOG_OK_BUTTON),
        {{"prompt", message(XmDIALOG_MESSAGE_LABEL), false},
         {"button", message(XmDIALOG_OK_BUTTON), false}}},
@@ -1249,7 +1276,7 @@ TEST_F(PromptDialogs, AsciiQuestionsTakeFontSetsOnlyWhereTyped) {
       return ClickWidget(c.ok());
     });
     steps.Start();
-    EXPECT_EQ(c.ask(), 2);
+    EXPECT_EQ(c.ask(), IMSG_PROMPT_ACCEPT);
   }
 }
 
@@ -1353,7 +1380,9 @@ class IdeographDialogs : public PromptDialogs, public ::testing::WithParamInterf
                                  XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
         });
         steps.Start();
-        EXPECT_EQ(procs().proceed(2, text.c_str(), 3, 2, x_.top), 2);
+        EXPECT_EQ(procs().proceed(IMSG_PROMPT_BOX, text.c_str(), kAbortOrProceed,
+                                  IMSG_PROMPT_ACCEPT, x_.top),
+                  IMSG_PROMPT_ACCEPT);
         break;
       }
       case Asked::kList: {
@@ -1366,7 +1395,7 @@ class IdeographDialogs : public PromptDialogs, public ::testing::WithParamInterf
         });
         steps.Start();
         int *chosen = nullptr;
-        EXPECT_EQ(procs().list("Pick:", items, nullptr, 0, &chosen, x_.top), 2);
+        EXPECT_EQ(procs().list("Pick:", items, nullptr, 0, &chosen, x_.top), IMSG_PROMPT_ACCEPT);
         free(chosen);
         break;
       }
@@ -1374,7 +1403,7 @@ class IdeographDialogs : public PromptDialogs, public ::testing::WithParamInterf
         steps.Then([&] { return look_and_answer({Find("text")}, Find("textForm.ok")); });
         steps.Start();
         char *answer = nullptr;
-        EXPECT_EQ(procs().text("Name:", text.c_str(), 0, &answer, x_.top), 2);
+        EXPECT_EQ(procs().text("Name:", text.c_str(), 0, &answer, x_.top), IMSG_PROMPT_ACCEPT);
         EXPECT_EQ(answer, text);
         stg_free(answer);
         break;
@@ -1413,7 +1442,8 @@ class IdeographDialogs : public PromptDialogs, public ::testing::WithParamInterf
             });
         steps.Start();
         char *answer = nullptr;
-        EXPECT_EQ(procs().file("File:", nullptr, start.c_str(), nullptr, &answer, x_.top), 2);
+        EXPECT_EQ(procs().file("File:", nullptr, start.c_str(), nullptr, &answer, x_.top),
+                  IMSG_PROMPT_ACCEPT);
         EXPECT_EQ(answer, other + "/" + text);
         free(answer);
         break;
@@ -1519,19 +1549,37 @@ TEST_F(SmallScreen, EveryDialogAndItsButtonsStayOnTheScreen) {
     std::vector<unsigned char> parts;        // must be on the screen; the first answers
     const char *label_resource;              // on the widget named, or null: textLabel
   } cases[] = {
-      {"proceed", "simpleDialog", [&] { return procs().proceed(2, prompt.c_str(), 3, 2, x_.top); },
-       XmMessageBoxGetChild, {XmDIALOG_OK_BUTTON, XmDIALOG_HELP_BUTTON}, XmNmessageString},
-      {"yes_no", "simpleDialog", [&] { return procs().yes_no(6, prompt.c_str(), 13, 4, x_.top); },
-       XmMessageBoxGetChild, {XmDIALOG_OK_BUTTON, XmDIALOG_CANCEL_BUTTON, XmDIALOG_HELP_BUTTON},
+      {"proceed",
+       "simpleDialog",
+       [&] {
+         return procs().proceed(IMSG_PROMPT_BOX, prompt.c_str(), kAbortOrProceed,
+                                IMSG_PROMPT_ACCEPT, x_.top);
+       },
+       XmMessageBoxGetChild,
+       {XmDIALOG_OK_BUTTON, XmDIALOG_HELP_BUTTON},
        XmNmessageString},
-      {"text", "textForm",
-       [&] { return procs().text(prompt.c_str(), thirty.c_str(), 1, &text, x_.top); }, nullptr,
-       {}, nullptr},
-      {"list", "listBox",
+      {"yes_no",
+       "simpleDialog",
+       [&] {
+         return procs().yes_no(IMSG_ERROR, prompt.c_str(), kAbortYesOrNo, IMSG_PROMPT_YES, x_.top);
+       },
+       XmMessageBoxGetChild,
+       {XmDIALOG_OK_BUTTON, XmDIALOG_CANCEL_BUTTON, XmDIALOG_HELP_BUTTON},
+       XmNmessageString},
+      {"text",
+       "textForm",
+       [&] { return procs().text(prompt.c_str(), thirty.c_str(), 1, &text, x_.top); },
+       nullptr,
+       {},
+       nullptr},
+      {"list",
+       "listBox",
        [&] { return procs().list(prompt.c_str(), items, nullptr, 0, &chosen, x_.top); },
-       XmSelectionBoxGetChild, {XmDIALOG_OK_BUTTON, XmDIALOG_HELP_BUTTON, XmDIALOG_LIST},
+       XmSelectionBoxGetChild,
+       {XmDIALOG_OK_BUTTON, XmDIALOG_HELP_BUTTON, XmDIALOG_LIST},
        XmNlistLabelString},
-      {"file", "fileBox",
+      {"file",
+       "fileBox",
        [&] { return procs().file(prompt.c_str(), nullptr, "/tmp", nullptr, &file, x_.top); },
        XmFileSelectionBoxGetChild,
        {XmDIALOG_OK_BUTTON, XmDIALOG_APPLY_BUTTON, XmDIALOG_HELP_BUTTON, XmDIALOG_TEXT},
@@ -1601,7 +1649,7 @@ TEST_F(SmallScreen, ListIsAsWideAsItsLongestItemUpToTwoThirdsOfTheScreen) {
         });
     steps.Start();
     int *chosen = nullptr;
-    EXPECT_EQ(procs().list("Pick:", items.data(), nullptr, 0, &chosen, x_.top), 2);
+    EXPECT_EQ(procs().list("Pick:", items.data(), nullptr, 0, &chosen, x_.top), IMSG_PROMPT_ACCEPT);
     free(chosen);
   }
   EXPECT_EQ(widths[0], 200);
@@ -1629,7 +1677,8 @@ TEST_F(SmallScreen, FileDialogIsAsWideAsItsPathUpToTwoThirdsOfTheScreen) {
         });
     steps.Start();
     char *answer = nullptr;
-    EXPECT_EQ(procs().file("File:", defaults[i], "/tmp", "*.none", &answer, x_.top), 2);
+    EXPECT_EQ(procs().file("File:", defaults[i], "/tmp", "*.none", &answer, x_.top),
+              IMSG_PROMPT_ACCEPT);
     EXPECT_STREQ(answer, defaults[i]);  // the answer is the whole path
     free(answer);
   }
@@ -1674,7 +1723,8 @@ TEST_F(SmallScreen, FileDialogListsBothKeepAUsableWidth) {
         });
     steps.Start();
     char *answer = nullptr;
-    EXPECT_EQ(procs().file("File:", nullptr, dir.path().c_str(), nullptr, &answer, x_.top), 2);
+    EXPECT_EQ(procs().file("File:", nullptr, dir.path().c_str(), nullptr, &answer, x_.top),
+              IMSG_PROMPT_ACCEPT);
     free(answer);
   }
 }
@@ -1718,12 +1768,20 @@ class OnScreens : public PromptDialogs, public ::testing::WithParamInterface<con
       };
     };
     return {
-        {"proceed", "simpleDialog", [this] { return procs().proceed(2, prompt_.c_str(), 3, 2, x_.top); },
-         message_ok, 2},
-        {"yes_no", "simpleDialog", [this] { return procs().yes_no(4, prompt_.c_str(), 13, 4, x_.top); },
-         message_ok, 4},
-        {"text", "textForm", ask_text("dflt", 0), form_ok, 2},
-        {"multi_line", "textForm", ask_text(nullptr, 1), form_ok, 2},
+        {"proceed", "simpleDialog",
+         [this] {
+           return procs().proceed(IMSG_PROMPT_BOX, prompt_.c_str(), kAbortOrProceed,
+                                  IMSG_PROMPT_ACCEPT, x_.top);
+         },
+         message_ok, IMSG_PROMPT_ACCEPT},
+        {"yes_no", "simpleDialog",
+         [this] {
+           return procs().yes_no(IMSG_WARNING, prompt_.c_str(), kAbortYesOrNo, IMSG_PROMPT_YES,
+                                 x_.top);
+         },
+         message_ok, IMSG_PROMPT_YES},
+        {"text", "textForm", ask_text("dflt", 0), form_ok, IMSG_PROMPT_ACCEPT},
+        {"multi_line", "textForm", ask_text(nullptr, 1), form_ok, IMSG_PROMPT_ACCEPT},
         {"list", "listBox",
          [this] {
            int *chosen = nullptr;
@@ -1731,7 +1789,7 @@ class OnScreens : public PromptDialogs, public ::testing::WithParamInterface<con
            free(chosen);
            return answer;
          },
-         [](Widget box) { return XmSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON); }, 2},
+         [](Widget box) { return XmSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON); }, IMSG_PROMPT_ACCEPT},
         {"file", "fileBox",
          [this] {
            char *answer_file = nullptr;
@@ -1739,7 +1797,7 @@ class OnScreens : public PromptDialogs, public ::testing::WithParamInterface<con
            free(answer_file);
            return answer;
          },
-         [](Widget box) { return XmFileSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON); }, 2},
+         [](Widget box) { return XmFileSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON); }, IMSG_PROMPT_ACCEPT},
     };
   }
 

@@ -47,9 +47,9 @@ TEST_F(SimTest, PrefixRuleCountsTheFamilyAndANewRuleReplacesTheOld) {
 }
 
 TEST_F(SimTest, FaultTextIsPrintedAndRecordedWithItsCode) {
-  sim_test::fail("adm_get_handle", 1, 3050, "the service is down\n");
+  sim_test::fail("adm_get_handle", 1, sim_test::kTestFaultA, "the service is down\n");
   adm_handle_t h = nullptr;
-  EXPECT_EQ(adm_get_handle("admin", &h), 3050);
+  EXPECT_EQ(adm_get_handle("admin", &h), sim_test::kTestFaultA);
   EXPECT_EQ(h, nullptr);
   EXPECT_EQ(sim_test::calls("adm_get_handle"), 1);
   EXPECT_EQ(sim_test::last_args("adm_get_handle"), std::vector<std::string>{"admin"});

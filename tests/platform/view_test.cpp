@@ -72,7 +72,7 @@ TEST_F(ViewStandIn, ErrorCodesAndTexts) {
   EXPECT_EQ(tbs_errno2status(0), 0);
   EXPECT_EQ(tbs_errno2status(ENOENT), TBS_ERRNO_BASE + ENOENT);
   EXPECT_STREQ(tbs_strerror(tbs_errno2status(ENOENT)), strerror(ENOENT));
-  EXPECT_STREQ(tbs_strerror(1003), "not a view");
+  EXPECT_STREQ(tbs_strerror(TBS_E_NOT_A_VIEW), "not a view");
   EXPECT_STREQ(tbs_strerror(987654), "unknown error 987654");
   EXPECT_NE(tbs_strerror(-5), nullptr);
 }

@@ -36,7 +36,7 @@ TEST_F(VobObj, EventListingKeepsTheCursorProtocol) {
   vob_cursor_h_t_struct* cursor = nullptr;
   uint32_t ids[33];
   int count = -1;
-  EXPECT_EQ(vob_obj_next_evenths(h_, d, 0, &cursor, 33, ids, &count), 3106);
+  EXPECT_EQ(vob_obj_next_evenths(h_, d, 0, &cursor, 33, ids, &count), VOB_E_BAD_ARGUMENT);
   EXPECT_EQ(cursor, nullptr);
   ASSERT_EQ(vob_obj_next_evenths(h_, d, 0, &cursor, 32, ids, &count), 0);
   EXPECT_EQ(count, 32);

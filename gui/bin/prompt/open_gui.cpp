@@ -101,7 +101,7 @@ extern "C" int open_gui(int *argc_pointer, char **argv, cmd_args *record) {
 
   Display *display = XOpenDisplay(nullptr);
   if (display == nullptr) {
-    if (ks_force_gui(nullptr)) pfm_exit(13);
+    if (ks_force_gui(nullptr)) pfm_exit(PROMPT_EXIT_NO_DISPLAY);
     return 0;
   }
 

@@ -12,19 +12,20 @@ namespace {
 
 const MessageTableRecord *const kTable = &_prompt_prompt_msg_table;
 
-// (answer code, exit status) pairs; the pair with status -1 ends the table.
+// (answer code, exit status) pairs; the pair with status kEndOfTable ends the table.
+constexpr int kEndOfTable = -1;
 const struct {
   int answer;
   int status;
-} exit_vals[] = {{IMSG_PROMPT_ABORT, 2},
-                 {IMSG_PROMPT_ACCEPT, 0},
-                 {IMSG_PROMPT_YES, 0},
-                 {IMSG_PROMPT_NO, 1},
-                 {0, -1}};
+} exit_vals[] = {{IMSG_PROMPT_ABORT, PROMPT_EXIT_ABORT},
+                 {IMSG_PROMPT_ACCEPT, PROMPT_EXIT_OK},
+                 {IMSG_PROMPT_YES, PROMPT_EXIT_OK},
+                 {IMSG_PROMPT_NO, PROMPT_EXIT_NO},
+                 {0, kEndOfTable}};
 
 [[noreturn]] void outfile_failure(const char *path, int error) {
   imsg_print(IMSG_ERROR, kTable, PROMPT_MSG_OPEN_OUTFILE, path, imsg_strerror(error));
-  pfm_exit(10 + error);
+  pfm_exit(PROMPT_EXIT_OUTFILE(error));
 }
 
 // A place that cannot take the answer is refused before the question, with
@@ -46,7 +47,7 @@ int prompt_dispatch(cmd_args *record, int web_gui, int *argc_pointer, char **arg
     // The remote client refuses file and password questions itself, first.
     if (record->kind != PROMPT_KIND_FILE && record->kind != PROMPT_KIND_PASSWORD)
       check_outfile(record);
-    if (!exec_xwbr_prompt(record, &answer, text_out)) pfm_exit(10);
+    if (!exec_xwbr_prompt(record, &answer, text_out)) pfm_exit(PROMPT_EXIT_FAILURE);
     return answer;
   }
   check_outfile(record);
@@ -73,7 +74,7 @@ int prompt_dispatch(cmd_args *record, int web_gui, int *argc_pointer, char **arg
                                 record->default_choice);
     default:
       prompt_log_illegal_kind(record->kind, __LINE__);
-      pfm_exit(10);
+      pfm_exit(PROMPT_EXIT_FAILURE);
   }
 }
 
@@ -101,9 +102,9 @@ void prompt_log_illegal_kind(int kind, int line) {
 }
 
 int prompt_exit_status(int answer) {
-  for (int i = 0; exit_vals[i].status != -1; ++i)
+  for (int i = 0; exit_vals[i].status != kEndOfTable; ++i)
     if (exit_vals[i].answer == answer) return exit_vals[i].status;
-  return 16;
+  return PROMPT_EXIT_UNKNOWN_ANSWER;
 }
 
 }  // extern "C"

@@ -122,12 +122,12 @@ constexpr size_t kDfileLimit = size_t(16) << 20;
 
 [[noreturn]] void no_memory() {
   imsg_print(IMSG_ERROR, kTable, PROMPT_MSG_NO_MEMORY);
-  exit_with(10);
+  exit_with(PROMPT_EXIT_FAILURE);
 }
 
 [[noreturn]] void usage_exit() {
   imsg_print(IMSG_USAGE, kTable, PROMPT_MSG_USAGE, imsg_get_app_name());
-  exit_with(10);
+  exit_with(PROMPT_EXIT_FAILURE);
 }
 
 // A process asks once; a caller that runs common_main again (the tests)
@@ -176,7 +176,7 @@ void end_items(cmd_args *record) {
 
 [[noreturn]] void illegal_kind(int kind, int line) {
   prompt_log_illegal_kind(kind, line);
-  exit_with(10);
+  exit_with(PROMPT_EXIT_FAILURE);
 }
 
 // A non-empty prefix of word, ignoring case.
@@ -289,12 +289,12 @@ void read_dfile(cmd_args *record) {
   FILE *f = std::fopen(path, "r");
   if (!f) {
     imsg_print(IMSG_ERROR, kTable, PROMPT_MSG_OPEN_DFILE, path, imsg_strerror(errno));
-    exit_with(10);
+    exit_with(PROMPT_EXIT_FAILURE);
   }
   struct stat st;
   if (fstat(fileno(f), &st) != 0) {
     imsg_print(IMSG_ERROR, kTable, PROMPT_MSG_STAT_DFILE, path, imsg_strerror(errno));
-    exit_with(10);
+    exit_with(PROMPT_EXIT_FAILURE);
   }
   // The reported size is only a first guess: pipes, FIFOs and /proc files
   // report 0, and a file may grow while it is read.
@@ -325,7 +325,7 @@ void read_dfile(cmd_args *record) {
   buffer[got] = '\0';
   if (std::ferror(f) || too_big) {
     imsg_print(IMSG_ERROR, kTable, PROMPT_MSG_READ_DFILE, path);
-    exit_with(10);
+    exit_with(PROMPT_EXIT_FAILURE);
   }
   std::fclose(f);
   record->default_text = buffer;
@@ -466,14 +466,14 @@ int common_main(int argc, char **argv, void *reserved) {
   int web_gui = ks_web_gui();
   if (web_gui && !ireq_status()) {
     imsg_print(IMSG_ERROR, kTable, PROMPT_MSG_NOT_IN_WEB);
-    exit_with(2);
+    exit_with(PROMPT_EXIT_ABORT);
   }
   std::setlocale(LC_ALL, "");
   if (argc < 2) usage_exit();
   if (strutl_stricoll(argv[1], "-Ver") == 0 || strutl_stricoll(argv[1], "-Version") == 0 ||
       strutl_stricoll(argv[1], "-VerAll") == 0) {
     querant_print_verid();
-    exit_with(0);
+    exit_with(PROMPT_EXIT_OK);
   }
   int kind = match_kind(argv[1]);
   if (kind < 0) refuse(PROMPT_MSG_UNKNOWN_COMMAND, argv[1]);

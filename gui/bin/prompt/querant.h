@@ -6,6 +6,7 @@
 #include <stdio.h>
 
 #include "msgtable.h"
+#include "prompt_exit.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -68,7 +69,8 @@ int ireq_status(void);
 /* The dispatch: asks the question by kind and returns the answer code. With
  * web_gui the remote client asks; otherwise open_gui picks the front end. */
 int prompt_dispatch(cmd_args *record, int web_gui, int *argc_pointer, char **argv, char **text_out);
-/* Writes the answer to record->outfile; refusals exit with 10 + errno. */
+/* Writes the answer to record->outfile; refusals exit with
+ * PROMPT_EXIT_OUTFILE(errno). */
 void prompt_write_outfile(const cmd_args *record, char *text);
 /* Whether the output file can take an answer, as far as that can be known
  * before the question: 0, or the errno value writing it would fail with (a
@@ -96,7 +98,7 @@ int prompt_write_answer(const char *path, const char *text, size_t length, int p
  * resource value can cause and the toolkit gets over (0). */
 int prompt_x_error_is_fatal(int request_code, int error_code);
 /* Installs querant's X, X I/O and toolkit error handlers: a lost display or
- * a fatal error prints one line and exits with the abort status 2. SIGPIPE
+ * a fatal error prints one line and exits with PROMPT_EXIT_ABORT. SIGPIPE
  * is ignored from then on, so that a write to a lost display is reported
  * like a read. The argument is the toolkit's application context
  * (XtAppContext). */

@@ -1,8 +1,8 @@
 // querant: what X and toolkit errors do to a question asked in Motif. A lost
-// server or a fatal error abandons the question with the abort status, 2:
-// never 1, which scripts read as "no". An error that a resource value can
-// cause (a font or colour that cannot be had) is shown and the question goes
-// on, since the toolkit falls back to its defaults.
+// server or a fatal error abandons the question with PROMPT_EXIT_ABORT, never
+// PROMPT_EXIT_NO, which scripts read as "no". An error that a resource value
+// can cause (a font or colour that cannot be had) is shown and the question
+// goes on, since the toolkit falls back to its defaults.
 #include <X11/Intrinsic.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
@@ -20,7 +20,7 @@ const char *request_name(int code) { return UiUtlRequestCodes[code >= 0 && code 
 int on_io_error(Display *display) {
   imsg_print(IMSG_ERROR, "Lost the connection to the X display \"%s\"; the question is abandoned.\n",
              -1, DisplayString(display));
-  pfm_exit(2);
+  pfm_exit(PROMPT_EXIT_ABORT);
 }
 
 int on_error(Display *display, XErrorEvent *event) {
@@ -32,12 +32,12 @@ int on_error(Display *display, XErrorEvent *event) {
   XGetErrorText(display, event->error_code, text, sizeof text);
   imsg_print(IMSG_ERROR, "X error %s in request %s; the question is abandoned.\n", -1, text,
              request_name(event->request_code));
-  pfm_exit(2);
+  pfm_exit(PROMPT_EXIT_ABORT);
 }
 
 __attribute__((noreturn)) void on_toolkit_error(String message) {
   imsg_print(IMSG_ERROR, "%s; the question is abandoned.\n", -1, message);
-  pfm_exit(2);
+  pfm_exit(PROMPT_EXIT_ABORT);
 }
 
 }  // namespace

@@ -180,7 +180,7 @@ extern "C" int exec_xwbr_prompt(cmd_args *record, int *answer_out, char **text_o
   if (record->kind == PROMPT_KIND_FILE || record->kind == PROMPT_KIND_PASSWORD) {
     imsg_print(IMSG_ERROR, &_prompt_prompt_msg_table, PROMPT_MSG_REMOTE_KIND,
                _cmd_kind_names[record->kind]);
-    pfm_exit(2);
+    pfm_exit(PROMPT_EXIT_ABORT);
   }
   trace("Entering %s:%s\n");
   int result = 0;

@@ -12,6 +12,7 @@
 #include "rpo_msg_tables.h"
 #include "rpo_obj_selector.h"
 #include "rpo_resolver_table.h"
+#include "rpo_status_codes.h"
 #include "rpo_view_private.h"
 #include "rpo_view_root.h"
 #include "rpo_view_tag.h"
@@ -48,7 +49,7 @@ GCL_HandleBase* object_in_vob(const char* name) {
     if (row)
       handle = row->make(s2, vob, dbid);
     else
-      s2.set(GCL_STATUS_FAILURE);
+      s2.set(RPO_E_FAILED);
   }
   if (handle && !s2.is_ok()) {
     row->destroy(handle);
@@ -126,7 +127,7 @@ GCL_HandleBase* in_snapshot_view(const char* name) {
 void RPO_NameResolver::resolve(GCL_Status& st, GCL_HandleBase*& out, const char* name) {
   GCL_ImsgRedirect redirect(st);
   out = nullptr;
-  st.reset(GCL_STATUS_OK);
+  st.set_ok();
   if (!name) name = "";
   GCL_HandleBase* (*const attempts[])(const char*) = {object_in_vob, view_tag, in_view_root,
                                                       in_snapshot_view};
@@ -134,7 +135,7 @@ void RPO_NameResolver::resolve(GCL_Status& st, GCL_HandleBase*& out, const char*
     // Success leaves st as it is: 0, with what the command library printed.
     if ((out = attempt(name)) != nullptr) return;
   }
-  st.set(GCL_STATUS_NOT_FOUND);
+  st.set(RPO_E_NOT_FOUND);
   imsg_print(IMSG_ERROR, &_rpo_rpo_msg_table, RPO_MSG_UNRESOLVED_NAME, name);
 }
 

@@ -22,11 +22,11 @@ RPO_ObjectId::RPO_ObjectId(const RPO_Uuid& id) {
 RPO_ObjectId::RPO_ObjectId(GCL_Status& st, const GCL_String& text) : m_id(TBS_OID_NULL) {
   GCL_ImsgRedirect redirect(st);
   if (tbs_str_to_oid(text.c_str(), &m_id) == 0 || tbs_dstr_to_oid(text.c_str(), &m_id) == 0) {
-    st.set(0);
+    st.set_ok();
     return;
   }
   m_id = TBS_OID_NULL;
-  st.set(GCL_STATUS_FAILURE);
+  st.set(RPO_E_FAILED);
   st.add_message(GCL_String(kBadText));
 }
 

@@ -40,7 +40,7 @@ RPO_PoolMap::RPO_PoolMap(GCL_Status& st, const GCL_String& text, int chunk)
   }
   // A pool named twice keeps its first target.
   for (int i = 0; i < count; ++i) Bind(GCL_String(names[i].name), GCL_String(targets[i].name));
-  st.set(0);
+  st.set_ok();
 }
 
 RPO_PoolMap::RPO_PoolMap(const RPO_PoolMap& other) : Base(other), m_map_text(other.m_map_text) {}
@@ -67,7 +67,7 @@ RPO_PoolMap& RPO_PoolMap::operator=(const RPO_PoolMap& other) {
 
 void RPO_PoolMap::scribe(GCL_Status& st, GCL_String& out) const {
   out = m_map_text;
-  st.set(0);
+  st.set_ok();
 }
 
 unsigned int RPO_PoolMap::hash(const GCL_String& key) { return key.hash(); }

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "gcl_imsg_redirect.h"
+#include "rpo_status_codes.h"
 
 namespace {
 const char kBadText[] = "String does not represent a valid UUID.";
@@ -20,12 +21,12 @@ RPO_Uuid::RPO_Uuid(ID) : m_id(TBS_UUID_NULL) {
 RPO_Uuid::RPO_Uuid(GCL_Status& st, const GCL_String& text) : m_id(TBS_UUID_NULL) {
   GCL_ImsgRedirect redirect(st);
   if (tbs_str_to_uuid(text.c_str(), &m_id) == 0 || tbs_dstr_to_uuid(text.c_str(), &m_id) == 0) {
-    st.set(0);
+    st.set_ok();
     return;
   }
   // Neither form: the value stays null whatever the parsers left.
   m_id = TBS_UUID_NULL;
-  st.set(GCL_STATUS_FAILURE);
+  st.set(RPO_E_FAILED);
   st.add_message(GCL_String(kBadText));
 }
 

@@ -11,6 +11,7 @@
 #include "rpo_buffers.h"
 #include "rpo_obj_selector.h"
 #include "rpo_object_id.h"
+#include "rpo_status_codes.h"
 #include "rpo_view_tag.h"
 #include "tbs.h"
 
@@ -32,7 +33,7 @@ inline bool rpo_strip_selector(GCL_Status& st, const RPO_ObjSelector& selector,
                                char (&buffer)[kRpoPathBuffer]) {
   GCL_String text = selector.string();
   if (text.length() >= sizeof buffer) {
-    st.set(GCL_STATUS_FAILURE);
+    st.set(RPO_E_FAILED);
     return false;
   }
   std::memcpy(buffer, text.c_str(), text.length() + 1);

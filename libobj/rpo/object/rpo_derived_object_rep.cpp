@@ -23,7 +23,7 @@ RPO_DerivedObjectRep::RPO_DerivedObjectRep(GCL_Status& st, const RPO_Vob& vob,
 
 RPO_DerivedObjectRep::RPO_DerivedObjectRep(GCL_Status& st, const RPO_ObjSelector& selector) {
   GCL_ImsgRedirect redirect(st);
-  st.set(GCL_STATUS_FAILURE);
+  st.set(RPO_E_FAILED);
   vob_objsel_kind_t kind = selector.kind().kind();
   if (kind == VOB_OBJSEL_KIND_PNAME || kind == VOB_OBJSEL_KIND_NONE) init(st, selector);
   if (!st.is_ok())

@@ -117,7 +117,7 @@ bool RPO_ElementFactory::examine(GCL_Status& st, const GCL_Pathname& path, bool&
     st.set(RPO_E_FAILED);
     return false;
   }
-  st.set(0);
+  st.set_ok();
   return record.nlink != 0 && (record.mode & 0xF000) == 0x4000;
 }
 
@@ -223,7 +223,7 @@ void RPO_ElementFactory::create(GCL_Status& st, const RPO_ViewTag& view_tag, con
   forget_checked_out_copy();
   // Every run that ends with data aside says where it is, failed or not.
   print_state();
-  if (done) st.set(0);
+  if (done) st.set_ok();
 }
 
 bool RPO_ElementFactory::run(GCL_Status& st, const GCL_Pathname& absolute, unsigned int& element_dbid,

@@ -34,7 +34,7 @@ void RPO_ElementFactory::parent_resolve(GCL_Status& st, const GCL_Pathname& dir)
   vob_vob_h_t_struct* handle = nullptr;
   m_parent_dbid = 0;
   int rc = vob_resolve_nsdir(path, 1, 1, &handle, &m_parent_dbid);
-  if (rc == RPO_E_NOT_FOUND) {
+  if (rc == VOB_E_NOT_FOUND) {
     if (!parent_mkelem_request(dir)) {
       rpo_ef_print(IMSG_WARNING, RPO_ELFACTORY_MSG_PARENT_NOT_ELEMENT, path);
       st.set(RPO_E_NOT_FOUND);
@@ -52,7 +52,7 @@ void RPO_ElementFactory::parent_resolve(GCL_Status& st, const GCL_Pathname& dir)
   }
   if (quit(st)) return;
   if (m_checkout_parent_dbid != 0) {
-    st.set(0);
+    st.set_ok();
     return;
   }
   int checked_out = 1;
@@ -73,7 +73,7 @@ void RPO_ElementFactory::parent_resolve(GCL_Status& st, const GCL_Pathname& dir)
     parent_checkout_observe(dir, st, m_vob, m_checkout_parent_dbid);
     if (!st.is_ok()) return;
   }
-  st.set(0);
+  st.set_ok();
 }
 
 void RPO_ElementFactory::parent_mkelem(GCL_Status& st, const GCL_Pathname& dir) {
@@ -101,7 +101,7 @@ void RPO_ElementFactory::parent_mkelem_steps(GCL_Status& st, const GCL_Pathname&
     vob_vob_h_t_struct* handle = nullptr;
     m_parent_dbid = 0;
     int rc = vob_resolve_nsdir(p.path().c_str(), 1, 1, &handle, &m_parent_dbid);
-    if (rc == RPO_E_NOT_FOUND) {
+    if (rc == VOB_E_NOT_FOUND) {
       to_make.Push(p);
       if (quit(st)) return;
       continue;
@@ -166,7 +166,7 @@ void RPO_ElementFactory::parent_mkelem_steps(GCL_Status& st, const GCL_Pathname&
   m_checkout_parent_dbid = deepest.m_version_dbid;
   m_parent_dbid = deepest.m_version_dbid;
   m_element_dbid = deepest.m_element_dbid;
-  st.set(0);
+  st.set_ok();
 }
 
 void RPO_ElementFactory::parent_checkout(GCL_Status& st, const GCL_Pathname& dir) {
@@ -214,5 +214,5 @@ void RPO_ElementFactory::parent_checkin(GCL_Status& st, const GCL_Pathname& dir,
   checkin(st, dir, element, branch, event);
   if (!st.is_ok()) return;
   m_checkout_parent_dbid = 0;
-  st.set(0);
+  st.set_ok();
 }

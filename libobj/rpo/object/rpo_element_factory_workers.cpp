@@ -165,7 +165,7 @@ void RPO_ElementFactory::element_initial_version_checkin(GCL_Status& st) {
   }
   RPO_EventInfo event(comment, m_vob);
   checkin(st, m_pathname, m_element_dbid, branch, event);
-  if (st.is_ok()) st.set(0);
+  if (st.is_ok()) st.set_ok();
 }
 
 void RPO_ElementFactory::checkout(GCL_Status& st, const GCL_String& pathname, const GCL_String& source,
@@ -315,5 +315,5 @@ void RPO_ElementFactory::restore_view_private_data(GCL_Status& st) {
     if (!all_moved) return left_aside(st, path, moved);
   }
   m_moved_pathname = GCL_Pathname();
-  st.set(0);
+  st.set_ok();
 }

@@ -43,7 +43,7 @@ RPO_ElementRep::RPO_ElementRep(GCL_Status& st, const RPO_Vob& vob, const unsigne
 
 RPO_ElementRep::RPO_ElementRep(GCL_Status& st, const RPO_ObjSelector& selector) {
   GCL_ImsgRedirect redirect(st);
-  st.set(GCL_STATUS_FAILURE);
+  st.set(RPO_E_FAILED);
   vob_objsel_kind_t kind = selector.kind().kind();
   if (kind == VOB_OBJSEL_KIND_PNAME || kind == VOB_OBJSEL_KIND_NONE) init(st, selector);
   if (!st.is_ok())
@@ -88,7 +88,7 @@ void RPO_ElementRep::name(GCL_Status& st, const RPO_ViewTag& view, GCL_String& o
   if (!st.is_ok()) return;
   char dir[kRpoPathBuffer], leaf[kRpoPathBuffer];
   if (fileutl_strip_leaf(path.path().c_str(), sizeof dir, dir, sizeof leaf, leaf) != 0) {
-    st.set(GCL_STATUS_FAILURE);
+    st.set(RPO_E_FAILED);
     out = GCL_String();
     return;
   }

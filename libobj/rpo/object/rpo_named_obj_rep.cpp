@@ -100,7 +100,7 @@ void RPO_NamedObjRep::construct(GCL_Status& st, const RPO_ObjSelector& selector,
     return;
   }
   st.set(rc);
-  if (rc == GCL_STATUS_NOT_FOUND)
+  if (rc == VOB_E_NOT_FOUND)
     imsg_print(IMSG_ERROR, &_rpo_rpo_msg_table, RPO_MSG_OBJECT_NOT_FOUND_BY_SELECTOR,
                wanted.string().c_str(), selector.string().c_str());
 }

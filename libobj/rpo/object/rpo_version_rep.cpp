@@ -49,7 +49,7 @@ RPO_VersionRep::RPO_VersionRep(GCL_Status& st, const RPO_Element& element, const
 
 RPO_VersionRep::RPO_VersionRep(GCL_Status& st, const RPO_ObjSelector& selector, bool snapshot) {
   GCL_ImsgRedirect redirect(st);
-  st.set(GCL_STATUS_FAILURE);
+  st.set(RPO_E_FAILED);
   vob_objsel_kind_t kind = selector.kind().kind();
   if (kind == VOB_OBJSEL_KIND_PNAME || kind == VOB_OBJSEL_KIND_NONE) init(st, selector, snapshot);
   if (!st.is_ok())
@@ -91,7 +91,7 @@ void RPO_VersionRep::predecessor(GCL_Status& st, RPO_Version& out) const {
     st.set(rc);
     out = RPO_Version();
   } else if (pred == 0) {
-    st.set(0);
+    st.set_ok();
     out = RPO_Version();
   } else {
     out = RPO_Version(st, vob(), pred);
@@ -131,7 +131,7 @@ void RPO_VersionRep::id_string(GCL_Status& st, GCL_String& out) const {
     out = GCL_String();
     return;
   }
-  st.set(0);
+  st.set_ok();
   out = GCL_String(buffer);
 }
 

@@ -38,7 +38,7 @@ RPO_VobObjectRep::RPO_VobObjectRep() : m_dbid(0) {}
 
 RPO_VobObjectRep::RPO_VobObjectRep(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid)
     : m_vob(vob), m_dbid(dbid) {
-  st.set(0);
+  st.set_ok();
 }
 
 RPO_VobObjectRep::RPO_VobObjectRep(GCL_Status& st, const RPO_Vob& vob,
@@ -66,7 +66,7 @@ bool RPO_VobObjectRep::operator==(const RPO_VobObjectRep& other) const {
 void RPO_VobObjectRep::init(GCL_Status& st, const RPO_Vob& vob, const unsigned int& dbid) {
   m_vob = vob;
   m_dbid = dbid;
-  st.set(0);
+  st.set_ok();
 }
 
 // Binds only when the VOB knows the object id: a failed conversion must not
@@ -116,7 +116,7 @@ void RPO_VobObjectRep::init(GCL_Status& st, const RPO_ObjSelector& selector) {
     long value = 0;
     if (strutl_strtol(selector.object_specifier().c_str(), 0, &value) != 0 || value < 0 ||
         static_cast<unsigned long>(value) > UINT32_MAX) {
-      st.set(GCL_STATUS_FAILURE);
+      st.set(RPO_E_FAILED);
       return;
     }
     dbid = uint32_t(value);
@@ -129,7 +129,7 @@ void RPO_VobObjectRep::init(GCL_Status& st, const RPO_ObjSelector& selector) {
   }
   // A dbid that names nothing must not bind.
   if (!exists) {
-    st.set(GCL_STATUS_NOT_FOUND);
+    st.set(RPO_E_NOT_FOUND);
     return;
   }
   m_vob = vob;
@@ -176,7 +176,7 @@ const RPO_ObjectId& RPO_VobObjectRep::oid() const {
 void RPO_VobObjectRep::metatype(GCL_Status& st, RPO_MetaType& out) const {
   if (!m_mtype.is_null()) {
     out = m_mtype;
-    st.set(0);
+    st.set_ok();
     return;
   }
   GCL_ImsgRedirect redirect(st);

@@ -97,7 +97,7 @@ void RPO_VobObjectRep::lock_info(GCL_Status& st, RPO_Lock& out) const {
     return;
   }
   rc = vob_obj_get_lock(m_vob.handle(), m_dbid, 0, holder.stg_area(), holder.info());
-  if (rc == GCL_STATUS_NOT_FOUND) {
+  if (rc == VOB_E_NOT_FOUND) {
     out = RPO_Lock();
     st.set_ok();
     return;
@@ -109,7 +109,7 @@ void RPO_VobObjectRep::lock_info(GCL_Status& st, RPO_Lock& out) const {
   vob_vob_h_t_struct* where = m_vob.handle();
   uint32_t event = 0;
   rc = vob_obj_find_eventh(where, m_dbid, VOB_EVKIND_LOCK, &event);
-  if (rc == GCL_STATUS_NOT_FOUND) {
+  if (rc == VOB_E_NOT_FOUND) {
     // The lock is the global type's, and so is its lock event.
     uint32_t global = 0;
     rc = vob_type_find_gtype(m_vob.handle(), m_dbid, &where, &global);

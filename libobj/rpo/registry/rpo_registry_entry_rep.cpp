@@ -89,7 +89,7 @@ void RPO_RegistryEntryRep::read_entry(GCL_Status& st, rgy_entry_h_t_struct* cons
   const char* text = nullptr;
   int rc = rgy_getstring_from_entry_const(entry, RGY_KEY_ATTRIBUTES, &text);
   if (rc == RGY_NOT_FOUND) {
-    st.set(0);
+    st.set_ok();
     return;
   }
   if (rc != 0) {

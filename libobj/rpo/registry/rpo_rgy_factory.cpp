@@ -92,7 +92,7 @@ bool RPO_RgyFactory::key_free(GCL_Status& st, rgy_key_t key, const GCL_String& v
   int count = 0;
   int rc = rgy_findbystring_entry(m_kind, 0, region_name(), key, value.c_str(), cursor.handle(),
                                   found.size(), found.data(), &count);
-  if (rc != 0 && rc != RPO_E_NOT_FOUND) {
+  if (rc != 0 && rc != RGY_NOT_FOUND) {
     st.set(rc);
     return false;
   }
@@ -128,10 +128,10 @@ void RPO_RgyFactory::add_registry_entry(GCL_Status& st, const RPO_RegistryEntry&
       st.set_ok();
       return;
     }
-    if (rc != RPO_E_TRY_AGAIN) {
+    if (rc != RGY_E_TRY_AGAIN) {
       st.set(rc);
       return;
     }
   }
-  st.set(RPO_E_TRY_AGAIN);
+  st.set(RGY_E_TRY_AGAIN);
 }

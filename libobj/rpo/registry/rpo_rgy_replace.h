@@ -43,7 +43,7 @@ GCL_Status& find(RPO_RgyFactory& factory, const Cache& cache, GCL_Status& st, co
 template <class Cache, class List>
 GCL_Status& list(RPO_RgyFactory& factory, const Cache& cache, GCL_Status& st, List& out) {
   out.Clear();
-  st.reset(0);
+  st.set_ok();
   if (factory.rebuild_cache()) {
     factory.build_cache(st);
     if (!st.is_ok() && st.value() != RPO_E_BAD_OBJECT) return st;

@@ -70,7 +70,7 @@ bool RPO_VobRegionRep::registry_says_public(GCL_Status& st, const GCL_String& na
   int rc =
       rgy_findbystring_entry(RGY_KIND_VOB_TAG, 0, factory().region_name(), RGY_KEY_NAME,
                              name.c_str(), cursor.handle(), entries.size(), entries.data(), &count);
-  if (rc != 0 && rc != RPO_E_NOT_FOUND) {
+  if (rc != 0 && rc != RGY_NOT_FOUND) {
     st.set(rc);
     return false;
   }

@@ -79,8 +79,8 @@ void RPO_VobRegistryObjectRep::rgy_entry_info(GCL_Status& st, RPO_RgyEntryInfo& 
   }
   tbs_uuid_s replica = uuid().value();
   tbs_uuid_s family = family_uuid().value();
-  if (rgy_setuuid_in_entry(info, RGY_KEY_REPLICA_UUID, &replica) == RPO_E_FAILED ||
-      rgy_setuuid_in_entry(info, RGY_KEY_FAMILY_UUID, &family) == RPO_E_FAILED) {
+  if (rgy_setuuid_in_entry(info, RGY_KEY_REPLICA_UUID, &replica) == RGY_E_FIELD ||
+      rgy_setuuid_in_entry(info, RGY_KEY_FAMILY_UUID, &family) == RGY_E_FIELD) {
     st.set(RPO_E_FAILED);
     info.clear();
   }

@@ -376,7 +376,7 @@ bool RPO_VobRegistryRep::validate_password(GCL_Status& st, const GCL_String& pas
     st.set_ok();
     return true;
   }
-  if (rc == RPO_E_ACCESS_REFUSED)
+  if (rc == RGY_E_REFUSED)
     st.set_ok();
   else
     st.set(rc);

@@ -15,7 +15,7 @@ RPO_VobRegistryTag::RPO_VobRegistryTag(GCL_Status& st, const RPO_RegistryEntry& 
     : RPO_RegistryEntryTag(RPO_VobRegistryTagRep::null_instance()) {
   if (entry.kind() == RGY_KIND_VOB_TAG) {
     RPO_RegistryEntry::operator=(entry);
-    st.set(0);
+    st.set_ok();
   } else {
     st.set(RPO_E_FAILED);
   }

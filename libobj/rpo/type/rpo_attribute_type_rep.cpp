@@ -88,6 +88,27 @@ GCL_String& RPO_AttributeTypeRep::quote_wrap(GCL_String& text) {
   return text;
 }
 
+void RPO_AttributeTypeRep::resendable_restrictions(GCL_Status& st,
+                                                   RPO_AttributeTypeInfo& info) const {
+  restrictions(st, info);
+  if (!st.is_ok() || info.kind() != VOB_VTYPE_STRING) return;
+  // Read-back string values lose their quotes; the library strips one pair
+  // when it parses them again.
+  if (info.default_value()) {
+    GCL_String d(*info.default_value());
+    info.SetDefault(quote_wrap(d).c_str());
+  }
+  GCL_StringList wrapped(32);
+  for (unsigned i = 0; i < info.enum_values().Length(); ++i) {
+    GCL_String v(info.enum_values().ItemAt(i));
+    wrapped.Append(quote_wrap(v));
+  }
+  info = RPO_AttributeTypeInfo(
+      info.kind(), info.default_value() ? info.default_value()->c_str() : nullptr,
+      info.greater_than() ? info.greater_than()->c_str() : nullptr, info.greater_or_equal(),
+      info.less_than() ? info.less_than()->c_str() : nullptr, info.less_or_equal(), wrapped);
+}
+
 void RPO_AttributeTypeRep::redefine(GCL_Status& st, const RPO_AttributeTypeUpdate& record,
                                     const GCL_String& comment) {
   if (!record.Redefined()) {
@@ -96,42 +117,20 @@ void RPO_AttributeTypeRep::redefine(GCL_Status& st, const RPO_AttributeTypeUpdat
   }
   GCL_ImsgRedirect redirect(st);
   const uint32_t mask = record.m_type_change_mask;
-  vob_master_kind_t kind = record.m_master_kind;
-  if (!(mask & RPO_TypeObjUpdate::MasterKindSet)) {
-    master_kind(st, kind);
-    if (!st.is_ok()) return;
-  }
-  vob_occurs_t occ = record.m_occurs;
-  if (!(mask & RPO_TypeObjUpdate::OccursSet)) {
-    occurs(st, occ);
-    if (!st.is_ok()) return;
-  }
+  vob_master_kind_t kind = 0;
+  vob_occurs_t occ = 0;
+  RPO_AttributeTypeInfo info = empty_info();
+  if (!given_or_read(st, mask & RPO_TypeObjUpdate::MasterKindSet, record.m_master_kind, kind,
+                     [this](GCL_Status& s, vob_master_kind_t& v) { master_kind(s, v); }) ||
+      !given_or_read(st, mask & RPO_TypeObjUpdate::OccursSet, record.m_occurs, occ,
+                     [this](GCL_Status& s, vob_occurs_t& v) { occurs(s, v); }) ||
+      !given_or_read(st, record.m_own_change_mask & RPO_AttributeTypeUpdate::InfoSet,
+                     record.m_info, info, [this](GCL_Status& s, RPO_AttributeTypeInfo& v) {
+                       resendable_restrictions(s, v);
+                     }))
+    return;
   const vob_globalness_t glob =
       (mask & RPO_TypeObjUpdate::GlobalnessSet) ? record.m_globalness : VOB_GLOBALNESS_AS_IS;
-  RPO_AttributeTypeInfo info = empty_info();
-  if (record.m_own_change_mask & RPO_AttributeTypeUpdate::InfoSet) {
-    info = record.m_info;
-  } else {
-    restrictions(st, info);
-    if (!st.is_ok()) return;
-    if (info.kind() == VOB_VTYPE_STRING) {
-      // Read-back string values lose their quotes; the library strips one
-      // pair when it parses them again.
-      if (info.default_value()) {
-        GCL_String d(*info.default_value());
-        info.SetDefault(quote_wrap(d).c_str());
-      }
-      GCL_StringList wrapped(32);
-      for (unsigned i = 0; i < info.enum_values().Length(); ++i) {
-        GCL_String v(info.enum_values().ItemAt(i));
-        wrapped.Append(quote_wrap(v));
-      }
-      info = RPO_AttributeTypeInfo(
-          info.kind(), info.default_value() ? info.default_value()->c_str() : nullptr,
-          info.greater_than() ? info.greater_than()->c_str() : nullptr, info.greater_or_equal(),
-          info.less_than() ? info.less_than()->c_str() : nullptr, info.less_or_equal(), wrapped);
-    }
-  }
   VinfoGuard guard;
   stg_area_t area = STG_AREA_DEFAULT;
   info.GetInfo(st, guard.record, area);

@@ -107,7 +107,7 @@ void RPO_HyperlinkManager::hyperlinks(GCL_Status& st, RPO_HyperlinkCompositeList
       return;
     }
   }
-  st.set(0);
+  st.set_ok();
 }
 
 void RPO_HyperlinkManager::hyperlinks(GCL_Status& st, RPO_HyperlinkCompositeList& out,

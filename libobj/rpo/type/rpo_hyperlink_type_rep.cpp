@@ -99,30 +99,22 @@ void RPO_HyperlinkTypeRep::redefine(GCL_Status& st, const RPO_HyperlinkTypeUpdat
   GCL_ImsgRedirect redirect(st);
   const uint32_t mask = record.m_type_change_mask;
   const uint32_t own = record.m_own_change_mask;
-  vob_master_kind_t kind = record.m_master_kind;
-  if (!(mask & RPO_TypeObjUpdate::MasterKindSet)) {
-    master_kind(st, kind);
-    if (!st.is_ok()) return;
-  }
-  vob_occurs_t from = record.m_from_occurs;
-  if (!(own & RPO_HyperlinkTypeUpdate::FromOccursSet)) {
-    from_occurs(st, from);
-    if (!st.is_ok()) return;
-  }
-  vob_occurs_t to = record.m_to_occurs;
-  if (!(own & RPO_HyperlinkTypeUpdate::ToOccursSet)) {
-    to_occurs(st, to);
-    if (!st.is_ok()) return;
-  }
+  vob_master_kind_t kind = 0;
+  vob_occurs_t from = 0;
+  vob_occurs_t to = 0;
+  RPO_AttributeTypeList types(32);
+  if (!given_or_read(st, mask & RPO_TypeObjUpdate::MasterKindSet, record.m_master_kind, kind,
+                     [this](GCL_Status& s, vob_master_kind_t& v) { master_kind(s, v); }) ||
+      !given_or_read(st, own & RPO_HyperlinkTypeUpdate::FromOccursSet, record.m_from_occurs, from,
+                     [this](GCL_Status& s, vob_occurs_t& v) { from_occurs(s, v); }) ||
+      !given_or_read(st, own & RPO_HyperlinkTypeUpdate::ToOccursSet, record.m_to_occurs, to,
+                     [this](GCL_Status& s, vob_occurs_t& v) { to_occurs(s, v); }) ||
+      !given_or_read(st, own & RPO_HyperlinkTypeUpdate::AttributeTypesSet,
+                     record.m_attribute_types, types,
+                     [this](GCL_Status& s, RPO_AttributeTypeList& v) { attribute_types(s, v); }))
+    return;
   const vob_globalness_t glob =
       (mask & RPO_TypeObjUpdate::GlobalnessSet) ? record.m_globalness : VOB_GLOBALNESS_AS_IS;
-  RPO_AttributeTypeList types(32);
-  if (own & RPO_HyperlinkTypeUpdate::AttributeTypesSet) {
-    types = record.m_attribute_types;
-  } else {
-    attribute_types(st, types);
-    if (!st.is_ok()) return;
-  }
   const RPO_DbidArray ids(types);
   RPO_EventInfo event(comment);
   const GCL_String context = view_context();

@@ -111,7 +111,7 @@ void RPO_TypeObjRep::master_kind_util(GCL_Status& st, vob_master_kind_t& out) co
 }
 
 // One batch of at most one; without a supertype the status is
-// GCL_STATUS_NOT_FOUND.
+// RPO_E_NOT_FOUND.
 void RPO_TypeObjRep::supertype_util(GCL_Status& st, RPO_VobObject& out) const {
   if (!GCL_Assert::gcl_check(st, !is_null(), kSource, 238)) return;
   GCL_ImsgRedirect redirect(st);
@@ -128,7 +128,7 @@ void RPO_TypeObjRep::supertype_util(GCL_Status& st, RPO_VobObject& out) const {
     return;
   }
   if (!got || listing.Count() <= 0 || super == 0) {
-    st.set(GCL_STATUS_NOT_FOUND);
+    st.set(RPO_E_NOT_FOUND);
     return;
   }
   out = RPO_VobObject(st, vob(), super);

@@ -85,7 +85,7 @@ void RPO_ViewManager::view_tags(GCL_Status& st, RPO_ViewTagList& list) const {
   GCL_CursorIterator<RPO_ViewTag> it(view_tags());
   GCL_ImsgRedirect redirect(st);
   list.Clear();
-  st.reset(0);
+  st.set_ok();
   RPO_ListRoom<RPO_ViewTagList> room(list);
   while (!it.IsDone()) {
     const GCL_Status* item_status = it.CurrentItemStatus();

@@ -50,12 +50,12 @@ bool RPO_ViewPrivateRep::operator==(const GCL_Body* other) const {
 
 void RPO_ViewPrivateRep::metatype(GCL_Status& st, RPO_MetaType& out) const {
   out = m_mtype;
-  st.set(0);
+  st.set_ok();
 }
 
 void RPO_ViewPrivateRep::view(GCL_Status& st, RPO_ViewTag& out) const {
   out = m_view;
-  st.set(0);
+  st.set_ok();
 }
 
 void RPO_ViewPrivateRep::get_fstat(GCL_Status& st, tbs_fstat_db_s& out) const {
@@ -63,14 +63,14 @@ void RPO_ViewPrivateRep::get_fstat(GCL_Status& st, tbs_fstat_db_s& out) const {
   view_xstat_s record;
   if (view_lget_xstat_credmap(path.c_str(), 1, &record, nullptr, nullptr, nullptr, nullptr) == 0) {
     out = record.st;
-    st.set(0);
+    st.set_ok();
     return;
   }
   tbs_fstat_db_s status;
   int error = 0;
   if (tbs_get_fstat_db(path.c_str(), 0, &status, &error) == 0) {
     out = status;
-    st.set(0);
+    st.set_ok();
     return;
   }
   st.set(error);

@@ -208,7 +208,7 @@ void RPO_ViewRep::set_config_spec(GCL_Status& st, const GCL_String& text) {
   SpecFile file;
   FILE* stream = fileutl_tmpfile_ext(nullptr, nullptr, nullptr, file.name(), kRpoPathBuffer);
   if (!stream) {
-    st.set(GCL_STATUS_FAILURE);
+    st.set(RPO_E_FAILED);
     return;
   }
   file.made();
@@ -241,7 +241,7 @@ void RPO_ViewRep::set_config_spec(GCL_Status& st, const GCL_String& text) {
   if (!view_name(st, m_tag, name)) return;
   int word = 0;
   rc = view_inval_view(name.c_str(), 1, &word);
-  if (rc != 0 && rc != RPO_E_INVALID)
+  if (rc != 0 && rc != VIEW_E_NOT_SUPPORTED)
     RPO_LOG_INT_ERROR(_rpo_view_rpo_msg_table, RPO_VIEW_MSG_INVALIDATE_FAILED, "rpo_view_rep",
                       name.c_str(), rc);
   st.set_ok();
@@ -271,7 +271,7 @@ void RPO_ViewRep::update_path(GCL_Status& st, const GCL_String& path) {
   // A path that does not fit is refused: loading a cut path would load
   // some other directory.
   if (strutl_cpy_buf(buffer, path.c_str(), sizeof buffer) != 0 || path.length() >= kRpoPathBuffer) {
-    st.set(GCL_STATUS_FAILURE);
+    st.set(RPO_E_FAILED);
     return;
   }
   const char* list[1] = {buffer};

@@ -60,7 +60,7 @@ GCL_String view_info_tag(GCL_Status& st, bool quiet, ViewInfo call, int no_view_
   }
   st.set(rc);
   if (!quiet) {
-    if (rc == RPO_E_NO_VIEW)
+    if (rc == VIEW_NO_VIEW)
       print_view(no_view_position);
     else
       print_view(failure_position, rc);
@@ -261,9 +261,9 @@ GCL_String RPO_ViewTagRep::current_view_tag_str(GCL_Status& st, bool quiet) {
   GCL_ImsgRedirect redirect(st);
   result = wd_view_tag_str(st, true);
   // Only a working directory in no view falls back on the set view.
-  if (st.value() == RPO_E_NO_VIEW) result = set_view_tag_str(st, true);
+  if (st.value() == VIEW_NO_VIEW) result = set_view_tag_str(st, true);
   if (!st.is_ok() && !quiet) {
-    if (st.value() == RPO_E_NO_VIEW)
+    if (st.value() == VIEW_NO_VIEW)
       print_view(RPO_VIEW_MSG_NO_VIEW);
     else
       print_view(RPO_VIEW_MSG_NO_CURRENT_VIEW_INFO, st.value());
@@ -285,7 +285,7 @@ GCL_String RPO_ViewTagRep::path_to_view_tag_str(GCL_Status& st, const RPO_VobPat
     st.set_ok();
     return GCL_String(name);
   }
-  if (rc == RPO_E_NO_VIEW) return set_view_tag_str(st, quiet);
+  if (rc == VIEW_NO_VIEW) return set_view_tag_str(st, quiet);
   st.set(rc);
   return GCL_String();
 }

@@ -16,7 +16,7 @@ RPO_VobFactory::RPO_VobFactory(GCL_Status& st) : m_registry(new RPO_VobRegistry(
 
 RPO_VobFactory::RPO_VobFactory(GCL_Status& st, const RPO_VobRegistry& registry)
     : m_registry(new RPO_VobRegistry(registry)) {
-  st.set(0);
+  st.set_ok();
 }
 
 RPO_VobFactory::~RPO_VobFactory() { delete m_registry; }

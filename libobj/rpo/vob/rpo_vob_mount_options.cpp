@@ -12,6 +12,7 @@
 #include "gcl_imsg_redirect.h"
 #include "gcl_indent.h"
 #include "rpo_msg_tables.h"
+#include "rpo_status_codes.h"
 #include "strutl.h"
 
 namespace {
@@ -191,7 +192,7 @@ void RPO_VobMountOptions::parse_mount_options(GCL_Status& st, const GCL_String& 
     } else if (name == FIELD_EXPORT_ID) {
       m_export_id = to_field(value);
     } else {
-      st.set(GCL_STATUS_FAILURE);
+      st.set(RPO_E_FAILED);
       const std::string shown(name);
       imsg_print(IMSG_ERROR, &_rpo_rpo_msg_table, RPO_MSG_BAD_MOUNT_OPTION, shown.c_str());
     }

@@ -160,7 +160,7 @@ void RPO_VobRep::init(GCL_Status& st) {
   }
   // The body makes its managers with a back-reference that counts nothing:
   // a counted one would keep every opened body alive for good.
-  st.set(0);
+  st.set_ok();
   m_attribute_manager = new RPO_AttributeManager(this);
   m_label_manager = new RPO_LabelManager(this);
   m_branch_manager = new RPO_BranchManager(this);
@@ -230,12 +230,12 @@ void RPO_VobRep::predefined_object_util(GCL_Status& st, const vob_wkobj_t& numbe
   }
   dbid = found;
   if (found == 0) {
-    st.set(GCL_STATUS_NOT_FOUND);
+    st.set(RPO_E_NOT_FOUND);
     imsg_print(IMSG_ERROR, &_rpo_rpo_msg_table, RPO_MSG_NO_WELL_KNOWN_OBJECT, int(number),
                name().c_str());
     return;
   }
-  st.set(0);
+  st.set_ok();
 }
 
 void RPO_VobRep::creation_event(GCL_Status& st, RPO_Event& out) const {

@@ -58,17 +58,17 @@ void RPO_VobRep::attach_observer(GCL_Status& st, const RPO_VobObserver& observer
     return;
   }
   m_observer_list->Append(&observer);
-  st.set(0);
+  st.set_ok();
 }
 
 void RPO_VobRep::detach_observer(GCL_Status& st, const RPO_VobObserver& observer) {
   int at = m_observer_list ? m_observer_list->Location(&observer) : -1;
   if (at < 0) {
-    st.set(GCL_STATUS_NOT_FOUND);
+    st.set(RPO_E_NOT_FOUND);
     return;
   }
   m_observer_list->Remove(unsigned(at));
-  st.set(0);
+  st.set_ok();
 }
 
 void RPO_VobRep::lock(GCL_Status& st, const RPO_Lock& lock, bool flag) {
@@ -104,7 +104,7 @@ void RPO_VobRep::lock_info(GCL_Status& st, RPO_Lock& out) const {
     return;
   }
   if (first == 0 && second == 0) {
-    st.set(0);
+    st.set_ok();
     return;
   }
   RPO_InfoStg<vob_lock_info_s> holder{RPO_Vob(this)};
@@ -117,7 +117,7 @@ void RPO_VobRep::lock_info(GCL_Status& st, RPO_Lock& out) const {
   }
   // RPO_Lock copies the texts before the holder can go.
   out = RPO_Lock(*holder.info(), RPO_Event(m_handle, event), first == 0);
-  st.set(0);
+  st.set_ok();
 }
 
 void RPO_VobRep::access_rights(GCL_Status& st, GCL_Credentials& out) const {

@@ -30,7 +30,7 @@ RPO_VobSymlinkRep::RPO_VobSymlinkRep(GCL_Status& st, const RPO_Vob& vob, const u
     return;
   }
   if (rpo_mtype::accepts_symlink(mtype.mtype())) {
-    st.set(0);
+    st.set_ok();
     return;
   }
   refuse(st, mtype);
@@ -65,11 +65,11 @@ void RPO_VobSymlinkRep::name(GCL_Status& st, const RPO_ViewTag& view, GCL_String
   if (!st.is_ok()) return;
   char dir[kRpoPathBuffer], leaf[kRpoPathBuffer];
   if (fileutl_strip_leaf(path.path().c_str(), sizeof dir, dir, sizeof leaf, leaf) != 0) {
-    st.set(GCL_STATUS_FAILURE);
+    st.set(RPO_E_FAILED);
     out = GCL_String();
     return;
   }
-  st.set(0);
+  st.set_ok();
   out = GCL_String(leaf);
 }
 

@@ -81,6 +81,13 @@ SIM_TEST_API void trap_exit(bool on);
 constexpr int kPlannedFailure = 3001;
 constexpr int kMisuse = 3002;
 
+// Made-up failure codes for a test that plans a failure of its own: above
+// every family's codes and the mapped system errors, so that no header
+// names them. A test that must tell failures apart takes one each.
+constexpr int kTestFaultA = 9001;
+constexpr int kTestFaultB = 9002;
+constexpr int kTestFaultC = 9003;
+
 // From now on, matching calls number nth, nth+1, ... (counted from 1 since
 // this call) fail with code for `times` calls (kForever: every one from nth
 // on), first printing text (when not empty) as an error through imsg_print.

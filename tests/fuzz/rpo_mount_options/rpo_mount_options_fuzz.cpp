@@ -7,6 +7,7 @@
 
 #include "gcl_imsg_redirect.h"
 #include "poolmap.h"
+#include "rpo_status_codes.h"
 #include "rpo_vob_mount_options.h"
 
 namespace {
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   st.set(42);
   RPO_VobMountOptions first(st, text);
   const int code = st.value();
-  if (code != 42 && code != 0 && code != GCL_STATUS_FAILURE && code != POOLMAP_E_SYNTAX &&
+  if (code != 42 && code != 0 && code != RPO_E_FAILED && code != POOLMAP_E_SYNTAX &&
       code != POOLMAP_E_NAME && code != POOLMAP_E_NO_AREA)
     __builtin_trap();
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "rpo_name_resolver.h"
+#include "rpo_status_codes.h"
 #include "sim_test_view_world.h"
 
 namespace {
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GCL_Status st;
   GCL_HandleBase* out = nullptr;
   RPO_NameResolver().resolve(st, out, name.c_str());
-  check((out == nullptr) == (st.value() == 1002));
+  check((out == nullptr) == (st.value() == RPO_E_NOT_FOUND));
   delete out;
   for (const char* counter : {"ws.handles", "rgy.entries", "rgy.cursors", "view.servers"})
     check(sim_test::live(counter) == 0);

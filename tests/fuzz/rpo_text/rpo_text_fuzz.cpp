@@ -9,6 +9,7 @@
 #include "gcl_status.h"
 #include "imsg.h"
 #include "rpo_object_id.h"
+#include "rpo_status_codes.h"
 #include "rpo_uuid.h"
 #include "rpo_value.h"
 
@@ -26,7 +27,7 @@ void round_trip(const GCL_String& text) {
   GCL_Status st;
   Id id(st, text);
   if (!st.is_ok()) {
-    check(id.is_null() && st.value() == 1001);
+    check(id.is_null() && st.value() == RPO_E_FAILED);
     return;
   }
   for (const GCL_String& form : {id.str(), id.dstr()}) {

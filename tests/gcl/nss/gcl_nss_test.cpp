@@ -40,13 +40,13 @@ TEST(NssUserTest, UserFoundByNameAndById) {
 TEST(NssUserTest, MissingUserAndGroup) {
   GCL_Status st;
   GCL_OSUser(st, GCL_String("nobody-in-the-test-db")).sid(st);
-  EXPECT_EQ(1002, st.value());
+  EXPECT_EQ(GCL_STATUS_NOT_FOUND, st.value());
   GCL_OSGroup(st, GCL_String("no-such-test-group")).sid(st);
-  EXPECT_EQ(1002, st.value());
+  EXPECT_EQ(GCL_STATUS_NOT_FOUND, st.value());
   credutl_sid_s sid;
   sysutl_uid_to_usid(4999, &sid);
   GCL_OSUser none(st, sid);
-  EXPECT_EQ(1001, st.value());
+  EXPECT_EQ(GCL_STATUS_FAILURE, st.value());
   EXPECT_EQ(0u, none.user_name().length());
 }
 

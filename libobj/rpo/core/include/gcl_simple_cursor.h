@@ -10,6 +10,7 @@
 #include "gcl_handle_base.h"
 #include "kt_cunmanaged.h"
 #include "kt_tcollection.h"
+#include "rpo_status_codes.h"
 #include "tmpl_gcl_collections.h"
 
 template <class T>
@@ -79,7 +80,7 @@ class GCL_SimpleCursor : public GCL_Cursor<T> {
   // has nothing more. A failure of the source goes into status, which ends
   // the walk.
   virtual bool NextChunk(GCL_Status& status) {
-    status.set(GCL_STATUS_FAILURE);
+    status.set(RPO_E_FAILED);
     return false;
   }
 

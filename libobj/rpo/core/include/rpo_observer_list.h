@@ -25,7 +25,7 @@ class RPO_ObserverList : public KT_TDynamicCollection<O*, KT_CUnmanaged> {
       return;
     }
     list->Append(observer);
-    st.set(0);
+    st.set_ok();
   }
 
   // Removes observer (status 0); with no list, or an address not in it,
@@ -37,7 +37,7 @@ class RPO_ObserverList : public KT_TDynamicCollection<O*, KT_CUnmanaged> {
       return;
     }
     list->Remove(static_cast<unsigned int>(at));
-    st.set(0);
+    st.set_ok();
   }
 };
 

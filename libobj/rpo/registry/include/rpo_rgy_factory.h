@@ -25,7 +25,7 @@ class VELORPO_API RPO_RgyFactory {
   // RPO_E_DUPLICATE and nothing cached, one made and cached (ok).
   void find_entry(GCL_Status& st, const GCL_String& name, RPO_RegistryEntry& out);
   // Adds the entry when neither of its keys is taken (RPO_E_DUPLICATE); retries
-  // while the registry answers RPO_E_TRY_AGAIN, at most 10 attempts.
+  // while the registry answers RGY_E_TRY_AGAIN, at most 10 attempts.
   void add_registry_entry(GCL_Status& st, const RPO_RegistryEntry& entry);
 
   virtual void clear_cache() = 0;

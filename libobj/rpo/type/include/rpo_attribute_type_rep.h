@@ -40,6 +40,9 @@ class VELORPO_API RPO_AttributeTypeRep
   friend class RPO_TypeFamilyRep<RPO_AttributeTypeRep, RPO_AttributeTypeUpdate,
                                  VOB_MTYPE_ATTRIBUTE_TYPE, false>;
   void insert_own(std::ostream& os) const;
+  // The current definition as a redefinition resends it: string values in
+  // quotes again; info untouched on failure.
+  void resendable_restrictions(GCL_Status& st, RPO_AttributeTypeInfo& info) const;
 
   static RPO_AttributeTypeRep* m_null_instance;
 };

@@ -12,7 +12,7 @@
 class VELORPO_API RPO_PerVobManager {
  public:
   RPO_PerVobManager() : m_owner(nullptr) {}
-  RPO_PerVobManager(GCL_Status& st, const RPO_Vob& vob) : m_vob(vob), m_owner(nullptr) { st.set(0); }
+  RPO_PerVobManager(GCL_Status& st, const RPO_Vob& vob) : m_vob(vob), m_owner(nullptr) { st.set_ok(); }
   ~RPO_PerVobManager() {}
   RPO_PerVobManager(const RPO_PerVobManager&) = delete;
   RPO_PerVobManager& operator=(const RPO_PerVobManager&) = delete;

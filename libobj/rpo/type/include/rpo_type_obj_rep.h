@@ -7,6 +7,7 @@
 #define VELO_RPO_TYPE_OBJ_REP_H
 
 #include "rpo_named_obj_rep.h"
+#include "rpo_status_codes.h"
 #include "vob_type.h"
 
 class RPO_VobObject;

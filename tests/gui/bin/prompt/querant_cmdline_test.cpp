@@ -92,7 +92,7 @@ TEST(QuerantCommandLine, EveryRefusalPrintsItsMessageAndExits10) {
     for (size_t i = 1; i < r.args.size(); ++i) label += " " + r.args[i];
     SCOPED_TRACE(label);
     velo_test::RunResult res = run(r.args);
-    EXPECT_EQ(res.status, 10);
+    EXPECT_EQ(res.status, PROMPT_EXIT_FAILURE);
     std::string expected = msg(r.position, r.a, r.b, r.c);
     if (r.position == PROMPT_MSG_OPEN_DFILE) expected = msg(r.position, r.a, std::strerror(ENOENT));
     EXPECT_NE(res.err.find(expected), std::string::npos) << res.err;
@@ -105,13 +105,13 @@ TEST(QuerantCommandLine, EveryRefusalPrintsItsMessageAndExits10) {
 // offers more than a pipe holds must get the refusal, not a broken pipe.
 TEST(QuerantCommandLine, RefusalLeavesWaitingInputUnread) {
   velo_test::RunResult res = run({"texts"}, std::string(1 << 20, 'y'));
-  EXPECT_EQ(res.status, 10);
+  EXPECT_EQ(res.status, PROMPT_EXIT_FAILURE);
   EXPECT_NE(res.err.find(msg(PROMPT_MSG_UNKNOWN_COMMAND, "texts")), std::string::npos) << res.err;
 }
 
 TEST(QuerantCommandLine, NoArgumentsPrintsTheUsageOnly) {
   velo_test::RunResult res = run({});
-  EXPECT_EQ(res.status, 10);
+  EXPECT_EQ(res.status, PROMPT_EXIT_FAILURE);
   EXPECT_EQ(res.err,
             "Usage:\n" QUERANT_PATH " { text -outfile pname [-multi_line]\n"
             "\t      [ -default string | -dfile pathname ]\n"
@@ -131,19 +131,19 @@ TEST(QuerantCommandLine, VersionInAnyCasePrintsOneLine) {
   for (const char *word : {"-Ver", "-Version", "-VerAll", "-VERSION", "-verall", "-vEr"}) {
     SCOPED_TRACE(word);
     velo_test::RunResult res = run({word, "ignored", "-junk"});
-    EXPECT_EQ(res.status, 0);
+    EXPECT_EQ(res.status, PROMPT_EXIT_OK);
     std::string all = res.out + res.err;
     ASSERT_EQ(all.find('\n'), all.size() - 1) << all;
     EXPECT_EQ(all.compare(0, 34, "querant                           "), 0) << all;
   }
-  EXPECT_EQ(run({"-Verb"}).status, 10);
+  EXPECT_EQ(run({"-Verb"}).status, PROMPT_EXIT_FAILURE);
 }
 
 TEST(QuerantCommandLine, WebInterfaceWithoutChannelRefusesEvenTheVersion) {
   for (const std::vector<std::string> &args :
        {std::vector<std::string>{"-Ver"}, std::vector<std::string>{}}) {
     velo_test::RunResult res = run(args, "", {"KS_WEB_GUI=1", "IREQ_REQUEST_FILENAME="});
-    EXPECT_EQ(res.status, 2);
+    EXPECT_EQ(res.status, PROMPT_EXIT_ABORT);
     EXPECT_NE(res.err.find(msg(PROMPT_MSG_NOT_IN_WEB)), std::string::npos) << res.err;
   }
 }
@@ -157,18 +157,18 @@ TEST(QuerantCommandLine, KindPrefixesMasksAndDefaults) {
     const char *shown;  // in the question on standard error
     int status;
   } cases[] = {
-      {{"p", "-prompt", "Secret?", "-outfile", dir.file("secret")}, "x\n", "Secret? ", 0},
-      {{"pr", "-prompt", "Go?"}, "\n", "Go? [Proceed/abort] ", 0},
+      {{"p", "-prompt", "Secret?", "-outfile", dir.file("secret")}, "x\n", "Secret? ", PROMPT_EXIT_OK},
+      {{"pr", "-prompt", "Go?"}, "\n", "Go? [Proceed/abort] ", PROMPT_EXIT_OK},
       {{"proceed", "-prompt", "Go?", "-mask", "Ab,P", "-type", "W"}, "a\n",
-       "Warning: Go? [Proceed/abort] ", 2},
+       "Warning: Go? [Proceed/abort] ", PROMPT_EXIT_ABORT},
       {{"y", "-prompt", "Sure?", "-mask", "yes,,no", "-type", "err"}, "\n", "Error: Sure? [Yes/no] ",
-       0},
+       PROMPT_EXIT_OK},
       // The default need not be offered: an empty answer then asks again.
-      {{"yes_no", "-prompt", "Sure?", "-mask", "yes", "-default", "no"}, "\nyes\n", "Sure? [yes] ", 0},
-      {{"yes_no", "-prompt", "Sure?", "-default", "N", "-newline"}, "\n", "Sure? [yes/No/abort] ", 1},
+      {{"yes_no", "-prompt", "Sure?", "-mask", "yes", "-default", "no"}, "\nyes\n", "Sure? [yes] ", PROMPT_EXIT_OK},
+      {{"yes_no", "-prompt", "Sure?", "-default", "N", "-newline"}, "\n", "Sure? [yes/No/abort] ", PROMPT_EXIT_NO},
       {{"proceed", "-prompt", "Go?", "-default", "abort", "-typ", "ok"}, "\n", "Go? [proceed/Abort] ",
-       2},
-      {{"yes_no", "-prompt", "Sure?", "-mask", "abort"}, "\n", "Sure? [abort] ", 2},
+       PROMPT_EXIT_ABORT},
+      {{"yes_no", "-prompt", "Sure?", "-mask", "abort"}, "\n", "Sure? [abort] ", PROMPT_EXIT_ABORT},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[2]);
@@ -202,7 +202,7 @@ TEST(QuerantCommandLine, ItemsFromTheValueAndFromTheDefaultStringFile) {
     std::vector<std::string> args{"list", "-prompt", "Pick", "-outfile", out};
     args.insert(args.end(), c.extra.begin(), c.extra.end());
     velo_test::RunResult res = run(args, c.input);
-    EXPECT_EQ(res.status, 0) << res.err;
+    EXPECT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
     EXPECT_EQ(TempDir::read(out), c.written);
   }
 }
@@ -217,7 +217,7 @@ TEST(QuerantCommandLine, ListWithoutItemsIsRefused) {
     std::vector<std::string> args{"list", "-prompt", "Pick", "-outfile", dir.file("out")};
     args.insert(args.end(), source.begin(), source.end());
     velo_test::RunResult res = run(args, "\n");
-    EXPECT_EQ(res.status, 10);
+    EXPECT_EQ(res.status, PROMPT_EXIT_FAILURE);
     EXPECT_NE(res.err.find(msg(PROMPT_MSG_NO_ITEMS)), std::string::npos) << res.err;
     EXPECT_TRUE(ends_with(res.err, usage())) << res.err;
     bool exists = true;
@@ -237,7 +237,7 @@ TEST(QuerantCommandLine, ListsGrowPastTheFirstBlock) {
     std::vector<std::string> args{"list", "-prompt", "Pick", "-outfile", dir.file("out"), "-choices"};
     args.insert(args.end(), source.begin(), source.end());
     velo_test::RunResult res = run(args, "1 1024 1025 2000\n");
-    EXPECT_EQ(res.status, 0) << res.err.substr(0, 200);
+    EXPECT_EQ(res.status, PROMPT_EXIT_OK) << res.err.substr(0, 200);
     EXPECT_EQ(TempDir::read(dir.file("out")), "item1\nitem1024\nitem1025\nitem2000\n");
     EXPECT_NE(res.err.find("2000) item2000\n"), std::string::npos);
   }
@@ -248,27 +248,27 @@ TEST(QuerantCommandLine, DefaultStringFile) {
   std::string out = dir.file("out");
   // The whole file is the default word: a final line feed makes it unknown.
   velo_test::RunResult yes = run({"yes_no", "-prompt", "Ok?", "-dfile", dir.write("y", "yes")}, "\n");
-  EXPECT_EQ(yes.status, 0) << yes.err;
+  EXPECT_EQ(yes.status, PROMPT_EXIT_OK) << yes.err;
   velo_test::RunResult yes_lf =
       run({"yes_no", "-prompt", "Ok?", "-dfile", dir.write("ylf", "yes\n")}, "\n");
-  EXPECT_EQ(yes_lf.status, 10);
+  EXPECT_EQ(yes_lf.status, PROMPT_EXIT_FAILURE);
   EXPECT_NE(yes_lf.err.find(msg(PROMPT_MSG_UNKNOWN_MASK_VALUE, "yes\n", "-", "default")),
             std::string::npos)
       << yes_lf.err;
 
   velo_test::RunResult text =
       run({"text", "-prompt", "Name", "-outfile", out, "-dfile", dir.write("t", "two\nlines")}, "\n");
-  EXPECT_EQ(text.status, 0);
+  EXPECT_EQ(text.status, PROMPT_EXIT_OK);
   EXPECT_EQ(TempDir::read(out), "two\nlines");
   velo_test::RunResult empty =
       run({"text", "-prompt", "Name", "-outfile", out, "-dfile", dir.write("e", "")}, "\n");
-  EXPECT_EQ(empty.status, 0);
+  EXPECT_EQ(empty.status, PROMPT_EXIT_OK);
   EXPECT_EQ(TempDir::read(out), "");
 
   // A directory opens but cannot be read.
   velo_test::RunResult unreadable =
       run({"text", "-prompt", "Name", "-outfile", out, "-dfile", dir.path()}, "\n");
-  EXPECT_EQ(unreadable.status, 10);
+  EXPECT_EQ(unreadable.status, PROMPT_EXIT_FAILURE);
   EXPECT_NE(unreadable.err.find(msg(PROMPT_MSG_READ_DFILE, dir.path().c_str())), std::string::npos)
       << unreadable.err;
   EXPECT_EQ(unreadable.err.find("Usage:"), std::string::npos);
@@ -285,7 +285,7 @@ TEST(QuerantCommandLine, DefaultStringFileOfAnyKind) {
   velo_test::RunOptions options;
   options.input = "\n";
   velo_test::RunResult piped = velo_test::run_program("/bin/bash", {"-c", script}, options);
-  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.status, PROMPT_EXIT_OK) << piped.err;
   EXPECT_EQ(TempDir::read(out), "piped\ntext" + big);
 
   std::string fifo = dir.file("fifo");
@@ -300,12 +300,12 @@ TEST(QuerantCommandLine, DefaultStringFileOfAnyKind) {
   velo_test::RunResult from_fifo =
       run({"list", "-prompt", "P", "-outfile", out, "-dfile", fifo, "-choices"}, "1 3\n");
   writer.join();
-  EXPECT_EQ(from_fifo.status, 0) << from_fifo.err;
+  EXPECT_EQ(from_fifo.status, PROMPT_EXIT_OK) << from_fifo.err;
   EXPECT_EQ(TempDir::read(out), "one\nthree\n");
 
   velo_test::RunResult proc =
       run({"text", "-prompt", "N", "-outfile", out, "-dfile", "/proc/self/status"}, "\n");
-  EXPECT_EQ(proc.status, 0) << proc.err;
+  EXPECT_EQ(proc.status, PROMPT_EXIT_OK) << proc.err;
   EXPECT_EQ(TempDir::read(out).rfind("Name:", 0), 0u);
 
   // Sparse: 16 MiB and one byte, though it takes no room.
@@ -313,11 +313,11 @@ TEST(QuerantCommandLine, DefaultStringFileOfAnyKind) {
   ASSERT_EQ(truncate(dir.write("huge", "x").c_str(), (16 << 20) + 1), 0);
   velo_test::RunResult refused =
       run({"text", "-prompt", "N", "-outfile", out, "-dfile", huge}, "\n");
-  EXPECT_EQ(refused.status, 10);
+  EXPECT_EQ(refused.status, PROMPT_EXIT_FAILURE);
   EXPECT_NE(refused.err.find(msg(PROMPT_MSG_READ_DFILE, huge.c_str())), std::string::npos)
       << refused.err;
   ASSERT_EQ(truncate(huge.c_str(), 16 << 20), 0);
-  EXPECT_EQ(run({"text", "-prompt", "N", "-outfile", out, "-dfile", huge}, "\n").status, 0);
+  EXPECT_EQ(run({"text", "-prompt", "N", "-outfile", out, "-dfile", huge}, "\n").status, PROMPT_EXIT_OK);
   EXPECT_EQ(TempDir::read(out).size(), 1u);  // the text ends at the first zero byte
 }
 
@@ -325,23 +325,23 @@ TEST(QuerantCommandLine, OutputFile) {
   TempDir dir;
   std::string out = dir.write("out", "previous");
   // Abort (end of input) leaves the file alone.
-  EXPECT_EQ(run({"text", "-prompt", "Name", "-outfile", out}, "").status, 2);
+  EXPECT_EQ(run({"text", "-prompt", "Name", "-outfile", out}, "").status, PROMPT_EXIT_ABORT);
   EXPECT_EQ(TempDir::read(out), "previous");
-  EXPECT_EQ(run({"text", "-prompt", "Name", "-outfile", out}, "hello\n").status, 0);
+  EXPECT_EQ(run({"text", "-prompt", "Name", "-outfile", out}, "hello\n").status, PROMPT_EXIT_OK);
   EXPECT_EQ(TempDir::read(out), "hello");
-  EXPECT_EQ(run({"file", "-prompt", "File", "-outfile", out, "-default", "a b"}, "\n").status, 0);
+  EXPECT_EQ(run({"file", "-prompt", "File", "-outfile", out, "-default", "a b"}, "\n").status, PROMPT_EXIT_OK);
   EXPECT_EQ(TempDir::read(out), "a b");
 
   std::string missing = dir.file("no/such/dir");
   velo_test::RunResult res = run({"text", "-prompt", "Name", "-outfile", missing}, "x\n");
-  EXPECT_EQ(res.status, 10 + ENOENT);
+  EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(ENOENT));
   EXPECT_NE(res.err.find(msg(PROMPT_MSG_OPEN_OUTFILE, missing.c_str(), std::strerror(ENOENT))),
             std::string::npos)
       << res.err;
 
   // A full disk is a failure, never exit 0.
   res = run({"text", "-prompt", "Name", "-outfile", "/dev/full"}, "x\n");
-  EXPECT_EQ(res.status, 10 + ENOSPC);
+  EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(ENOSPC));
   EXPECT_NE(res.err.find(msg(PROMPT_MSG_OPEN_OUTFILE, "/dev/full", std::strerror(ENOSPC))),
             std::string::npos)
       << res.err;
@@ -353,7 +353,7 @@ TEST(QuerantCommandLine, LongAnswerFromAPipe) {
   std::string answer(10 << 20, 'a');
   answer[12345] = 'b';
   velo_test::RunResult res = run({"text", "-prompt", "Q", "-outfile", dir.file("out")}, answer + "\nrest\n");
-  EXPECT_EQ(res.status, 0) << res.err;
+  EXPECT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
   EXPECT_TRUE(TempDir::read(dir.file("out")) == answer);
 }
 
@@ -365,7 +365,7 @@ TEST(QuerantCommandLine, PasswordFileIsPrivate) {
   for (const std::string &path : {fresh, shared}) {
     SCOPED_TRACE(path);
     velo_test::RunResult res = run({"password", "-prompt", "Pw:", "-outfile", path}, "s3cret\n");
-    EXPECT_EQ(res.status, 0) << res.err;
+    EXPECT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
     EXPECT_EQ(TempDir::read(path), "s3cret");
     struct stat st;
     ASSERT_EQ(stat(path.c_str(), &st), 0);
@@ -377,7 +377,7 @@ TEST(QuerantCommandLine, PasswordFileIsPrivate) {
 // Motif and UI libraries are needed although querant finds them at run time.
 TEST(QuerantBuild, MotifIsNeededAheadOfXt) {
   velo_test::RunResult res = velo_test::run_program("/usr/bin/readelf", {"-d", QUERANT_PATH});
-  ASSERT_EQ(res.status, 0) << res.err;
+  ASSERT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
   auto at = [&](const char *lib) { return res.out.find(std::string("[") + lib); };
   for (const char *lib : {"libvelomotif.so", "libveloui.so", "libXm.so"})
     EXPECT_NE(at(lib), std::string::npos) << lib << "\n" << res.out;

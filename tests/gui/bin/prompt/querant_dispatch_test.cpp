@@ -66,30 +66,34 @@ class QuerantDispatch : public testing::Test {
 }  // namespace
 
 TEST_F(QuerantDispatch, ProceedAndYesNoGetTypeMaskAndDefault) {
-  EXPECT_EQ(run({"proceed", "-prompt", "Go?"}, 2), 0);
+  EXPECT_EQ(run({"proceed", "-prompt", "Go?"}, IMSG_PROMPT_ACCEPT), PROMPT_EXIT_OK);
   EXPECT_EQ(g_seen, "2/Go?/3/2");
-  EXPECT_EQ(run({"yes_no", "-prompt", "Ok?", "-mask", "yes", "-default", "no", "-type", "e"}, 8), 1);
+  EXPECT_EQ(run({"yes_no", "-prompt", "Ok?", "-mask", "yes", "-default", "no", "-type", "e"},
+                IMSG_PROMPT_NO),
+            PROMPT_EXIT_NO);
   EXPECT_EQ(g_seen, "6/Ok?/4/8");
-  EXPECT_EQ(run({"yes_no", "-prompt", "Ok?"}, 4), 0);
+  EXPECT_EQ(run({"yes_no", "-prompt", "Ok?"}, IMSG_PROMPT_YES), PROMPT_EXIT_OK);
   EXPECT_EQ(g_seen, "2/Ok?/13/4");
 }
 
 TEST_F(QuerantDispatch, AnswersOutsideTheExitTableGive16) {
   for (int code : {0, 3, 16, -1}) {
     SCOPED_TRACE(code);
-    EXPECT_EQ(run({"yes_no", "-prompt", "Ok?"}, code), 16);
+    EXPECT_EQ(run({"yes_no", "-prompt", "Ok?"}, code), PROMPT_EXIT_UNKNOWN_ANSWER);
   }
-  EXPECT_EQ(run({"proceed", "-prompt", "Go?"}, 1), 2);
+  EXPECT_EQ(run({"proceed", "-prompt", "Go?"}, IMSG_PROMPT_ABORT), PROMPT_EXIT_ABORT);
 }
 
 TEST_F(QuerantDispatch, AcceptedTextWithoutTextWritesAnEmptyFile) {
   TempDir dir;
   std::string out = dir.write("out", "old");
-  EXPECT_EQ(run({"text", "-prompt", "T", "-outfile", out, "-multi_line", "-default", "d"}, 2), 0);
+  EXPECT_EQ(run({"text", "-prompt", "T", "-outfile", out, "-multi_line", "-default", "d"},
+                IMSG_PROMPT_ACCEPT),
+            PROMPT_EXIT_OK);
   EXPECT_EQ(g_seen, "d/1");
   EXPECT_EQ(TempDir::read(out), "");
   // The password kind passes no default and one line.
-  EXPECT_EQ(run({"password", "-prompt", "P", "-outfile", out}, 2), 0);
+  EXPECT_EQ(run({"password", "-prompt", "P", "-outfile", out}, IMSG_PROMPT_ACCEPT), PROMPT_EXIT_OK);
   EXPECT_EQ(g_seen, "(null)/0");
 }
 
@@ -98,7 +102,9 @@ TEST_F(QuerantDispatch, ChosenNumbersOutsideTheListAreSkipped) {
   std::string out = dir.file("out");
   int chosen[] = {3, 1, 7, 2, 0, 1};
   std::copy(std::begin(chosen), std::end(chosen), g_chosen);
-  EXPECT_EQ(run({"list", "-prompt", "L", "-outfile", out, "-items", "a,b", "-choices"}, 2), 0);
+  EXPECT_EQ(run({"list", "-prompt", "L", "-outfile", out, "-items", "a,b", "-choices"},
+                IMSG_PROMPT_ACCEPT),
+            PROMPT_EXIT_OK);
   EXPECT_EQ(g_seen, "none/1");
   EXPECT_EQ(TempDir::read(out), "a\nb\n");
 }
@@ -110,7 +116,7 @@ TEST_F(QuerantDispatch, NoMemoryForTheListOrAnItem) {
     EXPECT_EXIT(
         {
           sim_test::fail("stg_*", nth);
-          run({"list", "-prompt", "L", "-outfile", "/dev/null", "-items", "a,b"}, 2);
+          run({"list", "-prompt", "L", "-outfile", "/dev/null", "-items", "a,b"}, IMSG_PROMPT_ACCEPT);
         },
         testing::ExitedWithCode(10), "Out of swap space\\.");
   }
@@ -122,7 +128,7 @@ TEST_F(QuerantDispatch, NoMemoryForTheDefaultStringFile) {
   EXPECT_EXIT(
       {
         sim_test::fail("stg_*", 1);
-        run({"text", "-prompt", "T", "-outfile", "/dev/null", "-dfile", file}, 2);
+        run({"text", "-prompt", "T", "-outfile", "/dev/null", "-dfile", file}, IMSG_PROMPT_ACCEPT);
       },
       testing::ExitedWithCode(10), "Out of swap space\\.");
 }
@@ -159,7 +165,7 @@ TEST_F(QuerantDispatch, DefaultStringFileThatCannotBeExamined) {
         int next = dup(0);  // the descriptor the file will get
         close(next);
         if (!refuse_fstat_of(next)) std::exit(99);
-        run({"text", "-prompt", "T", "-outfile", "/dev/null", "-dfile", file}, 2);
+        run({"text", "-prompt", "T", "-outfile", "/dev/null", "-dfile", file}, IMSG_PROMPT_ACCEPT);
       },
       testing::ExitedWithCode(10),
       "Unable to stat default string file \".*/d\": Input/output error");

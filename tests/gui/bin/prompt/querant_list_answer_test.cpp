@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "prompt_exit.h"
 #include "remote_client.h"
 #include "support/pty.h"
 #include "support/tempdir.h"
@@ -95,7 +96,8 @@ TEST(ListAnswer, FromTheRemoteClient) {
   std::vector<remote_test::Asked> asked = remote_test::ask_all(questions);
   for (size_t i = 0; i < asked.size(); ++i) {
     SCOPED_TRACE(what(kRows[i]));
-    EXPECT_EQ(asked[i].result.status, kRows[i].written ? 0 : 10) << asked[i].result.err;
+    EXPECT_EQ(asked[i].result.status,
+              kRows[i].written ? PROMPT_EXIT_OK : PROMPT_EXIT_FAILURE) << asked[i].result.err;
     EXPECT_EQ(asked[i].written, kRows[i].written ? kRows[i].written : kOld);
   }
 }
@@ -130,7 +132,7 @@ TEST(ListAnswer, InMotif) {
           velo_test::PressKey(display, "Tab");
         });
     EXPECT_FALSE(result.timed_out);
-    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.status, PROMPT_EXIT_OK) << result.err;
     EXPECT_EQ(TempDir::read(out), row.written);
   }
   XCloseDisplay(display);

@@ -68,11 +68,11 @@ TEST(QuerantFrontEnd, TerminalUnlessDisplayAndPreferOrForced) {
     int status;
   } cases[] = {
       // The answer typed on standard input shows the terminal asked.
-      {"display_without_prefer", false, {}, {}, 1},
-      {"empty_display_with_prefer", true, {"DISPLAY="}, {}, 1},
-      {"unreachable_display_with_prefer", true, {"DISPLAY=:9876"}, {}, 1},
-      {"unreachable_display_forced", true, {"DISPLAY=:9876", "KS_FORCE_GUI=1"}, {}, 13},
-      {"no_display_forced", false, {"KS_FORCE_GUI=1"}, {"DISPLAY"}, 13},
+      {"display_without_prefer", false, {}, {}, PROMPT_EXIT_NO},
+      {"empty_display_with_prefer", true, {"DISPLAY="}, {}, PROMPT_EXIT_NO},
+      {"unreachable_display_with_prefer", true, {"DISPLAY=:9876"}, {}, PROMPT_EXIT_NO},
+      {"unreachable_display_forced", true, {"DISPLAY=:9876", "KS_FORCE_GUI=1"}, {}, PROMPT_EXIT_NO_DISPLAY},
+      {"no_display_forced", false, {"KS_FORCE_GUI=1"}, {"DISPLAY"}, PROMPT_EXIT_NO_DISPLAY},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -141,9 +141,9 @@ TEST(QuerantMotif, EachDialogAnswersThroughOutfileAndStatus) {
 
   const DialogCase cases[] = {
       {"text", {"text", "-prompt", "Your name?"}, "Tarsel Prompt",
-       [](Display *d, Window) { velo_test::TypeText(d, "Ada Lovelace\n"); }, 0, "Ada Lovelace"},
+       [](Display *d, Window) { velo_test::TypeText(d, "Ada Lovelace\n"); }, PROMPT_EXIT_OK, "Ada Lovelace"},
       {"text_closed", {"text", "-prompt", "Your name?"}, "Tarsel Prompt",
-       [](Display *d, Window w) { velo_test::SendDeleteWindow(d, w); }, 2, nullptr},
+       [](Display *d, Window w) { velo_test::SendDeleteWindow(d, w); }, PROMPT_EXIT_ABORT, nullptr},
       {"password", {"password", "-prompt", "Password:"}, "Tarsel Prompt",
        [&](Display *d, Window) {
          velo_test::TypeText(d, "s3cret");
@@ -154,33 +154,33 @@ TEST(QuerantMotif, EachDialogAnswersThroughOutfileAndStatus) {
          }
          Keys(d, {"End", "Return"});
        },
-       0, "s3cret"},
+       PROMPT_EXIT_OK, "s3cret"},
       {"file", {"file", "-prompt", "Which file?", "-default", "/tmp/chosen.txt"}, "Tarsel",
-       [](Display *d, Window) { Keys(d, {"Return"}); }, 0, "/tmp/chosen.txt"},
+       [](Display *d, Window) { Keys(d, {"Return"}); }, PROMPT_EXIT_OK, "/tmp/chosen.txt"},
       {"list", {"list", "-prompt", "Pick one:", "-items", "alpha,beta,gamma"}, "Tarsel Prompt",
-       [](Display *d, Window) { Keys(d, {"Down", "space", "Return"}); }, 0, "beta\n"},
+       [](Display *d, Window) { Keys(d, {"Down", "space", "Return"}); }, PROMPT_EXIT_OK, "beta\n"},
       {"list_choices", {"list", "-prompt", "Pick some:", "-items", "alpha,beta,gamma", "-choices"},
        "Tarsel Prompt", [](Display *d, Window) { Keys(d, {"space", "Down", "Down", "space", "Return"}); },
-       0, "alpha\ngamma\n"},
+       PROMPT_EXIT_OK, "alpha\ngamma\n"},
       {"list_closed", {"list", "-prompt", "Pick:", "-items", "a,b"}, "Tarsel Prompt",
-       [](Display *d, Window w) { velo_test::SendDeleteWindow(d, w); }, 2, nullptr},
+       [](Display *d, Window w) { velo_test::SendDeleteWindow(d, w); }, PROMPT_EXIT_ABORT, nullptr},
       {"proceed", {"proceed", "-prompt", "Go on?"}, "Tarsel",
-       [](Display *d, Window) { Keys(d, {"Return"}); }, 0, nullptr},
+       [](Display *d, Window) { Keys(d, {"Return"}); }, PROMPT_EXIT_OK, nullptr},
       {"proceed_abort", {"proceed", "-prompt", "Go on?", "-default", "abort", "-type", "warning"},
-       "Tarsel", [](Display *d, Window) { Keys(d, {"Return"}); }, 2, nullptr},
+       "Tarsel", [](Display *d, Window) { Keys(d, {"Return"}); }, PROMPT_EXIT_ABORT, nullptr},
       {"yes_no", {"yes_no", "-prompt", "Delete it?"}, "Tarsel",
-       [](Display *d, Window) { Keys(d, {"Return"}); }, 0, nullptr},
+       [](Display *d, Window) { Keys(d, {"Return"}); }, PROMPT_EXIT_OK, nullptr},
       {"yes_no_no", {"yes_no", "-prompt", "Delete it?", "-default", "no", "-type", "error"},
-       "Tarsel", [](Display *d, Window) { Keys(d, {"Return"}); }, 1, nullptr},
+       "Tarsel", [](Display *d, Window) { Keys(d, {"Return"}); }, PROMPT_EXIT_NO, nullptr},
       {"yes_no_abort", {"yes_no", "-prompt", "Delete it?", "-default", "abort"}, "Tarsel",
-       [](Display *d, Window) { Keys(d, {"Return"}); }, 2, nullptr},
+       [](Display *d, Window) { Keys(d, {"Return"}); }, PROMPT_EXIT_ABORT, nullptr},
       // Escape: No when shown, else Abort; with neither the dialog waits.
       {"yes_no_escape", {"yes_no", "-prompt", "Delete it?"}, "Tarsel",
-       [](Display *d, Window) { Keys(d, {"Escape"}); }, 1, nullptr},
+       [](Display *d, Window) { Keys(d, {"Escape"}); }, PROMPT_EXIT_NO, nullptr},
       {"yes_no_yes_abort_escape", {"yes_no", "-prompt", "Delete it?", "-mask", "yes,abort"},
-       "Tarsel", [](Display *d, Window) { Keys(d, {"Escape"}); }, 2, nullptr},
+       "Tarsel", [](Display *d, Window) { Keys(d, {"Escape"}); }, PROMPT_EXIT_ABORT, nullptr},
       {"proceed_escape", {"proceed", "-prompt", "Go on?"}, "Tarsel",
-       [](Display *d, Window) { Keys(d, {"Escape"}); }, 2, nullptr},
+       [](Display *d, Window) { Keys(d, {"Escape"}); }, PROMPT_EXIT_ABORT, nullptr},
       {"proceed_only_escape", {"proceed", "-prompt", "Go on?", "-mask", "proceed"}, "Tarsel",
        [](Display *d, Window w) {
          Keys(d, {"Escape"});
@@ -188,25 +188,25 @@ TEST(QuerantMotif, EachDialogAnswersThroughOutfileAndStatus) {
          EXPECT_TRUE(velo_test::WindowViewable(d, w)) << "still asking after Escape";
          Keys(d, {"Return"});
        },
-       0, nullptr},
+       PROMPT_EXIT_OK, nullptr},
       // The dialogs that show Abort: Escape aborts, with no output file.
-      {"text_escape", {"text", "-prompt", "Name?", "-default", "dev"}, "Tarsel Prompt", escape, 2,
+      {"text_escape", {"text", "-prompt", "Name?", "-default", "dev"}, "Tarsel Prompt", escape, PROMPT_EXIT_ABORT,
        nullptr},
       {"multi_line_escape", {"text", "-prompt", "Lines?", "-multi_line"}, "Tarsel Prompt", escape,
-       2, nullptr},
-      {"password_escape", {"password", "-prompt", "Password:"}, "Tarsel Prompt", escape, 2,
+       PROMPT_EXIT_ABORT, nullptr},
+      {"password_escape", {"password", "-prompt", "Password:"}, "Tarsel Prompt", escape, PROMPT_EXIT_ABORT,
        nullptr},
-      {"list_escape", {"list", "-prompt", "Pick:", "-items", "a,b"}, "Tarsel Prompt", escape, 2,
+      {"list_escape", {"list", "-prompt", "Pick:", "-items", "a,b"}, "Tarsel Prompt", escape, PROMPT_EXIT_ABORT,
        nullptr},
       {"list_choices_escape", {"list", "-prompt", "Pick:", "-items", "a,b", "-choices"},
-       "Tarsel Prompt", escape, 2, nullptr},
-      {"file_escape", {"file", "-prompt", "Which file?"}, "Tarsel", escape, 2, nullptr},
+       "Tarsel Prompt", escape, PROMPT_EXIT_ABORT, nullptr},
+      {"file_escape", {"file", "-prompt", "Which file?"}, "Tarsel", escape, PROMPT_EXIT_ABORT, nullptr},
       // A default is replaced by what is typed; a control key inserts nothing.
       {"text_default_replaced", {"text", "-prompt", "Branch?", "-default", "dev_feature"},
-       "Tarsel Prompt", [](Display *d, Window) { velo_test::TypeText(d, "my_branch\n"); }, 0,
+       "Tarsel Prompt", [](Display *d, Window) { velo_test::TypeText(d, "my_branch\n"); }, PROMPT_EXIT_OK,
        "my_branch"},
       {"file_default_replaced", {"file", "-prompt", "Which file?", "-default", "/tmp/chosen.txt"},
-       "Tarsel", [](Display *d, Window) { velo_test::TypeText(d, "/tmp/mine.txt\n"); }, 0,
+       "Tarsel", [](Display *d, Window) { velo_test::TypeText(d, "/tmp/mine.txt\n"); }, PROMPT_EXIT_OK,
        "/tmp/mine.txt"},
       {"text_control_key", {"text", "-prompt", "Name?"}, "Tarsel Prompt",
        [](Display *d, Window) {
@@ -214,7 +214,7 @@ TEST(QuerantMotif, EachDialogAnswersThroughOutfileAndStatus) {
          velo_test::PressKey(d, "a", false, true);
          velo_test::TypeText(d, "b\n");
        },
-       0, "ab"},
+       PROMPT_EXIT_OK, "ab"},
   };
   for (const DialogCase &c : cases) AskAndAnswer(display, dir, c);
   EXPECT_EQ(password_shown, "******");
@@ -247,13 +247,13 @@ TEST(QuerantMotif, DialogsFitASmallScreenAndShowNonAsciiText) {
 
   auto enter = [](Display *d, Window) { Keys(d, {"Return"}); };
   const DialogCase cases[] = {
-      {"fit_proceed_plain", {"proceed", "-prompt", plain}, "Tarsel", enter, 0, nullptr},
-      {"fit_proceed_accented", {"proceed", "-prompt", accented}, "Tarsel", enter, 0, nullptr},
-      {"fit_yes_no", {"yes_no", "-prompt", accented}, "Tarsel", enter, 0, nullptr},
+      {"fit_proceed_plain", {"proceed", "-prompt", plain}, "Tarsel", enter, PROMPT_EXIT_OK, nullptr},
+      {"fit_proceed_accented", {"proceed", "-prompt", accented}, "Tarsel", enter, PROMPT_EXIT_OK, nullptr},
+      {"fit_yes_no", {"yes_no", "-prompt", accented}, "Tarsel", enter, PROMPT_EXIT_OK, nullptr},
       {"fit_text", {"text", "-prompt", accented, "-default", naive}, "Tarsel Prompt", enter, 0,
        naive.c_str()},
       {"fit_list", {"list", "-prompt", accented, "-items", cafe + "," + naive + "," + long_item},
-       "Tarsel Prompt", [](Display *d, Window) { Keys(d, {"Down", "space", "Return"}); }, 0,
+       "Tarsel Prompt", [](Display *d, Window) { Keys(d, {"Down", "space", "Return"}); }, PROMPT_EXIT_OK,
        "na\xc3\xafve\n"},
       {"fit_file", {"file", "-prompt", accented, "-default", long_path}, "Tarsel", enter, 0,
        long_path.c_str()},
@@ -313,11 +313,11 @@ TEST(QuerantMotif, TallPromptOpensOnItsLastLine) {
     velo_test::TempDir dir;
     auto enter = [](Display *d, Window) { Keys(d, {"Return"}); };
     const DialogCase cases[] = {
-        {"tall_yes_no", {"yes_no", "-prompt", prompt}, "Tarsel", enter, 0, nullptr},
-        {"tall_text", {"text", "-prompt", prompt, "-default", "x"}, "Tarsel Prompt", enter, 0, "x"},
+        {"tall_yes_no", {"yes_no", "-prompt", prompt}, "Tarsel", enter, PROMPT_EXIT_OK, nullptr},
+        {"tall_text", {"text", "-prompt", prompt, "-default", "x"}, "Tarsel Prompt", enter, PROMPT_EXIT_OK, "x"},
         {"tall_list", {"list", "-prompt", prompt, "-items", "a,b"}, "Tarsel Prompt",
-         [](Display *d, Window) { Keys(d, {"space", "Return"}); }, 0, "a\n"},
-        {"tall_file", {"file", "-prompt", prompt, "-default", "/tmp/f"}, "Tarsel", enter, 0,
+         [](Display *d, Window) { Keys(d, {"space", "Return"}); }, PROMPT_EXIT_OK, "a\n"},
+        {"tall_file", {"file", "-prompt", prompt, "-default", "/tmp/f"}, "Tarsel", enter, PROMPT_EXIT_OK,
          "/tmp/f"},
     };
     for (const DialogCase &c : cases) {
@@ -366,17 +366,17 @@ TEST(QuerantMotif, ListsAndWideDialogsUseTheScreen) {
       int least_height, most_height;  // of the dialog, in halves of the screen's height
     } cases[] = {
         {{"many_items", {"list", "-prompt", "Branch?", "-items", many}, "Tarsel Prompt",
-          [](Display *d, Window) { Keys(d, {"space", "Return"}); }, 0, "branch-1\n"},
+          [](Display *d, Window) { Keys(d, {"space", "Return"}); }, PROMPT_EXIT_OK, "branch-1\n"},
          1, 2},
         {{"few_items", {"list", "-prompt", "Branch?", "-items", "a,b,c"}, "Tarsel Prompt",
-          [](Display *d, Window) { Keys(d, {"space", "Return"}); }, 0, "a\n"},
+          [](Display *d, Window) { Keys(d, {"space", "Return"}); }, PROMPT_EXIT_OK, "a\n"},
          0, 1},
         {{"wide_item", {"list", "-prompt", "Which?", "-items", "short," + wide_item},
-          "Tarsel Prompt", [](Display *d, Window) { Keys(d, {"space", "Return"}); }, 0,
+          "Tarsel Prompt", [](Display *d, Window) { Keys(d, {"space", "Return"}); }, PROMPT_EXIT_OK,
           "short\n"},
          0, 1},
         {{"wide_prompt", {"yes_no", "-prompt", wide_prompt}, "Tarsel",
-          [](Display *d, Window) { Keys(d, {"Return"}); }, 0, nullptr},
+          [](Display *d, Window) { Keys(d, {"Return"}); }, PROMPT_EXIT_OK, nullptr},
          0, 1},
     };
     for (const auto &c : cases) {
@@ -416,7 +416,7 @@ TEST(QuerantMotif, LostDisplayAbandonsTheQuestion) {
     x.kill_server();
     querant.join();
     EXPECT_FALSE(result.timed_out);
-    EXPECT_EQ(result.status, 2) << result.err;
+    EXPECT_EQ(result.status, PROMPT_EXIT_ABORT) << result.err;
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     EXPECT_NE(result.err.find("Lost the connection to the X display"), std::string::npos)
         << result.err;
@@ -460,7 +460,7 @@ TEST(QuerantMotif, FreshServerWithNoOtherClientAsksEveryTime) {
     querant.join();
     EXPECT_FALSE(result.timed_out);
     EXPECT_EQ(result.signal, 0) << strsignal(result.signal);
-    ASSERT_EQ(result.status, 0) << result.err;
+    ASSERT_EQ(result.status, PROMPT_EXIT_OK) << result.err;
   }
 }
 
@@ -491,16 +491,16 @@ TEST_F(QuerantMotifScreen, OnlyDialogsThatTakeTypingComposeCharacters) {
   auto type = [](Display *d, Window) { Keys(d, {"Multi_key", "e", "e", "eacute", "Return"}); };
   auto enter = [](Display *d, Window) { Keys(d, {"Return"}); };
   const DialogCase typing[] = {
-      {"compose_text", {"text", "-prompt", "Say:"}, "Tarsel Prompt", type, 0,
+      {"compose_text", {"text", "-prompt", "Say:"}, "Tarsel Prompt", type, PROMPT_EXIT_OK,
        "\xe2\x82\xac\xc3\xa9"},
-      {"compose_password", {"password", "-prompt", "Say:"}, "Tarsel Prompt", type, 0,
+      {"compose_password", {"password", "-prompt", "Say:"}, "Tarsel Prompt", type, PROMPT_EXIT_OK,
        "\xe2\x82\xac\xc3\xa9"},
   };
   const DialogCase shown_only[] = {
-      {"no_compose_yes_no", {"yes_no", "-prompt", "Go?"}, "Tarsel", enter, 0, nullptr},
-      {"no_compose_proceed", {"proceed", "-prompt", "Go?"}, "Tarsel", enter, 0, nullptr},
+      {"no_compose_yes_no", {"yes_no", "-prompt", "Go?"}, "Tarsel", enter, PROMPT_EXIT_OK, nullptr},
+      {"no_compose_proceed", {"proceed", "-prompt", "Go?"}, "Tarsel", enter, PROMPT_EXIT_OK, nullptr},
       {"no_compose_list", {"list", "-prompt", "Pick:", "-items", "a,b"}, "Tarsel Prompt",
-       [](Display *d, Window) { Keys(d, {"Down", "space", "Return"}); }, 0, "b\n"},
+       [](Display *d, Window) { Keys(d, {"Down", "space", "Return"}); }, PROMPT_EXIT_OK, "b\n"},
   };
   for (const DialogCase &c : typing)
     AskAndAnswer(display_, dir_, c, {"LC_ALL=C.UTF-8", "XCOMPOSEFILE=" + compose});
@@ -533,7 +533,7 @@ TEST(QuerantMotif, ResourceThatFailsOnTheServerIsOnlyReported) {
   }
   querant.join();
   EXPECT_FALSE(result.timed_out);
-  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.status, PROMPT_EXIT_OK) << result.err;
   EXPECT_NE(result.err.find("X Error of failed request:  BadAlloc"), std::string::npos)
       << result.err;
   EXPECT_NE(result.err.find("X_OpenFont"), std::string::npos) << result.err;
@@ -572,7 +572,7 @@ TEST(QuerantMotif, WriteToALostDisplayEndsAsDisplayLost) {
     std::exit(0);
   });
   EXPECT_EQ(r.signal, 0) << strsignal(r.signal);
-  EXPECT_EQ(r.exit_code, 2) << r.err;
+  EXPECT_EQ(r.exit_code, PROMPT_EXIT_ABORT) << r.err;
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   EXPECT_NE(r.err.find("Lost the connection to the X display"), std::string::npos) << r.err;
 }

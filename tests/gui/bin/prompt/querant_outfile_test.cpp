@@ -255,10 +255,10 @@ TEST_F(QuerantOutfileOtherAccount, LinksAnywhereOnThePathFollowTheProtectedRule)
         ASSERT_EQ(symlink(link.c_str(), hop.c_str()), 0);
         velo_test::RunResult res = run(question(kind, out), "1\n");
         if (c.followed) {
-          EXPECT_EQ(res.status, 0) << res.err;
+          EXPECT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
           EXPECT_NE(TempDir::read(target), "precious");
         } else {
-          EXPECT_EQ(res.status, 10 + EACCES) << res.err;
+          EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(EACCES)) << res.err;
           EXPECT_NE(res.err.find(msg(PROMPT_MSG_OPEN_OUTFILE, out.c_str(), std::strerror(EACCES))),
                     std::string::npos)
               << res.err;
@@ -288,7 +288,7 @@ TEST_F(QuerantOutfileOtherAccount, PlantedLinkInTheMiddleOfThePathIsNotFollowed)
       other, "mkdir -m 755 \"$0/lair\" && mkfifo -m 622 \"$0/lair/pw\" && "
              "ln -s \"$1\" \"$0/to-mine\" && ln -s \"$0/lair\" \"$0/to-lair\"",
       {shared, mine});
-  ASSERT_EQ(planted.status, 0) << planted.err;
+  ASSERT_EQ(planted.status, PROMPT_EXIT_OK) << planted.err;
   // The other account's reader, waiting on its FIFO.
   int reader = open((shared + "/lair/pw").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(reader, 0);
@@ -306,7 +306,7 @@ TEST_F(QuerantOutfileOtherAccount, PlantedLinkInTheMiddleOfThePathIsNotFollowed)
     std::string out = shared + "/" + c.path;
     SCOPED_TRACE(std::string(c.kind) + " into " + out);
     velo_test::RunResult res = run(question(c.kind, out), typed(c.kind));
-    EXPECT_EQ(res.status, 10 + EACCES) << res.err;
+    EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(EACCES)) << res.err;
     EXPECT_NE(res.err.find(msg(PROMPT_MSG_OPEN_OUTFILE, out.c_str(), std::strerror(EACCES))),
               std::string::npos)
         << res.err;
@@ -336,7 +336,7 @@ TEST(QuerantOutfile, PasswordNeverLandsInAFileOfAnotherUser) {
   for (const std::string &path : refused) {
     SCOPED_TRACE(path);
     velo_test::RunResult res = run({"password", "-prompt", "Pw:", "-outfile", path}, "s3cret\n");
-    EXPECT_EQ(res.status, 10 + EPERM) << res.err;
+    EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(EPERM)) << res.err;
     EXPECT_NE(res.err.find(msg(PROMPT_MSG_OPEN_OUTFILE, path.c_str(), std::strerror(EPERM))),
               std::string::npos)
         << res.err;
@@ -363,7 +363,7 @@ TEST(QuerantOutfile, FileSizeLimitLeavesTheOldAnswer) {
       velo_test::RunOptions options;
       options.input = "s3cret\n";
       velo_test::RunResult res = velo_test::run_program("/bin/sh", {"-c", script}, options);
-      EXPECT_EQ(res.status, 10 + EFBIG) << res.err;
+      EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(EFBIG)) << res.err;
       EXPECT_EQ(TempDir::read(out), "old");
       std::vector<std::string> names = {"pw"};
       if (second_link) names.insert(names.begin(), "alias");
@@ -383,14 +383,14 @@ TEST(QuerantOutfile, FifoNeedsAReaderAndThenTakesTheWholeAnswer) {
     SCOPED_TRACE(kind);
     velo_test::RunResult res = run(question(kind, fifo), typed(kind));
     EXPECT_FALSE(res.timed_out);
-    EXPECT_EQ(res.status, 10 + ENXIO) << res.err;
+    EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(ENXIO)) << res.err;
     EXPECT_NE(res.err.find(msg(PROMPT_MSG_OPEN_OUTFILE, fifo.c_str(), std::strerror(ENXIO))),
               std::string::npos)
         << res.err;
     FifoReader reader(fifo);
     ASSERT_TRUE(reader.ok());
     res = run(question(kind, fifo), typed(kind));
-    EXPECT_EQ(res.status, 0) << res.err;
+    EXPECT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
     EXPECT_EQ(reader.finish(), written(kind));
   }
   // Far more than a pipe holds: querant waits for the reader, not for ever.
@@ -400,7 +400,7 @@ TEST(QuerantOutfile, FifoNeedsAReaderAndThenTakesTheWholeAnswer) {
   ASSERT_TRUE(reader.ok());
   velo_test::RunResult res = run(question("text", fifo), long_answer + "\n");
   EXPECT_FALSE(res.timed_out);
-  EXPECT_EQ(res.status, 0) << res.err;
+  EXPECT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
   std::string got = reader.finish();
   EXPECT_EQ(got.size(), long_answer.size());
   EXPECT_TRUE(got == long_answer);
@@ -413,7 +413,7 @@ TEST(QuerantOutfile, DevStdoutInAPipeline) {
     SCOPED_TRACE(kind);
     velo_test::RunResult res =
         shell("set -o pipefail; $Q /dev/stdout | cat", typed(kind), asking(kind));
-    EXPECT_EQ(res.status, 0) << res.err;
+    EXPECT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
     EXPECT_EQ(res.out, written(kind));
   }
 }
@@ -423,7 +423,7 @@ TEST(QuerantOutfile, DevStdoutInAPipeline) {
 TEST(QuerantOutfile, PasswordGoesToAPipeOrATerminal) {
   velo_test::RunResult res = shell(
       "pw=$($Q password -prompt Pw: -outfile /dev/stdout) && printf '[%s]' \"$pw\"", "s3cret\n");
-  EXPECT_EQ(res.status, 0) << res.err;
+  EXPECT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
   EXPECT_EQ(res.out, "[s3cret]");
 
   for (const char *terminal : {"/dev/stdout", "/dev/tty"}) {
@@ -461,7 +461,7 @@ TEST(QuerantOutfile, StandardStreamsKeepWhatTheyHold) {
       SCOPED_TRACE(kind + ": " + c.script);
       TempDir dir;
       velo_test::RunResult res = shell(c.script, typed(kind), asking(kind), dir.path());
-      EXPECT_EQ(res.status, 0) << res.err;
+      EXPECT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
       std::string expected = c.expected;
       expected.replace(expected.find('A'), 1, written(kind));
       std::string log = TempDir::read(dir.file("log"));
@@ -484,7 +484,7 @@ TEST(QuerantOutfile, StandardStreamFailuresAndPrivacy) {
   TempDir dir;
   velo_test::RunResult res = shell("umask 022; printf 'before\\n' > log; $Q /dev/stdout >> log",
                                    "s3cret\n", asking("password"), dir.path());
-  EXPECT_EQ(res.status, 0) << res.err;
+  EXPECT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
   EXPECT_EQ(TempDir::read(dir.file("log")), "before\ns3cret");
   struct stat st;
   ASSERT_EQ(stat(dir.file("log").c_str(), &st), 0);
@@ -493,7 +493,7 @@ TEST(QuerantOutfile, StandardStreamFailuresAndPrivacy) {
   // The reader has long gone when the answer comes.
   res = shell("{ sleep 0.3; echo answer; } | $Q /dev/stdout | true; exit ${PIPESTATUS[1]}", "",
               asking("text"));
-  EXPECT_EQ(res.status, 10 + EPIPE) << res.err;
+  EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(EPIPE)) << res.err;
   EXPECT_NE(res.err.find(msg(PROMPT_MSG_OPEN_OUTFILE, "/dev/stdout", std::strerror(EPIPE))),
             std::string::npos)
       << res.err;
@@ -515,7 +515,7 @@ TEST_F(QuerantOutfileOtherAccount, AnotherUsersFileOrFifoInASharedDirectoryIsRef
       other, "umask 0; for d in \"$0\" \"$1\"; do printf theirs > \"$d/file\" && "
              "mkfifo \"$d/fifo\" || exit 1; done",
       {shared, theirs});
-  ASSERT_EQ(planted.status, 0) << planted.err;
+  ASSERT_EQ(planted.status, PROMPT_EXIT_OK) << planted.err;
 
   for (const std::string kind : {"text", "list", "file", "password"}) {
     for (const std::string name : {"file", "fifo"}) {
@@ -523,7 +523,7 @@ TEST_F(QuerantOutfileOtherAccount, AnotherUsersFileOrFifoInASharedDirectoryIsRef
       SCOPED_TRACE(kind + " into " + path);
       int peek = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a reader for the FIFO
       velo_test::RunResult res = run(question(kind, path), typed(kind));
-      EXPECT_EQ(res.status, 10 + EACCES) << res.err;
+      EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(EACCES)) << res.err;
       EXPECT_NE(res.err.find(msg(PROMPT_MSG_OPEN_OUTFILE, path.c_str(), std::strerror(EACCES))),
                 std::string::npos)
           << res.err;
@@ -539,9 +539,9 @@ TEST_F(QuerantOutfileOtherAccount, AnotherUsersFileOrFifoInASharedDirectoryIsRef
   // In their own directory their entries are the owner's: the FIFO is
   // opened (and has no reader), the file replaced.
   velo_test::RunResult res = run(question("text", theirs + "/fifo"), typed("text"));
-  EXPECT_EQ(res.status, 10 + ENXIO) << res.err;
+  EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(ENXIO)) << res.err;
   res = run(question("text", theirs + "/file"), typed("text"));
-  EXPECT_EQ(res.status, 0) << res.err;
+  EXPECT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
   EXPECT_EQ(TempDir::read(theirs + "/file"), "answer");
 }
 
@@ -579,14 +579,17 @@ echo "names=$(ls -A "$d" | tr '\n' ' ')"
     std::string answer;
     int status;
   } cases[] = {
-      {"own file, replaced", "tmpfs", own, 1, "text", big, 10 + ENOSPC},
-      {"own file, replaced", "tmpfs", own, 1, "list", big, 10 + ENOSPC},
-      {"own file, replaced", "tmpfs", own, 1, "password", big, 10 + ENOSPC},
-      {"another account's file, in place", "tmpfs", theirs, 1, "text", big, 10 + ENOSPC},
-      {"another account's file, in place", "tmpfs", theirs, 1, "list", big, 10 + ENOSPC},
-      {"own file with a second link, in place", "tmpfs", own, 2, "password", big, 10 + ENOSPC},
-      {"another account's file, a short answer", "tmpfs", theirs, 1, "text", "new", 0},
-      {"another account's file, no room reservable", "ramfs", theirs, 1, "text", big, 0},
+      {"own file, replaced", "tmpfs", own, 1, "text", big, PROMPT_EXIT_OUTFILE(ENOSPC)},
+      {"own file, replaced", "tmpfs", own, 1, "list", big, PROMPT_EXIT_OUTFILE(ENOSPC)},
+      {"own file, replaced", "tmpfs", own, 1, "password", big, PROMPT_EXIT_OUTFILE(ENOSPC)},
+      {"another account's file, in place", "tmpfs", theirs, 1, "text", big,
+       PROMPT_EXIT_OUTFILE(ENOSPC)},
+      {"another account's file, in place", "tmpfs", theirs, 1, "list", big,
+       PROMPT_EXIT_OUTFILE(ENOSPC)},
+      {"own file with a second link, in place", "tmpfs", own, 2, "password", big,
+       PROMPT_EXIT_OUTFILE(ENOSPC)},
+      {"another account's file, a short answer", "tmpfs", theirs, 1, "text", "new", PROMPT_EXIT_OK},
+      {"another account's file, no room reservable", "ramfs", theirs, 1, "text", big, PROMPT_EXIT_OK},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.what) + " (" + c.fs + "), " + c.kind);
@@ -605,13 +608,13 @@ echo "names=$(ls -A "$d" | tr '\n' ' ')"
         << res.out << res.err;
     std::string names = std::string(c.links == 2 ? "alias answer " : "answer ") +
                         (std::string(c.fs) == "tmpfs" ? "filler " : "");
-    std::string kept = c.status == 0 ? (list ? c.answer + "\n" : c.answer) : "old answer";
+    std::string kept = c.status == PROMPT_EXIT_OK ? (list ? c.answer + "\n" : c.answer) : "old answer";
     std::string expected = "content=" + kept.substr(0, 16) + "\nsize=" +
                            std::to_string(kept.size()) + " owner=" + c.owner + " mode=640\n";
     EXPECT_NE(res.out.find(expected + "names=" + names + "\n"), std::string::npos) << res.out;
-    if (c.status != 0) {
+    if (c.status != PROMPT_EXIT_OK) {
       EXPECT_NE(res.err.find(msg(PROMPT_MSG_OPEN_OUTFILE, (small + "/answer").c_str(),
-                                 std::strerror(c.status - 10))),
+                                 std::strerror(c.status - PROMPT_EXIT_FAILURE))),
                 std::string::npos)
           << res.err;
     }
@@ -627,7 +630,7 @@ TEST(QuerantOutfile, RegularFileIsReplacedWhole) {
   struct stat before;
   ASSERT_EQ(stat(own.c_str(), &before), 0);
   velo_test::RunResult res = run(question("text", own), typed("text"));
-  EXPECT_EQ(res.status, 0) << res.err;
+  EXPECT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
   EXPECT_EQ(TempDir::read(own), "answer");
   struct stat after;
   ASSERT_EQ(stat(own.c_str(), &after), 0);
@@ -636,7 +639,7 @@ TEST(QuerantOutfile, RegularFileIsReplacedWhole) {
 
   std::string fresh = dir.file("fresh");
   res = run(question("list", fresh), "1\n");
-  EXPECT_EQ(res.status, 0) << res.err;
+  EXPECT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
   EXPECT_EQ(TempDir::read(fresh), "answer\n");
   mode_t mask = umask(0);
   umask(mask);
@@ -654,7 +657,7 @@ TEST_F(QuerantOutfileOtherAccount, WritableFileInADirectoryOfAnotherIsWrittenInP
   options.input = "answer\n";
   velo_test::RunResult res = velo_test::run_as(
       other, "exec \"$0\" text -prompt Q -outfile \"$1\"", {QUERANT_PATH, file}, options);
-  EXPECT_EQ(res.status, 0) << res.err;
+  EXPECT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
   EXPECT_EQ(TempDir::read(file), "answer");
   EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"shared-answer"}));
 }
@@ -707,7 +710,7 @@ TEST_F(QuerantOutfileOtherAccount, AnyOtherFileKeepsOwnerModeAndLinks) {
     } else {
       res = run(args, typed(c.kind));
     }
-    EXPECT_EQ(res.status, 0) << res.err;
+    EXPECT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
     EXPECT_EQ(TempDir::read(file), written(c.kind));
     if (c.second_link) {
       EXPECT_EQ(TempDir::read(link), written(c.kind));
@@ -748,7 +751,7 @@ target=$2; shift 2
     args.insert(args.end(), asked.begin(), asked.end());
     velo_test::RunResult res = in_own_mount_namespace(script, args, typed(kind));
     if (res.status == 77) GTEST_SKIP() << "no file could be bind-mounted: " << res.err;
-    EXPECT_EQ(res.status, 0) << res.err;
+    EXPECT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
     EXPECT_EQ(TempDir::read(source), written(kind));
     EXPECT_EQ(facts(source), before);
   }
@@ -767,7 +770,7 @@ TEST_F(QuerantOutfileOtherAccount, FileTheCallerMayNotWriteIsRefusedInItsOwnDire
   velo_test::RunResult res = velo_test::run_as(
       other, "exec \"$0\" text -prompt \"$1\" -outfile \"$2\"", {QUERANT_PATH, kPrompt, file},
       options);
-  EXPECT_EQ(res.status, 10 + EACCES) << res.err;
+  EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(EACCES)) << res.err;
   EXPECT_EQ(res.err.find(kPrompt), std::string::npos) << res.err;
   EXPECT_EQ(TempDir::read(file), "kept answer");
   EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"read-only"}));
@@ -796,7 +799,7 @@ TEST(QuerantOutfile, UnusablePlaceIsRefusedBeforeTheQuestion) {
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.kind) + " into " + c.path);
     velo_test::RunResult res = run(question(c.kind, c.path), typed(c.kind));
-    EXPECT_EQ(res.status, 10 + c.error) << res.err;
+    EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(c.error)) << res.err;
     EXPECT_NE(res.err.find(msg(PROMPT_MSG_OPEN_OUTFILE, c.path.c_str(), std::strerror(c.error))),
               std::string::npos)
         << res.err;
@@ -843,7 +846,7 @@ TEST(QuerantOutfile, SignalDuringALargeWriteLeavesNoTemporaryFile) {
   };
   bool hit = false;
   velo_test::RunResult plain = run_signalled("text", SIGCONT, &hit);  // SIGCONT changes nothing
-  ASSERT_EQ(plain.status, 0) << plain.err;
+  ASSERT_EQ(plain.status, PROMPT_EXIT_OK) << plain.err;
   ASSERT_TRUE(plain.signal_sent);
 
   const int signals[] = {SIGINT, SIGTERM, SIGHUP};
@@ -858,7 +861,7 @@ TEST(QuerantOutfile, SignalDuringALargeWriteLeavesNoTemporaryFile) {
     std::string got = TempDir::read(out);
     bool whole_new = got == answer;
     EXPECT_TRUE(whole_new || got == old_answer) << got.size() << " bytes";
-    if (res.status == 0) {
+    if (res.status == PROMPT_EXIT_OK) {
       EXPECT_TRUE(whole_new);
     }
     struct stat st;
@@ -897,7 +900,7 @@ exec "$4" text -prompt Q -outfile "$2/answer"
   velo_test::RunResult res = velo_test::run_program(
       "/bin/sh", {"-c", script, "sh", other.name, shared, victim, QUERANT_PATH}, options);
   ASSERT_NE(res.status, 99) << res.err;
-  EXPECT_EQ(res.status, 0) << res.err;
+  EXPECT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
   EXPECT_EQ(TempDir::read(shared + "/answer"), "answer");
   EXPECT_EQ(TempDir::read(victim), "mine");
   std::string pid = res.out.substr(0, res.out.find('\n'));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "prompt_exit.h"
 #include "support/process.h"
 #include "support/screenshot.h"
 #include "support/tempdir.h"
@@ -62,7 +63,7 @@ TEST(QuerantScheme, DialogShowsTheSchemesColours) {
             EXPECT_EQ(share, 0.0);
         });
     EXPECT_FALSE(result.timed_out);
-    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.status, PROMPT_EXIT_OK) << result.err;
     EXPECT_EQ(result.err, "");
   }
   XCloseDisplay(display);

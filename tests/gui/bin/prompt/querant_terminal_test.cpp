@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "prompt_exit.h"
 #include "support/pty.h"
 #include "support/tempdir.h"
 
@@ -31,38 +32,38 @@ struct Session {
 
 const Session kSessions[] = {
     {"text default", {"text", "-prompt", "Name?", "-default", "bob", "-outfile", "OUT"},
-     {{"Name? [bob] ", "\n"}}, 0, "bob"},
-    {"text typed", {"text", "-prompt", "Name?", "-outfile", "OUT"}, {{"Name? ", "alice smith\n"}}, 0,
+     {{"Name? [bob] ", "\n"}}, PROMPT_EXIT_OK, "bob"},
+    {"text typed", {"text", "-prompt", "Name?", "-outfile", "OUT"}, {{"Name? ", "alice smith\n"}}, PROMPT_EXIT_OK,
      "alice smith"},
     {"text multi-line",
      {"text", "-prompt", "Notes:", "-multi_line", "-outfile", "OUT"},
-     {{"only \".\".)\r\n", "one\n"}, {"one\r\n", "two\n"}, {"two\r\n", ".\n"}}, 0, "one\ntwo"},
-    {"text end of input", {"text", "-prompt", "Name?", "-outfile", "OUT"}, {{"Name? ", nullptr}}, 2,
+     {{"only \".\".)\r\n", "one\n"}, {"one\r\n", "two\n"}, {"two\r\n", ".\n"}}, PROMPT_EXIT_OK, "one\ntwo"},
+    {"text end of input", {"text", "-prompt", "Name?", "-outfile", "OUT"}, {{"Name? ", nullptr}}, PROMPT_EXIT_ABORT,
      nullptr},
     {"file", {"file", "-prompt", "Which?", "-pattern", "*.c", "-outfile", "OUT"},
-     {{"Which? (in ., matching *.c) ", "\n"}, {"Which? ", "x.c\n"}}, 0, "x.c"},
+     {{"Which? (in ., matching *.c) ", "\n"}, {"Which? ", "x.c\n"}}, PROMPT_EXIT_OK, "x.c"},
     {"file in a directory", {"file", "-prompt", "Which?", "-directory", "/etc", "-outfile", "OUT"},
-     {{"Which? (in /etc, matching *) ", "hosts\n"}}, 0, "hosts"},
+     {{"Which? (in /etc, matching *) ", "hosts\n"}}, PROMPT_EXIT_OK, "hosts"},
     {"list one",
      {"list", "-prompt", "Pick one", "-items", "alpha,beta", "-outfile", "OUT"},
      {{"  1) alpha\r\n  2) beta\r\nNumber: ", "3\n"},
       {"from 1 to 2: 3", "1 2\n"},
       {"Choose one item.", "2\n"}},
-     0, "beta\n"},
+     PROMPT_EXIT_OK, "beta\n"},
     {"list several",
      {"list", "-prompt", "Pick", "-items", "alpha,beta,gamma", "-choices", "-outfile", "OUT"},
-     {{"commas: ", "3, 1\n"}}, 0, "alpha\ngamma\n"},
-    {"proceed default", {"proceed", "-prompt", "Go on?"}, {{"Go on? [Proceed/abort] ", "\n"}}, 0,
+     {{"commas: ", "3, 1\n"}}, PROMPT_EXIT_OK, "alpha\ngamma\n"},
+    {"proceed default", {"proceed", "-prompt", "Go on?"}, {{"Go on? [Proceed/abort] ", "\n"}}, PROMPT_EXIT_OK,
      nullptr},
     {"proceed abort", {"proceed", "-prompt", "Go on?", "-type", "warning"},
-     {{"Warning: Go on? [Proceed/abort] ", "maybe\n"}, {"proceed or abort.", "AB\n"}}, 2, nullptr},
-    {"yes_no yes", {"yes_no", "-prompt", "Sure?"}, {{"Sure? [Yes/no/abort] ", "y\n"}}, 0, nullptr},
-    {"yes_no no", {"yes_no", "-prompt", "Sure?", "-default", "a"}, {{"[yes/no/Abort] ", "No\n"}}, 1,
+     {{"Warning: Go on? [Proceed/abort] ", "maybe\n"}, {"proceed or abort.", "AB\n"}}, PROMPT_EXIT_ABORT, nullptr},
+    {"yes_no yes", {"yes_no", "-prompt", "Sure?"}, {{"Sure? [Yes/no/abort] ", "y\n"}}, PROMPT_EXIT_OK, nullptr},
+    {"yes_no no", {"yes_no", "-prompt", "Sure?", "-default", "a"}, {{"[yes/no/Abort] ", "No\n"}}, PROMPT_EXIT_NO,
      nullptr},
-    {"yes_no end of input", {"yes_no", "-prompt", "Sure?"}, {{"Sure? ", nullptr}}, 2, nullptr},
+    {"yes_no end of input", {"yes_no", "-prompt", "Sure?"}, {{"Sure? ", nullptr}}, PROMPT_EXIT_ABORT, nullptr},
     // Nothing offered: no typed answer counts, only the end of input.
     {"yes_no empty mask", {"yes_no", "-prompt", "Sure?", "-mask", ""},
-     {{"Sure?\r\n", "yes\n"}, {"yes\r\n", nullptr}}, 2, nullptr},
+     {{"Sure?\r\n", "yes\n"}, {"yes\r\n", nullptr}}, PROMPT_EXIT_ABORT, nullptr},
 };
 
 }  // namespace

@@ -67,17 +67,17 @@ void check_all(const std::vector<Case> &cases) {
 TEST(QuerantXwbr, TextQuestions) {
   check_all({
       {"plain", {"text", "-prompt", "Name?"}, "kind=text\nprompt=Name?\nmulti_line=FALSE\n",
-       "MsgType=Message\nResponse=proceed\nInputText=Ann\n", 0, "Ann"},
+       "MsgType=Message\nResponse=proceed\nInputText=Ann\n", PROMPT_EXIT_OK, "Ann"},
       {"default, multi-line, line feeds and multibyte",
        {"text", "-prompt", "Notes?", "-default", "none", "-multi_line"},
        "kind=text\nprompt=Notes?\ndefault=none\nmulti_line=TRUE\n",
-       "MsgType=Message\nResponse=proceed\nInputText=a\\nb \xe2\x82\xac\xf0\x9f\x98\x80\n", 0,
-       "a\nb \xe2\x82\xac\xf0\x9f\x98\x80"},
+       "MsgType=Message\nResponse=proceed\nInputText=a\\nb \xe2\x82\xac\xf0\x9f\x98\x80\n",
+       PROMPT_EXIT_OK, "a\nb \xe2\x82\xac\xf0\x9f\x98\x80"},
       {"abort needs no text", {"text", "-prompt", "Q"}, "kind=text\nprompt=Q\nmulti_line=FALSE\n",
-       "MsgType=Message\nResponse=abort\n", 2, "(none)"},
+       "MsgType=Message\nResponse=abort\n", PROMPT_EXIT_ABORT, "(none)"},
       {"accepted without text", {"text", "-prompt", "Q"},
-       "kind=text\nprompt=Q\nmulti_line=FALSE\n", "MsgType=Message\nResponse=proceed\n", 10,
-       "(none)"},
+       "kind=text\nprompt=Q\nmulti_line=FALSE\n", "MsgType=Message\nResponse=proceed\n",
+       PROMPT_EXIT_FAILURE, "(none)"},
   });
 }
 
@@ -85,13 +85,13 @@ TEST(QuerantXwbr, ListQuestions) {
   const std::string q = "kind=list\nprompt=Pick\nlist=a,b,c\nchoices=TRUE\n";
   check_all({
       {"two chosen", {"list", "-prompt", "Pick", "-items", "a,b,c", "-choices"}, q,
-       "MsgType=Message\nResponse=proceed\nChoices=2,3\n", 0, "b\nc\n"},
+       "MsgType=Message\nResponse=proceed\nChoices=2,3\n", PROMPT_EXIT_OK, "b\nc\n"},
       {"one of a single choice", {"list", "-prompt", "Pick", "-items", "a,b,c"},
        "kind=list\nprompt=Pick\nlist=a,b,c\nchoices=FALSE\n",
-       "MsgType=Message\nResponse=proceed\nChoices=3\n", 0, "c\n"},
+       "MsgType=Message\nResponse=proceed\nChoices=3\n", PROMPT_EXIT_OK, "c\n"},
       {"single choice, no Choices", {"list", "-prompt", "Pick", "-items", "x"},
        "kind=list\nprompt=Pick\nlist=x\nchoices=FALSE\n", "MsgType=Message\nResponse=proceed\n",
-       10, "(none)"},
+       PROMPT_EXIT_FAILURE, "(none)"},
   });
 }
 
@@ -99,22 +99,22 @@ TEST(QuerantXwbr, ProceedAndYesNoQuestions) {
   check_all({
       {"yes_no, mask yes, default no", {"yes_no", "-prompt", "Go on?", "-mask", "yes", "-default", "no"},
        "kind=yes_no\ntype=box\nprompt=Go on?\nmask=no|yes\ndefault=no\n",
-       "MsgType=Message\nResponse=yes\n", 0, "(none)"},
+       "MsgType=Message\nResponse=yes\n", PROMPT_EXIT_OK, "(none)"},
       {"yes_no presets, answered no", {"yes_no", "-prompt", "Q"},
        "kind=yes_no\ntype=box\nprompt=Q\nmask=abort|no|yes\ndefault=yes\n",
-       "MsgType=Message\nResponse=no\n", 1, "(none)"},
+       "MsgType=Message\nResponse=no\n", PROMPT_EXIT_NO, "(none)"},
       {"proceed, warning", {"proceed", "-prompt", "Q", "-type", "warning"},
        "kind=proceed\ntype=warning\nprompt=Q\nmask=abort|proceed\ndefault=proceed\n",
-       "MsgType=Message\nResponse=proceed\n", 0, "(none)"},
+       "MsgType=Message\nResponse=proceed\n", PROMPT_EXIT_OK, "(none)"},
       {"words match exactly", {"yes_no", "-prompt", "Q"},
        "kind=yes_no\ntype=box\nprompt=Q\nmask=abort|no|yes\ndefault=yes\n",
-       "MsgType=Message\nResponse=Yes\n", 10, "(none)"},
+       "MsgType=Message\nResponse=Yes\n", PROMPT_EXIT_FAILURE, "(none)"},
       {"no Response", {"proceed", "-prompt", "Q"},
        "kind=proceed\ntype=box\nprompt=Q\nmask=abort|proceed\ndefault=proceed\n",
-       "MsgType=Message\n", 10, "(none)"},
+       "MsgType=Message\n", PROMPT_EXIT_FAILURE, "(none)"},
       {"another type", {"proceed", "-prompt", "Q"},
        "kind=proceed\ntype=box\nprompt=Q\nmask=abort|proceed\ndefault=proceed\n",
-       "MsgType=Notice\nResponse=proceed\n", 10, "(none)"},
+       "MsgType=Notice\nResponse=proceed\n", PROMPT_EXIT_FAILURE, "(none)"},
   });
 }
 
@@ -129,16 +129,26 @@ TEST(QuerantXwbr, RepliesTakeOnlyAbortAndTheButtonsShown) {
     const char *mask;  // the request's "mask", for proceed and yes_no
     int status[4];     // for each of the words
   } rows[] = {
-      {{"text"}, nullptr, {2, 0, 10, 10}},
-      {{"list", "-items", "a,b"}, nullptr, {2, 0, 10, 10}},
-      {{"proceed", "-mask", "proceed"}, "proceed", {2, 0, 10, 10}},
-      {{"proceed", "-mask", "abort"}, "abort|proceed", {2, 0, 10, 10}},
-      {{"proceed", "-mask", "abort", "-default", "abort"}, "abort", {2, 10, 10, 10}},
-      {{"yes_no"}, "abort|no|yes", {2, 10, 0, 1}},
-      {{"yes_no", "-mask", "yes"}, "yes", {2, 10, 0, 10}},
-      {{"yes_no", "-mask", "no", "-default", "no"}, "no", {2, 10, 10, 1}},
-      {{"yes_no", "-mask", "yes", "-default", "no"}, "no|yes", {2, 10, 0, 1}},
-      {{"yes_no", "-mask", "abort", "-default", "abort"}, "abort", {2, 10, 10, 10}},
+      {{"text"}, nullptr,
+       {PROMPT_EXIT_ABORT, PROMPT_EXIT_OK, PROMPT_EXIT_FAILURE, PROMPT_EXIT_FAILURE}},
+      {{"list", "-items", "a,b"}, nullptr,
+       {PROMPT_EXIT_ABORT, PROMPT_EXIT_OK, PROMPT_EXIT_FAILURE, PROMPT_EXIT_FAILURE}},
+      {{"proceed", "-mask", "proceed"}, "proceed",
+       {PROMPT_EXIT_ABORT, PROMPT_EXIT_OK, PROMPT_EXIT_FAILURE, PROMPT_EXIT_FAILURE}},
+      {{"proceed", "-mask", "abort"}, "abort|proceed",
+       {PROMPT_EXIT_ABORT, PROMPT_EXIT_OK, PROMPT_EXIT_FAILURE, PROMPT_EXIT_FAILURE}},
+      {{"proceed", "-mask", "abort", "-default", "abort"}, "abort",
+       {PROMPT_EXIT_ABORT, PROMPT_EXIT_FAILURE, PROMPT_EXIT_FAILURE, PROMPT_EXIT_FAILURE}},
+      {{"yes_no"}, "abort|no|yes",
+       {PROMPT_EXIT_ABORT, PROMPT_EXIT_FAILURE, PROMPT_EXIT_OK, PROMPT_EXIT_NO}},
+      {{"yes_no", "-mask", "yes"}, "yes",
+       {PROMPT_EXIT_ABORT, PROMPT_EXIT_FAILURE, PROMPT_EXIT_OK, PROMPT_EXIT_FAILURE}},
+      {{"yes_no", "-mask", "no", "-default", "no"}, "no",
+       {PROMPT_EXIT_ABORT, PROMPT_EXIT_FAILURE, PROMPT_EXIT_FAILURE, PROMPT_EXIT_NO}},
+      {{"yes_no", "-mask", "yes", "-default", "no"}, "no|yes",
+       {PROMPT_EXIT_ABORT, PROMPT_EXIT_FAILURE, PROMPT_EXIT_OK, PROMPT_EXIT_NO}},
+      {{"yes_no", "-mask", "abort", "-default", "abort"}, "abort",
+       {PROMPT_EXIT_ABORT, PROMPT_EXIT_FAILURE, PROMPT_EXIT_FAILURE, PROMPT_EXIT_FAILURE}},
   };
   std::vector<remote_test::Question> questions;
   for (const Row &row : rows)
@@ -164,7 +174,7 @@ TEST(QuerantXwbr, RepliesTakeOnlyAbortAndTheButtonsShown) {
     }
     EXPECT_EQ(asked[i].result.status, status) << asked[i].result.err;
     const char *answer = row.args[0] == "text" ? "new" : "a\n";
-    EXPECT_EQ(asked[i].written, !row.mask && status == 0 ? answer : "old answer");
+    EXPECT_EQ(asked[i].written, !row.mask && status == PROMPT_EXIT_OK ? answer : "old answer");
   }
 }
 
@@ -179,7 +189,7 @@ TEST(QuerantXwbr, OversizedAndUnparsableResponses) {
     Client client(request, "MsgType=Message\nResponse=yes\nPadding=" +
                                std::string((16 << 20) + 10, 'p') + "\n");
     velo_test::RunResult res = run({"yes_no", "-prompt", "Q"}, "", env);
-    EXPECT_EQ(res.status, 10);
+    EXPECT_EQ(res.status, PROMPT_EXIT_FAILURE);
     EXPECT_NE(res.err.find("Client message was not parsed correctly\n"), std::string::npos)
         << res.err.substr(0, 400);
     unlink(request.c_str());
@@ -187,7 +197,7 @@ TEST(QuerantXwbr, OversizedAndUnparsableResponses) {
   {
     Client client(request, "MsgType=Message\nResponse=yes\n" + std::string(5000, 'g') + "\n");
     velo_test::RunResult res = run({"yes_no", "-prompt", "Q"}, "", env);
-    EXPECT_EQ(res.status, 10);
+    EXPECT_EQ(res.status, PROMPT_EXIT_FAILURE);
     EXPECT_NE(res.err.find("parsing message MsgSeqID="), std::string::npos) << res.err;
     EXPECT_EQ(res.err.find(std::string(200, 'g')), std::string::npos) << res.err;
     EXPECT_LT(res.err.size(), 600u) << res.err;
@@ -204,7 +214,7 @@ TEST(QuerantXwbr, ClientErrorsAndSilence) {
     std::vector<std::string> traced = env;
     traced.insert(traced.end(), {"IMSG_VERBOSITY=3", "IMSG_TRACE=XWBR:3"});
     velo_test::RunResult res = run({"yes_no", "-prompt", "Q"}, "", traced);
-    EXPECT_EQ(res.status, 10);
+    EXPECT_EQ(res.status, PROMPT_EXIT_FAILURE);
     size_t error = res.err.find("Client message reported error: no browser\n");
     size_t entry = res.err.find("Entering querant:exec_xwbr_prompt\n");
     size_t exit = res.err.find("Exiting querant:exec_xwbr_prompt\n");
@@ -218,7 +228,7 @@ TEST(QuerantXwbr, ClientErrorsAndSilence) {
     env.back() = "IREQ_REQUEST_TIMEOUT=1";
     Client client(request, "");  // reads the request, never answers
     velo_test::RunResult res = run({"yes_no", "-prompt", "Q"}, "", env);
-    EXPECT_EQ(res.status, 10);
+    EXPECT_EQ(res.status, PROMPT_EXIT_FAILURE);
     EXPECT_NE(res.err.find("Timed out - no user response received within 1 seconds\n"),
               std::string::npos)
         << res.err;
@@ -237,7 +247,7 @@ TEST(QuerantXwbr, RequestNotWrittenOrResponseNotDeleted) {
   velo_test::RunResult res =
       run({"text", "-prompt", "Q", "-outfile", out}, "",
           {"KS_WEB_GUI=1", "IREQ_REQUEST_FILENAME=" + unwritable, "IREQ_REQUEST_TIMEOUT=5"});
-  EXPECT_EQ(res.status, 10);
+  EXPECT_EQ(res.status, PROMPT_EXIT_FAILURE);
   EXPECT_NE(res.err.find("Unable to write message file " + unwritable + "\n"), std::string::npos)
       << res.err;
 
@@ -258,7 +268,7 @@ TEST(QuerantXwbr, RequestNotWrittenOrResponseNotDeleted) {
             {"KS_WEB_GUI=1", "IREQ_REQUEST_FILENAME=" + request, "IREQ_REQUEST_TIMEOUT=5"});
   client.join();
   ASSERT_FALSE(connection.empty());
-  EXPECT_EQ(res.status, 10);
+  EXPECT_EQ(res.status, PROMPT_EXIT_FAILURE);
   EXPECT_NE(res.err.find("Unable to delete message file " + connection + "\n"), std::string::npos)
       << res.err;
   EXPECT_EQ(TempDir::read(out), "old answer");
@@ -273,7 +283,7 @@ TEST(QuerantXwbr, FileAndPasswordAreRefusedWithoutARequest) {
     velo_test::RunResult res =
         run({kind, "-prompt", "Q", "-outfile", dir.file("out")}, "",
             {"KS_WEB_GUI=1", "IREQ_REQUEST_FILENAME=" + request});
-    EXPECT_EQ(res.status, 2) << kind;
+    EXPECT_EQ(res.status, PROMPT_EXIT_ABORT) << kind;
     EXPECT_NE(res.err.find(msg(PROMPT_MSG_REMOTE_KIND, kind)), std::string::npos) << res.err;
     EXPECT_NE(access(request.c_str(), F_OK), 0);
     EXPECT_NE(access(dir.file("out").c_str(), F_OK), 0);

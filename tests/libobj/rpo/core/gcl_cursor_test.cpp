@@ -137,7 +137,7 @@ TEST_F(GclCursor, EachItemKeepsItsStatus) {
 TEST_F(GclCursor, TheSimpleCursorAloneFailsAndTheConcreteOneIsEmpty) {
   GCL_SimpleCursor<GCL_String> bare(8);
   EXPECT_TRUE(bare.IsDone());
-  EXPECT_EQ(bare.CursorStatus()->value(), GCL_STATUS_FAILURE);
+  EXPECT_EQ(bare.CursorStatus()->value(), RPO_E_FAILED);
 
   GCL_ConcreteSimpleCursor<GCL_String> empty;
   EXPECT_EQ(empty.ChunkSize(), 32u);

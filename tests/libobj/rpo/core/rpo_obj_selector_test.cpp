@@ -179,9 +179,9 @@ TEST_F(RpoObjSelector, FromAVobPathname) {
 
 TEST_F(RpoObjSelector, KindConversions) {
   using Kind = RPO_ObjSelector::Kind;
-  EXPECT_EQ(Kind().kind(), 0);
+  EXPECT_EQ(Kind().kind(), VOB_OBJSEL_KIND_NONE);
   EXPECT_EQ(Kind(GCL_String("lbtype")).kind(), VOB_OBJSEL_KIND_LBTYPE);
-  EXPECT_EQ(Kind(GCL_String("LBTYPE")).kind(), 0);
+  EXPECT_EQ(Kind(GCL_String("LBTYPE")).kind(), VOB_OBJSEL_KIND_NONE);
   EXPECT_EQ(Kind(RPO_MetaType(VOB_MTYPE_ELEMENT_TYPE)).kind(), VOB_OBJSEL_KIND_ELTYPE);
   EXPECT_EQ(Kind(VOB_OBJSEL_KIND_ELTYPE).metatype(), RPO_MetaType(VOB_MTYPE_ELEMENT_TYPE));
   EXPECT_STREQ(Kind(VOB_OBJSEL_KIND_ELTYPE).string().c_str(), "eltype");

@@ -180,19 +180,19 @@ TEST_F(RpoIds, StreamWritesTheStandardText) {
 }
 
 TEST_F(RpoIds, FailedGeneration) {
-  sim_test::fail("tbs_uuid_gen", 1, 3040, "", 3);
+  sim_test::fail("tbs_uuid_gen", 1, sim_test::kTestFaultA, "", 3);
   RPO_Uuid quiet(RPO_Uuid::ID_NEW);
   EXPECT_TRUE(quiet.is_null());
 
   GCL_Status st;
   RPO_Uuid u(st, GCL_String(kStandard));
   u.new_value(st);
-  EXPECT_EQ(st.value(), 3040);
+  EXPECT_EQ(st.value(), sim_test::kTestFaultA);
   EXPECT_TRUE(u.is_null()) << "a failed uuid generation leaves null";
 
   RPO_ObjectId o;
   o.new_value(st);
-  EXPECT_EQ(st.value(), 3040);
+  EXPECT_EQ(st.value(), sim_test::kTestFaultA);
   EXPECT_TRUE(o.is_null());
 
   o.new_value(st);  // the plan is spent: this one succeeds
@@ -206,11 +206,11 @@ TEST_F(RpoIds, FailedGeneration) {
 }
 
 TEST_F(RpoIds, GeneratorMessageIsCaptured) {
-  sim_test::fail("tbs_uuid_gen", 1, 3041, "no randomness\n");
+  sim_test::fail("tbs_uuid_gen", 1, sim_test::kTestFaultA, "no randomness\n");
   GCL_Status st;
   RPO_ObjectId o;
   o.new_value(st);
-  EXPECT_EQ(st.value(), 3041);
+  EXPECT_EQ(st.value(), sim_test::kTestFaultA);
   EXPECT_EQ(st.error_message(), GCL_String("no randomness\n")) << "the generator's message is captured";
 }
 

@@ -181,7 +181,7 @@ TEST_F(RpoValueTest, FailedFirstComparisonSkipsTheSecond) {
 
 TEST_F(RpoValueTest, EqualityFailureIsAnInternalErrorOnly) {
   RPO_Value one = parse("1", VOB_VTYPE_INTEGER);
-  sim_test::fail("vob_val_eq_value", 1, 3066, "cannot compare now\n");
+  sim_test::fail("vob_val_eq_value", 1, sim_test::kTestFaultA, "cannot compare now\n");
   GCL_Status caller;
   caller.set(RPO_E_NOT_FOUND);
   bool equal;
@@ -199,7 +199,9 @@ TEST_F(RpoValueTest, EqualityFailureIsAnInternalErrorOnly) {
   EXPECT_EQ(e.table, &_rpo_rpo_msg_table);
   EXPECT_EQ(e.position, RPO_MSG_EQUALITY_FAILED);
   EXPECT_EQ(e.source, "/src/libobj/rpo/rpo_value");
-  EXPECT_EQ(e.text, "Equality operation failed.\nStatus value: 3066\nError message:\ncannot compare now\n\n");
+  EXPECT_EQ(e.text, "Equality operation failed.\nStatus value: " +
+                        std::to_string(sim_test::kTestFaultA) +
+                        "\nError message:\ncannot compare now\n\n");
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST_F(RpoEvent, InfoIsReadOnceAndCopiesAreIndependent) {
   EXPECT_STREQ(i.user().c_str(), "alice");
   EXPECT_STREQ(i.user_full_name().c_str(), "Alice A.");
   EXPECT_STREQ(i.hostname().c_str(), "build1");
-  EXPECT_EQ(i.kind(), 2);
+  EXPECT_EQ(i.kind(), VOB_EVKIND_MODIFICATION);
   EXPECT_EQ(&e.info(st), &i);
   EXPECT_EQ(sim_test::calls("vob_event_get_info"), 1);
 
@@ -72,7 +72,7 @@ TEST_F(RpoEvent, NullEventAnswers1056EveryTime) {
   GCL_Status st;
   const RPO_EventInfo& i = e.info(st);
   EXPECT_EQ(st.value(), RPO_E_NULL_EVENT);
-  EXPECT_EQ(i.kind(), 0);
+  EXPECT_EQ(i.kind(), VOB_EVKIND_NONE);
   EXPECT_STREQ(i.comment().c_str(), "");
   st.set_ok();
   EXPECT_EQ(&e.info(st), &i);

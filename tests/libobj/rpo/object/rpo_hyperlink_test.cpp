@@ -329,7 +329,7 @@ TEST_F(RpoHyperlink, SelectorFallsBackToTheDatabaseIdForm) {
   RPO_ObjSelector fallback;
   h.body()->construct_selector(st, view, fallback);
   EXPECT_TRUE(st.is_ok());
-  EXPECT_EQ(fallback.kind().kind(), 3);
+  EXPECT_EQ(fallback.kind().kind(), VOB_OBJSEL_KIND_DBID);
 }
 
 TEST_F(RpoHyperlink, NullBodyFailsTheCheck) {

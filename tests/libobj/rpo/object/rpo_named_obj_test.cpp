@@ -14,6 +14,7 @@
 #include "rpo_named_obj_update.h"
 #include "rpo_status_codes.h"
 #include "rpo_vob_object.h"
+#include "vob_obj.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ TEST_F(RpoNamedObj, FailedRenameStopsTheUpdate) {
   u.SetName("TAKEN");
   u.SetComments("never");
   o.update(st, u, "why");
-  EXPECT_EQ(st.value(), 3111);  // the name is taken
+  EXPECT_EQ(st.value(), VOB_E_NAME_TAKEN);
   EXPECT_EQ(sim_test::calls("vob_event_change_comment"), 0);
   EXPECT_EQ(sim_test::object_facts(replica(), d).name, "REL1");
 

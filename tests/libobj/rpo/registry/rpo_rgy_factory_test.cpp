@@ -225,10 +225,10 @@ TEST_F(RgyFactory, AddRetriesWhileTheRegistryAsks) {
     long busy;
     int code;
     long attempts;
-  } cases[] = {{2, 0, 3}, {9, 0, 10}, {10, RPO_E_TRY_AGAIN, 10}, {12, RPO_E_TRY_AGAIN, 10}};
+  } cases[] = {{2, 0, 3}, {9, 0, 10}, {10, RGY_E_TRY_AGAIN, 10}, {12, RGY_E_TRY_AGAIN, 10}};
   for (const auto& c : cases) {
     sim_test::reset();
-    sim_test::fail("rgy_add_entry", 1, RPO_E_TRY_AGAIN, "", c.busy);
+    sim_test::fail("rgy_add_entry", 1, RGY_E_TRY_AGAIN, "", c.busy);
     RegionFactory factory;
     GCL_Status st;
     add_region(factory, st, "east", "");

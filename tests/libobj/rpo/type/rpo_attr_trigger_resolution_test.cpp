@@ -48,7 +48,7 @@ TEST_F(AttrTriggerResolution, RowsFifteenAndSeventeen) {
   RPO_AttributeTypeInfo info(0, nullptr, nullptr, false, nullptr, false, GCL_StringList::nil);
   body->restrictions(st, info);
   ASSERT_TRUE(st.is_ok());
-  EXPECT_EQ(info.kind(), 2);
+  EXPECT_EQ(info.kind(), VOB_VTYPE_REAL);
 
   auto tt = resolve_type(VOB_MTYPE_TRIGGER_TYPE, "pre_ci", &dbid);
   ASSERT_NE(tt, nullptr);

@@ -38,14 +38,14 @@ class RpoAttributeTypeInfo : public RpoTest {};
 TEST_F(RpoAttributeTypeInfo, KindsAndTheirNames) {
   RPO_AttributeTypeInfo i(7, nullptr, nullptr, false, nullptr, false, GCL_StringList::nil);
   EXPECT_EQ(i.kind(), 7);
-  i.SetType(2);
+  i.SetType(VOB_VTYPE_REAL);
   i.SetType(6);
   i.SetType(-1);
-  EXPECT_EQ(i.kind(), 2);
-  EXPECT_EQ(RPO_AttributeTypeInfo::TypeToString(0), nullptr);
+  EXPECT_EQ(i.kind(), VOB_VTYPE_REAL);
+  EXPECT_EQ(RPO_AttributeTypeInfo::TypeToString(VOB_VTYPE_NONE), nullptr);
   EXPECT_EQ(RPO_AttributeTypeInfo::TypeToString(7), nullptr);
-  EXPECT_STREQ(RPO_AttributeTypeInfo::TypeToString(2), "real");
-  EXPECT_STREQ(RPO_AttributeTypeInfo::TypeToString(5), "opaque");
+  EXPECT_STREQ(RPO_AttributeTypeInfo::TypeToString(VOB_VTYPE_REAL), "real");
+  EXPECT_STREQ(RPO_AttributeTypeInfo::TypeToString(VOB_VTYPE_OPAQUE), "opaque");
 }
 
 TEST_F(RpoAttributeTypeInfo, AnEmptyDefaultIsADefaultAndGoesOutAsEmptyText) {

@@ -15,6 +15,7 @@
 #include "rpo_view_tag.h"
 #include "rpo_vob_pathname.h"
 #include "tbs.h"
+#include "view.h"
 #include "vob_view_test_support.h"
 
 namespace {
@@ -65,7 +66,7 @@ TEST_F(CurrentView, WorkingDirectoryFirstThenSetView) {
       {"in x, y set", "x", "y", 0, "x", -1},
       {"in x/src, none set", "x/src", "", 0, "x", -1},
       {"outside, y set", "", "y", 0, "y", -1},
-      {"neither", "", "", RPO_E_NO_VIEW, "", RPO_VIEW_MSG_NO_VIEW},
+      {"neither", "", "", VIEW_NO_VIEW, "", RPO_VIEW_MSG_NO_VIEW},
   };
   for (const Situation& c : cases) {
     for (bool quiet : {false, true}) {
@@ -124,7 +125,7 @@ TEST_F(CurrentView, SetAndWorkingDirectoryViewsAlone) {
     int rows = view_rows();
     GCL_Status st;
     EXPECT_EQ(c.finder(st, true).length(), 0u);
-    EXPECT_EQ(st.value(), RPO_E_NO_VIEW);
+    EXPECT_EQ(st.value(), VIEW_NO_VIEW);
     EXPECT_EQ(view_rows(), rows);
     c.finder(st, false);
     EXPECT_EQ(printed(_rpo_view_rpo_msg_table, c.no_view_position), 1);
@@ -251,7 +252,7 @@ TEST_F(CurrentView, HandlesByName) {
   // Not found: out left as it was.
   cd(outside_);
   RPO_ViewTag::working_directory_view_tag(st, out);
-  EXPECT_EQ(st.value(), RPO_E_NO_VIEW);
+  EXPECT_EQ(st.value(), VIEW_NO_VIEW);
   out.tag(st, name);
   EXPECT_EQ(str(name), "y");
 

@@ -216,8 +216,8 @@ TEST_F(ViewTag, ByRegionAndFromAnEntry) {
 
 TEST_F(ViewTag, FailedFreesAndClosesAreLoggedOnceEachStatusUnchanged) {
   add_region_view("v");
-  sim_test::fail("rgy_delete_entry", 2, 3100);
-  sim_test::fail("rgy_close_cursor", 1, 3101);
+  sim_test::fail("rgy_delete_entry", 2, sim_test::kTestFaultA);
+  sim_test::fail("rgy_close_cursor", 1, sim_test::kTestFaultB);
   GCL_Status st;
   RPO_ViewTag t(st, GCL_String("v"));
   EXPECT_TRUE(st.is_ok());

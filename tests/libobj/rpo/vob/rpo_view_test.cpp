@@ -181,7 +181,7 @@ struct InvalCase {
 };
 
 TEST_F(View, InvalidationNeverFailsTheNewConfigSpec) {
-  const InvalCase cases[] = {{0, 0}, {RPO_E_INVALID, 0}, {3503, 1}};
+  const InvalCase cases[] = {{0, 0}, {VIEW_E_NOT_SUPPORTED, 0}, {3503, 1}};
   add_view("v");
   for (const InvalCase& c : cases) {
     SCOPED_TRACE(c.code);

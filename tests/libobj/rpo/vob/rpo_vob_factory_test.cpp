@@ -308,9 +308,9 @@ TEST_F(VobFactory, ARegistryThatCannotRecordTheVobLeavesItOpenAndUnregistered) {
     int code;
     bool at_setup;
   } cases[] = {
-      {"the entry is refused", "rgy_add_entry", 3120, false},
+      {"the entry is refused", "rgy_add_entry", sim_test::kTestFaultA, false},
       {"a field cannot be written", "rgy_setstring_in_entry", RGY_E_FIELD, false},
-      {"no registry server", "rgy_get_server_host", 3121, true},
+      {"no registry server", "rgy_get_server_host", RGY_E_NO_SERVER, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -130,8 +130,8 @@ TEST_F(VobTag, MessagesNameWhatWasMissingAndLandInTheStatus) {
 
 TEST_F(VobTag, FailedFreesAndClosesAreLoggedOnceEachStatusUnchanged) {
   sim_test::add_vob_tag("/vobs/x", kRegion);
-  sim_test::fail("rgy_delete_entry", 1, 3100);
-  sim_test::fail("rgy_close_cursor", 2, 3101);
+  sim_test::fail("rgy_delete_entry", 1, sim_test::kTestFaultA);
+  sim_test::fail("rgy_close_cursor", 2, sim_test::kTestFaultB);
   GCL_Status st;
   RPO_VobTag t(st, GCL_String("/vobs/x"));
   EXPECT_TRUE(st.is_ok());
@@ -139,7 +139,7 @@ TEST_F(VobTag, FailedFreesAndClosesAreLoggedOnceEachStatusUnchanged) {
   EXPECT_EQ(logged(_rpo_rpo_msg_table, RPO_MSG_VOB_RGY_ENTRY_DELETE_FAILED), 1);
   EXPECT_EQ(logged(_rpo_rpo_msg_table, RPO_MSG_VOB_RGY_CURSOR_CLOSE_FAILED), 1);
   ASSERT_EQ(sim_test::internal_errors().size(), 2u);
-  EXPECT_NE(sim_test::internal_errors()[0].text.find("3100"), std::string::npos);
+  EXPECT_NE(sim_test::internal_errors()[0].text.find(std::to_string(sim_test::kTestFaultA)), std::string::npos);
   EXPECT_NE(sim_test::internal_errors()[0].source.find("rpo_vob_tag_rep"), std::string::npos);
 }
 

@@ -352,7 +352,9 @@ TEST_F(Vob, AFailedCursorCloseIsLogged) {
   }
   ASSERT_EQ(logged(_rpo_rpo_msg_table, RPO_MSG_VOB_CURSOR_CLOSE_FAILED), 1);
   const sim_test::InternalError& e = sim_test::internal_errors().back();
-  EXPECT_NE(e.text.find("Status value: 3001"), std::string::npos) << e.text;
+  EXPECT_NE(e.text.find("Status value: " + std::to_string(sim_test::kPlannedFailure)),
+            std::string::npos)
+      << e.text;
   EXPECT_NE(e.text.find("cursor gone astray"), std::string::npos) << e.text;
   EXPECT_TRUE(st.is_ok()) << "nothing reaches the caller";
 }
