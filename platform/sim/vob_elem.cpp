@@ -71,22 +71,12 @@ int resolve(const char* call, const char* spec, vob_vob_h_t_struct** h, uint32_t
 
 // One batch of a listing over items under the cursor protocol.
 int next_batch(const char* call, sim::SimVob& v, const std::vector<uint32_t>& items,
-               vob_cursor_h_t_struct** cursor, int max, int limit, uint32_t* dbids, int* count) {
-  if (!cursor || !dbids || !count || max < 1 || max > limit) return bad_argument(call);
-  if (!*cursor) *cursor = sim::vobs().open_cursor(v.token);
-  size_t* at = sim::vobs().cursor(*cursor, v.token);
-  if (!at) return fail(call, VOB_E_BAD_CURSOR, "no such cursor");
-  sim::elems().maybe_raise(call);
-  if (*at >= items.size()) {
-    sim::vobs().close_cursor(*cursor);
-    *cursor = nullptr;
-    *count = 0;
-    return 0;
-  }
-  int n = 0;
-  while (n < max && *at < items.size()) dbids[n++] = items[(*at)++];
-  *count = n;
-  return 0;
+               vob_cursor_h_t_struct** cursor, int max, uint32_t* dbids, int* count) {
+  return sim::vobs().next(call, v, cursor, max, 16, dbids, count, [&](size_t& at) {
+    int n = 0;
+    while (n < max && at < items.size()) dbids[n++] = items[at++];
+    return n;
+  });
 }
 
 sim::SimView* view_of(const char* call, const char* tag, int* rc) {
@@ -174,7 +164,7 @@ int vob_obj_next_triggers(vob_vob_h_t_struct* h, uint32_t dbid, int plain,
   std::vector<uint32_t> items;
   for (const auto& t : sim::elems().facts(*v, dbid).triggers)
     if (t.second == (plain != 0)) items.push_back(t.first);
-  return next_batch(__func__, *v, items, cursor, max, 16, dbids, count);
+  return next_batch(__func__, *v, items, cursor, max, dbids, count);
 }
 
 int vob_obj_protect(vob_vob_h_t_struct* h, uint32_t dbid, int a, int b, int c, int uid, int gid,
@@ -282,7 +272,7 @@ int vob_ver_next_labels(vob_vob_h_t_struct* h, uint32_t ver, vob_cursor_h_t_stru
                         int max, uint32_t* dbids, int* count) {
   VOB_CALL_ON(h, arg(ver), arg(max));
   TYPED(__func__, ver, VERSION_MTYPES);
-  return next_batch(__func__, *v, f.labels, cursor, max, 16, dbids, count);
+  return next_batch(__func__, *v, f.labels, cursor, max, dbids, count);
 }
 
 int vob_ver_add_label(vob_vob_h_t_struct* h, uint32_t ver, uint32_t lbtype, const char* name,

@@ -268,21 +268,11 @@ int vob_ob_cursor_close(vob_vob_h_t_struct* h, vob_cursor_h_t_struct** cursor) {
 int vob_ob_next_views(vob_vob_h_t_struct* h, vob_cursor_h_t_struct** cursor, int max,
                       vob_view_id_t* ids, int* count) {
   VOB_CALL_ON(h, arg(max));
-  if (!cursor || !ids || !count || max < 1 || max > 32) return bad_argument(__func__);
-  if (!*cursor) *cursor = sim::vobs().open_cursor(v->token);
-  size_t* at = sim::vobs().cursor(*cursor, v->token);
-  if (!at) {
-    imsg_print(IMSG_ERROR, "VOB: %s: no such cursor.\n", -1, __func__);
-    return VOB_E_BAD_CURSOR;
-  }
-  int n = 0;
-  while (n < max && *at < v->views.size()) ids[n++] = v->views[(*at)++].id;
-  *count = n;
-  if (n == 0 || (sim::registry().cursor_ends_with_last && *at >= v->views.size())) {
-    sim::vobs().close_cursor(*cursor);
-    *cursor = nullptr;
-  }
-  return 0;
+  return sim::vobs().next(__func__, *v, cursor, max, 32, ids, count, [&](size_t& at) {
+    int n = 0;
+    while (n < max && at < v->views.size()) ids[n++] = v->views[at++].id;
+    return sim::VobWorld::Batch(n, sim::registry().cursor_ends_with_last && at >= v->views.size());
+  });
 }
 
 int vob_ob_view_to_uuid(vob_vob_h_t_struct* h, vob_view_id_t id, tbs_uuid_s* uuid) {

@@ -150,23 +150,12 @@ int vob_obj_next_evenths(vob_vob_h_t_struct* h, uint32_t dbid, int flag,
                          vob_cursor_h_t_struct** cursor, int batch, uint32_t* events,
                          int* count) {
   VOB_CALL_ON_OBJECT(h, dbid, 0, arg(dbid), arg(flag), arg(batch));
-  if (!cursor || !events || !count || batch < 1 || batch > 32)
-    return bad_argument(__func__);
-  if (!*cursor) *cursor = sim::vobs().open_cursor(v->token);
-  size_t* at = sim::vobs().cursor(*cursor, v->token);
-  if (!at) {
-    imsg_print(IMSG_ERROR, "VOB: %s: no such cursor.\n", -1, __func__);
-    return VOB_E_BAD_CURSOR;
-  }
-  const auto& list = v->objects[dbid].events;  // newest last
-  int n = 0;
-  while (n < batch && *at < list.size()) events[n++] = list[list.size() - 1 - (*at)++].second;
-  *count = n;
-  if (n == 0) {
-    sim::vobs().close_cursor(*cursor);
-    *cursor = nullptr;
-  }
-  return 0;
+  return sim::vobs().next(__func__, *v, cursor, batch, 32, events, count, [&](size_t& at) {
+    const auto& list = v->objects[dbid].events;  // newest last
+    int n = 0;
+    while (n < batch && at < list.size()) events[n++] = list[list.size() - 1 - at++].second;
+    return n;
+  });
 }
 
 int vob_event_get_info(vob_vob_h_t_struct* h, uint32_t event, int32_t area,

@@ -80,21 +80,11 @@ void AttrWorld::forget(const SimVob& vob, uint32_t dbid) {
   m_triggers.erase(k);
 }
 
-int AttrWorld::raise_now(const std::string& call) {
-  auto it = m_raises.find(call);
-  if (it == m_raises.end()) return 0;
-  if (--it->second.first > 0) return 0;
-  int code = it->second.second;
-  m_raises.erase(it);
-  return code;
-}
-
 void AttrWorld::reset() {
   m_attypes.clear();
   m_trtypes.clear();
   m_attrs.clear();
   m_triggers.clear();
-  m_raises.clear();
 }
 
 namespace {

@@ -3,7 +3,6 @@
 
 #include <cstdlib>
 
-#include "pfm.h"
 #include "sim_probe.h"
 #include "vob_elem.h"
 #include "world_view.h"
@@ -188,16 +187,10 @@ ElemWorld::Found ElemWorld::resolve(const std::string& path) {
   return out;
 }
 
-void ElemWorld::maybe_raise(const char* function) {
-  for (Raise& r : raises)
-    if (r.function == function && ++r.seen == r.nth) pfm_raise(r.code);
-}
-
 void ElemWorld::reset() {
   m_facts.clear();
   pins.clear();
   copy_content.reset();
-  raises.clear();
 }
 
 bool resolve_pathname(const std::string& path, SimVob*& v, uint32_t& dbid) {

@@ -83,15 +83,6 @@ class ElemWorld {
   // Tests' pins of the view selection, and the contents a checkout gives.
   std::map<std::pair<std::string, Key>, uint32_t> pins;
   std::optional<std::string> copy_content;
-  // A planned pfm_raise(code) in the nth call (from 1) of a listing.
-  struct Raise {
-    std::string function;
-    long nth = 0;
-    int code = 0;
-    long seen = 0;
-  };
-  std::vector<Raise> raises;
-  void maybe_raise(const char* function);
 
   void reset();
 
