@@ -108,6 +108,26 @@ const SimVobObject* VobWorld::object_at(const std::string& pathname) const {
   return nullptr;
 }
 
+bool VobWorld::has_leaf(const std::string& name) const {
+  for (const auto& v : vobs) {
+    if (v.deleted) continue;
+    for (const auto& o : v.objects) {
+      std::string path = normal_path(o.second.pathname);
+      if (path.substr(path.rfind('/') + 1) == name) return true;
+    }
+  }
+  return false;
+}
+
+std::pair<SimVob*, uint32_t> VobWorld::at_normal_path(const std::string& path) {
+  for (auto& v : vobs) {
+    if (v.deleted) continue;
+    for (const auto& o : v.objects)
+      if (normal_path(o.second.pathname) == path) return {&v, o.first};
+  }
+  return {nullptr, 0};
+}
+
 int VobWorld::objects_of(const SimVob& v, vob_mtype_t mtype, size_t& at, int batch,
                          uint32_t* out) const {
   int n = 0;
@@ -173,6 +193,19 @@ void VobWorld::reset() {
   vobs.clear();
   m_handles.clear();
   m_raises.clear();
+}
+
+std::string normal_path(const std::string& path) {
+  std::string out;
+  size_t i = 0;
+  while (i < path.size()) {
+    size_t j = path.find('/', i);
+    if (j == std::string::npos) j = path.size();
+    std::string part = path.substr(i, j - i);
+    if (!part.empty() && part != ".") out += (out.empty() ? "" : "/") + part;
+    i = j + 1;
+  }
+  return out;
 }
 
 const credutl_sid_credentials_t* owner_record(SimVob& vob) {

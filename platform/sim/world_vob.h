@@ -84,6 +84,11 @@ class VobWorld {
   uint32_t add_event(SimVob& vob, uint32_t dbid, vob_evkind_t kind);
   // The object of any live VOB at that pathname (below a view directory).
   const SimVobObject* object_at(const std::string& pathname) const;
+  // Name resolution's questions, over pathnames in normal_path's form:
+  // whether an object of a live VOB has name as its last component, and
+  // the first object of a live VOB at that pathname ({null, 0} when none).
+  bool has_leaf(const std::string& name) const;
+  std::pair<SimVob*, uint32_t> at_normal_path(const std::string& path);
   // Up to batch dbids of v's objects of meta-type mtype from dbid at on,
   // into out, and how many; at moves past the last object looked at, to
   // v's next dbid once none is left.
@@ -164,6 +169,10 @@ int VobWorld::next(const char* call, SimVob& v, vob_cursor_h_t_struct** cursor, 
 }
 
 VobWorld& vobs();  // world().vobs()
+
+// A pathname without leading separators, "." components or doubled
+// separators.
+std::string normal_path(const std::string& path);
 
 // The owner record of a VOB as a credential record.
 const credutl_sid_credentials_t* owner_record(SimVob& vob);

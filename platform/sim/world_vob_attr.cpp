@@ -198,12 +198,7 @@ SimTrtype trtype_of(const vob_trtype_info_s& info) {
 
 uint32_t find_type(SimVob& vob, vob_mtype_t mtype, const std::string& name) {
   if (uint32_t d = types().find(vob, mtype, name)) return d;
-  for (const auto& o : vob.objects) {
-    if (o.second.mtype != mtype) continue;
-    const SimObjectExtra& x = objects().extra(vob, o.first);
-    if (x.named && x.name == name) return o.first;
-  }
-  return 0;
+  return objects().named(vob, mtype, name);
 }
 
 uint32_t new_type(SimVob& vob, vob_mtype_t mtype, const std::string& name,

@@ -1,6 +1,7 @@
 // Elements, branches, versions and checkouts of the simulated world.
 #include "world_vob_elem.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "sim_probe.h"
@@ -91,6 +92,53 @@ uint32_t ElemWorld::checked_out(const SimVob& vob, uint32_t branch, const std::s
     if (v.branch == branch && v.checkout && v.checkout->view_tag == view_tag) return o.first;
   }
   return 0;
+}
+
+bool ElemWorld::reserved_elsewhere(const SimVob& vob, uint32_t branch, uint32_t except) {
+  for (const auto& o : vob.objects) {
+    if (o.second.mtype != VOB_MTYPE_VERSION || o.first == except) continue;
+    const SimElemFacts& v = facts(vob, o.first);
+    if (v.branch == branch && v.checkout && v.checkout->reserved) return true;
+  }
+  return false;
+}
+
+uint32_t ElemWorld::version_by_idstr(SimVob& vob, uint32_t element, const std::string& id) {
+  for (const auto& o : vob.objects) {
+    if (o.second.mtype != VOB_MTYPE_VERSION && o.second.mtype != VOB_MTYPE_DIRECTORY_VERSION)
+      continue;
+    if (facts(vob, o.first).element != element) continue;
+    if (idstr(vob, o.first) == id) return o.first;
+  }
+  return 0;
+}
+
+uint32_t ElemWorld::element_at(const SimVob& vob, const std::string& pathname) const {
+  for (const auto& o : vob.objects)
+    if ((o.second.mtype == VOB_MTYPE_DIRECTORY_ELEMENT ||
+         o.second.mtype == VOB_MTYPE_FILE_ELEMENT) &&
+        o.second.pathname == pathname)
+      return o.first;
+  return 0;
+}
+
+bool ElemWorld::attach_label(SimVob& vob, uint32_t version, uint32_t lbtype, bool move) {
+  uint32_t element = facts(vob, version).element;
+  for (auto& o : vob.objects) {
+    if (o.first == version ||
+        (o.second.mtype != VOB_MTYPE_VERSION && o.second.mtype != VOB_MTYPE_DIRECTORY_VERSION))
+      continue;
+    SimElemFacts& other = facts(vob, o.first);
+    if (other.element != element) continue;
+    auto at = std::find(other.labels.begin(), other.labels.end(), lbtype);
+    if (at == other.labels.end()) continue;
+    if (!move) return false;
+    other.labels.erase(at);
+  }
+  SimElemFacts& mine = facts(vob, version);
+  if (std::find(mine.labels.begin(), mine.labels.end(), lbtype) == mine.labels.end())
+    mine.labels.push_back(lbtype);
+  return true;
 }
 
 uint32_t ElemWorld::selected(const SimVob& vob, uint32_t element, const std::string& view_tag) {
