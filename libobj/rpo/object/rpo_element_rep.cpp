@@ -11,7 +11,6 @@
 #include "rpo_branch.h"
 #include "rpo_buffers.h"
 #include "rpo_checkout_steps.h"
-#include "rpo_cursor_walk.h"
 #include "rpo_element_type.h"
 #include "rpo_event_info.h"
 #include "rpo_list_room.h"
@@ -22,6 +21,7 @@
 #include "rpo_version.h"
 #include "rpo_view.h"
 #include "rpo_view_tag.h"
+#include "rpo_vob_listing.h"
 #include "tbs.h"
 #include "vob_elem.h"
 
@@ -106,19 +106,24 @@ void RPO_ElementRep::triggers(GCL_Status& st, RPO_TriggerTypeList& out, bool pla
   vob_vob_h_t_struct* handle = vob().handle();
   uint32_t dbids[kTriggerBatch];
   RPO_ListRoom<RPO_TriggerTypeList> room(out);
-  // The failing trigger type is appended too.
-  rpo_walk_cursor(
-      st, handle,
-      [&](vob_cursor_h_t_struct** cursor, int& count) {
-        return vob_obj_next_triggers(handle, dbid(), plain ? 1 : 0, cursor, kTriggerBatch, dbids,
-                                     &count);
-      },
-      [&](int i) {
-        GCL_Status local;
-        room.ahead(1);
-        out.Append(RPO_TriggerType(local, vob(), dbids[i]));
-        return local.is_ok() ? RPO_WalkStep::next() : RPO_WalkStep::fail(local.value());
-      });
+  RPO_VobListing listing(vob(), [&](vob_cursor_h_t_struct** cursor, int& count) {
+    return vob_obj_next_triggers(handle, dbid(), plain ? 1 : 0, cursor, kTriggerBatch, dbids,
+                                 &count);
+  });
+  while (listing.Next()) {
+    for (int i = 0; i < listing.Count(); ++i) {
+      GCL_Status local;
+      room.ahead(1);
+      out.Append(RPO_TriggerType(local, vob(), dbids[i]));
+      // The failing trigger type stays appended.
+      if (!local.is_ok()) {
+        listing.Close();
+        st.set(local.value());
+        return;
+      }
+    }
+  }
+  st.set(listing.CursorStatus());
 }
 
 void RPO_ElementRep::checkout(GCL_Status& st, const GCL_String& comment, bool first,

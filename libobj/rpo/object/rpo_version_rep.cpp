@@ -6,7 +6,6 @@
 #include "rpo_branch.h"
 #include "rpo_buffers.h"
 #include "rpo_checkout_steps.h"
-#include "rpo_cursor_walk.h"
 #include "rpo_element.h"
 #include "rpo_event_info.h"
 #include "rpo_label_type_list.h"
@@ -17,6 +16,7 @@
 #include "rpo_status_codes.h"
 #include "rpo_version.h"
 #include "rpo_view_tag.h"
+#include "rpo_vob_listing.h"
 #include "tbs.h"
 #include "vob_elem.h"
 
@@ -149,21 +149,30 @@ void RPO_VersionRep::labels(GCL_Status& st, RPO_LabelTypeList& out, int count) c
   uint32_t dbids[kLabelBatch];
   int appended = 0;
   RPO_ListRoom<RPO_LabelTypeList> room(out);
-  // The limit is tested before each label, so a batch that ends exactly at
-  // count is followed by one more call. A failing label type is appended.
-  rpo_walk_cursor(
-      st, handle,
-      [&](vob_cursor_h_t_struct** cursor, int& got) {
-        return vob_ver_next_labels(handle, dbid(), cursor, batch, dbids, &got);
-      },
-      [&](int i) {
-        if (!all && appended == count) return RPO_WalkStep::enough();
-        GCL_Status local;
-        room.ahead(1);
-        out.Append(RPO_LabelType(local, vob(), dbids[i]));
-        ++appended;
-        return local.is_ok() ? RPO_WalkStep::next() : RPO_WalkStep::fail(local.value());
-      });
+  RPO_VobListing listing(vob(), [&](vob_cursor_h_t_struct** cursor, int& got) {
+    return vob_ver_next_labels(handle, dbid(), cursor, batch, dbids, &got);
+  });
+  while (listing.Next()) {
+    for (int i = 0; i < listing.Count(); ++i) {
+      // Tested before each label, so a batch that ends exactly at count is
+      // followed by one more call.
+      if (!all && appended == count) {
+        st.set(listing.Close());
+        return;
+      }
+      GCL_Status local;
+      room.ahead(1);
+      out.Append(RPO_LabelType(local, vob(), dbids[i]));
+      ++appended;
+      // The failing label type stays appended.
+      if (!local.is_ok()) {
+        listing.Close();
+        st.set(local.value());
+        return;
+      }
+    }
+  }
+  st.set(listing.CursorStatus());
 }
 
 void RPO_VersionRep::label(GCL_Status& st, const RPO_LabelType& type, const GCL_String& comment,

@@ -2,10 +2,10 @@
 #include "gcl_imsg_redirect.h"
 #include "rpo_attribute_list.h"
 #include "rpo_buffers.h"
-#include "rpo_cursor_walk.h"
 #include "rpo_event_info.h"
 #include "rpo_list_room.h"
 #include "rpo_trigger_type.h"
+#include "rpo_vob_listing.h"
 #include "rpo_vob_object_rep.h"
 #include "vob_attr.h"
 
@@ -30,23 +30,30 @@ void RPO_VobObjectRep::attributes(GCL_Status& st, RPO_AttributeList& out, int li
   vob_value_s values[kAttributeBatch];
   int added = 0;
   RPO_ListRoom<RPO_AttributeList> room(out);
-  rpo_walk_cursor(
-      st, h,
-      [&](vob_cursor_h_t_struct** cursor, int& count) {
-        return vob_obj_next_attrs(h, dbid(), cursor, batch, 1, types, values, &count);
-      },
-      [&](int i) {
-        if (limit != -1 && added >= limit) return RPO_WalkStep::enough();
-        GCL_Status local;
-        RPO_Attribute attribute;
-        attribute.m_type = RPO_AttributeType(local, vob(), types[i]);
-        if (!local.is_ok()) return RPO_WalkStep::fail(local.value());
-        attribute.m_value = RPO_Value(values[i]);
-        room.ahead(1);
-        out.Append(attribute);
-        ++added;
-        return RPO_WalkStep::next();
-      });
+  RPO_VobListing listing(vob(), [&](vob_cursor_h_t_struct** cursor, int& count) {
+    return vob_obj_next_attrs(h, dbid(), cursor, batch, 1, types, values, &count);
+  });
+  while (listing.Next()) {
+    for (int i = 0; i < listing.Count(); ++i) {
+      if (limit != -1 && added >= limit) {
+        st.set(listing.Close());
+        return;
+      }
+      GCL_Status local;
+      RPO_Attribute attribute;
+      attribute.m_type = RPO_AttributeType(local, vob(), types[i]);
+      if (!local.is_ok()) {
+        listing.Close();
+        st.set(local.value());
+        return;
+      }
+      attribute.m_value = RPO_Value(values[i]);
+      room.ahead(1);
+      out.Append(attribute);
+      ++added;
+    }
+  }
+  st.set(listing.CursorStatus());
 }
 
 void RPO_VobObjectRep::set_attribute(GCL_Status& st, const RPO_Attribute& attribute,

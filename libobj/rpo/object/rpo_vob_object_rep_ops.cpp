@@ -11,7 +11,6 @@
 #include "gcl_indent.h"
 #include "gcl_os_group.h"
 #include "gcl_os_user.h"
-#include "rpo_cursor_walk.h"
 #include "rpo_event.h"
 #include "rpo_event_info.h"
 #include "rpo_event_list.h"
@@ -20,7 +19,7 @@
 #include "rpo_lock.h"
 #include "rpo_msg_tables.h"
 #include "rpo_status_codes.h"
-#include "rpo_vob_cursor.h"
+#include "rpo_vob_listing.h"
 #include "rpo_vob_object_rep.h"
 #include "rpo_vob_object_update.h"
 #include "vob_hlink.h"
@@ -45,29 +44,33 @@ void RPO_VobObjectRep::events(GCL_Status& st, RPO_EventList& out, int limit, boo
   // Each batch is kept whole as the call brings it, one copy a batch.
   std::unique_ptr<uint32_t[]> found;
   unsigned size = 0, room = 0;
-  // Every batch's code is the status; the limit is tested between batches.
-  rpo_walk_cursor<RPO_VobCursor>(
-      st, m_vob,
+  RPO_VobListing listing(
+      m_vob,
       [&](vob_cursor_h_t_struct** cursor, int& count) {
-        st.set(vob_obj_next_evenths(m_vob.handle(), m_dbid, flag ? 1 : 0, cursor, batch, ids,
-                                    &count));
-        if (count > kEventBatch) count = kEventBatch;
-        if (!st.is_ok() || !*cursor || count <= 0) return st.value();
-        if (size + unsigned(count) > room) {
-          room = room ? 2 * room : 4 * kEventBatch;
-          std::unique_ptr<uint32_t[]> larger(new uint32_t[room]);
-          if (size) std::memcpy(larger.get(), found.get(), size * sizeof(uint32_t));
-          found = std::move(larger);
-        }
-        std::memcpy(found.get() + size, ids, unsigned(count) * sizeof(uint32_t));
-        size += unsigned(count);
-        return 0;
+        return vob_obj_next_evenths(m_vob.handle(), m_dbid, flag ? 1 : 0, cursor, batch, ids,
+                                    &count);
       },
-      [](int) { return RPO_WalkStep::next(); }, RPO_WALK_KEEP_STATUS,
-      [&] { return size < want; });
+      RPO_VobListingOptions().log_failed_close());
+  // The limit is tested between batches; every call's code is the status.
+  while (size < want) {
+    const bool more = listing.Next();
+    st.set(listing.CursorStatus());
+    if (!more) break;
+    const int count = listing.Count() > kEventBatch ? kEventBatch : listing.Count();
+    if (count <= 0) continue;
+    if (size + unsigned(count) > room) {
+      room = room ? 2 * room : 4 * kEventBatch;
+      std::unique_ptr<uint32_t[]> larger(new uint32_t[room]);
+      if (size) std::memcpy(larger.get(), found.get(), size * sizeof(uint32_t));
+      found = std::move(larger);
+    }
+    std::memcpy(found.get() + size, ids, unsigned(count) * sizeof(uint32_t));
+    size += unsigned(count);
+  }
   if (size == 0) return;
   out.Preallocate(size);
-  for (unsigned i = 0; i < size; ++i) out.Append(RPO_Event(m_vob.handle(), found[i]));
+  vob_vob_h_t_struct* const handle = m_vob.handle();
+  for (unsigned i = 0; i < size; ++i) out.Append(RPO_Event(handle, found[i]));
 }
 
 void RPO_VobObjectRep::event(GCL_Status& st, vob_evkind_t kind, RPO_Event& out) const {

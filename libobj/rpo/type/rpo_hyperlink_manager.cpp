@@ -2,13 +2,13 @@
 
 #include "gcl_imsg_redirect.h"
 #include "imsg.h"
-#include "rpo_cursor_walk.h"
 #include "rpo_dbid_array.h"
 #include "rpo_event_info.h"
 #include "rpo_list_room.h"
 #include "rpo_msg_tables.h"
 #include "rpo_status_codes.h"
 #include "rpo_view_tag.h"
+#include "rpo_vob_listing.h"
 #include "vob_attr.h"
 #include "vob_hlink.h"
 
@@ -89,22 +89,23 @@ void RPO_HyperlinkManager::hyperlinks(GCL_Status& st, RPO_HyperlinkCompositeList
   for (int pass = 1; pass <= 2; ++pass) {
     if (direction != 0 && direction != pass) continue;
     uint32_t handles[32];
+    RPO_VobListing listing(v, [&](vob_cursor_h_t_struct** cursor, int& count) {
+      return vob_obj_next_hlinks(v.handle(), object.dbid(), type_dbid, pass == 2, cursor, 32,
+                                 handles, &count);
+    });
+    while (listing.Next()) {
+      for (int i = 0; i < listing.Count(); ++i) {
+        RPO_HyperlinkComposite composite(st, v, handles[i]);
+        if (!st.is_ok()) return;
+        room.ahead(1);
+        out.Append(composite);
+      }
+    }
     // A pass that ends leaves the status for the next pass; the end sets it.
-    const RPO_WalkEnd end = rpo_walk_cursor(
-        st, v.handle(),
-        [&](vob_cursor_h_t_struct** cursor, int& count) {
-          return vob_obj_next_hlinks(v.handle(), object.dbid(), type_dbid, pass == 2, cursor, 32,
-                                     handles, &count);
-        },
-        [&](int i) {
-          RPO_HyperlinkComposite composite(st, v, handles[i]);
-          if (!st.is_ok()) return RPO_WalkStep::stop();
-          room.ahead(1);
-          out.Append(composite);
-          return RPO_WalkStep::next();
-        },
-        RPO_WALK_KEEP_STATUS);
-    if (end != RPO_WalkEnd::kEnded) return;
+    if (listing.CursorStatus() != 0) {
+      st.set(listing.CursorStatus());
+      return;
+    }
   }
   st.set(0);
 }
@@ -181,21 +182,21 @@ void RPO_HyperlinkManager::hyperlink_types(GCL_Status& st, RPO_HyperlinkTypeList
   RPO_ListRoom<RPO_HyperlinkTypeList> room(out);
   const RPO_Vob v = vob();
   uint32_t dbids[32];
-  rpo_walk_cursor(
-      st, v.handle(),
-      [&](vob_cursor_h_t_struct** cursor, int& count) {
-        return vob_ob_next_objs(v.handle(), VOB_MTYPE_HYPERLINK_TYPE, cursor, 32, dbids, &count);
-      },
-      [&](int i) {
-        RPO_HyperlinkType type(st, v, dbids[i]);
-        if (!st.is_ok()) return RPO_WalkStep::stop();
-        if (!obsolete) {
-          const bool is_obsolete = type.is_obsolete(st);
-          if (!st.is_ok()) return RPO_WalkStep::stop();
-          if (is_obsolete) return RPO_WalkStep::next();
-        }
-        room.ahead(1);
-        out.Append(type);
-        return RPO_WalkStep::next();
-      });
+  RPO_VobListing listing(v, [&](vob_cursor_h_t_struct** cursor, int& count) {
+    return vob_ob_next_objs(v.handle(), VOB_MTYPE_HYPERLINK_TYPE, cursor, 32, dbids, &count);
+  });
+  while (listing.Next()) {
+    for (int i = 0; i < listing.Count(); ++i) {
+      RPO_HyperlinkType type(st, v, dbids[i]);
+      if (!st.is_ok()) return;
+      if (!obsolete) {
+        const bool is_obsolete = type.is_obsolete(st);
+        if (!st.is_ok()) return;
+        if (is_obsolete) continue;
+      }
+      room.ahead(1);
+      out.Append(type);
+    }
+  }
+  st.set(listing.CursorStatus());
 }

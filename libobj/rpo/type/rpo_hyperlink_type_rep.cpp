@@ -4,11 +4,11 @@
 
 #include "gcl_imsg_redirect.h"
 #include "gcl_indent.h"
-#include "rpo_cursor_walk.h"
 #include "rpo_dbid_array.h"
 #include "rpo_event_info.h"
 #include "rpo_list_room.h"
 #include "rpo_null_instance.h"
+#include "rpo_vob_listing.h"
 #include "vob_hlink.h"
 
 template class RPO_TypeFamilyRep<RPO_HyperlinkTypeRep, RPO_HyperlinkTypeUpdate,
@@ -65,24 +65,29 @@ void RPO_HyperlinkTypeRep::attribute_types(GCL_Status& st, RPO_AttributeTypeList
   RPO_AttributeTypeList found(32);
   RPO_ListRoom<RPO_AttributeTypeList> room(found);
   uint32_t ids[8];
-  const RPO_WalkEnd end = rpo_walk_cursor(
-      st, vob().handle(),
+  RPO_VobListing listing(
+      vob(),
       [&](vob_cursor_h_t_struct** cursor, int& count) {
         return vob_type_next_attr_types(vob().handle(), dbid(), cursor, 8, ids, &count);
       },
-      [&](int i) {
-        GCL_Status item;
-        RPO_AttributeType type(item, vob(), ids[i]);
-        if (item.is_ok()) {
-          room.ahead(1);
-          found.Append(type);
-        }
-        return RPO_WalkStep::next();
-      },
-      RPO_WALK_READ_LAST);
-  if (end != RPO_WalkEnd::kEnded) return;
+      RPO_VobListingOptions().read_last());
+  while (listing.Next()) {
+    for (int i = 0; i < listing.Count(); ++i) {
+      GCL_Status item;
+      RPO_AttributeType type(item, vob(), ids[i]);
+      if (item.is_ok()) {
+        room.ahead(1);
+        found.Append(type);
+      }
+    }
+  }
+  if (listing.CursorStatus() != 0) {
+    st.set(listing.CursorStatus());
+    return;
+  }
   RPO_ListRoom<RPO_AttributeTypeList>(out).ahead(found.Length());
   for (unsigned i = 0; i < found.Length(); ++i) out.Append(found[i]);
+  st.set_ok();
 }
 
 void RPO_HyperlinkTypeRep::redefine(GCL_Status& st, const RPO_HyperlinkTypeUpdate& record,

@@ -8,7 +8,6 @@
 
 #include "gcl_imsg_redirect.h"
 #include "imsg.h"
-#include "rpo_cursor_walk.h"
 #include "rpo_event_info.h"
 #include "rpo_list_room.h"
 #include "rpo_msg_tables.h"
@@ -16,6 +15,7 @@
 #include "rpo_status_codes.h"
 #include "rpo_view_tag.h"
 #include "rpo_vob.h"
+#include "rpo_vob_listing.h"
 #include "vob_attr.h"
 
 namespace rpo_type_manager {
@@ -32,19 +32,20 @@ void list(GCL_Status& st, const RPO_Vob& vob, vob_mtype_t mtype, List& out, bool
   vob_vob_h_t_struct* h = vob.handle();
   uint32_t dbids[kBatch];
   RPO_ListRoom<List> room(out);
-  rpo_walk_cursor(
-      st, h,
-      [&](vob_cursor_h_t_struct** cursor, int& count) {
-        return vob_ob_next_objs(h, mtype, cursor, kBatch, dbids, &count);
-      },
-      [&](int i) {
-        Handle type(st, vob, dbids[i]);
-        if (st.is_ok() && (all || !type.is_obsolete(st))) {
-          room.ahead(1);
-          out.Append(type);
-        }
-        return st.is_ok() ? RPO_WalkStep::next() : RPO_WalkStep::stop();
-      });
+  RPO_VobListing listing(vob, [&](vob_cursor_h_t_struct** cursor, int& count) {
+    return vob_ob_next_objs(h, mtype, cursor, kBatch, dbids, &count);
+  });
+  while (listing.Next()) {
+    for (int i = 0; i < listing.Count(); ++i) {
+      Handle type(st, vob, dbids[i]);
+      if (st.is_ok() && (all || !type.is_obsolete(st))) {
+        room.ahead(1);
+        out.Append(type);
+      }
+      if (!st.is_ok()) return;
+    }
+  }
+  st.set(listing.CursorStatus());
 }
 
 // A type named by the selector's object specifier in vob through create

@@ -5,9 +5,8 @@
 #include "gcl_assert.h"
 #include "gcl_imsg_redirect.h"
 #include "gcl_indent.h"
-#include "rpo_cursor_walk.h"
 #include "rpo_null_instance.h"
-#include "rpo_vob_cursor.h"
+#include "rpo_vob_listing.h"
 #include "rpo_vob_object.h"
 
 namespace {
@@ -117,20 +116,22 @@ void RPO_TypeObjRep::supertype_util(GCL_Status& st, RPO_VobObject& out) const {
   if (!GCL_Assert::gcl_check(st, !is_null(), kSource, 238)) return;
   GCL_ImsgRedirect redirect(st);
   uint32_t super = 0;
-  bool asked = false, found = false;
-  const RPO_WalkEnd end = rpo_walk_cursor<RPO_VobCursor>(
-      st, vob(),
+  RPO_VobListing listing(
+      vob(),
       [&](vob_cursor_h_t_struct** cursor, int& count) {
-        asked = true;
         return vob_type_next_supertypes(vob().handle(), dbid(), cursor, 1, &super, &count);
       },
-      [&](int) {
-        found = super != 0;
-        if (found) out = RPO_VobObject(st, vob(), super);
-        return RPO_WalkStep::stop();
-      },
-      RPO_WALK_KEEP_STATUS, [&] { return !asked; });
-  if (end != RPO_WalkEnd::kFailed && !found) st.set(GCL_STATUS_NOT_FOUND);
+      RPO_VobListingOptions().log_failed_close());
+  const bool got = listing.Next();
+  if (listing.CursorStatus() != 0) {
+    st.set(listing.CursorStatus());
+    return;
+  }
+  if (!got || listing.Count() <= 0 || super == 0) {
+    st.set(GCL_STATUS_NOT_FOUND);
+    return;
+  }
+  out = RPO_VobObject(st, vob(), super);
 }
 
 void RPO_TypeObjRep::update(GCL_Status& st, const RPO_Update& update, const GCL_String& comment) {

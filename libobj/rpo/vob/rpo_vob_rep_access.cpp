@@ -9,7 +9,6 @@
 #include "gcl_os_group.h"
 #include "gcl_os_group_list.h"
 #include "gcl_os_user.h"
-#include "rpo_cursor_walk.h"
 #include "rpo_event.h"
 #include "rpo_event_info.h"
 #include "rpo_info_stg.h"
@@ -20,7 +19,7 @@
 #include "rpo_view_tag.h"
 #include "rpo_view_tag_list.h"
 #include "rpo_vob.h"
-#include "rpo_vob_cursor.h"
+#include "rpo_vob_listing.h"
 #include "rpo_vob_observer_list.h"
 #include "rpo_vob_rep.h"
 #include "sysutl.h"
@@ -185,26 +184,29 @@ void RPO_VobRep::view_list(GCL_Status& st, RPO_ViewTagList& out) const {
   out.Clear();
   RPO_ListRoom<RPO_ViewTagList> room(out);
   vob_view_id_t ids[kViewBatch];
-  rpo_walk_cursor<RPO_VobCursor>(
-      st, RPO_Vob(this),
+  const RPO_Vob self(this);
+  RPO_VobListing listing(
+      self,
       [&](vob_cursor_h_t_struct** cursor, int& count) {
         return vob_ob_next_views(m_handle, cursor, kViewBatch, ids, &count);
       },
-      [&](int i) {
-        tbs_uuid_s uuid = TBS_UUID_NULL;
-        if (vob_ob_view_to_uuid(m_handle, ids[i], &uuid) != 0) {
-          st.set(RPO_E_BAD_OBJECT);
-          return RPO_WalkStep::next();
-        }
-        GCL_Status own;
-        RPO_ViewTag tag(own, RPO_ObjectId(RPO_Uuid(uuid)));
-        if (own.is_ok()) {
-          room.ahead(1);
-          out.Append(tag);
-        } else {
-          st.set(RPO_E_BAD_OBJECT);
-        }
-        return RPO_WalkStep::next();
-      },
-      RPO_WALK_READ_LAST | RPO_WALK_KEEP_STATUS);
+      RPO_VobListingOptions().read_last().log_failed_close());
+  while (listing.Next()) {
+    for (int i = 0; i < listing.Count(); ++i) {
+      tbs_uuid_s uuid = TBS_UUID_NULL;
+      if (vob_ob_view_to_uuid(m_handle, ids[i], &uuid) != 0) {
+        st.set(RPO_E_BAD_OBJECT);
+        continue;
+      }
+      GCL_Status own;
+      RPO_ViewTag tag(own, RPO_ObjectId(RPO_Uuid(uuid)));
+      if (own.is_ok()) {
+        room.ahead(1);
+        out.Append(tag);
+      } else {
+        st.set(RPO_E_BAD_OBJECT);
+      }
+    }
+  }
+  if (listing.CursorStatus() != 0) st.set(listing.CursorStatus());
 }
