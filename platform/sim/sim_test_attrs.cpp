@@ -127,6 +127,7 @@ std::vector<TriggerFact> triggers_of(const tbs_uuid_s& vob, uint32_t dbid) {
 }
 
 // raise_in (declared in both sim_test_attrs.h and sim_test_elements.h) is
-// defined once, in sim_test_elements.cpp, for the listings of both tables.
+// defined once, in sim_test_elements.cpp: the VOB store plans raises for
+// every listing.
 
 }  // namespace sim_test

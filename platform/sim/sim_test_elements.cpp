@@ -87,12 +87,7 @@ void set_checkout_content(const std::optional<std::string>& content) {
 }
 
 void raise_in(const std::string& function, long nth, int code) {
-  sim::attrs().plan_raise(function, nth, code);
-  sim::ElemWorld::Raise r;
-  r.function = function;
-  r.nth = nth;
-  r.code = code;
-  sim::elems().raises.push_back(r);
+  sim::vobs().plan_raise(function, nth, code);
 }
 
 VersionFacts version_facts(const tbs_uuid_s& vob, uint32_t version) {

@@ -12,7 +12,6 @@
 #include <string>
 
 #include "imsg.h"
-#include "pfm.h"
 #include "sim_probe.h"
 #include "stg.h"
 #include "vob_attr.h"
@@ -227,29 +226,15 @@ int vob_trtype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, const vob_trtype_i
 int vob_obj_next_attrs(vob_vob_h_t_struct* h, uint32_t dbid, vob_cursor_h_t_struct** cursor,
                        int batch, int a, uint32_t* types, vob_value_s* values, int* count) {
   VOB_CALL_ON_OBJECT(h, dbid, 0, arg(dbid), arg(batch), arg(a));
-  if (!cursor || !types || !values || !count || batch < 1 || batch > 16)
-    return bad_argument(__func__);
-  if (!*cursor) *cursor = sim::vobs().open_cursor(v->token);
-  size_t* at = sim::vobs().cursor(*cursor, v->token);
-  if (!at) {
-    imsg_print(IMSG_ERROR, "VOB: %s: no such cursor.\n", -1, __func__);
-    return VOB_E_BAD_CURSOR;
-  }
-  if (int code = sim::attrs().raise_now(__func__)) pfm_raise(code);
-  const auto& list = sim::attrs().attrs(*v, dbid);
-  int n = 0;
-  while (n < batch && *at < list.size()) {
-    types[n] = list[*at].type;
-    values[n] = list[*at].value.record();
-    ++n;
-    ++*at;
-  }
-  *count = n;
-  if (n == 0) {
-    sim::vobs().close_cursor(*cursor);
-    *cursor = nullptr;
-  }
-  return 0;
+  return sim::vobs().next(__func__, *v, cursor, batch, 16, types && values, count, [&](size_t& at) {
+    const auto& list = sim::attrs().attrs(*v, dbid);
+    int n = 0;
+    for (; n < batch && at < list.size(); ++n, ++at) {
+      types[n] = list[at].type;
+      values[n] = list[at].value.record();
+    }
+    return n;
+  });
 }
 
 int vob_obj_add_attr(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t attype, const char* buf,
@@ -328,27 +313,9 @@ int vob_obj_drop_trigger(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t trtype, 
 int vob_ob_next_objs(vob_vob_h_t_struct* h, vob_mtype_t mtype, vob_cursor_h_t_struct** cursor,
                      int batch, uint32_t* dbids, int* count) {
   VOB_CALL_ON(h, arg(mtype), arg(batch));
-  if (!cursor || !dbids || !count || batch < 1 || batch > 32)
-    return bad_argument(__func__);
-  if (!*cursor) *cursor = sim::vobs().open_cursor(v->token);
-  size_t* at = sim::vobs().cursor(*cursor, v->token);
-  if (!at) {
-    imsg_print(IMSG_ERROR, "VOB: %s: no such cursor.\n", -1, __func__);
-    return VOB_E_BAD_CURSOR;
-  }
-  if (int code = sim::attrs().raise_now(__func__)) pfm_raise(code);
-  int n = 0;
-  for (auto it = v->objects.lower_bound(uint32_t(*at)); it != v->objects.end() && n < batch; ++it) {
-    *at = it->first + 1;
-    if (it->second.mtype == mtype) dbids[n++] = it->first;
-  }
-  if (n < batch) *at = v->next_dbid;
-  *count = n;
-  if (n == 0) {
-    sim::vobs().close_cursor(*cursor);
-    *cursor = nullptr;
-  }
-  return 0;
+  return sim::vobs().next(__func__, *v, cursor, batch, 32, dbids, count, [&](size_t& at) {
+    return sim::vobs().objects_of(*v, mtype, at, batch, dbids);
+  });
 }
 
 }  // extern "C"

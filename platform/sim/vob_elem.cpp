@@ -71,22 +71,12 @@ int resolve(const char* call, const char* spec, vob_vob_h_t_struct** h, uint32_t
 
 // One batch of a listing over items under the cursor protocol.
 int next_batch(const char* call, sim::SimVob& v, const std::vector<uint32_t>& items,
-               vob_cursor_h_t_struct** cursor, int max, int limit, uint32_t* dbids, int* count) {
-  if (!cursor || !dbids || !count || max < 1 || max > limit) return bad_argument(call);
-  if (!*cursor) *cursor = sim::vobs().open_cursor(v.token);
-  size_t* at = sim::vobs().cursor(*cursor, v.token);
-  if (!at) return fail(call, VOB_E_BAD_CURSOR, "no such cursor");
-  sim::elems().maybe_raise(call);
-  if (*at >= items.size()) {
-    sim::vobs().close_cursor(*cursor);
-    *cursor = nullptr;
-    *count = 0;
-    return 0;
-  }
-  int n = 0;
-  while (n < max && *at < items.size()) dbids[n++] = items[(*at)++];
-  *count = n;
-  return 0;
+               vob_cursor_h_t_struct** cursor, int max, uint32_t* dbids, int* count) {
+  return sim::vobs().next(call, v, cursor, max, 16, dbids, count, [&](size_t& at) {
+    int n = 0;
+    while (n < max && at < items.size()) dbids[n++] = items[at++];
+    return n;
+  });
 }
 
 sim::SimView* view_of(const char* call, const char* tag, int* rc) {
@@ -174,7 +164,7 @@ int vob_obj_next_triggers(vob_vob_h_t_struct* h, uint32_t dbid, int plain,
   std::vector<uint32_t> items;
   for (const auto& t : sim::elems().facts(*v, dbid).triggers)
     if (t.second == (plain != 0)) items.push_back(t.first);
-  return next_batch(__func__, *v, items, cursor, max, 16, dbids, count);
+  return next_batch(__func__, *v, items, cursor, max, dbids, count);
 }
 
 int vob_obj_protect(vob_vob_h_t_struct* h, uint32_t dbid, int a, int b, int c, int uid, int gid,
@@ -193,11 +183,7 @@ int vob_do_oid_get_fstat_if_data(vob_vob_h_t_struct* h, const tbs_oid_s* oid, in
                                  tbs_fstat_db_s* st) {
   VOB_CALL_ON(h);
   if (!oid || !has_data || !st) return bad_argument(__func__);
-  uint32_t dbid = 0;
-  for (const auto& o : v->objects) {
-    tbs_oid_s mine = sim::objects().oid(*v, o.first);
-    if (tbs_oid_eq(&mine, oid)) dbid = o.first;
-  }
+  uint32_t dbid = sim::objects().by_oid(*v, *oid);
   if (!dbid) return fail(__func__, VOB_E_NOT_FOUND, "no object of that oid");
   const sim::SimElemFacts& f = sim::elems().facts(*v, dbid);
   *has_data = f.has_data ? 1 : 0;
@@ -218,14 +204,9 @@ int vob_elem_idstr_to_version(vob_vob_h_t_struct* h, uint32_t elem, const char* 
   VOB_CALL_ON(h, arg(elem), arg(idstr));
   TYPED(__func__, elem, ELEMENT_MTYPES);
   if (!idstr || !ver) return bad_argument(__func__);
-  for (const auto& obj : v->objects) {
-    if (obj.second.mtype != VOB_MTYPE_VERSION && obj.second.mtype != VOB_MTYPE_DIRECTORY_VERSION)
-      continue;
-    if (sim::elems().facts(*v, obj.first).element != elem) continue;
-    if (sim::elems().idstr(*v, obj.first) == idstr) {
-      *ver = obj.first;
-      return 0;
-    }
+  if (uint32_t found = sim::elems().version_by_idstr(*v, elem, idstr)) {
+    *ver = found;
+    return 0;
   }
   return fail(__func__, VOB_E_NOT_FOUND, "no version of that id");
 }
@@ -282,7 +263,7 @@ int vob_ver_next_labels(vob_vob_h_t_struct* h, uint32_t ver, vob_cursor_h_t_stru
                         int max, uint32_t* dbids, int* count) {
   VOB_CALL_ON(h, arg(ver), arg(max));
   TYPED(__func__, ver, VERSION_MTYPES);
-  return next_batch(__func__, *v, f.labels, cursor, max, 16, dbids, count);
+  return next_batch(__func__, *v, f.labels, cursor, max, dbids, count);
 }
 
 int vob_ver_add_label(vob_vob_h_t_struct* h, uint32_t ver, uint32_t lbtype, const char* name,
@@ -292,21 +273,8 @@ int vob_ver_add_label(vob_vob_h_t_struct* h, uint32_t ver, uint32_t lbtype, cons
   TYPED(__func__, ver, VERSION_MTYPES);
   int rc2 = 0;
   if (!typed(*v, lbtype, __func__, {VOB_MTYPE_LABEL_TYPE}, &rc2)) return rc2;
-  uint32_t element = f.element;
-  for (auto& obj : v->objects) {
-    if (obj.first == ver ||
-        (obj.second.mtype != VOB_MTYPE_VERSION && obj.second.mtype != VOB_MTYPE_DIRECTORY_VERSION))
-      continue;
-    sim::SimElemFacts& other = sim::elems().facts(*v, obj.first);
-    if (other.element != element) continue;
-    auto at = std::find(other.labels.begin(), other.labels.end(), lbtype);
-    if (at == other.labels.end()) continue;
-    if (!move) return fail(__func__, VOB_E_LABEL_ELSEWHERE, "the label is on another version");
-    other.labels.erase(at);
-  }
-  sim::SimElemFacts& mine = sim::elems().facts(*v, ver);
-  if (std::find(mine.labels.begin(), mine.labels.end(), lbtype) == mine.labels.end())
-    mine.labels.push_back(lbtype);
+  if (!sim::elems().attach_label(*v, ver, lbtype, move != 0))
+    return fail(__func__, VOB_E_LABEL_ELSEWHERE, "the label is on another version");
   sim::objects().add_event(*v, ver, VOB_EVKIND_MODIFICATION, ev);
   (void)w1;
   (void)w2;
@@ -395,13 +363,8 @@ static int set_reserved(const char* call, vob_vob_h_t_struct* h, uint32_t br,
   if (!view_tag) return bad_argument(call);
   uint32_t mine = sim::elems().checked_out(*v, br, view_tag);
   if (!mine) return fail(call, VOB_E_NOT_CHECKED_OUT, "no checkout of this view there");
-  if (reserve)
-    for (const auto& obj : v->objects) {
-      if (obj.second.mtype != VOB_MTYPE_VERSION || obj.first == mine) continue;
-      const sim::SimElemFacts& other = sim::elems().facts(*v, obj.first);
-      if (other.branch == br && other.checkout && other.checkout->reserved)
-        return fail(call, VOB_E_RESERVED, "another view holds a reserved checkout");
-    }
+  if (reserve && sim::elems().reserved_elsewhere(*v, br, mine))
+    return fail(call, VOB_E_RESERVED, "another view holds a reserved checkout");
   sim::elems().facts(*v, mine).checkout->reserved = reserve;
   sim::objects().add_event(*v, mine, VOB_EVKIND_MODIFICATION, ev);
   (void)uuid;
@@ -479,13 +442,8 @@ int cmd_utl_checkout(vob_vob_h_t_struct* h, const char* path, const char* source
   if (sim::elems().checked_out(*v, br, view_tag))
     return fail(__func__, VOB_E_CHECKED_OUT, "already checked out in this view");
   bool reserved = (flags & CMD_CHECKOUT_RESERVED) != 0;
-  if (reserved)
-    for (const auto& obj : v->objects) {
-      if (obj.second.mtype != VOB_MTYPE_VERSION) continue;
-      const sim::SimElemFacts& other = sim::elems().facts(*v, obj.first);
-      if (other.branch == br && other.checkout && other.checkout->reserved)
-        return fail(__func__, VOB_E_RESERVED, "another view holds a reserved checkout");
-    }
+  if (reserved && sim::elems().reserved_elsewhere(*v, br))
+    return fail(__func__, VOB_E_RESERVED, "another view holds a reserved checkout");
   std::string dir = sim::views().directory(*view);
   if (!dir.empty() && materialise((dir + eo->pathname).c_str(), source,
                                   eo->mtype == VOB_MTYPE_DIRECTORY_ELEMENT) != 0)

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "imsg.h"
-#include "pfm.h"
 #include "sim_probe.h"
 #include "stg.h"
 #include "vob_attr.h"
@@ -88,24 +87,12 @@ int vob_type_next_attr_types(vob_vob_h_t_struct* h, uint32_t dbid,
                              vob_cursor_h_t_struct** cursor, int batch, uint32_t* ids,
                              int* count) {
   VOB_CALL_ON_OBJECT(h, dbid, VOB_MTYPE_HYPERLINK_TYPE, arg(dbid), arg(batch));
-  if (!cursor || !ids || !count || batch < 1 || batch > 8)
-    return bad_argument(__func__);
-  if (!*cursor) *cursor = sim::vobs().open_cursor(v->token);
-  size_t* at = sim::vobs().cursor(*cursor, v->token);
-  if (!at) {
-    imsg_print(IMSG_ERROR, "VOB: %s: no such cursor.\n", -1, __func__);
-    return VOB_E_BAD_CURSOR;
-  }
-  if (int code = sim::attrs().raise_now(__func__)) pfm_raise(code);
-  const std::vector<uint32_t>& all = sim::hlinks().hltype(*v, dbid).attr_types;
-  int n = 0;
-  while (*at < all.size() && n < batch) ids[n++] = all[(*at)++];
-  *count = n;
-  if (n == 0) {
-    sim::vobs().close_cursor(*cursor);
-    *cursor = nullptr;
-  }
-  return 0;
+  return sim::vobs().next(__func__, *v, cursor, batch, 8, ids, count, [&](size_t& at) {
+    const std::vector<uint32_t>& all = sim::hlinks().hltype(*v, dbid).attr_types;
+    int n = 0;
+    while (at < all.size() && n < batch) ids[n++] = all[at++];
+    return n;
+  });
 }
 
 int vob_hltype_redefine(vob_vob_h_t_struct* h, uint32_t dbid, vob_occurs_t from,
@@ -331,30 +318,18 @@ int vob_obj_next_hlinks(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t type, int
                         vob_cursor_h_t_struct** cursor, int batch, uint32_t* handles,
                         int* count) {
   VOB_CALL_ON(h, arg(dbid), arg(type), arg(to_end), arg(batch));
-  if (!cursor || !handles || !count || batch < 1 || batch > 32)
-    return bad_argument(__func__);
-  if (!*cursor) *cursor = sim::vobs().open_cursor(v->token);
-  size_t* at = sim::vobs().cursor(*cursor, v->token);
-  if (!at) {
-    imsg_print(IMSG_ERROR, "VOB: %s: no such cursor.\n", -1, __func__);
-    return VOB_E_BAD_CURSOR;
-  }
-  if (int code = sim::attrs().raise_now(__func__)) pfm_raise(code);
-  auto& links = sim::hlinks().links;
-  int n = 0;
-  for (; *at < links.size() && n < batch; ++*at) {
-    sim::SimHlink& l = links[*at];
-    const sim::SimHlinkEnd& end = to_end ? l.to : l.from;
-    if (!l.live || end.vob != v->token || end.dbid != dbid) continue;
-    if (type && l.types[v->token] != type) continue;
-    handles[n++] = end.handle;
-  }
-  *count = n;
-  if (n == 0) {
-    sim::vobs().close_cursor(*cursor);
-    *cursor = nullptr;
-  }
-  return 0;
+  return sim::vobs().next(__func__, *v, cursor, batch, 32, handles, count, [&](size_t& at) {
+    auto& links = sim::hlinks().links;
+    int n = 0;
+    for (; at < links.size() && n < batch; ++at) {
+      sim::SimHlink& l = links[at];
+      const sim::SimHlinkEnd& end = to_end ? l.to : l.from;
+      if (!l.live || end.vob != v->token || end.dbid != dbid) continue;
+      if (type && l.types[v->token] != type) continue;
+      handles[n++] = end.handle;
+    }
+    return n;
+  });
 }
 
 int vob_ver_find_merge(vob_vob_h_t_struct* h, uint32_t ver, uint32_t other, uint32_t* hlink) {

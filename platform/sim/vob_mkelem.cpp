@@ -38,15 +38,6 @@ const sim::SimVobObject* directory_of(sim::SimVob& v, uint32_t ver, const char* 
   return eo;
 }
 
-uint32_t element_named(const sim::SimVob& v, const std::string& pathname) {
-  for (const auto& o : v.objects)
-    if ((o.second.mtype == VOB_MTYPE_DIRECTORY_ELEMENT ||
-         o.second.mtype == VOB_MTYPE_FILE_ELEMENT) &&
-        o.second.pathname == pathname)
-      return o.first;
-  return 0;
-}
-
 bool in_snapshot(const char* path) {
   const sim::SimView* view = sim::views().place(path).view;
   return view && view->snapshot;
@@ -81,7 +72,7 @@ int vob_nsdir_lookup_obj(vob_vob_h_t_struct* h, uint32_t dirver, const char* lea
   int rc = 0;
   const sim::SimVobObject* dir = directory_of(*v, dirver, __func__, &rc);
   if (!dir) return rc;
-  uint32_t found = element_named(*v, dir->pathname + "/" + leaf);
+  uint32_t found = sim::elems().element_at(*v, dir->pathname + "/" + leaf);
   if (!found) return VOB_E_NOT_FOUND;
   *dbid = found;
   return 0;
@@ -116,7 +107,7 @@ int vob_elem_create_cat_pname(vob_vob_h_t_struct* h, uint32_t dirver, const char
   const sim::SimVobObject* d = directory_of(*v, dirver, __func__, &rc);
   if (!d) return rc;
   const std::string pathname = d->pathname + "/" + leaf;
-  if (element_named(*v, pathname))
+  if (sim::elems().element_at(*v, pathname))
     return fail(__func__, VOB_E_NAME_TAKEN, "the name exists");
   const sim::SimVobObject* t = sim::vobs().object(*v, eltype, __func__);
   if (!t || t->mtype != VOB_MTYPE_ELEMENT_TYPE)

@@ -41,17 +41,6 @@ int put(const char* call, const std::string& text, size_t len, char* buf) {
   return 0;
 }
 
-// The default region's tag of a VOB; empty when it has none.
-std::string tag_of(const sim::SimVob& v) {
-  for (const auto& e : sim::registry().entries) {
-    if (!sim::default_region_vob_tag(e)) continue;
-    auto it = e.fields.find(RGY_KEY_REPLICA_UUID);
-    if (it != e.fields.end() && it->second.is_uuid && tbs_uuid_eq(&it->second.uuid, &v.replica))
-      return sim::entry_text(e, RGY_KEY_NAME);
-  }
-  return std::string();
-}
-
 }  // namespace
 
 extern "C" {
@@ -137,7 +126,8 @@ int vob_ob_is_replicated(vob_vob_h_t_struct* h, int* answer) {
 
 int vob_ob_get_mount_dir_pname(vob_vob_h_t_struct* h, int a, int b, size_t len, char* buf) {
   VOB_CALL_ON(h, arg(a), arg(b), arg(long(len)));
-  std::string dir = v->mount_dir.empty() ? tag_of(*v) : v->mount_dir;
+  std::string dir =
+      v->mount_dir.empty() ? sim::registry().default_tag_of(v->replica) : v->mount_dir;
   if (dir.empty()) {
     imsg_print(IMSG_ERROR, "VOB: the VOB has no tag in the default region.\n", -1);
     return VOB_E_NO_VOB;
@@ -157,7 +147,7 @@ int vob_obj_get_mtype(vob_vob_h_t_struct* h, uint32_t dbid, vob_mtype_t* mtype) 
 int vob_obj_get_selector(vob_vob_h_t_struct* h, uint32_t dbid, size_t len, char* buf) {
   VOB_CALL_ON(h, arg(dbid));
   if (!sim::vobs().object(*v, dbid, __func__)) return VOB_E_NO_DBID;
-  std::string vob = "vob:" + tag_of(*v);
+  std::string vob = "vob:" + sim::registry().default_tag_of(v->replica);
   std::string text =
       dbid == v->well_known[VOB_WKOBJ_VOB] ? vob : "dbid:" + std::to_string(dbid) + "@" + vob;
   return put(__func__, text, len, buf);
@@ -240,13 +230,7 @@ int vob_ob_delete_user(vob_vob_h_t_struct** h, int flags) {
   v->deleted = true;
   *h = nullptr;
   // A deleted VOB is mounted nowhere.
-  auto& reg = sim::registry();
-  for (const auto& e : reg.entries) {
-    auto it = e.fields.find(RGY_KEY_REPLICA_UUID);
-    if (e.kind == RGY_KIND_VOB_TAG && it != e.fields.end() && it->second.is_uuid &&
-        tbs_uuid_eq(&it->second.uuid, &v->replica))
-      reg.mounts.erase(sim::entry_text(e, RGY_KEY_NAME));
-  }
+  sim::registry().unmount_replica(v->replica);
   return 0;
 }
 
@@ -268,21 +252,11 @@ int vob_ob_cursor_close(vob_vob_h_t_struct* h, vob_cursor_h_t_struct** cursor) {
 int vob_ob_next_views(vob_vob_h_t_struct* h, vob_cursor_h_t_struct** cursor, int max,
                       vob_view_id_t* ids, int* count) {
   VOB_CALL_ON(h, arg(max));
-  if (!cursor || !ids || !count || max < 1 || max > 32) return bad_argument(__func__);
-  if (!*cursor) *cursor = sim::vobs().open_cursor(v->token);
-  size_t* at = sim::vobs().cursor(*cursor, v->token);
-  if (!at) {
-    imsg_print(IMSG_ERROR, "VOB: %s: no such cursor.\n", -1, __func__);
-    return VOB_E_BAD_CURSOR;
-  }
-  int n = 0;
-  while (n < max && *at < v->views.size()) ids[n++] = v->views[(*at)++].id;
-  *count = n;
-  if (n == 0 || (sim::registry().cursor_ends_with_last && *at >= v->views.size())) {
-    sim::vobs().close_cursor(*cursor);
-    *cursor = nullptr;
-  }
-  return 0;
+  return sim::vobs().next(__func__, *v, cursor, max, 32, ids, count, [&](size_t& at) {
+    int n = 0;
+    while (n < max && at < v->views.size()) ids[n++] = v->views[at++].id;
+    return sim::VobWorld::Batch(n, sim::registry().cursor_ends_with_last && at >= v->views.size());
+  });
 }
 
 int vob_ob_view_to_uuid(vob_vob_h_t_struct* h, vob_view_id_t id, tbs_uuid_s* uuid) {

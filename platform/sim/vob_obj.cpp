@@ -54,12 +54,9 @@ int vob_obj_get_oid(vob_vob_h_t_struct* h, uint32_t dbid, tbs_oid_s* oid) {
 int vob_obj_oid_to_dbid(vob_vob_h_t_struct* h, const tbs_oid_s* oid, uint32_t* dbid) {
   VOB_CALL_ON(h);
   if (!oid || !dbid) return bad_argument(__func__);
-  for (const auto& o : v->objects) {
-    tbs_oid_s mine = sim::objects().oid(*v, o.first);
-    if (tbs_oid_eq(&mine, oid)) {
-      *dbid = o.first;
-      return 0;
-    }
+  if (uint32_t found = sim::objects().by_oid(*v, *oid)) {
+    *dbid = found;
+    return 0;
   }
   return none(__func__, "no object has that object id");
 }
@@ -101,13 +98,9 @@ int vob_resolve_general(const char* text, vob_objsel_kind_t kind, int a, int b,
 int vob_obj_resolve(vob_vob_h_t_struct* h, vob_mtype_t mtype, const char* name, uint32_t* dbid) {
   VOB_CALL_ON(h, arg(mtype), arg(name));
   if (!name || !dbid) return bad_argument(__func__);
-  for (const auto& o : v->objects) {
-    if (o.second.mtype != mtype) continue;
-    const sim::SimObjectExtra& x = sim::objects().extra(*v, o.first);
-    if (x.named && x.name == name) {
-      *dbid = o.first;
-      return 0;
-    }
+  if (uint32_t found = sim::objects().named(*v, mtype, name)) {
+    *dbid = found;
+    return 0;
   }
   return none(__func__, "no object of that meta-type has the name");
 }
@@ -132,14 +125,9 @@ int vob_obj_set_name(vob_vob_h_t_struct* h, uint32_t dbid, int a, const char* na
     imsg_print(IMSG_ERROR, "VOB: object %u has no name.\n", -1, dbid);
     return VOB_E_MTYPE;
   }
-  vob_mtype_t mt = v->objects[dbid].mtype;
-  for (const auto& o : v->objects) {
-    if (o.first == dbid || o.second.mtype != mt) continue;
-    const sim::SimObjectExtra& other = sim::objects().extra(*v, o.first);
-    if (other.named && other.name == name) {
-      imsg_print(IMSG_ERROR, "VOB: the name \"%s\" is taken.\n", -1, name);
-      return VOB_E_NAME_TAKEN;
-    }
+  if (sim::objects().named(*v, v->objects[dbid].mtype, name, dbid)) {
+    imsg_print(IMSG_ERROR, "VOB: the name \"%s\" is taken.\n", -1, name);
+    return VOB_E_NAME_TAKEN;
   }
   x.name = name;
   sim::objects().add_event(*v, dbid, VOB_EVKIND_MODIFICATION, event);
@@ -150,23 +138,12 @@ int vob_obj_next_evenths(vob_vob_h_t_struct* h, uint32_t dbid, int flag,
                          vob_cursor_h_t_struct** cursor, int batch, uint32_t* events,
                          int* count) {
   VOB_CALL_ON_OBJECT(h, dbid, 0, arg(dbid), arg(flag), arg(batch));
-  if (!cursor || !events || !count || batch < 1 || batch > 32)
-    return bad_argument(__func__);
-  if (!*cursor) *cursor = sim::vobs().open_cursor(v->token);
-  size_t* at = sim::vobs().cursor(*cursor, v->token);
-  if (!at) {
-    imsg_print(IMSG_ERROR, "VOB: %s: no such cursor.\n", -1, __func__);
-    return VOB_E_BAD_CURSOR;
-  }
-  const auto& list = v->objects[dbid].events;  // newest last
-  int n = 0;
-  while (n < batch && *at < list.size()) events[n++] = list[list.size() - 1 - (*at)++].second;
-  *count = n;
-  if (n == 0) {
-    sim::vobs().close_cursor(*cursor);
-    *cursor = nullptr;
-  }
-  return 0;
+  return sim::vobs().next(__func__, *v, cursor, batch, 32, events, count, [&](size_t& at) {
+    const auto& list = v->objects[dbid].events;  // newest last
+    int n = 0;
+    while (n < batch && at < list.size()) events[n++] = list[list.size() - 1 - at++].second;
+    return n;
+  });
 }
 
 int vob_event_get_info(vob_vob_h_t_struct* h, uint32_t event, int32_t area,

@@ -99,23 +99,12 @@ int vob_type_next_supertypes(vob_vob_h_t_struct* h, uint32_t dbid,
                              int* count) {
   SIM_CALL(hv(h), arg(dbid), arg(batch));
   TYPE_OR_FAIL(__func__, h, dbid, any_type);
-  if (!cursor || !supers || !count || batch != 1) return bad_argument(__func__);
-  if (!*cursor) *cursor = sim::vobs().open_cursor(v->token);
-  size_t* at = sim::vobs().cursor(*cursor, v->token);
-  if (!at) {
-    imsg_print(IMSG_ERROR, "VOB: %s: no such cursor.\n", -1, __func__);
-    return VOB_E_BAD_CURSOR;
-  }
-  std::vector<uint32_t> chain = sim::types().supertypes(*v, dbid);
-  if (*at < chain.size()) {
-    supers[0] = chain[(*at)++];
-    *count = 1;
-  } else {
-    *count = 0;
-    sim::vobs().close_cursor(*cursor);
-    *cursor = nullptr;
-  }
-  return 0;
+  return sim::vobs().next(__func__, *v, cursor, batch, 1, supers, count, [&](size_t& at) {
+    std::vector<uint32_t> chain = sim::types().supertypes(*v, dbid);
+    if (at >= chain.size()) return 0;
+    supers[0] = chain[at++];
+    return 1;
+  });
 }
 
 int vob_type_find_mgr_name(vob_vob_h_t_struct* h, uint32_t dbid, uint32_t* def, size_t len,

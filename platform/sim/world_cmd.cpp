@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 #include "imsg.h"
 #include "objsel_grammar.h"
@@ -20,23 +21,6 @@
 namespace sim {
 
 namespace {
-
-// Without leading separators, "." components or doubled separators.
-std::string bare(const std::string& path) {
-  std::string out;
-  size_t i = 0;
-  while (i < path.size()) {
-    size_t j = path.find('/', i);
-    if (j == std::string::npos) j = path.size();
-    std::string part = path.substr(i, j - i);
-    if (!part.empty() && part != ".") out += (out.empty() ? "" : "/") + part;
-    i = j + 1;
-  }
-  return out;
-}
-
-// The last component of a bare path.
-std::string leaf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 // A database id written in decimal; 0 for any other text or one too large.
 uint32_t decimal_dbid(const std::string& text) {
@@ -83,24 +67,13 @@ uint32_t object_of_kind(SimVob& v, vob_objsel_kind_t k, const std::string& spec)
       tbs_oid_s oid;
       if (tbs_str_to_oid(spec.c_str(), &oid) != 0 && tbs_dstr_to_oid(spec.c_str(), &oid) != 0)
         return 0;
-      for (const auto& o : v.objects) {
-        tbs_oid_s mine = objects().oid(v, o.first);
-        if (tbs_oid_eq(&mine, &oid)) return o.first;
-      }
-      return 0;
+      return objects().by_oid(v, oid);
     }
     case VOB_OBJSEL_KIND_HLINK:
       return hyperlink(v, spec);
-    default: {
+    default:
       // The named objects of the kind's meta-type.
-      vob_mtype_t want = vob_utl_objsel_kind_to_mtype(k);
-      for (const auto& o : v.objects) {
-        if (o.second.mtype != want) continue;
-        const SimObjectExtra& x = objects().extra(v, o.first);
-        if (x.named && x.name == spec) return o.first;
-      }
-      return 0;
-    }
+      return objects().named(v, vob_utl_objsel_kind_to_mtype(k), spec);
   }
 }
 
@@ -133,17 +106,12 @@ int resolve_in_views(const std::string& name, ResolvedObject* out) {
   // A single name (no separator, no "." or "..") that is no object's leaf
   // denotes none wherever the process stands: refused before the view
   // lookup, which reads the file system.
-  VobWorld& w = vobs();
-  if (name.find('/') == std::string::npos && name != "." && name != ".." && !name.empty()) {
-    bool candidate = false;
-    for (auto& v : w.vobs)
-      for (const auto& o : v.objects)
-        if (!v.deleted && leaf(bare(o.second.pathname)) == name) candidate = true;
-    if (!candidate) return kNameNotFound;
-  }
+  if (name.find('/') == std::string::npos && name != "." && name != ".." && !name.empty() &&
+      !vobs().has_leaf(name))
+    return kNameNotFound;
 
   ViewPlace place = views().place(name);
-  std::string want = bare(place.view ? place.rest : name);
+  std::string want = normal_path(place.view ? place.rest : name);
   if (want.empty()) return kNameNotFound;
   if (name.find(VOB_VER_EXT_MARKER) != std::string::npos) {
     SimVob* v = nullptr;
@@ -151,11 +119,8 @@ int resolve_in_views(const std::string& name, ResolvedObject* out) {
     if (!resolve_pathname(name, v, dbid)) return kNameNotFound;
     return found(*v, dbid, out);
   }
-  for (auto& v : w.vobs) {
-    if (v.deleted) continue;
-    for (const auto& o : v.objects)
-      if (bare(o.second.pathname) == want) return found(v, o.first, out);
-  }
+  auto [v, dbid] = vobs().at_normal_path(want);
+  if (v) return found(*v, dbid, out);
   // Inside a view, below a directory: a name that should have been found.
   if (place.view && want.find('/') != std::string::npos)
     imsg_print(IMSG_ERROR, "cmd: \"%s\" names no object of a VOB.\n", -1, name.c_str());
@@ -165,30 +130,13 @@ int resolve_in_views(const std::string& name, ResolvedObject* out) {
 }  // namespace
 
 SimVob* mounted_vob(const std::string& name, bool quiet) {
-  const RegistryWorld& reg = registry();
-  std::string best;
-  const RgyWorldEntry* tag_entry = nullptr;
-  for (const auto& e : reg.entries) {
-    if (!default_region_vob_tag(e)) continue;
-    std::string tag = entry_text(e, RGY_KEY_NAME);
-    if (tag.empty() || !reg.mounts.count(tag)) continue;
-    bool under = name == tag || (name.compare(0, tag.size(), tag) == 0 &&
-                                 (tag.back() == '/' || name[tag.size()] == '/'));
-    if (under && tag.size() > best.size()) {
-      best = tag;
-      tag_entry = &e;
-    }
-  }
-  SimVob* v = nullptr;
-  if (tag_entry) {
-    auto it = tag_entry->fields.find(RGY_KEY_REPLICA_UUID);
-    if (it != tag_entry->fields.end()) v = vobs().by_replica(it->second.uuid);
-  }
+  std::optional<MountedTag> tag = registry().mounted_tag_holding(name);
+  SimVob* v = tag && tag->replica ? vobs().by_replica(*tag->replica) : nullptr;
   if (!v) {
     if (!quiet) imsg_print(IMSG_ERROR, "VOB: \"%s\" is not within a mounted VOB.\n", -1, name.c_str());
     return nullptr;
   }
-  v->mount_dir = best;
+  v->mount_dir = tag->name;
   return v;
 }
 

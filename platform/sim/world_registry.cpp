@@ -18,16 +18,25 @@ std::string uuid_text(const tbs_uuid_s& uuid) {
   return buf;
 }
 
+namespace {
+
+// A text field of an entry; empty when it has none.
 std::string entry_text(const RgyWorldEntry& e, rgy_key_t key) {
   auto it = e.fields.find(key);
   return it == e.fields.end() ? std::string() : it->second.text;
 }
 
-bool default_region_vob_tag(const RgyWorldEntry& e) {
-  const auto& reg = registry();
-  return e.kind == RGY_KIND_VOB_TAG && reg.default_region &&
-         entry_text(e, RGY_KEY_REGION) == *reg.default_region;
+bool vob_tag_in(const RgyWorldEntry& e, const std::optional<std::string>& region) {
+  return e.kind == RGY_KIND_VOB_TAG && region && entry_text(e, RGY_KEY_REGION) == *region;
 }
+
+// Whether the entry's replica field is that uuid.
+bool of_replica(const RgyWorldEntry& e, const tbs_uuid_s& replica) {
+  auto it = e.fields.find(RGY_KEY_REPLICA_UUID);
+  return it != e.fields.end() && it->second.is_uuid && tbs_uuid_eq(&it->second.uuid, &replica);
+}
+
+}  // namespace
 
 uint64_t RegistryWorld::add(long kind, const RgyFields& fields) {
   uint64_t id = m_next_id++;
@@ -89,6 +98,39 @@ bool RegistryWorld::has_tag_in_default_region(const std::string& name) const {
       return true;
   }
   return false;
+}
+
+std::string RegistryWorld::default_tag_of(const tbs_uuid_s& replica) const {
+  for (const auto& e : entries)
+    if (vob_tag_in(e, default_region) && of_replica(e, replica)) return entry_text(e, RGY_KEY_NAME);
+  return std::string();
+}
+
+std::optional<MountedTag> RegistryWorld::mounted_tag_holding(const std::string& name) const {
+  const RgyWorldEntry* best = nullptr;
+  std::string best_tag;
+  for (const auto& e : entries) {
+    if (!vob_tag_in(e, default_region)) continue;
+    std::string tag = entry_text(e, RGY_KEY_NAME);
+    if (tag.empty() || !mounts.count(tag)) continue;
+    bool under = name == tag || (name.compare(0, tag.size(), tag) == 0 &&
+                                 (tag.back() == '/' || name[tag.size()] == '/'));
+    if (under && tag.size() > best_tag.size()) {
+      best_tag = tag;
+      best = &e;
+    }
+  }
+  if (!best) return std::nullopt;
+  MountedTag out{best_tag, std::nullopt};
+  auto it = best->fields.find(RGY_KEY_REPLICA_UUID);
+  if (it != best->fields.end()) out.replica = it->second.uuid;
+  return out;
+}
+
+void RegistryWorld::unmount_replica(const tbs_uuid_s& replica) {
+  for (const auto& e : entries)
+    if (e.kind == RGY_KIND_VOB_TAG && of_replica(e, replica))
+      mounts.erase(entry_text(e, RGY_KEY_NAME));
 }
 
 namespace {

@@ -47,6 +47,12 @@ struct RgySearch {
 
 typedef std::array<std::optional<std::string>, CLNT_HOSTINFO_FIELDS> HostTexts;
 
+// A mounted VOB tag as name resolution sees it.
+struct MountedTag {
+  std::string name;
+  std::optional<tbs_uuid_s> replica;  // the tag's replica field, when it has one
+};
+
 class RegistryWorld {
  public:
   // ---- the registry ----
@@ -54,6 +60,14 @@ class RegistryWorld {
   uint64_t add(long kind, const RgyFields& fields);
   RgyWorldEntry* find(uint64_t id);
   bool has_tag_in_default_region(const std::string& name) const;
+  // The name of the default region's first VOB tag of that replica; empty
+  // when there is none.
+  std::string default_tag_of(const tbs_uuid_s& replica) const;
+  // The longest of the default region's mounted VOB tags that is name or
+  // lies above it (the first of equal length); none when no tag holds it.
+  std::optional<MountedTag> mounted_tag_holding(const std::string& name) const;
+  // Takes the VOB tags of that replica, in every region, off the mount table.
+  void unmount_replica(const tbs_uuid_s& replica);
   // To be called after entries or their fields changed other than by add:
   // lookups by uuid are answered from an index built from the entries.
   void changed() { m_uuid_index_valid = false; }
@@ -118,10 +132,5 @@ RegistryWorld& registry();  // world().registry()
 
 // The uuid's text form, as rgy_ searches key 16 by string.
 std::string uuid_text(const tbs_uuid_s& uuid);
-
-// A text field of an entry; empty when it has none.
-std::string entry_text(const RgyWorldEntry& e, rgy_key_t key);
-// Whether the entry is a VOB tag of the default region.
-bool default_region_vob_tag(const RgyWorldEntry& e);
 
 }  // namespace sim

@@ -6,7 +6,9 @@
 #include <stdexcept>
 
 #include "imsg.h"
+#include "pfm.h"
 #include "sim_probe.h"
+#include "vob_call.h"
 
 namespace sim {
 
@@ -106,6 +108,37 @@ const SimVobObject* VobWorld::object_at(const std::string& pathname) const {
   return nullptr;
 }
 
+bool VobWorld::has_leaf(const std::string& name) const {
+  for (const auto& v : vobs) {
+    if (v.deleted) continue;
+    for (const auto& o : v.objects) {
+      std::string path = normal_path(o.second.pathname);
+      if (path.substr(path.rfind('/') + 1) == name) return true;
+    }
+  }
+  return false;
+}
+
+std::pair<SimVob*, uint32_t> VobWorld::at_normal_path(const std::string& path) {
+  for (auto& v : vobs) {
+    if (v.deleted) continue;
+    for (const auto& o : v.objects)
+      if (normal_path(o.second.pathname) == path) return {&v, o.first};
+  }
+  return {nullptr, 0};
+}
+
+int VobWorld::objects_of(const SimVob& v, vob_mtype_t mtype, size_t& at, int batch,
+                         uint32_t* out) const {
+  int n = 0;
+  for (auto it = v.objects.lower_bound(uint32_t(at)); it != v.objects.end() && n < batch; ++it) {
+    at = it->first + 1;
+    if (it->second.mtype == mtype) out[n++] = it->first;
+  }
+  if (n < batch) at = v.next_dbid;
+  return n;
+}
+
 vob_cursor_h_t_struct* VobWorld::open_cursor(uintptr_t vob_token) {
   uintptr_t t = token();
   m_cursors[t] = Cursor{vob_token, 0};
@@ -120,6 +153,21 @@ size_t* VobWorld::cursor(vob_cursor_h_t_struct* c, uintptr_t vob_token) {
 
 bool VobWorld::close_cursor(vob_cursor_h_t_struct* c) {
   return m_cursors.erase(reinterpret_cast<uintptr_t>(c)) != 0;
+}
+
+int VobWorld::listing(const char* call, SimVob& v, vob_cursor_h_t_struct** cursor, bool args_ok,
+                      size_t** at) {
+  if (!cursor || !args_ok) return vob_call::bad_argument(call);
+  if (!*cursor) *cursor = open_cursor(v.token);
+  *at = this->cursor(*cursor, v.token);
+  if (!*at) return vob_call::fail(call, VOB_E_BAD_CURSOR, "no such cursor");
+  auto plan = m_raises.find(call);
+  if (plan != m_raises.end() && --plan->second.first <= 0) {
+    int code = plan->second.second;
+    m_raises.erase(plan);
+    if (code) pfm_raise(code);
+  }
+  return 0;
 }
 
 void* VobWorld::open_context(uintptr_t vob_token) {
@@ -144,6 +192,20 @@ uintptr_t VobWorld::token_of(void* context) const {
 void VobWorld::reset() {
   vobs.clear();
   m_handles.clear();
+  m_raises.clear();
+}
+
+std::string normal_path(const std::string& path) {
+  std::string out;
+  size_t i = 0;
+  while (i < path.size()) {
+    size_t j = path.find('/', i);
+    if (j == std::string::npos) j = path.size();
+    std::string part = path.substr(i, j - i);
+    if (!part.empty() && part != ".") out += (out.empty() ? "" : "/") + part;
+    i = j + 1;
+  }
+  return out;
 }
 
 const credutl_sid_credentials_t* owner_record(SimVob& vob) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "sysutl.h"
@@ -83,6 +84,37 @@ class VobWorld {
   uint32_t add_event(SimVob& vob, uint32_t dbid, vob_evkind_t kind);
   // The object of any live VOB at that pathname (below a view directory).
   const SimVobObject* object_at(const std::string& pathname) const;
+  // Name resolution's questions, over pathnames in normal_path's form:
+  // whether an object of a live VOB has name as its last component, and
+  // the first object of a live VOB at that pathname ({null, 0} when none).
+  bool has_leaf(const std::string& name) const;
+  std::pair<SimVob*, uint32_t> at_normal_path(const std::string& path);
+  // Up to batch dbids of v's objects of meta-type mtype from dbid at on,
+  // into out, and how many; at moves past the last object looked at, to
+  // v's next dbid once none is left.
+  int objects_of(const SimVob& v, vob_mtype_t mtype, size_t& at, int batch, uint32_t* out) const;
+
+  // One call of a listing of v under the cursor protocol (vob.h): a batch
+  // from 1 to limit, the caller's arrays (given) and the count checked; the
+  // cursor opened by the first call, one that is not v's open cursor
+  // refused; a raise planned for call raised with the cursor open; then
+  // step(at) hands out up to batch items from the cursor's position at,
+  // moving it on, and answers a Batch. The call that hands out nothing
+  // closes the cursor and nulls it.
+  template <class Step>
+  int next(const char* call, SimVob& v, vob_cursor_h_t_struct** cursor, int batch, int limit,
+           bool given, int* count, Step step);
+  // What one call of a listing handed out; ends: the call closes the
+  // cursor although it handed out some (the other end rule, which only the
+  // views listing follows).
+  struct Batch {
+    Batch(int n, bool ends = false) : n(n), ends(ends) {}
+    int n;
+    bool ends;
+  };
+  // The nth call (from now) of the listing call raises code once its
+  // cursor is open.
+  void plan_raise(const std::string& call, long nth, int code) { m_raises[call] = {nth, code}; }
 
   // Listing cursors and protection contexts: tokens, never reused.
   vob_cursor_h_t_struct* open_cursor(uintptr_t vob_token);
@@ -104,6 +136,11 @@ class VobWorld {
   void on_add(void (*fn)(SimVob&)) { m_on_add.push_back(fn); }
 
  private:
+  // next()'s part before the step: 0 with *at the cursor's position, or
+  // the call's failure; raises what is planned.
+  int listing(const char* call, SimVob& v, vob_cursor_h_t_struct** cursor, bool args_ok,
+              size_t** at);
+  std::map<std::string, std::pair<long, int>> m_raises;  // call -> (calls left, code)
   std::vector<void (*)(SimVob&)> m_on_add;
   uintptr_t token() { return m_next_token += 0x10; }
   uintptr_t m_next_token = 0x7e000000;
@@ -116,7 +153,26 @@ class VobWorld {
   std::unordered_map<uintptr_t, uintptr_t> m_contexts;  // context -> VOB token
 };
 
+template <class Step>
+int VobWorld::next(const char* call, SimVob& v, vob_cursor_h_t_struct** cursor, int batch,
+                   int limit, bool given, int* count, Step step) {
+  size_t* at = nullptr;
+  if (int rc = listing(call, v, cursor, given && count && batch >= 1 && batch <= limit, &at))
+    return rc;
+  Batch b = step(*at);
+  *count = b.n;
+  if (b.n == 0 || b.ends) {
+    close_cursor(*cursor);
+    *cursor = nullptr;
+  }
+  return 0;
+}
+
 VobWorld& vobs();  // world().vobs()
+
+// A pathname without leading separators, "." components or doubled
+// separators.
+std::string normal_path(const std::string& path);
 
 // The owner record of a VOB as a credential record.
 const credutl_sid_credentials_t* owner_record(SimVob& vob);

@@ -80,21 +80,11 @@ void AttrWorld::forget(const SimVob& vob, uint32_t dbid) {
   m_triggers.erase(k);
 }
 
-int AttrWorld::raise_now(const std::string& call) {
-  auto it = m_raises.find(call);
-  if (it == m_raises.end()) return 0;
-  if (--it->second.first > 0) return 0;
-  int code = it->second.second;
-  m_raises.erase(it);
-  return code;
-}
-
 void AttrWorld::reset() {
   m_attypes.clear();
   m_trtypes.clear();
   m_attrs.clear();
   m_triggers.clear();
-  m_raises.clear();
 }
 
 namespace {
@@ -208,12 +198,7 @@ SimTrtype trtype_of(const vob_trtype_info_s& info) {
 
 uint32_t find_type(SimVob& vob, vob_mtype_t mtype, const std::string& name) {
   if (uint32_t d = types().find(vob, mtype, name)) return d;
-  for (const auto& o : vob.objects) {
-    if (o.second.mtype != mtype) continue;
-    const SimObjectExtra& x = objects().extra(vob, o.first);
-    if (x.named && x.name == name) return o.first;
-  }
-  return 0;
+  return objects().named(vob, mtype, name);
 }
 
 uint32_t new_type(SimVob& vob, vob_mtype_t mtype, const std::string& name,

@@ -74,12 +74,6 @@ class AttrWorld {
   void detach(const SimVob& vob, uint32_t type);
   void forget(const SimVob& vob, uint32_t dbid);
 
-  // Planned raises: the nth call (counted from the plan) of a listing call
-  // raises the code after its cursor is open.
-  void plan_raise(const std::string& call, long nth, int code) { m_raises[call] = {nth, code}; }
-  // 0, or the code the call is to raise now.
-  int raise_now(const std::string& call);
-
   void reset();
 
  private:
@@ -87,7 +81,6 @@ class AttrWorld {
   std::map<Key, SimTrtype> m_trtypes;
   std::map<Key, std::vector<SimAttr>> m_attrs;
   std::map<Key, std::vector<SimTrigger>> m_triggers;
-  std::map<std::string, std::pair<long, int>> m_raises;
 };
 
 AttrWorld& attrs();  // world().attrs()

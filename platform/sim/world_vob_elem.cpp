@@ -1,9 +1,9 @@
 // Elements, branches, versions and checkouts of the simulated world.
 #include "world_vob_elem.h"
 
+#include <algorithm>
 #include <cstdlib>
 
-#include "pfm.h"
 #include "sim_probe.h"
 #include "vob_elem.h"
 #include "world_view.h"
@@ -92,6 +92,53 @@ uint32_t ElemWorld::checked_out(const SimVob& vob, uint32_t branch, const std::s
     if (v.branch == branch && v.checkout && v.checkout->view_tag == view_tag) return o.first;
   }
   return 0;
+}
+
+bool ElemWorld::reserved_elsewhere(const SimVob& vob, uint32_t branch, uint32_t except) {
+  for (const auto& o : vob.objects) {
+    if (o.second.mtype != VOB_MTYPE_VERSION || o.first == except) continue;
+    const SimElemFacts& v = facts(vob, o.first);
+    if (v.branch == branch && v.checkout && v.checkout->reserved) return true;
+  }
+  return false;
+}
+
+uint32_t ElemWorld::version_by_idstr(SimVob& vob, uint32_t element, const std::string& id) {
+  for (const auto& o : vob.objects) {
+    if (o.second.mtype != VOB_MTYPE_VERSION && o.second.mtype != VOB_MTYPE_DIRECTORY_VERSION)
+      continue;
+    if (facts(vob, o.first).element != element) continue;
+    if (idstr(vob, o.first) == id) return o.first;
+  }
+  return 0;
+}
+
+uint32_t ElemWorld::element_at(const SimVob& vob, const std::string& pathname) const {
+  for (const auto& o : vob.objects)
+    if ((o.second.mtype == VOB_MTYPE_DIRECTORY_ELEMENT ||
+         o.second.mtype == VOB_MTYPE_FILE_ELEMENT) &&
+        o.second.pathname == pathname)
+      return o.first;
+  return 0;
+}
+
+bool ElemWorld::attach_label(SimVob& vob, uint32_t version, uint32_t lbtype, bool move) {
+  uint32_t element = facts(vob, version).element;
+  for (auto& o : vob.objects) {
+    if (o.first == version ||
+        (o.second.mtype != VOB_MTYPE_VERSION && o.second.mtype != VOB_MTYPE_DIRECTORY_VERSION))
+      continue;
+    SimElemFacts& other = facts(vob, o.first);
+    if (other.element != element) continue;
+    auto at = std::find(other.labels.begin(), other.labels.end(), lbtype);
+    if (at == other.labels.end()) continue;
+    if (!move) return false;
+    other.labels.erase(at);
+  }
+  SimElemFacts& mine = facts(vob, version);
+  if (std::find(mine.labels.begin(), mine.labels.end(), lbtype) == mine.labels.end())
+    mine.labels.push_back(lbtype);
+  return true;
 }
 
 uint32_t ElemWorld::selected(const SimVob& vob, uint32_t element, const std::string& view_tag) {
@@ -188,16 +235,10 @@ ElemWorld::Found ElemWorld::resolve(const std::string& path) {
   return out;
 }
 
-void ElemWorld::maybe_raise(const char* function) {
-  for (Raise& r : raises)
-    if (r.function == function && ++r.seen == r.nth) pfm_raise(r.code);
-}
-
 void ElemWorld::reset() {
   m_facts.clear();
   pins.clear();
   copy_content.reset();
-  raises.clear();
 }
 
 bool resolve_pathname(const std::string& path, SimVob*& v, uint32_t& dbid) {

@@ -66,6 +66,18 @@ class ElemWorld {
   uint32_t selected(const SimVob& vob, uint32_t element, const std::string& view_tag);
   // The view's checked-out version on a branch; 0 when none.
   uint32_t checked_out(const SimVob& vob, uint32_t branch, const std::string& view_tag);
+  // Whether a version of the branch other than except is checked out
+  // reserved.
+  bool reserved_elsewhere(const SimVob& vob, uint32_t branch, uint32_t except = 0);
+  // The version of an element (checked in or out) with that id string; 0
+  // when none.
+  uint32_t version_by_idstr(SimVob& vob, uint32_t element, const std::string& id);
+  // The element at exactly that pathname; 0 when none.
+  uint32_t element_at(const SimVob& vob, const std::string& pathname) const;
+  // Attaches a label type to a version, taking it off the element's other
+  // versions when move; false, nothing changed, when another version
+  // carries it and move is not given.
+  bool attach_label(SimVob& vob, uint32_t version, uint32_t lbtype, bool move);
   // The version-extended part of an object's path ("" for other objects).
   std::string extension(SimVob& vob, uint32_t dbid);
   std::string idstr(SimVob& vob, uint32_t version);
@@ -83,15 +95,6 @@ class ElemWorld {
   // Tests' pins of the view selection, and the contents a checkout gives.
   std::map<std::pair<std::string, Key>, uint32_t> pins;
   std::optional<std::string> copy_content;
-  // A planned pfm_raise(code) in the nth call (from 1) of a listing.
-  struct Raise {
-    std::string function;
-    long nth = 0;
-    int code = 0;
-    long seen = 0;
-  };
-  std::vector<Raise> raises;
-  void maybe_raise(const char* function);
 
   void reset();
 

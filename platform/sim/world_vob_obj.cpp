@@ -79,6 +79,24 @@ tbs_oid_s ObjectWorld::oid(SimVob& vob, uint32_t dbid) const {
   return o;
 }
 
+uint32_t ObjectWorld::by_oid(SimVob& vob, const tbs_oid_s& oid) const {
+  for (const auto& o : vob.objects) {
+    tbs_oid_s mine = this->oid(vob, o.first);
+    if (tbs_oid_eq(&mine, &oid)) return o.first;
+  }
+  return 0;
+}
+
+uint32_t ObjectWorld::named(SimVob& vob, vob_mtype_t mtype, const std::string& name,
+                            uint32_t except) {
+  for (const auto& o : vob.objects) {
+    if (o.first == except || o.second.mtype != mtype) continue;
+    const SimObjectExtra& x = extra(vob, o.first);
+    if (x.named && x.name == name) return o.first;
+  }
+  return 0;
+}
+
 void ObjectWorld::reset() {
   m_extras.clear();
   m_events.clear();

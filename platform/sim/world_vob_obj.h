@@ -64,6 +64,11 @@ class ObjectWorld {
   tbs_oid_s oid(SimVob& vob, uint32_t dbid) const;
   // Gives an object another object's oid (one object known in two VOBs).
   void set_oid(SimVob& vob, uint32_t dbid, const tbs_oid_s& oid) { m_oids[Key(vob.token, dbid)] = oid; }
+  // The object of the VOB with that oid; 0 when none.
+  uint32_t by_oid(SimVob& vob, const tbs_oid_s& oid) const;
+  // The first object of the VOB (by dbid) other than except of meta-type
+  // mtype with that name; 0 when none.
+  uint32_t named(SimVob& vob, vob_mtype_t mtype, const std::string& name, uint32_t except = 0);
 
   // The library's object cache.
   bool cache_on = false;
