@@ -2,9 +2,10 @@
 // key array and a value array, parallel by position; the table never
 // rehashes. Bind puts a new pair first in its bucket and refuses a bound key.
 //
-// Beside its arrays each bucket keeps the whole hash of every key, in one
-// plain block parallel to the keys. A search runs over those numbers and
-// compares a key only where its hash is the one looked for, so a long
+// Beside its arrays each bucket keeps the whole hash of every key, parallel
+// to the keys (the first three in the table itself, the rest in one plain
+// block). A search runs over those numbers and compares a key only where
+// its hash is the one looked for, so a long
 // chain costs a step per key rather than a key comparison (with the string
 // keys' hash, names that end alike share few buckets). This needs equal
 // keys to hash alike, as every hash function of the libraries does. A new
@@ -186,14 +187,19 @@ class KT_TTable {
   }
 
  private:
-  // The hashes of one bucket's keys, position for position, in one block
-  // that grows by the key array's chunk size. The block always has a slot
-  // past the last hash: a search puts the hash it looks for there, so that
-  // a step past a differing hash is one comparison.
+  // The hashes of one bucket's keys, position for position. The first few
+  // live in the object itself, so that a short chain allocates nothing;
+  // beyond them one block grows by the key array's chunk size and goes with
+  // the table's Clear (an unbinding keeps it, so that binding and unbinding
+  // one key does not allocate it each time). There is always a slot past
+  // the last hash: a search puts the hash it looks for there, so that a step
+  // past a differing hash is one comparison.
   class Hashes {
    public:
-    Hashes() : at(nullptr), count(0), room(0) {}
-    ~Hashes() { Clear(); }
+    Hashes() : at(local), count(0), room(kLocal) {}
+    ~Hashes() {
+      if (at != local) delete[] at;
+    }
     Hashes(const Hashes&) = delete;
     Hashes& operator=(const Hashes&) = delete;
 
@@ -209,24 +215,25 @@ class KT_TTable {
         while (*p != hash) ++p;
         if (p == end) return -1;
         const unsigned int i = static_cast<unsigned int>(p - at);
-        if (KT_TItemCompare<K>::Equal(keys.ItemAt(i), key)) return static_cast<int>(i);
+        const K* slot = keys.Slot(i);
+        if (slot && KT_TItemCompare<K>::Equal(*slot, key)) return static_cast<int>(i);
       }
     }
     // Room for one more and the search's slot, so that Put cannot fail
     // once the arrays took their items.
     void Reserve(unsigned int chunk) {
       if (count + 1 < room) return;
-      const std::uint64_t grown = std::uint64_t(room) + (chunk ? chunk : 1) + (room ? 0 : 1);
+      const std::uint64_t grown = std::uint64_t(room) + (chunk ? chunk : 1);
       if (grown > 0xFFFFFFFFu) throw std::bad_array_new_length();
       std::unique_ptr<unsigned int[]> fresh(new unsigned int[grown]);
       if (count) std::memcpy(fresh.get(), at, count * sizeof *at);
-      delete[] at;
+      if (at != local) delete[] at;
       at = fresh.release();
       room = static_cast<unsigned int>(grown);
     }
     void Put(unsigned int hash, bool front) {
       if (front) {
-        std::memmove(at + 1, at, count * sizeof *at);
+        if (count) std::memmove(at + 1, at, count * sizeof *at);
         at[0] = hash;
       } else {
         at[count] = hash;
@@ -236,19 +243,24 @@ class KT_TTable {
     // A position past the hashes (keys added through ItemBucket) is let be.
     void Remove(unsigned int position) {
       if (position >= count) return;
-      std::memmove(at + position, at + position + 1, (count - position - 1) * sizeof *at);
-      if (--count == 0) Clear();
+      if (position + 1 < count)
+        std::memmove(at + position, at + position + 1, (count - position - 1) * sizeof *at);
+      --count;
     }
     void Clear() {
+      count = 0;
+      if (at == local) return;
       delete[] at;
-      at = nullptr;
-      count = room = 0;
+      at = local;
+      room = kLocal;
     }
 
    private:
+    enum { kLocal = 4 };  // three hashes and the search's slot
     unsigned int* at;
     unsigned int count;
     unsigned int room;
+    mutable unsigned int local[kLocal];
   };
 
   // Without a hash function every key hashes to 0 and goes to bucket 0: a
@@ -283,7 +295,12 @@ class KT_TTable {
     hash = HashOf(key);
     bucket = hash % Buckets;
     const KC& keys = keyBuckets[bucket];
-    return hashesCurrent ? keyHashes[bucket].Search(keys, key, hash) : keys.Location(key, 0);
+    return hashesCurrent ? keyHashes[bucket].Search(keys, key, hash) : FindStale(keys, key);
+  }
+  // Out of the searches' line, so that they stay small enough to inline:
+  // only a table given a new hash function while filled comes here.
+  KT_TOUTOFLINE static int FindStale(const KC& keys, const K& key) {
+    return keys.Location(key, 0);
   }
 
   KC keyBuckets[Buckets];
