@@ -8,7 +8,9 @@
 // keeps, as callers of find do, so that no side pays for making and
 // dropping a handle per lookup. The cache sides report the chain lengths
 // the string hash gives (buckets used, the longest chain, keys compared per
-// lookup). Target: within 1.5 times the baseline up to 1,000 tags. Then the
+// lookup). Target: within 1.5 times the baseline up to 1,000 tags; at 10
+// the baseline finds by a scan without hashing (the standard map does so
+// up to 20 entries), where the cache hashes every name it is asked. Then the
 // first find of a fresh factory, which reads the whole region, with the
 // registry calls it made. Pass --numbered for numbered tag names.
 #include <algorithm>
