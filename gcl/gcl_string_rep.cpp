@@ -45,22 +45,34 @@ namespace {
 // Shifts left by 5 and keeps bit 31 as bit 0 (bits 27-30 are dropped).
 inline uint32_t mix(uint32_t h, uint32_t w) { return ((h << 5) | (h >> 31)) ^ w; }
 
-// Four bytes as a big-endian word, in one load where the compiler can.
-inline uint32_t big_endian_word(const unsigned char* p) {
-  uint32_t w;
-  std::memcpy(&w, p, 4);
+// Four or eight bytes as a big-endian word, in one load where the compiler
+// can.
+template <class W>
+inline W big_endian(const unsigned char* p) {
+  W w;
+  std::memcpy(&w, p, sizeof w);
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  w = __builtin_bswap32(w);
+  if constexpr (sizeof w == 8)
+    w = __builtin_bswap64(w);
+  else
+    w = __builtin_bswap32(w);
 #endif
   return w;
 }
 }  // namespace
 
+// Every cached lookup by name hashes its key, so the words are taken two
+// a load.
 uint32_t GCL_StringRep::hash() const {
   uint32_t h = m_length;
   const unsigned char* p = reinterpret_cast<const unsigned char*>(m_buffer);
   uint32_t whole = m_length / 4 * 4;
-  for (uint32_t i = 0; i < whole; i += 4) h = mix(h, big_endian_word(p + i));
+  uint32_t i = 0;
+  for (; i + 8 <= whole; i += 8) {
+    const uint64_t pair = big_endian<uint64_t>(p + i);
+    h = mix(mix(h, uint32_t(pair >> 32)), uint32_t(pair));
+  }
+  if (i < whole) h = mix(h, big_endian<uint32_t>(p + i));
   // The last one to three bytes, each shifted in by 9 bits.
   const unsigned char* rest = p + whole;
   switch (m_length % 4) {

@@ -4,9 +4,13 @@
 // 256-bucket cache, one pass over the bucket), the cache's Lookup alone,
 // the cache's IsBound then ValueOf (two passes), std::unordered_map with
 // std::hash on std::string (the baseline) and with the cache's own string
-// hash on GCL_String keys. The cache sides report the chain lengths the
-// string hash gives (buckets used, the longest chain, keys compared per
-// lookup). Target: within 1.5 times the baseline up to 1,000 tags. Then the
+// hash on GCL_String keys. Every side answers into one tag the caller
+// keeps, as callers of find do, so that no side pays for making and
+// dropping a handle per lookup. The cache sides report the chain lengths
+// the string hash gives (buckets used, the longest chain, keys compared per
+// lookup). Target: within 1.5 times the baseline up to 1,000 tags; at 10
+// the baseline finds by a scan without hashing (the standard map does so
+// up to 20 entries), where the cache hashes every name it is asked. Then the
 // first find of a fresh factory, which reads the whole region, with the
 // registry calls it made. Pass --numbered for numbered tag names.
 #include <algorithm>
@@ -84,24 +88,35 @@ void chain_counters(benchmark::State& state, const RPO_VobRgyTagCache& cache) {
   state.counters["compared_per_hit"] = cache.Extent() ? compared / cache.Extent() : 0;
 }
 
+// Looks every key up once per run through find(key, tag), which answers
+// whether it found the key and assigned its tag; the tag is the one handle
+// the caller keeps for the whole run. A side that misses a key fails.
+template <class Keys, class Find>
+void look_up_all(benchmark::State& state, const Keys& keys, Find find) {
+  RPO_VobRegistryTag tag;
+  long found = 0;
+  for (auto _ : state) {
+    rpo_bench::Measured measured;
+    for (const auto& key : keys) {
+      found += find(key, tag);
+      benchmark::DoNotOptimize(tag);
+    }
+  }
+  if (found != static_cast<long>(keys.size()) * static_cast<long>(state.iterations()))
+    state.SkipWithError("not found");
+}
+
 void BM_FactoryFindHit(benchmark::State& state) {
   long n = state.range(0);
   seed(n);
   RPO_VobRgyTagFactory factory{GCL_String("east")};
   GCL_Status st;
-  RPO_VobRegistryTag tag;
-  factory.find(st, GCL_String(tag_name(0).c_str()), tag, false);
-  const std::vector<GCL_String> keys = lookup_keys(n);
-  long found = 0;
-  for (auto _ : state) {
-    rpo_bench::Measured measured;
-    for (const GCL_String& key : keys) {
-      factory.find(st, key, tag, false);
-      found += st.is_ok();
-      benchmark::DoNotOptimize(tag);
-    }
-  }
-  if (found != n * static_cast<long>(state.iterations())) state.SkipWithError("not found");
+  RPO_VobRegistryTag first;
+  factory.find(st, GCL_String(tag_name(0).c_str()), first, false);
+  look_up_all(state, lookup_keys(n), [&](const GCL_String& key, RPO_VobRegistryTag& tag) {
+    factory.find(st, key, tag, false);
+    return st.is_ok();
+  });
   chain_counters(state, factory.cache());
 }
 
@@ -114,20 +129,11 @@ void BM_CacheLookup(benchmark::State& state) {
   long n = state.range(0);
   RPO_VobRgyTagCache cache;
   fill(cache, n);
-  const std::vector<GCL_String> keys = lookup_keys(n);
-  long found = 0;
-  for (auto _ : state) {
-    rpo_bench::Measured measured;
-    for (const GCL_String& key : keys) {
-      RPO_VobRegistryTag tag;
-      if (const RPO_VobRegistryTag* cached = cache.Lookup(key)) {
-        tag = *cached;
-        ++found;
-      }
-      benchmark::DoNotOptimize(tag);
-    }
-  }
-  if (found != n * static_cast<long>(state.iterations())) state.SkipWithError("not found");
+  look_up_all(state, lookup_keys(n), [&](const GCL_String& key, RPO_VobRegistryTag& tag) {
+    const RPO_VobRegistryTag* cached = cache.Lookup(key);
+    if (cached) tag = *cached;
+    return cached != nullptr;
+  });
   chain_counters(state, cache);
 }
 
@@ -135,15 +141,20 @@ void BM_CacheIsBoundValueOf(benchmark::State& state) {
   long n = state.range(0);
   RPO_VobRgyTagCache cache;
   fill(cache, n);
-  const std::vector<GCL_String> keys = lookup_keys(n);
-  for (auto _ : state) {
-    rpo_bench::Measured measured;
-    for (const GCL_String& key : keys) {
-      RPO_VobRegistryTag tag;
-      if (cache.IsBound(key)) tag = cache.ValueOf(key);
-      benchmark::DoNotOptimize(tag);
-    }
-  }
+  look_up_all(state, lookup_keys(n), [&](const GCL_String& key, RPO_VobRegistryTag& tag) {
+    if (!cache.IsBound(key)) return false;
+    tag = cache.ValueOf(key);
+    return true;
+  });
+}
+
+// A hit of a standard map, answered as the cache sides answer.
+template <class Map, class Key>
+bool map_find(const Map& map, const Key& key, RPO_VobRegistryTag& tag) {
+  auto it = map.find(key);
+  if (it == map.end()) return false;
+  tag = it->second;
+  return true;
 }
 
 void BM_UnorderedMapStdString(benchmark::State& state) {
@@ -152,15 +163,9 @@ void BM_UnorderedMapStdString(benchmark::State& state) {
   for (long k = 0; k < n; ++k) map.emplace(tag_name(k), RPO_VobRegistryTag());
   std::vector<std::string> keys;
   for (long i : lookup_order(n)) keys.push_back(tag_name(i));
-  for (auto _ : state) {
-    rpo_bench::Measured measured;
-    for (const std::string& key : keys) {
-      RPO_VobRegistryTag tag;
-      auto it = map.find(key);
-      if (it != map.end()) tag = it->second;
-      benchmark::DoNotOptimize(tag);
-    }
-  }
+  look_up_all(state, keys, [&](const std::string& key, RPO_VobRegistryTag& tag) {
+    return map_find(map, key, tag);
+  });
 }
 
 struct SameHash {
@@ -174,16 +179,9 @@ void BM_UnorderedMapSameHash(benchmark::State& state) {
   long n = state.range(0);
   std::unordered_map<GCL_String, RPO_VobRegistryTag, SameHash, SameText> map;
   for (const GCL_String& k : names(n)) map.emplace(k, RPO_VobRegistryTag());
-  const std::vector<GCL_String> keys = lookup_keys(n);
-  for (auto _ : state) {
-    rpo_bench::Measured measured;
-    for (const GCL_String& key : keys) {
-      RPO_VobRegistryTag tag;
-      auto it = map.find(key);
-      if (it != map.end()) tag = it->second;
-      benchmark::DoNotOptimize(tag);
-    }
-  }
+  look_up_all(state, lookup_keys(n), [&](const GCL_String& key, RPO_VobRegistryTag& tag) {
+    return map_find(map, key, tag);
+  });
 }
 
 // The first find of a fresh factory reads the whole region.

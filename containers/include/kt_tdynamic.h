@@ -295,6 +295,17 @@ class KT_TDynamic {
  private:
   template <class, class>
   friend class KT_TDynamicInspector;
+  template <class, class, unsigned int, class, class>
+  friend class KT_TTable;
+
+  // The slot an index names, for the table, which keeps its own count of a
+  // bucket's keys: inside the block always (every slot holds a constructed
+  // item), and the item at that index when the index is below Length().
+  const T* Slot(unsigned int index) const {
+    unsigned int p = firstIndex - 1 + index;
+    if (p >= capacity) p -= capacity;
+    return p < capacity ? storage + p : nullptr;
+  }
 
   // Keeps a private copy of an argument that lives inside this array's own
   // storage, since growth frees that storage and shifts overwrite slots.

@@ -17,6 +17,14 @@
 #define KT_TRECORD(name, who, what) static_cast<void>(KT_XException((name), (who), (what)))
 #define KT_TGUARD(cond, name, who, what) (KT_TRECORD(name, who, what), KT_HOLDS(cond, who, what))
 
+// Keeps a rarely taken path out of its caller, so that the common path
+// stays small enough for the compiler to inline.
+#if defined(__GNUC__)
+#define KT_TOUTOFLINE __attribute__((noinline))
+#else
+#define KT_TOUTOFLINE
+#endif
+
 namespace kt_detail {
 
 template <class T, class = void>

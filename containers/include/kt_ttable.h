@@ -1,8 +1,25 @@
 // KT_TTable: the fixed-bucket hash table under every map. Each bucket is a
 // key array and a value array, parallel by position; the table never
 // rehashes. Bind puts a new pair first in its bucket and refuses a bound key.
+//
+// Beside its arrays each bucket keeps the whole hash of every key, parallel
+// to the keys (the first three in the table itself, the rest in one plain
+// block). A search runs over those numbers and compares a key only where
+// its hash is the one looked for, so a long
+// chain costs a step per key rather than a key comparison (with the string
+// keys' hash, names that end alike share few buckets). This needs equal
+// keys to hash alike, as every hash function of the libraries does. A new
+// hash function on a filled table leaves the numbers stale: searches then
+// compare every key of the bucket, as the arrays alone would, until the
+// table is next empty. Change keys only through the table: a key changed
+// through ItemBucket keeps the hash it was bound under.
 #ifndef KT_TTABLE_H
 #define KT_TTABLE_H
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
 
 #include "kt_tdynamic.h"
 
@@ -11,13 +28,29 @@ class KT_TTable {
  public:
   typedef unsigned int (*HashFunction)(const K&);
 
-  KT_TTable() : keyBuckets(), valueBuckets(), bindingCount(0), hashFunction(nullptr) {}
+  KT_TTable()
+      : keyBuckets(),
+        valueBuckets(),
+        bindingCount(0),
+        hashFunction(nullptr),
+        keyHashes(),
+        hashesCurrent(true) {}
   explicit KT_TTable(HashFunction hash)
-      : keyBuckets(), valueBuckets(), bindingCount(0), hashFunction(hash) {}
+      : keyBuckets(),
+        valueBuckets(),
+        bindingCount(0),
+        hashFunction(hash),
+        keyHashes(),
+        hashesCurrent(true) {}
   // The table has no chunk size of its own: each array takes that of the
   // source's array of the same bucket.
   KT_TTable(const KT_TTable& other)
-      : keyBuckets(), valueBuckets(), bindingCount(0), hashFunction(other.hashFunction) {
+      : keyBuckets(),
+        valueBuckets(),
+        bindingCount(0),
+        hashFunction(other.hashFunction),
+        keyHashes(),
+        hashesCurrent(true) {
     for (unsigned int b = 0; b < Buckets; ++b) {
       keyBuckets[b].SetChunkSize(other.keyBuckets[b].ChunkSize());
       valueBuckets[b].SetChunkSize(other.valueBuckets[b].ChunkSize());
@@ -28,21 +61,22 @@ class KT_TTable {
 
   void SetHashFunction(HashFunction hash) {
     KT_TRECORD("Duplicate", "KT_TTable::SetHashFunction", KT_kDuplicate);
+    if (hash != hashFunction && bindingCount != 0) hashesCurrent = false;
     hashFunction = hash;
   }
 
   int Bind(const K& key, const V& value) {
     KT_TRECORD("Is_Null", "KT_TTable::Bind", KT_kNull);
-    unsigned int b;
-    if (Find(key, b) != -1) return 0;
-    AddPair(b, key, value, true);
+    unsigned int b, hash;
+    if (Find(key, b, hash) != -1) return 0;
+    AddPair(b, key, value, hash, true);
     return 1;
   }
 
   int Rebind(const K& key, const V& value) {
     KT_TRECORD("Is_Null", "KT_TTable::Rebind", KT_kNull);
-    unsigned int b;
-    const int at = Find(key, b);
+    unsigned int b, hash;
+    const int at = Find(key, b, hash);
     if (at == -1) return 0;
     valueBuckets[b].Replace(static_cast<unsigned int>(at), value);
     return 1;
@@ -50,35 +84,36 @@ class KT_TTable {
 
   int Unbind(const K& key) {
     KT_TRECORD("Is_Null", "KT_TTable::Unbind", KT_kNull);
-    unsigned int b;
-    const int at = Find(key, b);
+    unsigned int b, hash;
+    const int at = Find(key, b, hash);
     if (at == -1) return 0;
     keyBuckets[b].Remove(static_cast<unsigned int>(at));
     valueBuckets[b].Remove(static_cast<unsigned int>(at));
-    --bindingCount;
+    keyHashes[b].Remove(static_cast<unsigned int>(at));
+    if (--bindingCount == 0) hashesCurrent = true;
     return 1;
   }
 
   int IsBound(const K& key) const {
     KT_TRECORD("Is_Null", "KT_TTable::IsBound", KT_kNull);
-    unsigned int b;
-    return Find(key, b) != -1;
+    unsigned int b, hash;
+    return Find(key, b, hash) != -1;
   }
 
   // An unbound key answers the value type's default, as every
   // out-of-contract read of the templates does.
   const V& ValueOf(const K& key) const {
     KT_TRECORD("Is_Null", "KT_TTable::ValueOf", KT_kNull);
-    unsigned int b;
-    const int at = Find(key, b);
+    unsigned int b, hash;
+    const int at = Find(key, b, hash);
     return valueBuckets[b][static_cast<unsigned int>(at)];
   }
 
   // The value bound to key, or null when it is unbound: one search of its
   // bucket where IsBound followed by ValueOf makes two.
   const V* Lookup(const K& key) const {
-    unsigned int b;
-    const int at = Find(key, b);
+    unsigned int b, hash;
+    const int at = Find(key, b, hash);
     return at == -1 ? nullptr : &valueBuckets[b].ItemAt(static_cast<unsigned int>(at));
   }
 
@@ -86,8 +121,10 @@ class KT_TTable {
     for (unsigned int b = 0; b < Buckets; ++b) {
       keyBuckets[b].Clear();
       valueBuckets[b].Clear();
+      keyHashes[b].Clear();
     }
     bindingCount = 0;
+    hashesCurrent = true;
   }
 
   unsigned int Extent() const { return bindingCount; }
@@ -119,8 +156,8 @@ class KT_TTable {
       const KC& keys = keyBuckets[b];
       const VC& values = valueBuckets[b];
       for (unsigned int i = 0; i < keys.Length(); ++i) {
-        unsigned int ob;
-        const int at = other.Find(keys.ItemAt(i), ob);
+        unsigned int ob, hash;
+        const int at = other.Find(keys.ItemAt(i), ob, hash);
         if (at == -1) return 0;
         const V& theirs = other.valueBuckets[ob].ItemAt(static_cast<unsigned int>(at));
         if (KT_TItemCompare<V>::Differ(values.ItemAt(i), theirs)) return 0;
@@ -142,26 +179,105 @@ class KT_TTable {
       const KC& keys = other.keyBuckets[b];
       const VC& values = other.valueBuckets[b];
       for (unsigned int i = 0; i < keys.Length(); ++i) {
-        AddPair(BucketOf(keys[i]), keys[i], values[i], false);
+        const unsigned int hash = HashOf(keys[i]);
+        AddPair(hash % Buckets, keys[i], values[i], hash, false);
       }
     }
     return *this;
   }
 
  private:
-  // Without a hash function every key goes to bucket 0: a null function is
-  // never called.
-  unsigned int BucketOf(const K& key) const {
+  // The hashes of one bucket's keys, position for position. The first few
+  // live in the object itself, so that a short chain allocates nothing;
+  // beyond them one block grows by the key array's chunk size and goes with
+  // the table's Clear (an unbinding keeps it, so that binding and unbinding
+  // one key does not allocate it each time). There is always a slot past
+  // the last hash: a search puts the hash it looks for there, so that a step
+  // past a differing hash is one comparison.
+  class Hashes {
+   public:
+    Hashes() : at(local), count(0), room(kLocal) {}
+    ~Hashes() {
+      if (at != local) delete[] at;
+    }
+    Hashes(const Hashes&) = delete;
+    Hashes& operator=(const Hashes&) = delete;
+
+    // The first position from 0 whose hash is `hash` and whose key equals
+    // key, or -1. It writes only the slot past the last hash.
+    int Search(const KC& keys, const K& key, unsigned int hash) const {
+      if (count == 0) return -1;
+      unsigned int* const end = at + count;
+      *end = hash;
+      for (const unsigned int* p = at;; ++p) {
+        // Four a step: the hash put at the end stops every run.
+        while (p[0] != hash && p[1] != hash && p[2] != hash && p[3] != hash) p += 4;
+        while (*p != hash) ++p;
+        if (p == end) return -1;
+        const unsigned int i = static_cast<unsigned int>(p - at);
+        const K* slot = keys.Slot(i);
+        if (slot && KT_TItemCompare<K>::Equal(*slot, key)) return static_cast<int>(i);
+      }
+    }
+    // Room for one more and the search's slot, so that Put cannot fail
+    // once the arrays took their items.
+    void Reserve(unsigned int chunk) {
+      if (count + 1 < room) return;
+      const std::uint64_t grown = std::uint64_t(room) + (chunk ? chunk : 1);
+      if (grown > 0xFFFFFFFFu) throw std::bad_array_new_length();
+      std::unique_ptr<unsigned int[]> fresh(new unsigned int[grown]);
+      if (count) std::memcpy(fresh.get(), at, count * sizeof *at);
+      if (at != local) delete[] at;
+      at = fresh.release();
+      room = static_cast<unsigned int>(grown);
+    }
+    void Put(unsigned int hash, bool front) {
+      if (front) {
+        if (count) std::memmove(at + 1, at, count * sizeof *at);
+        at[0] = hash;
+      } else {
+        at[count] = hash;
+      }
+      ++count;
+    }
+    // A position past the hashes (keys added through ItemBucket) is let be.
+    void Remove(unsigned int position) {
+      if (position >= count) return;
+      if (position + 1 < count)
+        std::memmove(at + position, at + position + 1, (count - position - 1) * sizeof *at);
+      --count;
+    }
+    void Clear() {
+      count = 0;
+      if (at == local) return;
+      delete[] at;
+      at = local;
+      room = kLocal;
+    }
+
+   private:
+    enum { kLocal = 4 };  // three hashes and the search's slot
+    unsigned int* at;
+    unsigned int count;
+    unsigned int room;
+    mutable unsigned int local[kLocal];
+  };
+
+  // Without a hash function every key hashes to 0 and goes to bucket 0: a
+  // null function is never called.
+  unsigned int HashOf(const K& key) const {
     if (!KT_HOLDS(hashFunction != nullptr, "KT_TTable (no hash function)", KT_kNull)) return 0;
-    return hashFunction(key) % Buckets;
+    return hashFunction(key);
   }
 
   // Adds a pair at the front (a binding) or the back (a copy) of bucket b.
   // The arrays add an item only when its copy succeeds, so a failed value
-  // takes its key out again and the bucket's arrays stay parallel.
-  void AddPair(unsigned int b, const K& key, const V& value, bool front) {
+  // takes its key out again and the bucket's arrays stay parallel; the
+  // hash goes in last, into room made before anything changed.
+  void AddPair(unsigned int b, const K& key, const V& value, unsigned int hash, bool front) {
     KC& keys = keyBuckets[b];
     VC& values = valueBuckets[b];
+    keyHashes[b].Reserve(keys.ChunkSize());
     front ? keys.Insert(key) : keys.Append(key);
     try {
       front ? values.Insert(value) : values.Append(value);
@@ -169,20 +285,30 @@ class KT_TTable {
       keys.Remove(front ? 0 : keys.Length() - 1);
       throw;
     }
+    keyHashes[b].Put(hash, front);
     ++bindingCount;
   }
 
-  // The position of key in its bucket's key array, or -1; `bucket` is set
-  // either way.
-  int Find(const K& key, unsigned int& bucket) const {
-    bucket = BucketOf(key);
-    return keyBuckets[bucket].Location(key, 0);
+  // The position of key in its bucket's key array, or -1; `bucket` and
+  // `hash` are set either way. The hash function is called once.
+  int Find(const K& key, unsigned int& bucket, unsigned int& hash) const {
+    hash = HashOf(key);
+    bucket = hash % Buckets;
+    const KC& keys = keyBuckets[bucket];
+    return hashesCurrent ? keyHashes[bucket].Search(keys, key, hash) : FindStale(keys, key);
+  }
+  // Out of the searches' line, so that they stay small enough to inline:
+  // only a table given a new hash function while filled comes here.
+  KT_TOUTOFLINE static int FindStale(const KC& keys, const K& key) {
+    return keys.Location(key, 0);
   }
 
   KC keyBuckets[Buckets];
   VC valueBuckets[Buckets];
   unsigned int bindingCount;
   HashFunction hashFunction;
+  Hashes keyHashes[Buckets];
+  bool hashesCurrent;  // every key's hash is the current function's
 };
 
 #endif

@@ -1,11 +1,13 @@
 // Guards the hash table and the maps: refused bindings leave everything
 // unchanged, bucket order (newest first; copies keep it, generic copies
-// reverse it), the two meanings of map equality, which chunk sizes a copy
-// takes, the bucket-by-bucket iterator across mutation, the chunk-size
-// change after Preallocate, and a seeded random run against
-// std::unordered_map.
+// reverse it), searches that compare only keys of the same whole hash and
+// still find every key after a new hash function, the two meanings of map
+// equality, which chunk sizes a copy takes, the bucket-by-bucket iterator
+// across mutation, the chunk-size change after Preallocate, and seeded
+// random runs against std::unordered_map.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -25,6 +27,8 @@ unsigned int Identity(const int& k) {
   return static_cast<unsigned int>(k);
 }
 unsigned int Reversed(const int& k) { return 7u - static_cast<unsigned int>(k) % 8u; }
+// Other whole hashes, the same buckets as Identity.
+unsigned int PlusEight(const int& k) { return static_cast<unsigned int>(k) + 8u; }
 
 typedef KT_TDynamic<int, KT_CUnmanaged> IntArray;
 typedef KT_TTable<int, int, 8, IntArray, IntArray> IntTable;
@@ -128,6 +132,62 @@ TEST_F(KT_TTableTest, LookupAnswersInOneSearch) {
   EXPECT_EQ(t.Lookup(11), nullptr);
   EXPECT_EQ(*t.Lookup(3), 30);
   EXPECT_EQ(*t.Lookup(19), 190);
+}
+
+// A bucket keeps its keys' whole hashes and a search compares only the keys
+// whose hash is the one looked for: in a chain of four, a hit compares one
+// key and a miss none. A new hash function on a filled table leaves those
+// hashes stale; the table then compares every key of the bucket, newest
+// first, until it has been empty.
+TEST_F(KT_TTableTest, ASearchComparesOnlyKeysOfTheSameWholeHash) {
+  typedef kt_items::EqNe E;
+  const auto value = [](const E& e) { return static_cast<unsigned int>(e.value); };
+  KT_TTable<E, int, 8, KT_TDynamic<E, KT_CUnmanaged>, IntArray> t(value);
+  for (unsigned int b = 0; b < 8; ++b) {
+    t.ItemBucket(b)->SetChunkSize(2);
+    t.ValueBucket(b)->SetChunkSize(2);
+  }
+  const auto bind = [&t] {
+    for (int k : {1, 9, 17, 25}) t.Bind(E{k}, k * 10);  // all in bucket 1
+  };
+  const auto compares = [](const std::function<void()>& op) {
+    E::EqCalls() = 0;
+    op();
+    return E::EqCalls();
+  };
+  bind();
+  EXPECT_EQ(compares([&] { EXPECT_EQ(t.ValueOf(E{1}), 10); }), 1) << "the oldest, last in line";
+  EXPECT_EQ(compares([&] { EXPECT_FALSE(t.IsBound(E{33})); }), 0);
+
+  t.SetHashFunction([](const E& e) { return static_cast<unsigned int>(e.value) + 8u; });
+  EXPECT_EQ(compares([&] { EXPECT_EQ(t.ValueOf(E{1}), 10); }), 4) << "stale: every key";
+  EXPECT_EQ(compares([&] { EXPECT_FALSE(t.IsBound(E{33})); }), 4);
+  t.Clear();
+  bind();
+  EXPECT_EQ(compares([&] { EXPECT_EQ(t.ValueOf(E{1}), 10); }), 1) << "current again";
+}
+
+// With stale hashes every operation still finds a key that the new
+// function sends to the bucket it was bound in (9 stays in bucket 1).
+TEST_F(KT_TTableTest, ANewHashFunctionOnAFilledTableFindsWhatStaysInItsBucket) {
+  const struct {
+    const char* what;
+    bool (*holds)(IntTable&);
+  } cases[] = {
+      {"IsBound", [](IntTable& t) { return t.IsBound(9) == 1; }},
+      {"ValueOf", [](IntTable& t) { return t.ValueOf(9) == 90; }},
+      {"Lookup", [](IntTable& t) { return t.Lookup(9) && *t.Lookup(9) == 90; }},
+      {"Bind refused", [](IntTable& t) { return t.Bind(9, 0) == 0 && t.ValueOf(9) == 90; }},
+      {"Rebind", [](IntTable& t) { return t.Rebind(9, 91) == 1 && t.ValueOf(9) == 91; }},
+      {"Unbind", [](IntTable& t) { return t.Unbind(9) == 1 && !t.IsBound(9) && t.IsBound(1); }},
+      {"copy", [](IntTable& t) { IntTable c(t); return c.ValueOf(9) == 90 && c == t; }},
+  };
+  for (const auto& c : cases) {
+    IntTable t = Table({{1, 10}, {9, 90}});
+    t.SetHashFunction(PlusEight);
+    EXPECT_TRUE(c.holds(t)) << c.what;
+    EXPECT_EQ(Keys(t.ItemBucket(1)).size(), t.Extent()) << c.what << ": nothing moved";
+  }
 }
 
 TEST_F(KT_TTableTest, CopyKeepsBucketOrderAndEqualityIgnoresIt) {
@@ -460,6 +520,9 @@ void RandomRun(unsigned int chunk, unsigned int (*hash)(const K&), MakeK makeK, 
 struct StrKeyHash {
   size_t operator()(const Str& s) const { return kt_items::StrHash(s); }
 };
+// Twelve whole hashes over eight buckets: distinct keys share a whole hash,
+// and buckets hold keys of several.
+unsigned int FewHashes(const Str& s) { return kt_items::StrHash(s) % 12u; }
 struct UuidKeyHash {
   size_t operator()(const Uuid& u) const { return kt_items::UuidHash(u); }
 };
@@ -476,4 +539,6 @@ TEST_F(KT_TMapTest, RandomRunAgainstUnorderedMap) {
                                                                           str, handle, 3);
   RandomRun<Uuid, Handle, 256, decltype(uuid), decltype(handle), UuidKeyHash>(
       128, kt_items::UuidHash, uuid, handle, 4);
+  RandomRun<Str, Handle, 8, decltype(str), decltype(handle), StrKeyHash>(3, FewHashes, str,
+                                                                         handle, 5);
 }

@@ -60,8 +60,10 @@ TEST(GclString, Hashes) {
   EXPECT_EQ(GCL_String("Tag-Name.1").hash_fold_case(), GCL_String("tAG-nAME.1").hash_fold_case());
   EXPECT_NE(GCL_String("abd").hash_fold_case(), GCL_String("abc").hash_fold_case());
   EXPECT_NE(GCL_String("ABC").hash(), GCL_String("abc").hash());
-  // Every tail length after whole words, against the rule byte by byte.
-  const std::string text = "/vobs/\xe9t\xffz\x80q";
+  // Every length up to three pairs of words and a tail, against the rule
+  // byte by byte.
+  static const char raw[] = "/vobs/\xe9t\xffz\x80q/src/\x01\x7f\xfe\x00lib\x80\x81";
+  const std::string text(raw, sizeof raw - 1);
   for (size_t n = 0; n <= text.size(); ++n) {
     uint32_t h = uint32_t(n), t = 0;
     for (size_t i = 0; i < n; ++i) {

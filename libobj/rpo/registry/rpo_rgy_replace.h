@@ -7,17 +7,23 @@
 #include "gcl_status.h"
 #include "rpo_rgy_factory.h"
 #include "rpo_status_codes.h"
+#include "rpo_uuid.h"
 
 namespace rpo_rgy {
 
-// The cached entry of key (text: the key as the registry is searched by),
-// asking the registry only when ask_registry is true. The cache is filled first
-// when it waits for that, judged by the fill alone: a failure the caller's
-// status held does not count, and RPO_E_BAD_OBJECT (an entry that could not be
-// read) lets the lookup go on with what was read.
+// A cache key as the registry is searched by; made only when a find has to
+// ask the registry, never for a hit.
+inline const GCL_String& registry_text(const GCL_String& name) { return name; }
+inline GCL_String registry_text(const RPO_Uuid& uuid) { return uuid.str(); }
+
+// The cached entry of key, asking the registry only when ask_registry is
+// true. The cache is filled first when it waits for that, judged by the fill
+// alone: a failure the caller's status held does not count, and
+// RPO_E_BAD_OBJECT (an entry that could not be read) lets the lookup go on
+// with what was read.
 template <class Cache, class Key, class Handle>
 GCL_Status& find(RPO_RgyFactory& factory, const Cache& cache, GCL_Status& st, const Key& key,
-                 const GCL_String& text, Handle& out, bool ask_registry) {
+                 Handle& out, bool ask_registry) {
   if (factory.rebuild_cache()) {
     GCL_Status fill;
     factory.build_cache(fill);
@@ -28,14 +34,15 @@ GCL_Status& find(RPO_RgyFactory& factory, const Cache& cache, GCL_Status& st, co
   }
   if (const auto* cached = cache.Lookup(key)) {
     out = *cached;
-    st.set_ok();
+    // A run of finds keeps a status that is already ok and empty.
+    if (!st.is_ok() || st.get_message_stack()) st.set_ok();
     return st;
   }
   if (!ask_registry) {
     st.set(RPO_E_NOT_FOUND);
     return st;
   }
-  factory.find_entry(st, text, out);
+  factory.find_entry(st, registry_text(key), out);
   return st;
 }
 

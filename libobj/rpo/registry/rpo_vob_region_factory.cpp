@@ -46,7 +46,7 @@ RPO_VobRegionFactory::~RPO_VobRegionFactory() { delete m_cache; }
 
 GCL_Status& RPO_VobRegionFactory::find(GCL_Status& st, const GCL_String& name, RPO_VobRegion& out,
                                        bool ask_registry) const {
-  return rpo_rgy::find(const_cast<RPO_VobRegionFactory&>(*this), *m_cache, st, name, name, out,
+  return rpo_rgy::find(const_cast<RPO_VobRegionFactory&>(*this), *m_cache, st, name, out,
                        ask_registry);
 }
 

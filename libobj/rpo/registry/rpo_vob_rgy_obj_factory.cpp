@@ -49,8 +49,8 @@ RPO_VobRgyObjFactory::~RPO_VobRgyObjFactory() { delete m_cache; }
 
 GCL_Status& RPO_VobRgyObjFactory::find(GCL_Status& st, const RPO_Uuid& uuid,
                                        RPO_VobRegistryObject& out, bool ask_registry) const {
-  return rpo_rgy::find(const_cast<RPO_VobRgyObjFactory&>(*this), *m_cache, st, uuid, uuid.str(),
-                       out, ask_registry);
+  return rpo_rgy::find(const_cast<RPO_VobRgyObjFactory&>(*this), *m_cache, st, uuid, out,
+                       ask_registry);
 }
 
 GCL_Status& RPO_VobRgyObjFactory::list(GCL_Status& st, RPO_VobRegistryObjectList& out) const {

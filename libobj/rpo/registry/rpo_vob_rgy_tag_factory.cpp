@@ -60,7 +60,7 @@ const char* RPO_VobRgyTagFactory::region_name() const { return m_region_name.c_s
 
 GCL_Status& RPO_VobRgyTagFactory::find(GCL_Status& st, const GCL_String& name,
                                        RPO_VobRegistryTag& out, bool ask_registry) const {
-  return rpo_rgy::find(const_cast<RPO_VobRgyTagFactory&>(*this), *m_cache, st, name, name, out,
+  return rpo_rgy::find(const_cast<RPO_VobRgyTagFactory&>(*this), *m_cache, st, name, out,
                        ask_registry);
 }
 
