@@ -70,6 +70,12 @@ function(velo_gtest name)
   # velo_test_main: main() with the checks that keep tests independent.
   target_link_libraries(${name} PRIVATE ${T_LIBS} velo_test_main GTest::gtest)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  # clang spends much of a test source's compile time on gtest's header:
+  # parsed once per program instead. gcc's precompiled header costs more
+  # than it saves, and that build also keeps each source's includes honest.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_precompile_headers(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:<gtest/gtest.h$<ANGLE-R>>")
+  endif()
   # The environment reaches discovery and every test through env(1): test
   # discovery keeps only the first entry of an ENVIRONMENT property.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR

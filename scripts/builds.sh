@@ -1,18 +1,29 @@
 # The test command's two builds, configured in one place (sourced by
-# scripts/run-tests.sh and scripts/run-fuzz.sh, from the source tree).
+# scripts/run-tests.sh and scripts/run-fuzz.sh, from the source tree). Each
+# builds only what one of its passes runs.
 
 # velo_configure_sanitizer <dir>: clang with AddressSanitizer and
-# UndefinedBehaviorSanitizer (clang's also checks enum loads), every library
-# with libFuzzer's coverage hooks and the fuzz targets linked with it, so
-# that one build runs the tests and feeds the fuzzers.
+# UndefinedBehaviorSanitizer (clang's also checks enum loads), the libraries
+# and programs with libFuzzer's coverage hooks and the fuzz targets linked
+# with it, so that one build runs the tests and feeds the fuzzers. Line
+# tables are all a sanitizer's report needs of the debug information; the
+# benchmarks are built by the other.
 velo_configure_sanitizer() {
   cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DVELO_SANITIZE=ON -DVELO_FUZZ_ENGINE=ON -DVELO_BENCH=ON >/dev/null
+    -DCMAKE_C_FLAGS_DEBUG="-O0 -gline-tables-only" \
+    -DCMAKE_CXX_FLAGS_DEBUG="-O0 -gline-tables-only" \
+    -DVELO_SANITIZE=ON -DVELO_FUZZ_ENGINE=ON -DVELO_BENCH=OFF >/dev/null
 }
 
-# velo_configure_release <dir>: gcc, optimised as shipped.
+# velo_configure_release <dir>: gcc, optimised as shipped (the shipped
+# build's code; no debug information, which changes none of it), with the
+# benchmarks, so that they keep building; no fuzz targets, which the other
+# build runs.
 velo_configure_release() {
   cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DVELO_BENCH=OFF >/dev/null
+    -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+    -DVELO_BENCH=ON -DVELO_FUZZ_TARGETS=OFF >/dev/null
 }

@@ -8,12 +8,17 @@
 # engine). Under CI (CI set, not "false") nothing is written into the
 # checkout: the input is kept in a directory of its own below TMPDIR, and
 # printed in base64 when it is small.
-#   scripts/run-fuzz.sh [seconds per target, default 20]
+# The pass as a whole has a time budget, VELO_FUZZ_BUDGET seconds for each
+# job (default 90), shared out among the targets, each at least 5 s; so it
+# takes about as long on 2 processors as on 8, each target fuzzing longer
+# where there are more. Seconds per target, as an argument or in
+# VELO_FUZZ_SECONDS, take the place of the budget.
+#   scripts/run-fuzz.sh [seconds per target]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-${VELO_FUZZ_SECONDS:-20}}
 build=${VELO_TEST_BUILD:-build-test}
 jobs=${VELO_JOBS:-$(nproc)}
+budget=${VELO_FUZZ_BUDGET:-90}
 in_ci=0
 if [ -n "${CI:-}" ] && [ "${CI}" != false ]; then in_ci=1; fi
 source scripts/builds.sh
@@ -24,6 +29,12 @@ export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+targets=$(grep -c . "$build/fuzz_targets.txt" || true)
+[ "$targets" -gt 0 ] || { echo "fuzz: no targets in $build/fuzz_targets.txt" >&2; exit 1; }
+share=$((budget * jobs / targets))
+[ "$share" -ge 5 ] || share=5
+seconds=${1:-${VELO_FUZZ_SECONDS:-$share}}
+echo "fuzz: $targets targets, $jobs at a time, ${seconds}s each"
 
 # A crashing input: into the corpus by hand; under CI outside the checkout.
 keep_input() {

@@ -8,7 +8,7 @@
 # - the optimised build as shipped (gcc, link-time and optimiser behaviour
 #   the first does not show): every program whole and shuffled, the
 #   libraries' export lists, and the package from a fresh install.
-# Each phase prints its duration; a failing test pass does not stop the
+# Each phase prints its duration, on the clock and in CPU time; a failing test pass does not stop the
 # passes after it, and the command fails at the end.
 #   VELO_JOBS: parallel build and test jobs (default: the processors)
 #   VELO_TEST_BUILD: the sanitizer build's directory (default build-test;
@@ -22,13 +22,30 @@ started=$SECONDS
 summary=()
 failed=()
 
-# timed <phase> <command>...: runs the command and prints how long it took.
+# children_cpu: sets cpu to the CPU seconds (user and system) of every
+# process this shell has waited for, and of theirs. `times` runs in this
+# shell, not in a subshell, which would count its own children only.
+cpu_file=$(mktemp)
+children_cpu() {
+  times >"$cpu_file"
+  cpu=$(awk 'NR == 2 { split($1 $2, t, /[ms]/); print int(t[1] * 60 + t[2] + t[3] * 60 + t[4]) }' \
+    "$cpu_file")
+}
+
+# mmss <seconds>
+mmss() { printf '%3dm%02ds' $(($1 / 60)) $(($1 % 60)); }
+
+# timed <phase> <command>...: runs the command and prints how long it took,
+# on the clock and in CPU time.
 timed() {
-  local phase=$1 t0=$SECONDS status=0 line
+  local phase=$1 t0=$SECONDS c0 status=0 line
   shift
+  children_cpu
+  c0=$cpu
   echo "== $phase" >&2
   "$@" || status=$?
-  line=$(printf '%-34s %3dm%02ds' "$phase" $(((SECONDS - t0) / 60)) $(((SECONDS - t0) % 60)))
+  children_cpu
+  line=$(printf '%-34s %s (cpu %s)' "$phase" "$(mmss $((SECONDS - t0)))" "$(mmss $((cpu - c0)))")
   [ "$status" -eq 0 ] || line="$line  FAILED ($status)"
   echo "== $line" >&2
   summary+=("$line")
@@ -52,7 +69,9 @@ build_tree() {
 finish() {
   echo "== phases (jobs: $jobs, load at the end: $(cut -d' ' -f1-3 /proc/loadavg))" >&2
   printf '   %s\n' "${summary[@]}" >&2
-  printf '   %-34s %3dm%02ds\n' total $(((SECONDS - started) / 60)) $(((SECONDS - started) % 60)) >&2
+  children_cpu
+  rm -f "$cpu_file"
+  printf '   %-34s %s (cpu %s)\n' total "$(mmss $((SECONDS - started)))" "$(mmss "$cpu")" >&2
   if [ ${#failed[@]} -gt 0 ]; then
     echo "== failed: ${failed[*]}" >&2
     exit 1

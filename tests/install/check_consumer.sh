@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds a program against an installed velo with each compiler, twice:
-# through find_package(velo) (consumer/) and through pkg-config, setting no
-# standard (a C++ library's package carries C++17), then runs it and checks
-# its output. A source ending in .c is a C program, built by C compilers in a
+# Builds a program against an installed velo through find_package(velo)
+# (consumer/) and through pkg-config, setting no standard (a C++ library's
+# package carries C++17), then runs it and checks its output. Given two
+# compilers, each takes one route (the first find_package, the second
+# pkg-config): both compilers and both routes are proven, and neither route
+# asks anything of one compiler that it does not of the other; one compiler
+# takes both. A source ending in .c is a C program, built by C compilers in a
 # C-only project. A source ending in .md stands for its first ```cpp block,
 # taken as is, and its first ```cmake block, when it has one, for the whole
 # CMakeLists.txt of the find_package build (in place of consumer/; its
@@ -59,17 +62,19 @@ lang=CXX
 [[ $source == *.c ]] && lang=C
 export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 
-for cxx in $compilers; do
-  name=$(basename "$cxx")
-  quiet cmake -S "$project" -B "$work/$name" -DCMAKE_PREFIX_PATH="$prefix" \
-    -DCMAKE_${lang}_COMPILER="$cxx" -DCMAKE_${lang}_FLAGS="$flags" \
-    -DCMAKE_EXE_LINKER_FLAGS="$flags" ${project_args[@]+"${project_args[@]}"}
-  quiet cmake --build "$work/$name"
-  check_run "$work/$name/$program"
+read -r -a list <<<"$compilers"
+by_package=${list[0]} by_pkg_config=${list[1]:-${list[0]}}
 
-  # shellcheck disable=SC2046,SC2086
-  quiet "$cxx" $flags "$source" -o "$work/$name-pc" $(pkg-config --cflags --libs $packages) \
-    -Wl,-rpath,"$prefix/lib"
-  check_run "$work/$name-pc"
-done
-echo "built and ran $(basename "$source") with: $compilers"
+name=$(basename "$by_package")
+quiet cmake -S "$project" -B "$work/$name" -DCMAKE_PREFIX_PATH="$prefix" \
+  -DCMAKE_${lang}_COMPILER="$by_package" -DCMAKE_${lang}_FLAGS="$flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="$flags" ${project_args[@]+"${project_args[@]}"}
+quiet cmake --build "$work/$name"
+check_run "$work/$name/$program"
+
+name=$(basename "$by_pkg_config")
+# shellcheck disable=SC2046,SC2086
+quiet "$by_pkg_config" $flags "$source" -o "$work/$name-pc" $(pkg-config --cflags --libs $packages) \
+  -Wl,-rpath,"$prefix/lib"
+check_run "$work/$name-pc"
+echo "built and ran $(basename "$source"): find_package with $by_package, pkg-config with $by_pkg_config"
