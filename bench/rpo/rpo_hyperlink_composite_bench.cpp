@@ -21,8 +21,8 @@ void CompositeQueries(benchmark::State& state) {
   const bool cache_on = state.range(0) != 0;
   sim_test::reset();
   sim_test::set_default_region(std::string("home"));
-  sim_test::VobIds a = sim_test::add_vob(sim_test::VobSpec{"/vobs/a"});
-  sim_test::VobIds b = sim_test::add_vob(sim_test::VobSpec{"/vobs/b"});
+  sim_test::VobIds a = sim_test::add_vob(sim_test::VobSpec{"/vobs/a", {}});
+  sim_test::VobIds b = sim_test::add_vob(sim_test::VobSpec{"/vobs/b", {}});
   const uint32_t type = sim_test::add_hltype(a.replica, "Design");
   const uint32_t source = sim_test::add_vob_object(a.replica, VOB_MTYPE_FILE_ELEMENT);
   for (int i = 0; i < 1000; ++i) {

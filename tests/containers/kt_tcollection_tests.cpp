@@ -209,13 +209,14 @@ TEST_F(KT_TCollectionTest, HooksOnThisCollectionOnlyOnEveryWayOut) {
   HookedCollection<int> h;
   HookedCollection<int> other;
   other.Add(1);
-  h == static_cast<const KT_TCollection<int>&>(other);  // unequal lengths
+  // The comparisons run for their hooks; what they return is checked elsewhere.
+  (void)(h == static_cast<const KT_TCollection<int>&>(other));  // unequal lengths
   h = static_cast<const KT_TCollection<int>&>(other);
-  h == static_cast<const KT_TCollection<int>&>(other);  // equal
+  (void)(h == static_cast<const KT_TCollection<int>&>(other));  // equal
   EXPECT_EQ(h.locks, 3);
   EXPECT_EQ(h.unlocks, 3);
   EXPECT_EQ(other.locks + other.unlocks, 0);
-  h == static_cast<const KT_TCollection<int>&>(h);
+  (void)(h == static_cast<const KT_TCollection<int>&>(h));
   h = static_cast<const KT_TCollection<int>&>(h);
   EXPECT_EQ(h.locks, 3) << "self-operations call no hook";
 

@@ -12,6 +12,7 @@
 
 #include "gcl_credentials.h"
 #include "sim_test.h"
+#include "support/self_assign.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ TEST_F(CredentialsTest, CopiesOwnTheirParts) {
   GCL_Credentials assigned;
   assigned.set_user(GCL_OSUser(st, GCL_String("old")));
   assigned = original;
-  assigned = assigned;  // the same object: nothing happens
+  velo_test::assign_to_itself(assigned);  // the same object: nothing happens
   original.secondary_groups().Append(GCL_OSGroup(st, GCL_String("Z")));
   original.set_user(GCL_OSUser(st, GCL_String("changed")));
   for (const GCL_Credentials* c : {&copy, &assigned}) {

@@ -12,6 +12,7 @@
 #include "support/imsg_redirect_snapshot.h"
 #include "gcl_status_base.h"
 #include "support/process.h"
+#include "support/self_assign.h"
 
 namespace {
 
@@ -182,7 +183,7 @@ TEST_F(CollectorTest, AssignmentWhileAYoungerCollectorLives) {
   GCL_String text;
   a.messages(text);
   EXPECT_EQ("to a\n", S(text));
-  a = a;
+  velo_test::assign_to_itself(a);
   EXPECT_TRUE(a.has_messages());
 }
 

@@ -10,6 +10,7 @@
 #include "support/imsg_redirect_snapshot.h"
 #include "gcl_status.h"
 #include "support/child_process.h"
+#include "support/self_assign.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST_F(StatusTest, CopiesHoldTheMessagesButDoNotCapture) {
   GCL_Status copy(st);
   GCL_Status assigned;
   assigned = st;
-  assigned = assigned;
+  velo_test::assign_to_itself(assigned);
   outside_print(IMSG_ERROR, "second\n");
   EXPECT_EQ("first\nsecond\n", S(st.error_message()));
   for (const GCL_Status* other : {&copy, &assigned}) {

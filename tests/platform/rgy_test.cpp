@@ -134,7 +134,9 @@ TEST_F(RgyStandIn, UuidLookupsFollowEveryChange) {
       names += name_of(entries[i]) + " ";
       EXPECT_EQ(rgy_delete_entry(&entries[i]), 0);
     }
-    if (cursor) EXPECT_EQ(rgy_close_cursor(&cursor), 0);
+    if (cursor) {
+      EXPECT_EQ(rgy_close_cursor(&cursor), 0);
+    }
     return names;
   };
   const uint64_t first = sim_test::add_rgy_entry(RGY_KIND_VOB_TAG, sim_test::vob_tag_fields("/vobs/a", "east", a));

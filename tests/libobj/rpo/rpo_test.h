@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "rpo_obj_selector.h"
 #include "rpo_view_tag.h"
 #include "rpo_vob.h"
+#include "sim_test_attrs.h"
 #include "sim_test_elements.h"
 #include "sim_test_fixture.h"
 #include "sim_test_hlinks.h"
@@ -69,6 +71,16 @@ inline std::string printed_text(const MessageTableRecord& table, int position) {
   for (const auto& row : printed_rows(table))
     if (row.position == position) text = row.text;
   return text;
+}
+
+// An attribute type's facts: its kind and default value, no bounds, no
+// enumeration.
+inline sim_test::AttypeFacts attype_of(vob_vtype_t kind,
+                                       std::optional<std::string> def = std::nullopt) {
+  sim_test::AttypeFacts facts;
+  facts.kind = kind;
+  facts.def = std::move(def);
+  return facts;
 }
 
 // The body a handle holds, whatever its class: BodyOf::of(handle).

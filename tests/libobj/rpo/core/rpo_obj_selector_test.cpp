@@ -14,6 +14,7 @@
 #include "rpo_obj_selector.h"
 #include "rpo_status_codes.h"
 #include "rpo_vob_pathname.h"
+#include "support/self_assign.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ TEST_F(RpoObjSelector, NullCopyAssignmentAndMakeNull) {
   expect_selector(copy, st, {0, "eltype:text", "text", ".", 5, true});
   RPO_ObjSelector assigned;
   assigned = sel;
-  assigned = assigned;
+  velo_test::assign_to_itself(assigned);
   expect_selector(assigned, st, {0, "eltype:text", "text", ".", 5, true});
   assigned.make_null();
   expect_selector(assigned, st, {0, "", "", "", 0, false});
@@ -200,7 +201,7 @@ TEST_F(RpoObjSelector, VobPathnamesShareTheirStringBody) {
   RPO_VobPathname copy(path);
   RPO_VobPathname assigned;
   assigned = copy;
-  assigned = assigned;
+  velo_test::assign_to_itself(assigned);
   EXPECT_EQ(copy.path().c_str(), text.c_str());  // one body
   EXPECT_EQ(assigned.path().c_str(), text.c_str());
 }

@@ -10,6 +10,7 @@
 #include "poolmap.h"
 #include "rpo_pool_map.h"
 #include "rpo_status_codes.h"
+#include "support/self_assign.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST_F(RpoPoolMap, AssignmentFromThePoolMapAndFromThePlainMap) {
   EXPECT_EQ(bindings(target), "z>w");
   EXPECT_EQ(kept_text(target), "c:d");
 
-  target = target;
+  velo_test::assign_to_itself(target);
   EXPECT_EQ(bindings(target), "z>w");
   RPO_PoolMap copy(source);
   EXPECT_EQ(bindings(copy), "c>d");

@@ -12,6 +12,7 @@
 #include "rpo_value.h"
 #include "sim_test.h"
 #include "support/imsg_capture.h"
+#include "support/self_assign.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST_F(RpoValueTest, StringCopiesAreIndependent) {
   delete a;
   EXPECT_STREQ(b.value().u.s, "payload");
   EXPECT_STREQ(c.value().u.s, "payload");
-  c = c;
+  velo_test::assign_to_itself(c);
   EXPECT_EQ(c.value().type, VOB_VTYPE_STRING);
   EXPECT_STREQ(c.value().u.s, "payload");
 }

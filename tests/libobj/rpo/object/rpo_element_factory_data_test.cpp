@@ -29,7 +29,7 @@ struct Scenario {
   bool parent_checkout = false;
   bool parent_mkelem = false;
   bool declines_checkout = false;
-  std::optional<std::string> copy_content;  // what the checked-out copy holds
+  std::optional<std::string> copy_content = std::nullopt;  // what the checked-out copy holds
 };
 
 const Scenario kScenarios[] = {

@@ -378,7 +378,9 @@ TEST_F(ElementFactoryFailureTest, EveryOutsideCallFailedInTurn) {
       Outcome run;
       create(factory, run, at(leaf));
       bool failed = sim_test::calls(call.name) - before >= nth;
-      if (nth == 1) EXPECT_TRUE(failed) << "the run never made this call";
+      if (nth == 1) {
+        EXPECT_TRUE(failed) << "the run never made this call";
+      }
       sim_test::clear_faults();
       if (failed) {
         if (call.answer == 0) {
@@ -401,7 +403,9 @@ TEST_F(ElementFactoryFailureTest, EveryOutsideCallFailedInTurn) {
       uint32_t found = 0;
       bool made = vob_resolve_elem(at(leaf).c_str(), 0, &h, &found) == 0;
       EXPECT_EQ(made, tried && !refused);
-      if (run.elem != 0) EXPECT_EQ(run.elem, found);
+      if (run.elem != 0) {
+        EXPECT_EQ(run.elem, found);
+      }
       // The bytes lie at the element's path or where the state says.
       std::string moved = factory.moved().path().c_str();
       int copies = 0;

@@ -94,7 +94,10 @@ TEST_F(Element, TypeAndLeafName) {
 }
 
 TEST_F(Element, PrintOutNamesTypeKindAndPathInMainline) {
-  sim_test::add_view({"mainline", kRegion});
+  sim_test::ViewSpec view;
+  view.tag = "mainline";
+  view.region = kRegion;
+  sim_test::add_view(view);
   GCL_Status st;
   RPO_Element element(st, vob_, element_);
   std::ostringstream out;

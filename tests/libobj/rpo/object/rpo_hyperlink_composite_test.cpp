@@ -68,7 +68,8 @@ TEST_F(RpoHyperlinkComposite, EndsInTheArrowsVobNeedNoHyperlink) {
   EXPECT_TRUE(st.is_ok());
   EXPECT_EQ(to.dbid(), b);
   EXPECT_EQ(from.dbid(), a);
-  EXPECT_EQ(typeid(*to._xxx_body()), typeid(RPO_VobObjectRep));
+  const RPO_VobObjectRep* to_body = to._xxx_body();
+  EXPECT_EQ(typeid(*to_body), typeid(RPO_VobObjectRep));
   RPO_HyperlinkType t;
   c.type(st, t);
   EXPECT_TRUE(st.is_ok());
@@ -93,7 +94,8 @@ TEST_F(RpoHyperlinkComposite, AnEndInAnotherVobResolvesTheHyperlinkOnce) {
   c.to_object(st, end);
   EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
   EXPECT_EQ(end.dbid(), b);
-  EXPECT_EQ(typeid(*end._xxx_body()), typeid(RPO_FileSysObjRep));
+  const RPO_VobObjectRep* end_body = end._xxx_body();
+  EXPECT_EQ(typeid(*end_body), typeid(RPO_FileSysObjRep));
   copy.to_object(st, end);
   EXPECT_TRUE(st.is_ok());
   EXPECT_EQ(sim_test::calls("vob_hlink_hlinkh_get_hlink"), found + 1);
@@ -152,7 +154,8 @@ TEST_F(RpoHyperlinkComposite, AnArrowFollowsAnEndIntoAnotherVob) {
   ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
   EXPECT_EQ(end.dbid(), b);
   EXPECT_TRUE(end.vob() == other_vob());
-  EXPECT_EQ(typeid(*end._xxx_body()), typeid(RPO_VobObjectRep));
+  const RPO_VobObjectRep* end_body = end._xxx_body();
+  EXPECT_EQ(typeid(*end_body), typeid(RPO_VobObjectRep));
   EXPECT_EQ(sim_test::calls("vob_hlink_get_info"), read + 1);
   EXPECT_EQ(sim_test::last_args("vob_hlink_get_info")[1],
             std::to_string(sim_test::hlink_dbid_in(replica(), ids.dbid, other())));

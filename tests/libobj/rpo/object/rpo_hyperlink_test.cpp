@@ -152,7 +152,8 @@ TEST_F(RpoHyperlink, EndsComeBackAsSpecificAsTheyCan) {
     RPO_VobObject end;
     h.to_obj(st, end);
     EXPECT_TRUE(st.is_ok()) << c.dbid << ": " << st.error_message().c_str();
-    EXPECT_EQ(typeid(*end._xxx_body()), c.body) << c.dbid;
+    const RPO_VobObjectRep* end_body = end._xxx_body();
+    EXPECT_EQ(typeid(*end_body), c.body) << c.dbid;
     EXPECT_EQ(end.dbid(), c.dbid);
     RPO_Vob v;
     unsigned int d = 0;
@@ -221,7 +222,7 @@ TEST_F(RpoHyperlink, TheTypeComesFromTheEndInTheHyperlinksVob) {
   EXPECT_TRUE(t.vob() == other_vob());
 
   // Held in a third VOB with neither end there.
-  auto third = sim_test::add_vob(sim_test::VobSpec{"/vobs/third"});
+  auto third = sim_test::add_vob(sim_test::VobSpec{"/vobs/third", {}});
   GCL_Status vst;
   RPO_Vob third_vob(vst, sim_test::vob_handle(third.replica));
   spec.home = third.replica;
@@ -280,7 +281,9 @@ TEST_F(RpoHyperlink, FormatStringByDirection) {
     h.format_string(st, out, view, RPO_HyperlinkRep::Direction(c.direction));
     EXPECT_TRUE(st.is_ok()) << c.direction << ": " << st.error_message().c_str();
     EXPECT_EQ(sim_test::calls(c.call), calls + 1) << c.direction;
-    if (c.flag) EXPECT_EQ(sim_test::last_args(c.call)[0], c.flag) << c.direction;
+    if (c.flag) {
+      EXPECT_EQ(sim_test::last_args(c.call)[0], c.flag) << c.direction;
+    }
     EXPECT_NE(std::string(out.c_str()).find(c.direction == 0 ? "src" : "dst"), std::string::npos)
         << out.c_str();
   }

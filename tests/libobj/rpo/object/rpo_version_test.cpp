@@ -299,7 +299,9 @@ TEST_F(Version, UpdateIsTheObjectsUpdate) {
 }
 
 TEST_F(Version, ASnapshotPathGoesThroughTheViewAndTheReplica) {
-  sim_test::ViewSpec spec{"snap", kRegion};
+  sim_test::ViewSpec spec;
+  spec.tag = "snap";
+  spec.region = kRegion;
   spec.snapshot = true;
   spec.snapshot_root = tmp().path() + "/snap";
   sim_test::add_view(spec);

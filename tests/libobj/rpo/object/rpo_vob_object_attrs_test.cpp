@@ -25,7 +25,7 @@ class RpoVobObjectAttrs : public RpoWorld<rpo_test::open_vob> {
   void SetUp() override {
     RpoWorldTest::SetUp();
     type_ = sim_test::add_type(replica(), VOB_MTYPE_ATTRIBUTE_TYPE, "N");
-    sim_test::set_attype(replica(), type_, sim_test::AttypeFacts{VOB_VTYPE_INTEGER});
+    sim_test::set_attype(replica(), type_, rpo_test::attype_of(VOB_VTYPE_INTEGER));
     obj_ = add_named(VOB_MTYPE_LABEL_TYPE, "REL1");
   }
   void attach(int n) {

@@ -86,7 +86,9 @@ TEST_F(RpoVobObject, InitBySelectorNeverHalfBinds) {
     RPO_VobObjectRep rep(st, vob(), bound);
     rep.init(st, s);
     EXPECT_FALSE(st.is_ok());
-    if (r.code) EXPECT_EQ(st.value(), r.code);
+    if (r.code) {
+      EXPECT_EQ(st.value(), r.code);
+    }
     EXPECT_EQ(rep.dbid(), bound);
     EXPECT_TRUE(rep.cached_selector().is_null());
   }
@@ -231,7 +233,7 @@ TEST_F(RpoVobObject, LockInfo) {
   EXPECT_EQ(lock.event_info().handle(), sim_test::vob_handle(replica()));
 
   // A local copy of a global type: the lock event lives on the global type.
-  sim_test::VobIds admin = sim_test::add_vob(sim_test::VobSpec{"/vobs/admin"});
+  sim_test::VobIds admin = sim_test::add_vob(sim_test::VobSpec{"/vobs/admin", {}});
   uint32_t global = sim_test::add_named_object(admin.replica, VOB_MTYPE_ELEMENT_TYPE, "text");
   uint32_t local = add_named(VOB_MTYPE_ELEMENT_TYPE, "text2");
   sim_test::set_object_lock(admin.replica, global, true, true);
@@ -336,7 +338,9 @@ TEST_F(RpoVobObject, UpdateTable) {
       EXPECT_NE(sim_test::last_args("vob_obj_protect_sid")[5], "DONTCARE");
       EXPECT_NE(sim_test::last_args("vob_obj_protect_sid")[6], "DONTCARE");
     }
-    if (&r.record == &comment_only) EXPECT_EQ(f.events.back().comment, "new text");
+    if (&r.record == &comment_only) {
+      EXPECT_EQ(f.events.back().comment, "new text");
+    }
   }
 }
 
@@ -394,7 +398,7 @@ TEST_F(RpoVobObject, InitByObjectIdAndByAllThree) {
 
   // A conversion that fails leaves the binding whole: the old VOB, database
   // id and object id together.
-  sim_test::VobIds elsewhere = sim_test::add_vob(sim_test::VobSpec{"/vobs/elsewhere"});
+  sim_test::VobIds elsewhere = sim_test::add_vob(sim_test::VobSpec{"/vobs/elsewhere", {}});
   RPO_Vob other_vob(st, sim_test::vob_handle(elsewhere.replica));
   RPO_VobObjectRep other(st, vob(), a);
   const RPO_ObjectId oid_a = other.oid();
@@ -653,7 +657,7 @@ TEST_F(RpoVobObjectFaults, IdentityAndNamingFailures) {
        }},
   };
   // A lock without a lock event of its own: the global type has it.
-  sim_test::VobIds admin = sim_test::add_vob(sim_test::VobSpec{"/vobs/admin"});
+  sim_test::VobIds admin = sim_test::add_vob(sim_test::VobSpec{"/vobs/admin", {}});
   uint32_t global = sim_test::add_named_object(admin.replica, VOB_MTYPE_LABEL_TYPE, "REL1");
   sim_test::set_object_lock(admin.replica, global, true);
   sim_test::link_global_type(replica(), d, admin.replica, global);

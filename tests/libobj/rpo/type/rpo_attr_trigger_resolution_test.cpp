@@ -23,9 +23,12 @@ class AttrTriggerResolution : public view_server_test::Resolution {
   std::unique_ptr<GCL_HandleBase> resolve_type(vob_mtype_t mtype, const std::string& leaf,
                                                uint32_t* dbid) {
     *dbid = add_object(mtype, leaf);
-    if (mtype == VOB_MTYPE_ATTRIBUTE_TYPE)
-      sim_test::set_attype(replica(), *dbid,
-                           sim_test::AttypeFacts{VOB_VTYPE_REAL, std::string("1.5")});
+    if (mtype == VOB_MTYPE_ATTRIBUTE_TYPE) {
+      sim_test::AttypeFacts f;
+      f.kind = VOB_VTYPE_REAL;
+      f.def = "1.5";
+      sim_test::set_attype(replica(), *dbid, f);
+    }
     if (mtype == VOB_MTYPE_TRIGGER_TYPE) {
       sim_test::TrtypeFacts f;
       f.kind = 3;

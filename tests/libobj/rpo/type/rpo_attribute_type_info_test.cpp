@@ -13,6 +13,7 @@
 #include "sim_test_vobs.h"
 #include "sim_test_objects.h"
 #include "stg.h"
+#include "support/self_assign.h"
 #include "vob_attr.h"
 
 namespace {
@@ -175,7 +176,7 @@ TEST_F(RpoAttributeTypeInfo, CopiesAreEqualAndShareNoString) {
   EXPECT_TRUE(copy == full);
   EXPECT_NE(copy.default_value(), full.default_value());
   EXPECT_NE(copy.greater_than(), full.greater_than());
-  copy = copy;
+  velo_test::assign_to_itself(copy);
   EXPECT_TRUE(copy == full);
   full.SetDefault("6");
   EXPECT_STREQ(copy.default_value()->c_str(), "5");

@@ -79,7 +79,7 @@ TEST_F(RpoAttributeType, IntegerValuesAndCallersDefinitionsGoOutAsWritten) {
   EXPECT_EQ(sim_test::last_args("vob_attype_strs_to_vinfo")[1], "7");
   EXPECT_EQ(sim_test::last_args("vob_attype_strs_to_vinfo")[6], "8,7");
 
-  uint32_t s = add_attype("S", sim_test::AttypeFacts{VOB_VTYPE_STRING});
+  uint32_t s = add_attype("S", rpo_test::attype_of(VOB_VTYPE_STRING));
   RPO_AttributeTypeUpdate mine;
   mine.SetInfo(RPO_AttributeTypeInfo(4, "abc", nullptr, false, nullptr, false, GCL_StringList::nil));
   handle(s).update(st, mine, GCL_String());
@@ -90,7 +90,7 @@ TEST_F(RpoAttributeType, IntegerValuesAndCallersDefinitionsGoOutAsWritten) {
 }
 
 TEST_F(RpoAttributeType, NothingToRedefineSendsNothing) {
-  uint32_t d = add_attype("N", sim_test::AttypeFacts{VOB_VTYPE_INTEGER});
+  uint32_t d = add_attype("N", rpo_test::attype_of(VOB_VTYPE_INTEGER));
   RPO_AttributeTypeUpdate none;
   GCL_Status st;
   st.set(5);
@@ -113,7 +113,7 @@ TEST_F(RpoAttributeType, NothingToRedefineSendsNothing) {
 }
 
 TEST_F(RpoAttributeType, AFailedReadSendsNothing) {
-  uint32_t d = add_attype("F", sim_test::AttypeFacts{VOB_VTYPE_STRING, std::string("abc")});
+  uint32_t d = add_attype("F", rpo_test::attype_of(VOB_VTYPE_STRING, "abc"));
   for (const char* call : {"vob_type_get_master_kind", "vob_type_get_occurs",
                            "vob_attype_get_info", "vob_attype_strs_to_vinfo",
                            "vob_attype_redefine"}) {
@@ -183,8 +183,8 @@ TEST_F(RpoAttributeType, UncheckedConstructorAndConversions) {
 }
 
 TEST_F(RpoAttributeType, AttributesCompareByTypeAndValue) {
-  uint32_t t1 = add_attype("T1", sim_test::AttypeFacts{VOB_VTYPE_INTEGER});
-  uint32_t t2 = add_attype("T2", sim_test::AttypeFacts{VOB_VTYPE_STRING});
+  uint32_t t1 = add_attype("T1", rpo_test::attype_of(VOB_VTYPE_INTEGER));
+  uint32_t t2 = add_attype("T2", rpo_test::attype_of(VOB_VTYPE_STRING));
   vob_value_s five{}, seven{}, x{};
   five.type = seven.type = 1;
   five.u.i = 5;

@@ -133,7 +133,9 @@ TEST_F(RpoHyperlinkManager, ListingPassesByDirection) {
     EXPECT_TRUE(st.is_ok()) << k.direction;
     EXPECT_EQ(list.Length(), k.length) << k.direction;
     EXPECT_EQ(sim_test::calls("vob_obj_next_hlinks") - calls, k.calls) << k.direction;
-    if (k.direction == 1) EXPECT_EQ(sim_test::last_args("vob_obj_next_hlinks")[3], "0");
+    if (k.direction == 1) {
+      EXPECT_EQ(sim_test::last_args("vob_obj_next_hlinks")[3], "0");
+    }
   }
   RPO_HyperlinkCompositeList typed(8);
   GCL_Status st;

@@ -15,6 +15,7 @@
 #include "sim_test_objects.h"
 #include "sim_test_types.h"
 #include "sim_test_vobs.h"
+#include "support/self_assign.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ TEST_F(RpoTriggerTypeInfo, ARecordAppendsAndLeavesRefusedActionsOut) {
   EXPECT_STREQ(i.excludes()[2].user_name().c_str(), "carol");
 
   RPO_TriggerTypeInfo copy(i);
-  copy = copy;
+  velo_test::assign_to_itself(copy);
   EXPECT_EQ(copy.actions().Length(), 2u);
   EXPECT_EQ(copy.excludes().Length(), 3u);
 }

@@ -205,7 +205,7 @@ TEST_F(RpoTypeManager, CreateEachKind) {
 }
 
 TEST_F(RpoTypeManager, DeletionHappensInTheTypesOwnVob) {
-  sim_test::VobIds other = sim_test::add_vob(sim_test::VobSpec{"/vobs/other"});
+  sim_test::VobIds other = sim_test::add_vob(sim_test::VobSpec{"/vobs/other", {}});
   GCL_Status st;
   RPO_Vob other_vob(st, sim_test::vob_handle(other.replica));
   uint32_t foreign = sim_test::add_type(other.replica, VOB_MTYPE_LABEL_TYPE, "F");
@@ -227,7 +227,7 @@ TEST_F(RpoTypeManager, DeletionHappensInTheTypesOwnVob) {
 
   // A type in use needs the force flag.
   uint32_t at = sim_test::add_type(replica(), VOB_MTYPE_ATTRIBUTE_TYPE, "A");
-  sim_test::set_attype(replica(), at, sim_test::AttypeFacts{VOB_VTYPE_INTEGER});
+  sim_test::set_attype(replica(), at, rpo_test::attype_of(VOB_VTYPE_INTEGER));
   sim_test::add_attr(replica(), add_named(VOB_MTYPE_LABEL_TYPE, "L"), {at, 1, "1"});
   RPO_AttributeManager am(st, vob());
   RPO_AttributeType a(st, vob(), at);

@@ -16,6 +16,7 @@
 #include "rpo_status_codes.h"
 #include "rpo_vob_mount_options.h"
 #include "support/imsg_capture.h"
+#include "support/self_assign.h"
 
 namespace {
 
@@ -172,7 +173,7 @@ TEST_F(RpoVobMountOptions, CopiesCarryThePoolMapAndItsText) {
   EXPECT_EQ(scribed(copy), "ro,poolmap=a:b,exportid=3");
   RPO_VobMountOptions assigned;
   assigned = original;
-  assigned = assigned;
+  velo_test::assign_to_itself(assigned);
   EXPECT_EQ(scribed(assigned), "ro,poolmap=a:b,exportid=3");
   assigned = RPO_VobMountOptions();
   EXPECT_EQ(scribed(assigned), "");

@@ -16,6 +16,7 @@
 #include "rpo_vob_object.h"
 #include "rpo_vob_object_cache.h"
 #include "rpo_vob_symlink.h"
+#include "support/self_assign.h"
 #include "vob_test_support.h"
 
 namespace {
@@ -227,7 +228,7 @@ TEST_F(VobObjects, InfoStorageHoldersAndCounts) {
     RPO_InfoStg<vob_event_info_s> a(vob_), b(RPO_Vob{});
     RPO_InfoStg<vob_event_info_s> c(a);
     b = a;
-    b = b;
+    velo_test::assign_to_itself(b);
     EXPECT_EQ(rpo_info_stg_area_refcount, 3);
     EXPECT_TRUE(b.vob() == vob_);
   }

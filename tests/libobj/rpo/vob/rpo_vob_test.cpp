@@ -22,6 +22,7 @@
 #include "rpo_vob_observer.h"
 #include "rpo_vob_operation_list.h"
 #include "rpo_vob_tag.h"
+#include "support/self_assign.h"
 #include "vob_hlink.h"
 #include "vob_test_support.h"
 
@@ -390,7 +391,7 @@ TEST(VobObserver, IdentityByIdAndCopies) {
   EXPECT_FALSE(a == b);
   Recorder copy(a);
   EXPECT_TRUE(copy == a);
-  a = a;
+  velo_test::assign_to_itself(a);
   EXPECT_TRUE(copy == a);
   b = a;
   EXPECT_TRUE(b == a);
