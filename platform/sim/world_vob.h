@@ -140,7 +140,9 @@ class VobWorld {
   // the call's failure; raises what is planned.
   int listing(const char* call, SimVob& v, vob_cursor_h_t_struct** cursor, bool args_ok,
               size_t** at);
-  std::map<std::string, std::pair<long, int>> m_raises;  // call -> (calls left, code)
+  // call -> (calls left, code); found by the call's own name, which every
+  // batch of a listing looks up, without a string made for it.
+  std::map<std::string, std::pair<long, int>, std::less<>> m_raises;
   std::vector<void (*)(SimVob&)> m_on_add;
   uintptr_t token() { return m_next_token += 0x10; }
   uintptr_t m_next_token = 0x7e000000;
