@@ -8,8 +8,9 @@
 # - the optimised build as shipped (gcc, link-time and optimiser behaviour
 #   the first does not show): every program whole and shuffled, the
 #   libraries' export lists, and the package from a fresh install.
-# Each phase prints its duration, on the clock and in CPU time; a failing test pass does not stop the
-# passes after it, and the command fails at the end.
+# Each phase prints its duration, on the clock and in CPU time; a failing
+# test pass does not stop the passes after it, and the command fails at the
+# end.
 #   VELO_JOBS: parallel build and test jobs (default: the processors)
 #   VELO_TEST_BUILD: the sanitizer build's directory (default build-test;
 #   the optimised one is <it>-release)

@@ -12,7 +12,10 @@
 // hash function on a filled table leaves the numbers stale: searches then
 // compare every key of the bucket, as the arrays alone would, until the
 // table is next empty. Change keys only through the table: a key changed
-// through ItemBucket keeps the hash it was bound under.
+// through ItemBucket keeps the hash it was bound under. A search writes the
+// hash it looks for past the bucket's last one, so that its scan needs no
+// bound check: one table is not searched from two threads at once, even
+// through const calls.
 #ifndef KT_TTABLE_H
 #define KT_TTABLE_H
 
