@@ -3,17 +3,18 @@
 // the failure value its interface already has (a status, 0, null, or the
 // exit its interface makes), never a signal. The table is checked against
 // what the two shared libraries export.
+#include <gtest/gtest.h>
 #include <X11/Shell.h>
 #include <X11/StringDefs.h>
 #include <Xm/Form.h>
 #include <Xm/PushB.h>
 #include <Xm/RowColumn.h>
 #include <Xm/Text.h>
-#include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdlib>
-#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
