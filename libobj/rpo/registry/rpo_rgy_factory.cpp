@@ -81,12 +81,14 @@ void RPO_RgyFactory::keep_unreadable(rgy_entry_h_t_struct* record, const RPO_Reg
   keep_unreadable(text, entry, code);
 }
 
+void RPO_RgyFactory::forget_unreadable() {
+  delete m_unreadable;
+  m_unreadable = nullptr;
+}
+
 void RPO_RgyFactory::forget_unreadable(const GCL_String& key_text) {
   if (!m_unreadable || !m_unreadable->by_key.erase(key_text.c_str())) return;
-  if (m_unreadable->by_key.empty() && m_unreadable->nameless == 0) {
-    delete m_unreadable;
-    m_unreadable = nullptr;
-  }
+  if (m_unreadable->by_key.empty() && m_unreadable->nameless == 0) forget_unreadable();
 }
 
 // Each entry is made, and cached only when it was read whole: one that was
@@ -94,8 +96,7 @@ void RPO_RgyFactory::forget_unreadable(const GCL_String& key_text) {
 // from the cache at once and it with its failure.
 void RPO_RgyFactory::build_cache(GCL_Status& st) {
   clear_cache();
-  delete m_unreadable;
-  m_unreadable = nullptr;
+  forget_unreadable();
   m_rebuild_cache = false;
   RPO_RgyCursor cursor;
   GCL_ImsgRedirect redirect(st);
@@ -106,8 +107,7 @@ void RPO_RgyFactory::build_cache(GCL_Status& st) {
                            entries.data(), &count);
     if (rc != 0) {
       clear_cache();
-      delete m_unreadable;
-      m_unreadable = nullptr;
+      forget_unreadable();
       m_rebuild_cache = true;
       st.reset(rc);
       return;
@@ -117,14 +117,14 @@ void RPO_RgyFactory::build_cache(GCL_Status& st) {
       RPO_RegistryEntry entry;
       construct_entry(local, entries[i], entry);
       if (!local.is_ok()) {
-        st.reset(RPO_E_BAD_OBJECT);
         keep_unreadable(entries[i], entry, RPO_E_BAD_OBJECT);
+        st.reset(RPO_E_BAD_OBJECT);
         continue;
       }
       add_cache_entry(local, entry);
       if (!local.is_ok()) {
-        st.reset(RPO_E_NOT_CACHED);
         keep_unreadable(entries[i], entry, RPO_E_NOT_CACHED);
+        st.reset(RPO_E_NOT_CACHED);
       }
     }
   } while (!cursor.is_null());

@@ -117,6 +117,7 @@ GCL_Status& RPO_VobRegionFactory::default_region(GCL_Status& st, RPO_VobRegion& 
 
 void RPO_VobRegionFactory::clear_cache() {
   m_cache->Clear();
+  forget_unreadable();
   m_rebuild_cache = true;
 }
 

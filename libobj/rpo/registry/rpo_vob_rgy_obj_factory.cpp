@@ -100,6 +100,7 @@ void RPO_VobRgyObjFactory::flush_cache() { clear_cache(); }
 
 void RPO_VobRgyObjFactory::clear_cache() {
   m_cache->Clear();
+  forget_unreadable();
   m_rebuild_cache = true;
 }
 

@@ -110,6 +110,7 @@ void RPO_VobRgyTagFactory::flush_cache() { clear_cache(); }
 
 void RPO_VobRgyTagFactory::clear_cache() {
   m_cache->Clear();
+  forget_unreadable();
   m_rebuild_cache = true;
 }
 

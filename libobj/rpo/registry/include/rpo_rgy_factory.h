@@ -59,8 +59,10 @@ class VELORPO_API RPO_RgyFactory {
  protected:
   // Not deleted through the base.
   ~RPO_RgyFactory();
-  // Lets go of the entry kept aside under key text (its entry was removed).
+  // Lets go of the entry kept aside under key text (its entry was removed),
+  // or of every one (the cache was emptied).
   void forget_unreadable(const GCL_String& key_text);
+  void forget_unreadable();
   bool m_rebuild_cache;
   long m_kind;
   rgy_key_t m_key;
