@@ -164,8 +164,8 @@ TEST_F(UiNullArgs, EveryExportAnswersANullWithItsFailure) {
          Pixmap pixmap = None;
          EXPECT_EQ(check_internal_bitmap_cache(g_app.top, nullptr, 48, 0, 0, &pixmap), 0);
          const UiIconInternalBitmap *known = g_internal_bitmaps[0];
-         EXPECT_EQ(check_internal_bitmap_cache(g_app.top, known->name, known->height, 0, 0, nullptr),
-                   1);
+         EXPECT_EQ(
+             check_internal_bitmap_cache(g_app.top, known->name, known->height, 0, 0, nullptr), 1);
          EXPECT_EQ(pixmap, None);
          UiIconResult result{};
          EXPECT_EQ(uiIcon(g_app.top, nullptr, 48, nullptr, nullptr, &result), -1);
@@ -182,7 +182,8 @@ TEST_F(UiNullArgs, EveryExportAnswersANullWithItsFailure) {
                    -1);
          EXPECT_STREQ(path, "untouched");
          char selected[UI_ICON_PATH_MAX];
-         EXPECT_EQ(uiIconTypeBitmapFiles(g_app.top, types, 32, nullptr, nullptr, path, selected), 0);
+         EXPECT_EQ(uiIconTypeBitmapFiles(g_app.top, types, 32, nullptr, nullptr, path, selected),
+                   0);
          EXPECT_STREQ(path, "c") << "the type is found";
          UiIconBitmap *entry = nullptr;
          EXPECT_EQ(uiIconFindFile(nullptr, 48, &entry), -1);

@@ -36,7 +36,8 @@ RPO_RgyFactory& RPO_RgyFactory::operator=(const RPO_RgyFactory& other) {
   m_rebuild_cache = other.m_rebuild_cache;
   m_kind = other.m_kind;
   m_key = other.m_key;
-  RPO_RgyUnreadable* copy = other.m_unreadable ? new RPO_RgyUnreadable(*other.m_unreadable) : nullptr;
+  RPO_RgyUnreadable* copy =
+      other.m_unreadable ? new RPO_RgyUnreadable(*other.m_unreadable) : nullptr;
   delete m_unreadable;
   m_unreadable = copy;
   return *this;

@@ -142,7 +142,8 @@ TEST_F(GutlNullName, EveryCallRefusesANullNameWithItsFailureValue) {
        }},
 
       // Macros.
-      {{"gutl_macro_reg_macro_int", "gutl_macro_reg_macro", "gutl_macro_reg_macro_rescan", "gutl_macro_reg_macro_redirect"},
+      {{"gutl_macro_reg_macro_int", "gutl_macro_reg_macro", "gutl_macro_reg_macro_rescan",
+        "gutl_macro_reg_macro_redirect"},
        "gutl_macro_reg_macro_int, _reg_macro, _rescan, _redirect (null name)",
        [] {
          gutl_macro_reg_macro_int(nullptr, GUTL_MACRO_INTERNAL, echo, nullptr, nullptr, "r", 1, 0);
@@ -170,7 +171,8 @@ TEST_F(GutlNullName, EveryCallRefusesANullNameWithItsFailureValue) {
          EXPECT_STREQ(out, "<none>:a");
          gu_free(out);
        }},
-      {{"gutl_macro_parse_arg", "gutl_macro_next_arg", "gutl_macro_last_arg_verbatim", "gutl_macro_parse_free_handle"},
+      {{"gutl_macro_parse_arg", "gutl_macro_next_arg", "gutl_macro_last_arg_verbatim",
+        "gutl_macro_parse_free_handle"},
        "gutl_macro_parse_arg(null), _next_arg(null), _last_arg_verbatim(null)",
        [] {
          EXPECT_EQ(gutl_macro_parse_arg(nullptr, ','), nullptr);

@@ -99,7 +99,9 @@ Subject objects(std::vector<uint64_t>& ids) {
   s.list = [factory](GCL_Status& st) {
     RPO_VobRegistryObjectList out(32);
     factory->list(st, out);
-    return keys_of(out, [](const RPO_VobRegistryObject& o) { return std::string(o.uuid().str().c_str()); });
+    return keys_of(out, [](const RPO_VobRegistryObject& o) {
+      return std::string(o.uuid().str().c_str());
+    });
   };
   return s;
 }
@@ -144,7 +146,8 @@ class RgyBadEntry : public RpoTest {};
 
 TEST_F(RgyBadEntry, GoodOnesFromTheCacheTheBadOneWithItsFailureUntilMended) {
   const Row rows[] = {
-      {"tag without its mount access", tags, [](uint64_t id) { remove_field(id, RGY_KEY_MOUNT_ACCESS); },
+      {"tag without its mount access", tags,
+       [](uint64_t id) { remove_field(id, RGY_KEY_MOUNT_ACCESS); },
        [](uint64_t id) { set_text(id, RGY_KEY_MOUNT_ACCESS, "private"); }, "/vobs/t0 half"},
       // The tag keeps its fields with the options as far as they were read.
       {"tag with mount options that do not parse", tags,
@@ -152,12 +155,15 @@ TEST_F(RgyBadEntry, GoodOnesFromTheCacheTheBadOneWithItsFailureUntilMended) {
        [](uint64_t id) { set_text(id, RGY_KEY_MOUNT_OPTIONS, ""); }, "/vobs/t0 half"},
       {"tag without its host", tags, [](uint64_t id) { remove_field(id, RGY_KEY_HOST); },
        [](uint64_t id) { set_text(id, RGY_KEY_HOST, "server"); }, " half"},
-      {"object without its host path", objects, [](uint64_t id) { remove_field(id, RGY_KEY_HOST_PATH); },
+      {"object without its host path", objects,
+       [](uint64_t id) { remove_field(id, RGY_KEY_HOST_PATH); },
        [](uint64_t id) { set_text(id, RGY_KEY_HOST_PATH, "/hpath"); },
        RPO_Uuid().str().c_str() + std::string(" half")},
       {"object without its family uuid", objects,
        [](uint64_t id) { remove_field(id, RGY_KEY_FAMILY_UUID); },
-       [](uint64_t id) { sim_test::set_rgy_field(id, RGY_KEY_FAMILY_UUID, sim_test::rgy_uuid(fresh_uuid())); },
+       [](uint64_t id) {
+         sim_test::set_rgy_field(id, RGY_KEY_FAMILY_UUID, sim_test::rgy_uuid(fresh_uuid()));
+       },
        RPO_Uuid().str().c_str() + std::string(" half")},
       // Entry 0 is read first: its third field read (attributes, name,
       // comment) fails.
