@@ -7,6 +7,7 @@
 extern "C" {
 
 void au_setLabel(Widget widget, const char *text) {
+  if (text == nullptr) return;
   XmString label = XmStringCreate(const_cast<char *>(text), XmSTRING_DEFAULT_CHARSET);
   XtVaSetValues(widget, XmNlabelString, label, nullptr);
   XmStringFree(label);

@@ -19,6 +19,7 @@ constexpr size_t kSuffixLength = sizeof kSuffix - 1;
 extern "C" {
 
 void au_popupMenu(Widget widget, XEvent *event) {
+  if (event == nullptr) return;  // nowhere to post it
   Widget form = XtIsSubclass(widget, xmFormWidgetClass)
                     ? widget
                     : uiUtlAncestorClass(widget, xmFormWidgetClass, nullptr);

@@ -28,6 +28,7 @@ extern "C" {
 
 int au_get_resource(Widget widget, const char *name, const char *resource_class,
                     XrmValue *value) {
+  if (name == nullptr || resource_class == nullptr || value == nullptr) return 0;
   char *instance = dotted(uiUtlFullWidgetName(widget), name);
   char *cls = dotted(uiUtlFullClassName(widget), resource_class);
   int found = 0;

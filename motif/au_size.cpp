@@ -33,6 +33,7 @@ void getDefSize(Widget composite, int *max_width, int *max_height, int x0, int y
 extern "C" {
 
 void au_getDefSize(Widget composite, int *width, int *height) {
+  if (width == nullptr || height == nullptr) return;
   *width = 0;
   *height = 0;
   getDefSize(composite, width, height, 0, 0, true);

@@ -56,8 +56,12 @@ pad_t *pad_init(Widget text) {
   return pad;
 }
 
-void pad_usePad(pad_t *pad) { imsg_use_window(&pad->window); }
+void pad_usePad(pad_t *pad) {
+  if (pad != nullptr) imsg_use_window(&pad->window);
+}
 
-void pad_clear(pad_t *pad) { XmTextSetString(pad->text, const_cast<char *>("")); }
+void pad_clear(pad_t *pad) {
+  if (pad != nullptr) XmTextSetString(pad->text, const_cast<char *>(""));
+}
 
 }  // extern "C"

@@ -54,6 +54,9 @@ void sel_addString(const char *text) {
 
 Boolean sel_convert(Widget widget, Atom *, Atom *target, Atom *type, XtPointer *value,
                     unsigned long *length, int *format) {
+  if (target == nullptr || type == nullptr || value == nullptr || length == nullptr ||
+      format == nullptr)
+    return False;
   Display *display = XtDisplay(widget);
   Atom targets = XInternAtom(display, "TARGETS", False);
   Atom timestamp = XInternAtom(display, "TIMESTAMP", False);

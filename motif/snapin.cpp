@@ -34,6 +34,8 @@ bool is_active(const SnapinItemData *data) {
 // count levels.
 void siMotifCreateTree(Widget parent, SnapinTreeNode *node, XtCallbackProc activate, int depth) {
   for (; node != nullptr; node = node->next) {
+    // An entry without a name makes no widget (nor do its children).
+    if (node->name == nullptr) continue;
     SnapinItemData *data = node->data;
     XtCallbackRec callbacks[] = {{activate, data}, {nullptr, nullptr}};
     XmString label = nullptr;
@@ -77,6 +79,7 @@ void snapinResetForTests() {
 extern "C" {
 
 void snapinMotifCreate(SnapinRecord *snapin, SnapinCallback callback) {
+  if (snapin == nullptr) return;
   genericCallback = callback;
   for (SnapinMenuRoot *root = snapin->first; root != nullptr; root = root->next)
     siMotifCreateTree(root->parent, root->first, siMotifCallback, 1);

@@ -37,6 +37,7 @@ char **tlist_create(void) {
 }
 
 char *tlist_add(char ***handle, const char *text) {
+  if (handle == nullptr || *handle == nullptr || text == nullptr) return nullptr;
   Header *header = header_of(*handle);
   size_t length = strlen(text);
   char *copy = static_cast<char *>(stg_malloc(length + 1));
@@ -57,6 +58,7 @@ char *tlist_add(char ***handle, const char *text) {
 }
 
 char *tlist_to_buff(char **list, char separator) {
+  if (list == nullptr) return nullptr;
   Header *header = header_of(list);
   size_t bytes = 1;
   for (int i = 0; i < header->count; ++i) bytes += strlen(list[i]) + 1;
@@ -80,8 +82,8 @@ void tlist_free(char **list) {
   stg_free(header);
 }
 
-int tlist_count(char **list) { return header_of(list)->count; }
+int tlist_count(char **list) { return list != nullptr ? header_of(list)->count : 0; }
 
-int tlist_capacity(char **list) { return header_of(list)->capacity; }
+int tlist_capacity(char **list) { return list != nullptr ? header_of(list)->capacity : 0; }
 
 }  // extern "C"

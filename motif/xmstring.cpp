@@ -19,6 +19,7 @@ XmString Join(XmString head, XmString tail) {
 }  // namespace
 
 extern "C" XmString au_stringToXmString(const char *text) {
+  if (text == nullptr) return nullptr;
   XmString result = XmStringCreateLocalized(const_cast<char *>(""));
   const char *start = text;
   for (const char *nl; (nl = std::strchr(start, '\n')) != nullptr; start = nl + 1) {

@@ -51,6 +51,7 @@ const char *tbs_product_arch(void) {
 
 uiUtlAppStruct *uiUtlInitAppStruct(uiUtlAppStruct *record, const char *app_class, int *argc,
                                    char **argv) {
+  if (record == nullptr) return nullptr;
   record->app_class = app_class;
   record->argc = argc;
   record->argv = argv;
@@ -67,6 +68,7 @@ uiUtlAppStruct *uiUtlInitAppStruct(uiUtlAppStruct *record, const char *app_class
 }
 
 MrmHierarchy uiUtlInitialize(uiUtlAppStruct *record) {
+  if (record == nullptr) return nullptr;
   record->top_level = XtAppInitialize(
       &record->app_context, record->app_class, record->options, record->num_options,
       record->argc, record->argv, record->fallback_resources, record->args, record->num_args);
@@ -79,7 +81,8 @@ MrmHierarchy uiUtlInitialize(uiUtlAppStruct *record) {
 }
 
 void uiUtlRegisterCallbacks(MrmRegisterArglist names, short count) {
-  if (MrmRegisterNames(names, count) != MrmSUCCESS) {
+  // A count without its names is refused as Mrm refuses a bad list.
+  if ((names == nullptr && count > 0) || MrmRegisterNames(names, count) != MrmSUCCESS) {
     imsg_print(IMSG_ERROR, &_uiUtl_ui_msg_table, UIUTL_MSG_REGISTER_CALLBACKS);
     pfm_exit(1);
   }
@@ -91,6 +94,10 @@ MrmHierarchy uiUtlOpenHierarchy(char **files, short count) {
     if (value != nullptr) g_devil = strdup(value);
   }
   int n = count > 0 ? count : 0;
+  if (files == nullptr && n > 0) {
+    imsg_print(IMSG_ERROR, &_uiUtl_ui_msg_table, UIUTL_MSG_UID_NOT_FOUND);
+    pfm_exit(1);
+  }
   char **paths = static_cast<char **>(calloc(n + 1, sizeof(char *)));
   bool fits = paths != nullptr;
   for (int i = 0; fits && i < n; ++i) {
@@ -110,6 +117,7 @@ MrmHierarchy uiUtlOpenHierarchy(char **files, short count) {
 
 Widget uiUtlFetchUnmanagedWidget(MrmHierarchy hierarchy, const char *index, Widget parent,
                                  const char *override_name) {
+  if (index == nullptr) pfm_exit(1);  // as for a fetch Mrm refuses
   Widget widget = nullptr;
   MrmType widget_class = 0;
   Cardinal result = MrmFetchWidgetOverride(

@@ -117,6 +117,7 @@ char *uiWdGet(void) {
 }
 
 void uiWdSet(const char *path) {
+  if (path == nullptr) return;  // the field and the directory stay
   if (g_wd.wd_text_w != nullptr) XmTextSetString(g_wd.wd_text_w, const_cast<char *>(path));
   validate(path);
 }

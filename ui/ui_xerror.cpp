@@ -36,6 +36,7 @@ const char *const UiUtlRequestCodes[121] = {
 };
 
 int uiUtlXPrintError(Display *display, XErrorEvent *event) {
+  if (event == nullptr) return 0;  // nothing to print
   char text[80];
   XGetErrorText(display, event->error_code, text, sizeof text);
   int code = event->request_code;

@@ -12,7 +12,10 @@
 // the baseline finds by a scan without hashing (the standard map does so
 // up to 20 entries), where the cache hashes every name it is asked. Then the
 // first find of a fresh factory, which reads the whole region, with the
-// registry calls it made. Pass --numbered for numbered tag names.
+// registry calls it made. Then finds of the good tags of a region in which
+// one tag cannot be read, against the same finds with every tag good.
+// Target: within 1.5 times the all-good cache at 1,000 tags, with no
+// registry call. Pass --numbered for numbered tag names.
 #include <algorithm>
 #include <random>
 #include <string>
@@ -38,14 +41,25 @@ std::string tag_name(long i) {
   return name + std::to_string(i % 10);
 }
 
-// A region of n tags in the simulated registry.
-void seed(long n) {
+// A region of n tags in the simulated registry; the tag at `bad` (if any)
+// has no mount-access field, so that it cannot be read.
+void seed(long n, long bad = -1) {
   sim_test::reset();
   for (long i = 0; i < n; ++i) {
     tbs_uuid_s u;
     tbs_uuid_gen(&u);
-    sim_test::add_rgy_entry(RGY_KIND_VOB_TAG, sim_test::vob_tag_fields(tag_name(i), "east", u));
+    sim_test::RgyFields fields = sim_test::vob_tag_fields(tag_name(i), "east", u);
+    if (i == bad) fields.erase(RGY_KEY_MOUNT_ACCESS);
+    sim_test::add_rgy_entry(RGY_KIND_VOB_TAG, fields);
   }
+}
+
+// Calls of the registry client since the reset.
+long registry_calls() {
+  long calls = 0;
+  for (const auto& [function, count] : sim_test::all_calls())
+    if (function.rfind("rgy_", 0) == 0) calls += count;
+  return calls;
 }
 
 std::vector<GCL_String> names(long n) {
@@ -184,6 +198,33 @@ void BM_UnorderedMapSameHash(benchmark::State& state) {
   });
 }
 
+// Finds of every good tag of a region after its fill, with one tag that
+// cannot be read (the middle one) or with all of them good (the baseline):
+// the bad one must cost the good ones nothing. The registry calls the
+// finds made are counted per find (0 when answered from the cache).
+void find_good(benchmark::State& state, bool one_bad) {
+  long n = state.range(0);
+  const long bad = n / 2;
+  seed(n, one_bad ? bad : -1);
+  RPO_VobRgyTagFactory factory{GCL_String("east")};
+  GCL_Status st;
+  RPO_VobRegistryTag first;
+  factory.find(st, GCL_String(tag_name(0).c_str()), first, false);
+  std::vector<GCL_String> keys;
+  for (long i : lookup_order(n))
+    if (i != bad) keys.emplace_back(tag_name(i).c_str());
+  const long before = registry_calls();
+  look_up_all(state, keys, [&](const GCL_String& key, RPO_VobRegistryTag& tag) {
+    factory.find(st, key, tag, false);
+    return st.is_ok();
+  });
+  state.counters["registry_calls_per_find"] =
+      double(registry_calls() - before) / double(keys.size() * state.iterations());
+}
+
+void BM_FindGoodAllGood(benchmark::State& state) { find_good(state, false); }
+void BM_FindGoodOneBad(benchmark::State& state) { find_good(state, true); }
+
 // The first find of a fresh factory reads the whole region.
 void BM_FirstFind(benchmark::State& state) {
   long n = state.range(0);
@@ -217,5 +258,7 @@ int main(int argc, char** argv) {
   rpo_bench::add("TagLookup/base_std_map", BM_UnorderedMapStdString);
   rpo_bench::add("TagLookup/std_map_same_hash", BM_UnorderedMapSameHash);
   rpo_bench::add("TagFirstFind/factory_find", BM_FirstFind);
+  rpo_bench::add("TagBesideBadEntry/base_all_good", BM_FindGoodAllGood);
+  rpo_bench::add("TagBesideBadEntry/one_bad", BM_FindGoodOneBad);
   return rpo_bench::main(argc, argv);
 }

@@ -1,7 +1,8 @@
 // Help display against a fake product tree whose help script records its
 // arguments: topic paths per kind, no shell between the topic and the
 // script, the command-length limit, start failures, the help roots, and
-// every text of the library's calls given as null.
+// every text of the library's calls given as null (a table checked against
+// the library's exports).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdarg.h>
@@ -18,6 +19,7 @@
 #include "gu_test.h"
 #include "support/child_process.h"
 #include "support/imsg_capture.h"
+#include "support/null_table.h"
 #include "support/scoped_env.h"
 #include "support/tempdir.h"
 #include "tbs.h"
@@ -204,19 +206,29 @@ TEST_F(GuHelp, NullTopicPathDoesNothing) {
   EXPECT_EQ(capture.text(), "");
 }
 
+// Calls that take no text: no pointer, or only a counted block, whose
+// header a null or foreign block fails as a bad block (the report and abort
+// the block layer makes on purpose).
+const std::vector<velo_test::NullExempt> kNoText = {
+    {{"gu_abort", "gu_malloc", "gu_trace_chain", "libvelogu_copyright_array",
+      "libvelogu_print_verid"},
+     "no pointer argument"},
+    {{"gu_add_ref", "gu_add_traced_block", "gu_delete_ref", "gu_delete_traced_block", "gu_free",
+      "gu_get_ref", "gu_get_ref_count", "gu_realloc"},
+     "counted blocks of the library's own making"},
+};
+
 // Every call of the library that takes a text, given a null one, in a child
 // of its own: gu_strdup refuses it; the help calls take it as the empty
 // text, as they have no failure to answer with.
 TEST_F(GuHelp, NullTextsAreRefusedOrTakenAsEmpty) {
   const std::string doc_help = product() + "doc/help/";
   const std::string topic_default = std::string(kTopics) + "/default_topic.htm";
-  struct Row {
-    const char *call;
-    std::function<void()> run;  // makes the call and checks what it answers
-  };
-  const Row rows[] = {
-      {"gu_strdup(null)", [] { EXPECT_EQ(gu_strdup(nullptr), nullptr); }},
-      {"gu_help(arg, null, topic kinds)",
+  const std::vector<velo_test::NullRow> rows = {
+      {{"gu_strdup"},
+       "gu_strdup(null)", [] { EXPECT_EQ(gu_strdup(nullptr), nullptr); }},
+      {{"gu_help"},
+       "gu_help(arg, null, topic kinds)",
        [&] {
          const int before = runs();
          EXPECT_EQ(gu_help(nullptr, nullptr, GU_HELP_TOPIC), 1);
@@ -226,43 +238,43 @@ TEST_F(GuHelp, NullTextsAreRefusedOrTakenAsEmpty) {
          EXPECT_EQ(gu_help(nullptr, nullptr, 2), 0);
          EXPECT_EQ(runs(), before + 2);
        }},
-      {"gu_help_unix(arg, null, kind)",
+      {{"gu_help_unix"},
+       "gu_help_unix(arg, null, kind)",
        [&] {
          EXPECT_EQ(gu_help_unix(nullptr, nullptr, GU_HELP_TOPIC_DEFAULT), 1);
          EXPECT_EQ(argv().back(), topic_default);
        }},
-      {"hlsv_show_help(null)",
+      {{"hlsv_show_help"},
+       "hlsv_show_help(null)",
        [&] {
          const int before = runs();
          hlsv_show_help(nullptr);
          EXPECT_EQ(runs(), before);
        }},
-      {"gu_set_help_root(null) clears the root",
+      {{"gu_set_help_root"},
+       "gu_set_help_root(null) clears the root",
        [&] {
          gu_set_help_root("/h/");
          gu_set_help_root(nullptr);
          EXPECT_EQ(std::string(gu_get_dir("doc/help/")), doc_help);
        }},
-      {"gu_get_dir(null) and gu_get_applet_help_dir(null)",
+      {{"gu_get_dir", "gu_get_applet_help_dir"},
+       "gu_get_dir(null) and gu_get_applet_help_dir(null)",
        [&] {
          EXPECT_EQ(std::string(gu_get_dir(nullptr)), product());
          EXPECT_EQ(std::string(gu_get_applet_help_dir(nullptr)), doc_help);
          gu_set_help_root("/h/");
          EXPECT_STREQ(gu_get_applet_help_dir(nullptr), "/h/");
        }},
-      {"libvelogu_sprintf_verid(null): the length, nothing written",
+      {{"libvelogu_sprintf_verid"},
+       "libvelogu_sprintf_verid(null): the length, nothing written",
        [] {
          char line[1024];
          EXPECT_EQ(libvelogu_sprintf_verid(nullptr), libvelogu_sprintf_verid(line));
        }},
   };
-  for (const Row &row : rows) {
-    velo_test::expect_in_child(row.call, [&row] {
-      velo_test::ImsgCapture capture;
-      row.run();
-      EXPECT_EQ(capture.text(), "");
-    });
-  }
+  velo_test::expect_rows_cover_exports({VELO_LIBVELOGU_PATH}, rows, kNoText);
+  velo_test::run_null_rows(rows);
 }
 
 TEST_F(GuHelp, TracesEntryExitAndUnsupportedKinds) {

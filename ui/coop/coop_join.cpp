@@ -292,6 +292,8 @@ static CoopStatus join_class(Display *d, Window own, const char *app_class) {
 extern "C" CoopStatus CoopJoinExec(Widget parent, Widget *comm_out, const char *app_class,
                                    long *root_mask, UiExecCallback exec, int join) {
   CoopTraceScope scope("CoopJoinExec");
+  // A member without a class could never be found; nothing is made.
+  if (!app_class) return CoopBadClass;
   COOP_TRACE(2, "Attempting to CoopJoin() as class \"%s\"\n", app_class);
   g_coop.CoopRootEvMaskP = root_mask;
   g_coop.CoopExecCallback = exec;

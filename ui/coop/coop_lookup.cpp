@@ -21,6 +21,7 @@ bool CoopFirstListed(Display *display, Window root, Atom atom, Window *first) {
 
 extern "C" CoopStatus CoopGetWin(CoopMember *member, int start) {
   CoopTraceScope scope("CoopGetWin");
+  if (!member) return CoopBadClass;
   COOP_TRACE(3, "Looking to see if application class \"%s\" is running.\n",
              member->app_class ? member->app_class : "(null)");
   if (!member->app_class) return CoopBadClass;

@@ -63,10 +63,12 @@ void CoopForgetMessageProps() {
 extern "C" CoopStatus CoopSendMessage(CoopMember *member, const char *kind, const char *args,
                                       int value, Widget placement, int start) {
   CoopTraceScope scope("CoopSendMessage");
+  if (!member) return CoopBadClass;
+  if (!kind) return CoopBadMessage;  // no callback could take it
   if (!g_coop.Comm.shell) return CoopBadState;
   member->window = None;
   g_coop.PlacementWidget = placement;
-  std::string text = kind ? kind : "";
+  std::string text = kind;
   if (args) text.append(":").append(args);
   // Refused before anything is written: a longer text would never be taken
   // whole, so its property would never come free.
@@ -110,6 +112,7 @@ extern "C" CoopStatus CoopSend(CoopMember *member, const char *kind, const char 
 }
 
 extern "C" CoopStatus CoopBroadcast(const char *kind, const char *args, int value) {
+  if (!kind) return CoopBadMessage;
   // Without a comm shell there is no display to walk.
   if (!g_coop.Comm.shell) return CoopBadState;
   Display *d = XtDisplay(g_coop.Comm.shell);
@@ -159,6 +162,7 @@ CoopStatus CoopDeliverMessage(XClientMessageEvent *cm, Atom coop, Atom type,
 
 extern "C" CoopStatus CoopDispatchMessage(XEvent *event) {
   CoopTraceScope scope("CoopDispatchMessage");
+  if (!event) return CoopBadMessage;
   XClientMessageEvent *cm = &event->xclient;
   Display *d = cm->display;
   Atom coop = CoopMessageAtom(d);
@@ -189,6 +193,7 @@ extern "C" void CoopCatchMessage(Widget w, XEvent *event, String *params, Cardin
   (void)params;
   (void)count;
   CoopTraceScope scope("CoopCatchMessage");
+  if (!event) return;
   COOP_TRACE(2, "Got a message in window %x of type %d!\n", unsigned(XtWindow(w)), event->type);
   CoopDispatchMessage(event);
 }
@@ -197,7 +202,7 @@ extern "C" void CoopFreeProp(Widget w, XEvent *event, String *params, Cardinal *
   (void)params;
   (void)count;
   CoopTraceScope scope("CoopFreeProp");
-  if (event->type != PropertyNotify || event->xproperty.state != PropertyDelete) return;
+  if (!event || event->type != PropertyNotify || event->xproperty.state != PropertyDelete) return;
   for (CoopMessageProperty **link = &g_coop.UsedProps; *link; link = &(*link)->next) {
     CoopMessageProperty *p = *link;
     if (p->atom != event->xproperty.atom) continue;

@@ -131,7 +131,7 @@ int uiIcon(Widget widget, const char *const *types, int size, void *a, void *b,
 
 int uiIconTypeBitmapFiles(Widget widget, const char *const *types, int size, void *a, void *b,
                           char *icon_file, char *selected_file) {
-  if (!built()) return -1;
+  if (!icon_file || !selected_file || !built()) return -1;
   for (size_t i = 0; types && types[i]; i++) {
     const UiIconType *type = uiIconLookupType(types[i]);
     if (!type || !type->attributes) continue;

@@ -1,24 +1,104 @@
 // RPO_RgyFactory: listing, finding and adding registry entries of one kind.
 #include "rpo_rgy_factory.h"
 
+#include <map>
+#include <string>
+
 #include "gcl_imsg_redirect.h"
 #include "rpo_rgy_cursor.h"
 #include "rpo_rgy_entry_array.h"
 #include "rpo_rgy_entry_info.h"
 #include "rpo_status_codes.h"
+#include "rpo_uuid.h"
+
+// The entries a fill or a lookup met but could not read or cache, by the
+// text of their key field, each with the failure it is answered with; and
+// how many had no key text to keep them under. A name kept here is
+// answered with its failure, never from a half-read record, and never
+// costs the good names a listing.
+struct RPO_RgyUnreadable {
+  struct Kept {
+    RPO_RegistryEntry entry;
+    int code;
+  };
+  std::map<std::string, Kept> by_key;
+  long nameless = 0;
+};
 
 RPO_RgyFactory::RPO_RgyFactory(long kind, rgy_key_t key)
-    : m_rebuild_cache(true), m_kind(kind), m_key(key) {}
+    : m_rebuild_cache(true), m_kind(kind), m_key(key), m_unreadable(nullptr) {}
+
+RPO_RgyFactory::RPO_RgyFactory(const RPO_RgyFactory& other)
+    : RPO_RgyFactory(other.m_kind, other.m_key) {}
+
+RPO_RgyFactory& RPO_RgyFactory::operator=(const RPO_RgyFactory& other) {
+  if (this == &other) return *this;
+  m_rebuild_cache = other.m_rebuild_cache;
+  m_kind = other.m_kind;
+  m_key = other.m_key;
+  RPO_RgyUnreadable* copy =
+      other.m_unreadable ? new RPO_RgyUnreadable(*other.m_unreadable) : nullptr;
+  delete m_unreadable;
+  m_unreadable = copy;
+  return *this;
+}
+
+RPO_RgyFactory::~RPO_RgyFactory() { delete m_unreadable; }
 
 const char* RPO_RgyFactory::region_name() const { return nullptr; }
 
-// A fill with an entry that could not be made or cached is reported and used
-// as it stands, but leaves the flag set: the next use lists again rather
-// than answer without that entry until a flush.
+const RPO_RegistryEntry* RPO_RgyFactory::unreadable(const GCL_String& key_text, int& code) const {
+  if (!m_unreadable) return nullptr;
+  auto kept = m_unreadable->by_key.find(key_text.c_str());
+  if (kept == m_unreadable->by_key.end()) return nullptr;
+  code = kept->second.code;
+  return &kept->second.entry;
+}
+
+void RPO_RgyFactory::keep_unreadable(const GCL_String& key_text, const RPO_RegistryEntry& entry,
+                                     int code) {
+  if (!m_unreadable) m_unreadable = new RPO_RgyUnreadable;
+  if (key_text.length() == 0) {
+    ++m_unreadable->nameless;
+    return;
+  }
+  RPO_RgyUnreadable::Kept& kept = m_unreadable->by_key[key_text.c_str()];
+  kept.entry = entry;
+  kept.code = code;
+}
+
+// The key field is read from the record itself: a failed reading may have
+// cleared the body, or stopped before its key (an object's uuid comes last).
+void RPO_RgyFactory::keep_unreadable(rgy_entry_h_t_struct* record, const RPO_RegistryEntry& entry,
+                                     int code) {
+  GCL_String text;
+  if (m_key == RGY_KEY_REPLICA_UUID) {
+    tbs_uuid_s raw;
+    if (rgy_getuuid_from_entry_fast(record, m_key, &raw) == 0) text = RPO_Uuid(raw).str();
+  } else {
+    const char* field = nullptr;
+    if (rgy_getstring_from_entry_const(record, m_key, &field) == 0) text = GCL_String(field);
+  }
+  keep_unreadable(text, entry, code);
+}
+
+void RPO_RgyFactory::forget_unreadable() {
+  delete m_unreadable;
+  m_unreadable = nullptr;
+}
+
+void RPO_RgyFactory::forget_unreadable(const GCL_String& key_text) {
+  if (!m_unreadable || !m_unreadable->by_key.erase(key_text.c_str())) return;
+  if (m_unreadable->by_key.empty() && m_unreadable->nameless == 0) forget_unreadable();
+}
+
+// Each entry is made, and cached only when it was read whole: one that was
+// not is kept aside under its key text, so that the good ones are answered
+// from the cache at once and it with its failure.
 void RPO_RgyFactory::build_cache(GCL_Status& st) {
   clear_cache();
+  forget_unreadable();
   m_rebuild_cache = false;
-  bool whole = true;
   RPO_RgyCursor cursor;
   GCL_ImsgRedirect redirect(st);
   do {
@@ -28,6 +108,7 @@ void RPO_RgyFactory::build_cache(GCL_Status& st) {
                            entries.data(), &count);
     if (rc != 0) {
       clear_cache();
+      forget_unreadable();
       m_rebuild_cache = true;
       st.reset(rc);
       return;
@@ -37,17 +118,17 @@ void RPO_RgyFactory::build_cache(GCL_Status& st) {
       RPO_RegistryEntry entry;
       construct_entry(local, entries[i], entry);
       if (!local.is_ok()) {
+        keep_unreadable(entries[i], entry, RPO_E_BAD_OBJECT);
         st.reset(RPO_E_BAD_OBJECT);
-        whole = false;
+        continue;
       }
       add_cache_entry(local, entry);
       if (!local.is_ok()) {
+        keep_unreadable(entries[i], entry, RPO_E_NOT_CACHED);
         st.reset(RPO_E_NOT_CACHED);
-        whole = false;
       }
     }
   } while (!cursor.is_null());
-  if (!whole) m_rebuild_cache = true;
 }
 
 // One pass asking for two, so that a duplicate is seen; the owners free the
@@ -64,6 +145,7 @@ void RPO_RgyFactory::find_entry(GCL_Status& st, const GCL_String& name, RPO_Regi
     return;
   }
   if (count == 0) {
+    forget_unreadable(name);  // gone from the registry
     st.set(RPO_E_NOT_FOUND);
     return;
   }
@@ -73,17 +155,19 @@ void RPO_RgyFactory::find_entry(GCL_Status& st, const GCL_String& name, RPO_Regi
   }
   GCL_Status local;
   construct_entry(local, entries[0], out);
-  bool failed = false;
   if (!local.is_ok()) {
     st.reset(RPO_E_BAD_OBJECT);
-    failed = true;
+    keep_unreadable(name, out, RPO_E_BAD_OBJECT);
+    return;
   }
   add_cache_entry(local, out);
   if (!local.is_ok()) {
     st.reset(RPO_E_NOT_CACHED);
-    failed = true;
+    keep_unreadable(name, out, RPO_E_NOT_CACHED);
+    return;
   }
-  if (!failed) st.set_ok();
+  forget_unreadable(name);
+  st.set_ok();
 }
 
 bool RPO_RgyFactory::key_free(GCL_Status& st, rgy_key_t key, const GCL_String& value) {

@@ -20,7 +20,9 @@ inline GCL_String registry_text(const RPO_Uuid& uuid) { return uuid.str(); }
 // true. The cache is filled first when it waits for that, judged by the fill
 // alone: a failure the caller's status held does not count, and
 // RPO_E_BAD_OBJECT (an entry that could not be read) lets the lookup go on
-// with what was read.
+// with what was read. A key whose entry could not be read is answered with
+// that failure and the entry as far as it was read, or asked again when
+// the caller lets it ask the registry, so that a mended entry is found.
 template <class Cache, class Key, class Handle>
 GCL_Status& find(RPO_RgyFactory& factory, const Cache& cache, GCL_Status& st, const Key& key,
                  Handle& out, bool ask_registry) {
@@ -38,20 +40,29 @@ GCL_Status& find(RPO_RgyFactory& factory, const Cache& cache, GCL_Status& st, co
     if (!st.is_ok() || st.get_message_stack()) st.set_ok();
     return st;
   }
-  if (!ask_registry) {
-    st.set(RPO_E_NOT_FOUND);
+  if (ask_registry) {
+    factory.find_entry(st, registry_text(key), out);
     return st;
   }
-  factory.find_entry(st, registry_text(key), out);
+  int code = 0;
+  if (const RPO_RegistryEntry* kept = factory.unreadable(registry_text(key), code)) {
+    GCL_Status same_kind;
+    out = Handle(same_kind, *kept);
+    st.reset(code);
+    return st;
+  }
+  st.set(RPO_E_NOT_FOUND);
   return st;
 }
 
-// Every cached entry, after filling the cache when it waits for that.
+// Every cached entry, after filling the cache when it waits for that or
+// when the last fill met entries it could not read (so that a mended one
+// is listed, and a list is never answered whole without it).
 template <class Cache, class List>
 GCL_Status& list(RPO_RgyFactory& factory, const Cache& cache, GCL_Status& st, List& out) {
   out.Clear();
   st.set_ok();
-  if (factory.rebuild_cache()) {
+  if (factory.rebuild_cache() || !factory.fill_whole()) {
     factory.build_cache(st);
     if (!st.is_ok() && st.value() != RPO_E_BAD_OBJECT) return st;
   }

@@ -33,9 +33,7 @@ RPO_VobRegionFactory::RPO_VobRegionFactory(const RPO_VobRegionFactory& other)
 
 RPO_VobRegionFactory& RPO_VobRegionFactory::operator=(const RPO_VobRegionFactory& other) {
   if (this == &other) return *this;
-  m_rebuild_cache = other.m_rebuild_cache;
-  m_kind = other.m_kind;
-  m_key = other.m_key;
+  RPO_RgyFactory::operator=(other);
   RPO_VobRegionCache* copy = rpo_rgy::copy_cache(other.m_cache);
   delete m_cache;
   m_cache = copy;
@@ -119,6 +117,7 @@ GCL_Status& RPO_VobRegionFactory::default_region(GCL_Status& st, RPO_VobRegion& 
 
 void RPO_VobRegionFactory::clear_cache() {
   m_cache->Clear();
+  forget_unreadable();
   m_rebuild_cache = true;
 }
 
@@ -134,5 +133,7 @@ void RPO_VobRegionFactory::add_cache_entry(GCL_Status& st, const RPO_RegistryEnt
 
 void RPO_VobRegionFactory::remove_cache_entry(GCL_Status& st, const RPO_RegistryEntry& entry) {
   RPO_VobRegion region(st, entry);
-  if (st.is_ok()) m_cache->Unbind(region.name());
+  if (!st.is_ok()) return;
+  m_cache->Unbind(region.name());
+  forget_unreadable(region.name());
 }

@@ -36,9 +36,7 @@ RPO_VobRgyObjFactory::RPO_VobRgyObjFactory(const RPO_VobRgyObjFactory& other)
 
 RPO_VobRgyObjFactory& RPO_VobRgyObjFactory::operator=(const RPO_VobRgyObjFactory& other) {
   if (this == &other) return *this;
-  m_rebuild_cache = other.m_rebuild_cache;
-  m_kind = other.m_kind;
-  m_key = other.m_key;
+  RPO_RgyFactory::operator=(other);
   RPO_VobRgyObjCache* copy = rpo_rgy::copy_cache(other.m_cache);
   delete m_cache;
   m_cache = copy;
@@ -102,6 +100,7 @@ void RPO_VobRgyObjFactory::flush_cache() { clear_cache(); }
 
 void RPO_VobRgyObjFactory::clear_cache() {
   m_cache->Clear();
+  forget_unreadable();
   m_rebuild_cache = true;
 }
 
@@ -121,5 +120,7 @@ void RPO_VobRgyObjFactory::add_cache_entry(GCL_Status& st, const RPO_RegistryEnt
 
 void RPO_VobRgyObjFactory::remove_cache_entry(GCL_Status& st, const RPO_RegistryEntry& entry) {
   RPO_VobRegistryObject object(st, entry);
-  if (st.is_ok()) m_cache->Unbind(object.uuid());
+  if (!st.is_ok()) return;
+  m_cache->Unbind(object.uuid());
+  forget_unreadable(object.uuid().str());
 }

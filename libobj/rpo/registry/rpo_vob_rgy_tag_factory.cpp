@@ -44,9 +44,7 @@ RPO_VobRgyTagFactory::RPO_VobRgyTagFactory(const RPO_VobRgyTagFactory& other)
 
 RPO_VobRgyTagFactory& RPO_VobRgyTagFactory::operator=(const RPO_VobRgyTagFactory& other) {
   if (this == &other) return *this;
-  m_rebuild_cache = other.m_rebuild_cache;
-  m_kind = other.m_kind;
-  m_key = other.m_key;
+  RPO_RgyFactory::operator=(other);
   m_region_name = other.m_region_name;
   RPO_VobRgyTagCache* copy = rpo_rgy::copy_cache(other.m_cache);
   delete m_cache;
@@ -112,6 +110,7 @@ void RPO_VobRgyTagFactory::flush_cache() { clear_cache(); }
 
 void RPO_VobRgyTagFactory::clear_cache() {
   m_cache->Clear();
+  forget_unreadable();
   m_rebuild_cache = true;
 }
 
@@ -127,5 +126,7 @@ void RPO_VobRgyTagFactory::add_cache_entry(GCL_Status& st, const RPO_RegistryEnt
 
 void RPO_VobRgyTagFactory::remove_cache_entry(GCL_Status& st, const RPO_RegistryEntry& entry) {
   RPO_VobRegistryTag tag(st, entry);
-  if (st.is_ok()) m_cache->Unbind(tag.name());
+  if (!st.is_ok()) return;
+  m_cache->Unbind(tag.name());
+  forget_unreadable(tag.name());
 }

@@ -160,13 +160,13 @@ Subject tag_list_subject() {
           "/vobs/a;/vobs/b;/vobs/c;"};
 }
 
-// A lookup answered from the cache only: the first tag is the one whose
-// field read fails.
+// A lookup that may ask the registry: while no field can be read, the fill
+// keeps nothing and the entry asked for cannot be read either.
 Subject tag_find_subject() {
   auto region = east_with_tags();
   return {[region](GCL_Status& st) {
             RPO_VobRegistryTag found;
-            region->tag(st, S("/vobs/a"), found, false);
+            region->tag(st, S("/vobs/a"), found, true);
             return std::string(found.name().c_str());
           },
           "/vobs/a"};
@@ -214,8 +214,9 @@ TEST_F(FailedReads, AreAnsweredOnceAndAskedAgain) {
        [] { client_list(true); }, RPO_E_BAD_OBJECT, "", "alpha;gamma;"},
       {"tag cache, listed", "rgy_get_entry", tag_list_subject, field_read_fails, faults_cleared,
        RPO_E_BAD_OBJECT, "", nullptr},
-      {"tag cache, found", "rgy_get_entry", tag_find_subject, field_read_fails, faults_cleared,
-       RPO_E_NOT_FOUND, "", ""},
+      {"tag cache, found", "rgy_findbystring_entry", tag_find_subject,
+       [] { sim_test::fail("rgy_getstring_from_entry_const", 1, 1099, "", sim_test::kForever); },
+       faults_cleared, RPO_E_BAD_OBJECT, "", ""},
       {"object cache", "rgy_get_entry", object_list_subject, field_read_fails, faults_cleared,
        RPO_E_BAD_OBJECT, "", nullptr},
       {"region cache", "rgy_get_entry", region_list_subject, field_read_fails, faults_cleared,

@@ -109,7 +109,8 @@ TEST_F(RgyFactory, ABadEntryIsReportedAndTheOthersCached) {
   EXPECT_EQ(st.value(), RPO_E_BAD_OBJECT);
   EXPECT_EQ(factory.cache.Extent(), 21u);
   EXPECT_TRUE(factory.cache.IsBound(GCL_String("last")));
-  EXPECT_TRUE(factory.rebuild_cache()) << "the next use lists again";
+  EXPECT_FALSE(factory.rebuild_cache()) << "a find answers the others without listing";
+  EXPECT_FALSE(factory.fill_whole()) << "a listing lists again";
 }
 
 TEST_F(RgyFactory, ARefusedCacheEntryIsReported) {
@@ -120,7 +121,10 @@ TEST_F(RgyFactory, ARefusedCacheEntryIsReported) {
   factory.build_cache(st);
   EXPECT_EQ(st.value(), RPO_E_NOT_CACHED);
   EXPECT_EQ(factory.cache.Extent(), 2u);
-  EXPECT_TRUE(factory.rebuild_cache()) << "the next use lists again";
+  int code = 0;
+  EXPECT_NE(factory.unreadable(GCL_String("r0"), code), nullptr);
+  EXPECT_EQ(code, RPO_E_NOT_CACHED);
+  EXPECT_FALSE(factory.fill_whole()) << "a listing lists again";
 }
 
 TEST_F(RgyFactory, AFailedListingLeavesTheCacheEmptyAndRebuildsNextTime) {
