@@ -90,7 +90,9 @@ function(velo_gtest name)
   if(T_SERIAL)
     list(APPEND props RUN_SERIAL TRUE)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
+  # A parameterised test is named by its generator; the parameter's printed
+  # value stays out of the test's name.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES PROPERTIES ${props})
   # The whole program once more, every test in one process in a random
   # order (the seed is printed): no test may lean on another's state.
   add_test(NAME ${name}.whole COMMAND ${name} --gtest_shuffle)

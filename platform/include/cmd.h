@@ -11,8 +11,8 @@ extern "C" {
 
 struct vob_vob_h_t_struct;
 
-#define CMD_E_NOT_FOUND 3100   /* the name denotes no object in a VOB */
-#define CMD_E_BAD_ARGUMENT 3101
+#define CMD_E_NOT_FOUND 3070    /* the name denotes no object in a VOB */
+#define CMD_E_BAD_ARGUMENT 3071 /* a missing name or out argument */
 
 /* Resolves name (a pathname inside a mounted VOB, or an object selector) to
  * an object of a VOB: 0 with the VOB's handle (owned by the VOB client, never

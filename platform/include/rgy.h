@@ -111,7 +111,7 @@ VELO_SIM_EXPORT int rgy_remove_by_string(long kind, int flags, const char *regio
 
 /* The registry server's host name (which is 2); the text belongs to the
  * client. RGY_E_NO_SERVER when none is configured. */
-#define RGY_E_NO_SERVER 3067
+#define RGY_E_NO_SERVER 3067 /* no registry server is configured */
 VELO_SIM_EXPORT int rgy_get_server_host(int which, int flags, const char **name);
 
 /* The registry password check (which is 3): 0 accepted, RGY_E_REFUSED

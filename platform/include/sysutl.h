@@ -43,8 +43,8 @@ VELO_PLATFORM_EXPORT void credutl_free_credentials(credutl_sid_credentials_t *cr
 
 /* Answers of the name-to-SID lookups. */
 #define SYSUTL_OK 0
-#define SYSUTL_NOT_FOUND 2
-#define SYSUTL_LOOKUP_FAILED 3
+#define SYSUTL_NOT_FOUND 2     /* no entry of that name */
+#define SYSUTL_LOOKUP_FAILED 3 /* the database cannot answer */
 
 /* The SID of a uid or gid, without any lookup. */
 VELO_PLATFORM_EXPORT void sysutl_uid_to_usid(unsigned uid, credutl_sid_s *sid);

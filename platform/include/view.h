@@ -54,9 +54,9 @@ VELO_SIM_EXPORT int view_register_view_tag(const char *tag, int flags);
 VELO_SIM_EXPORT int view_set_current_view_chdir(const char *tag);
 
 /* View servers. A server handle reaches the server of one view; each
- * handle handed out is freed once with view_free_handle. Codes as above;
- * VIEW_E_BAD_HANDLE for a null handle or one already freed. */
-#define VIEW_E_BAD_HANDLE 3082
+ * handle handed out is freed once with view_free_handle. Codes as above,
+ * and: */
+#define VIEW_E_BAD_HANDLE 3082     /* a null handle or one already freed */
 #define VIEW_E_SPEC_FILE 3083      /* the config spec file cannot be read or written */
 typedef struct view_server_handle view_server_handle;
 /* A new handle on the server of the view of that tag (flags: 1 start it

@@ -21,7 +21,7 @@ extern "C" {
 
 #define WS_E_NOT_SNAPSHOT 3090   /* the view is no snapshot view, or the path is in none */
 #define WS_E_BAD_HANDLE 3091     /* a null handle or one already freed */
-#define WS_E_BAD_ARGUMENT 3092
+#define WS_E_BAD_ARGUMENT 3092   /* a missing argument */
 
 typedef struct ws_handle_s *ws_handle_t;
 /* What ws_get_view_by_ws_root fills besides the tag (not used by callers). */

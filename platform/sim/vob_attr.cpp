@@ -357,11 +357,7 @@ int remove(const char* call, vob_vob_h_t_struct* h, uint32_t dbid, vob_mtype_t m
     }
     sim::attrs().detach(*v, dbid);
   }
-  sim::attrs().forget(*v, dbid);
-  // The name is free again in both name stores.
-  sim::types().named(*v, dbid, 0, std::string());
-  sim::objects().extra(*v, dbid).named = false;
-  v->objects.erase(dbid);
+  sim::erase_object(*v, dbid);
   return 0;
 }
 

@@ -393,7 +393,7 @@ int vob_utl_uncheckout(vob_vob_h_t_struct* h, const char* path, uint32_t elem, u
   if (!view_tag) return bad_argument(__func__);
   uint32_t mine = sim::elems().checked_out(*v, br, view_tag);
   if (!mine) return fail(__func__, VOB_E_NOT_CHECKED_OUT, "no checkout of this view there");
-  v->objects.erase(mine);
+  sim::erase_object(*v, mine);
   sim::objects().add_event(*v, elem, VOB_EVKIND_UNCHECKOUT, ev);
   (void)view_uuid;
   return 0;

@@ -156,7 +156,7 @@ int vob_hltype_delete(vob_vob_h_t_struct* h, uint32_t dbid, int force, const cha
     for (auto& l : sim::hlinks().links)
       if (l.live && l.types[v->token] == dbid) sim::hlinks().remove(l);
   }
-  v->objects.erase(dbid);
+  sim::erase_object(*v, dbid);
   return 0;
 }
 

@@ -21,6 +21,15 @@ HlinkWorld& hlinks() { return world().hlinks(); }
 ObjectWorld& objects() { return world().objects(); }
 TypeWorld& types() { return world().types(); }
 
+void erase_object(SimVob& vob, uint32_t dbid) {
+  vob.objects.erase(dbid);
+  objects().forget(vob, dbid);
+  types().forget(vob, dbid);
+  attrs().forget(vob, dbid);
+  hlinks().forget_type(vob, dbid);
+  elems().forget(vob, dbid);
+}
+
 void World::reset() {
   m_admin.reset();
   m_registry.reset();

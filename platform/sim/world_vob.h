@@ -181,4 +181,10 @@ const credutl_sid_credentials_t* owner_record(SimVob& vob);
 void set_owner(SimVob& vob, const credutl_sid_s& user, const credutl_sid_s& group,
                const std::vector<credutl_sid_s>& groups);
 
+// Deletes an object of a VOB from every store that keeps anything of it
+// (the VOB store, the names, extras, type and element facts, attribute and
+// trigger records, a hyperlink type's ends and attribute types), so that its
+// name is free again: the one way every delete call removes an object.
+void erase_object(SimVob& vob, uint32_t dbid);
+
 }  // namespace sim

@@ -96,6 +96,8 @@ class ElemWorld {
   std::map<std::pair<std::string, Key>, uint32_t> pins;
   std::optional<std::string> copy_content;
 
+  // Drops the facts of a deleted object.
+  void forget(const SimVob& vob, uint32_t dbid) { m_facts.erase(Key(vob.token, dbid)); }
   void reset();
 
  private:

@@ -56,7 +56,7 @@ size_t HlinkWorld::add(SimVob& home, uint32_t type, SimVob* from, uint32_t fdbid
 
 void HlinkWorld::remove(SimHlink& link) {
   for (const auto& d : link.dbids)
-    if (SimVob* v = vob_of_token(d.first)) v->objects.erase(d.second);
+    if (SimVob* v = vob_of_token(d.first)) erase_object(*v, d.second);
   link.live = false;
 }
 

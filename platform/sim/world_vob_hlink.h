@@ -57,6 +57,8 @@ class HlinkWorld {
              SimVob* to, uint32_t tdbid, const std::string& ttext);
   void remove(SimHlink& link);
   bool type_in_use(uintptr_t vob, uint32_t type) const;
+  // Drops what a deleted hyperlink type held.
+  void forget_type(const SimVob& vob, uint32_t dbid) { m_hltypes.erase(Key(vob.token, dbid)); }
 
   void reset() {
     links.clear();

@@ -97,6 +97,11 @@ uint32_t ObjectWorld::named(SimVob& vob, vob_mtype_t mtype, const std::string& n
   return 0;
 }
 
+void ObjectWorld::forget(const SimVob& vob, uint32_t dbid) {
+  m_extras.erase(Key{vob.token, dbid});
+  m_oids.erase(Key{vob.token, dbid});
+}
+
 void ObjectWorld::reset() {
   m_extras.clear();
   m_events.clear();

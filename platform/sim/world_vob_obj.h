@@ -69,6 +69,8 @@ class ObjectWorld {
   // The first object of the VOB (by dbid) other than except of meta-type
   // mtype with that name; 0 when none.
   uint32_t named(SimVob& vob, vob_mtype_t mtype, const std::string& name, uint32_t except = 0);
+  // Drops the extra facts and the oid of a deleted object.
+  void forget(const SimVob& vob, uint32_t dbid);
 
   // The library's object cache.
   bool cache_on = false;

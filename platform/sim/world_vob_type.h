@@ -56,6 +56,12 @@ class TypeWorld {
     m_names[Key(vob.token, dbid)] = std::make_pair(mtype, name);
   }
 
+  // Drops the facts and the name of a deleted type: the name is free again.
+  void forget(const SimVob& vob, uint32_t dbid) {
+    m_facts.erase(Key(vob.token, dbid));
+    m_names.erase(Key(vob.token, dbid));
+  }
+
   void reset() {
     m_facts.clear();
     m_names.clear();

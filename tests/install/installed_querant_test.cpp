@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "prompt_exit.h"
 #include "support/process.h"
 #include "support/screenshot.h"
 #include "support/tempdir.h"
@@ -63,7 +64,7 @@ TEST(InstalledQuerant, FindsTheSchemesBelowItsPrefix) {
           velo_test::Screenshot(display, window, c.name);
         });
     EXPECT_FALSE(result.timed_out);
-    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.status, PROMPT_EXIT_OK) << result.err;
     // Motif's own colours hold not a single pixel of the scheme's.
     EXPECT_TRUE(c.coloured ? share > 0.5 : share == 0.0) << share;
   }

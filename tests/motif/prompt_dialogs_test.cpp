@@ -996,16 +996,23 @@ void ExpectPlainFonts(Widget widget, const char *what) {
   ExpectFontSets(widget, false);
 }
 
+// Font resources under a short name, which test names and logs show.
+struct FontResources {
+  const char *name;
+  std::vector<const char *> lines;
+};
+void PrintTo(const FontResources &fonts, std::ostream *os) { *os << fonts.name; }
+
 // Motif's own fonts, and the Latin-1 fonts the product's schemes name.
 class NonAsciiDialogs : public PromptDialogs,
-                        public ::testing::WithParamInterface<std::vector<const char *>> {};
+                        public ::testing::WithParamInterface<FontResources> {};
 
 TEST_P(NonAsciiDialogs, EveryTextOfEveryDialogIsDrawnAsWritten) {
   velo_test::ScopedLocale utf8("C.UTF-8");
   ASSERT_TRUE(utf8.ok());
   ASSERT_TRUE(XSupportsLocale());
   XrmDatabase database = XtDatabase(x_.display);
-  for (const char *line : GetParam()) XrmPutLineResource(&database, line);
+  for (const char *line : GetParam().lines) XrmPutLineResource(&database, line);
 
   // proceed, and the same question in ASCII, in the fonts as named: as
   // wide a dialog.
@@ -1107,14 +1114,13 @@ TEST_P(NonAsciiDialogs, EveryTextOfEveryDialogIsDrawnAsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fonts, NonAsciiDialogs,
-    ::testing::Values(std::vector<const char *>{},
-                      std::vector<const char *>{
-                          "*fontList: -*-helvetica-medium-r-normal--14-*-*-*-p-*-iso8859-1",
-                          "*XmText.fontList: -*-courier-medium-r-normal--14-*-*-*-m-*-iso8859-1",
-                          "*XmList.fontList: -*-courier-medium-r-normal--14-*-*-*-m-*-iso8859-1"}),
-    [](const ::testing::TestParamInfo<std::vector<const char *>> &info) {
-      return info.param.empty() ? std::string("MotifFonts") : std::string("SchemeFonts");
-    });
+    ::testing::Values(
+        FontResources{"MotifFonts", {}},
+        FontResources{"SchemeFonts",
+                      {"*fontList: -*-helvetica-medium-r-normal--14-*-*-*-p-*-iso8859-1",
+                       "*XmText.fontList: -*-courier-medium-r-normal--14-*-*-*-m-*-iso8859-1",
+                       "*XmList.fontList: -*-courier-medium-r-normal--14-*-*-*-m-*-iso8859-1"}}),
+    [](const ::testing::TestParamInfo<FontResources> &info) { return std::string(info.param.name); });
 
 // The fonts in the widget's font sets, by name, and the charset of each,
 // lower case.
@@ -1337,6 +1343,8 @@ void ExpectNoIdeographFonts(Widget widget) {
 }
 
 enum class Asked { kProceed, kList, kText, kFile };
+const char *const kAskedNames[] = {"Proceed", "List", "Text", "File"};
+void PrintTo(Asked asked, std::ostream *os) { *os << kAskedNames[static_cast<int>(asked)]; }
 
 // Ideographs in a UTF-8 locale whose language writes none, with the Latin-1
 // fonts the product's schemes name.
@@ -1478,8 +1486,7 @@ TEST_P(IdeographDialogs, AreDrawnAsWrittenAndLoadedOnlyWhenShown) {
 }
 
 std::string AskedName(const ::testing::TestParamInfo<Asked> &info) {
-  const char *names[] = {"Proceed", "List", "Text", "File"};
-  return names[static_cast<int>(info.param)];
+  return kAskedNames[static_cast<int>(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, IdeographDialogs,
@@ -1733,9 +1740,9 @@ TEST_F(SmallScreen, FileDialogListsBothKeepAUsableWidth) {
 
 // Every dialog kind, asked one question each, on a small and a common
 // screen; geometry is read from the server.
-class OnScreens : public PromptDialogs, public ::testing::WithParamInterface<const char *> {
+class OnScreens : public PromptDialogs, public ::testing::WithParamInterface<std::string> {
  protected:
-  OnScreens() : PromptDialogs(GetParam()) {}
+  OnScreens() : PromptDialogs(GetParam().c_str()) {}
 
   int ScreenWidth() const { return DisplayWidth(x_.display, DefaultScreen(x_.display)); }
   int ScreenHeight() const { return DisplayHeight(x_.display, DefaultScreen(x_.display)); }
@@ -1958,10 +1965,10 @@ TEST_P(OnScreens, WideDialogsStayCentred) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, OnScreens, ::testing::Values("640x480x24", "1024x768x24"),
-                         [](const ::testing::TestParamInfo<const char *> &info) {
-                           std::string name = info.param;
-                           return name.substr(0, name.rfind('x'));
+INSTANTIATE_TEST_SUITE_P(Screens, OnScreens,
+                         ::testing::Values(std::string("640x480x24"), std::string("1024x768x24")),
+                         [](const ::testing::TestParamInfo<std::string> &info) {
+                           return info.param.substr(0, info.param.rfind('x'));
                          });
 
 }  // namespace

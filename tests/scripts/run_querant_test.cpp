@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "prompt_exit.h"
 #include "support/process.h"
 #include "support/screenshot.h"
 #include "support/tempdir.h"
@@ -39,7 +40,7 @@ TEST(RunQuerant, FirstDialogComesUpInTheProductsScheme) {
       });
   XCloseDisplay(display);
   EXPECT_FALSE(result.timed_out);
-  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.status, PROMPT_EXIT_OK) << result.err;
   for (const char *line : {"run-querant: installing", "run-querant: building querant\n",
                            "run-querant: running "})
     EXPECT_NE(result.err.find(line), std::string::npos) << line << " in:\n" << result.err;

@@ -4,11 +4,15 @@
 //   the environment is put back (velo_test::ScopedEnv sets a variable for
 //   one scope);
 // - death tests run in a fresh copy of the program ("threadsafe" style), not
-//   in a fork that inherits what earlier tests left in module state.
+//   in a fork that inherits what earlier tests left in module state;
+// - a parameterised test is named by its generator, and its parameter
+//   prints short and readable (logs and test lists show it), never as an
+//   address or raw bytes.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <map>
+#include <regex>
 #include <string>
 
 extern char **environ;
@@ -52,11 +56,46 @@ class Isolation : public testing::EmptyTestEventListener {
   std::map<std::string, std::string> before_;
 };
 
+// How long a parameter may print.
+constexpr size_t kParamWidth = 40;
+
+// What is wrong with how a test shows its parameter; empty when nothing.
+std::string ParamFault(const testing::TestInfo &info) {
+  std::string name = info.name();
+  for (const char *param : {info.value_param(), info.type_param()}) {
+    if (param == nullptr) continue;
+    std::string text = param;
+    if (text.size() > kParamWidth) return "its parameter prints in " + std::to_string(text.size()) + " characters";
+    static const std::regex address("0x[0-9a-fA-F]{6,}");
+    if (std::regex_search(text, address) || text.find("-byte object <") != std::string::npos)
+      return "its parameter prints as an address or bytes: " + text;
+  }
+  if (info.value_param() != nullptr &&
+      name.find_first_not_of("0123456789", name.rfind('/') + 1) == std::string::npos)
+    return "it has no name generator";
+  return "";
+}
+
+class ParamNames : public testing::Environment {
+  void SetUp() override {
+    const testing::UnitTest &unit = *testing::UnitTest::GetInstance();
+    for (int i = 0; i < unit.total_test_suite_count(); ++i) {
+      const testing::TestSuite &suite = *unit.GetTestSuite(i);
+      for (int j = 0; j < suite.total_test_count(); ++j) {
+        const testing::TestInfo &info = *suite.GetTestInfo(j);
+        std::string fault = ParamFault(info);
+        if (!fault.empty()) ADD_FAILURE() << suite.name() << "." << info.name() << ": " << fault;
+      }
+    }
+  }
+};
+
 }  // namespace
 
 int main(int argc, char **argv) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");  // before the command line, which may change it
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new Isolation);
+  testing::AddGlobalTestEnvironment(new ParamNames);
   return RUN_ALL_TESTS();
 }

@@ -4,6 +4,7 @@
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <stddef.h>
+#include <stdint.h>
 #include <sys/prctl.h>
 
 #include <vector>
@@ -31,7 +32,7 @@ sock_filter unless_equal(unsigned value, size_t at, size_t allow) {
 
 }  // namespace
 
-bool fail_syscall(long nr, int err, std::optional<unsigned long> arg1) {
+bool fail_syscall(long nr, int err, std::optional<SyscallArg> arg) {
   if (kArch == 0) return false;
   std::vector<sock_filter> code;
   // Jump targets are filled in once the program's length is known.
@@ -42,13 +43,15 @@ bool fail_syscall(long nr, int err, std::optional<unsigned long> arg1) {
   code.push_back(load(offsetof(seccomp_data, nr)));
   checks.push_back({code.size(), unsigned(nr)});
   code.push_back({});
-  if (arg1) {
+  if (arg) {
+    if (arg->index < 0 || arg->index > 5) return false;
     // The argument's two halves, low first on these little-endian machines.
-    code.push_back(load(offsetof(seccomp_data, args[1])));
-    checks.push_back({code.size(), unsigned(*arg1 & 0xffffffffu)});
+    const unsigned at = unsigned(offsetof(seccomp_data, args) + sizeof(uint64_t) * unsigned(arg->index));
+    code.push_back(load(at));
+    checks.push_back({code.size(), unsigned(arg->value & 0xffffffffu)});
     code.push_back({});
-    code.push_back(load(offsetof(seccomp_data, args[1]) + 4));
-    checks.push_back({code.size(), unsigned(*arg1 >> 32)});
+    code.push_back(load(at + 4));
+    checks.push_back({code.size(), unsigned(arg->value >> 32)});
     code.push_back({});
   }
   code.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (unsigned(err) & SECCOMP_RET_DATA)));

@@ -17,7 +17,8 @@ namespace {
 
 struct PrefState {
   gutl_pref::ClassList pref_tab;
-  bool pref_parsed = false;
+  bool pref_parsed = false;          // the file was read, or there is none
+  bool read_failed = false;          // a read failed: the table holds only changes
   bool pref_need_update = false;
   bool queried = false;              // the first query has been made
   bool debug_looked_up = false;      // DEBUG_PREFERENCE read once
@@ -69,22 +70,33 @@ void replace_table(gutl_pref::ClassList *list) {
   if (!g_pref.pref_tab.empty()) g_pref.retired.push_back(g_pref.pref_tab.head());
   g_pref.pref_tab = std::move(*list);
   g_pref.pref_parsed = true;
+  g_pref.read_failed = false;
 }
 
-// A write before any read would drop every line the file holds: read it
-// now and lay the changed items over it.
-void merge_with_file() {
+// Reads the file into the table: the table is replaced by what the file
+// holds, or, with keep_changes, the table's changes are laid over it (an
+// item the file has takes the pending value, a new class or item is
+// appended). A read that fails leaves the table as it was, to be read again
+// by the next query or write; false then.
+bool read_table(bool keep_changes) {
   gutl_pref::ClassList file;
-  gutl_pref::read_file(&file);
-  for (pref_class *c = g_pref.pref_tab.head(); c != nullptr; c = c->next) {
-    pref_class *fc = file.find_or_add_class(c->name);
-    for (pref_item *i = c->items; i != nullptr; i = i->next) {
-      pref_item *fi = file.find_item(fc, i->name);
-      if (fi == nullptr) fi = file.add_item(fc, i->name, i->value);
-      fi->pending = i->pending;
+  if (gutl_pref::read_file(&file) == gutl_pref::ReadResult::kFailed) {
+    gutl_pref::free_list(file.head());
+    g_pref.read_failed = true;
+    return false;
+  }
+  if (keep_changes) {
+    for (pref_class *c = g_pref.pref_tab.head(); c != nullptr; c = c->next) {
+      pref_class *fc = file.find_or_add_class(c->name);
+      for (pref_item *i = c->items; i != nullptr; i = i->next) {
+        pref_item *fi = file.find_item(fc, i->name);
+        if (fi == nullptr) fi = file.add_item(fc, i->name, i->value);
+        fi->pending = i->pending;
+      }
     }
   }
   replace_table(&file);
+  return true;
 }
 
 pref_class *make_class(const char *name) {
@@ -115,6 +127,21 @@ typename Map::mapped_type find_in(const Map &map, const char *name) {
 }  // namespace
 
 namespace gutl_pref {
+
+void free_list(pref_class *list) {
+  while (list != nullptr) {
+    pref_class *next_class = list->next;
+    for (pref_item *i = list->items; i != nullptr;) {
+      pref_item *next = i->next;
+      gu_free(i->name);
+      gu_free(i);
+      i = next;
+    }
+    gu_free(list->name);
+    gu_free(list);
+    list = next_class;
+  }
+}
 
 pref_class *ClassList::find_class(const char *name) const { return find_in(classes_, name); }
 
@@ -181,11 +208,9 @@ pref_item *pref_locate_item(pref_class *class_rec, const char *name) {
 }
 
 int gutl_pref_get(const char *class_name, const char *item_name) {
-  if (!g_pref.pref_parsed) {
-    gutl_pref::ClassList file;
-    gutl_pref::read_file(&file);
-    replace_table(&file);
-  }
+  // The first read replaces the table; after a failed one, the changes made
+  // since are kept.
+  if (!g_pref.pref_parsed) read_table(g_pref.read_failed);
   // The dump shows the table as the first query finds it, also when a write
   // read the file before.
   if (!g_pref.queried) {
@@ -212,26 +237,19 @@ int gutl_pref_set(const char *class_name, const char *item_name, int value) {
 
 int gutl_pref_write(void) {
   if (g_pref.pref_tab.empty() || !g_pref.pref_need_update) return 0;
-  if (!g_pref.pref_parsed) merge_with_file();
+  // A write before any read would drop every line the file holds, and one
+  // after a failed read every line it could not see: the file is read (or
+  // read again) first, and a file still unreadable is never replaced.
+  if (!g_pref.pref_parsed && !read_table(true)) {
+    gutl_pref::refuse_write();
+    return 1;
+  }
   for (pref_class *c = g_pref.pref_tab.head(); c != nullptr; c = c->next)
     for (pref_item *i = c->items; i != nullptr; i = i->next) i->value = i->pending;
   return pref_write_values(g_pref.pref_tab.head());
 }
 
-void gutl_test_pref_free(pref_class *list) {
-  while (list != nullptr) {
-    pref_class *next_class = list->next;
-    for (pref_item *i = list->items; i != nullptr;) {
-      pref_item *next = i->next;
-      gu_free(i->name);
-      gu_free(i);
-      i = next;
-    }
-    gu_free(list->name);
-    gu_free(list);
-    list = next_class;
-  }
-}
+void gutl_test_pref_free(pref_class *list) { gutl_pref::free_list(list); }
 
 void gutl_test_pref_reset(void) {
   gutl_test_pref_free(g_pref.pref_tab.head());

@@ -43,8 +43,23 @@ class ClassList {
   std::unordered_map<const pref_class *, Items> items_;
 };
 
-// Reads the preferences file into list, which starts empty; the list stays
-// empty when the home directory or the file is missing.
-void read_file(ClassList *list);
+// How a read of the preferences file went.
+enum class ReadResult {
+  kRead,    // the file was read, bad lines reported and skipped
+  kNoFile,  // no home directory, or no file there: no preferences
+  kFailed,  // the file is there but could not be read; reported
+};
+
+// Reads the preferences file into list, which starts empty. Anything but a
+// missing home directory or file that keeps the file from being read whole
+// is reported (message 36) and answered kFailed; list then holds what was
+// read before the failure, which the caller frees with free_list.
+ReadResult read_file(ClassList *list);
+
+// Frees a list of classes with their items.
+void free_list(pref_class *list);
+
+// Shows message 29 through the proceed prompt: the file was not written.
+void refuse_write();
 
 }  // namespace gutl_pref

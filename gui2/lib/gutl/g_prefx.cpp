@@ -21,10 +21,14 @@ namespace {
 
 const char kFileName[] = ".xtarsel";
 
+// How the file is named in a message when its home could not be looked up.
+const char kFileInHome[] = "~/.xtarsel";
+
 // The preferences file of the process's user; false when the home directory
-// is unknown.
-bool preferences_path(std::string *path) {
-  if (!gutl_user::home_dir(path)) return false;
+// is unknown, with *error the error number when the user database could not
+// be read (0: there is no home directory).
+bool preferences_path(std::string *path, int *error) {
+  if (!gutl_user::home_dir(path, error)) return false;
   if (path->empty() || path->back() != '/') *path += '/';
   *path += kFileName;
   return true;
@@ -52,19 +56,31 @@ bool write_target(const std::string &path, std::string *target, struct stat *old
   return true;
 }
 
-// The file for reading when it is a regular file; a FIFO, device or
-// directory there is no preferences file, and opening it must not block.
-FILE *open_regular(const std::string &path) {
+// The file for reading. A FIFO, device or directory there is no file to
+// read, and opening it must not block: null with *reason saying why.
+FILE *open_regular(const std::string &path, const char **reason) {
   int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
+  if (fd < 0) {
+    *reason = strerror(errno);
+    return nullptr;
+  }
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (fstat(fd, &st) != 0)
+    *reason = strerror(errno);
+  else if (S_ISDIR(st.st_mode))
+    *reason = strerror(EISDIR);
+  else if (!S_ISREG(st.st_mode))
+    *reason = "not a regular file";
+  if (*reason != nullptr) {
     close(fd);
     return nullptr;
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   FILE *f = fdopen(fd, "r");
-  if (f == nullptr) close(fd);
+  if (f == nullptr) {
+    *reason = strerror(errno);
+    close(fd);
+  }
   return f;
 }
 
@@ -112,11 +128,25 @@ bool replace_file(const std::string &target, const struct stat *old, bool exists
 
 namespace gutl_pref {
 
-void read_file(ClassList *list) {
+ReadResult read_file(ClassList *list) {
   std::string path;
-  if (!preferences_path(&path)) return;
-  FILE *f = open_regular(path);
-  if (f == nullptr) return;
+  int error = 0;
+  if (!preferences_path(&path, &error)) {
+    if (error == 0) return ReadResult::kNoFile;
+    // Whether there is a file is not known: it is not taken for none.
+    imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_PREF_READ, kFileInHome, strerror(error));
+    return ReadResult::kFailed;
+  }
+  const char *reason = nullptr;
+  errno = 0;
+  FILE *f = open_regular(path, &reason);
+  if (f == nullptr) {
+    // Only a missing file means no preferences: a file that is there but
+    // cannot be read must never be taken for an empty one.
+    if (errno == ENOENT) return ReadResult::kNoFile;
+    imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_PREF_READ, path.c_str(), reason);
+    return ReadResult::kFailed;
+  }
   char line[1024];
   int number = 0;
   // 1022 characters at a time; the rest of a longer line reads as the next.
@@ -130,7 +160,18 @@ void read_file(ClassList *list) {
     }
     list->add_item(list->find_or_add_class(class_name), item_name, value);
   }
+  // A read error is no end of file: what follows it was never seen.
+  error = ferror(f) ? (errno != 0 ? errno : EIO) : 0;
   fclose(f);
+  if (error == 0) return ReadResult::kRead;
+  imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_PREF_READ, path.c_str(), strerror(error));
+  return ReadResult::kFailed;
+}
+
+void refuse_write() {
+  char text[1024];
+  imsg_sprintf(text, &_gutl_gutl_msg_table, GUTL_MSG_PREF_WRITE);
+  imsg_prompt_proceed(IMSG_ERROR, text, IMSG_PROMPT_ACCEPT, IMSG_PROMPT_ACCEPT);
 }
 
 }  // namespace gutl_pref
@@ -139,21 +180,27 @@ extern "C" {
 
 pref_class *pref_read_values(void) {
   gutl_pref::ClassList list;
-  gutl_pref::read_file(&list);
-  return list.head();
+  if (gutl_pref::read_file(&list) != gutl_pref::ReadResult::kFailed) return list.head();
+  gutl_pref::free_list(list.head());
+  return nullptr;
 }
 
 int pref_write_values(pref_class *list) {
   std::string path;
-  if (!preferences_path(&path)) return 0;
+  int error = 0;
+  if (!preferences_path(&path, &error)) {
+    // No home directory: nothing to write. A user database that could not
+    // be read is a failure, never answered as a write.
+    if (error == 0) return 0;
+    gutl_pref::refuse_write();
+    return 1;
+  }
   std::string target;
   struct stat old = {};
   bool exists = false;
   if (write_target(path, &target, &old, &exists) && replace_file(target, &old, exists, list))
     return 0;
-  char text[1024];
-  imsg_sprintf(text, &_gutl_gutl_msg_table, GUTL_MSG_PREF_WRITE);
-  imsg_prompt_proceed(IMSG_ERROR, text, IMSG_PROMPT_ACCEPT, IMSG_PROMPT_ACCEPT);
+  gutl_pref::refuse_write();
   return 1;
 }
 

@@ -16,8 +16,10 @@ stg_area_t& RPO_EventInfo::reference_stg_area() {
   return m_stg_area;
 }
 
+// The area goes with the last record, so that no record leaves an area
+// behind; the next record makes a new one.
 void RPO_EventInfo::dereference_stg_area() {
-  if (--m_stg_area_ref_cnt == 0) stg_free_area(m_stg_area, 1);
+  if (--m_stg_area_ref_cnt == 0) stg_delete_area(&m_stg_area);
 }
 
 void RPO_EventInfo::clear() {

@@ -86,10 +86,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     status = common_main(int(args.size()), argv.data(), nullptr);
   } catch (const sim_test::Exit &exit) {
     status = exit.status;
-    if (status == 2) __builtin_trap();  // only the answer gives 2 here
+    if (status == PROMPT_EXIT_ABORT) __builtin_trap();  // only the answer aborts here
   }
-  bool outfile_refused = status > 10 && status < 10 + 256;
-  if (status != 0 && status != 2 && status != 10 && !outfile_refused) __builtin_trap();
+  bool outfile_refused = status > PROMPT_EXIT_FAILURE && status < PROMPT_EXIT_OUTFILE(256);
+  if (status != PROMPT_EXIT_OK && status != PROMPT_EXIT_ABORT && status != PROMPT_EXIT_FAILURE &&
+      !outfile_refused)
+    __builtin_trap();
   imsg_set_prompt_password(0);
   return 0;
 }

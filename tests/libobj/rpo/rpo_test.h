@@ -25,7 +25,6 @@
 #include "gcl_handle_base.h"
 #include "gcl_string.h"
 #include "msgtable.h"
-#include "rpo_event_info.h"
 #include "rpo_info_stg.h"
 #include "rpo_msg_tables.h"
 #include "rpo_obj_selector.h"
@@ -99,13 +98,12 @@ class RpoTest : public sim_test::Fixture {
 
  private:
   // The areas that live for the process once made (emptied, never freed):
-  // the shared information area of lock, hyperlink and event records, the
-  // event records' storage area and the null VOB body. Made before the
-  // counts are taken; making them again is a no-op.
+  // the shared information area of lock and hyperlink records and the null
+  // VOB body. Made before the counts are taken; making them again is a
+  // no-op. The event records' area goes with its last record, so it is
+  // counted.
   static void prime_process_areas() {
     { RPO_InfoStg<vob_lock_info_s> holder{RPO_Vob()}; }
-    RPO_EventInfo::reference_stg_area();
-    RPO_EventInfo::dereference_stg_area();
   }
 };
 

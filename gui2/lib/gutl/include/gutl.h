@@ -40,13 +40,16 @@ typedef struct pref_class {
 } pref_class;
 
 /* The value, or -1 when the file could not be read or the class or item is
- * unknown or null. */
+ * unknown or null. A read that fails for any reason but a missing file (or
+ * home directory) is reported and made again by the next query. */
 GUTL_API int gutl_pref_get(const char *class_name, const char *item_name);
 /* Sets the pending value of an item (a new item takes it as its value at
  * once); 1, or 0 when a name is null. */
 GUTL_API int gutl_pref_set(const char *class_name, const char *item_name, int value);
 /* 0 when written or nothing to write (or no home directory); 1 when the file
- * could not be written, after showing message 29; the old file is kept. */
+ * could not be written, after showing message 29; the old file is kept. The
+ * file is read first when it has not been read whole, and a file that still
+ * cannot be read is never replaced (1). */
 GUTL_API int gutl_pref_write(void);
 
 GUTL_API pref_class *pref_read_values(void);

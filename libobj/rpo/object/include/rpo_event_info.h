@@ -1,7 +1,7 @@
 // RPO_EventInfo: one event-information record exactly as the VOB library's
-// vob_event_info_s, its texts in one storage area shared by every record of
-// the process. The area is made once; when the last record dies it is
-// emptied, not deleted, and the next record fills it again.
+// vob_event_info_s, its texts in one storage area shared by every living
+// record of the process. The first record makes the area and the last one
+// deletes it, texts and all.
 #ifndef VELO_RPO_EVENT_INFO_H
 #define VELO_RPO_EVENT_INFO_H
 

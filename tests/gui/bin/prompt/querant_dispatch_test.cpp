@@ -118,7 +118,7 @@ TEST_F(QuerantDispatch, NoMemoryForTheListOrAnItem) {
           sim_test::fail("stg_*", nth);
           run({"list", "-prompt", "L", "-outfile", "/dev/null", "-items", "a,b"}, IMSG_PROMPT_ACCEPT);
         },
-        testing::ExitedWithCode(10), "Out of swap space\\.");
+        testing::ExitedWithCode(PROMPT_EXIT_FAILURE), "Out of swap space\\.");
   }
 }
 
@@ -130,7 +130,7 @@ TEST_F(QuerantDispatch, NoMemoryForTheDefaultStringFile) {
         sim_test::fail("stg_*", 1);
         run({"text", "-prompt", "T", "-outfile", "/dev/null", "-dfile", file}, IMSG_PROMPT_ACCEPT);
       },
-      testing::ExitedWithCode(10), "Out of swap space\\.");
+      testing::ExitedWithCode(PROMPT_EXIT_FAILURE), "Out of swap space\\.");
 }
 
 #if defined(__x86_64__)
@@ -167,7 +167,7 @@ TEST_F(QuerantDispatch, DefaultStringFileThatCannotBeExamined) {
         if (!refuse_fstat_of(next)) std::exit(99);
         run({"text", "-prompt", "T", "-outfile", "/dev/null", "-dfile", file}, IMSG_PROMPT_ACCEPT);
       },
-      testing::ExitedWithCode(10),
+      testing::ExitedWithCode(PROMPT_EXIT_FAILURE),
       "Unable to stat default string file \".*/d\": Input/output error");
 }
 #endif
@@ -176,9 +176,9 @@ TEST(QuerantInternalError, KindOutsideTheTableIsLoggedAndExits10) {
   cmd_args record = {};
   record.kind = 9;
   record.prompt = "P";
-  EXPECT_EXIT(check_cmd_args("x", &record), testing::ExitedWithCode(10),
+  EXPECT_EXIT(check_cmd_args("x", &record), testing::ExitedWithCode(PROMPT_EXIT_FAILURE),
               "Internal error \\(querant, /src/gui/bin/prompt/prompt:[0-9]+\\): "
               "Illegal prompt kind \"9\"");
-  EXPECT_EXIT(prompt_dispatch(&record, 0, nullptr, nullptr, nullptr), testing::ExitedWithCode(10),
+  EXPECT_EXIT(prompt_dispatch(&record, 0, nullptr, nullptr, nullptr), testing::ExitedWithCode(PROMPT_EXIT_FAILURE),
               "Illegal prompt kind \"9\"");
 }

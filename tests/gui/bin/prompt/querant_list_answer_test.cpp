@@ -80,7 +80,7 @@ TEST(ListAnswer, OnTheTerminal) {
       EXPECT_TRUE(p.expect(ask)) << "not asked again:\n" << p.output();
       p.send_eof();
     }
-    EXPECT_EQ(p.wait(), row.written ? 0 : 2) << p.output();
+    EXPECT_EQ(p.wait(), row.written ? PROMPT_EXIT_OK : PROMPT_EXIT_ABORT) << p.output();
     EXPECT_EQ(TempDir::read(out), row.written ? row.written : kOld);
   }
 }

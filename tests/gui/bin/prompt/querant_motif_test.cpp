@@ -590,13 +590,13 @@ TEST(QuerantMotif, FatalProtocolAndToolkitErrorsExitWithAbort) {
         XSync(display, False);
         std::exit(0);
       },
-      testing::ExitedWithCode(2), "X error .* in request X_MapWindow; the question is abandoned");
+      testing::ExitedWithCode(PROMPT_EXIT_ABORT), "X error .* in request X_MapWindow; the question is abandoned");
   EXPECT_EXIT(
       {
         XtAppError(start().first, "Widget tree broken");
         std::exit(0);
       },
-      testing::ExitedWithCode(2), "Widget tree broken; the question is abandoned");
+      testing::ExitedWithCode(PROMPT_EXIT_ABORT), "Widget tree broken; the question is abandoned");
 }
 
 // Only errors a resource value can cause are survived.

@@ -432,7 +432,7 @@ TEST(QuerantOutfile, PasswordGoesToAPipeOrATerminal) {
     ASSERT_TRUE(p.expect("Pw: ")) << p.output();
     p.type("s3cret\n");
     EXPECT_TRUE(p.expect("s3cret")) << p.output();
-    EXPECT_EQ(p.wait(), 0) << p.output();
+    EXPECT_EQ(p.wait(), PROMPT_EXIT_OK) << p.output();
   }
 }
 

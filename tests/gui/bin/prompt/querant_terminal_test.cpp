@@ -155,7 +155,7 @@ TEST(QuerantTerminal, InterruptAbortsAQuestion) {
   PtyProcess p(QUERANT_PATH, {"yes_no", "-prompt", "Sure?"});
   ASSERT_TRUE(p.expect("Sure? "));
   p.send_interrupt();
-  EXPECT_EQ(p.wait(), 2) << p.output();
+  EXPECT_EQ(p.wait(), PROMPT_EXIT_ABORT) << p.output();
 }
 
 // Escape sequences in the caller's texts reach the terminal escaped, never
@@ -166,7 +166,7 @@ TEST(QuerantTerminal, ControlCharactersAreShownEscaped) {
                               "plain,\x1b[2Jwiped", "-outfile", dir.file("out")});
   ASSERT_TRUE(p.expect("Number: ")) << p.output();
   p.type("2\n");
-  EXPECT_EQ(p.wait(), 0) << p.output();
+  EXPECT_EQ(p.wait(), PROMPT_EXIT_OK) << p.output();
   EXPECT_EQ(p.output().find('\x1b'), std::string::npos) << p.output();
   EXPECT_EQ(p.output().find('\x07'), std::string::npos) << p.output();
   EXPECT_NE(p.output().find("^[]0;owned^GPick^[[8m"), std::string::npos) << p.output();
@@ -178,7 +178,7 @@ TEST(QuerantTerminal, ControlCharactersAreShownEscaped) {
                                  "-outfile", dir.file("out")});
   ASSERT_TRUE(text.expect("Name? [a^[[1mb] ")) << text.output();
   text.type("\n");
-  EXPECT_EQ(text.wait(), 0) << text.output();
+  EXPECT_EQ(text.wait(), PROMPT_EXIT_OK) << text.output();
   EXPECT_EQ(TempDir::read(dir.file("out")), "a\x1b[1mb");
 }
 
@@ -191,6 +191,6 @@ TEST(QuerantTerminal, AnswerWithANulByteIsAskedAgain) {
   p.type(std::string("ab\0cd\n", 6));
   ASSERT_TRUE(p.expect("cannot hold a NUL character.\r\nName? ")) << p.output();
   p.type("ok\n");
-  EXPECT_EQ(p.wait(), 0) << p.output();
+  EXPECT_EQ(p.wait(), PROMPT_EXIT_OK) << p.output();
   EXPECT_EQ(TempDir::read(dir.file("out")), "ok");
 }

@@ -21,6 +21,7 @@
 #include "gutl_test_support.h"
 #include "support/child_process.h"
 #include "support/imsg_capture.h"
+#include "support/scoped_env.h"
 #include "support/tempdir.h"
 
 // A putenv that fails on request, as when the environment cannot grow; the
@@ -186,6 +187,25 @@ TEST_F(GutlMnu, EarlierDirectoryWinsAndDebugShowsTheLoser) {
   }
   r = child(body, {{"GRP_PATH", path.c_str()}, {"TARSEL_DBG_GRP", "0"}});
   EXPECT_EQ(r.err, "");
+}
+
+// TARSEL_DBG_GRP as gutl_debug_grp reads it: a non-zero number (or one too
+// large to hold) turns the debug on; the value is read once per process.
+TEST_F(GutlMnu, DebugSwitchReadOnce) {
+  const struct {
+    const char *value;  // null: unset
+    int on;
+  } cases[] = {{nullptr, 0}, {"", 0}, {"0", 0}, {"00", 0}, {"x1", 0}, {"1", 1},
+               {"7abc", 1}, {"-1", 1}, {"99999999999999999999", 1}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.value ? c.value : "(unset)");
+    gutl_test_mnu_reset();
+    velo_test::ScopedEnv debug("TARSEL_DBG_GRP", c.value);
+    EXPECT_EQ(gutl_debug_grp(), c.on);
+    velo_test::ScopedEnv changed("TARSEL_DBG_GRP", c.on ? "0" : "1");
+    EXPECT_EQ(gutl_debug_grp(), c.on) << "read once";
+  }
+  gutl_test_mnu_reset();
 }
 
 TEST_F(GutlMnu, FilesThatCannotServe) {

@@ -24,6 +24,7 @@
 #include "gutl.h"
 #include "gutl_test_support.h"
 #include "support/child_process.h"
+#include "support/file_modes.h"
 #include "support/imsg_capture.h"
 #include "support/scoped_env.h"
 #include "support/syscall_fault.h"
@@ -204,6 +205,113 @@ TEST_F(GutlPref, WriteBeforeAnyReadKeepsTheFile) {
   EXPECT_EQ(lost.out, "1 0\n");
 }
 
+// The lowest descriptor an open would get now.
+int next_descriptor() {
+  int fd = dup(0);
+  close(fd);
+  return fd;
+}
+
+// Every way the first read of the file can fail, and a malformed line. A
+// failure other than a missing file is reported (message 36) and never
+// taken for an empty file: the next query or write reads again, a write
+// that still cannot read the file refuses with message 29 and leaves it as
+// it was, and once the file reads, the change made meanwhile joins every
+// line it holds. A malformed line is skipped with message 30, as ever, and
+// costs the other lines nothing.
+TEST_F(GutlPref, AFailedReadNeverEndsInAReplacedFile) {
+  const std::string three = "A.x: On\nB.y: 2\nB.z: 3\n";
+  const std::string changed = "A.x: On\nB.y: 5\nB.z: 3\n";
+  struct Row {
+    const char *what;
+    std::string file;  // the file before; empty: none
+    std::function<void(const std::string &path)> plant;   // in this process; may be null
+    std::function<bool(const std::string &path)> breaks;  // in the child; false: not here
+    std::function<void(const std::string &path)> mends;   // in the child; null: it stays
+    int error;         // the read failure reported; 0: none
+    bool home;         // the first read to fail is the home directory's lookup
+    std::string out;   // the child's answers
+    std::string after;  // the file at the end; empty: as it was
+  };
+  const Row rows[] = {
+      {"ENOENT", "", nullptr, [](const std::string &) { return true; }, nullptr, 0, false,
+       "-1 0 changed", "B.y: 5\n"},
+      {"EACCES", three, [](const std::string &path) { chmod(path.c_str(), 0); },
+       [](const std::string &) { return velo_test::honour_file_modes(true); },
+       [](const std::string &path) {
+         chmod(path.c_str(), 0644);
+         velo_test::honour_file_modes(false);
+       },
+       EACCES, false, "-1 1 kept 1 0", changed},
+      // With no descriptor left the user database is the first read to fail.
+      {"EMFILE", three, nullptr,
+       [](const std::string &) {
+         struct rlimit limit;
+         getrlimit(RLIMIT_NOFILE, &limit);
+         limit.rlim_cur = rlim_t(next_descriptor());
+         return setrlimit(RLIMIT_NOFILE, &limit) == 0;
+       },
+       [](const std::string &) {
+         struct rlimit limit;
+         getrlimit(RLIMIT_NOFILE, &limit);
+         limit.rlim_cur = limit.rlim_max;
+         setrlimit(RLIMIT_NOFILE, &limit);
+       },
+       EMFILE, true, "-1 1 kept 1 0", changed},
+      // A file whose every read fails: the process's memory at address 0.
+      {"EIO", "", [](const std::string &path) { symlink("/proc/self/mem", path.c_str()); },
+       [](const std::string &) { return true; }, nullptr, EIO, false, "-1 1 kept", ""},
+      {"EISDIR", "", [](const std::string &path) { mkdir(path.c_str(), 0755); },
+       [](const std::string &) { return true; },
+       [&three](const std::string &path) {
+         rmdir(path.c_str());
+         FILE *f = fopen(path.c_str(), "w");
+         fputs(three.c_str(), f);
+         fclose(f);
+       },
+       EISDIR, false, "-1 1 kept 1 0", changed},
+      {"malformed line", "A.x: On\nbad line\nB.y: 2\nB.z: 3\n", nullptr,
+       [](const std::string &) { return true; }, nullptr, 0, false, "2 0 changed", changed},
+  };
+  for (const Row &r : rows) {
+    SCOPED_TRACE(r.what);
+    unlink(file().c_str());
+    rmdir(file().c_str());
+    if (!r.file.empty()) write_file(r.file);
+    if (r.plant) r.plant(file());
+    const std::string path = file();
+    velo_test::ChildResult c = child([&r, &path] {
+      struct stat before, now;
+      const bool had = stat(path.c_str(), &before) == 0;
+      if (!r.breaks(path)) _exit(92);
+      printf("%d ", gutl_pref_get("B", "y"));
+      gutl_pref_set("B", "y", 5);
+      printf("%d ", gutl_pref_write());
+      const bool same = had && stat(path.c_str(), &now) == 0 && now.st_ino == before.st_ino &&
+                        now.st_size == before.st_size && now.st_mtime == before.st_mtime;
+      printf("%s", same ? "kept" : "changed");
+      if (r.mends) {
+        r.mends(path);
+        printf(" %d", gutl_pref_get("A", "x"));
+        printf(" %d", gutl_pref_write());
+      }
+      printf("\n");
+    });
+    ASSERT_NE(c.exit_code, 92) << "the fault could not be set up here";
+    EXPECT_EQ(c.out, r.out + "\n") << c.err;
+    if (!r.after.empty()) {
+      EXPECT_EQ(read_file(), r.after);
+    }
+    const std::string reported =
+        r.error ? row(36, r.home ? "~/.xtarsel" : path.c_str(), strerror(r.error)) : "Unable to read";
+    EXPECT_EQ(gutl_test::count(c.err, reported), r.error ? 2u : 0u) << c.err;
+    EXPECT_EQ(contains(c.err, row(29)), r.out.find(" 1 ") != std::string::npos) << c.err;
+    if (r.what == std::string("malformed line")) {
+      EXPECT_TRUE(contains(c.err, row(30, 2, "bad line\n"))) << c.err;
+    }
+  }
+}
+
 // Fills the table past what the file-size limit lets through.
 void set_many() {
   gutl_pref_get("Old", "k");
@@ -291,10 +399,11 @@ TEST_F(GutlPref, AFirstSaveThatCannotSetUpItsFileLeavesNothing) {
     const char *call;
     long nr;
     int err;
-    std::optional<unsigned long> arg;
+    std::optional<velo_test::SyscallArg> arg;
   } cases[] = {
       {"fchmod", SYS_fchmod, EPERM, std::nullopt},
-      {"fdopen", SYS_fcntl, EBADF, F_GETFL},  // the descriptor's flags fdopen asks for
+      // the descriptor's flags fdopen asks for
+      {"fdopen", SYS_fcntl, EBADF, velo_test::SyscallArg{1, F_GETFL}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.call);
@@ -492,7 +601,7 @@ TEST_F(GutlPrefHere, ChangesKeepOrderAndReachTheFirstMatch) {
 }
 
 // A FIFO at the preferences path is no preferences file: the first query
-// answers at once instead of waiting for a writer.
+// answers at once, with the failure, instead of waiting for a writer.
 TEST_F(GutlPref, AFifoIsNoFile) {
   ASSERT_EQ(mkfifo(file().c_str(), 0600), 0);
   velo_test::ChildResult r = child([] {
@@ -500,6 +609,7 @@ TEST_F(GutlPref, AFifoIsNoFile) {
     printf("%d\n", gutl_pref_get("A", "x"));
   });
   EXPECT_EQ(r.out, "-1\n") << r.err;
+  EXPECT_TRUE(contains(r.err, row(36, file().c_str(), "not a regular file"))) << r.err;
   struct stat st;
   ASSERT_EQ(lstat(file().c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));

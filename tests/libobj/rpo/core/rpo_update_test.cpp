@@ -63,14 +63,14 @@ TEST(RpoUpdate, KindFollowsTheClassTree) {
   }
 }
 
-TEST(RpoUpdate, UpdateRefusesOtherKindsWithStatusOne) {
+TEST(RpoUpdate, UpdateRefusesOtherKindsAsNotApplicable) {
   GCL_Status st;
   EXPECT_TRUE(accepts(st, RPO_Update::FileSysObjUpdate, VersionUpdate()));
   EXPECT_EQ(st.value(), 0);
   EXPECT_FALSE(accepts(st, RPO_Update::NamedObjUpdate, VersionUpdate()));
-  EXPECT_EQ(st.value(), 1);
+  EXPECT_EQ(st.value(), RPO_E_NOT_APPLICABLE);
   EXPECT_FALSE(accepts(st, RPO_Update::TypeObjUpdate, NamedObjUpdate()));
-  EXPECT_EQ(st.value(), 1);
+  EXPECT_EQ(st.value(), RPO_E_NOT_APPLICABLE);
   VobObjectUpdate asks;
   EXPECT_FALSE(asks.Changed());
   asks.comment = true;

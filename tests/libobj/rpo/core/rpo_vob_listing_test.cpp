@@ -45,7 +45,7 @@ const Answer kToTheEnd{-1, Exit::kReturn, 0};
 // How a walk ended.
 enum class End { kEnded, kFailed, kStopped };
 
-class RpoCursorWalk : public RpoWorld<rpo_test::open_vob> {
+class RpoVobListing : public RpoWorld<rpo_test::open_vob> {
  protected:
   void SetUp() override {
     RpoWorldTest::SetUp();
@@ -157,7 +157,7 @@ const Case kCases[] = {
      kCloseFailure, 17, 2, 1},
 };
 
-TEST_F(RpoCursorWalk, EveryWayOutClosesTheCursorAndSetsTheStatus) {
+TEST_F(RpoVobListing, EveryWayOutClosesTheCursorAndSetsTheStatus) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     sim_test::clear_faults();
@@ -180,7 +180,7 @@ TEST_F(RpoCursorWalk, EveryWayOutClosesTheCursorAndSetsTheStatus) {
 
 // Once done, whichever way, a listing makes no call: a cursor word at 0
 // would start the listing over.
-TEST_F(RpoCursorWalk, ADoneListingMakesNoMoreCalls) {
+TEST_F(RpoVobListing, ADoneListingMakesNoMoreCalls) {
   const std::vector<Fault> no_fault, failed_first{{"vob_ob_next_objs", 1, sim_test::kPlannedFailure}};
   struct Row {
     const char* name;
@@ -218,7 +218,7 @@ TEST_F(RpoCursorWalk, ADoneListingMakesNoMoreCalls) {
   }
 }
 
-TEST_F(RpoCursorWalk, ARaiseInTheHandlerClosesTheCursorAndPassesOn) {
+TEST_F(RpoVobListing, ARaiseInTheHandlerClosesTheCursorAndPassesOn) {
   GCL_Status st;
   int raised = 0;
   try {
@@ -246,7 +246,7 @@ TEST_F(RpoCursorWalk, ARaiseInTheHandlerClosesTheCursorAndPassesOn) {
   EXPECT_EQ(sim_test::live("vob.cursors"), 0);
 }
 
-TEST_F(RpoCursorWalk, ARaiseInTheListingCallClosesTheCursor) {
+TEST_F(RpoVobListing, ARaiseInTheListingCallClosesTheCursor) {
   sim_test::raise_in("vob_ob_next_objs", 2, 4242);
   GCL_Status st;
   EXPECT_THROW(walk(st, kToTheEnd), pfm_unwind);
@@ -257,7 +257,7 @@ TEST_F(RpoCursorWalk, ARaiseInTheListingCallClosesTheCursor) {
 
 // The caller's test between batches (an event listing's limit) stops
 // before a call, with whole batches handed and the status left.
-TEST_F(RpoCursorWalk, MoreIsAskedBeforeEachCall) {
+TEST_F(RpoVobListing, MoreIsAskedBeforeEachCall) {
   GCL_Status st;
   st.set(5);
   EXPECT_EQ(walk(st, kToTheEnd, false, RPO_VobListingOptions(),
@@ -277,7 +277,7 @@ TEST_F(RpoCursorWalk, MoreIsAskedBeforeEachCall) {
 // A listing made to log a failed close closes as RPO_VobCursor does: its
 // failure logged, nothing of it in the caller's status; the others log
 // nothing.
-TEST_F(RpoCursorWalk, AVobCursorClosesWhenTheWalkReturns) {
+TEST_F(RpoVobListing, AVobCursorClosesWhenTheWalkReturns) {
   const RPO_VobListingOptions logged = RPO_VobListingOptions().log_failed_close();
   const Answer first_only{0, Exit::kReturn, 0};
   const std::string astray = "cursor gone astray";
@@ -313,7 +313,7 @@ TEST_F(RpoCursorWalk, AVobCursorClosesWhenTheWalkReturns) {
 
 // The call that ends a listing may bring the last items: read only when
 // the listing says so.
-TEST_F(RpoCursorWalk, TheEndingCallsItemsAreReadWhenAsked) {
+TEST_F(RpoVobListing, TheEndingCallsItemsAreReadWhenAsked) {
   for (int i = 0; i < 33; ++i) {
     tbs_uuid_s view{};
     tbs_uuid_gen(&view);

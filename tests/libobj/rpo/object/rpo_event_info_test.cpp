@@ -59,7 +59,7 @@ TEST_F(RpoEventInfo, ARecordIsCopiedWordForWordTextsIntoTheSharedArea) {
     EXPECT_EQ(empty.stg_area(), info.stg_area());
   }
   EXPECT_EQ(RPO_EventInfo::m_stg_area_ref_cnt, 0);
-  EXPECT_EQ(sim_test::live_blocks(RPO_EventInfo::m_stg_area), 0u);
+  EXPECT_EQ(RPO_EventInfo::m_stg_area, STG_AREA_NONE);
 }
 
 }  // namespace

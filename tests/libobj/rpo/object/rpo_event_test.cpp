@@ -132,29 +132,29 @@ TEST_F(RpoEvent, PrintOutAndCommentChange) {
   EXPECT_NE(os.str().find("Group: staff\n"), std::string::npos);
 }
 
-TEST_F(RpoEvent, SharedAreaIsEmptiedAndReused) {
-  long made = sim_test::calls("stg_create_area");
+// The records share one area while any lives; the last one deletes it, so
+// that nothing is left live, and the next record makes a new one.
+TEST_F(RpoEvent, SharedAreaGoesWithTheLastRecord) {
+  const long areas = sim_test::live("stg.areas");
   {
     RPO_EventInfo a("first");
     RPO_EventInfo b(a);
     EXPECT_EQ(a.area, b.area);
     EXPECT_EQ(a.area, RPO_EventInfo::m_stg_area);
     EXPECT_STREQ(b.comment().c_str(), "first");
-
+    EXPECT_EQ(sim_test::live("stg.areas"), areas + 1);
   }
   EXPECT_EQ(RPO_EventInfo::m_stg_area_ref_cnt, 0);
-  EXPECT_EQ(sim_test::live_blocks(RPO_EventInfo::m_stg_area), 0u);
-  long after_first = sim_test::calls("stg_create_area");
-  EXPECT_LE(after_first - made, 1);
-  stg_area_t area = RPO_EventInfo::m_stg_area;
+  EXPECT_EQ(RPO_EventInfo::m_stg_area, STG_AREA_NONE);
+  EXPECT_EQ(sim_test::live("stg.areas"), areas);
+  const long made = sim_test::calls("stg_create_area");
   {
     RPO_EventInfo c("second");
-    EXPECT_EQ(c.area, area);
-    GCL_String user = c.user();
-    EXPECT_STRNE(user.c_str(), "");
+    EXPECT_NE(c.area, STG_AREA_NONE);
+    EXPECT_STRNE(c.user().c_str(), "");
+    EXPECT_EQ(sim_test::calls("stg_create_area"), made + 1);
   }
-  EXPECT_EQ(sim_test::calls("stg_create_area"), after_first);
-  EXPECT_EQ(sim_test::live_blocks(area), 0u);
+  EXPECT_EQ(sim_test::live("stg.areas"), areas);
 }
 
 TEST_F(RpoEvent, AssignmentAndCopyOfRecords) {

@@ -180,9 +180,8 @@ TEST_F(MinimalObjects, EventInformationSharesOneArea) {
     EXPECT_NE(first.info()->user, nullptr);
   }
   EXPECT_EQ(RPO_EventInfo::m_stg_area_ref_cnt, 0);
-  // Emptied with its last user, kept for the next one.
-  EXPECT_NE(RPO_EventInfo::m_stg_area, STG_AREA_NONE);
-  EXPECT_EQ(sim_test::live_blocks(RPO_EventInfo::m_stg_area), 0u);
+  // Deleted with its last user.
+  EXPECT_EQ(RPO_EventInfo::m_stg_area, STG_AREA_NONE);
 }
 
 TEST(MinimalLock, SettersAndCopies) {

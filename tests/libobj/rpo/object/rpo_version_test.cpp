@@ -183,7 +183,7 @@ TEST_F(VersionLabels, AttachAndRemove) {
   EXPECT_TRUE(st.is_ok());
 
   v0.remove_label(st, type, S("gone"));
-  EXPECT_EQ(st.value(), 1);
+  EXPECT_EQ(st.value(), RPO_E_NOT_APPLICABLE);
   EXPECT_EQ(sim_test::calls("vob_ver_drop_label"), 0);
   sim_test::fail("vob_ver_has_label", 1, 3332);
   v2.remove_label(st, type, S("gone"));
@@ -293,7 +293,7 @@ TEST_F(Version, UpdateIsTheObjectsUpdate) {
     bool Changed() const override { return true; }
   } foreign;
   v1.update(st, foreign, S("why"));
-  EXPECT_EQ(st.value(), 1);
+  EXPECT_EQ(st.value(), RPO_E_NOT_APPLICABLE);
   v1.comments(st, text);
   EXPECT_STREQ(text.c_str(), "reworded");
 }

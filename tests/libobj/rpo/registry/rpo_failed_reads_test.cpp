@@ -2,7 +2,8 @@
 // host list, RPO_RgyFactory's cache fill under the tag, object and region
 // factories, and RPO_VobObjectRep's null selector: a record or list read
 // under a failure answers that failure once and is not kept, so the next
-// call asks again; only a whole answer is kept.
+// call asks again; only a whole answer is kept; and once the record is
+// gone, none of the stand-in's objects is left live.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -226,30 +227,35 @@ TEST_F(FailedReads, AreAnsweredOnceAndAskedAgain) {
     SCOPED_TRACE(row.what);
     sim_test::reset();
     sim_test::set_default_region("east");
-    Subject subject = row.make();
-    row.breaks();
-    GCL_Status first;
-    std::string answer = subject.ask(first);
-    EXPECT_EQ(first.value(), row.first_code);
-    EXPECT_EQ(first.error_message().c_str(), row.first_message);
-    EXPECT_NE(answer, subject.whole);
-    if (row.first_answer) {
-      EXPECT_EQ(answer, row.first_answer);
+    const auto live = sim_test::live_counts();
+    {
+      Subject subject = row.make();
+      row.breaks();
+      GCL_Status first;
+      std::string answer = subject.ask(first);
+      EXPECT_EQ(first.value(), row.first_code);
+      EXPECT_EQ(first.error_message().c_str(), row.first_message);
+      EXPECT_NE(answer, subject.whole);
+      if (row.first_answer) {
+        EXPECT_EQ(answer, row.first_answer);
+      }
+      long asked = sim_test::calls(row.outside);
+      ASSERT_GT(asked, 0);
+
+      row.mends();
+      GCL_Status second;
+      EXPECT_EQ(subject.ask(second), subject.whole);
+      EXPECT_TRUE(second.is_ok()) << second.error_message().c_str();
+      EXPECT_GT(sim_test::calls(row.outside), asked) << "the second call asks again";
+
+      asked = sim_test::calls(row.outside);
+      GCL_Status third;
+      EXPECT_EQ(subject.ask(third), subject.whole);
+      EXPECT_TRUE(third.is_ok());
+      EXPECT_EQ(sim_test::calls(row.outside), asked) << "a whole answer is kept";
     }
-    long asked = sim_test::calls(row.outside);
-    ASSERT_GT(asked, 0);
-
-    row.mends();
-    GCL_Status second;
-    EXPECT_EQ(subject.ask(second), subject.whole);
-    EXPECT_TRUE(second.is_ok()) << second.error_message().c_str();
-    EXPECT_GT(sim_test::calls(row.outside), asked) << "the second call asks again";
-
-    asked = sim_test::calls(row.outside);
-    GCL_Status third;
-    EXPECT_EQ(subject.ask(third), subject.whole);
-    EXPECT_TRUE(third.is_ok());
-    EXPECT_EQ(sim_test::calls(row.outside), asked) << "a whole answer is kept";
+    // The record refilled after the failure leaves nothing live once gone.
+    EXPECT_EQ(sim_test::live_counts(), live);
   }
 }
 

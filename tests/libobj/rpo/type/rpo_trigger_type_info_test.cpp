@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "libobj/rpo/rpo_test.h"
+#include "rpo_status_codes.h"
 #include "rpo_trigger_type_info.h"
 #include "sim_test_attrs.h"
 #include "sim_test_objects.h"
@@ -36,7 +37,7 @@ class RpoTriggerTypeInfo : public RpoTest {};
 TEST_F(RpoTriggerTypeInfo, ActionKindsAndRestrictions) {
   GCL_Status st;
   RPO_TriggerTypeAction seven(st, 7, "x");
-  EXPECT_EQ(st.value(), 1);
+  EXPECT_EQ(st.value(), RPO_E_NOT_APPLICABLE);
   EXPECT_EQ(seven.kind(), 0);
   EXPECT_STREQ(seven.text().c_str(), "x");
   RPO_TriggerTypeAction six(st, 6, nullptr);

@@ -1,5 +1,5 @@
 // Tests of RPO_PerVobManager, RPO_AttributeManager, RPO_BranchManager, RPO_ElementManager,
-// RPO_LabelManager, RPO_ReplicaManager and RPO_TriggerManager.
+// RPO_LabelManager, RPO_ReplicaManager, RPO_TriggerManager and RPO_HyperlinkManager's types.
 // Type managers: listings (empty, obsolete types, a failure in the middle,
 // a raise), creation by selector with the kind check, creation by name,
 // deletion in the type's own VOB, and the fault paths of each call leaving
@@ -16,6 +16,7 @@
 #include "rpo_attribute_manager.h"
 #include "rpo_branch_manager.h"
 #include "rpo_element_manager.h"
+#include "rpo_hyperlink_manager.h"
 #include "rpo_label_manager.h"
 #include "rpo_msg_tables.h"
 #include "rpo_replica_manager.h"
@@ -350,6 +351,119 @@ TEST_F(RpoTypeManager, TriggerAndReplicaDeletesWithoutAViewSendNothing) {
   rm.delete_replica_type(st, r, true, GCL_String());
   EXPECT_NE(st.value(), 0);
   EXPECT_EQ(sim_test::calls("vob_rptype_delete"), 0);
+}
+
+// Every named kind made, deleted and made again by the same name: a
+// deleted type leaves no name, facts or uses behind, so the second one is
+// made and then deleted without force.
+TEST_F(RpoTypeManager, EveryKindIsMadeAgainByTheNameOfADeletedOne) {
+  add_view("v1");
+  sim_test::set_set_view(std::string("v1"));
+  GCL_Status st;
+  RPO_LabelManager lm(st, vob());
+  RPO_BranchManager bm(st, vob());
+  RPO_ElementManager em(st, vob());
+  RPO_AttributeManager am(st, vob());
+  RPO_HyperlinkManager hm(st, vob());
+  RPO_TriggerManager tm(st, vob());
+  RPO_ReplicaManager rm(st, vob());
+  // make: the new type's dbid, 0 on failure; remove: delete it.
+  struct Row {
+    const char* kind;
+    std::function<uint32_t(GCL_Status&)> make;
+    std::function<void(GCL_Status&, uint32_t, bool force)> remove;
+  } rows[] = {
+      {"lbtype",
+       [&](GCL_Status& s) {
+         RPO_LabelType t;
+         lm.create_label_type(s, sel("lbtype:Design"), VOB_OCCURS_VER_PER_ELEM,
+                              VOB_GLOBALNESS_LOCAL, VOB_MASTER_SHARED, GCL_String(), t);
+         return t.dbid();
+       },
+       [&](GCL_Status& s, uint32_t d, bool force) {
+         lm.delete_label_type(s, RPO_LabelType(s, vob(), d), force, GCL_String());
+       }},
+      {"brtype",
+       [&](GCL_Status& s) {
+         RPO_BranchType t;
+         bm.create_branch_type(s, sel("brtype:Design"), VOB_OCCURS_VER_PER_BRANCH,
+                               VOB_GLOBALNESS_LOCAL, GCL_String(), t);
+         return t.dbid();
+       },
+       [&](GCL_Status& s, uint32_t d, bool force) {
+         bm.delete_branch_type(s, RPO_BranchType(s, vob(), d), force, GCL_String());
+       }},
+      {"eltype",
+       [&](GCL_Status& s) {
+         RPO_ElementType t;
+         em.create_element_type(s, sel("eltype:Design"), GCL_String("text_file"), 0u,
+                                VOB_GLOBALNESS_LOCAL, false, GCL_String(), t);
+         return t.dbid();
+       },
+       [&](GCL_Status& s, uint32_t d, bool force) {
+         em.delete_element_type(s, RPO_ElementType(s, vob(), d), force, GCL_String());
+       }},
+      {"attype",
+       [&](GCL_Status& s) {
+         RPO_AttributeType t;
+         am.create_attribute_type(
+             s, sel("attype:Design"), VOB_OCCURS_VER_PER_ELEM, VOB_GLOBALNESS_LOCAL,
+             VOB_MASTER_SHARED,
+             RPO_AttributeTypeInfo(1, "3", "0", true, nullptr, false, GCL_StringList::nil),
+             GCL_String(), t);
+         return t.dbid();
+       },
+       [&](GCL_Status& s, uint32_t d, bool force) {
+         am.delete_attribute_type(s, RPO_AttributeType(s, vob(), d), force, GCL_String());
+       }},
+      {"hltype",
+       [&](GCL_Status& s) {
+         RPO_HyperlinkType t;
+         hm.create_hyperlink_type(s, sel("hltype:Design"), VOB_OCCURS_VER_PER_ELEM,
+                                  VOB_OCCURS_VER_PER_BRANCH, VOB_GLOBALNESS_LOCAL,
+                                  VOB_MASTER_SHARED, RPO_AttributeTypeList(4), GCL_String(), t);
+         return t.dbid();
+       },
+       [&](GCL_Status& s, uint32_t d, bool force) {
+         hm.delete_hyperlink_type(s, RPO_HyperlinkType(s, vob(), d), force, GCL_String());
+       }},
+      {"trtype",
+       [&](GCL_Status& s) {
+         RPO_TriggerTypeUpdate def;
+         def.SetPrint(true);
+         RPO_TriggerType t;
+         tm.create_trigger_type(s, GCL_String("Design"), RPO_ViewTag(), def.m_info, GCL_String(),
+                                t);
+         return t.dbid();
+       },
+       [&](GCL_Status& s, uint32_t d, bool force) {
+         tm.delete_trigger_type(s, RPO_TriggerType(s, vob(), d), force, false, false,
+                                GCL_String());
+       }},
+      {"rptype",
+       [&](GCL_Status& s) {
+         RPO_ReplicaType t;
+         rm.create_replica_type(s, GCL_String("Design"), 5u,
+                                RPO_ReplicaTypeInfo(9, RPO_VobFilterList::nil), RPO_ViewTag(),
+                                GCL_String(), t);
+         return t.dbid();
+       },
+       [&](GCL_Status& s, uint32_t d, bool force) {
+         rm.delete_replica_type(s, RPO_ReplicaType(s, vob(), d), force, GCL_String());
+       }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.kind);
+    uint32_t first = r.make(st);
+    ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+    r.remove(st, first, true);
+    ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+    uint32_t again = r.make(st);
+    EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+    EXPECT_NE(again, first);
+    r.remove(st, again, false);
+    EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+  }
 }
 
 // Each library call of the create paths fails once: the code reaches the

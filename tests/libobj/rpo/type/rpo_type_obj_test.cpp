@@ -168,6 +168,30 @@ TEST_F(RpoTypeObj, GettersAndFailures) {
   EXPECT_NE(st.value(), 0);
 }
 
+// The derived bodies' reading of the master kind: the library's answer and
+// code as they come, the out-value written by the library alone.
+TEST_F(RpoTypeObj, MasterKindUtilReadsTheVob) {
+  GCL_Status st;
+  uint32_t d = add_type(VOB_MTYPE_LABEL_TYPE, "REL",
+                        values(VOB_OCCURS_VER_PER_VER, VOB_GLOBALNESS_GLOBAL, VOB_MASTER_UNSHARED));
+  RPO_TypeObj t(st, vob(), d);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  vob_master_kind_t kind = 9;
+  st.set(5);
+  t.body()->master_kind_util(st, kind);
+  EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+  EXPECT_EQ(kind, VOB_MASTER_UNSHARED);
+  EXPECT_EQ(sim_test::last_args("vob_type_get_master_kind").at(1), std::to_string(d));
+
+  sim_test::fail("vob_type_get_master_kind", 1, 3209, "refused\n");
+  kind = 9;
+  t.body()->master_kind_util(st, kind);
+  EXPECT_EQ(st.value(), 3209);
+  EXPECT_EQ(kind, 9) << "left to the library";
+  EXPECT_NE(std::string(st.error_message().c_str()).find("refused"), std::string::npos);
+  EXPECT_TRUE(sim_test::internal_errors().empty());
+}
+
 TEST_F(RpoTypeObj, NullBodiesAreCheckedBeforeAnyCall) {
   RPO_TypeObjRep* null = RPO_TypeObjRep::null_instance();
   EXPECT_EQ(null, RPO_TypeObjRep::null_instance());

@@ -156,6 +156,42 @@ TEST_F(View, ConfigSpecFileThatCannotBeRead) {
   EXPECT_EQ(sim_test::last_args("strutl_read")[1], std::to_string(STRUTL_READ_OWN_REGULAR));
 }
 
+// A load rule goes in front of the config spec read whole, and only then:
+// a read that fails, for whatever reason, leaves the view's config spec as
+// it was, and the next call reads again; a line the view does not know
+// is kept as it stands.
+TEST_F(View, ALoadRuleJoinsOnlyAConfigSpecReadWhole) {
+  add_view("v");
+  RPO_View v = view("v");
+  const std::string old = "element * CHECKEDOUT\nelement * /main/LATEST\n";
+  const struct {
+    const char* what;
+    int error;  // the read's failure; 0: none
+    std::string spec;
+  } rows[] = {
+      {"ENOENT", ENOENT, old},   {"EACCES", EACCES, old}, {"EMFILE", EMFILE, old},
+      {"EIO", EIO, old},         {"EISDIR", EISDIR, old},
+      {"malformed line", 0, "element *\n\x01 not a rule\n" + old},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    sim_test::set_config_spec("v", r.spec);
+    const long sets = sim_test::calls("view_set_spec");
+    GCL_Status st;
+    if (r.error != 0) {
+      sim_test::fail("strutl_read", 1, r.error);
+      v.add_load_path(st, GCL_String("src"));
+      EXPECT_EQ(st.value(), tbs_errno2status(r.error));
+      EXPECT_EQ(sim_test::calls("view_set_spec"), sets);
+      EXPECT_EQ(sim_test::config_spec("v"), r.spec);
+    }
+    v.add_load_path(st, GCL_String("src"));
+    EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+    EXPECT_EQ(sim_test::config_spec("v"), "load src\n" + r.spec);
+    EXPECT_TRUE(sim_test::tmp_files().empty());
+  }
+}
+
 TEST_F(View, NoTemporaryFileForTheConfigSpec) {
   add_view("v");
   sim_test::set_config_spec("v", "old\n");
