@@ -94,6 +94,7 @@ void ModalLoop(Widget parent) {
       continue;
     XtDispatchEvent(&event);
   }
+  EndPlacing();
 }
 
 // The window manager's close of a dialog shell answers abort instead of

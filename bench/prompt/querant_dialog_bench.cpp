@@ -50,19 +50,6 @@ const Question kQuestions[] = {
     {"text", "C.UTF-8", {"-prompt", "Name?"}, "Tarsel Prompt"},
 };
 
-std::string OnPath(const std::string &program) {
-  const char *path = std::getenv("PATH");
-  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
-  for (size_t at = 0; at <= dirs.size();) {
-    size_t colon = dirs.find(':', at);
-    if (colon == std::string::npos) colon = dirs.size();
-    std::string candidate = dirs.substr(at, colon - at) + "/" + program;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    at = colon + 1;
-  }
-  return "";
-}
-
 // The instructions of callgrind's first dump, or -1.
 long long DumpedInstructions(const std::string &file) {
   std::ifstream in(file);
@@ -76,7 +63,7 @@ long long DumpedInstructions(const std::string &file) {
 std::map<std::string, double> c_instructions;
 
 void BM_QuerantDialog(benchmark::State &state, const Question &question) {
-  const std::string valgrind = OnPath("valgrind");
+  const std::string valgrind = velo_test::FindProgram("valgrind");
   const char *chosen = std::getenv("VELO_QUERANT");
   const std::string querant = chosen != nullptr && *chosen != '\0' ? chosen : QUERANT_PATH;
   if (valgrind.empty()) {
