@@ -1,7 +1,8 @@
 // Prompts fitted to the screen: a long question must not push a dialog's
 // buttons off the screen, and none of it may be lost. Wide lines are
 // wrapped for display, a prompt too tall for the screen is scrolled; the
-// prompt text handed in is never changed.
+// prompt text handed in is never changed. Once a dialog shows, it is sized
+// and centred by the frame a window manager gave it, as the server has it.
 #include "prompt_fit.h"
 
 #include <Xm/Label.h>
