@@ -30,6 +30,7 @@
 #include "locale_fonts.h"
 #include "motif_prompt.h"
 #include "prompt_fit.h"
+#include "prompt_input_method.h"
 #include "prompt_state.h"
 
 namespace motif_prompt {
@@ -94,6 +95,7 @@ void ModalLoop(Widget parent) {
       continue;
     XtDispatchEvent(&event);
   }
+  EndPlacing();
 }
 
 // The window manager's close of a dialog shell answers abort instead of
@@ -191,6 +193,7 @@ int SimplePrompt(bool yes_no, int type, const char *prompt, int mask, int def, W
   Widget area = PlacePromptInBox(box, message_label, shown);
 
   ChangePropertyOfTransientShell(box);
+  WhenShown(XtParent(box), nullptr);
   XtManageChild(box);
   SettleDialog(XtParent(box), area);
   ModalLoop(parent);
@@ -395,6 +398,7 @@ int imsg_ui_prompt_text(const char *prompt, const char *def, int multi_line, cha
   XtUnmanageChild(form);
   ChangePropertyOfTransientShell(shell);
   g_prompt.Responded = 0;
+  WhenShown(shell, form);
   XtManageChild(form);
   SettleDialog(shell, area);
   XmProcessTraversal(field, XmTRAVERSE_CURRENT);
@@ -522,6 +526,7 @@ int imsg_ui_prompt_list(const char *prompt, char **items, int *preselect, int ch
   Dimension height = static_cast<Dimension>(PreferredHeight(box));
   XtManageChild(box);
   XtVaSetValues(shell, XmNwidth, width, XmNheight, height, nullptr);
+  WhenShown(shell, nullptr);
   XtPopup(shell, XtGrabNonexclusive);
   SettleDialog(shell, area);
   ModalLoop(parent);
@@ -673,6 +678,7 @@ int imsg_ui_prompt_file(const char *prompt, const char *def, const char *directo
   XtVaSetValues(box, XmNselectionLabelString, label, XmNdirectory, dir, XmNpattern, mask,
                 nullptr);
   Widget area = PlacePromptInBox(box, selection_label, shown);
+  WhenShown(XtParent(box), box);
   XtManageChild(box);
   XmString spec = XmStringCreateLocalized(const_cast<char *>(def != nullptr ? def : ""));
   XtVaSetValues(box, XmNdirSpec, spec, nullptr);

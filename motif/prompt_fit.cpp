@@ -1,7 +1,8 @@
 // Prompts fitted to the screen: a long question must not push a dialog's
 // buttons off the screen, and none of it may be lost. Wide lines are
 // wrapped for display, a prompt too tall for the screen is scrolled; the
-// prompt text handed in is never changed.
+// prompt text handed in is never changed. Once a dialog shows, it is sized
+// and centred by the frame a window manager gave it, as the server has it.
 #include "prompt_fit.h"
 
 #include <Xm/Label.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "au_xmstring.h"
+#include "prompt_state.h"
 
 namespace motif_prompt {
 namespace {
@@ -202,44 +204,6 @@ int RoomHeight(Widget widget) {
   return height - height / 10;
 }
 
-// Widens the dialog `shell` where its prompt area `area` (null: none
-// shows) is too narrow for the prompt's lines.
-void ShowPromptWhole(Widget shell, Widget area) {
-  if (area == nullptr) return;
-  Widget text = XtNameToWidget(area, "*prompt");
-  XtWidgetGeometry whole = {};
-  XtQueryGeometry(text, nullptr, &whole);
-  // The scrolled window's parts shift by a pixel or two as it is laid
-  // out anew: widen until the prompt fits, a few times at the most.
-  for (int tries = 0; tries < 4; ++tries) {
-    int short_by = whole.width - WidthOf(XtParent(text));
-    if (short_by <= 0) return;
-    XtVaSetValues(shell, XmNwidth, static_cast<Dimension>(WidthOf(shell) + short_by), nullptr);
-  }
-}
-
-// Centres a dialog that is up on its screen, first making it as small as
-// the screen where it is larger.
-void CentreOnScreen(Widget shell) {
-  Screen *screen = XtScreen(shell);
-  Position x = 0, y = 0;
-  Dimension width = 0, height = 0, border = 0;
-  XtVaGetValues(shell, XmNx, &x, XmNy, &y, XmNwidth, &width, XmNheight, &height,
-                XmNborderWidth, &border, nullptr);
-  int screen_width = WidthOfScreen(screen), screen_height = HeightOfScreen(screen);
-  int outer_width = std::min(width + 2 * border, screen_width);
-  int outer_height = std::min(height + 2 * border, screen_height);
-  if (outer_width - 2 * border != width || outer_height - 2 * border != height)
-    XtVaSetValues(shell, XmNwidth, static_cast<Dimension>(outer_width - 2 * border), XmNheight,
-                  static_cast<Dimension>(outer_height - 2 * border), nullptr);
-  // The dialog shell centres a dialog only when it is first managed, for
-  // the size it had then; a reused or widened one would drift.
-  int left = (screen_width - outer_width) / 2, top = (screen_height - outer_height) / 2;
-  if (left != x || top != y)
-    XtVaSetValues(shell, XmNx, static_cast<Position>(left), XmNy, static_cast<Position>(top),
-                  nullptr);
-}
-
 // Scrolls a prompt area that shows to the end of its prompt, where the
 // question usually stands.
 void ScrollToEnd(Widget area) {
@@ -253,6 +217,138 @@ void ScrollToEnd(Widget area) {
   // Notified, so that the scrolled window moves the prompt with its bar.
   XmScrollBarSetValues(bar, maximum - slider, slider, increment, page, True);
 }
+
+// How much narrower the prompt area `area` (null: none shows) is than
+// its prompt's lines.
+int PromptShortBy(Widget area) {
+  if (area == nullptr) return 0;
+  Widget text = XtNameToWidget(area, "*prompt");
+  XtWidgetGeometry whole = {};
+  XtQueryGeometry(text, nullptr, &whole);
+  return std::max(whole.width - WidthOf(XtParent(text)), 0);
+}
+
+// A dialog as the server has it: its own window and the frame a window
+// manager put around it (the window itself where none did), each by its
+// outer corner and size in root coordinates, borders included.
+struct Framed {
+  int x, y, width, height;
+  int frame_x, frame_y, frame_width, frame_height;
+};
+
+int IgnoreError(Display *, XErrorEvent *) { return 0; }
+
+// Reads where `window` and its frame are; false while it is not mapped,
+// or when the window manager takes the frame away meanwhile.
+bool ReadFramed(Display *display, Window window, Framed &out) {
+  XSync(display, False);  // earlier errors to the handler they belong to
+  XErrorHandler old = XSetErrorHandler(IgnoreError);
+  bool ok = false;
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state != IsUnmapped) {
+    Window frame = window, root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    while ((ok = XQueryTree(display, frame, &root, &parent, &children, &count) != 0)) {
+      if (children != nullptr) XFree(children);
+      if (parent == attributes.root || parent == 0) break;
+      frame = parent;
+    }
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    Window child = 0;
+    ok = ok &&
+         XTranslateCoordinates(display, window, attributes.root, 0, 0, &out.x, &out.y, &child) &&
+         XGetGeometry(display, frame, &root, &x, &y, &width, &height, &border, &depth);
+    out.x -= attributes.border_width;
+    out.y -= attributes.border_width;
+    out.width = attributes.width + 2 * attributes.border_width;
+    out.height = attributes.height + 2 * attributes.border_width;
+    out.frame_x = x;  // a child of the root: its outer corner
+    out.frame_y = y;
+    out.frame_width = static_cast<int>(width + 2 * border);
+    out.frame_height = static_cast<int>(height + 2 * border);
+  }
+  XSync(display, False);
+  XSetErrorHandler(old);
+  return ok;
+}
+
+// A window manager answers at its own pace, and one that does not honour
+// a request must not be asked for ever.
+constexpr int kMostRequests = 8;
+
+void PlaceByFrame(Widget shell, XtPointer, XEvent *event, Boolean *);
+
+void StopPlacing() {
+  PromptState::Placement &placing = g_prompt.Placing;
+  if (placing.shell != nullptr)
+    XtRemoveEventHandler(placing.shell, StructureNotifyMask, False, PlaceByFrame, nullptr);
+  placing = {};
+}
+
+// Sizes the dialog being placed as its widgets are laid out (the prompt
+// whole in width), as far as the screen holds it with its frame, and
+// centres the frame on the screen; done once the server has it so.
+void Place() {
+  PromptState::Placement &placing = g_prompt.Placing;
+  Widget shell = placing.shell;
+  Display *display = XtDisplay(shell);
+  Framed now = {};
+  if (!ReadFramed(display, XtWindow(shell), now)) return;  // not up yet
+  Screen *screen = XtScreen(shell);
+  const int screen_width = WidthOfScreen(screen), screen_height = HeightOfScreen(screen);
+  const int around_width = now.frame_width - now.width;  // the frame's, besides the window
+  const int around_height = now.frame_height - now.height;
+  Dimension laid_width = 0, laid_height = 0, border = 0;
+  XtVaGetValues(shell, XmNwidth, &laid_width, XmNheight, &laid_height, XmNborderWidth, &border,
+                nullptr);
+  const int width = std::min(laid_width + 2 * border + PromptShortBy(placing.area),
+                             screen_width - around_width);
+  const int height = std::min(laid_height + 2 * border, screen_height - around_height);
+  const int frame_x = std::max((screen_width - width - around_width) / 2, 0);
+  const int frame_y = std::max((screen_height - height - around_height) / 2, 0);
+  const bool sized = now.width == width && now.height == height &&
+                     laid_width + 2 * border == width && laid_height + 2 * border == height;
+  const bool centred =
+      std::abs(now.frame_x - frame_x) <= 1 && std::abs(now.frame_y - frame_y) <= 1;
+  if ((sized && centred) || placing.requests >= kMostRequests) {
+    ScrollToEnd(placing.area);
+    StopPlacing();
+    return;
+  }
+  // Where to ask the window to go for its frame to come where it should:
+  // the manager put the frame where it was last asked, shifted by as much
+  // as it shifts it; before any request, reckon that it puts the window
+  // itself where asked, as a manager without frames does.
+  const int shift_x = placing.asked ? now.frame_x - placing.asked_x : now.frame_x - now.x;
+  const int shift_y = placing.asked ? now.frame_y - placing.asked_y : now.frame_y - now.y;
+  XWindowChanges changes = {};
+  changes.x = frame_x - shift_x;
+  changes.y = frame_y - shift_y;
+  changes.width = std::max(width - 2 * border, 1);
+  changes.height = std::max(height - 2 * border, 1);
+  unsigned mask = CWX | CWY;
+  if (now.width != width || laid_width + 2 * border != width) mask |= CWWidth;
+  if (now.height != height || laid_height + 2 * border != height) mask |= CWHeight;
+  placing.asked = true;
+  placing.asked_x = changes.x;
+  placing.asked_y = changes.y;
+  placing.asked_serial = NextRequest(display);
+  ++placing.requests;
+  // The toolkit learns the new size from the ConfigureNotify that follows
+  // and lays the dialog out for it.
+  XConfigureWindow(display, XtWindow(shell), mask, &changes);
+}
+
+// Each change the window manager or the server makes to the dialog's
+// window: the placing goes on from what the server has now.
+void PlaceByFrame(Widget shell, XtPointer, XEvent *event, Boolean *) {
+  if (shell != g_prompt.Placing.shell) return;
+  if (event->type != MapNotify && event->type != ConfigureNotify) return;
+  if (g_prompt.Placing.asked && event->xany.serial < g_prompt.Placing.asked_serial) return;
+  Place();
+}
+
 
 }  // namespace
 
@@ -316,9 +412,14 @@ Widget PlacePromptInBox(Widget box, Widget label, const std::string &shown) {
 }
 
 void SettleDialog(Widget shell, Widget area) {
-  ShowPromptWhole(shell, area);
-  CentreOnScreen(shell);
+  StopPlacing();
   ScrollToEnd(area);
+  g_prompt.Placing.shell = shell;
+  g_prompt.Placing.area = area;
+  XtAddEventHandler(shell, StructureNotifyMask, False, PlaceByFrame, nullptr);
+  Place();  // up already where no window manager takes it first
 }
+
+void EndPlacing() { StopPlacing(); }
 
 }  // namespace motif_prompt

@@ -67,9 +67,15 @@ Widget PlacePromptInBox(Widget box, Widget label, const std::string &shown);
 Dimension DialogWidthFor(Widget dialog, Widget area_widget, int widest, Dimension at_least);
 
 // The last steps for a dialog that is up, sized and holding its prompt
-// (`area`: the prompt area that shows, or null): the prompt whole in
-// width, the dialog centred, the prompt scrolled to its end.
+// (`area`: the prompt area that shows, or null): the prompt scrolled to
+// its end, and once the dialog shows (a window manager may take it
+// first and frame it), the dialog as wide as its prompt, as large as the
+// screen holds with the frame, and the frame centred on the screen, all
+// as the server has them; the prompt then scrolled to its end again.
 void SettleDialog(Widget shell, Widget area);
+
+// Stops settling the dialog: it is answered.
+void EndPlacing();
 
 }  // namespace motif_prompt
 

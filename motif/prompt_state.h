@@ -56,6 +56,17 @@ struct PromptState {
   std::map<std::string, LocaleFontSet> FontSets;
   XmSearchProc MotifDirSearch = nullptr;   // the file box's own listings,
   XmSearchProc MotifFileSearch = nullptr;  // which ours call first
+  // The dialog being sized and centred by its frame, as the window
+  // manager has framed it, until it is right.
+  struct Placement {
+    Widget shell = nullptr;            // null: none
+    Widget area = nullptr;             // its scrolled prompt, or null
+    int requests = 0;                  // made for it so far
+    bool asked = false;                // a request was made
+    unsigned long asked_serial = 0;    // the last one's: older events tell nothing
+    int asked_x = 0, asked_y = 0;      // where it asked the window to go
+  };
+  Placement Placing;
 };
 extern PromptState g_prompt;
 

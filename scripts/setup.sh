@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxt-dev libxext-dev libxtst-dev libxfixes-dev libmotif-dev uil
   xvfb xdotool x11-utils xclip xfonts-base xfonts-75dpi
+  # a reparenting window manager: the dialogs tested as a desktop frames them
+  twm
   libnss-wrapper
 )
 # One question to the package database for all of them: it names each

@@ -1,19 +1,23 @@
-// What a question costs querant from exec to its answer in a Motif dialog:
-// the dynamic linking, the toolkit's start, the scheme, the dialog built,
-// mapped and drawn, and the key that answers it; not the exit. Counted in
-// instructions under callgrind, which the machine's load does not change,
-// for the C locale and C.UTF-8 (where an input method and font sets may
-// add to it), and for a prompt of ideographs.
+// What a question costs querant from exec to its dialog shown: the dynamic
+// linking, the toolkit's start, the scheme, the dialog built and mapped,
+// up to where the program learns that it is mapped (and a dialog that
+// takes typing opens its input method). Counted in instructions under
+// callgrind, which the machine's load does not change, for the C locale
+// and C.UTF-8 (where an input method and font sets may add to it), and for
+// a prompt of ideographs; "whole" counts the whole run, up to the exit
+// after the answer.
 //
 // Run from a build without sanitizers (valgrind cannot run them); each case
 // runs once, a few seconds under callgrind. VELO_QUERANT names another
 // querant to measure (an older build, say); by default the one built here.
-// The counter "vs_C" is a case's instructions over the C locale's case of
-// the same kind in the same run.
+// VELO_QUERANT_SHOWN names the function the count ends before, by default
+// motif_prompt::*DialogShown*; a build without it may take
+// motif_prompt::*ModalLoop*, entered once the dialog is managed. The
+// counter "vs_C" is a case's instructions over the C locale's case of the
+// same kind in the same run.
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -48,22 +52,13 @@ const Question kQuestions[] = {
     {"list", "C.UTF-8", {"-prompt", "Which?", "-items", "alpha,beta"}, "Tarsel Prompt"},
     {"text", "C", {"-prompt", "Name?"}, "Tarsel Prompt"},
     {"text", "C.UTF-8", {"-prompt", "Name?"}, "Tarsel Prompt"},
+    {"password", "C", {"-prompt", "Password:"}, "Tarsel Prompt"},
+    {"password", "C.UTF-8", {"-prompt", "Password:"}, "Tarsel Prompt"},
+    {"file", "C", {"-prompt", "Which file?"}, "Tarsel"},
+    {"file", "C.UTF-8", {"-prompt", "Which file?"}, "Tarsel"},
 };
 
-std::string OnPath(const std::string &program) {
-  const char *path = std::getenv("PATH");
-  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
-  for (size_t at = 0; at <= dirs.size();) {
-    size_t colon = dirs.find(':', at);
-    if (colon == std::string::npos) colon = dirs.size();
-    std::string candidate = dirs.substr(at, colon - at) + "/" + program;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    at = colon + 1;
-  }
-  return "";
-}
-
-// The instructions of callgrind's first dump, or -1.
+// The instructions of a callgrind dump, or -1.
 long long DumpedInstructions(const std::string &file) {
   std::ifstream in(file);
   std::string line;
@@ -76,9 +71,12 @@ long long DumpedInstructions(const std::string &file) {
 std::map<std::string, double> c_instructions;
 
 void BM_QuerantDialog(benchmark::State &state, const Question &question) {
-  const std::string valgrind = OnPath("valgrind");
+  const std::string valgrind = velo_test::FindProgram("valgrind");
   const char *chosen = std::getenv("VELO_QUERANT");
   const std::string querant = chosen != nullptr && *chosen != '\0' ? chosen : QUERANT_PATH;
+  const char *until = std::getenv("VELO_QUERANT_SHOWN");
+  const std::string shown =
+      until != nullptr && *until != '\0' ? until : "motif_prompt::*DialogShown*";
   if (valgrind.empty()) {
     state.SkipWithError("no valgrind on PATH");
     return;
@@ -91,10 +89,10 @@ void BM_QuerantDialog(benchmark::State &state, const Question &question) {
   }
   velo_test::TempDir dir;
   const std::string out = dir.path() + "/callgrind.out";
-  // The answer's callback ends the count: a dump just before it.
+  // The dialog shown ends the count: a dump just before the function
+  // that learns it (callgrind takes one such function).
   std::vector<std::string> args = {"--tool=callgrind", "--callgrind-out-file=" + out,
-                                   "--dump-before=motif_prompt::*Callback*", querant,
-                                   question.kind};
+                                   "--dump-before=" + shown, querant, question.kind};
   args.insert(args.end(), question.args.begin(), question.args.end());
   if (std::string(question.kind) != "yes_no")
     args.insert(args.end(), {"-outfile", dir.path() + "/answer"});
@@ -102,7 +100,7 @@ void BM_QuerantDialog(benchmark::State &state, const Question &question) {
   velo_test::RunOptions options;
   options.set_env = {std::string("LC_ALL=") + question.locale, "KS_FORCE_GUI=", "KS_WEB_GUI="};
   options.timeout_ms = 300000;
-  long long instructions = -1;
+  long long instructions = -1, whole = -1;
   for (auto _ : state) {
     velo_test::RunResult result;
     std::atomic<bool> ended(false);
@@ -123,11 +121,13 @@ void BM_QuerantDialog(benchmark::State &state, const Question &question) {
       break;
     }
     instructions = DumpedInstructions(out + ".1");
-    if (instructions < 0) state.SkipWithError("no dump before the answer");
+    whole = instructions + DumpedInstructions(out);  // the rest, dumped at the exit
+    if (instructions < 0) state.SkipWithError(("no dump before " + shown).c_str());
   }
   XCloseDisplay(display);
   if (instructions < 0) return;
   state.counters["instructions"] = static_cast<double>(instructions);
+  state.counters["whole"] = static_cast<double>(whole);
   std::string key = question.kind;
   if (std::string(question.locale) == "C") c_instructions[key] = static_cast<double>(instructions);
   else if (c_instructions.count(key) != 0)

@@ -35,6 +35,10 @@ struct RunResult {
 RunResult run_program(const std::string &path, const std::vector<std::string> &args,
                       const RunOptions &options = {});
 
+// The path of an executable `program` in a directory of PATH, or the
+// empty text when there is none.
+std::string FindProgram(const std::string &program);
+
 // Milliseconds of the monotonic clock.
 long monotonic_ms();
 

@@ -20,6 +20,22 @@
 namespace velo_test {
 namespace {
 
+// Windows of other clients may vanish while we walk the tree.
+int IgnoreErrors(Display *, XErrorEvent *) { return 0; }
+
+struct ErrorTrap {
+  explicit ErrorTrap(Display *d) : display(d) {
+    XSync(display, False);
+    old = XSetErrorHandler(IgnoreErrors);
+  }
+  ~ErrorTrap() {
+    XSync(display, False);
+    XSetErrorHandler(old);
+  }
+  Display *display;
+  XErrorHandler old;
+};
+
 template <typename Match>
 Window Search(Display *display, Window window, const Match &match) {
   if (match(window) && WindowViewable(display, window)) return window;
@@ -36,27 +52,15 @@ template <typename Match>
 Window Poll(Display *display, int timeout_ms, const Match &match) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   for (;;) {
-    Window found = Search(display, DefaultRootWindow(display), match);
+    Window found = 0;
+    {
+      ErrorTrap trap(display);  // a window may go while the tree is walked
+      found = Search(display, DefaultRootWindow(display), match);
+    }
     if (found != 0 || std::chrono::steady_clock::now() >= deadline) return found;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }
-
-// Windows of other clients may vanish while we walk the tree.
-int IgnoreErrors(Display *, XErrorEvent *) { return 0; }
-
-struct ErrorTrap {
-  explicit ErrorTrap(Display *d) : display(d) {
-    XSync(display, False);
-    old = XSetErrorHandler(IgnoreErrors);
-  }
-  ~ErrorTrap() {
-    XSync(display, False);
-    XSetErrorHandler(old);
-  }
-  Display *display;
-  XErrorHandler old;
-};
 
 // The keycode of `keysym`; one the keyboard lacks (Multi_key, eacute on a
 // US layout) is given a spare keycode, as a layout with that key would.
@@ -188,11 +192,66 @@ ScreenRect WidgetRect(Widget widget) {
   return rect;
 }
 
+Window FrameOf(Display *display, Window window) {
+  ErrorTrap trap(display);
+  const Window root_window = DefaultRootWindow(display);
+  for (;;) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return window;
+    if (children != nullptr) XFree(children);
+    if (parent == root_window || parent == 0) return window;
+    window = parent;
+  }
+}
+
+ScreenRect OuterRect(Display *display, Window window) {
+  ErrorTrap trap(display);
+  ScreenRect rect;
+  Window root = 0, child = 0;
+  int x = 0, y = 0;
+  unsigned width = 0, height = 0, border = 0, depth = 0;
+  if (!XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth)) return rect;
+  XTranslateCoordinates(display, window, root, 0, 0, &rect.x, &rect.y, &child);
+  rect.x -= static_cast<int>(border);
+  rect.y -= static_cast<int>(border);
+  rect.width = static_cast<int>(width + 2 * border);
+  rect.height = static_cast<int>(height + 2 * border);
+  return rect;
+}
+
 bool OnScreen(Display *display, const ScreenRect &rect) {
   int screen = DefaultScreen(display);
   return rect.width > 0 && rect.height > 0 && rect.x >= 0 && rect.y >= 0 &&
          rect.x + rect.width <= DisplayWidth(display, screen) &&
          rect.y + rect.height <= DisplayHeight(display, screen);
+}
+
+std::vector<Overflow> Overflows(Display *display, Window top) {
+  std::vector<Overflow> found;
+  ErrorTrap trap(display);
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  XWindowAttributes outer;
+  if (!XGetWindowAttributes(display, top, &outer) ||
+      !XQueryTree(display, top, &root, &parent, &children, &count))
+    return found;
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes inner;
+    if (!XGetWindowAttributes(display, children[i], &inner) || inner.map_state != IsViewable)
+      continue;
+    // A window wholly outside its parent shows nothing (a scrolled
+    // window keeps a scroll bar it does not need there).
+    const int left = inner.x, right = inner.x + inner.width + 2 * inner.border_width;
+    const int upper = inner.y, lower = inner.y + inner.height + 2 * inner.border_width;
+    const bool inside = left >= 0 && upper >= 0 && right <= outer.width && lower <= outer.height;
+    const bool outside = right <= 0 || lower <= 0 || left >= outer.width || upper >= outer.height;
+    if (!inside && !outside) found.push_back({children[i], top});
+    std::vector<Overflow> below = Overflows(display, children[i]);
+    found.insert(found.end(), below.begin(), below.end());
+  }
+  if (children != nullptr) XFree(children);
+  return found;
 }
 
 bool ClickWidget(Widget widget) {

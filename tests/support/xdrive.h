@@ -32,8 +32,24 @@ struct ScreenRect {
 };
 ScreenRect WindowRect(Display *display, Window window);
 ScreenRect WidgetRect(Widget widget);
+// The window that frames a top-level window: its ancestor that is a child
+// of the root (the window itself when nothing reparented it).
+Window FrameOf(Display *display, Window window);
+
+// A window as it covers the screen: its outer corner and size, border
+// included.
+ScreenRect OuterRect(Display *display, Window window);
+
 // Whether all of `rect` lies on the default screen.
 bool OnScreen(Display *display, const ScreenRect &rect);
+
+// A window below `top` that shows in part, cut off at its parent's edge
+// (the content of a scrolled view: a tall prompt), and that parent, as
+// the server has them.
+struct Overflow {
+  Window content = 0, view = 0;
+};
+std::vector<Overflow> Overflows(Display *display, Window top);
 
 // Pointer and keyboard through XTest. Coordinates are relative to `window`.
 void MovePointer(Display *display, Window window, int x, int y);

@@ -61,16 +61,11 @@ Widget StartToolkit(Display *display, int *argc_pointer, char **argv) {
   return XtAppCreateShell(nullptr, "querant", applicationShellWidgetClass, display, nullptr, 0);
 }
 
-// Whether the question is typed in, and characters may have to be
-// composed: only then is an input method worth its Compose table, which
-// in a UTF-8 locale costs more than the rest of a dialog's start.
-bool TakesTypedText(int kind) {
-  return kind == PROMPT_KIND_TEXT || kind == PROMPT_KIND_PASSWORD || kind == PROMPT_KIND_FILE;
-}
-
-// The input method of a shell whose dialogs take no typing: a server name
-// that none has, so that no input method opens (the names "", "local" and
-// "none" open the built-in one, with its Compose table).
+// The input method of the top-level shell: a server name that none has,
+// so that none opens as the toolkit starts (the names "", "local" and
+// "none" open the built-in one, with its Compose table, which in a UTF-8
+// locale costs more than the rest of a dialog's start). The dialogs that
+// take typing open the locale's own once they show.
 char kNoInputMethod[] = "querant-no-input-method";
 
 // Motif's key translator reads its table of keys at the keycode without
@@ -115,7 +110,7 @@ extern "C" int open_gui(int *argc_pointer, char **argv, cmd_args *record) {
   XtVaSetValues(top, XtNwidth, 1, XtNheight, 1, XtNx, DisplayWidth(display, screen) / 2, XtNy,
                 DisplayHeight(display, screen) / 2, nullptr);
   // The first shell realised opens the display's one input method.
-  if (!TakesTypedText(record->kind)) XtVaSetValues(top, XmNinputMethod, kNoInputMethod, nullptr);
+  XtVaSetValues(top, XmNinputMethod, kNoInputMethod, nullptr);
   XtRealizeWidget(top);
 
   imsg_use_window(&kOutput);

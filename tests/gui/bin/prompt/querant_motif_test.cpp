@@ -508,6 +508,47 @@ TEST_F(QuerantMotifScreen, OnlyDialogsThatTakeTypingComposeCharacters) {
     AskAndAnswer(display_, dir_, c, {"LC_ALL=C.UTF-8", "XCOMPOSEFILE=" + fifo});
 }
 
+// A dialog that takes typing opens its input method only once it shows,
+// reading the whole Compose table of the locale meanwhile: keys typed at
+// once, while it reads, are neither lost nor taken uncomposed, whether
+// from the locale's table or from the user's own.
+TEST_F(QuerantMotifScreen, KeysTypedAsTheDialogShowsAreComposed) {
+  const std::string compose =
+      dir_.write("Compose", "include \"%L\"\n<Multi_key> <q> <q> : \"\xe2\x82\xac\"\n");
+  // "/tmp/a€b×éc": a, the user's sequence, b, the locale's, a key of its own.
+  const std::string typed = "/tmp/a\xe2\x82\xac" "b\xc3\x97\xc3\xa9" "c";
+  const struct {
+    const char *name;
+    std::vector<std::string> args;
+    const char *title;
+  } cases[] = {
+      {"text", {"text", "-prompt", "Say:"}, "Tarsel Prompt"},
+      {"password", {"password", "-prompt", "Say:"}, "Tarsel Prompt"},
+      {"file", {"file", "-prompt", "Say:", "-default", "x"}, "Tarsel"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string outfile = dir_.file(std::string(c.name) + ".out");
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"-outfile", outfile, "-prefer_gui"});
+    velo_test::RunResult result;
+    std::thread querant([&] {
+      result = RunQuerant(args, "", {"LC_ALL=C.UTF-8", "XCOMPOSEFILE=" + compose});
+    });
+    Window window = velo_test::FindWindowByName(display_, c.title, 15000);
+    EXPECT_NE(window, 0u);
+    if (window != 0) {
+      velo_test::FocusWindow(display_, window);
+      velo_test::TypeText(display_, "/tmp/a");
+      Keys(display_, {"Multi_key", "q", "q", "b", "Multi_key", "x", "x", "eacute", "c", "Return"});
+    }
+    querant.join();
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.status, PROMPT_EXIT_OK) << result.err;
+    EXPECT_EQ(ReadFile(outfile), typed);
+  }
+}
+
 // RESOURCE_MANAGER is any client's to set: a font no server can open is
 // reported and the question is still asked and answered.
 TEST(QuerantMotif, ResourceThatFailsOnTheServerIsOnlyReported) {
