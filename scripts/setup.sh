@@ -11,6 +11,8 @@ packages=(
   libx11-dev libxt-dev libxext-dev libxtst-dev libxfixes-dev libmotif-dev uil
   xvfb xdotool x11-utils xclip xfonts-base xfonts-75dpi
   libnss-wrapper
+  # the sources localedef builds the tests' GB18030 locale from
+  locales
 )
 # One question to the package database for all of them: it names each
 # package it knows with its state, and exits non-zero when it knows some

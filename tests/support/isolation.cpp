@@ -5,7 +5,13 @@
 //   one scope);
 // - death tests run in a fresh copy of the program ("threadsafe" style), not
 //   in a fork that inherits what earlier tests left in module state.
+// It also appends a line for each skipped test (program, test and reason,
+// tab-separated) to the file VELO_TEST_SKIP_LOG names, where the test
+// command counts the skips of each pass, those inside a whole-program run
+// included.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <map>
@@ -52,11 +58,43 @@ class Isolation : public testing::EmptyTestEventListener {
   std::map<std::string, std::string> before_;
 };
 
+class SkipLog : public testing::EmptyTestEventListener {
+ public:
+  // The log is named once, before any test can change the environment.
+  explicit SkipLog(const char *argv0) {
+    program_ = argv0 ? argv0 : "";
+    program_.erase(0, program_.rfind('/') + 1);
+    const char *path = std::getenv("VELO_TEST_SKIP_LOG");
+    if (path != nullptr) path_ = path;
+  }
+
+ private:
+  void OnTestEnd(const testing::TestInfo &info) override {
+    const testing::TestResult &result = *info.result();
+    if (!result.Skipped() || path_.empty()) return;
+    std::string why;
+    for (int i = 0; i < result.total_part_count() && why.empty(); ++i)
+      if (result.GetTestPartResult(i).skipped()) why = result.GetTestPartResult(i).message();
+    for (char &c : why)
+      if (c == '\n' || c == '\t') c = ' ';
+    std::string line =
+        program_ + "\t" + info.test_suite_name() + "." + info.name() + "\t" + why + "\n";
+    // One write on an O_APPEND descriptor: lines from tests running in
+    // parallel do not mix.
+    int fd = open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 || write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+      ADD_FAILURE() << "cannot log the skip in " << path_;
+    if (fd >= 0) close(fd);
+  }
+  std::string program_, path_;
+};
+
 }  // namespace
 
 int main(int argc, char **argv) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");  // before the command line, which may change it
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new Isolation);
+  testing::UnitTest::GetInstance()->listeners().Append(new SkipLog(argv[0]));
   return RUN_ALL_TESTS();
 }
