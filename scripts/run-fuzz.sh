@@ -45,7 +45,8 @@ seconds=${1:-${VELO_FUZZ_SECONDS:-$share}}
 limit=$((seconds * 2 + 120))
 echo "fuzz: $targets targets, $jobs at a time, ${seconds}s each"
 
-# A crashing input: into the corpus by hand; under CI outside the checkout.
+# A failing target's input: into the corpus by hand; under CI outside the
+# checkout.
 keep_input() {
   local name=$1 corpus=$2 artifact=$3 kept
   if [ "$in_ci" = 1 ]; then

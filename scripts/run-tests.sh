@@ -68,11 +68,13 @@ timed() {
 # report_skips <skip log> <ctest's output>: how many tests the pass skipped
 # and why, grouped by what the machine lacks. The test programs log each
 # skip with its reason, those inside a whole-program run too; a test ctest
-# says it skipped (or finds disabled) with nothing logged counts with no
-# reason. Under CI a skip fails the pass.
+# says it skipped with nothing logged counts with no reason. (The tests
+# ctest lists as disabled are the bodies gtest's DISABLED_ keeps for other
+# tests to run in a child.) Under CI a skip fails the pass.
 report_skips() {
   local log=$1 out=$2 report count
-  report=$(sed -n 's/^[[:space:]]*[0-9][0-9]* - \(.*\) (\(Skipped\|Disabled\))$/\1/p' "$out" |
+  local skipped='/^The following tests did not run:$/,$ s/^\s*[0-9]* - \(.*\) (Skipped)$/\1/p'
+  report=$(sed -n "$skipped" "$out" |
     awk -F'\t' -v skips="$log" '
       function add(reason, line,   i, g) {
         g = needs + 1

@@ -19,8 +19,9 @@ const char kBuilds[] = R"sh(velo_configure_sanitizer() {
 velo_configure_release() { cmake -S . -B "$1" -G Ninja >/dev/null; }
 )sh";
 
-// The tests of planted_tests as velo_gtest declares a program's, and one that
-// ctest skips by its exit status, which logs no reason.
+// The tests of planted_tests as velo_gtest declares a program's, one that
+// ctest skips by its exit status, which logs no reason, and a disabled one,
+// as ctest lists a gtest DISABLED_ test (not a skip).
 const char kProject[] = R"(cmake_minimum_required(VERSION 3.16)
 project(planted NONE)
 enable_testing()
@@ -33,6 +34,8 @@ add_test(NAME planted_tests.whole COMMAND "@PROGRAM@" --gtest_shuffle)
 set_tests_properties(planted_tests.whole PROPERTIES LABELS whole)
 add_test(NAME plain_skip COMMAND sh -c "test -z \"$PLANTED_SKIP\" || exit 77")
 set_tests_properties(plain_skip PROPERTIES SKIP_RETURN_CODE 77)
+add_test(NAME Planted.Body COMMAND "@PROGRAM@" --gtest_filter=Planted.DISABLED_Body)
+set_tests_properties(Planted.Body PROPERTIES DISABLED TRUE)
 )";
 
 const char kFuzzer[] = R"sh(#!/bin/sh
