@@ -13,6 +13,8 @@ packages=(
   # a reparenting window manager: the dialogs tested as a desktop frames them
   twm
   libnss-wrapper
+  # the sources localedef builds the tests' GB18030 locale from
+  locales
 )
 # One question to the package database for all of them: it names each
 # package it knows with its state, and exits non-zero when it knows some

@@ -14,6 +14,7 @@
 #include "gcl_os_user.h"
 #include "gcl_os_user_list.h"
 #include "support/scoped_env.h"
+#include "support/skip.h"
 #include "sim_test.h"
 
 namespace {
@@ -79,7 +80,7 @@ TEST_F(UserTest, HomeDirectoryOfAnotherSystemUser) {
       break;
     }
   endpwent();
-  if (name.empty()) GTEST_SKIP() << "no second user on this machine";
+  if (name.empty()) VELO_SKIP(second_account) << "no other user on this machine";
   GCL_Status st;
   EXPECT_EQ(home, S(GCL_OSUser(st, GCL_String(name.c_str())).home_dir(st)));
   EXPECT_EQ(0, st.value());

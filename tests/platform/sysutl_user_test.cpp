@@ -10,6 +10,7 @@
 
 #include "support/child_process.h"
 #include "support/scoped_env.h"
+#include "support/skip.h"
 #include "sysutl.h"
 #include "sim_test.h"
 
@@ -53,9 +54,9 @@ TEST(SysutlUser, HomeDirectoryFaultAnswersNotFound) {
 // The login name is the effective user's, whatever the environment claims:
 // it is recorded as the actor of what the process does.
 TEST(SysutlUser, LoginNameIsTheEffectiveUser) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to take another effective uid";
+  if (geteuid() != 0) VELO_SKIP(root) << "to take another effective uid";
   struct passwd *nobody = getpwnam("nobody");
-  if (!nobody) GTEST_SKIP() << "no user nobody";
+  if (!nobody) VELO_SKIP(second_account) << "no user nobody";
   const uid_t uid = nobody->pw_uid;
   auto r = velo_test::run_in_child(
       [uid] {

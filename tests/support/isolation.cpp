@@ -8,7 +8,13 @@
 // - a parameterised test is named by its generator, and its parameter
 //   prints short and readable (logs and test lists show it), never as an
 //   address or raw bytes.
+// It also appends a line for each skipped test (program, test and reason,
+// tab-separated) to the file VELO_TEST_SKIP_LOG names, where the test
+// command counts the skips of each pass, those inside a whole-program run
+// included.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <map>
@@ -90,6 +96,37 @@ class ParamNames : public testing::Environment {
   }
 };
 
+class SkipLog : public testing::EmptyTestEventListener {
+ public:
+  // The log is named once, before any test can change the environment.
+  explicit SkipLog(const char *argv0) {
+    program_ = argv0 ? argv0 : "";
+    program_.erase(0, program_.rfind('/') + 1);
+    const char *path = std::getenv("VELO_TEST_SKIP_LOG");
+    if (path != nullptr) path_ = path;
+  }
+
+ private:
+  void OnTestEnd(const testing::TestInfo &info) override {
+    const testing::TestResult &result = *info.result();
+    if (!result.Skipped() || path_.empty()) return;
+    std::string why;
+    for (int i = 0; i < result.total_part_count() && why.empty(); ++i)
+      if (result.GetTestPartResult(i).skipped()) why = result.GetTestPartResult(i).message();
+    for (char &c : why)
+      if (c == '\n' || c == '\t') c = ' ';
+    std::string line =
+        program_ + "\t" + info.test_suite_name() + "." + info.name() + "\t" + why + "\n";
+    // One write on an O_APPEND descriptor: lines from tests running in
+    // parallel do not mix.
+    int fd = open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 || write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+      ADD_FAILURE() << "cannot log the skip in " << path_;
+    if (fd >= 0) close(fd);
+  }
+  std::string program_, path_;
+};
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -97,5 +134,6 @@ int main(int argc, char **argv) {
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new Isolation);
   testing::AddGlobalTestEnvironment(new ParamNames);
+  testing::UnitTest::GetInstance()->listeners().Append(new SkipLog(argv[0]));
   return RUN_ALL_TESTS();
 }

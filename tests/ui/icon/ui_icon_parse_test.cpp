@@ -11,6 +11,7 @@
 #include "icon/ui_icon_internal.h"
 #include "support/msgtable_rows.h"
 #include "support/imsg_capture.h"
+#include "support/skip.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -183,7 +184,7 @@ TEST_F(IconParse, ParseResultsAndTheStackLimit) {
 TEST_F(IconParse, ForeignBytesAndWideCharactersAreSyntaxErrors) {
   const char *old = std::setlocale(LC_CTYPE, nullptr);
   std::string saved = old ? old : "C";
-  if (!std::setlocale(LC_CTYPE, "C.UTF-8")) GTEST_SKIP() << "no C.UTF-8 locale";
+  if (!std::setlocale(LC_CTYPE, "C.UTF-8")) VELO_SKIP(locale) << "C.UTF-8";
   std::string out = Read(
       "t: -icon a;\n"
       "u\xff: -icon b;\n"

@@ -21,6 +21,7 @@
 #include "querant.h"
 #include "support/process.h"
 #include "support/screenshot.h"
+#include "support/skip.h"
 #include "support/tempdir.h"
 #include "support/window_manager.h"
 #include "support/xdrive.h"
@@ -188,7 +189,7 @@ TEST_P(QuerantPlacement, EveryDialogWholeAndCentred) {
   std::unique_ptr<velo_test::WindowManager> manager;
   if (setting.window_manager) {
     manager = std::make_unique<velo_test::WindowManager>();
-    if (!manager->ok()) GTEST_SKIP() << manager->why_not();
+    if (!manager->ok()) VELO_SKIP(window_manager) << manager->why_not();
   }
   Display *display = XOpenDisplay(nullptr);
   ASSERT_NE(display, nullptr);

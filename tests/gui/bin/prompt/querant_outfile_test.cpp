@@ -27,6 +27,7 @@
 #include "querant_run.h"
 #include "support/pty.h"
 #include "support/second_account.h"
+#include "support/skip.h"
 #include "support/tempdir.h"
 
 using querant_test::msg;
@@ -202,7 +203,7 @@ class QuerantOutfileOtherAccount : public testing::Test {
  protected:
   void SetUp() override {
     std::string why;
-    if (!velo_test::second_account(&other, &why)) GTEST_SKIP() << why;
+    if (!velo_test::second_account(&other, &why)) VELO_SKIP(second_account) << why;
     ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
   }
 
@@ -603,7 +604,7 @@ echo "names=$(ls -A "$d" | tr '\n' ' ')"
     args.push_back(small + "/answer");
     velo_test::RunResult res = in_own_mount_namespace(script, args, list ? "1\n" : c.answer + "\n");
     if (res.status == 77 || res.out.empty())
-      GTEST_SKIP() << "no " << c.fs << " could be mounted: " << res.err;
+      VELO_SKIP(mount) << "no " << c.fs << " could be mounted: " << res.err;
     EXPECT_NE(res.out.find("status=" + std::to_string(c.status) + "\n"), std::string::npos)
         << res.out << res.err;
     std::string names = std::string(c.links == 2 ? "alias answer " : "answer ") +
@@ -732,7 +733,7 @@ TEST_F(QuerantOutfileOtherAccount, AnyOtherFileKeepsOwnerModeAndLinks) {
 // A bind-mounted file cannot be renamed over: it is written in place, and
 // the file it shows gets the answer, its inode and mode kept.
 TEST(QuerantOutfile, BindMountedFileIsWrittenInPlace) {
-  if (geteuid() != 0) GTEST_SKIP() << "bind-mounting a file needs root";
+  if (geteuid() != 0) VELO_SKIP(root) << "to bind-mount a file";
   TempDir dir;
   std::string source = dir.write("source", "old answer");
   ASSERT_EQ(chmod(source.c_str(), 0640), 0);
@@ -750,7 +751,7 @@ target=$2; shift 2
     asked.pop_back();  // the mount point goes last
     args.insert(args.end(), asked.begin(), asked.end());
     velo_test::RunResult res = in_own_mount_namespace(script, args, typed(kind));
-    if (res.status == 77) GTEST_SKIP() << "no file could be bind-mounted: " << res.err;
+    if (res.status == 77) VELO_SKIP(mount) << "no file could be bind-mounted: " << res.err;
     EXPECT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
     EXPECT_EQ(TempDir::read(source), written(kind));
     EXPECT_EQ(facts(source), before);
