@@ -258,8 +258,9 @@ TEST_F(QuerantOutfileOtherAccount, LinksAnywhereOnThePathFollowTheProtectedRule)
           EXPECT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
           EXPECT_NE(TempDir::read(target), "precious");
         } else {
+          // One line names the link refused, as the walk reached it.
           EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(EACCES)) << res.err;
-          EXPECT_NE(res.err.find(msg(PROMPT_MSG_OPEN_OUTFILE, out.c_str(), std::strerror(EACCES))),
+          EXPECT_NE(res.err.find(msg(PROMPT_MSG_FOREIGN_OUTFILE, out.c_str(), link.c_str())),
                     std::string::npos)
               << res.err;
           EXPECT_EQ(TempDir::read(target), "precious");
@@ -306,8 +307,9 @@ TEST_F(QuerantOutfileOtherAccount, PlantedLinkInTheMiddleOfThePathIsNotFollowed)
     std::string out = shared + "/" + c.path;
     SCOPED_TRACE(std::string(c.kind) + " into " + out);
     velo_test::RunResult res = run(question(c.kind, out), typed(c.kind));
+    std::string link = shared + "/" + std::string(c.path).substr(0, std::strcspn(c.path, "/"));
     EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(EACCES)) << res.err;
-    EXPECT_NE(res.err.find(msg(PROMPT_MSG_OPEN_OUTFILE, out.c_str(), std::strerror(EACCES))),
+    EXPECT_NE(res.err.find(msg(PROMPT_MSG_FOREIGN_OUTFILE, out.c_str(), link.c_str())),
               std::string::npos)
         << res.err;
     EXPECT_EQ(res.err.find(kPrompt), std::string::npos) << res.err;
@@ -494,7 +496,7 @@ TEST(QuerantOutfile, StandardStreamFailuresAndPrivacy) {
   res = shell("{ sleep 0.3; echo answer; } | $Q /dev/stdout | true; exit ${PIPESTATUS[1]}", "",
               asking("text"));
   EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(EPIPE)) << res.err;
-  EXPECT_NE(res.err.find(msg(PROMPT_MSG_OPEN_OUTFILE, "/dev/stdout", std::strerror(EPIPE))),
+  EXPECT_NE(res.err.find(msg(PROMPT_MSG_WRITE_OUTFILE, "/dev/stdout", std::strerror(EPIPE))),
             std::string::npos)
       << res.err;
 }
@@ -524,7 +526,7 @@ TEST_F(QuerantOutfileOtherAccount, AnotherUsersFileOrFifoInASharedDirectoryIsRef
       int peek = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a reader for the FIFO
       velo_test::RunResult res = run(question(kind, path), typed(kind));
       EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(EACCES)) << res.err;
-      EXPECT_NE(res.err.find(msg(PROMPT_MSG_OPEN_OUTFILE, path.c_str(), std::strerror(EACCES))),
+      EXPECT_NE(res.err.find(msg(PROMPT_MSG_FOREIGN_OUTFILE, path.c_str(), path.c_str())),
                 std::string::npos)
           << res.err;
       char byte;
@@ -613,7 +615,7 @@ echo "names=$(ls -A "$d" | tr '\n' ' ')"
                            std::to_string(kept.size()) + " owner=" + c.owner + " mode=640\n";
     EXPECT_NE(res.out.find(expected + "names=" + names + "\n"), std::string::npos) << res.out;
     if (c.status != PROMPT_EXIT_OK) {
-      EXPECT_NE(res.err.find(msg(PROMPT_MSG_OPEN_OUTFILE, (small + "/answer").c_str(),
+      EXPECT_NE(res.err.find(msg(PROMPT_MSG_WRITE_OUTFILE, (small + "/answer").c_str(),
                                  std::strerror(c.status - PROMPT_EXIT_FAILURE))),
                 std::string::npos)
           << res.err;
