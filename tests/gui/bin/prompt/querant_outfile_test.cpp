@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -26,10 +28,14 @@
 #include "imsg.h"
 #include "querant.h"
 #include "querant_run.h"
+#include "support/child_process.h"
 #include "support/pty.h"
 #include "support/second_account.h"
+#include "support/syscall_fault.h"
 #include "support/tempdir.h"
 
+using querant_test::facts;
+using querant_test::listing;
 using querant_test::msg;
 using querant_test::run;
 using velo_test::TempDir;
@@ -44,15 +50,6 @@ bool other_user(uid_t *uid, gid_t *gid) {
   *uid = pw->pw_uid;
   *gid = pw->pw_gid;
   return true;
-}
-
-std::vector<std::string> listing(const std::string &dir) {
-  velo_test::RunResult res = velo_test::run_program("/bin/ls", {"-A", dir});
-  std::vector<std::string> names;
-  size_t at = 0;
-  for (size_t nl; (nl = res.out.find('\n', at)) != std::string::npos; at = nl + 1)
-    names.push_back(res.out.substr(at, nl - at));
-  return names;
 }
 
 // Whether the directory holds anything but the answer: a temporary file.
@@ -135,18 +132,6 @@ velo_test::RunResult shell(const std::string &script, const std::string &input,
 bool is_fifo(const std::string &path) {
   struct stat st;
   return lstat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
-}
-
-// What must not change when an answer is written into a file: owner, group,
-// mode, inode and link count.
-std::string facts(const std::string &path) {
-  struct stat st;
-  if (lstat(path.c_str(), &st) != 0) return "missing";
-  char text[160];
-  std::snprintf(text, sizeof text, "owner %u group %u mode %o inode %lu links %lu",
-                unsigned(st.st_uid), unsigned(st.st_gid), unsigned(st.st_mode & 07777),
-                (unsigned long)st.st_ino, (unsigned long)st.st_nlink);
-  return text;
 }
 
 // Runs /bin/sh -c script (with args as $1...) in a mount namespace of its
@@ -837,6 +822,56 @@ echo "names=$(ls -A "$d" | tr '\n' ' ')"
                 std::string::npos)
           << res.err;
     }
+  }
+}
+
+// A write in place that fails after the answer's room was reserved (the
+// flush, or the cut to the answer's length) puts the old bytes and mode
+// back: the old answer whole, owner, group, mode, inode and links as they
+// were, and a line saying the write failed. A file replaced by a new one
+// keeps the old one. The kernel refuses the call (a seccomp filter that
+// querant inherits), as a failing disk would.
+TEST_F(QuerantOutfileOtherAccount, WriteFailingAfterTheRoomWasReservedPutsTheOldBytesBack) {
+  const std::string old_answer = "old answer, longer than the new one";
+  struct Case {
+    const char *what;
+    const char *kind;
+    bool theirs;      // another account's file, else the caller's own
+    bool second_link;
+    long call;
+    std::optional<unsigned long> argument;  // the call's second, when only that one fails
+  } cases[] = {
+      {"the flush fails, another account's file", "text", true, false, SYS_fsync, {}},
+      {"the cut fails, another account's file", "list", true, false, SYS_ftruncate,
+       written("list").size()},
+      {"the flush fails, a password into an own file with a second link", "password", false,
+       true, SYS_fsync, {}},
+      {"the flush fails, an own file replaced", "text", false, false, SYS_fsync, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir place;
+    std::string file = place.write("answer", old_answer);
+    ASSERT_EQ(chmod(file.c_str(), c.theirs ? 0666 : 0640), 0);
+    if (c.theirs) {
+      ASSERT_EQ(chown(file.c_str(), other.uid, other.gid), 0);
+    }
+    if (c.second_link) {
+      ASSERT_EQ(link(file.c_str(), place.file("alias").c_str()), 0);
+    }
+    std::string before = facts(file);
+    velo_test::expect_in_child(c.what, [&] {
+      ASSERT_TRUE(velo_test::fail_syscall(c.call, EIO, c.argument));
+      velo_test::RunResult res = run(question(c.kind, file), typed(c.kind));
+      EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(EIO)) << res.err;
+      EXPECT_NE(res.err.find(msg(PROMPT_MSG_WRITE_OUTFILE, file.c_str(), std::strerror(EIO))),
+                std::string::npos)
+          << res.err;
+    });
+    EXPECT_EQ(TempDir::read(file), old_answer);
+    EXPECT_EQ(facts(file), before);
+    EXPECT_EQ(listing(place.path()), c.second_link ? (std::vector<std::string>{"alias", "answer"})
+                                                   : (std::vector<std::string>{"answer"}));
   }
 }
 
