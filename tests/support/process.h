@@ -18,9 +18,9 @@ struct RunOptions {
   int signal_after_ms = 0;             // ... this long after the whole input was written,
   int signal_armed_by = -1;            // or, when a descriptor, after it first turns readable
                                        // (an inotify watch on what the child makes, say),
-  std::string signal_armed_by_text;    // or, when not empty, once standard error shows it
-  bool signal_live_only = false;       // the child is stopped first and signalled only when
-                                       // it stopped, not when it had already ended
+  std::string signal_armed_by_text = "";  // or, when not empty, once standard error shows it
+  bool signal_live_only = false;  // the child is stopped first and signalled only when it
+                                  // stopped, not when it had already ended
   std::function<void()> after_signal = nullptr;  // run as soon as the signal went out
 };
 

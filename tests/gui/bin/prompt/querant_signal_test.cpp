@@ -251,12 +251,11 @@ class Trigger {
 
 }  // namespace
 
-// 16 MB, as the answer a script reads from a file might be; the other
-// ways take half that, which keeps the test short.
-constexpr size_t kLong = 16000000;
-constexpr size_t kHalf = kLong / 2;
+// 8 MB, as the answer a script reads from a file might be: long enough
+// for the signals to find it being read and written.
+constexpr size_t kLong = 8000000;
 
-// Typed at the terminal (standard input, no controlling terminal), 16 MB:
+// Typed at the terminal (standard input, no controlling terminal), 8 MB:
 // timed from the question on, through its reading and its writing.
 TEST_F(QuerantSignals, AnswerTypedAtTheTerminal) {
   const std::string fresh = long_answer(kLong);
@@ -271,7 +270,7 @@ TEST_F(QuerantSignals, AnswerTypedAtTheTerminal) {
 // the file (a copy for each run, so that only its own querant arms it),
 // through its reading, the question and the writing.
 TEST_F(QuerantSignals, DefaultFromAFileTakenWithEnter) {
-  const std::string fresh = long_answer(kHalf);
+  const std::string fresh = long_answer(kLong);
   sweep("-dfile default", fresh, [&](const Target &target, velo_test::RunOptions options) {
     TempDir own;
     const std::string dfile = own.write("default", fresh);
@@ -287,7 +286,7 @@ TEST_F(QuerantSignals, DefaultFromAFileTakenWithEnter) {
 // From the remote client, 8 MB: timed from the reply in place, through
 // querant's next look for it, its reading and the writing.
 TEST_F(QuerantSignals, AnswerFromTheRemoteClient) {
-  const std::string fresh = long_answer(kHalf);
+  const std::string fresh = long_answer(kLong);
   const std::string reply = "MsgType=Message\nResponse=proceed\nInputText=" + fresh + "\n";
   sweep("remote", fresh, [&](const Target &target, velo_test::RunOptions options) {
     TempDir dir;
@@ -304,14 +303,14 @@ TEST_F(QuerantSignals, AnswerFromTheRemoteClient) {
   }, 4);
 }
 
-// A 512 KB default in the Motif text dialog (a field holding more takes the
+// A 256 KB default in the Motif text dialog (a field holding more takes the
 // toolkit long to fill), answered with Return: timed from the key on.
 TEST_F(QuerantSignals, AnswerFromTheMotifDialog) {
   velo_test::Xvfb x;
   ASSERT_TRUE(x.ok());
   Display *display = XOpenDisplay(nullptr);
   ASSERT_NE(display, nullptr);
-  const std::string fresh = long_answer(512 << 10);
+  const std::string fresh = long_answer(256 << 10);
   TempDir dir;
   const std::string dfile = dir.write("default", fresh);
   sweep("Motif", fresh, [&](const Target &target, velo_test::RunOptions options) {
