@@ -9,9 +9,11 @@
 // is sent only to a querant that still runs (stopped first), so a status of
 // 0 is never an interrupt reported as an accepted answer. Pass or fail never
 // rests on when a signal lands; each test prints where they landed.
+#include <gtest/gtest.h>
+
+// After gtest, whose names X11's macros (None) would otherwise replace.
 #include <X11/Xlib.h>
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
@@ -160,7 +162,8 @@ class QuerantSignals : public testing::Test {
 
   // How long an unsignalled run takes from where the signal is armed (from
   // the write's start, or where the answer starts to come) to its end:
-  // SIGCONT, which changes nothing, measures it.
+  // SIGCONT, which changes nothing, measures it; 0 when the run ended
+  // before it could be sent.
   long span(const std::string &fresh, const Ask &ask, bool in_place, bool from_write) {
     Target target(in_place, other);
     WriteWatch write(target);
@@ -172,9 +175,8 @@ class QuerantSignals : public testing::Test {
     options.after_signal = [&] { sent = velo_test::monotonic_ms(); };
     velo_test::RunResult plain = ask(target, options);
     EXPECT_EQ(plain.status, PROMPT_EXIT_OK) << plain.err;
-    EXPECT_TRUE(plain.signal_sent);
     EXPECT_EQ(TempDir::read(target.path), fresh);
-    return velo_test::monotonic_ms() - sent;
+    return plain.signal_sent ? velo_test::monotonic_ms() - sent : 0;
   }
 
   // Sends every signal, on both ways of writing, at a moment drawn over the
