@@ -828,9 +828,9 @@ echo "names=$(ls -A "$d" | tr '\n' ' ')"
 // A write in place that fails after the answer's room was reserved (the
 // flush, or the cut to the answer's length) puts the old bytes and mode
 // back: the old answer whole, owner, group, mode, inode and links as they
-// were, and a line saying the write failed. A file replaced by a new one
-// keeps the old one. The kernel refuses the call (a seccomp filter that
-// querant inherits), as a failing disk would.
+// were, and a line saying which step failed. A file replaced by a new one
+// keeps the old one, and no new file stays. The kernel refuses the call (a
+// seccomp filter that querant inherits), as a failing disk would.
 TEST_F(QuerantOutfileOtherAccount, WriteFailingAfterTheRoomWasReservedPutsTheOldBytesBack) {
   const std::string old_answer = "old answer, longer than the new one";
   struct Case {
@@ -840,13 +840,18 @@ TEST_F(QuerantOutfileOtherAccount, WriteFailingAfterTheRoomWasReservedPutsTheOld
     bool second_link;
     long call;
     std::optional<unsigned long> argument;  // the call's second, when only that one fails
+    int line;                               // the message that says so
   } cases[] = {
-      {"the flush fails, another account's file", "text", true, false, SYS_fsync, {}},
+      {"the flush fails, another account's file", "text", true, false, SYS_fsync, {},
+       PROMPT_MSG_WRITE_OUTFILE},
       {"the cut fails, another account's file", "list", true, false, SYS_ftruncate,
-       written("list").size()},
+       written("list").size(), PROMPT_MSG_WRITE_OUTFILE},
       {"the flush fails, a password into an own file with a second link", "password", false,
-       true, SYS_fsync, {}},
-      {"the flush fails, an own file replaced", "text", false, false, SYS_fsync, {}},
+       true, SYS_fsync, {}, PROMPT_MSG_WRITE_OUTFILE},
+      {"the flush fails, an own file replaced", "text", false, false, SYS_fsync, {},
+       PROMPT_MSG_WRITE_OUTFILE},
+      {"the rename fails, an own file replaced", "list", false, false, SYS_renameat, {},
+       PROMPT_MSG_RENAME_OUTFILE},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -864,8 +869,7 @@ TEST_F(QuerantOutfileOtherAccount, WriteFailingAfterTheRoomWasReservedPutsTheOld
       ASSERT_TRUE(velo_test::fail_syscall(c.call, EIO, c.argument));
       velo_test::RunResult res = run(question(c.kind, file), typed(c.kind));
       EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(EIO)) << res.err;
-      EXPECT_NE(res.err.find(msg(PROMPT_MSG_WRITE_OUTFILE, file.c_str(), std::strerror(EIO))),
-                std::string::npos)
+      EXPECT_NE(res.err.find(msg(c.line, file.c_str(), std::strerror(EIO))), std::string::npos)
           << res.err;
     });
     EXPECT_EQ(TempDir::read(file), old_answer);
