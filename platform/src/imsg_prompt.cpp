@@ -3,8 +3,11 @@
 // input and error when the process has none.
 //
 // Terminal conventions: the default is shown in brackets and Enter takes it;
-// end of input or an interrupt (SIGINT) aborts; SIGTERM, SIGHUP and SIGQUIT
-// restore the terminal and then end the process as they would have. Control
+// end of input or an interrupt (SIGINT) aborts, and an interrupt that comes
+// once the answer was read is handed to the caller's handling of it when
+// the question ends; SIGTERM, SIGHUP and SIGQUIT restore the terminal and
+// are then handled as the caller set them up (by default ending the
+// process, as they would have). Control
 // characters of the caller's texts are shown escaped (ESC as "^["), never sent
 // to the terminal raw, and an answer holding a NUL byte is asked again.
 #include <fcntl.h>
@@ -34,22 +37,24 @@ imsg_prompt_procs_t g_procs = {};
 void *g_parent = nullptr;
 int g_password = 0;
 
-// State the signal handlers read: only sig_atomic_t flags and a saved
-// terminal setting restored with tcsetattr (async-signal-safe).
+// State the signal handlers read: only sig_atomic_t flags, the caller's
+// dispositions, and a saved terminal setting restored with tcsetattr (all
+// async-signal-safe). g_interrupted is an interrupt not yet answered by an
+// abort; g_terminated a signal handed to a caller's handler that returned.
 volatile sig_atomic_t g_interrupted = 0;
+volatile sig_atomic_t g_terminated = 0;
 volatile sig_atomic_t g_restore_echo = 0;
 int g_restore_fd = -1;
 struct termios g_saved_termios;
+struct sigaction g_caller[NSIG];
 
 void on_interrupt(int) { g_interrupted = 1; }
 
 void on_terminate(int sig) {
   if (g_restore_echo) tcsetattr(g_restore_fd, TCSANOW, &g_saved_termios);
-  struct sigaction dfl = {};
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  sigaction(sig, &dfl, nullptr);
-  raise(sig);  // delivered with the default action once this handler returns
+  sigaction(sig, &g_caller[sig], nullptr);
+  raise(sig);  // taken as the caller set it up once this handler returns
+  g_terminated = 1;
 }
 
 enum class Got { kLine, kEnd, kInterrupt };
@@ -95,18 +100,30 @@ class Terminal {
       own_ = true;
     }
     g_interrupted = 0;
-    catch_signal(SIGINT, on_interrupt, &old_int_, &have_int_);
-    catch_signal(SIGTERM, on_terminate, &old_term_, &have_term_);
-    catch_signal(SIGHUP, on_terminate, &old_hup_, &have_hup_);
-    catch_signal(SIGQUIT, on_terminate, &old_quit_, &have_quit_);
+    g_terminated = 0;
+    catch_signal(SIGINT, on_interrupt, &have_int_);
+    catch_signal(SIGTERM, on_terminate, &have_term_);
+    catch_signal(SIGHUP, on_terminate, &have_hup_);
+    catch_signal(SIGQUIT, on_terminate, &have_quit_);
   }
 
+  // An interrupt that came after the answer was read, before the caller's
+  // handling was back, is raised again for the caller: never lost.
   ~Terminal() {
     restore_echo();
-    if (have_int_) sigaction(SIGINT, &old_int_, nullptr);
-    if (have_term_) sigaction(SIGTERM, &old_term_, nullptr);
-    if (have_hup_) sigaction(SIGHUP, &old_hup_, nullptr);
-    if (have_quit_) sigaction(SIGQUIT, &old_quit_, nullptr);
+    sigset_t interrupt, outside;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &interrupt, &outside);
+    if (have_int_) sigaction(SIGINT, &g_caller[SIGINT], nullptr);
+    if (have_term_) sigaction(SIGTERM, &g_caller[SIGTERM], nullptr);
+    if (have_hup_) sigaction(SIGHUP, &g_caller[SIGHUP], nullptr);
+    if (have_quit_) sigaction(SIGQUIT, &g_caller[SIGQUIT], nullptr);
+    if (have_int_ && (g_interrupted || take_pending_interrupt())) {
+      g_interrupted = 0;
+      raise(SIGINT);
+    }
+    pthread_sigmask(SIG_SETMASK, &outside, nullptr);
     if (own_) close(in_);
   }
 
@@ -125,8 +142,10 @@ class Terminal {
 
   // Reads one line without its newline (a final line without one counts).
   // SIGINT is held back except while ppoll waits, so an interrupt that comes
-  // after the flag was looked at still ends the wait instead of being lost.
-  // The question owns SIGINT while it asks: the wait takes it even when the
+  // after the flag was looked at still ends the wait instead of being lost;
+  // one held back while input was ready (ppoll then does not take it) is
+  // looked for after every block read and once the line is complete. The
+  // question owns SIGINT while it asks: the wait takes it even when the
   // caller had it blocked. A line holding a NUL byte is refused and, after
   // `again` is shown, read anew.
   Got get(std::string &line, const std::string &again = "") {
@@ -139,6 +158,7 @@ class Terminal {
       sigset_t waiting = outside;
       if (have_int_) sigdelset(&waiting, SIGINT);
       Got got = read_line(line, &waiting);
+      if (stopped()) got = Got::kInterrupt;
       pthread_sigmask(SIG_SETMASK, &outside, nullptr);
       if (got == Got::kInterrupt) return interrupted();
       if (got == Got::kLine && line.find('\0') != std::string::npos) {
@@ -179,13 +199,29 @@ class Terminal {
   }
 
  private:
-  static void catch_signal(int sig, void (*handler)(int), struct sigaction *old, bool *have) {
+  static void catch_signal(int sig, void (*handler)(int), bool *have) {
+    struct sigaction *old = &g_caller[sig];
     if (sigaction(sig, nullptr, old) != 0 || old->sa_handler == SIG_IGN) return;
     struct sigaction act = {};
     act.sa_handler = handler;  // no SA_RESTART: a blocked read returns EINTR
     sigemptyset(&act.sa_mask);
     *have = sigaction(sig, &act, nullptr) == 0;
   }
+
+  // Takes an interrupt held back by the mask, if one is: true when there was.
+  bool take_pending_interrupt() const {
+    sigset_t pending;
+    if (!have_int_ || sigpending(&pending) != 0 || !sigismember(&pending, SIGINT)) return false;
+    sigset_t interrupt;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    const struct timespec now = {0, 0};
+    return sigtimedwait(&interrupt, nullptr, &now) == SIGINT;
+  }
+
+  // Whether the question is to end: an interrupt, or a signal the caller's
+  // handler took and returned from. SIGINT is blocked when this is asked.
+  bool stopped() const { return g_interrupted || g_terminated || take_pending_interrupt(); }
 
   // Input is read in blocks into one buffer kept for the question; what
   // follows the line stays there (from begin_ to end_) for the next read.
@@ -204,7 +240,7 @@ class Terminal {
         line.append(from, end_ - begin_);
       }
       begin_ = end_ = 0;
-      if (g_interrupted) return Got::kInterrupt;
+      if (stopped()) return Got::kInterrupt;
       struct pollfd ready = {in_, POLLIN, 0};
       if (ppoll(&ready, 1, nullptr, waiting) < 0) {
         if (errno == EINTR) continue;
@@ -223,6 +259,7 @@ class Terminal {
   }
 
   Got interrupted() {
+    g_interrupted = 0;  // answered by the abort
     if (restore_echo()) put("\n");
     put("\n");
     return Got::kInterrupt;
@@ -234,7 +271,6 @@ class Terminal {
   static const size_t kBlock = 65536;
   std::unique_ptr<char[]> buffer_;
   size_t begin_ = 0, end_ = 0;
-  struct sigaction old_int_ = {}, old_term_ = {}, old_hup_ = {}, old_quit_ = {};
   bool have_int_ = false, have_term_ = false, have_hup_ = false, have_quit_ = false;
 };
 

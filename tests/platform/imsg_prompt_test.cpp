@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <pthread.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -149,6 +150,63 @@ TEST(ImsgPromptTerminal, AnInterruptJustBeforeTheWaitAborts) {
     return code;
   };
   EXPECT_EXIT(ask_detached("", text), testing::ExitedWithCode(1), "Name\\? \n+\\{\\(null\\)\\}");
+}
+
+// An interrupt held back while input is ready to be read (ppoll then
+// returns at once without taking it) still aborts the question: the line
+// read after it is not an answer.
+TEST(ImsgPromptTerminal, AnInterruptWhileInputIsReadyAborts) {
+  auto text = [](std::string &report) {
+    sigset_t interrupt;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &interrupt, nullptr);
+    raise(SIGINT);
+    char *typed = nullptr;
+    int code = imsg_prompt_text("Name?", nullptr, 0, &typed);
+    report = typed ? typed : "(null)";
+    return code;
+  };
+  EXPECT_EXIT(ask_detached("answer\n", text), testing::ExitedWithCode(1),
+              "Name\\? \n+\\{\\(null\\)\\}");
+}
+
+namespace {
+
+volatile sig_atomic_t g_terminations = 0;
+void count_termination(int) { ++g_terminations; }
+
+}  // namespace
+
+// SIGTERM while the question waits: the terminal is put back, then the
+// signal goes to the caller's own handler; one that returns ends the
+// question as aborted.
+TEST(ImsgPromptTerminal, TerminationGoesToTheCallersHandler) {
+  auto text = [](std::string &report) {
+    int input[2];
+    if (pipe(input) != 0) return 99;
+    dup2(input[0], 0);  // input that never comes
+    struct sigaction counted = {};
+    counted.sa_handler = count_termination;
+    sigemptyset(&counted.sa_mask);
+    sigaction(SIGTERM, &counted, nullptr);
+    timer_t timer;
+    struct sigevent event = {};
+    event.sigev_notify = SIGEV_SIGNAL;
+    event.sigev_signo = SIGTERM;
+    struct itimerspec soon = {{0, 0}, {0, 100 * 1000 * 1000}};
+    if (timer_create(CLOCK_MONOTONIC, &event, &timer) != 0 || timer_settime(timer, 0, &soon, nullptr) != 0)
+      return 98;
+    alarm(10);  // a question that went on would wait for ever
+    char *typed = nullptr;
+    int code = imsg_prompt_text("Name?", nullptr, 0, &typed);
+    struct sigaction after;
+    sigaction(SIGTERM, nullptr, &after);
+    report = std::string(typed ? typed : "(null)") + " " + std::to_string(g_terminations) +
+             (after.sa_handler == count_termination ? " kept" : " lost");
+    return code;
+  };
+  EXPECT_EXIT(ask_detached("", text), testing::ExitedWithCode(1), "\\{\\(null\\) 1 kept\\}");
 }
 
 // The reading of list answers that the terminal and the remote client share,

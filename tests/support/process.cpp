@@ -27,6 +27,23 @@ std::vector<char *> pointers(std::vector<std::string> &strings) {
   return p;
 }
 
+// Sends options.signal; with signal_live_only the child is stopped first,
+// so that one already on its way out (a zombie still takes a signal) is
+// told apart: true when the signal reached a child that still ran.
+bool send_signal(pid_t pid, const RunOptions &options) {
+  if (!options.signal_live_only) {
+    kill(pid, options.signal);
+    return true;
+  }
+  if (kill(pid, SIGSTOP) != 0) return false;
+  siginfo_t info = {};
+  bool stopped = waitid(P_PID, id_t(pid), &info, WSTOPPED | WEXITED | WNOWAIT) == 0 &&
+                 info.si_code == CLD_STOPPED;
+  if (stopped) kill(pid, options.signal);
+  kill(pid, SIGCONT);
+  return stopped;
+}
+
 }  // namespace
 
 std::string FindProgram(const std::string &program) {
@@ -104,7 +121,8 @@ RunResult run_program(const std::string &path, const std::vector<std::string> &a
   }
   long deadline = monotonic_ms() + options.timeout_ms;
   long signal_at = -1;  // when the signal is due, once it is armed
-  bool armed = options.signal_armed_by < 0;  // else by the descriptor, polled below
+  // Else by the descriptor, polled below, or by the text on standard error.
+  bool armed = options.signal_armed_by < 0 && options.signal_armed_by_text.empty();
   bool out_open = true, err_open = true;
   while (out_open || err_open) {
     // Negative descriptors (input written, trigger seen) are not polled.
@@ -119,13 +137,13 @@ RunResult run_program(const std::string &path, const std::vector<std::string> &a
       result.timed_out = true;
       break;
     }
-    bool input_done = in[1] < 0 || options.signal_armed_by >= 0;
+    bool input_done =
+        in[1] < 0 || options.signal_armed_by >= 0 || !options.signal_armed_by_text.empty();
     if (options.signal != 0 && armed && input_done && signal_at < 0)
       signal_at = now + options.signal_after_ms;
     if (signal_at >= 0 && !result.signal_sent) {
       if (now >= signal_at) {
-        kill(pid, options.signal);
-        result.signal_sent = true;
+        result.signal_sent = send_signal(pid, options);
         if (options.after_signal) options.after_signal();
       } else {
         left = std::min(left, signal_at - now);
@@ -143,6 +161,11 @@ RunResult run_program(const std::string &path, const std::vector<std::string> &a
       if (got > 0) (i == 0 ? result.out : result.err).append(buf, size_t(got));
       else if (got == 0 || errno != EINTR) open_flag = false;
     }
+    const std::string &text = options.signal_armed_by_text;
+    if (!armed && !text.empty() && result.err.size() >= text.size() &&
+        result.err.find(text, result.err.size() - std::min(result.err.size(), text.size() + sizeof buf)) !=
+            std::string::npos)
+      armed = true;
     if (in[1] >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
       ssize_t put = write(in[1], options.input.data() + written, options.input.size() - written);
       if (put > 0) written += size_t(put);

@@ -17,7 +17,10 @@ struct RunOptions {
   int signal = 0;                      // sent to the child, when not 0, ...
   int signal_after_ms = 0;             // ... this long after the whole input was written,
   int signal_armed_by = -1;            // or, when a descriptor, after it first turns readable
-                                       // (an inotify watch on what the child makes, say)
+                                       // (an inotify watch on what the child makes, say),
+  std::string signal_armed_by_text = "";  // or, when not empty, once standard error shows it
+  bool signal_live_only = false;  // the child is stopped first and signalled only when it
+                                  // stopped, not when it had already ended
   std::function<void()> after_signal = nullptr;  // run as soon as the signal went out
 };
 
@@ -25,7 +28,8 @@ struct RunResult {
   int status = -1;  // exit status, or -1 when it did not exit normally
   int signal = 0;   // the signal that ended it, if any
   bool timed_out = false;
-  bool signal_sent = false;  // RunOptions::signal went out before the child ended
+  bool signal_sent = false;  // RunOptions::signal went out before the child ended (with
+                             // signal_live_only: reached it while it still ran)
   std::string out;
   std::string err;
 };

@@ -1,12 +1,13 @@
 // querant: the output file. The place is checked before the question, as far
 // as it can be known, and again when the answer is written. The path is
 // walked a name at a time, and a link anywhere on it is followed only where
-// a planted one cannot redirect the answer; another user's file or FIFO in a
-// shared directory is never written; a FIFO without a reader is an error
+// a planted one cannot redirect the answer; in a directory others may
+// change, and anywhere below another account's directory there, nothing that
+// account may have put in place is used; a FIFO without a reader is an error
 // rather than a lost answer; a standard stream is written through the
 // descriptor the caller handed over; a file of the caller's own is replaced
 // whole or not at all, and any other file keeps its owner, mode and links,
-// and its old answer when there is no room for the new one.
+// and its old answer when the new one cannot be written whole.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -19,7 +20,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,17 +62,40 @@ class Fd {
   int fd_ = -1;
 };
 
-// A sticky, world-writable directory such as /tmp, where anybody may plant
-// a name for somebody else to open.
-bool shared(const struct stat &dir) { return (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH); }
+// A directory anybody may add names to: a sticky one such as /tmp, or one
+// without the sticky bit, where anybody may even rename the names of others.
+bool shared(const struct stat &dir) { return (dir.st_mode & S_IWOTH) != 0; }
 
-// The kernel's protected-symlinks, -regular and -fifos rule, applied whatever
-// the machine's setting: in a shared directory only an entry of the caller's
-// own or of the directory's owner may be used.
-bool may_use(int dir, uid_t owner) {
-  struct stat st;
-  if (fstat(dir, &st) != 0) return false;
-  return !shared(st) || owner == geteuid() || owner == st.st_uid;
+// An account other than the caller and root.
+bool foreign(uid_t owner) { return owner != geteuid() && owner != 0; }
+
+// What the walk knows of a directory it holds: its facts, and whether it is
+// another account's ground: that account's directory in a shared one, or
+// anything below such a directory, where that account may have put anything.
+struct DirState {
+  struct stat st = {};
+  bool ground = false;
+};
+
+// The state of a directory reached from one in the given state.
+DirState below(const DirState &parent, const struct stat &st) {
+  return {st, parent.ground || (shared(parent.st) && foreign(st.st_uid))};
+}
+
+// Whether an entry of this owner in the directory may be used: a link
+// followed, a file or FIFO written. In another account's ground only the
+// caller's and root's; in a shared directory the caller's and the
+// directory owner's, as the kernel's protected-symlinks, -regular and
+// -fifos rule has it, whatever the machine's setting.
+bool may_use(const DirState &dir, uid_t owner) {
+  if (dir.ground) return !foreign(owner);
+  return !shared(dir.st) || owner == geteuid() || owner == dir.st.st_uid;
+}
+
+// In such a directory a file with a second link may be another account's
+// link to a file of the caller's, or of root's, elsewhere.
+bool may_write_through_links(const DirState &dir, const struct stat &st) {
+  return !S_ISREG(st.st_mode) || st.st_nlink <= 1 || !(dir.ground || shared(dir.st));
 }
 
 // A /proc link whose target names no file ("pipe:[N]", "socket:[N]"): only
@@ -132,6 +159,24 @@ struct Place {
   struct stat st = {};  // what was there (kDescriptor, kReplace, kInPlace)
 };
 
+// Which step failed, for the line that says so: a position of the message
+// table, and the component refused as another account's.
+struct Failure {
+  int position = PROMPT_MSG_OPEN_OUTFILE;
+  std::string component;
+};
+
+int failed_at(Failure *failure, int position, int error) {
+  failure->position = position;
+  return error;
+}
+
+// EACCES for an entry another account may have put in place.
+int refused(Failure *failure, const std::string &component) {
+  failure->component = component;
+  return failed_at(failure, PROMPT_MSG_FOREIGN_OUTFILE, EACCES);
+}
+
 // A password reaches only its reader: a pipe or FIFO, a terminal, or a
 // regular file of the caller's own (then of mode 0600).
 bool private_place(const struct stat &st, int fd) {
@@ -151,10 +196,11 @@ int descriptor_place(int fd, bool private_answer, Place *place) {
   return 0;
 }
 
-int existing_place(Fd dir, std::string name, const struct stat &st, bool private_answer,
-                   Place *place) {
-  if ((S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode)) && !may_use(dir.get(), st.st_uid))
-    return EACCES;
+int existing_place(Fd dir, const DirState &state, std::string name, const std::string &component,
+                   const struct stat &st, bool private_answer, Place *place, Failure *failure) {
+  if ((S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode)) &&
+      (!may_use(state, st.st_uid) || !may_write_through_links(state, st)))
+    return refused(failure, component);
   // Whether a device is a terminal shows only once it is open.
   if (private_answer && !S_ISCHR(st.st_mode) && !private_place(st, -1)) return EPERM;
   if (S_ISDIR(st.st_mode)) return EISDIR;
@@ -180,9 +226,42 @@ void push_components(const std::string &path, std::vector<std::string> *pending)
   pending->insert(pending->end(), parts.rbegin(), parts.rend());
 }
 
-int open_start(bool absolute, Fd *dir) {
+// The state of a directory held open, read from the chain of directories
+// above it, as ".." leads: for the working directory a relative path starts
+// from, and wherever ".." leads. A directory above that the caller may not
+// search ends the chain.
+int state_from_chain(int dir, DirState *state) {
+  std::vector<struct stat> chain;  // from dir up to the root
+  Fd here(fcntl(dir, F_DUPFD_CLOEXEC, 0));
+  if (!here.ok()) return errno;
+  for (;;) {
+    struct stat st;
+    if (fstat(here.get(), &st) != 0) return errno;
+    chain.push_back(st);
+    Fd up(openat(here.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct stat above;
+    if (!up.ok() || fstat(up.get(), &above) != 0) {
+      if (errno == EACCES) break;
+      return errno;
+    }
+    if (above.st_dev == st.st_dev && above.st_ino == st.st_ino) break;
+    here = std::move(up);
+  }
+  DirState walked = {chain.back(), false};
+  for (size_t i = chain.size() - 1; i-- > 0;) walked = below(walked, chain[i]);
+  *state = walked;
+  return 0;
+}
+
+int open_start(bool absolute, Fd *dir, DirState *state) {
   dir->reset(open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-  return dir->ok() ? 0 : errno;
+  return dir->ok() ? state_from_chain(dir->get(), state) : errno;
+}
+
+// A component's path as the walk reached it, for the line that names it.
+std::string joined(const std::string &where, const std::string &name) {
+  if (where.empty()) return name;
+  return where.back() == '/' ? where + name : where + "/" + name;
 }
 
 int link_target(int link, std::string *target) {
@@ -196,20 +275,23 @@ int link_target(int link, std::string *target) {
 
 // Walks the path one component at a time, each opened without following it
 // from the directory held open before it, and follows every link met on
-// the way (the last component's too) only where the protected-symlinks rule
-// allows; 0 with the place the answer goes, or an errno value for a place
-// the rules refuse.
-int find_place(const char *path, bool private_answer, Place *place) {
+// the way (the last component's too) only where the rules above allow; 0
+// with the place the answer goes, or an errno value for a place the rules
+// refuse.
+int find_place(const char *path, bool private_answer, Place *place, Failure *failure) {
   if (!*path) return ENOENT;  // as opening "" says
   std::vector<std::string> pending;
   push_components(path, &pending);
   Fd dir;
-  int error = open_start(path[0] == '/', &dir);
+  DirState state;
+  std::string where = path[0] == '/' ? "/" : "";
+  int error = open_start(path[0] == '/', &dir, &state);
   int links = 0;
   while (error == 0 && !pending.empty()) {
     std::string name = std::move(pending.back());
     pending.pop_back();
     bool last = pending.empty();
+    std::string component = joined(where, name);
     int fd = last ? descriptor_number(name) : -1;
     if (fd >= 0 && own_descriptor_table(dir.get()))
       return descriptor_place(fd, private_answer, place);
@@ -223,12 +305,20 @@ int find_place(const char *path, bool private_answer, Place *place) {
       return 0;
     }
     if (!S_ISLNK(st.st_mode)) {
-      if (last) return existing_place(std::move(dir), std::move(name), st, private_answer, place);
+      if (last)
+        return existing_place(std::move(dir), state, std::move(name), component, st,
+                              private_answer, place, failure);
       if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+      if (name == "..") {
+        if ((error = state_from_chain(entry.get(), &state)) != 0) return error;
+      } else if (name != ".") {
+        state = below(state, st);
+      }
       dir = std::move(entry);
+      where = component;
       continue;
     }
-    if (!may_use(dir.get(), st.st_uid)) return EACCES;
+    if (!may_use(state, st.st_uid)) return refused(failure, component);
     if (++links > kMaxLinks) return ELOOP;
     std::string target;
     if ((error = link_target(entry.get(), &target)) != 0) return error;
@@ -244,7 +334,10 @@ int find_place(const char *path, bool private_answer, Place *place) {
       return 0;
     }
     // A relative target goes on from the link's directory, an absolute one from the root.
-    if (target[0] == '/') error = open_start(true, &dir);
+    if (target[0] == '/') {
+      error = open_start(true, &dir, &state);
+      where = "/";
+    }
     push_components(target, &pending);
   }
   return error != 0 ? error : ENOENT;
@@ -252,7 +345,9 @@ int find_place(const char *path, bool private_answer, Place *place) {
 
 // SIGINT, SIGTERM, SIGHUP and SIGQUIT wait while a file is written, synced
 // and renamed, so that none leaves a temporary file or half an answer; one
-// that came meanwhile is delivered when the scope ends.
+// that came meanwhile is delivered when the scope ends (querant holds them
+// from the accepted answer on anyway: this keeps the rule where the write
+// is).
 class SignalsHeld {
  public:
   SignalsHeld() {
@@ -321,15 +416,21 @@ int finish(int fd, int error, bool flush) {
 constexpr int kChanged = -1;         // the entry changed between check and open
 constexpr int kNotReplaceable = -2;  // the file must be written in place instead
 
-// Opens the place's entry for writing, never creating it. A FIFO opens
+// Opens the place's entry for writing, never creating it; for reading too
+// when asked and allowed (*readable says whether it is). A FIFO opens
 // without waiting, so that one nobody reads fails with ENXIO; the
 // descriptor then blocks while the reader drains it. `expected` is the
 // object the checks saw (another one there is kChanged); `seen` gets what
 // was opened.
 int open_existing(const Place &place, bool through_kernel_link, const struct stat *expected,
-                  int *fd_out, struct stat *seen) {
-  int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (through_kernel_link ? 0 : O_NOFOLLOW);
-  int fd = openat(place.dir.get(), place.name.c_str(), flags);
+                  int *fd_out, struct stat *seen, bool *readable = nullptr) {
+  int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (through_kernel_link ? 0 : O_NOFOLLOW);
+  int fd = -1;
+  if (readable) {
+    fd = openat(place.dir.get(), place.name.c_str(), O_RDWR | flags);
+    *readable = fd >= 0;
+  }
+  if (fd < 0) fd = openat(place.dir.get(), place.name.c_str(), O_WRONLY | flags);
   if (fd < 0) return errno == ENOENT && expected ? kChanged : errno;
   if (fstat(fd, seen) != 0) return finish(fd, errno, false);
   if (expected && (seen->st_dev != expected->st_dev || seen->st_ino != expected->st_ino)) {
@@ -366,42 +467,100 @@ int reserve(int fd, size_t length) {
   return 0;
 }
 
+int pwrite_all(int fd, const char *text, size_t length) {
+  for (size_t done = 0; done < length;) {
+    ssize_t n = pwrite(fd, text + done, length - done, off_t(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : EIO;
+    done += size_t(n);
+  }
+  return 0;
+}
+
+// The bytes a file written in place held, kept aside so that an answer
+// that cannot go in whole (a write, cut or flush failing after the room
+// was reserved) leaves the old one instead of a mix.
+class OldBytes {
+ public:
+  // ENOMEM when they cannot be kept: then nothing is written.
+  int keep(int fd, off_t size) {
+    bytes_.reset(new (std::nothrow) char[size_t(size) + 1]);
+    if (!bytes_) return ENOMEM;
+    for (size_ = 0; size_ < size_t(size);) {
+      ssize_t n = pread(fd, bytes_.get() + size_, size_t(size) - size_, off_t(size_));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return errno;
+      if (n == 0) break;
+      size_ += size_t(n);
+    }
+    kept_ = true;
+    return 0;
+  }
+  // Best effort: the failure that called for it is what is reported.
+  void put_back(int fd, mode_t mode) const {
+    if (!kept_) return;
+    if (pwrite_all(fd, bytes_.get(), size_) == 0 && ftruncate(fd, off_t(size_)) == 0) fsync(fd);
+    fchmod(fd, mode & 07777);
+  }
+
+ private:
+  std::unique_ptr<char[]> bytes_;
+  size_t size_ = 0;
+  bool kept_ = false;
+};
+
 // A regular file written where it is: owner, group, mode and links stay.
-// Its room is reserved first, then the answer written from the start and
-// the file cut to the answer's length; a password makes the file the
-// caller's alone once the room is there.
-int write_file_in_place(const Place &place, bool private_answer, const char *text, size_t length) {
+// Its room is reserved first and its old bytes kept aside, then the answer
+// is written from the start, the file cut to the answer's length and
+// flushed; a password makes the file the caller's alone once the room is
+// there. A failure after that puts the old bytes (and mode) back. A file
+// the caller may write but not read cannot have them kept.
+int write_file_in_place(const Place &place, bool private_answer, const char *text, size_t length,
+                        Failure *failure) {
   SignalsHeld held;
   int fd;
   struct stat seen;
-  int error = open_existing(place, false, &place.st, &fd, &seen);
+  bool readable = false;
+  int error = open_existing(place, false, &place.st, &fd, &seen, &readable);
   if (error != 0) return error;
+  failure->position = PROMPT_MSG_WRITE_OUTFILE;
   error = reserve(fd, length);
+  OldBytes old;
+  if (error == 0 && readable) error = old.keep(fd, seen.st_size);
   if (error == 0 && private_answer && fchmod(fd, 0600) != 0) error = errno;
-  if (error == 0) error = write_all(fd, text, length);
-  if (error == 0 && ftruncate(fd, off_t(length)) != 0) error = errno;
-  return finish(fd, error, true);
+  if (error == 0) {
+    error = write_all(fd, text, length);
+    if (error == 0 && ftruncate(fd, off_t(length)) != 0) error = errno;
+    if (error == 0) error = sync_error(fd);
+    if (error != 0) old.put_back(fd, seen.st_mode);
+  }
+  return finish(fd, error, false);
 }
 
 // A FIFO, a terminal or another device takes the answer as a stream. No
-// signal is held here: nothing is left behind by one, and a reader that
+// signal waits here: nothing is left behind by one, and a reader that
 // stops reading must not make the run impossible to interrupt.
 int write_stream(const Place &place, bool through_kernel_link, const struct stat *expected,
-                 bool private_answer, const char *text, size_t length) {
+                 bool private_answer, const char *text, size_t length, Failure *failure) {
+  prompt_signals_release();
   BrokenPipeReported broken_pipe;
   int fd;
   struct stat seen;
   int error = open_existing(place, through_kernel_link, expected, &fd, &seen);
   if (error != 0) return error;
   if (private_answer && !private_place(seen, fd)) return finish(fd, EPERM, false);
+  failure->position = PROMPT_MSG_WRITE_OUTFILE;
   return finish(fd, write_all(fd, text, length), false);
 }
 
 // Through a descriptor the caller handed over, at its own offset: what the
 // stream held before and gets after stays. It is not closed; the caller
 // owns it.
-int write_descriptor(const Place &place, bool private_answer, const char *text, size_t length) {
+int write_descriptor(const Place &place, bool private_answer, const char *text, size_t length,
+                     Failure *failure) {
+  failure->position = PROMPT_MSG_WRITE_OUTFILE;
   if (!S_ISREG(place.st.st_mode)) {
+    prompt_signals_release();
     BrokenPipeReported broken_pipe;
     return write_all(place.fd, text, length);
   }
@@ -439,16 +598,18 @@ int make_temporary(int dir, std::string *name) {
 // it is the caller's alone until it holds the whole answer. kNotReplaceable
 // when the old file's group cannot be kept or its directory takes no new
 // file or rename.
-int replace(const Place &place, bool private_answer, const char *text, size_t length) {
+int replace(const Place &place, bool private_answer, const char *text, size_t length,
+            Failure *failure) {
   bool existing = place.way == Way::kReplace;
   mode_t mode = private_answer ? mode_t(0600)
                 : existing     ? mode_t(place.st.st_mode & 07777)
                                : default_mode();
-  if (int error = within_size_limit(length)) return error;
+  if (int error = within_size_limit(length)) return failed_at(failure, PROMPT_MSG_WRITE_OUTFILE, error);
   std::string temporary;
   SignalsHeld held;
   int fd = make_temporary(place.dir.get(), &temporary);
   if (fd < 0) return existing && (errno == EACCES || errno == EPERM) ? kNotReplaceable : errno;
+  failure->position = PROMPT_MSG_WRITE_OUTFILE;
   int error = 0;
   struct stat made;
   if (fstat(fd, &made) != 0) {
@@ -462,7 +623,7 @@ int replace(const Place &place, bool private_answer, const char *text, size_t le
   error = finish(fd, error, true);
   int dir = place.dir.get();
   if (error == 0 && renameat(dir, temporary.c_str(), dir, place.name.c_str()) != 0) {
-    error = errno;
+    error = failed_at(failure, PROMPT_MSG_RENAME_OUTFILE, errno);
     if (existing && (error == EACCES || error == EPERM || error == EBUSY || error == EXDEV))
       error = kNotReplaceable;
   }
@@ -477,13 +638,15 @@ int may_write(const Place &place) {
   return faccessat(place.dir.get(), place.name.c_str(), W_OK, flags) == 0 ? 0 : errno;
 }
 
-}  // namespace
+void tell(const Failure &failure, prompt_answer_failure *why) {
+  if (!why) return;
+  why->position = failure.position;
+  std::snprintf(why->component, sizeof why->component, "%s", failure.component.c_str());
+}
 
-extern "C" {
-
-int prompt_check_answer_place(const char *path, int private_answer) {
+int check_place(const char *path, bool private_answer, Failure *failure) {
   Place place;
-  int error = find_place(path, private_answer != 0, &place);
+  int error = find_place(path, private_answer, &place, failure);
   if (error != 0) return error;
   switch (place.way) {
     case Way::kNew:
@@ -496,35 +659,57 @@ int prompt_check_answer_place(const char *path, int private_answer) {
   }
 }
 
-int prompt_write_answer(const char *path, const char *text, size_t length, int private_answer) {
+int write_answer(const char *path, const char *text, size_t length, bool private_answer,
+                 Failure *failure) {
   // An entry swapped between the check and the open is checked again.
   for (int round = 0; round < 8; ++round) {
     Place place;
-    int error = find_place(path, private_answer != 0, &place);
+    *failure = Failure();
+    int error = find_place(path, private_answer, &place, failure);
     if (error != 0) return error;
     switch (place.way) {
       case Way::kDescriptor:
-        return write_descriptor(place, private_answer != 0, text, length);
+        return write_descriptor(place, private_answer, text, length, failure);
       case Way::kKernelLink:
-        return write_stream(place, true, nullptr, private_answer != 0, text, length);
+        return write_stream(place, true, nullptr, private_answer, text, length, failure);
       case Way::kNew:
-        return replace(place, private_answer != 0, text, length);
+        return replace(place, private_answer, text, length, failure);
       case Way::kReplace:
         // Renaming over a file needs only the directory's permission: a file
         // the caller may not write stays refused, as an open would refuse it.
         if ((error = may_write(place)) != 0) return error;
-        error = replace(place, private_answer != 0, text, length);
+        error = replace(place, private_answer, text, length, failure);
         if (error != kNotReplaceable) return error;
+        failure->position = PROMPT_MSG_OPEN_OUTFILE;
         break;
       case Way::kInPlace:
         break;
     }
     error = S_ISREG(place.st.st_mode)
-                ? write_file_in_place(place, private_answer != 0, text, length)
-                : write_stream(place, false, &place.st, private_answer != 0, text, length);
+                ? write_file_in_place(place, private_answer, text, length, failure)
+                : write_stream(place, false, &place.st, private_answer, text, length, failure);
     if (error != kChanged) return error;
   }
   return EAGAIN;
+}
+
+}  // namespace
+
+extern "C" {
+
+int prompt_check_answer_place(const char *path, int private_answer, prompt_answer_failure *why) {
+  Failure failure;
+  int error = check_place(path, private_answer != 0, &failure);
+  if (error != 0) tell(failure, why);
+  return error;
+}
+
+int prompt_write_answer(const char *path, const char *text, size_t length, int private_answer,
+                        prompt_answer_failure *why) {
+  Failure failure;
+  int error = write_answer(path, text, length, private_answer != 0, &failure);
+  if (error != 0) tell(failure, why);
+  return error;
 }
 
 }  // extern "C"

@@ -23,8 +23,13 @@ const struct {
                  {IMSG_PROMPT_NO, PROMPT_EXIT_NO},
                  {0, kEndOfTable}};
 
-[[noreturn]] void outfile_failure(const char *path, int error) {
-  imsg_print(IMSG_ERROR, kTable, PROMPT_MSG_OPEN_OUTFILE, path, imsg_strerror(error));
+// One line saying which step failed: opening, writing or putting the new
+// file in place, or an entry refused as another account's, by its path.
+[[noreturn]] void outfile_failure(const char *path, int error, const prompt_answer_failure &why) {
+  if (why.position == PROMPT_MSG_FOREIGN_OUTFILE)
+    imsg_print(IMSG_ERROR, kTable, why.position, path, why.component);
+  else
+    imsg_print(IMSG_ERROR, kTable, why.position, path, imsg_strerror(error));
   pfm_exit(PROMPT_EXIT_OUTFILE(error));
 }
 
@@ -32,8 +37,10 @@ const struct {
 // what writing there would have said, so that no answer is typed in vain.
 void check_outfile(const cmd_args *record) {
   if (!record->outfile) return;
-  int error = prompt_check_answer_place(record->outfile, record->kind == PROMPT_KIND_PASSWORD);
-  if (error != 0) outfile_failure(record->outfile, error);
+  prompt_answer_failure why;
+  int error =
+      prompt_check_answer_place(record->outfile, record->kind == PROMPT_KIND_PASSWORD, &why);
+  if (error != 0) outfile_failure(record->outfile, error, why);
 }
 
 }  // namespace
@@ -88,12 +95,13 @@ void prompt_write_outfile(const cmd_args *record, char *text) {
     answer = text;
   }
   bool password = record->kind == PROMPT_KIND_PASSWORD;
-  int error = prompt_write_answer(record->outfile, answer.data(), answer.size(), password);
+  prompt_answer_failure why;
+  int error = prompt_write_answer(record->outfile, answer.data(), answer.size(), password, &why);
   if (password) {
     std::fill(answer.begin(), answer.end(), '\0');
     if (text) std::memset(text, 0, std::strlen(text));
   }
-  if (error != 0) outfile_failure(record->outfile, error);
+  if (error != 0) outfile_failure(record->outfile, error, why);
 }
 
 void prompt_log_illegal_kind(int kind, int line) {

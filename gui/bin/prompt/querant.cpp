@@ -120,6 +120,16 @@ constexpr size_t kDfileLimit = size_t(16) << 20;
 
 [[noreturn]] void exit_with(int status) { pfm_exit(status); }
 
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT over one run: from the start each
+// abandons the question (a -dfile being read, a dialog, a remote wait);
+// the caller's setting is back when the run returns.
+struct SignalsOwned {
+  SignalsOwned() { prompt_signals_ask(); }
+  ~SignalsOwned() { prompt_signals_release(); }
+  SignalsOwned(const SignalsOwned &) = delete;
+  SignalsOwned &operator=(const SignalsOwned &) = delete;
+};
+
 [[noreturn]] void no_memory() {
   imsg_print(IMSG_ERROR, kTable, PROMPT_MSG_NO_MEMORY);
   exit_with(PROMPT_EXIT_FAILURE);
@@ -460,6 +470,7 @@ int check_cmd_args(const char *kind_word, cmd_args *record) {
 
 int common_main(int argc, char **argv, void *reserved) {
   (void)reserved;
+  SignalsOwned signals;
   std::setlocale(LC_ALL, "");
   ks_system_init();
   imsg_set_app_name(argv[0]);
@@ -493,6 +504,11 @@ int common_main(int argc, char **argv, void *reserved) {
   kept.text = text;
   kept.selected = record.selected;
   kept.default_text = record.default_text;
+  // From the answer on a signal waits. One that came before anything is
+  // written abandons the question; one that comes while it is written
+  // takes effect once the answer is in place, when `signals` goes.
+  prompt_signals_hold();
+  if (prompt_signals_came()) exit_with(PROMPT_EXIT_ABORT);
   if (record.outfile && answer == IMSG_PROMPT_ACCEPT) prompt_write_outfile(&record, text);
   return prompt_exit_status(answer);
 }

@@ -72,28 +72,52 @@ int prompt_dispatch(cmd_args *record, int web_gui, int *argc_pointer, char **arg
 /* Writes the answer to record->outfile; refusals exit with
  * PROMPT_EXIT_OUTFILE(errno). */
 void prompt_write_outfile(const cmd_args *record, char *text);
+/* Which step of placing an answer failed: the position of the message that
+ * says so (PROMPT_MSG_OPEN_OUTFILE, _WRITE_, _RENAME_ or _FOREIGN_OUTFILE),
+ * and for the last the component refused, as the walk reached it. */
+typedef struct prompt_answer_failure {
+  int position;
+  char component[4096];
+} prompt_answer_failure;
 /* Whether the output file can take an answer, as far as that can be known
  * before the question: 0, or the errno value writing it would fail with (a
  * missing directory, a directory, no permission, a place the rules below
- * refuse). A FIFO's reader is looked for only when the answer is written. */
-int prompt_check_answer_place(const char *path, int private_answer);
-/* Writes an answer to the output file; 0 or an errno value. Every link on
- * the path is followed only where the protected-symlinks rule allows (else
- * EACCES).
+ * refuse). A FIFO's reader is looked for only when the answer is written.
+ * On failure *why (when not null) tells the step. */
+int prompt_check_answer_place(const char *path, int private_answer, prompt_answer_failure *why);
+/* Writes an answer to the output file; 0 or an errno value, with the step
+ * in *why (when not null). Every link on the path is followed only where
+ * the protected-symlinks rule allows (else EACCES).
  * /dev/stdout, /dev/stderr, /dev/fd/N and /proc/self/fd/N are written
  * through descriptor N itself, at its offset, never reopened. A missing file,
  * or a regular file of the caller's own with one link, gets a new file
  * beside it renamed onto it (the old file's mode and group kept); any other
  * existing object is written in place, a regular file after room for the
  * answer is reserved in it (else ENOSPC with the old answer whole, where the
- * file system can reserve), a FIFO only when it has a reader (else ENXIO).
+ * file system can reserve) and its old bytes kept aside, put back should a
+ * later step fail; a FIFO only when it has a reader (else ENXIO).
  * An answer over the file-size limit is EFBIG before anything is written.
- * In a sticky, world-writable directory another user's file or FIFO, or a
- * link anywhere on the path, is refused (EACCES) unless it is the
- * directory owner's. A private answer (a password) goes only to a pipe or
- * FIFO, a terminal, or a new or own regular file (then of mode 0600), else
- * EPERM. SIGINT, SIGTERM, SIGHUP and SIGQUIT wait while a file is written. */
-int prompt_write_answer(const char *path, const char *text, size_t length, int private_answer);
+ * In a directory anybody may write (sticky or not) another user's file or
+ * FIFO, or a link anywhere on the path, is refused (EACCES) unless it is the
+ * directory owner's; below another account's directory there (at any depth)
+ * only the caller's and root's are used; a regular file with a second link
+ * is refused in either. A private answer (a password) goes only to a pipe
+ * or FIFO, a terminal, or a new or own regular file (then of mode 0600),
+ * else EPERM. SIGINT, SIGTERM, SIGHUP and SIGQUIT wait while a file is
+ * written; a stream write lets them through (prompt_signals_release). */
+int prompt_write_answer(const char *path, const char *text, size_t length, int private_answer,
+                        prompt_answer_failure *why);
+/* SIGINT, SIGTERM, SIGHUP and SIGQUIT over one question, each one the
+ * caller does not ignore. prompt_signals_ask: from now on each abandons the
+ * question (exit PROMPT_EXIT_ABORT, nothing written), even one the caller
+ * had blocked. prompt_signals_hold: from the answer on they wait;
+ * prompt_signals_came tells whether one came since (1) or not (0).
+ * prompt_signals_release: the caller's dispositions and mask back, so that
+ * one held takes effect now; it does nothing a second time. */
+void prompt_signals_ask(void);
+void prompt_signals_hold(void);
+int prompt_signals_came(void);
+void prompt_signals_release(void);
 /* Whether an X protocol error ends a Motif question (1), or is one that a
  * resource value can cause and the toolkit gets over (0). */
 int prompt_x_error_is_fatal(int request_code, int error_code);

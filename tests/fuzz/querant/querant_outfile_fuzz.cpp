@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 1 || size > 8192) return 0;
   std::string path(reinterpret_cast<const char *>(data + 1), size - 1);
   path.resize(std::strlen(path.c_str()));
-  int error = prompt_check_answer_place(path.c_str(), data[0] & 1);
+  int error = prompt_check_answer_place(path.c_str(), data[0] & 1, nullptr);
   if (error < 0 || error >= 4096) __builtin_trap();
   return 0;
 }

@@ -339,10 +339,10 @@ TEST(QuerantCommandLine, OutputFile) {
             std::string::npos)
       << res.err;
 
-  // A full disk is a failure, never exit 0.
+  // A full disk is a failure, never exit 0, and the line says the write failed.
   res = run({"text", "-prompt", "Name", "-outfile", "/dev/full"}, "x\n");
   EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(ENOSPC));
-  EXPECT_NE(res.err.find(msg(PROMPT_MSG_OPEN_OUTFILE, "/dev/full", std::strerror(ENOSPC))),
+  EXPECT_NE(res.err.find(msg(PROMPT_MSG_WRITE_OUTFILE, "/dev/full", std::strerror(ENOSPC))),
             std::string::npos)
       << res.err;
 }

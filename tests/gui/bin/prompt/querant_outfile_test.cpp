@@ -11,12 +11,15 @@
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -25,11 +28,15 @@
 #include "imsg.h"
 #include "querant.h"
 #include "querant_run.h"
+#include "support/child_process.h"
 #include "support/pty.h"
 #include "support/second_account.h"
 #include "support/skip.h"
+#include "support/syscall_fault.h"
 #include "support/tempdir.h"
 
+using querant_test::facts;
+using querant_test::listing;
 using querant_test::msg;
 using querant_test::run;
 using velo_test::TempDir;
@@ -44,15 +51,6 @@ bool other_user(uid_t *uid, gid_t *gid) {
   *uid = pw->pw_uid;
   *gid = pw->pw_gid;
   return true;
-}
-
-std::vector<std::string> listing(const std::string &dir) {
-  velo_test::RunResult res = velo_test::run_program("/bin/ls", {"-A", dir});
-  std::vector<std::string> names;
-  size_t at = 0;
-  for (size_t nl; (nl = res.out.find('\n', at)) != std::string::npos; at = nl + 1)
-    names.push_back(res.out.substr(at, nl - at));
-  return names;
 }
 
 // Whether the directory holds anything but the answer: a temporary file.
@@ -135,18 +133,6 @@ velo_test::RunResult shell(const std::string &script, const std::string &input,
 bool is_fifo(const std::string &path) {
   struct stat st;
   return lstat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
-}
-
-// What must not change when an answer is written into a file: owner, group,
-// mode, inode and link count.
-std::string facts(const std::string &path) {
-  struct stat st;
-  if (lstat(path.c_str(), &st) != 0) return "missing";
-  char text[160];
-  std::snprintf(text, sizeof text, "owner %u group %u mode %o inode %lu links %lu",
-                unsigned(st.st_uid), unsigned(st.st_gid), unsigned(st.st_mode & 07777),
-                (unsigned long)st.st_ino, (unsigned long)st.st_nlink);
-  return text;
 }
 
 // Runs /bin/sh -c script (with args as $1...) in a mount namespace of its
@@ -259,8 +245,9 @@ TEST_F(QuerantOutfileOtherAccount, LinksAnywhereOnThePathFollowTheProtectedRule)
           EXPECT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
           EXPECT_NE(TempDir::read(target), "precious");
         } else {
+          // One line names the link refused, as the walk reached it.
           EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(EACCES)) << res.err;
-          EXPECT_NE(res.err.find(msg(PROMPT_MSG_OPEN_OUTFILE, out.c_str(), std::strerror(EACCES))),
+          EXPECT_NE(res.err.find(msg(PROMPT_MSG_FOREIGN_OUTFILE, out.c_str(), link.c_str())),
                     std::string::npos)
               << res.err;
           EXPECT_EQ(TempDir::read(target), "precious");
@@ -307,8 +294,9 @@ TEST_F(QuerantOutfileOtherAccount, PlantedLinkInTheMiddleOfThePathIsNotFollowed)
     std::string out = shared + "/" + c.path;
     SCOPED_TRACE(std::string(c.kind) + " into " + out);
     velo_test::RunResult res = run(question(c.kind, out), typed(c.kind));
+    std::string link = shared + "/" + std::string(c.path).substr(0, std::strcspn(c.path, "/"));
     EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(EACCES)) << res.err;
-    EXPECT_NE(res.err.find(msg(PROMPT_MSG_OPEN_OUTFILE, out.c_str(), std::strerror(EACCES))),
+    EXPECT_NE(res.err.find(msg(PROMPT_MSG_FOREIGN_OUTFILE, out.c_str(), link.c_str())),
               std::string::npos)
         << res.err;
     EXPECT_EQ(res.err.find(kPrompt), std::string::npos) << res.err;
@@ -318,6 +306,222 @@ TEST_F(QuerantOutfileOtherAccount, PlantedLinkInTheMiddleOfThePathIsNotFollowed)
   close(reader);
   EXPECT_EQ(TempDir::read(mine + "/answer"), "mine");
   EXPECT_EQ(listing(mine), (std::vector<std::string>{"answer"}));
+}
+
+// Another account's ground: its directory in a directory anybody may write
+// (sticky or not), and everything below it. There nothing of that account
+// is used, wherever its directory stands: a link to the caller's file or
+// directory, its FIFO (which it reads), its file, or a second hard link to
+// a file of the caller's. Each is refused before the question, with one
+// line naming it, and left as it was; nothing reaches the reader or the
+// caller's file.
+TEST_F(QuerantOutfileOtherAccount, NothingOfAnotherAccountIsUsedBelowItsDirectory) {
+  std::string shared = dir.file("shared");  // sticky, world-writable: /tmp
+  std::string victim = dir.file("victim");  // the caller's, with its precious file
+  ASSERT_EQ(mkdir(shared.c_str(), 01777), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  ASSERT_EQ(mkdir(victim.c_str(), 0755), 0);
+  const std::string precious = dir.write("victim/answer", "precious");
+
+  // Where the account's directory stands: right in the shared directory; in
+  // a world-writable directory without the sticky bit deeper down; and
+  // holding the entry deep inside its ground, in a directory of its own.
+  enum Place { kFirst, kMiddle, kLast };
+  enum Kind { kLink, kLinkToDirectory, kFifo, kFile, kHardLink };
+  const char *const place_names[] = {"first", "middle", "last"};
+  const char *const kind_names[] = {"link", "link to a directory", "FIFO", "file", "hard link"};
+  int round = 0;
+  for (Place place : {kFirst, kMiddle, kLast}) {
+    for (Kind kind : {kLink, kLinkToDirectory, kFifo, kFile, kHardLink}) {
+      for (const std::string answer : {"text", "password", "list"}) {
+        SCOPED_TRACE(std::string(kind_names[kind]) + " below the account's directory at the " +
+                     place_names[place] + " place, " + answer);
+        // base/lair, base/open/lair or base/lair/deep, base a shared
+        // directory of root's: the directory the entry is planted in, every
+        // directory from lair on the account's.
+        std::string where = shared + "/r" + std::to_string(round++);
+        ASSERT_EQ(mkdir(where.c_str(), 01777), 0);
+        ASSERT_EQ(chmod(where.c_str(), 01777), 0);
+        if (place == kMiddle) {
+          where += "/open";
+          ASSERT_EQ(mkdir(where.c_str(), 0777), 0);
+          ASSERT_EQ(chmod(where.c_str(), 0777), 0);
+        }
+        where += "/lair";
+        ASSERT_EQ(mkdir(where.c_str(), 0755), 0);
+        ASSERT_EQ(chown(where.c_str(), other.uid, other.gid), 0);
+        if (place == kLast) {
+          where += "/deep";
+          ASSERT_EQ(mkdir(where.c_str(), 0755), 0);
+          ASSERT_EQ(chown(where.c_str(), other.uid, other.gid), 0);
+        }
+        std::string entry = where + "/answer";
+        std::string out = kind == kLinkToDirectory ? entry + "/answer" : entry;
+        int reader = -1;
+        switch (kind) {
+          case kLink:
+          case kLinkToDirectory:
+            ASSERT_EQ(symlink((kind == kLink ? precious : victim).c_str(), entry.c_str()), 0);
+            ASSERT_EQ(lchown(entry.c_str(), other.uid, other.gid), 0);
+            break;
+          case kFifo:
+            ASSERT_EQ(mkfifo(entry.c_str(), 0622), 0);
+            ASSERT_EQ(chown(entry.c_str(), other.uid, other.gid), 0);
+            reader = open(entry.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // the account reads
+            ASSERT_GE(reader, 0);
+            break;
+          case kFile:
+            dir.write(entry.substr(dir.path().size() + 1), "theirs");
+            ASSERT_EQ(chmod(entry.c_str(), 0666), 0);
+            ASSERT_EQ(chown(entry.c_str(), other.uid, other.gid), 0);
+            break;
+          case kHardLink:
+            ASSERT_EQ(link(precious.c_str(), entry.c_str()), 0);
+            break;
+        }
+        std::string before = facts(entry) + " / " + facts(precious);
+        velo_test::RunResult res = run(question(answer, out), typed(answer));
+        EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(EACCES)) << res.err;
+        EXPECT_NE(res.err.find(msg(PROMPT_MSG_FOREIGN_OUTFILE, out.c_str(), entry.c_str())),
+                  std::string::npos)
+            << res.err;
+        EXPECT_EQ(res.err.find(kPrompt), std::string::npos) << res.err;
+        EXPECT_EQ(facts(entry) + " / " + facts(precious), before);
+        EXPECT_EQ(TempDir::read(precious), "precious");
+        if (kind == kFile) {
+          EXPECT_EQ(TempDir::read(entry), "theirs");
+        }
+        if (reader >= 0) {
+          char byte;
+          EXPECT_LE(read(reader, &byte, 1), 0);
+          close(reader);
+        }
+        EXPECT_EQ(listing(where), (std::vector<std::string>{"answer"}));
+      }
+    }
+  }
+  EXPECT_EQ(listing(victim), (std::vector<std::string>{"answer"}));
+}
+
+// The same ground however the path reaches it: through "..", from a working
+// directory inside it (relative paths, "..", /proc/self/cwd), through a link
+// of the caller's own; and its FIFO also when the account's directory
+// stands in a shared directory itself inside another account's directory.
+TEST_F(QuerantOutfileOtherAccount, AnotherAccountsGroundHoweverThePathReachesIt) {
+  std::string shared = dir.file("shared");
+  ASSERT_EQ(mkdir(shared.c_str(), 01777), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  velo_test::RunResult planted = velo_test::run_as(
+      other, "umask 022; cd \"$0\" && mkdir -p lair/deep pub && chmod 1777 pub && "
+             "mkdir pub/lair && mkfifo -m 622 lair/pw lair/deep/pw pub/lair/pw",
+      {shared});
+  ASSERT_EQ(planted.status, 0) << planted.err;
+  std::string mine = shared + "/mine";  // the caller's own
+  ASSERT_EQ(mkdir(mine.c_str(), 0755), 0);
+  ASSERT_EQ(symlink((shared + "/lair").c_str(), dir.file("hop").c_str()), 0);
+  struct Case {
+    std::string cwd;  // below the shared directory, or "" for the test's own
+    std::string out;
+    std::string component;  // as the line names it
+  } cases[] = {
+      {"", mine + "/../lair/pw", mine + "/../lair/pw"},
+      {"lair", "pw", "pw"},
+      {"lair", "./pw", "./pw"},
+      {"lair/deep", "../pw", "../pw"},
+      {"lair/deep", "pw", "pw"},
+      {"lair", "/proc/self/cwd/pw", shared + "/lair/pw"},
+      {"", dir.file("hop") + "/pw", shared + "/lair/pw"},
+      {"", shared + "/pub/lair/pw", shared + "/pub/lair/pw"},
+  };
+  for (const Case &c : cases) {
+    for (const std::string answer : {"text", "password", "list"}) {
+      SCOPED_TRACE(answer + " into " + c.out + " from " + c.cwd);
+      std::string fifo = c.component[0] == '/' ? c.component : shared + "/" + c.cwd + "/" + c.out;
+      int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      ASSERT_GE(reader, 0);
+      velo_test::RunOptions options;
+      options.input = typed(answer);
+      options.cwd = c.cwd.empty() ? dir.path() : shared + "/" + c.cwd;
+      velo_test::RunResult res = velo_test::run_program(QUERANT_PATH, question(answer, c.out), options);
+      EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(EACCES)) << res.err;
+      EXPECT_NE(res.err.find(msg(PROMPT_MSG_FOREIGN_OUTFILE, c.out.c_str(), c.component.c_str())),
+                std::string::npos)
+          << res.err;
+      char byte;
+      EXPECT_LE(read(reader, &byte, 1), 0);
+      close(reader);
+      EXPECT_TRUE(is_fifo(fifo));
+    }
+  }
+  EXPECT_EQ(listing(mine), std::vector<std::string>{});
+}
+
+// What is not another account's doing keeps working there: the caller's own
+// directory (the account answering into its own), root's directory, a new
+// file in another account's directory with nothing planted in it (private
+// to the caller for a password), the caller's own FIFO, and a descriptor
+// the caller opened itself.
+TEST_F(QuerantOutfileOtherAccount, TheCallersAndRootsPlacesThereStillTakeTheAnswer) {
+  std::string shared = dir.file("shared");
+  ASSERT_EQ(mkdir(shared.c_str(), 01777), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  velo_test::RunResult planted = velo_test::run_as(
+      other, "umask 022; cd \"$0\" && mkdir theirs lair && mkfifo -m 600 theirs/fifo", {shared});
+  ASSERT_EQ(planted.status, 0) << planted.err;
+  std::string roots = shared + "/roots";
+  ASSERT_EQ(mkdir(roots.c_str(), 0755), 0);
+  ASSERT_EQ(mkfifo((roots + "/fifo").c_str(), 0600), 0);
+
+  struct Case {
+    const char *what;
+    bool by_other;  // the other account answers, else root
+    std::string out;
+    bool fifo;
+  } cases[] = {
+      {"the account into its own directory", true, shared + "/theirs/answer", false},
+      {"the account into its own FIFO", true, shared + "/theirs/fifo", true},
+      {"root into its own directory", false, roots + "/answer", false},
+      {"root into its own FIFO", false, roots + "/fifo", true},
+      {"root, a new file in the account's directory", false, shared + "/lair/answer", false},
+  };
+  for (const Case &c : cases) {
+    for (const std::string answer : {"text", "password", "list"}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + answer);
+      unlink(c.out.c_str());
+      if (c.fifo) {
+        ASSERT_EQ(mkfifo(c.out.c_str(), 0600), 0);
+        if (c.by_other) {
+          ASSERT_EQ(chown(c.out.c_str(), other.uid, other.gid), 0);
+        }
+      }
+      std::unique_ptr<FifoReader> reader;
+      if (c.fifo) reader.reset(new FifoReader(c.out));
+      velo_test::RunResult res;
+      if (c.by_other) {
+        std::vector<std::string> args = question(answer, c.out);
+        args.insert(args.begin(), QUERANT_PATH);
+        velo_test::RunOptions options;
+        options.input = typed(answer);
+        res = velo_test::run_as(other, "exec \"$0\" \"$@\"", args, options);
+      } else {
+        res = run(question(answer, c.out), typed(answer));
+      }
+      EXPECT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
+      EXPECT_EQ(c.fifo ? reader->finish() : TempDir::read(c.out), written(answer));
+      struct stat st;
+      ASSERT_EQ(lstat(c.out.c_str(), &st), 0);
+      EXPECT_EQ(st.st_uid, c.by_other ? other.uid : 0u);
+      if (!c.fifo && answer == "password") {
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+      }
+    }
+  }
+  // A descriptor the caller opened itself onto the account's FIFO: its choice.
+  FifoReader reader(shared + "/theirs/fifo");
+  velo_test::RunResult res =
+      shell("exec 3> '" + shared + "/theirs/fifo'; $Q /dev/fd/3", typed("text"), asking("text"));
+  EXPECT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
+  EXPECT_EQ(reader.finish(), written("text"));
 }
 
 // A password goes to a file only when it is missing or a regular file of the
@@ -495,7 +699,7 @@ TEST(QuerantOutfile, StandardStreamFailuresAndPrivacy) {
   res = shell("{ sleep 0.3; echo answer; } | $Q /dev/stdout | true; exit ${PIPESTATUS[1]}", "",
               asking("text"));
   EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(EPIPE)) << res.err;
-  EXPECT_NE(res.err.find(msg(PROMPT_MSG_OPEN_OUTFILE, "/dev/stdout", std::strerror(EPIPE))),
+  EXPECT_NE(res.err.find(msg(PROMPT_MSG_WRITE_OUTFILE, "/dev/stdout", std::strerror(EPIPE))),
             std::string::npos)
       << res.err;
 }
@@ -525,7 +729,7 @@ TEST_F(QuerantOutfileOtherAccount, AnotherUsersFileOrFifoInASharedDirectoryIsRef
       int peek = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a reader for the FIFO
       velo_test::RunResult res = run(question(kind, path), typed(kind));
       EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(EACCES)) << res.err;
-      EXPECT_NE(res.err.find(msg(PROMPT_MSG_OPEN_OUTFILE, path.c_str(), std::strerror(EACCES))),
+      EXPECT_NE(res.err.find(msg(PROMPT_MSG_FOREIGN_OUTFILE, path.c_str(), path.c_str())),
                 std::string::npos)
           << res.err;
       char byte;
@@ -614,11 +818,65 @@ echo "names=$(ls -A "$d" | tr '\n' ' ')"
                            std::to_string(kept.size()) + " owner=" + c.owner + " mode=640\n";
     EXPECT_NE(res.out.find(expected + "names=" + names + "\n"), std::string::npos) << res.out;
     if (c.status != PROMPT_EXIT_OK) {
-      EXPECT_NE(res.err.find(msg(PROMPT_MSG_OPEN_OUTFILE, (small + "/answer").c_str(),
+      EXPECT_NE(res.err.find(msg(PROMPT_MSG_WRITE_OUTFILE, (small + "/answer").c_str(),
                                  std::strerror(c.status - PROMPT_EXIT_FAILURE))),
                 std::string::npos)
           << res.err;
     }
+  }
+}
+
+// A write in place that fails after the answer's room was reserved (the
+// flush, or the cut to the answer's length) puts the old bytes and mode
+// back: the old answer whole, owner, group, mode, inode and links as they
+// were, and a line saying which step failed. A file replaced by a new one
+// keeps the old one, and no new file stays. The kernel refuses the call (a
+// seccomp filter that querant inherits), as a failing disk would.
+TEST_F(QuerantOutfileOtherAccount, WriteFailingAfterTheRoomWasReservedPutsTheOldBytesBack) {
+  const std::string old_answer = "old answer, longer than the new one";
+  struct Case {
+    const char *what;
+    const char *kind;
+    bool theirs;      // another account's file, else the caller's own
+    bool second_link;
+    long call;
+    std::optional<unsigned long> argument;  // the call's second, when only that one fails
+    int line;                               // the message that says so
+  } cases[] = {
+      {"the flush fails, another account's file", "text", true, false, SYS_fsync, {},
+       PROMPT_MSG_WRITE_OUTFILE},
+      {"the cut fails, another account's file", "list", true, false, SYS_ftruncate,
+       written("list").size(), PROMPT_MSG_WRITE_OUTFILE},
+      {"the flush fails, a password into an own file with a second link", "password", false,
+       true, SYS_fsync, {}, PROMPT_MSG_WRITE_OUTFILE},
+      {"the flush fails, an own file replaced", "text", false, false, SYS_fsync, {},
+       PROMPT_MSG_WRITE_OUTFILE},
+      {"the rename fails, an own file replaced", "list", false, false, SYS_renameat, {},
+       PROMPT_MSG_RENAME_OUTFILE},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir place;
+    std::string file = place.write("answer", old_answer);
+    ASSERT_EQ(chmod(file.c_str(), c.theirs ? 0666 : 0640), 0);
+    if (c.theirs) {
+      ASSERT_EQ(chown(file.c_str(), other.uid, other.gid), 0);
+    }
+    if (c.second_link) {
+      ASSERT_EQ(link(file.c_str(), place.file("alias").c_str()), 0);
+    }
+    std::string before = facts(file);
+    velo_test::expect_in_child(c.what, [&] {
+      ASSERT_TRUE(velo_test::fail_syscall(c.call, EIO, c.argument));
+      velo_test::RunResult res = run(question(c.kind, file), typed(c.kind));
+      EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(EIO)) << res.err;
+      EXPECT_NE(res.err.find(msg(c.line, file.c_str(), std::strerror(EIO))), std::string::npos)
+          << res.err;
+    });
+    EXPECT_EQ(TempDir::read(file), old_answer);
+    EXPECT_EQ(facts(file), before);
+    EXPECT_EQ(listing(place.path()), c.second_link ? (std::vector<std::string>{"alias", "answer"})
+                                                   : (std::vector<std::string>{"answer"}));
   }
 }
 

@@ -1,5 +1,9 @@
 #include "querant_run.h"
 
+#include <sys/stat.h>
+
+#include <cstdio>
+
 #include "imsg.h"
 #include "querant.h"
 
@@ -21,5 +25,24 @@ std::string msg(int position, const char *a, const char *b, const char *c) {
 }
 
 std::string usage() { return msg(PROMPT_MSG_USAGE, QUERANT_PATH); }
+
+std::vector<std::string> listing(const std::string &dir) {
+  velo_test::RunResult res = velo_test::run_program("/bin/ls", {"-A", dir});
+  std::vector<std::string> names;
+  size_t at = 0;
+  for (size_t nl; (nl = res.out.find('\n', at)) != std::string::npos; at = nl + 1)
+    names.push_back(res.out.substr(at, nl - at));
+  return names;
+}
+
+std::string facts(const std::string &path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return "missing";
+  char text[160];
+  std::snprintf(text, sizeof text, "owner %u group %u mode %o inode %lu links %lu",
+                unsigned(st.st_uid), unsigned(st.st_gid), unsigned(st.st_mode & 07777),
+                (unsigned long)st.st_ino, (unsigned long)st.st_nlink);
+  return text;
+}
 
 }  // namespace querant_test

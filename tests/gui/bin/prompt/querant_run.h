@@ -19,4 +19,11 @@ std::string msg(int position, const char *a = nullptr, const char *b = nullptr,
 // The usage text as querant prints it.
 std::string usage();
 
+// The names in a directory (ls -A), in ls's order.
+std::vector<std::string> listing(const std::string &dir);
+
+// What must not change when an answer is written into a file: owner, group,
+// mode, inode and link count ("missing" when there is nothing).
+std::string facts(const std::string &path);
+
 }  // namespace querant_test

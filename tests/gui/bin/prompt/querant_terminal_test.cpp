@@ -3,7 +3,6 @@
 // never shown, and the terminal is left as it was found.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
 
 #include <string>
 #include <vector>
@@ -122,28 +121,21 @@ TEST(QuerantTerminal, PasswordIsNotEchoed) {
   EXPECT_EQ(TempDir::read(dir.file("pw")), "s3cret");
 }
 
-// An interrupt aborts; SIGTERM ends the process as before. Either way the
-// terminal echoes again and no file is written.
-TEST(QuerantTerminal, InterruptAndTerminationRestoreEcho) {
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT while the question is asked abandon
+// it: the abort status, the terminal echoing again, no file written.
+TEST(QuerantTerminal, SignalsWhileAskingAbortAndRestoreEcho) {
   TempDir dir;
-  {
-    PasswordSession p(dir.file("pw"));
-    ASSERT_TRUE(p.waiting()) << p->output();
-    p->type("half");
-    p->send_interrupt();
-    EXPECT_EQ(p->wait(), 2) << p->output();
-    EXPECT_TRUE(p->echo_on());
-  }
-  // SIGQUIT's default action would leave a core file behind.
-  struct rlimit no_core = {0, 0};
-  setrlimit(RLIMIT_CORE, &no_core);
-  for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE(sig);
     PasswordSession p(dir.file("pw"));
     ASSERT_TRUE(p.waiting()) << p->output();
-    p->kill_with(sig);
-    EXPECT_EQ(p->wait(), -1);
-    EXPECT_EQ(p->signal(), sig);
+    p->type("half");
+    if (sig == SIGINT)
+      p->send_interrupt();
+    else
+      p->kill_with(sig);
+    EXPECT_EQ(p->wait(), PROMPT_EXIT_ABORT) << p->output();
+    EXPECT_EQ(p->signal(), 0);
     EXPECT_TRUE(p->echo_on());
   }
   bool exists = true;

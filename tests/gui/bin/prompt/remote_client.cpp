@@ -22,8 +22,12 @@ std::mutex g_library;
 
 }  // namespace
 
-Client::Client(const std::string &request_path, std::string answer)
-    : path_(request_path), answer_(std::move(answer)), thread_([this] { serve(); }) {}
+Client::Client(const std::string &request_path, std::string answer,
+               std::function<void()> answered)
+    : path_(request_path),
+      answer_(std::move(answer)),
+      answered_(std::move(answered)),
+      thread_([this] { serve(); }) {}
 
 Client::~Client() { thread_.join(); }
 
@@ -45,6 +49,7 @@ void Client::serve() {
         if (answer_.empty()) return;
         std::string reply = "MsgSeqID=" + got["MsgSeqID"] + "\nMsgVersion=1.0\n" + answer_;
         ireq_response_send(reply.c_str(), got["MsgConnection"].c_str());
+        if (answered_) answered_();
         return;
       }
     }

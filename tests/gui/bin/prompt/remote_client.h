@@ -3,6 +3,7 @@
 // the built querant runs as a child process under the web interface.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,11 +13,12 @@
 namespace remote_test {
 
 // Waits for the request, keeps its text, and answers with the given elements
-// after the request's sequence id. An empty answer leaves the question
-// unanswered.
+// after the request's sequence id, then calls `answered` (when given). An
+// empty answer leaves the question unanswered.
 class Client {
  public:
-  Client(const std::string &request_path, std::string answer);
+  Client(const std::string &request_path, std::string answer,
+         std::function<void()> answered = nullptr);
   ~Client();
   Client(const Client &) = delete;
   Client &operator=(const Client &) = delete;
@@ -27,6 +29,7 @@ class Client {
   void serve();
   std::string path_;
   std::string answer_;
+  std::function<void()> answered_;
   std::string request_;
   std::thread thread_;
 };
