@@ -840,13 +840,13 @@ TEST_F(QuerantOutfileOtherAccount, WriteFailingAfterTheRoomWasReservedPutsTheOld
     bool theirs;      // another account's file, else the caller's own
     bool second_link;
     long call;
-    std::optional<unsigned long> argument;  // the call's second, when only that one fails
-    int line;                               // the message that says so
+    std::optional<velo_test::SyscallArg> argument;  // when only calls with it fail
+    int line;                                       // the message that says so
   } cases[] = {
       {"the flush fails, another account's file", "text", true, false, SYS_fsync, {},
        PROMPT_MSG_WRITE_OUTFILE},
       {"the cut fails, another account's file", "list", true, false, SYS_ftruncate,
-       written("list").size(), PROMPT_MSG_WRITE_OUTFILE},
+       velo_test::SyscallArg{1, written("list").size()}, PROMPT_MSG_WRITE_OUTFILE},
       {"the flush fails, a password into an own file with a second link", "password", false,
        true, SYS_fsync, {}, PROMPT_MSG_WRITE_OUTFILE},
       {"the flush fails, an own file replaced", "text", false, false, SYS_fsync, {},
