@@ -94,6 +94,7 @@ void ModalLoop(Widget parent) {
       continue;
     g_prompt.ActingWidget = nullptr;
     XtDispatchEvent(&event);
+    g_prompt.ActingWidget = nullptr;  // it may be gone once the event is
   }
 }
 
@@ -785,6 +786,10 @@ int imsg_ui_prompt_file(const char *prompt, const char *def, const char *directo
   // The names in the directory get their fonts as it is listed.
   std::vector<std::string> texts =
       DialogTexts({prompt, def, directory, pattern}, {MOTIF_MSG_ABORT});
+  // The directory's listing and the caller's texts go into the fields as
+  // they are, however the box comes to set them (a new font, a new width);
+  // only what reaches them once the dialog is up is the user's.
+  g_prompt.FileBoxSetting = true;
   if (g_prompt.Dialogs.file_box == nullptr) MakeFileDialog(parent, texts);
   else UseLocaleFonts(g_prompt.Dialogs.file_box, texts);
   Widget box = g_prompt.Dialogs.file_box;
@@ -796,17 +801,14 @@ int imsg_ui_prompt_file(const char *prompt, const char *def, const char *directo
   XmString dir = XmStringCreateLocalized(const_cast<char *>(directory));
   XmString mask = XmStringCreateLocalized(const_cast<char *>(pattern != nullptr ? pattern : ""));
   XmString spec = XmStringCreateLocalized(const_cast<char *>(def != nullptr ? def : ""));
-  // The directory's listing and the caller's texts go into the fields as
-  // they are; only what reaches them later is the user's.
-  g_prompt.FileBoxSetting = true;
   XtVaSetValues(box, XmNselectionLabelString, label, XmNdirectory, dir, XmNpattern, mask,
                 nullptr);
   Widget area = PlacePromptInBox(box, selection_label, shown);
   XtManageChild(box);
   XtVaSetValues(box, XmNdirSpec, spec, nullptr);
-  g_prompt.FileBoxSetting = false;
   SelectAll(XmFileSelectionBoxGetChild(box, XmDIALOG_TEXT));
   FitPaths(box, def != nullptr ? def : "");
+  g_prompt.FileBoxSetting = false;
   SettleDialog(XtParent(box), area);
   EvenLists(box);
   ShowNameEndsSoon(box);

@@ -1,6 +1,7 @@
-#include "querant_dialog.h"
-
+// gtest before the X headers, whose None and Bool macros it cannot take.
 #include <gtest/gtest.h>
+
+#include "querant_dialog.h"
 
 #include <algorithm>
 #include <atomic>
