@@ -6,10 +6,11 @@
 #include <Xm/Text.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <cwctype>
 
+#include "answer_text.h"
 #include "au_xmstring.h"
 #include "imsg.h"
 #include "prompt_state.h"
@@ -60,19 +61,29 @@ void WipeAndFree(char *text) {
   std::free(text);
 }
 
-}  // namespace
+// Whether a change to a field of the file box is the box's own: what it
+// shows of a name chosen from its lists, a directory it turned to, or a
+// setting of the question. Those stand as the box made them (a file name
+// may hold any byte); whatever else reaches the field is the user's.
+bool FileBoxOwnChange(Widget field) {
+  if (g_prompt.FileBoxSetting) return true;
+  Widget acting = g_prompt.ActingWidget;
+  if (acting == nullptr || acting == field) return false;
+  for (Widget w = acting; w != nullptr; w = XtParent(w))
+    if (w == g_prompt.Dialogs.file_box) return true;
+  return false;
+}
 
-void updatePasswd(Widget widget, XtPointer, XtPointer call) {
-  auto *cbs = static_cast<XmTextVerifyCallbackStruct *>(call);
-  int inserted = cbs->text != nullptr && cbs->text->ptr != nullptr ? cbs->text->length : 0;
-  if (inserted > 0) {
-    // One character may take several bytes; anything more is a paste.
-    mblen(nullptr, 0);
-    if (inserted > 1 && mblen(cbs->text->ptr, static_cast<size_t>(inserted)) != inserted) {
-      cbs->doit = False;
-      return;
-    }
+// The password field shows a '*' for each character; the characters
+// themselves are kept in its XmNuserData, changed exactly as the field is:
+// the range the change replaces goes, the one character it inserts comes.
+void KeepPassword(Widget widget, XmTextVerifyCallbackStruct *cbs, size_t characters) {
+  // Stars cannot show which characters of a paste were meant.
+  if (characters > 1) {
+    cbs->doit = False;
+    return;
   }
+  int inserted = characters == 1 ? cbs->text->length : 0;
   XtPointer data = nullptr;
   XtVaGetValues(widget, XmNuserData, &data, nullptr);
   char *kept = static_cast<char *>(data);
@@ -101,31 +112,25 @@ void updatePasswd(Widget widget, XtPointer, XtPointer call) {
   }
 }
 
-void dropControls(Widget, XtPointer keep_newlines, XtPointer call) {
+}  // namespace
+
+void verifyAnswerText(Widget widget, XtPointer field, XtPointer call) {
+  auto kind = static_cast<AnswerField>(reinterpret_cast<intptr_t>(field));
   auto *cbs = static_cast<XmTextVerifyCallbackStruct *>(call);
-  // Only what the user types or pastes: the dialog's own settings (a
-  // default, a name chosen from the file list) stand as they are.
-  if (cbs->event == nullptr) return;
-  if (cbs->text == nullptr || cbs->text->ptr == nullptr || cbs->text->length <= 0) return;
-  char *text = cbs->text->ptr;
-  size_t length = static_cast<size_t>(cbs->text->length), kept = 0;
-  mbtowc(nullptr, nullptr, 0);
-  for (size_t at = 0; at < length;) {
-    wchar_t wide = 0;
-    int n = mbtowc(&wide, text + at, length - at);
-    size_t size = n > 0 ? static_cast<size_t>(n) : 1;  // a bad byte is one character
-    bool control = n == 0 || (n > 0 && iswcntrl(static_cast<wint_t>(wide)) &&
-                              !(keep_newlines != nullptr && wide == L'\n'));
-    if (!control) {
-      std::memmove(text + kept, text + at, size);
-      kept += size;
+  if (kind == AnswerField::kFileBox && FileBoxOwnChange(widget)) return;
+  size_t characters = 0;
+  if (cbs->text != nullptr && cbs->text->ptr != nullptr && cbs->text->length > 0) {
+    size_t kept = KeepAnswerCharacters(cbs->text->ptr, static_cast<size_t>(cbs->text->length),
+                                       kind == AnswerField::kMultiLine, &characters);
+    cbs->text->length = static_cast<int>(kept);
+    // Nothing left: the change is refused whole, so that Ctrl+A or a
+    // pasted control character does not replace a selection with nothing.
+    if (kept == 0) {
+      cbs->doit = False;
+      return;
     }
-    at += size;
   }
-  // Only control characters: the change is refused whole, so that Ctrl+A
-  // does not replace a selected default with nothing.
-  if (kept == 0) cbs->doit = False;
-  cbs->text->length = static_cast<int>(kept);
+  if (kind == AnswerField::kPassword) KeepPassword(widget, cbs, characters);
 }
 
 void forgetPasswd(Widget widget, XtPointer, XtPointer) {

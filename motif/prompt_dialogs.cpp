@@ -93,9 +93,48 @@ void ModalLoop(Widget parent) {
     if (event.type == ClientMessage && event.xclient.display == nullptr &&
         event.xclient.message_type == kWakeMarker)
       continue;
+    g_prompt.ActingWidget = nullptr;
     XtDispatchEvent(&event);
+    g_prompt.ActingWidget = nullptr;  // it may be gone once the event is
   }
   EndPlacing();
+}
+
+// Notes whose action an event runs, so that a field can tell the changes
+// another widget of its dialog makes from what the user puts in.
+void NoteAction(Widget widget, XtPointer, String, XEvent *, String *, Cardinal *) {
+  g_prompt.ActingWidget = widget;
+}
+
+// Return in a list answers with the items it shows selected, as OK does;
+// it selects nothing itself.
+void AnswerList(Widget, XEvent *event, String *, Cardinal *) {
+  Widget box = g_prompt.Dialogs.list_box;
+  if (box == nullptr) return;
+  XmSelectionBoxCallbackStruct cbs = {};
+  cbs.reason = XmCR_OK;
+  cbs.event = event;
+  XtCallCallbacks(box, XmNokCallback, &cbs);
+}
+
+// The action hook and the list's action, once in the application.
+void AddActions(Widget widget) {
+  XtAppContext app = XtWidgetToApplicationContext(widget);
+  if (g_prompt.ActionsApp == app) return;
+  g_prompt.ActionsApp = app;
+  XtAppAddActionHook(app, NoteAction, nullptr);
+  static XtActionsRec actions[] = {{const_cast<char *>("velo-answer-list"), AnswerList}};
+  XtAppAddActions(app, actions, XtNumber(actions));
+}
+
+// Return (the Motif activate key) presses the button that has the focus,
+// not only the dialog's default.
+void ReturnPresses(Widget button) {
+  static XtTranslations translations = XtParseTranslationTable(
+      "<Key>osfActivate: ArmAndActivate()\n"
+      "<Key>Return: ArmAndActivate()\n"
+      "<Key>KP_Enter: ArmAndActivate()");
+  XtOverrideTranslations(button, translations);
 }
 
 // The window manager's close of a dialog shell answers abort instead of
@@ -277,7 +316,9 @@ int imsg_ui_prompt_text(const char *prompt, const char *def, int multi_line, cha
   XtSetArg(args[n], XmNbottomOffset, 5); n++;
   XtSetArg(args[n], XmNleftAttachment, XmATTACH_FORM); n++;
   XtSetArg(args[n], XmNleftOffset, 5); n++;
-  XtManageChild(XmCreatePushButton(form, const_cast<char *>("ok"), args, n));
+  Widget ok_button = XmCreatePushButton(form, const_cast<char *>("ok"), args, n);
+  ReturnPresses(ok_button);
+  XtManageChild(ok_button);
   XmStringFree(label);
 
   label = Label(MOTIF_MSG_ABORT);
@@ -290,6 +331,7 @@ int imsg_ui_prompt_text(const char *prompt, const char *def, int multi_line, cha
   XtSetArg(args[n], XmNrightOffset, 5); n++;
   Widget abort_button = XmCreatePushButton(form, const_cast<char *>("abort"), args, n);
   g_prompt.Dialogs.text_abort = abort_button;
+  ReturnPresses(abort_button);
   XtManageChild(abort_button);
   XmStringFree(label);
   // Escape in the field activates the form's cancel button: Abort.
@@ -348,7 +390,8 @@ int imsg_ui_prompt_text(const char *prompt, const char *def, int multi_line, cha
     XtDestroyWidget(field);
     XtSetArg(field_args[m], XmNeditMode, XmMULTI_LINE_EDIT);
     field = XmCreateScrolledText(form, const_cast<char *>("text"), field_args, m + 1);
-    XtAddCallback(field, XmNmodifyVerifyCallback, dropControls, field);  // keeps newlines
+    XtAddCallback(field, XmNmodifyVerifyCallback, verifyAnswerText,
+                  FieldData(AnswerField::kMultiLine));
     UseLocaleFonts(XtParent(field), texts);
     XtManageChild(field);
     // The scrolled window is laid out only when shown; give it the size
@@ -360,11 +403,11 @@ int imsg_ui_prompt_text(const char *prompt, const char *def, int multi_line, cha
   } else {
     XtSetArg(field_args[m], XmNeditMode, XmSINGLE_LINE_EDIT); m++;
     field = XmCreateText(form, const_cast<char *>("text"), field_args, m);
-    XtAddCallback(field, XmNmodifyVerifyCallback, dropControls, nullptr);
-    if (g_prompt.prompting_for_password) {
-      XtAddCallback(field, XmNmodifyVerifyCallback, updatePasswd, nullptr);
+    XtAddCallback(field, XmNmodifyVerifyCallback, verifyAnswerText,
+                  FieldData(g_prompt.prompting_for_password ? AnswerField::kPassword
+                                                            : AnswerField::kOneLine));
+    if (g_prompt.prompting_for_password)
       XtAddCallback(field, XmNdestroyCallback, forgetPasswd, nullptr);
-    }
     UseLocaleFonts(field, texts);
     XtManageChild(field);
   }
@@ -453,6 +496,13 @@ void MakeListDialog(Widget parent, const std::vector<std::string> &texts) {
   for (unsigned char child : {XmDIALOG_APPLY_BUTTON, XmDIALOG_CANCEL_BUTTON,
                               XmDIALOG_SELECTION_LABEL, XmDIALOG_TEXT})
     XtUnmanageChild(XmSelectionBoxGetChild(box, child));
+  // Return answers what the list shows selected, and adds nothing to it.
+  AddActions(box);
+  static XtTranslations answer_on_return = XtParseTranslationTable(
+      "<Key>osfActivate: velo-answer-list()\n"
+      "<Key>Return: velo-answer-list()\n"
+      "<Key>KP_Enter: velo-answer-list()");
+  XtOverrideTranslations(XmSelectionBoxGetChild(box, XmDIALOG_LIST), answer_on_return);
   UseLocaleFonts(box, texts, Drawn::kTextsOnly);
   XtManageChild(box);
   ChangePropertyOfTransientShell(shell);
@@ -515,7 +565,9 @@ int imsg_ui_prompt_list(const char *prompt, char **items, int *preselect, int ch
   XtVaSetValues(list, XmNvisibleItemCount, std::max(1, std::min(count, rows)), nullptr);
   Widget area = PlacePromptInBox(box, list_label, shown);
 
-  XtVaSetValues(list, XmNselectionPolicy, choices ? XmMULTIPLE_SELECT : XmSINGLE_SELECT, nullptr);
+  // One choice: the selection follows the keyboard, so that what Return
+  // answers shows selected first.
+  XtVaSetValues(list, XmNselectionPolicy, choices ? XmMULTIPLE_SELECT : XmBROWSE_SELECT, nullptr);
   // Positions count from 1; 0 would name the last item, so only 1..count.
   for (int *p = preselect; p != nullptr && *p != -1; ++p)
     if (*p >= 1 && *p <= count) XmListSelectPos(list, *p, False);
@@ -580,9 +632,80 @@ void EvenLists(Widget box) {
   XtConfigureWidget(files_label, files_at, label_y, files_each, label_height, 0);
 }
 
+// How many bytes two texts start with alike, in whole characters.
+size_t CommonStart(const std::string &a, const std::string &b) {
+  size_t common = 0;
+  mblen(nullptr, 0);
+  while (common < a.size()) {
+    int n = mblen(a.data() + common, a.size() - common);
+    size_t size = n > 0 ? static_cast<size_t>(n) : 1;
+    if (a.compare(common, size, b, common, size) != 0) break;
+    common += size;
+  }
+  return common;
+}
+
+// The file box scrolls its lists past the directory both start with, so
+// that they show the start of each name. Where two names too long for the
+// list look alike in what it shows (a long common prefix), it scrolls on
+// to their ends instead, which tell them apart.
+void ShowNameEnds(Widget list) {
+  Widget bar = nullptr;
+  XtVaGetValues(XtParent(list), XmNhorizontalScrollBar, &bar, nullptr);
+  XmStringTable items = nullptr;
+  XmRenderTable fonts = nullptr;
+  int count = 0;
+  XtVaGetValues(list, XmNitems, &items, XmNitemCount, &count, XmNrenderTable, &fonts, nullptr);
+  if (bar == nullptr || !XtIsManaged(bar) || fonts == nullptr || count < 2) return;
+  int maximum = 0, slider = 0;
+  XtVaGetValues(bar, XmNmaximum, &maximum, XmNsliderSize, &slider, nullptr);
+  std::vector<std::string> names;  // the paths the list shows, sorted
+  int widest = 0;
+  for (int i = 0; i < count; ++i) {
+    widest = std::max(widest, static_cast<int>(XmStringWidth(fonts, items[i])));
+    char *text = au_XmStringToString(items[i]);
+    names.emplace_back(text != nullptr ? text : "");
+    std::free(text);
+  }
+  std::sort(names.begin(), names.end());
+  // The box scrolls past the directory; the scrolled width is the widest
+  // path's with a margin on either side.
+  size_t directory = CommonStart(names.front(), names.back());
+  directory = directory == 0 ? 0 : names.front().rfind('/', directory - 1) + 1;
+  const int margin = (maximum - widest) / 2;
+  const int shown_end =  // of a path, from its start
+      TextWidth(fonts, std::string_view(names.front()).substr(0, directory)) + slider - margin;
+  std::vector<std::string> cut;  // the paths the list cuts off
+  for (const std::string &name : names)
+    if (TextWidth(fonts, name, shown_end + 1) > shown_end) cut.push_back(name);
+  for (size_t i = 1; i < cut.size(); ++i) {
+    size_t common = CommonStart(cut[i - 1], cut[i]);
+    if (TextWidth(fonts, std::string_view(cut[i]).substr(0, common), shown_end) >= shown_end) {
+      XmListSetHorizPos(list, maximum - slider);
+      return;
+    }
+  }
+}
+
+void ShowNameEndsNow(XtPointer box, XtIntervalId *) {
+  g_prompt.NameEndsPending = false;
+  for (unsigned char list : {XmDIALOG_DIR_LIST, XmDIALOG_LIST})
+    ShowNameEnds(XmFileSelectionBoxGetChild(static_cast<Widget>(box), list));
+}
+
+// Once the box has done with a listing or a layout: it sets the lists'
+// scrolling after it has listed.
+void ShowNameEndsSoon(Widget box) {
+  if (g_prompt.NameEndsPending) return;
+  g_prompt.NameEndsPending = true;
+  XtAppAddTimeOut(XtWidgetToApplicationContext(box), 0, ShowNameEndsNow, box);
+}
+
 // The box lays the lists out anew whenever it lists or is resized.
 void EvenListsAgain(Widget, XtPointer box, XEvent *event, Boolean *) {
-  if (event->type == ConfigureNotify) EvenLists(static_cast<Widget>(box));
+  if (event->type != ConfigureNotify) return;
+  EvenLists(static_cast<Widget>(box));
+  ShowNameEndsSoon(static_cast<Widget>(box));
 }
 
 // The file box lists anew for each question and for each directory and
@@ -590,11 +713,13 @@ void EvenListsAgain(Widget, XtPointer box, XEvent *event, Boolean *) {
 void dirSearchProc(Widget box, XtPointer search) {
   g_prompt.MotifDirSearch(box, search);
   UseFontsForListing(box, XmDIALOG_DIR_LIST);
+  ShowNameEndsSoon(box);
 }
 
 void fileSearchProc(Widget box, XtPointer search) {
   g_prompt.MotifFileSearch(box, search);
   UseFontsForListing(box, XmDIALOG_LIST);
+  ShowNameEndsSoon(box);
 }
 
 void MakeFileDialog(Widget parent, const std::vector<std::string> &texts) {
@@ -614,9 +739,10 @@ void MakeFileDialog(Widget parent, const std::vector<std::string> &texts) {
   XmStringFree(abort_label);
   g_prompt.Dialogs.file_box = g_prompt.Dialogs.file_box_2 = box;
   XtUnmanageChild(XmFileSelectionBoxGetChild(box, XmDIALOG_CANCEL_BUTTON));
+  AddActions(box);
   for (unsigned char field : {XmDIALOG_TEXT, XmDIALOG_FILTER_TEXT})
-    XtAddCallback(XmFileSelectionBoxGetChild(box, field), XmNmodifyVerifyCallback, dropControls,
-                  nullptr);
+    XtAddCallback(XmFileSelectionBoxGetChild(box, field), XmNmodifyVerifyCallback,
+                  verifyAnswerText, FieldData(AnswerField::kFileBox));
   // Made with a listing of the working directory, which the question's
   // own replaces.
   UseLocaleFonts(box, texts);
@@ -665,6 +791,10 @@ int imsg_ui_prompt_file(const char *prompt, const char *def, const char *directo
   // The names in the directory get their fonts as it is listed.
   std::vector<std::string> texts =
       DialogTexts({prompt, def, directory, pattern}, {MOTIF_MSG_ABORT});
+  // The directory's listing and the caller's texts go into the fields as
+  // they are, however the box comes to set them (a new font, a new width);
+  // only what reaches them once the dialog is up is the user's.
+  g_prompt.FileBoxSetting = true;
   if (g_prompt.Dialogs.file_box == nullptr) MakeFileDialog(parent, texts);
   else UseLocaleFonts(g_prompt.Dialogs.file_box, texts);
   Widget box = g_prompt.Dialogs.file_box;
@@ -675,17 +805,19 @@ int imsg_ui_prompt_file(const char *prompt, const char *def, const char *directo
   XmString label = au_stringToXmString(shown.c_str());
   XmString dir = XmStringCreateLocalized(const_cast<char *>(directory));
   XmString mask = XmStringCreateLocalized(const_cast<char *>(pattern != nullptr ? pattern : ""));
+  XmString spec = XmStringCreateLocalized(const_cast<char *>(def != nullptr ? def : ""));
   XtVaSetValues(box, XmNselectionLabelString, label, XmNdirectory, dir, XmNpattern, mask,
                 nullptr);
   Widget area = PlacePromptInBox(box, selection_label, shown);
   WhenShown(XtParent(box), box);
   XtManageChild(box);
-  XmString spec = XmStringCreateLocalized(const_cast<char *>(def != nullptr ? def : ""));
   XtVaSetValues(box, XmNdirSpec, spec, nullptr);
   SelectAll(XmFileSelectionBoxGetChild(box, XmDIALOG_TEXT));
   FitPaths(box, def != nullptr ? def : "");
+  g_prompt.FileBoxSetting = false;
   SettleDialog(XtParent(box), area);
   EvenLists(box);
+  ShowNameEndsSoon(box);
   XmStringFree(label);
   XmStringFree(dir);
   XmStringFree(mask);

@@ -5,6 +5,7 @@
 #include <Xm/FileSB.h>
 #include <Xm/Xm.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -67,17 +68,26 @@ struct PromptState {
     int asked_x = 0, asked_y = 0;      // where it asked the window to go
   };
   Placement Placing;
+  bool FileBoxSetting = false;             // the question is setting up the file box
+  bool NameEndsPending = false;            // the file box's lists are to be scrolled
+  Widget ActingWidget = nullptr;           // whose action the event being dispatched ran
+  XtAppContext ActionsApp = nullptr;       // the application that has our action hook
 };
 extern PromptState g_prompt;
 
 void simpleCallback(Widget widget, XtPointer client, XtPointer call);
 void textCallback(Widget widget, XtPointer client, XtPointer call);
-void updatePasswd(Widget widget, XtPointer client, XtPointer call);
 void forgetPasswd(Widget widget, XtPointer client, XtPointer call);
-// Modify-verify of every field an answer is typed into: control
-// characters typed or pasted are not inserted (a newline is, when
-// `keep_newlines` is not null, in multi-line text).
-void dropControls(Widget widget, XtPointer keep_newlines, XtPointer call);
+// The fields an answer is typed into, as their modify-verify callback
+// tells them apart (its client data).
+enum class AnswerField : intptr_t { kOneLine, kMultiLine, kPassword, kFileBox };
+inline XtPointer FieldData(AnswerField kind) {
+  return reinterpret_cast<XtPointer>(static_cast<intptr_t>(kind));
+}
+// Modify-verify of every answer field: whatever reaches it (typed,
+// pasted, dropped) loses its control characters first, and a password
+// field's kept text then follows exactly the change the field makes.
+void verifyAnswerText(Widget widget, XtPointer field, XtPointer call);
 void listCallback(Widget widget, XtPointer client, XtPointer call);
 void fileCallback(Widget widget, XtPointer client, XtPointer call);
 // The window manager's close of the text, list or file dialog: abort.

@@ -486,7 +486,8 @@ void Press(Display *display, const std::vector<std::string> &keys) {
 
 // A default starts selected with the insertion point at its end: typing
 // replaces it, a motion key keeps it and drops the selection. Control
-// characters never go into an answer (a newline does, in multi-line text).
+// characters never go into an answer (a tab and a newline do, in
+// multi-line text).
 TEST_F(PromptDialogs, TypingReplacesADefaultAndControlKeysInsertNothing) {
   const struct {
     const char *name;
@@ -507,7 +508,7 @@ TEST_F(PromptDialogs, TypingReplacesADefaultAndControlKeysInsertNothing) {
       {"control_inserts_nothing", nullptr, 0, false, {"a", "<C-a>", "<C-e>", "b", "<C-k>"}, "ab",
        false},
       {"multi_line_replaced", "one\ntwo", 2, false, {"x", "<Return>", "y"}, "x\ny", false},
-      {"multi_line_controls", nullptr, 1, false, {"a", "<C-a>", "<Tab>", "<Return>", "b"}, "a\nb",
+      {"multi_line_controls", nullptr, 1, false, {"a", "<C-a>", "<Tab>", "<Return>", "b"}, "a\t\nb",
        false},
       {"password", nullptr, 0, true, {"s", "<C-a>", "<C-u>", "t"}, "st", false},
   };
@@ -722,7 +723,7 @@ TEST_F(PromptDialogs, ListPreselectionChoicesAndAnswers) {
         EXPECT_EQ(XmSelectionBoxGetChild(Find("listBox"), XmDIALOG_LIST), list);
         unsigned char policy = 0;
         XtVaGetValues(list, XmNselectionPolicy, &policy, nullptr);
-        EXPECT_EQ(policy, XmSINGLE_SELECT);
+        EXPECT_EQ(policy, XmBROWSE_SELECT);
         EXPECT_TRUE(Selected(list).empty());
         ClickListItem(list, 2);
         return true;

@@ -8,12 +8,16 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -23,18 +27,27 @@ namespace {
 // Windows of other clients may vanish while we walk the tree.
 int IgnoreErrors(Display *, XErrorEvent *) { return 0; }
 
+// The error handler is the process's: threads that walk trees of their
+// own servers at once share one trap, which the last to leave takes down.
 struct ErrorTrap {
   explicit ErrorTrap(Display *d) : display(d) {
     XSync(display, False);
-    old = XSetErrorHandler(IgnoreErrors);
+    std::lock_guard<std::mutex> hold(lock);
+    if (depth++ == 0) old = XSetErrorHandler(IgnoreErrors);
   }
   ~ErrorTrap() {
     XSync(display, False);
-    XSetErrorHandler(old);
+    std::lock_guard<std::mutex> hold(lock);
+    if (--depth == 0) XSetErrorHandler(old);
   }
   Display *display;
-  XErrorHandler old;
+  static std::mutex lock;
+  static int depth;
+  static XErrorHandler old;
 };
+std::mutex ErrorTrap::lock;
+int ErrorTrap::depth = 0;
+XErrorHandler ErrorTrap::old = nullptr;
 
 template <typename Match>
 Window Search(Display *display, Window window, const Match &match) {
@@ -268,8 +281,8 @@ bool ClickWidget(Widget widget) {
 }
 
 void FocusWindow(Display *display, Window window) {
+  ErrorTrap trap(display);  // the window may be gone already
   XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
-  XFlush(display);
 }
 
 void TypeText(Display *display, const std::string &text) {
@@ -284,10 +297,11 @@ void PressKey(Display *display, const std::string &keysym_name, bool shift, bool
   if (keysym != NoSymbol) FakeKey(display, keysym, shift, control);
 }
 
-std::string PrimarySelection(Display *display, int timeout_ms) {
+std::string PrimarySelection(Display *display, int timeout_ms, const char *target) {
   Window requestor = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
   Atom property = XInternAtom(display, "VELO_TEST_SELECTION", False);
-  XConvertSelection(display, XA_PRIMARY, XA_STRING, property, requestor, CurrentTime);
+  XConvertSelection(display, XA_PRIMARY, XInternAtom(display, target, False), property, requestor,
+                    CurrentTime);
   XFlush(display);
   std::string text;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
@@ -311,6 +325,52 @@ std::string PrimarySelection(Display *display, int timeout_ms) {
   }
   XDestroyWindow(display, requestor);
   return text;
+}
+
+bool OfferSelection(Display *display, const std::string &selection, const std::string &bytes,
+                    const std::string &target) {
+  Atom atom = XInternAtom(display, selection == "primary" ? "PRIMARY" : "CLIPBOARD", False);
+  Window before = XGetSelectionOwner(display, atom);
+  std::vector<std::string> args = {"xclip", "-selection", selection, "-i"};
+  if (!target.empty()) args.insert(args.end(), {"-t", target});
+  std::vector<char *> argv;
+  for (std::string &arg : args) argv.push_back(&arg[0]);
+  argv.push_back(nullptr);
+  RunOptions options;
+  options.set_env = {std::string("DISPLAY=") + DisplayString(display)};
+  std::vector<std::string> env = child_environment(options);
+  std::vector<char *> envp;
+  for (std::string &entry : env) envp.push_back(&entry[0]);
+  envp.push_back(nullptr);
+  // xclip stays behind to serve the selection: it must hold no pipe of
+  // ours, or a reader of that pipe would wait for it.
+  int in[2];
+  if (pipe2(in, O_CLOEXEC) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  int spawned = posix_spawnp(&pid, "xclip", &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(in[0]);
+  for (size_t done = 0; spawned == 0 && done < bytes.size();) {
+    ssize_t n = write(in[1], bytes.data() + done, bytes.size() - done);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  close(in[1]);
+  if (spawned != 0) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (std::chrono::steady_clock::now() < deadline) {
+    Window owner = XGetSelectionOwner(display, atom);
+    if (owner != None && owner != before) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
 }
 
 Steps::Steps(XtAppContext app, int timeout_ms) : app_(app), timeout_ms_(timeout_ms) {}

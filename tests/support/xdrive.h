@@ -67,9 +67,16 @@ void TypeText(Display *display, const std::string &text);
 void PressKey(Display *display, const std::string &keysym_name, bool shift = false,
               bool control = false);
 
-// The text of the PRIMARY selection as its owner converts it to STRING;
+// The text of the PRIMARY selection as its owner converts it to `target`;
 // the empty text when there is no owner or no answer in time.
-std::string PrimarySelection(Display *display, int timeout_ms = 3000);
+std::string PrimarySelection(Display *display, int timeout_ms = 3000,
+                             const char *target = "STRING");
+
+// Has another client (xclip) own `selection` ("clipboard" or "primary")
+// with `bytes`, offered as `target` when one is given; true once it owns
+// it. The owner stays until another takes the selection or the server ends.
+bool OfferSelection(Display *display, const std::string &selection, const std::string &bytes,
+                    const std::string &target = "");
 
 // Steps run from Xt timers, so they run inside any modal loop of the
 // process. A step returns false to be tried again 20 ms later (waiting for

@@ -460,6 +460,10 @@ int check_cmd_args(const char *kind_word, cmd_args *record) {
         record->default_choice = w->value;
       }
       if (record->default_choice & ~allowed) refuse(PROMPT_MSG_BAD_DEFAULT, kind_word);
+      // The default is offered whatever the mask says: from here on the mask
+      // is the one set of answers every surface shows and takes (a dialog
+      // then always has a button to answer with, Enter always its default).
+      record->mask |= record->default_choice;
       break;
     }
     default:

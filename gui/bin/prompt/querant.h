@@ -57,7 +57,8 @@ typedef struct cmd_args {
   int *selected;            /* list answer: 1-based numbers ended by a value <= 0 */
   int type;                 /* PROMPT_TYPE_* */
   int default_choice;       /* default answer code of proceed and yes_no */
-  int mask;                 /* offered answer codes of proceed and yes_no */
+  int mask;                 /* offered answer codes of proceed and yes_no: -mask and,
+                             * once checked, the default */
 } cmd_args;
 
 int common_main(int argc, char **argv, void *reserved);

@@ -44,15 +44,12 @@ const char *type_word(int type) {
 }
 
 // The answers the request offers the client as buttons: for proceed and
-// yes_no each word whose bit is in the mask or which is the default; a text
-// or list question is accepted.
+// yes_no the mask, which holds the default; a text or list question is
+// accepted.
 int shown_answers(const cmd_args *record) {
   if (record->kind != PROMPT_KIND_PROCEED && record->kind != PROMPT_KIND_YES_NO)
     return IMSG_PROMPT_ACCEPT;
-  int shown = record->mask;
-  for (const AnswerWord &a : k_answer_words)
-    if (record->default_choice == a.code) shown |= a.code;
-  return shown;
+  return record->mask;
 }
 
 // The request's "mask": the shown answers' words, in the table's order.

@@ -61,7 +61,7 @@ void answer(const ireq_msg_t *reply, int kind, int several, int mask, int defaul
   record.items = kItems;
   record.item_count = kItemCount;
   record.choices = several;
-  record.mask = mask;
+  record.mask = mask | default_choice;  // as the command line leaves it
   record.default_choice = default_choice;
   int code = 0;
   char *text = nullptr;

@@ -163,12 +163,12 @@ TEST(QuerantCommandLine, KindPrefixesMasksAndDefaults) {
        "Warning: Go? [Proceed/abort] ", PROMPT_EXIT_ABORT},
       {{"y", "-prompt", "Sure?", "-mask", "yes,,no", "-type", "err"}, "\n", "Error: Sure? [Yes/no] ",
        PROMPT_EXIT_OK},
-      // The default need not be offered: an empty answer then asks again.
-      {{"yes_no", "-prompt", "Sure?", "-mask", "yes", "-default", "no"}, "\nyes\n", "Sure? [yes] ", PROMPT_EXIT_OK},
+      // The default is offered whatever the mask says.
+      {{"yes_no", "-prompt", "Sure?", "-mask", "yes", "-default", "no"}, "\n", "Sure? [yes/No] ", PROMPT_EXIT_NO},
       {{"yes_no", "-prompt", "Sure?", "-default", "N", "-newline"}, "\n", "Sure? [yes/No/abort] ", PROMPT_EXIT_NO},
       {{"proceed", "-prompt", "Go?", "-default", "abort", "-typ", "ok"}, "\n", "Go? [proceed/Abort] ",
        PROMPT_EXIT_ABORT},
-      {{"yes_no", "-prompt", "Sure?", "-mask", "abort"}, "\n", "Sure? [abort] ", PROMPT_EXIT_ABORT},
+      {{"yes_no", "-prompt", "Sure?", "-mask", "abort"}, "\n", "Sure? [Yes/abort] ", PROMPT_EXIT_OK},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[2]);

@@ -71,7 +71,7 @@ TEST_F(QuerantDispatch, ProceedAndYesNoGetTypeMaskAndDefault) {
   EXPECT_EQ(run({"yes_no", "-prompt", "Ok?", "-mask", "yes", "-default", "no", "-type", "e"},
                 IMSG_PROMPT_NO),
             PROMPT_EXIT_NO);
-  EXPECT_EQ(g_seen, "6/Ok?/4/8");
+  EXPECT_EQ(g_seen, "6/Ok?/12/8");
   EXPECT_EQ(run({"yes_no", "-prompt", "Ok?"}, IMSG_PROMPT_YES), PROMPT_EXIT_OK);
   EXPECT_EQ(g_seen, "2/Ok?/13/4");
 }

@@ -60,9 +60,6 @@ const Session kSessions[] = {
     {"yes_no no", {"yes_no", "-prompt", "Sure?", "-default", "a"}, {{"[yes/no/Abort] ", "No\n"}}, PROMPT_EXIT_NO,
      nullptr},
     {"yes_no end of input", {"yes_no", "-prompt", "Sure?"}, {{"Sure? ", nullptr}}, PROMPT_EXIT_ABORT, nullptr},
-    // Nothing offered: no typed answer counts, only the end of input.
-    {"yes_no empty mask", {"yes_no", "-prompt", "Sure?", "-mask", ""},
-     {{"Sure?\r\n", "yes\n"}, {"yes\r\n", nullptr}}, PROMPT_EXIT_ABORT, nullptr},
 };
 
 }  // namespace

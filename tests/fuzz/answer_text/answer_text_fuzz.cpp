@@ -1,0 +1,60 @@
+// Text put into an answer field, as the field keeps it, on any bytes: what
+// is kept is the input less some of its characters, holds no control
+// character (but a tab and a newline in multi-line text) and, in a UTF-8
+// locale, no byte that forms no character; kept again it stays the same.
+// The first byte chooses the locale (high bit: UTF-8) and the field (low
+// bit: multi-line); the rest is the text.
+#include <stddef.h>
+#include <stdint.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <cwctype>
+#include <string>
+
+#include "answer_text.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  if (size < 1 || size > 64 * 1024) return 0;  // bounds the work per input
+  const bool utf8 = (data[0] & 0x80) != 0, multi_line = (data[0] & 1) != 0;
+  if (std::setlocale(LC_CTYPE, utf8 ? "C.UTF-8" : "C") == nullptr) return 0;
+  const std::string put(reinterpret_cast<const char *>(data) + 1, size - 1);
+  std::string text = put;
+  size_t characters = 0;
+  size_t length = motif_prompt::KeepAnswerCharacters(&text[0], text.size(), multi_line, &characters);
+  if (length > put.size()) __builtin_trap();
+  text.resize(length);
+
+  // A subsequence of what was put in.
+  size_t at = 0;
+  for (char c : text) {
+    at = put.find(c, at);
+    if (at == std::string::npos) __builtin_trap();
+    ++at;
+  }
+  // Characters of the locale, none of them control but a tab or newline.
+  size_t count = 0;
+  mbtowc(nullptr, nullptr, 0);
+  for (size_t i = 0; i < text.size(); ++count) {
+    wchar_t wide = 0;
+    int n = mbtowc(&wide, text.data() + i, text.size() - i);
+    if (n <= 0) {
+      unsigned char byte = static_cast<unsigned char>(text[i]);
+      if (utf8 || n == 0 || (byte >= 0x80 && byte <= 0x9f)) __builtin_trap();
+      n = 1;
+    } else if (iswcntrl(static_cast<wint_t>(wide)) &&
+               !(multi_line && (wide == L'\t' || wide == L'\n'))) {
+      __builtin_trap();
+    }
+    i += static_cast<size_t>(n);
+  }
+  if (count != characters) __builtin_trap();
+  // Kept again, nothing more goes.
+  std::string again = text;
+  size_t again_characters = 0;
+  if (motif_prompt::KeepAnswerCharacters(&again[0], again.size(), multi_line, &again_characters) !=
+          length ||
+      again != text || again_characters != characters)
+    __builtin_trap();
+  return 0;
+}

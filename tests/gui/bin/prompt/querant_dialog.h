@@ -1,0 +1,70 @@
+// querant asking in its Motif dialog on an X server of the test, answered
+// as a person does: the dialog found by its title, focused, then keys,
+// clicks and selections from outside.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/process.h"
+
+namespace velo_test {
+class Xvfb;
+}
+
+namespace querant_test {
+
+// What a question in a dialog came to.
+struct Dialog {
+  velo_test::RunResult result;
+  bool shown = false;  // its dialog appeared
+};
+
+// Runs querant with `args` and -prefer_gui on the server of `display`,
+// waits for its dialog titled `title`, focuses it and lets `act` answer;
+// then waits for querant to end (killed after timeout_ms).
+Dialog AskInDialog(Display *display, const std::vector<std::string> &args,
+                   const std::vector<std::string> &env, const std::string &title,
+                   const std::function<void(Window)> &act, int timeout_ms = 20000);
+
+// Keys as a person presses them, separated by blanks: keysym names, each
+// with "shift+" and "ctrl+" before it as held ("a", "shift+Left").
+void PressKeys(Display *display, const std::string &keys);
+
+// The windows of a dialog's form or box (the one child of its top-level
+// window) as the server has them: the viewable ones, each with where it is
+// in the form.
+struct Part {
+  Window window;
+  int x, y, width, height;
+  bool has_children;
+};
+std::vector<Part> DialogParts(Display *display, Window dialog);
+
+// The field an answer is typed into, found as a person sees it: the lowest
+// part of the dialog at least half as wide as it and a line tall (the
+// prompt is above it, the buttons below are narrower).
+Part AnswerField(Display *display, Window dialog);
+
+// The title of querant's dialog for a kind: "Tarsel" for proceed, yes_no
+// and file, "Tarsel Prompt" for the others.
+std::string DialogTitle(const std::string &kind);
+
+// Several X servers of their own, each asking its share of the questions
+// at the same time. Each job answers one dialog on the display it gets.
+class Servers {
+ public:
+  explicit Servers(int count, const std::string &screen = "800x600x24");
+  ~Servers();
+  bool ok() const;
+  void Run(const std::vector<std::function<void(Display *)>> &jobs);
+
+ private:
+  std::vector<std::unique_ptr<velo_test::Xvfb>> servers_;
+};
+
+}  // namespace querant_test

@@ -1,0 +1,361 @@
+// What reaches querant's answer from its Motif dialogs, driven from outside
+// as a person does: keys, selections pasted from another client (CLIPBOARD
+// with Shift+Insert, PRIMARY with the middle button), the lists' keys, and
+// what the server shows. Guards against control characters pasted into an
+// answer, a password that is not the one its stars show, a list answering
+// an item never shown selected, Return doing nothing on a focused button,
+// and file names that a list cuts to the same text.
+#include <gtest/gtest.h>
+
+#include <X11/Xutil.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "prompt_exit.h"
+#include "querant_dialog.h"
+#include "support/tempdir.h"
+#include "support/xdrive.h"
+
+namespace {
+
+using querant_test::AnswerField;
+using querant_test::AskInDialog;
+using querant_test::DialogTitle;
+using querant_test::PressKeys;
+
+// One thing the user does in the dialog.
+struct Act {
+  enum Kind { kKeys, kClipboard, kPrimary, kFirstFile } kind;
+  std::string text;    // keys, or the bytes another client offers
+  std::string target;  // the type it offers them as; empty: xclip's own
+};
+Act Keys(const std::string &keys) { return {Act::kKeys, keys, ""}; }
+// Offered on CLIPBOARD, pasted with Shift+Insert.
+Act Clipboard(const std::string &bytes, const std::string &target = "") {
+  return {Act::kClipboard, bytes, target};
+}
+// Offered on PRIMARY, pasted with the middle button at the field's end.
+Act Primary(const std::string &bytes) { return {Act::kPrimary, bytes, ""}; }
+// A click on the first name of the file dialog's list of files.
+Act FirstFile() { return {Act::kFirstFile, "", ""}; }
+
+// The file dialog's lists as the server has them, left to right: in each
+// scrolled part of the dialog, its largest window.
+std::vector<querant_test::Part> Lists(Display *display, Window dialog) {
+  std::vector<querant_test::Part> lists;
+  for (const querant_test::Part &part : querant_test::DialogParts(display, dialog)) {
+    if (!part.has_children) continue;
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    XQueryTree(display, part.window, &root, &parent, &children, &count);
+    querant_test::Part list = {0, part.x, 0, 0, 0, false};
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes at;
+      if (XGetWindowAttributes(display, children[i], &at) &&
+          at.width * at.height > list.width * list.height)
+        list = {children[i], part.x, part.y, at.width, at.height, false};
+    }
+    if (children != nullptr) XFree(children);
+    if (list.window != 0) lists.push_back(list);
+  }
+  std::sort(lists.begin(), lists.end(),
+            [](const querant_test::Part &a, const querant_test::Part &b) { return a.x < b.x; });
+  return lists;
+}
+
+void Do(Display *display, Window dialog, const Act &act) {
+  switch (act.kind) {
+    case Act::kKeys:
+      PressKeys(display, act.text);
+      return;
+    case Act::kClipboard:
+      ASSERT_TRUE(velo_test::OfferSelection(display, "clipboard", act.text, act.target));
+      PressKeys(display, "shift+Insert");
+      break;
+    case Act::kFirstFile: {
+      std::vector<querant_test::Part> lists = Lists(display, dialog);
+      ASSERT_EQ(lists.size(), 2u);
+      velo_test::ClickAt(display, lists[1].window, 20, 10);
+      break;
+    }
+    case Act::kPrimary: {
+      ASSERT_TRUE(velo_test::OfferSelection(display, "primary", act.text, act.target));
+      querant_test::Part field = AnswerField(display, dialog);
+      ASSERT_NE(field.window, 0u);
+      velo_test::ClickAt(display, field.window, field.width - 30, field.height / 2, 2);
+      break;
+    }
+  }
+  // The paste has come when the field shows it.
+  XSync(display, False);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+// A question for a dialog: querant's arguments (-outfile is added), its
+// environment, and what the user does once the dialog shows; `note` keeps
+// what the user saw.
+struct Question {
+  std::vector<std::string> args;
+  std::vector<std::string> env;
+  std::function<void(Display *, Window, std::string *note)> act;
+};
+
+struct Asked {
+  querant_test::Dialog dialog;
+  std::string written;  // the output file
+  bool exists = false;
+  std::string note;
+};
+
+class QuerantInput : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(servers_.ok()); }
+  // Asks each question of its own querant, several at once; in order.
+  std::vector<Asked> AskAll(const std::vector<Question> &questions) {
+    std::vector<Asked> asked(questions.size());
+    std::vector<std::function<void(Display *)>> jobs;
+    for (size_t i = 0; i < questions.size(); ++i)
+      jobs.push_back([&, i](Display *display) {
+        const Question &q = questions[i];
+        const std::string out = dir_.file("answer" + std::to_string(i));
+        std::vector<std::string> args = q.args;
+        args.insert(args.end(), {"-outfile", out});
+        asked[i].dialog = AskInDialog(
+            display, args, q.env, DialogTitle(args[0]),
+            [&](Window window) { q.act(display, window, &asked[i].note); }, 15000);
+        asked[i].written = velo_test::TempDir::read(out, &asked[i].exists);
+      });
+    servers_.Run(jobs);
+    return asked;
+  }
+  querant_test::Servers servers_{3, "1024x768x24"};
+  velo_test::TempDir dir_;
+};
+
+// Every way text reaches every answer field goes through one filter: no
+// control character gets in (a tab and a newline do, in multi-line text)
+// and in a UTF-8 locale no byte that is no character; what the field
+// shows is the answer, and a password's stars count the characters kept.
+TEST_F(QuerantInput, EveryEditReachesTheAnswerAsTheFieldShowsIt) {
+  const std::string listed = dir_.path() + "/listed";
+  ASSERT_EQ(mkdir(listed.c_str(), 0755), 0);
+  const std::string odd_name = listed + "/x\001y";
+  { std::ofstream made(odd_name); }
+  const std::vector<std::string> utf8 = {"LC_ALL=C.UTF-8"};
+  const struct Edit {
+    const char *name;
+    std::vector<std::string> args;  // the kind and options; -outfile is added
+    std::vector<std::string> env;
+    std::vector<Act> acts;
+    const char *shown;  // selected whole, as another client reads it; null: not read
+    std::string answer;
+  } edits[] = {
+      {"text, pasted", {"text", "-prompt", "Name?"}, {},
+       {Clipboard("a\001b\033c\177d")}, "abcd", "abcd"},
+      {"text, pasted over the default", {"text", "-prompt", "Name?", "-default", "dev"}, {},
+       {Clipboard("x\001y")}, "xy", "xy"},
+      {"text, only controls pasted over the default",
+       {"text", "-prompt", "Name?", "-default", "dev"}, {}, {Clipboard("\001\033")}, "dev", "dev"},
+      {"text, PRIMARY", {"text", "-prompt", "Name?"}, {},
+       {Keys("a"), Primary("p\tq\nr\001")}, "apqr", "apqr"},
+      {"text, a C1 control in UTF-8", {"text", "-prompt", "Name?"}, utf8,
+       {Clipboard("x\xc2\x85y", "UTF8_STRING")}, "xy", "xy"},
+      {"multi-line, pasted", {"text", "-prompt", "Notes?", "-multi_line"}, {},
+       {Clipboard("a\tb\nc\001d")}, "a\tb\ncd", "a\tb\ncd"},
+      {"multi-line, typed", {"text", "-prompt", "Notes?", "-multi_line"}, {},
+       {Keys("a Tab b Return c ctrl+a")}, "a\tb\nc", "a\tb\nc"},
+      {"multi-line, PRIMARY", {"text", "-prompt", "Notes?", "-multi_line"}, {},
+       {Primary("x\033\ny")}, "x\ny", "x\ny"},
+      {"password, control key over a selection", {"password", "-prompt", "Password:"}, {},
+       {Keys("s 3 c r e t shift+Left shift+Left ctrl+a")}, "******", "s3cret"},
+      {"password, control pasted over a selection", {"password", "-prompt", "Password:"}, {},
+       {Keys("a b c shift+Left"), Clipboard("\001")}, "***", "abc"},
+      {"password, control from PRIMARY", {"password", "-prompt", "Password:"}, {},
+       {Keys("a b c"), Primary("\033")}, "***", "abc"},
+      {"password, a byte of no character in UTF-8", {"password", "-prompt", "Password:"}, utf8,
+       {Keys("eacute b"), Clipboard("\xff", "UTF8_STRING")}, "**", "\xc3\xa9" "b"},
+      // Typing, pasting and deleting, each with and without a selection.
+      {"password, every other edit", {"password", "-prompt", "Password:"}, {},
+       {Keys("a b c d shift+Left x Left Left BackSpace Delete shift+End Delete b c shift+Left "
+             "BackSpace"),
+        Clipboard("z"), Keys("shift+Home"), Clipboard("yz"), Keys("End ctrl+a")},
+       "***", "abz"},
+      {"file, pasted", {"file", "-prompt", "File?", "-directory", listed}, {},
+       {Clipboard("/tmp/a\001b")}, "/tmp/ab", "/tmp/ab"},
+      {"file, PRIMARY", {"file", "-prompt", "File?", "-directory", listed}, {},
+       {Keys("slash t m p slash"), Primary("c\033d")}, "/tmp/cd", "/tmp/cd"},
+      // A name chosen from the list is the file's, whatever bytes it holds.
+      {"file, chosen from the list", {"file", "-prompt", "File?", "-directory", listed}, {},
+       {FirstFile()}, nullptr, odd_name},
+  };
+  std::vector<Question> questions;
+  for (const Edit &edit : edits)
+    questions.push_back({edit.args, edit.env, [&edit](Display *display, Window window,
+                                                      std::string *shown) {
+                           for (const Act &act : edit.acts) Do(display, window, act);
+                           if (edit.shown != nullptr) {
+                             PressKeys(display, "ctrl+slash");  // select all
+                             *shown = velo_test::PrimarySelection(display, 3000, "UTF8_STRING");
+                           }
+                           bool multi_line = edit.args.size() > 3 && edit.args[3] == "-multi_line";
+                           PressKeys(display, multi_line ? "ctrl+Tab Return" : "Return");
+                         }});
+  std::vector<Asked> asked = AskAll(questions);
+  for (size_t i = 0; i < asked.size(); ++i) {
+    const Edit &edit = edits[i];
+    SCOPED_TRACE(edit.name);
+    EXPECT_TRUE(asked[i].dialog.shown);
+    EXPECT_EQ(asked[i].dialog.result.status, PROMPT_EXIT_OK) << asked[i].dialog.result.err;
+    if (edit.shown != nullptr) {
+      EXPECT_EQ(asked[i].note, edit.shown);
+    }
+    EXPECT_TRUE(asked[i].exists);
+    EXPECT_EQ(asked[i].written, edit.answer);
+  }
+}
+
+// Return answers the items a list shows selected, as OK does, and selects
+// nothing itself; with one choice the selection follows the keyboard, so
+// that what Return answers is shown selected first.
+TEST_F(QuerantInput, ListReturnAnswersWhatItShowsSelected) {
+  const struct {
+    bool several;
+    const char *keys;
+    const char *answer;
+  } rows[] = {
+      {true, "space Down Down space Up", "a\nc\n"},
+      {true, "Down space space", ""},
+      {true, "", ""},
+      {true, "space Down space Down space Up space", "a\nc\n"},
+      {false, "Down", "b\n"},
+      {false, "Down Down Up", "b\n"},
+      {false, "space Down", "b\n"},
+      {false, "ctrl+End", "d\n"},
+      {false, "Down Down ctrl+Home", "a\n"},
+      {false, "", ""},
+  };
+  std::vector<Question> questions;
+  std::vector<std::string> names;
+  std::vector<const char *> answers;
+  for (const auto &row : rows) {
+    // Return, and OK pressed from the keyboard.
+    for (const char *finish : {"Return", "Tab space"}) {
+      std::vector<std::string> args = {"list", "-prompt", "Pick:", "-items", "a,b,c,d"};
+      if (row.several) args.push_back("-choices");
+      const std::string keys = std::string(row.keys) + " " + finish;
+      questions.push_back(
+          {args, {}, [keys](Display *display, Window, std::string *) { PressKeys(display, keys); }});
+      names.push_back(std::string(row.several ? "several" : "one") + ": " + keys);
+      answers.push_back(row.answer);
+    }
+  }
+  std::vector<Asked> asked = AskAll(questions);
+  for (size_t i = 0; i < asked.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_TRUE(asked[i].dialog.shown);
+    EXPECT_EQ(asked[i].dialog.result.status, PROMPT_EXIT_OK) << asked[i].dialog.result.err;
+    EXPECT_EQ(asked[i].written, answers[i]);
+  }
+}
+
+// Return presses the button that has the keyboard focus in the text and
+// password dialogs, as Space does; in the field it still accepts.
+TEST_F(QuerantInput, ReturnPressesTheFocusedButton) {
+  const struct {
+    std::vector<std::string> args;
+    const char *keys;
+    int status;
+    const char *answer;  // null: none written
+  } rows[] = {
+      {{"text", "-prompt", "Name?"}, "x Tab Return", PROMPT_EXIT_OK, "x"},
+      {{"text", "-prompt", "Name?"}, "x Tab Right Return", PROMPT_EXIT_ABORT, nullptr},
+      {{"text", "-prompt", "Name?"}, "x Return", PROMPT_EXIT_OK, "x"},
+      {{"password", "-prompt", "Password:"}, "x Tab KP_Enter", PROMPT_EXIT_OK, "x"},
+      {{"password", "-prompt", "Password:"}, "x Tab Right Return", PROMPT_EXIT_ABORT, nullptr},
+      {{"text", "-prompt", "Notes?", "-multi_line"}, "x ctrl+Tab Return", PROMPT_EXIT_OK, "x"},
+      {{"text", "-prompt", "Notes?", "-multi_line"}, "x ctrl+Tab Right Return", PROMPT_EXIT_ABORT,
+       nullptr},
+  };
+  std::vector<Question> questions;
+  for (const auto &row : rows) {
+    const std::string keys = row.keys;
+    questions.push_back({row.args, {}, [keys](Display *display, Window, std::string *) {
+                           PressKeys(display, keys);
+                         }});
+  }
+  std::vector<Asked> asked = AskAll(questions);
+  for (size_t i = 0; i < asked.size(); ++i) {
+    const auto &row = rows[i];
+    SCOPED_TRACE(row.args[0] + (row.args.size() > 3 ? " -multi_line" : "") + ": " + row.keys);
+    EXPECT_TRUE(asked[i].dialog.shown);
+    EXPECT_FALSE(asked[i].dialog.result.timed_out);
+    EXPECT_EQ(asked[i].dialog.result.status, row.status) << asked[i].dialog.result.err;
+    EXPECT_EQ(asked[i].exists, row.answer != nullptr);
+    if (row.answer != nullptr) {
+      EXPECT_EQ(asked[i].written, row.answer);
+    }
+  }
+}
+
+// The rows of a window's picture that show anything but its background,
+// inside its border, in bands of adjacent rows; each band as its pixels.
+std::vector<std::vector<unsigned long>> Bands(Display *display, Window window) {
+  XWindowAttributes at;
+  std::vector<std::vector<unsigned long>> bands;
+  if (!XGetWindowAttributes(display, window, &at)) return bands;
+  XImage *image =
+      XGetImage(display, window, 0, 0, static_cast<unsigned>(at.width),
+                static_cast<unsigned>(at.height), AllPlanes, ZPixmap);
+  if (image == nullptr) return bands;
+  const int inset = 6;  // the list's shadow and focus border
+  const unsigned long background = XGetPixel(image, at.width - inset, at.height - inset);
+  bool in_band = false;
+  for (int y = inset; y < at.height - inset; ++y) {
+    std::vector<unsigned long> row;
+    bool ink = false;
+    for (int x = inset; x < at.width - inset; ++x) {
+      row.push_back(XGetPixel(image, x, y));
+      ink = ink || row.back() != background;
+    }
+    if (ink && !in_band) bands.emplace_back();
+    if (ink) bands.back().insert(bands.back().end(), row.begin(), row.end());
+    in_band = ink;
+  }
+  XDestroyImage(image);
+  return bands;
+}
+
+// Names too long for the file dialog's lists that start alike are shown
+// by their ends, which tell them apart.
+TEST_F(QuerantInput, FileListsShowTheEndsOfLongNames) {
+  const std::string prefix = dir_.path() + "/" + std::string(70, 'n') + "_common_start";
+  for (const char *end : {"_sub_1", "_sub_2"}) ASSERT_EQ(mkdir((prefix + end).c_str(), 0755), 0);
+  for (const char *end : {"_file_1", "_file_2"}) std::ofstream made(prefix + end);
+  std::vector<std::vector<std::vector<unsigned long>>> shown;
+  std::vector<Asked> asked = AskAll(
+      {{{"file", "-prompt", "File?", "-directory", dir_.path()}, {},
+        [&](Display *display, Window window, std::string *) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(300));  // let it draw
+          for (const querant_test::Part &list : Lists(display, window))
+            shown.push_back(Bands(display, list.window));
+          PressKeys(display, "Escape");
+        }}});
+  EXPECT_TRUE(asked[0].dialog.shown);
+  EXPECT_EQ(asked[0].dialog.result.status, PROMPT_EXIT_ABORT) << asked[0].dialog.result.err;
+  ASSERT_EQ(shown.size(), 2u);
+  for (const auto &bands : shown) {
+    // The two long names are the list's last two rows.
+    ASSERT_GE(bands.size(), 2u);
+    EXPECT_NE(bands[bands.size() - 2], bands.back());
+  }
+}
+
+}  // namespace

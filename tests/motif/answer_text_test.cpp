@@ -1,0 +1,50 @@
+// What an answer field keeps of the text put into it (answer_text.cpp),
+// by locale: guards against control characters, and bytes that form no
+// character of a UTF-8 locale, reaching an answer however they arrive.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "answer_text.h"
+#include "support/locale.h"
+
+namespace {
+
+TEST(AnswerText, KeepsTheLocalesCharactersButControls) {
+  const struct {
+    const char *locale;
+    bool multi_line;
+    std::string put;
+    std::string kept;
+    size_t characters;
+  } cases[] = {
+      {"C", false, "plain text", "plain text", 10},
+      {"C", false, "a\001b\033c\177d", "abcd", 4},
+      {"C", false, "a\tb\nc\rd", "abcd", 4},
+      {"C", true, "a\tb\nc\rd", "a\tb\ncd", 6},
+      {"C", false, std::string("a\0b", 3), "ab", 2},
+      {"C", false, "\001\033", "", 0},
+      // Every byte is a character of a single-byte locale; C1 is control.
+      {"C", false, "caf\xe9 \x85\x9f\xa0", "caf\xe9 \xa0", 6},
+      {"C.UTF-8", false, "caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac", 6},
+      {"C.UTF-8", false, "x\xc2\x85y\xc2\x9b", "xy", 2},  // C1 controls
+      {"C.UTF-8", true, "x\xc2\x85\ny", "x\ny", 3},
+      // Bytes of no character go; what follows them is read anew.
+      {"C.UTF-8", false, "a\xff\xfe" "b", "ab", 2},
+      {"C.UTF-8", false, "\xc3" "a\xe2\x82", "a", 1},
+      {"C.UTF-8", false, "\xff", "", 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + " " + c.put);
+    velo_test::ScopedLocale locale(c.locale);
+    ASSERT_TRUE(locale.ok());
+    std::string text = c.put;
+    size_t characters = 99;
+    size_t length =
+        motif_prompt::KeepAnswerCharacters(&text[0], text.size(), c.multi_line, &characters);
+    EXPECT_EQ(text.substr(0, length), c.kept);
+    EXPECT_EQ(characters, c.characters);
+  }
+}
+
+}  // namespace
