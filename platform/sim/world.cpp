@@ -30,6 +30,13 @@ void erase_object(SimVob& vob, uint32_t dbid) {
   elems().forget(vob, dbid);
 }
 
+void rename_object(SimVob& vob, uint32_t dbid, const std::string& name) {
+  SimObjectExtra& x = objects().extra(vob, dbid);
+  x.named = true;
+  x.name = name;
+  types().rename(vob, dbid, name);
+}
+
 void World::reset() {
   m_admin.reset();
   m_registry.reset();

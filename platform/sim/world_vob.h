@@ -187,4 +187,8 @@ void set_owner(SimVob& vob, const credutl_sid_s& user, const credutl_sid_s& grou
 // name is free again: the one way every delete call removes an object.
 void erase_object(SimVob& vob, uint32_t dbid);
 
+// Names an object of a VOB anew in every store that keeps its name, so that
+// its old name is free again: the one way every rename names an object.
+void rename_object(SimVob& vob, uint32_t dbid, const std::string& name);
+
 }  // namespace sim
