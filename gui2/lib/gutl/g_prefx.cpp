@@ -128,25 +128,68 @@ bool replace_file(const std::string &target, const struct stat *old, bool exists
 
 namespace gutl_pref {
 
-ReadResult read_file(ClassList *list) {
-  std::string path;
+namespace {
+
+// The preferences file's path; false when there is none to read or write,
+// with *failed set (and the failure reported) when the user database could
+// not be read: whether there is a file is then not known, and it is not
+// taken for none.
+bool path_of_file(std::string *path, bool *failed) {
   int error = 0;
-  if (!preferences_path(&path, &error)) {
-    if (error == 0) return ReadResult::kNoFile;
-    // Whether there is a file is not known: it is not taken for none.
+  *failed = false;
+  if (preferences_path(path, &error)) return true;
+  if (error != 0) {
     imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_PREF_READ, kFileInHome, strerror(error));
-    return ReadResult::kFailed;
+    *failed = true;
   }
+  return false;
+}
+
+// Opens the file at path for reading into *f: kNoFile when there is none
+// there; kFailed, reported, when the directory or the file cannot be read,
+// for only a missing file means no preferences.
+ReadResult open_file(const std::string &path, FILE **f) {
   const char *reason = nullptr;
   errno = 0;
-  FILE *f = open_regular(path, &reason);
-  if (f == nullptr) {
-    // Only a missing file means no preferences: a file that is there but
-    // cannot be read must never be taken for an empty one.
-    if (errno == ENOENT) return ReadResult::kNoFile;
-    imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_PREF_READ, path.c_str(), reason);
-    return ReadResult::kFailed;
+  *f = open_regular(path, &reason);
+  if (*f != nullptr) return ReadResult::kRead;
+  if (errno == ENOENT) return ReadResult::kNoFile;
+  imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_PREF_READ, path.c_str(), reason);
+  return ReadResult::kFailed;
+}
+
+// Closes a file read to its end: kFailed, reported, when a read failed on
+// the way, for what follows the failure was never seen.
+ReadResult close_file(const std::string &path, FILE *f) {
+  int error = ferror(f) ? (errno != 0 ? errno : EIO) : 0;
+  fclose(f);
+  if (error == 0) return ReadResult::kRead;
+  imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_PREF_READ, path.c_str(), strerror(error));
+  return ReadResult::kFailed;
+}
+
+// Whether the file at path, which a write would replace, reads whole (or is
+// not there): what cannot be read is never replaced, whoever built the list
+// written.
+bool replaceable(const std::string &path) {
+  FILE *f = nullptr;
+  ReadResult opened = open_file(path, &f);
+  if (opened != ReadResult::kRead) return opened == ReadResult::kNoFile;
+  char chunk[4096];
+  while (fread(chunk, 1, sizeof chunk, f) == sizeof chunk) {
   }
+  return close_file(path, f) == ReadResult::kRead;
+}
+
+}  // namespace
+
+ReadResult read_file(ClassList *list) {
+  std::string path;
+  bool failed;
+  if (!path_of_file(&path, &failed)) return failed ? ReadResult::kFailed : ReadResult::kNoFile;
+  FILE *f = nullptr;
+  ReadResult opened = open_file(path, &f);
+  if (opened != ReadResult::kRead) return opened;
   char line[1024];
   int number = 0;
   // 1022 characters at a time; the rest of a longer line reads as the next.
@@ -160,12 +203,7 @@ ReadResult read_file(ClassList *list) {
     }
     list->add_item(list->find_or_add_class(class_name), item_name, value);
   }
-  // A read error is no end of file: what follows it was never seen.
-  error = ferror(f) ? (errno != 0 ? errno : EIO) : 0;
-  fclose(f);
-  if (error == 0) return ReadResult::kRead;
-  imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_PREF_READ, path.c_str(), strerror(error));
-  return ReadResult::kFailed;
+  return close_file(path, f);
 }
 
 void refuse_write() {
@@ -187,11 +225,12 @@ pref_class *pref_read_values(void) {
 
 int pref_write_values(pref_class *list) {
   std::string path;
-  int error = 0;
-  if (!preferences_path(&path, &error)) {
-    // No home directory: nothing to write. A user database that could not
-    // be read is a failure, never answered as a write.
-    if (error == 0) return 0;
+  bool failed;
+  // No home directory: nothing to write. A user database or a file that
+  // cannot be read is a failure (reported), never answered as a write, and
+  // the file stays as it was.
+  if (!gutl_pref::path_of_file(&path, &failed) && !failed) return 0;
+  if (failed || !gutl_pref::replaceable(path)) {
     gutl_pref::refuse_write();
     return 1;
   }
