@@ -232,7 +232,8 @@ pref_class *with_change(pref_class *list) {
 // through the table (query, set, write) and through the exported list calls
 // (read, change, write). A failure other than a missing file is reported
 // (message 36) and never taken for an empty file: the next query or write
-// reads again, a write that still cannot read the file refuses with message
+// reads again (reporting the same failure no more, a write reporting it
+// once more), a write that still cannot read the file refuses with message
 // 29 and leaves it as it was, and once the file reads, the change made
 // meanwhile joins every line it holds. A malformed line is skipped with
 // message 30, as ever, and costs the other lines nothing.
@@ -302,11 +303,14 @@ TEST_F(GutlPref, AFailedReadNeverEndsInAReplacedFile) {
       struct stat before, now;
       const bool had = stat(path.c_str(), &before) == 0;
       if (!r.breaks(path)) _exit(92);
+      // Each read is made twice: the same failure is reported once.
       if (listed) {
+        gutl_test_pref_free(pref_read_values());
         pref_class *list = pref_read_values();
         printf("%d ", value_in(list));
         printf("%d ", pref_write_values(with_change(list)));
       } else {
+        gutl_pref_get("B", "z");
         printf("%d ", gutl_pref_get("B", "y"));
         gutl_pref_set("B", "y", 5);
         printf("%d ", gutl_pref_write());
