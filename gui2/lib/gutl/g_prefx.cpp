@@ -110,7 +110,8 @@ bool write_items(FILE *f, pref_class *list) {
 }
 
 // Writes the list into a fresh file beside target and renames it over
-// target; on any failure the fresh file goes and target stays untouched.
+// target, with the old file's mode and group; on any failure the fresh
+// file goes and target stays untouched.
 bool replace_file(const std::string &target, const struct stat *old, bool exists,
                   pref_class *list) {
   size_t slash = target.rfind('/');
@@ -120,6 +121,10 @@ bool replace_file(const std::string &target, const struct stat *old, bool exists
   mode_t mode;
   if (exists) {
     mode = old->st_mode & 07777;
+    // The old file's group too, where this user may give it (the mode is
+    // set after, as a change of group may clear its set-id bits).
+    int grouped = fchown(fd, uid_t(-1), old->st_gid);
+    (void)grouped;
   } else {
     mode_t mask = umask(0);
     umask(mask);

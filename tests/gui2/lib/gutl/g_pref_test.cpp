@@ -150,8 +150,21 @@ TEST_F(GutlPref, ReadsNamesValuesAndReportsBadLines) {
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '('), 6) << r.err;
 }
 
+// A group other than the one a new file of this process gets, when the
+// process may give its files one (root any; others a group of theirs).
+gid_t other_group() {
+  if (geteuid() == 0) return 65534;
+  gid_t groups[64];
+  int n = getgroups(64, groups);
+  for (int i = 0; i < n; ++i)
+    if (groups[i] != getegid()) return groups[i];
+  return getegid();
+}
+
 TEST_F(GutlPref, PendingValuesShowAfterTheWrite) {
   write_file("T.i: 1\n");
+  const gid_t group = other_group();
+  ASSERT_EQ(chown(file().c_str(), uid_t(-1), group), 0);
   velo_test::ChildResult r = child([] {
     printf("%d ", gutl_pref_get("T", "i"));
     gutl_pref_set("T", "i", 7);
@@ -166,6 +179,7 @@ TEST_F(GutlPref, PendingValuesShowAfterTheWrite) {
   struct stat st;
   ASSERT_EQ(stat(file().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0644u);  // the old file's bits
+  EXPECT_EQ(st.st_gid, group);           // and group
   velo_test::ChildResult again = child([] { printf("%d\n", gutl_pref_get("T", "i")); });
   EXPECT_EQ(again.out, "7\n");
 }
