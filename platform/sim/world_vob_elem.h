@@ -96,8 +96,9 @@ class ElemWorld {
   std::map<std::pair<std::string, Key>, uint32_t> pins;
   std::optional<std::string> copy_content;
 
-  // Drops the facts of a deleted object.
-  void forget(const SimVob& vob, uint32_t dbid) { m_facts.erase(Key(vob.token, dbid)); }
+  // Drops the facts of a deleted object, and a deleted label type from
+  // every version that carried it.
+  void forget(const SimVob& vob, uint32_t dbid);
   void reset();
 
  private:

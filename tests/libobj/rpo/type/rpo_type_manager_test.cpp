@@ -23,10 +23,12 @@
 #include "rpo_replica_manager.h"
 #include "rpo_status_codes.h"
 #include "rpo_trigger_manager.h"
+#include "rpo_version.h"
 #include "rpo_view_tag.h"
 #include "rpo_vob_object.h"
 #include "sim_test_views.h"
 #include "sim_test_attrs.h"
+#include "sim_test_elements.h"
 #include "sim_test_types.h"
 #include "vob_obj.h"
 
@@ -371,12 +373,19 @@ TEST_F(RpoTypeManager, EveryKindIsMadeAgainByTheNameOfADeletedOne) {
   RPO_HyperlinkManager hm(st, vob());
   RPO_TriggerManager tm(st, vob());
   RPO_ReplicaManager rm(st, vob());
-  // make: the new type's dbid, 0 on failure; remove: delete it.
+  // A version of an element, to carry labels.
+  const uint32_t element = sim_test::add_element(replica(), vob_tag() + "/named.c", false, 1);
+  const uint32_t version = sim_test::latest_version(replica(), sim_test::main_branch(replica(), element));
+  // make: the new type's dbid, 0 on failure; remove: delete it; use (when
+  // given): puts the type to use, and uses: the uses still found, after a
+  // delete with force none.
   struct Row {
     const char* kind;
     const char* delete_call;
     std::function<uint32_t(GCL_Status&, const std::string& name)> make;
     std::function<void(GCL_Status&, uint32_t, bool force)> remove;
+    std::function<void(uint32_t)> use = nullptr;
+    std::function<unsigned(GCL_Status&)> uses = nullptr;
   } rows[] = {
       {"lbtype", "vob_lbtype_delete",
        [&](GCL_Status& s, const std::string& name) {
@@ -387,6 +396,12 @@ TEST_F(RpoTypeManager, EveryKindIsMadeAgainByTheNameOfADeletedOne) {
        },
        [&](GCL_Status& s, uint32_t d, bool force) {
          lm.delete_label_type(s, RPO_LabelType(s, vob(), d), force, GCL_String());
+       },
+       [&](uint32_t d) { sim_test::add_label(replica(), version, d); },
+       [&](GCL_Status& s) {
+         RPO_LabelTypeList labels(4);
+         RPO_Version(s, vob(), version).labels(s, labels, -1);
+         return labels.Length();
        }},
       {"brtype", "vob_brtype_delete",
        [&](GCL_Status& s, const std::string& name) {
@@ -466,8 +481,13 @@ TEST_F(RpoTypeManager, EveryKindIsMadeAgainByTheNameOfADeletedOne) {
       {"deleted with force",
        [&](const Row& r, uint32_t first, uint32_t* kept) {
          GCL_Status s;
+         if (r.use) r.use(first);
          r.remove(s, first, true);
          ASSERT_TRUE(s.is_ok()) << s.error_message().c_str();
+         if (r.uses) {
+           EXPECT_EQ(r.uses(s), 0u) << "no use left of a deleted type";
+           EXPECT_TRUE(s.is_ok()) << s.error_message().c_str();
+         }
          *kept = 0;
        }},
       {"deleted after a delete that failed",
