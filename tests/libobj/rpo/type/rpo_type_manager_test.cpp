@@ -375,7 +375,8 @@ TEST_F(RpoTypeManager, EveryKindIsMadeAgainByTheNameOfADeletedOne) {
   RPO_ReplicaManager rm(st, vob());
   // A version of an element, to carry labels.
   const uint32_t element = sim_test::add_element(replica(), vob_tag() + "/named.c", false, 1);
-  const uint32_t version = sim_test::latest_version(replica(), sim_test::main_branch(replica(), element));
+  const uint32_t version =
+      sim_test::latest_version(replica(), sim_test::main_branch(replica(), element));
   // make: the new type's dbid, 0 on failure; remove: delete it; use (when
   // given): puts the type to use, and uses: the uses still found, after a
   // delete with force none.
