@@ -22,6 +22,9 @@ ObjectWorld& objects() { return world().objects(); }
 TypeWorld& types() { return world().types(); }
 
 void erase_object(SimVob& vob, uint32_t dbid) {
+  auto it = vob.objects.find(dbid);
+  if (it != vob.objects.end() && it->second.mtype == VOB_MTYPE_LABEL_TYPE)
+    elems().forget_label_type(vob, dbid);
   vob.objects.erase(dbid);
   objects().forget(vob, dbid);
   types().forget(vob, dbid);

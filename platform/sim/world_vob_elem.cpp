@@ -122,12 +122,11 @@ uint32_t ElemWorld::element_at(const SimVob& vob, const std::string& pathname) c
   return 0;
 }
 
-void ElemWorld::forget(const SimVob& vob, uint32_t dbid) {
-  m_facts.erase(Key(vob.token, dbid));
+void ElemWorld::forget_label_type(const SimVob& vob, uint32_t lbtype) {
   for (auto it = m_facts.lower_bound(Key(vob.token, 0));
        it != m_facts.end() && it->first.first == vob.token; ++it) {
     std::vector<uint32_t>& labels = it->second.labels;
-    labels.erase(std::remove(labels.begin(), labels.end(), dbid), labels.end());
+    labels.erase(std::remove(labels.begin(), labels.end(), lbtype), labels.end());
   }
 }
 

@@ -96,9 +96,10 @@ class ElemWorld {
   std::map<std::pair<std::string, Key>, uint32_t> pins;
   std::optional<std::string> copy_content;
 
-  // Drops the facts of a deleted object, and a deleted label type from
-  // every version that carried it.
-  void forget(const SimVob& vob, uint32_t dbid);
+  // Drops the facts of a deleted object.
+  void forget(const SimVob& vob, uint32_t dbid) { m_facts.erase(Key(vob.token, dbid)); }
+  // Takes a deleted label type off every version that carried it.
+  void forget_label_type(const SimVob& vob, uint32_t lbtype);
   void reset();
 
  private:
