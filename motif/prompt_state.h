@@ -71,6 +71,7 @@ struct PromptState {
   bool FileBoxSetting = false;             // the question is setting up the file box
   bool NameEndsPending = false;            // the file box's lists are to be scrolled
   Widget ActingWidget = nullptr;           // whose action the event being dispatched ran
+  const char *ActingAction = nullptr;      // and that action's name
   XtAppContext ActionsApp = nullptr;       // the application that has our action hook
 };
 extern PromptState g_prompt;
@@ -78,6 +79,9 @@ extern PromptState g_prompt;
 void simpleCallback(Widget widget, XtPointer client, XtPointer call);
 void textCallback(Widget widget, XtPointer client, XtPointer call);
 void forgetPasswd(Widget widget, XtPointer client, XtPointer call);
+// Destination callback of the password field: what it would take from a
+// selection of this process is its own stars, never typed characters.
+void refuseOwnStars(Widget widget, XtPointer client, XtPointer call);
 // The fields an answer is typed into, as their modify-verify callback
 // tells them apart (its client data).
 enum class AnswerField : intptr_t { kOneLine, kMultiLine, kPassword, kFileBox };
