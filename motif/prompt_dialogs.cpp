@@ -585,7 +585,9 @@ int imsg_ui_prompt_list(const char *prompt, char **items, int *preselect, int ch
   XtVaSetValues(shell, XmNwidth, width, XmNheight, height, nullptr);
   WhenShown(shell, nullptr);
   XtPopup(shell, XtGrabNonexclusive);
-  SettleDialog(shell, area);
+  // Under a window manager the shell may meanwhile take the box's own
+  // narrow width: placed, it has the size it was given.
+  SettleDialog(shell, area, width, height);
   ModalLoop(parent);
   XtPopdown(g_prompt.Dialogs.list_shell);
   *selected_out = g_prompt.ResponseChoices;
@@ -764,8 +766,8 @@ void MakeFileDialog(Widget parent, const std::vector<std::string> &texts) {
 
 // Widens the file dialog for the paths it shows (the filter, and the file
 // name it starts with) as far as the screen allows; the fields scroll
-// beyond that. Its own width is the least.
-void FitPaths(Widget box, const char *file_name) {
+// beyond that. Its own width is the least. The width it gave.
+Dimension FitPaths(Widget box, const char *file_name) {
   XtWidgetGeometry preferred = {};
   XtQueryGeometry(box, nullptr, &preferred);
   Widget filter = XmFileSelectionBoxGetChild(box, XmDIALOG_FILTER_TEXT);
@@ -784,6 +786,7 @@ void FitPaths(Widget box, const char *file_name) {
   }
   XtFree(filter_text);
   XtVaSetValues(XtParent(box), XmNwidth, width, nullptr);
+  return width;
 }
 
 int imsg_ui_prompt_file(const char *prompt, const char *def, const char *directory,
@@ -819,9 +822,9 @@ int imsg_ui_prompt_file(const char *prompt, const char *def, const char *directo
   XtManageChild(box);
   XtVaSetValues(box, XmNdirSpec, spec, nullptr);
   SelectAll(XmFileSelectionBoxGetChild(box, XmDIALOG_TEXT));
-  FitPaths(box, def != nullptr ? def : "");
+  const Dimension width = FitPaths(box, def != nullptr ? def : "");
   g_prompt.FileBoxSetting = false;
-  SettleDialog(XtParent(box), area);
+  SettleDialog(XtParent(box), area, width);
   EvenLists(box);
   ShowNameEndsSoon(box);
   XmStringFree(label);

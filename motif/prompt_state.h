@@ -62,6 +62,8 @@ struct PromptState {
   struct Placement {
     Widget shell = nullptr;            // null: none
     Widget area = nullptr;             // its scrolled prompt, or null
+    Dimension least_width = 0;         // the size it was given, or 0
+    Dimension least_height = 0;
     int requests = 0;                  // made for it so far
     bool asked = false;                // a request was made
     unsigned long asked_serial = 0;    // the last one's: older events tell nothing
