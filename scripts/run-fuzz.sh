@@ -57,8 +57,9 @@ limit=$((seconds * 2 + 120))
 echo "fuzz: $targets targets, $jobs at a time, ${seconds}s each"
 
 # Interrupted (Ctrl+C, or a signal sent to this script alone), the pass
-# stops every run through its pid, and reports no target. A job whose pid is
-# not written yet finds $work/stop once it is, and stops its run itself.
+# stops every run through its pid and names no target as failed. A job
+# whose pid is not written yet finds $work/stop once it is, and stops its
+# run itself.
 interrupted() {
   trap '' INT TERM HUP
   local pid
