@@ -188,7 +188,7 @@ finish() {
   for ((i = 0; i < ${#planned[@]}; i++)); do
     if [ "$i" -lt ${#summary[@]} ]; then
       echo "   ${summary[i]}" >&2
-    elif [ "$i" = ${#summary[@]} ] && [ -n "$current" ]; then
+    elif [ "$i" = ${#summary[@]} ] && [ "$current" = "${planned[i]}" ]; then
       took
       echo "   $took  INTERRUPTED (SIG$stopped_by)" >&2
     else
