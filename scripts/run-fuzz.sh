@@ -59,15 +59,26 @@ echo "fuzz: $targets targets, $jobs at a time, ${seconds}s each"
 # Interrupted (Ctrl+C, or a signal sent to this script alone), the pass
 # stops every run through its pid and names no target as failed. A job
 # whose pid is not written yet finds $work/stop once it is, and stops its
-# run itself.
-interrupted() {
-  trap '' INT TERM HUP
-  local pid
-  : >"$work/stop"
+# run itself. A run just started still ignores the signal as its job does,
+# until timeout sets its own handlers and its process group: the signal
+# goes to the run and its group again until every job has ended.
+stop_runs() {
+  local pid run
   for pid in "$work"/*/pid; do
     if [ -f "$pid" ] && [ ! -f "${pid%/pid}/status" ]; then
-      kill -TERM "$(cat "$pid")" 2>/dev/null || true
+      run=$(cat "$pid")
+      [ -n "$run" ] || continue
+      kill -TERM -- "-$run" 2>/dev/null || true
+      kill -TERM "$run" 2>/dev/null || true
     fi
+  done
+}
+interrupted() {
+  trap '' INT TERM HUP
+  : >"$work/stop"
+  while [ -n "$(jobs -pr)" ]; do
+    stop_runs
+    sleep 0.2
   done
   wait
   echo "fuzz: interrupted by SIG$1" >&2

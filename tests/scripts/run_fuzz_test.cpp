@@ -8,6 +8,9 @@
 // stops every run and starts no other.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <map>
@@ -160,17 +163,38 @@ TEST(RunFuzz, RunsEveryTargetItsListNamesAndFailsOnNone) {
 }
 
 // Ctrl+C reaches the pass's whole process group; a signal sent to the
-// script alone must reach its runs through it.
+// script alone must reach its runs through it, also a run that is still
+// starting (its `timeout` not yet exec'd, the signal ignored as its job
+// ignores it): here the second run starts two seconds late. A run the
+// signal misses goes on past the run's time limit.
 TEST(RunFuzz, AnInterruptStopsEveryRunAndStartsNoOther) {
-  for (auto [signal, group] : {std::pair{SIGINT, true}, std::pair{SIGTERM, false},
-                               std::pair{SIGHUP, false}}) {
-    const std::string name = std::string("SIG") + sigabbrev_np(signal);
-    SCOPED_TRACE(name + (group ? " to the group" : " to the script"));
+  struct Case {
+    int signal;
+    bool group, late_start;
+  } const cases[] = {
+      {SIGINT, true, false}, {SIGTERM, false, false}, {SIGHUP, false, false},
+      {SIGTERM, false, true}, {SIGINT, true, true},
+  };
+  for (const Case &c : cases) {
+    const std::string name = std::string("SIG") + sigabbrev_np(c.signal);
+    SCOPED_TRACE(name + (c.group ? " to the group" : " to the script") +
+                 (c.late_start ? ", a run starting late" : ""));
     PlantedTree tree;
     for (const char *target : {"slow", "slow", "calm"}) tree.add_fuzz_target(target, kCorpus);
-    RunResult r = tree.run("run-fuzz.sh", {}, {}, {signal, group});
+    std::vector<std::string> env;
+    if (c.late_start) {
+      fs::create_directory(tree.dir().file("late"));
+      tree.dir().write("late/timeout",
+                       "#!/bin/sh\n"
+                       "mkdir \"$0.first\" 2>/dev/null || sleep 2\n"
+                       "exec /usr/bin/timeout \"$@\"\n");
+      chmod(tree.dir().file("late/timeout").c_str(), 0755);
+      // Past the run's own limit of twice its seconds and two minutes.
+      env = {"PATH=" + tree.dir().file("late") + ":" + getenv("PATH"), "VELO_FUZZ_SECONDS=60"};
+    }
+    RunResult r = tree.run("run-fuzz.sh", {}, env, {c.signal, c.group});
     EXPECT_FALSE(r.timed_out);
-    EXPECT_EQ(r.status, 128 + signal) << r.out << r.err;
+    EXPECT_EQ(r.status, 128 + c.signal) << r.out << r.err;
     EXPECT_NE(r.err.find("fuzz: interrupted by " + name + "\n"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("FAILED"), std::string::npos) << r.err;
     EXPECT_EQ(r.out.find("fuzz calm"), std::string::npos) << r.out;
