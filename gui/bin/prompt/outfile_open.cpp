@@ -64,14 +64,19 @@ class Fd {
 
 // A directory anybody may add names to: a sticky one such as /tmp, or one
 // without the sticky bit, where anybody may even rename the names of others.
-bool shared(const struct stat &dir) { return (dir.st_mode & S_IWOTH) != 0; }
+bool open_to_all(const struct stat &dir) { return (dir.st_mode & S_IWOTH) != 0; }
+
+// A directory accounts other than its owner may add names to: anybody, or
+// the members of its group (a group's shared directory, /var/local).
+bool shared(const struct stat &dir) { return (dir.st_mode & (S_IWOTH | S_IWGRP)) != 0; }
 
 // An account other than the caller and root.
 bool foreign(uid_t owner) { return owner != geteuid() && owner != 0; }
 
 // What the walk knows of a directory it holds: its facts, and whether it is
-// another account's ground: that account's directory in a shared one, or
-// anything below such a directory, where that account may have put anything.
+// another account's ground: that account's directory in a shared one (a
+// group's too), or anything below such a directory, where that account may
+// have put anything.
 struct DirState {
   struct stat st = {};
   bool ground = false;
@@ -84,18 +89,22 @@ DirState below(const DirState &parent, const struct stat &st) {
 
 // Whether an entry of this owner in the directory may be used: a link
 // followed, a file or FIFO written. In another account's ground only the
-// caller's and root's; in a shared directory the caller's and the
-// directory owner's, as the kernel's protected-symlinks, -regular and
-// -fifos rule has it, whatever the machine's setting.
-bool may_use(const DirState &dir, uid_t owner) {
+// caller's and root's; else the caller's and the directory owner's, as the
+// kernel's protected-symlinks, -regular and -fifos rule has it whatever the
+// machine's setting: a link in any shared directory, since a member's link
+// would turn the caller's own write onto a file the member may not write;
+// a file or FIFO in one anybody may write (a member's file in a group's
+// directory is what the group shares).
+bool may_use(const DirState &dir, uid_t owner, bool link) {
   if (dir.ground) return !foreign(owner);
-  return !shared(dir.st) || owner == geteuid() || owner == dir.st.st_uid;
+  bool open = link ? shared(dir.st) : open_to_all(dir.st);
+  return !open || owner == geteuid() || owner == dir.st.st_uid;
 }
 
 // In such a directory a file with a second link may be another account's
 // link to a file of the caller's, or of root's, elsewhere.
 bool may_write_through_links(const DirState &dir, const struct stat &st) {
-  return !S_ISREG(st.st_mode) || st.st_nlink <= 1 || !(dir.ground || shared(dir.st));
+  return !S_ISREG(st.st_mode) || st.st_nlink <= 1 || !(dir.ground || open_to_all(dir.st));
 }
 
 // A /proc link whose target names no file ("pipe:[N]", "socket:[N]"): only
@@ -199,7 +208,7 @@ int descriptor_place(int fd, bool private_answer, Place *place) {
 int existing_place(Fd dir, const DirState &state, std::string name, const std::string &component,
                    const struct stat &st, bool private_answer, Place *place, Failure *failure) {
   if ((S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode)) &&
-      (!may_use(state, st.st_uid) || !may_write_through_links(state, st)))
+      (!may_use(state, st.st_uid, false) || !may_write_through_links(state, st)))
     return refused(failure, component);
   // Whether a device is a terminal shows only once it is open.
   if (private_answer && !S_ISCHR(st.st_mode) && !private_place(st, -1)) return EPERM;
@@ -318,7 +327,7 @@ int find_place(const char *path, bool private_answer, Place *place, Failure *fai
       where = component;
       continue;
     }
-    if (!may_use(state, st.st_uid)) return refused(failure, component);
+    if (!may_use(state, st.st_uid, true)) return refused(failure, component);
     if (++links > kMaxLinks) return ELOOP;
     std::string target;
     if ((error = link_target(entry.get(), &target)) != 0) return error;

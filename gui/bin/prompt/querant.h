@@ -100,9 +100,10 @@ int prompt_check_answer_place(const char *path, int private_answer, prompt_answe
  * An answer over the file-size limit is EFBIG before anything is written.
  * In a directory anybody may write (sticky or not) another user's file or
  * FIFO, or a link anywhere on the path, is refused (EACCES) unless it is the
- * directory owner's; below another account's directory there (at any depth)
- * only the caller's and root's are used; a regular file with a second link
- * is refused in either. A private answer (a password) goes only to a pipe
+ * directory owner's, and so is such a link in a directory a group may
+ * write; below another account's directory in either (at any depth) only
+ * the caller's and root's are used; a regular file with a second link is
+ * refused in a directory anybody may write and in such a ground. A private answer (a password) goes only to a pipe
  * or FIFO, a terminal, or a new or own regular file (then of mode 0600),
  * else EPERM. SIGINT, SIGTERM, SIGHUP and SIGQUIT wait while a file is
  * written; a stream write lets them through (prompt_signals_release). */

@@ -202,17 +202,23 @@ class QuerantOutfileOtherAccount : public testing::Test {
 // A link is followed as the kernel's protected-symlinks rule allows, whatever
 // the machine's setting and wherever it stands on the path (the kernel
 // guards the last component at most): in a sticky, world-writable directory
-// only a link of the caller's own or of the directory's owner. A link met
-// second, through a link of the caller's, is held to the same rule.
+// only a link of the caller's own or of the directory's owner; so too in a
+// directory a group shares, where a member's link would turn the caller's
+// write onto a file the member may not write. A link met second, through a
+// link of the caller's, is held to the same rule.
 TEST_F(QuerantOutfileOtherAccount, LinksAnywhereOnThePathFollowTheProtectedRule) {
   std::string victim = dir.file("victim");  // the caller's own directory
   std::string shared = dir.file("shared");  // sticky, world-writable, ours
   std::string theirs = dir.file("theirs");  // sticky, world-writable, the other account's
   std::string plain = dir.file("plain");    // not sticky
-  for (const std::string &d : {victim, shared, theirs, plain}) ASSERT_EQ(mkdir(d.c_str(), 0755), 0);
+  std::string group = dir.file("group");    // ours, the other account's group may write
+  for (const std::string &d : {victim, shared, theirs, plain, group})
+    ASSERT_EQ(mkdir(d.c_str(), 0755), 0);
   ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
   ASSERT_EQ(chmod(theirs.c_str(), 01777), 0);
   ASSERT_EQ(chown(theirs.c_str(), other.uid, other.gid), 0);
+  ASSERT_EQ(chown(group.c_str(), 0, other.gid), 0);
+  ASSERT_EQ(chmod(group.c_str(), 02775), 0);
   std::string target = victim + "/answer";
   std::string hop = dir.file("hop");  // the caller's link to the planted one
 
@@ -225,6 +231,8 @@ TEST_F(QuerantOutfileOtherAccount, LinksAnywhereOnThePathFollowTheProtectedRule)
       {shared, geteuid(), true},
       {theirs, other.uid, true},  // the directory's owner
       {plain, other.uid, true},
+      {group, other.uid, false},
+      {group, geteuid(), true},
   };
   enum Position { kLast, kMiddle, kChained };
   for (const std::string kind : {"text", "list", "file", "password"}) {
@@ -309,7 +317,7 @@ TEST_F(QuerantOutfileOtherAccount, PlantedLinkInTheMiddleOfThePathIsNotFollowed)
 }
 
 // Another account's ground: its directory in a directory anybody may write
-// (sticky or not), and everything below it. There nothing of that account
+// (sticky or not) or a group of the account's may, and everything below it. There nothing of that account
 // is used, wherever its directory stands: a link to the caller's file or
 // directory, its FIFO (which it reads), its file, or a second hard link to
 // a file of the caller's. Each is refused before the question, with one
@@ -324,14 +332,15 @@ TEST_F(QuerantOutfileOtherAccount, NothingOfAnotherAccountIsUsedBelowItsDirector
   const std::string precious = dir.write("victim/answer", "precious");
 
   // Where the account's directory stands: right in the shared directory; in
-  // a world-writable directory without the sticky bit deeper down; and
-  // holding the entry deep inside its ground, in a directory of its own.
-  enum Place { kFirst, kMiddle, kLast };
+  // a world-writable directory without the sticky bit deeper down; holding
+  // the entry deep inside its ground, in a directory of its own; and in a
+  // directory of root's that the account's group may write.
+  enum Place { kFirst, kMiddle, kLast, kGroup };
   enum Kind { kLink, kLinkToDirectory, kFifo, kFile, kHardLink };
-  const char *const place_names[] = {"first", "middle", "last"};
+  const char *const place_names[] = {"first", "middle", "last", "group"};
   const char *const kind_names[] = {"link", "link to a directory", "FIFO", "file", "hard link"};
   int round = 0;
-  for (Place place : {kFirst, kMiddle, kLast}) {
+  for (Place place : {kFirst, kMiddle, kLast, kGroup}) {
     for (Kind kind : {kLink, kLinkToDirectory, kFifo, kFile, kHardLink}) {
       for (const std::string answer : {"text", "password", "list"}) {
         SCOPED_TRACE(std::string(kind_names[kind]) + " below the account's directory at the " +
@@ -341,7 +350,10 @@ TEST_F(QuerantOutfileOtherAccount, NothingOfAnotherAccountIsUsedBelowItsDirector
         // directory from lair on the account's.
         std::string where = shared + "/r" + std::to_string(round++);
         ASSERT_EQ(mkdir(where.c_str(), 01777), 0);
-        ASSERT_EQ(chmod(where.c_str(), 01777), 0);
+        ASSERT_EQ(chmod(where.c_str(), place == kGroup ? 02775 : 01777), 0);
+        if (place == kGroup) {
+          ASSERT_EQ(chown(where.c_str(), 0, other.gid), 0);
+        }
         if (place == kMiddle) {
           where += "/open";
           ASSERT_EQ(mkdir(where.c_str(), 0777), 0);
