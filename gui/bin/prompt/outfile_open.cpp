@@ -352,17 +352,20 @@ int find_place(const char *path, bool private_answer, Place *place, Failure *fai
   return error != 0 ? error : ENOENT;
 }
 
-// SIGINT, SIGTERM, SIGHUP and SIGQUIT wait while a file is written, synced
-// and renamed, so that none leaves a temporary file or half an answer; one
-// that came meanwhile is delivered when the scope ends (querant holds them
-// from the accepted answer on anyway: this keeps the rule where the write
-// is).
+// Every signal that could end the process waits while a file is written,
+// synced and renamed, so that none leaves a temporary file or half an
+// answer: SIGINT, SIGTERM, SIGHUP and SIGQUIT (querant holds them from the
+// accepted answer on anyway: this keeps the rule where the write is), and
+// SIGALRM, SIGUSR1, SIGXCPU and the like as well. One that came meanwhile
+// is delivered when the scope ends. A fault the write itself raises
+// (SIGSEGV, SIGBUS) cannot wait, and is not held.
 class SignalsHeld {
  public:
   SignalsHeld() {
     sigset_t held;
-    sigemptyset(&held);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held, sig);
+    sigfillset(&held);
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT})
+      sigdelset(&held, sig);
     sigprocmask(SIG_BLOCK, &held, &before_);
   }
   ~SignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }

@@ -1081,7 +1081,9 @@ TEST(QuerantOutfile, UnusablePlaceIsRefusedBeforeTheQuestion) {
 
 // A signal in the middle of a large write leaves the old answer or the whole
 // new one, and nothing else in the directory: SIGINT, SIGTERM and SIGHUP
-// wait until the answer is in place. Each signal is timed from the moment
+// wait until the answer is in place, and so does any other signal that
+// would end querant (SIGUSR1, SIGALRM), though it does not abandon the
+// question. Each signal is timed from the moment
 // the temporary file appears, by a seeded draw within the shortest time one
 // has lived so far (first in an unsignalled run; the machine's load changes
 // it). A round whose temporary file is still there once its signal went out
@@ -1120,14 +1122,14 @@ TEST(QuerantOutfile, SignalDuringALargeWriteLeavesNoTemporaryFile) {
   ASSERT_EQ(plain.status, PROMPT_EXIT_OK) << plain.err;
   ASSERT_TRUE(plain.signal_sent);
 
-  const int signals[] = {SIGINT, SIGTERM, SIGHUP};
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGALRM};
   const int rounds = 24;
   int inside = 0;
   for (int round = 0; round < rounds; ++round) {
     std::string kind = round % 2 ? "password" : "text";
-    SCOPED_TRACE(kind + ", signal " + std::to_string(signals[round % 3]) + ", round " +
-                 std::to_string(round));
-    velo_test::RunResult res = run_signalled(kind, signals[round % 3], &hit);
+    int signal = signals[round % (sizeof signals / sizeof signals[0])];
+    SCOPED_TRACE(kind + ", signal " + std::to_string(signal) + ", round " + std::to_string(round));
+    velo_test::RunResult res = run_signalled(kind, signal, &hit);
     EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"answer"}));
     std::string got = TempDir::read(out);
     bool whole_new = got == answer;
