@@ -464,24 +464,24 @@ int within_size_limit(size_t length) {
   return over ? EFBIG : 0;
 }
 
-// Reserves the blocks the answer will fill in a file written in place, so
-// that a full disk (or quota) is found before a byte of the old answer
-// changes. The size stays as it is until the answer is in. A file system
-// that cannot reserve is written without: posix_fallocate would instead
-// write into the file to reserve, which is what must not happen yet.
-int reserve(int fd, size_t length) {
-  if (int error = within_size_limit(length)) return error;
+// Reserves the blocks the answer will fill from `at` in a file written in
+// place, so that a full disk (or quota) is found before a byte of the old
+// answer changes. The size stays as it is until the answer is in. A file
+// system that cannot reserve is written without: posix_fallocate would
+// instead write into the file to reserve, which is what must not happen yet.
+int reserve(int fd, off_t at, size_t length) {
+  if (int error = within_size_limit(size_t(at) + length)) return error;
   if (length == 0) return 0;
-  while (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(length)) != 0) {
+  while (fallocate(fd, FALLOC_FL_KEEP_SIZE, at, off_t(length)) != 0) {
     if (errno == EOPNOTSUPP || errno == ENOSYS) return 0;
     if (errno != EINTR) return errno;
   }
   return 0;
 }
 
-int pwrite_all(int fd, const char *text, size_t length) {
+int pwrite_all(int fd, const char *text, size_t length, off_t at) {
   for (size_t done = 0; done < length;) {
-    ssize_t n = pwrite(fd, text + done, length - done, off_t(done));
+    ssize_t n = pwrite(fd, text + done, length - done, at + off_t(done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return n < 0 ? errno : EIO;
     done += size_t(n);
@@ -489,36 +489,39 @@ int pwrite_all(int fd, const char *text, size_t length) {
   return 0;
 }
 
-// The bytes a file written in place held, kept aside so that an answer
-// that cannot go in whole (a write, cut or flush failing after the room
-// was reserved) leaves the old one instead of a mix.
+// The bytes a file written in place held where the answer goes, kept
+// aside so that an answer that cannot go in whole (a write, cut or flush
+// failing after the room was reserved) leaves the old one instead of a mix.
 class OldBytes {
  public:
-  // ENOMEM when they cannot be kept: then nothing is written.
-  int keep(int fd, off_t size) {
-    bytes_.reset(new (std::nothrow) char[size_t(size) + 1]);
+  // Keeps up to `count` bytes from `at`; ENOMEM when they cannot be kept:
+  // then nothing is written.
+  int keep(int fd, off_t at, size_t count) {
+    bytes_.reset(new (std::nothrow) char[count + 1]);
     if (!bytes_) return ENOMEM;
-    for (size_ = 0; size_ < size_t(size);) {
-      ssize_t n = pread(fd, bytes_.get() + size_, size_t(size) - size_, off_t(size_));
+    at_ = at;
+    for (size_ = 0; size_ < count;) {
+      ssize_t n = pread(fd, bytes_.get() + size_, count - size_, at + off_t(size_));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return errno;
       if (n == 0) break;
       size_ += size_t(n);
     }
-    kept_ = true;
     return 0;
   }
-  // Best effort: the failure that called for it is what is reported.
-  void put_back(int fd, mode_t mode) const {
-    if (!kept_) return;
-    if (pwrite_all(fd, bytes_.get(), size_) == 0 && ftruncate(fd, off_t(size_)) == 0) fsync(fd);
+  // Puts back the bytes kept (those of a file that could not be read stay
+  // overwritten), the old size and the old mode. Best effort: the failure
+  // that called for it is what is reported.
+  void put_back(int fd, off_t size, mode_t mode) const {
+    bool back = !bytes_ || pwrite_all(fd, bytes_.get(), size_, at_) == 0;
+    if (back && ftruncate(fd, size) == 0) fsync(fd);
     fchmod(fd, mode & 07777);
   }
 
  private:
   std::unique_ptr<char[]> bytes_;
+  off_t at_ = 0;
   size_t size_ = 0;
-  bool kept_ = false;
 };
 
 // A regular file written where it is: owner, group, mode and links stay.
@@ -536,15 +539,15 @@ int write_file_in_place(const Place &place, bool private_answer, const char *tex
   int error = open_existing(place, false, &place.st, &fd, &seen, &readable);
   if (error != 0) return error;
   failure->position = PROMPT_MSG_WRITE_OUTFILE;
-  error = reserve(fd, length);
+  error = reserve(fd, 0, length);
   OldBytes old;
-  if (error == 0 && readable) error = old.keep(fd, seen.st_size);
+  if (error == 0 && readable) error = old.keep(fd, 0, size_t(seen.st_size));
   if (error == 0 && private_answer && fchmod(fd, 0600) != 0) error = errno;
   if (error == 0) {
     error = write_all(fd, text, length);
     if (error == 0 && ftruncate(fd, off_t(length)) != 0) error = errno;
     if (error == 0) error = sync_error(fd);
-    if (error != 0) old.put_back(fd, seen.st_mode);
+    if (error != 0) old.put_back(fd, seen.st_size, seen.st_mode);
   }
   return finish(fd, error, false);
 }
@@ -567,7 +570,11 @@ int write_stream(const Place &place, bool through_kernel_link, const struct stat
 
 // Through a descriptor the caller handed over, at its own offset: what the
 // stream held before and gets after stays. It is not closed; the caller
-// owns it.
+// owns it. A regular file is written as one written in place is, from the
+// descriptor's offset (its end when it appends): room reserved first, the
+// bytes to be overwritten kept aside where the descriptor can read, and
+// should a step fail they, the old size and the mode are put back and the
+// offset is where it was.
 int write_descriptor(const Place &place, bool private_answer, const char *text, size_t length,
                      Failure *failure) {
   failure->position = PROMPT_MSG_WRITE_OUTFILE;
@@ -577,9 +584,27 @@ int write_descriptor(const Place &place, bool private_answer, const char *text, 
     return write_all(place.fd, text, length);
   }
   SignalsHeld held;
-  if (private_answer && fchmod(place.fd, 0600) != 0) return errno;
-  int error = write_all(place.fd, text, length);
-  return error != 0 ? error : sync_error(place.fd);
+  int fd = place.fd;
+  struct stat seen;
+  int status = fcntl(fd, F_GETFL);
+  if (status < 0 || fstat(fd, &seen) != 0) return errno;
+  bool append = status & O_APPEND;
+  off_t at = append ? seen.st_size : lseek(fd, 0, SEEK_CUR);
+  if (at < 0) return errno;
+  int error = reserve(fd, at, length);
+  OldBytes old;
+  if (error == 0 && at < seen.st_size && (status & O_ACCMODE) == O_RDWR)
+    error = old.keep(fd, at, std::min(length, size_t(seen.st_size - at)));
+  if (error == 0 && private_answer && fchmod(fd, 0600) != 0) error = errno;
+  if (error == 0) {
+    error = write_all(fd, text, length);
+    if (error == 0) error = sync_error(fd);
+    if (error != 0) {
+      old.put_back(fd, seen.st_size, seen.st_mode);
+      if (!append) lseek(fd, at, SEEK_SET);
+    }
+  }
+  return error;
 }
 
 mode_t default_mode() {

@@ -90,7 +90,8 @@ int prompt_check_answer_place(const char *path, int private_answer, prompt_answe
  * in *why (when not null). Every link on the path is followed only where
  * the protected-symlinks rule allows (else EACCES).
  * /dev/stdout, /dev/stderr, /dev/fd/N and /proc/self/fd/N are written
- * through descriptor N itself, at its offset, never reopened. A missing file,
+ * through descriptor N itself, at its offset, never reopened (a regular
+ * file as one written in place, below, from that offset). A missing file,
  * or a regular file of the caller's own with one link, gets a new file
  * beside it renamed onto it (the old file's mode and group kept); any other
  * existing object is written in place, a regular file after room for the

@@ -768,19 +768,22 @@ TEST_F(QuerantOutfileOtherAccount, AnotherUsersFileOrFifoInASharedDirectoryIsRef
 // account's, or one with a second link) has the answer's room reserved
 // before a byte of it changes, so an answer that fits in its blocks still
 // goes in. Where nothing can be reserved (ramfs) the answer is written all
-// the same. The file systems are mounted in a mount namespace of the test's
-// own, gone when it ends.
+// the same. A file the shell opened for querant (-outfile /dev/stdout >>
+// answer) has the room reserved at its end, and keeps its mode. The file
+// systems are mounted in a mount namespace of the test's own, gone when it
+// ends.
 TEST_F(QuerantOutfileOtherAccount, FullFileSystemKeepsTheOldAnswer) {
   std::string small = dir.file("small");
   ASSERT_EQ(mkdir(small.c_str(), 0755), 0);
   const char script[] = R"sh(
-d=$1 fs=$2 owner=$3 links=$4; shift 4
+d=$1 fs=$2 owner=$3 links=$4 appended=$5; shift 5
 size=; if [ "$fs" = tmpfs ]; then size=size=64k,; fi
 mount -t "$fs" -o "${size}mode=0755" "$fs" "$d" 2>/dev/null || exit 77
 printf 'old answer' > "$d/answer" && chmod 0640 "$d/answer" && chown "$owner" "$d/answer" || exit 78
 if [ "$links" = 2 ]; then ln "$d/answer" "$d/alias"; fi
 if [ "$fs" = tmpfs ]; then dd if=/dev/zero of="$d/filler" bs=4096 2>/dev/null; fi
-"$@"; echo "status=$?"
+if [ "$appended" = 1 ]; then "$@" /dev/stdout >> "$d/answer"; else "$@" "$d/answer"; fi
+echo "status=$?"
 printf 'content=%s\n' "$(head -c 16 "$d/answer")"
 stat -c 'size=%s owner=%u mode=%a' "$d/answer"
 echo "names=$(ls -A "$d" | tr '\n' ' ')"
@@ -795,6 +798,7 @@ echo "names=$(ls -A "$d" | tr '\n' ' ')"
     const char *kind;
     std::string answer;
     int status;
+    bool appended = false;  // through /dev/stdout, opened by the shell with ">>"
   } cases[] = {
       {"own file, replaced", "tmpfs", own, 1, "text", big, PROMPT_EXIT_OUTFILE(ENOSPC)},
       {"own file, replaced", "tmpfs", own, 1, "list", big, PROMPT_EXIT_OUTFILE(ENOSPC)},
@@ -807,17 +811,20 @@ echo "names=$(ls -A "$d" | tr '\n' ' ')"
        PROMPT_EXIT_OUTFILE(ENOSPC)},
       {"another account's file, a short answer", "tmpfs", theirs, 1, "text", "new", PROMPT_EXIT_OK},
       {"another account's file, no room reservable", "ramfs", theirs, 1, "text", big, PROMPT_EXIT_OK},
+      {"own file appended to", "tmpfs", own, 1, "text", big, PROMPT_EXIT_OUTFILE(ENOSPC), true},
+      {"own file appended to", "tmpfs", own, 1, "password", big, PROMPT_EXIT_OUTFILE(ENOSPC), true},
+      {"own file appended to, a short answer", "tmpfs", own, 1, "text", "new", PROMPT_EXIT_OK, true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.what) + " (" + c.fs + "), " + c.kind);
-    std::vector<std::string> args = {small, c.fs, c.owner, std::to_string(c.links), QUERANT_PATH};
+    std::vector<std::string> args = {small, c.fs, c.owner, std::to_string(c.links),
+                                     c.appended ? "1" : "0", QUERANT_PATH};
     bool list = std::string(c.kind) == "list";
     if (list) {
       args.insert(args.end(), {"list", "-prompt", "Q", "-items", c.answer, "-outfile"});
     } else {
       args.insert(args.end(), {c.kind, "-prompt", "Q", "-outfile"});
     }
-    args.push_back(small + "/answer");
     velo_test::RunResult res = in_own_mount_namespace(script, args, list ? "1\n" : c.answer + "\n");
     if (res.status == 77 || res.out.empty())
       VELO_SKIP(mount) << "no " << c.fs << " could be mounted: " << res.err;
@@ -825,12 +832,14 @@ echo "names=$(ls -A "$d" | tr '\n' ' ')"
         << res.out << res.err;
     std::string names = std::string(c.links == 2 ? "alias answer " : "answer ") +
                         (std::string(c.fs) == "tmpfs" ? "filler " : "");
-    std::string kept = c.status == PROMPT_EXIT_OK ? (list ? c.answer + "\n" : c.answer) : "old answer";
+    std::string kept = c.status == PROMPT_EXIT_OK ? (list ? c.answer + "\n" : c.answer) : "";
+    kept = (c.appended || c.status != PROMPT_EXIT_OK ? "old answer" : "") + kept;
     std::string expected = "content=" + kept.substr(0, 16) + "\nsize=" +
                            std::to_string(kept.size()) + " owner=" + c.owner + " mode=640\n";
     EXPECT_NE(res.out.find(expected + "names=" + names + "\n"), std::string::npos) << res.out;
     if (c.status != PROMPT_EXIT_OK) {
-      EXPECT_NE(res.err.find(msg(PROMPT_MSG_WRITE_OUTFILE, (small + "/answer").c_str(),
+      std::string out = c.appended ? "/dev/stdout" : small + "/answer";
+      EXPECT_NE(res.err.find(msg(PROMPT_MSG_WRITE_OUTFILE, out.c_str(),
                                  std::strerror(c.status - PROMPT_EXIT_FAILURE))),
                 std::string::npos)
           << res.err;
@@ -841,9 +850,11 @@ echo "names=$(ls -A "$d" | tr '\n' ' ')"
 // A write in place that fails after the answer's room was reserved (the
 // flush, or the cut to the answer's length) puts the old bytes and mode
 // back: the old answer whole, owner, group, mode, inode and links as they
-// were, and a line saying which step failed. A file replaced by a new one
-// keeps the old one, and no new file stays. The kernel refuses the call (a
-// seccomp filter that querant inherits), as a failing disk would.
+// were, and a line saying which step failed; so does a file the shell opened
+// for querant (-outfile /dev/stdout), appended to or written over. A file
+// replaced by a new one keeps the old one, and no new file stays. The kernel
+// refuses the call (a seccomp filter that querant inherits), as a failing
+// disk would.
 TEST_F(QuerantOutfileOtherAccount, WriteFailingAfterTheRoomWasReservedPutsTheOldBytesBack) {
   const std::string old_answer = "old answer, longer than the new one";
   struct Case {
@@ -854,6 +865,7 @@ TEST_F(QuerantOutfileOtherAccount, WriteFailingAfterTheRoomWasReservedPutsTheOld
     long call;
     std::optional<velo_test::SyscallArg> argument;  // when only calls with it fail
     int line;                                       // the message that says so
+    const char *redirect = nullptr;  // how the shell opens the file as standard output
   } cases[] = {
       {"the flush fails, another account's file", "text", true, false, SYS_fsync, {},
        PROMPT_MSG_WRITE_OUTFILE},
@@ -865,6 +877,10 @@ TEST_F(QuerantOutfileOtherAccount, WriteFailingAfterTheRoomWasReservedPutsTheOld
        PROMPT_MSG_WRITE_OUTFILE},
       {"the rename fails, an own file replaced", "list", false, false, SYS_renameat, {},
        PROMPT_MSG_RENAME_OUTFILE},
+      {"the flush fails, a password appended to an own file", "password", false, false, SYS_fsync,
+       {}, PROMPT_MSG_WRITE_OUTFILE, ">>"},
+      {"the flush fails, another account's file written over from its start", "text", true, false,
+       SYS_fsync, {}, PROMPT_MSG_WRITE_OUTFILE, "1<>"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -880,9 +896,13 @@ TEST_F(QuerantOutfileOtherAccount, WriteFailingAfterTheRoomWasReservedPutsTheOld
     std::string before = facts(file);
     velo_test::expect_in_child(c.what, [&] {
       ASSERT_TRUE(velo_test::fail_syscall(c.call, EIO, c.argument));
-      velo_test::RunResult res = run(question(c.kind, file), typed(c.kind));
+      std::string out = c.redirect ? "/dev/stdout" : file;
+      velo_test::RunResult res =
+          c.redirect ? shell("$Q " + out + " " + c.redirect + " '" + file + "'", typed(c.kind),
+                             asking(c.kind))
+                     : run(question(c.kind, file), typed(c.kind));
       EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(EIO)) << res.err;
-      EXPECT_NE(res.err.find(msg(c.line, file.c_str(), std::strerror(EIO))), std::string::npos)
+      EXPECT_NE(res.err.find(msg(c.line, out.c_str(), std::strerror(EIO))), std::string::npos)
           << res.err;
     });
     EXPECT_EQ(TempDir::read(file), old_answer);
