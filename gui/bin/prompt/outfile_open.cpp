@@ -237,12 +237,14 @@ void push_components(const std::string &path, std::vector<std::string> *pending)
 
 // The state of a directory held open, read from the chain of directories
 // above it, as ".." leads: for the working directory a relative path starts
-// from, and wherever ".." leads. A directory above that the caller may not
-// search ends the chain.
+// from, and wherever ".." leads. A directory the caller may not search ends
+// the chain; what holds it cannot be seen, so when it is another account's
+// it counts as that account's ground.
 int state_from_chain(int dir, DirState *state) {
   std::vector<struct stat> chain;  // from dir up to the root
   Fd here(fcntl(dir, F_DUPFD_CLOEXEC, 0));
   if (!here.ok()) return errno;
+  bool hidden = false;  // the chain ends below a directory it cannot see
   for (;;) {
     struct stat st;
     if (fstat(here.get(), &st) != 0) return errno;
@@ -250,13 +252,14 @@ int state_from_chain(int dir, DirState *state) {
     Fd up(openat(here.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
     struct stat above;
     if (!up.ok() || fstat(up.get(), &above) != 0) {
-      if (errno == EACCES) break;
-      return errno;
+      if (errno != EACCES) return errno;
+      hidden = true;
+      break;
     }
     if (above.st_dev == st.st_dev && above.st_ino == st.st_ino) break;
     here = std::move(up);
   }
-  DirState walked = {chain.back(), false};
+  DirState walked = {chain.back(), hidden && foreign(chain.back().st_uid)};
   for (size_t i = chain.size() - 1; i-- > 0;) walked = below(walked, chain[i]);
   *state = walked;
   return 0;

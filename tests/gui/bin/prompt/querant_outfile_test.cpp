@@ -419,6 +419,10 @@ TEST_F(QuerantOutfileOtherAccount, NothingOfAnotherAccountIsUsedBelowItsDirector
 // directory inside it (relative paths, "..", /proc/self/cwd), through a link
 // of the caller's own; and its FIFO also when the account's directory
 // stands in a shared directory itself inside another account's directory.
+// A caller who is not root and whose working directory is below a
+// directory of a third account that it may not search (made so once the
+// caller was inside) cannot see what holds that directory: it counts as
+// the third account's ground.
 TEST_F(QuerantOutfileOtherAccount, AnotherAccountsGroundHoweverThePathReachesIt) {
   std::string shared = dir.file("shared");
   ASSERT_EQ(mkdir(shared.c_str(), 01777), 0);
@@ -428,6 +432,15 @@ TEST_F(QuerantOutfileOtherAccount, AnotherAccountsGroundHoweverThePathReachesIt)
              "mkdir pub/lair && mkfifo -m 622 lair/pw lair/deep/pw pub/lair/pw",
       {shared});
   ASSERT_EQ(planted.status, 0) << planted.err;
+  uid_t third;
+  gid_t third_group;
+  ASSERT_TRUE(other_user(&third, &third_group));
+  const std::string shut = shared + "/shut";
+  ASSERT_EQ(mkdir(shut.c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((shut + "/deep").c_str(), 0755), 0);
+  ASSERT_EQ(mkfifo((shut + "/deep/pw").c_str(), 0622), 0);
+  for (const std::string &path : {shut, shut + "/deep", shut + "/deep/pw"})
+    ASSERT_EQ(chown(path.c_str(), third, third_group), 0);
   std::string mine = shared + "/mine";  // the caller's own
   ASSERT_EQ(mkdir(mine.c_str(), 0755), 0);
   ASSERT_EQ(symlink((shared + "/lair").c_str(), dir.file("hop").c_str()), 0);
@@ -435,6 +448,7 @@ TEST_F(QuerantOutfileOtherAccount, AnotherAccountsGroundHoweverThePathReachesIt)
     std::string cwd;  // below the shared directory, or "" for the test's own
     std::string out;
     std::string component;  // as the line names it
+    bool by_other = false;  // the other account asks, else root
   } cases[] = {
       {"", mine + "/../lair/pw", mine + "/../lair/pw"},
       {"lair", "pw", "pw"},
@@ -444,6 +458,7 @@ TEST_F(QuerantOutfileOtherAccount, AnotherAccountsGroundHoweverThePathReachesIt)
       {"lair", "/proc/self/cwd/pw", shared + "/lair/pw"},
       {"", dir.file("hop") + "/pw", shared + "/lair/pw"},
       {"", shared + "/pub/lair/pw", shared + "/pub/lair/pw"},
+      {"shut/deep", "pw", "pw", true},
   };
   for (const Case &c : cases) {
     for (const std::string answer : {"text", "password", "list"}) {
@@ -454,7 +469,14 @@ TEST_F(QuerantOutfileOtherAccount, AnotherAccountsGroundHoweverThePathReachesIt)
       velo_test::RunOptions options;
       options.input = typed(answer);
       options.cwd = c.cwd.empty() ? dir.path() : shared + "/" + c.cwd;
-      velo_test::RunResult res = velo_test::run_program(QUERANT_PATH, question(answer, c.out), options);
+      std::vector<std::string> args = question(answer, c.out);
+      velo_test::RunResult res;
+      if (c.by_other) {
+        args.insert(args.begin(), QUERANT_PATH);
+        res = velo_test::run_as(other, "exec \"$0\" \"$@\"", args, options);
+      } else {
+        res = velo_test::run_program(QUERANT_PATH, args, options);
+      }
       EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(EACCES)) << res.err;
       EXPECT_NE(res.err.find(msg(PROMPT_MSG_FOREIGN_OUTFILE, c.out.c_str(), c.component.c_str())),
                 std::string::npos)
