@@ -556,11 +556,13 @@ int write_file_in_place(const Place &place, bool private_answer, const char *tex
 }
 
 // A FIFO, a terminal or another device takes the answer as a stream. No
-// signal waits here: nothing is left behind by one, and a reader that
-// stops reading must not make the run impossible to interrupt.
+// signal waits while it is written: nothing is left behind by one, and a
+// reader that stops reading must not make the run impossible to interrupt.
+// They are let go only once the stream is open (which does not wait), so
+// that one that comes while nothing has gone out, or the place turns out
+// to be something else, still follows the rule of the answer not written.
 int write_stream(const Place &place, bool through_kernel_link, const struct stat *expected,
                  bool private_answer, const char *text, size_t length, Failure *failure) {
-  prompt_signals_release();
   BrokenPipeReported broken_pipe;
   int fd;
   struct stat seen;
@@ -568,6 +570,7 @@ int write_stream(const Place &place, bool through_kernel_link, const struct stat
   if (error != 0) return error;
   if (private_answer && !private_place(seen, fd)) return finish(fd, EPERM, false);
   failure->position = PROMPT_MSG_WRITE_OUTFILE;
+  prompt_signals_release();
   return finish(fd, write_all(fd, text, length), false);
 }
 
