@@ -482,6 +482,17 @@ int reserve(int fd, off_t at, size_t length) {
   return 0;
 }
 
+// Gives back what reserve() took past the file's old end when the answer
+// did not go in, reserved whole or in part: a full disk is left no fuller.
+// Some file systems give such blocks back when the file is cut to its size
+// (ext4), others only when they are punched out (tmpfs).
+void unreserve(int fd, off_t old_size, off_t at, size_t length) {
+  off_t end = at + off_t(length);
+  if (end <= old_size) return;
+  (void)!ftruncate(fd, old_size);
+  fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, old_size, end - old_size);
+}
+
 int pwrite_all(int fd, const char *text, size_t length, off_t at) {
   for (size_t done = 0; done < length;) {
     ssize_t n = pwrite(fd, text + done, length - done, at + off_t(done));
@@ -552,6 +563,7 @@ int write_file_in_place(const Place &place, bool private_answer, const char *tex
     if (error == 0) error = sync_error(fd);
     if (error != 0) old.put_back(fd, seen.st_size, seen.st_mode);
   }
+  if (error != 0) unreserve(fd, seen.st_size, 0, length);
   return finish(fd, error, false);
 }
 
@@ -610,6 +622,7 @@ int write_descriptor(const Place &place, bool private_answer, const char *text, 
       if (!append) lseek(fd, at, SEEK_SET);
     }
   }
+  if (error != 0) unreserve(fd, seen.st_size, at, length);
   return error;
 }
 

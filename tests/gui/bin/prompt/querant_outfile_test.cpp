@@ -784,28 +784,38 @@ TEST_F(QuerantOutfileOtherAccount, AnotherUsersFileOrFifoInASharedDirectoryIsRef
   EXPECT_EQ(TempDir::read(theirs + "/file"), "answer");
 }
 
-// A full disk: the old answer stays whole, and nothing else is left in the
-// directory; the status tells the write failed. A file replaced by a new one
+// A full disk, a few blocks still free: the old answer stays whole, nothing
+// else is left in the directory, and the disk is no fuller; the status
+// tells the write failed. A file replaced by a new one
 // keeps the old one until the rename; a file written in place (another
 // account's, or one with a second link) has the answer's room reserved
 // before a byte of it changes, so an answer that fits in its blocks still
 // goes in. Where nothing can be reserved (ramfs) the answer is written all
 // the same. A file the shell opened for querant (-outfile /dev/stdout >>
-// answer) has the room reserved at its end, and keeps its mode. The file
-// systems are mounted in a mount namespace of the test's own, gone when it
-// ends.
+// answer) has the room reserved at its end, and keeps its mode. Room that
+// could be reserved only in part is given back (ext4 keeps what it got).
+// The file systems are mounted in a mount namespace of the test's own, gone
+// when it ends.
 TEST_F(QuerantOutfileOtherAccount, FullFileSystemKeepsTheOldAnswer) {
   std::string small = dir.file("small");
   ASSERT_EQ(mkdir(small.c_str(), 0755), 0);
   const char script[] = R"sh(
 d=$1 fs=$2 owner=$3 links=$4 appended=$5; shift 5
-size=; if [ "$fs" = tmpfs ]; then size=size=64k,; fi
-mount -t "$fs" -o "${size}mode=0755" "$fs" "$d" 2>/dev/null || exit 77
+case $fs in
+  ext4) truncate -s 8M "$d.img" && mkfs.ext4 -q -F "$d.img" >/dev/null 2>&1 &&
+        mount -o loop "$d.img" "$d" 2>/dev/null && rmdir "$d/lost+found" || exit 77 ;;
+  tmpfs) mount -t tmpfs -o size=64k,mode=0755 tmpfs "$d" 2>/dev/null || exit 77 ;;
+  *) mount -t "$fs" -o mode=0755 "$fs" "$d" 2>/dev/null || exit 77 ;;
+esac
 printf 'old answer' > "$d/answer" && chmod 0640 "$d/answer" && chown "$owner" "$d/answer" || exit 78
 if [ "$links" = 2 ]; then ln "$d/answer" "$d/alias"; fi
-if [ "$fs" = tmpfs ]; then dd if=/dev/zero of="$d/filler" bs=4096 2>/dev/null; fi
+if [ "$fs" != ramfs ]; then
+  dd if=/dev/zero of="$d/filler" bs=4096 2>/dev/null; truncate -s -16384 "$d/filler"
+fi
+free=$(stat -f -c %f "$d")
 if [ "$appended" = 1 ]; then "$@" /dev/stdout >> "$d/answer"; else "$@" "$d/answer"; fi
 echo "status=$?"
+if [ "$(stat -f -c %f "$d")" = "$free" ]; then echo "free=as before"; fi
 printf 'content=%s\n' "$(head -c 16 "$d/answer")"
 stat -c 'size=%s owner=%u mode=%a' "$d/answer"
 echo "names=$(ls -A "$d" | tr '\n' ' ')"
@@ -836,6 +846,10 @@ echo "names=$(ls -A "$d" | tr '\n' ' ')"
       {"own file appended to", "tmpfs", own, 1, "text", big, PROMPT_EXIT_OUTFILE(ENOSPC), true},
       {"own file appended to", "tmpfs", own, 1, "password", big, PROMPT_EXIT_OUTFILE(ENOSPC), true},
       {"own file appended to, a short answer", "tmpfs", own, 1, "text", "new", PROMPT_EXIT_OK, true},
+      {"own file, replaced", "ext4", own, 1, "text", big, PROMPT_EXIT_OUTFILE(ENOSPC)},
+      {"another account's file, in place", "ext4", theirs, 1, "text", big,
+       PROMPT_EXIT_OUTFILE(ENOSPC)},
+      {"own file appended to", "ext4", own, 1, "list", big, PROMPT_EXIT_OUTFILE(ENOSPC), true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.what) + " (" + c.fs + "), " + c.kind);
@@ -853,13 +867,14 @@ echo "names=$(ls -A "$d" | tr '\n' ' ')"
     EXPECT_NE(res.out.find("status=" + std::to_string(c.status) + "\n"), std::string::npos)
         << res.out << res.err;
     std::string names = std::string(c.links == 2 ? "alias answer " : "answer ") +
-                        (std::string(c.fs) == "tmpfs" ? "filler " : "");
+                        (std::string(c.fs) != "ramfs" ? "filler " : "");
     std::string kept = c.status == PROMPT_EXIT_OK ? (list ? c.answer + "\n" : c.answer) : "";
     kept = (c.appended || c.status != PROMPT_EXIT_OK ? "old answer" : "") + kept;
     std::string expected = "content=" + kept.substr(0, 16) + "\nsize=" +
                            std::to_string(kept.size()) + " owner=" + c.owner + " mode=640\n";
     EXPECT_NE(res.out.find(expected + "names=" + names + "\n"), std::string::npos) << res.out;
     if (c.status != PROMPT_EXIT_OK) {
+      EXPECT_NE(res.out.find("free=as before\n"), std::string::npos) << res.out;
       std::string out = c.appended ? "/dev/stdout" : small + "/answer";
       EXPECT_NE(res.err.find(msg(PROMPT_MSG_WRITE_OUTFILE, out.c_str(),
                                  std::strerror(c.status - PROMPT_EXIT_FAILURE))),
