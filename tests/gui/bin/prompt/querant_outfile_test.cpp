@@ -490,6 +490,65 @@ TEST_F(QuerantOutfileOtherAccount, AnotherAccountsGroundHoweverThePathReachesIt)
   EXPECT_EQ(listing(mine), std::vector<std::string>{});
 }
 
+// The place is checked again when the answer is written, not only before
+// the question: while the question waits, another account renames the
+// caller's directory away (in a directory anybody may write without the
+// sticky bit, or one its group may write) and puts in its place a link to
+// the caller's own directory, or a directory of its own holding a FIFO it
+// reads. The answer is refused, naming what was swapped in, and reaches
+// neither.
+TEST_F(QuerantOutfileOtherAccount, PlaceSwappedWhileTheQuestionWaitsIsRefused) {
+  std::string victim = dir.file("victim");
+  ASSERT_EQ(mkdir(victim.c_str(), 0755), 0);
+  const std::string precious = dir.write("victim/answer", "precious");
+  struct Case {
+    const char *what;
+    mode_t mode;  // of the directory the swap is made in, root's
+    bool group;   // the other account's group owns it
+    const char *swap;
+  } cases[] = {
+      {"a link, world-writable", 0777, false, "ln -s \"$1\" x"},
+      {"a link, group-writable", 02775, true, "ln -s \"$1\" x"},
+      {"a directory with a FIFO, world-writable", 0777, false,
+       "mkdir x && mkfifo -m 622 x/answer"},
+  };
+  int round = 0;
+  for (const Case &c : cases) {
+    for (const std::string kind : {"text", "password"}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + kind);
+      std::string place = dir.file("open" + std::to_string(round++));
+      ASSERT_EQ(mkdir(place.c_str(), 0755), 0);
+      ASSERT_EQ(chmod(place.c_str(), c.mode), 0);
+      if (c.group) {
+        ASSERT_EQ(chown(place.c_str(), 0, other.gid), 0);
+      }
+      ASSERT_EQ(mkdir((place + "/x").c_str(), 0755), 0);
+      std::string out = place + "/x/answer";
+      velo_test::PtyProcess p(QUERANT_PATH, question(kind, out));
+      ASSERT_TRUE(p.expect(kPrompt)) << p.output();
+      velo_test::RunResult swapped = velo_test::run_as(
+          other, std::string("cd \"$0\" && mv x gone && ") + c.swap, {place, victim});
+      ASSERT_EQ(swapped.status, 0) << swapped.err;
+      // The other account's reader, when a FIFO was swapped in.
+      int reader = is_fifo(out) ? open(out.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+      p.type(typed(kind));
+      EXPECT_EQ(p.wait(), PROMPT_EXIT_OUTFILE(EACCES)) << p.output();
+      std::string component = std::string(c.swap).find("ln") == 0 ? place + "/x" : out;
+      std::string line = msg(PROMPT_MSG_FOREIGN_OUTFILE, out.c_str(), component.c_str());
+      line.pop_back();  // the terminal ends it with "\r\n"
+      EXPECT_NE(p.output().find(line), std::string::npos) << p.output();
+      if (reader >= 0) {
+        char byte;
+        EXPECT_LE(read(reader, &byte, 1), 0);
+        close(reader);
+      }
+      EXPECT_EQ(TempDir::read(precious), "precious");
+      EXPECT_EQ(listing(victim), (std::vector<std::string>{"answer"}));
+      EXPECT_EQ(listing(place + "/gone"), std::vector<std::string>{});
+    }
+  }
+}
+
 // What is not another account's doing keeps working there: the caller's own
 // directory (the account answering into its own), root's directory, a new
 // file in another account's directory with nothing planted in it (private
