@@ -104,10 +104,11 @@ int prompt_check_answer_place(const char *path, int private_answer, prompt_answe
  * directory owner's, and so is such a link in a directory a group may
  * write; below another account's directory in either (at any depth) only
  * the caller's and root's are used; a regular file with a second link is
- * refused in a directory anybody may write and in such a ground. A private answer (a password) goes only to a pipe
- * or FIFO, a terminal, or a new or own regular file (then of mode 0600),
- * else EPERM. SIGINT, SIGTERM, SIGHUP and SIGQUIT wait while a file is
- * written; a stream write lets them through (prompt_signals_release). */
+ * refused in a directory anybody may write and in such a ground. A private
+ * answer (a password) goes only to a pipe or FIFO, a terminal, or a new or
+ * own regular file (then of mode 0600), else EPERM. Every signal that would
+ * end the process waits while a file is written; a stream, once open, lets
+ * them through (prompt_signals_release). */
 int prompt_write_answer(const char *path, const char *text, size_t length, int private_answer,
                         prompt_answer_failure *why);
 /* SIGINT, SIGTERM, SIGHUP and SIGQUIT over one question, each one the
