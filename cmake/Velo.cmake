@@ -125,8 +125,8 @@ function(velo_fuzz_target name)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     add_dependencies(velo_fuzz ${name})
-    list(JOIN F_ENV " " env)
-    set_property(GLOBAL APPEND PROPERTY VELO_FUZZ_LIST "$<TARGET_FILE:${name}> ${F_CORPUS} ${env}")
+    list(JOIN F_ENV "\t" env)
+    set_property(GLOBAL APPEND PROPERTY VELO_FUZZ_LIST "$<TARGET_FILE:${name}>\t${F_CORPUS}\t${env}")
   else()
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz_driver.cpp)
     set(args)
@@ -142,7 +142,8 @@ function(velo_fuzz_target name)
 endfunction()
 
 # Writes <build>/fuzz_targets.txt: one line per fuzz target, its program,
-# its corpus directory and its environment. Called once every target is known.
+# its corpus directory and its environment's entries, separated by tabs.
+# Called once every target is known.
 function(velo_fuzz_list)
   if(VELO_FUZZ_ENGINE)
     get_property(lines GLOBAL PROPERTY VELO_FUZZ_LIST)

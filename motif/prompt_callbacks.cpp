@@ -1,9 +1,12 @@
 // Callbacks of the prompt dialogs: each records the answer of the one
 // prompt that runs and sets Responded, which ends its modal loop.
+#include <Xm/DragC.h>
+#include <Xm/DropSMgr.h>
 #include <Xm/FileSB.h>
 #include <Xm/List.h>
 #include <Xm/SelectioB.h>
 #include <Xm/Text.h>
+#include <Xm/Transfer.h>
 
 #include <climits>
 #include <cstdint>
@@ -68,7 +71,11 @@ void WipeAndFree(char *text) {
 bool FileBoxOwnChange(Widget field) {
   if (g_prompt.FileBoxSetting) return true;
   Widget acting = g_prompt.ActingWidget;
-  if (acting == nullptr || acting == field) return false;
+  if (acting == nullptr) return false;
+  // Return in a field puts nothing of the user's in: the box rewrites the
+  // field with the directory and pattern it turned to.
+  if (acting == field)
+    return g_prompt.ActingAction != nullptr && std::strcmp(g_prompt.ActingAction, "activate") == 0;
   for (Widget w = acting; w != nullptr; w = XtParent(w))
     if (w == g_prompt.Dialogs.file_box) return true;
   return false;
@@ -131,6 +138,24 @@ void verifyAnswerText(Widget widget, XtPointer field, XtPointer call) {
     }
   }
   if (kind == AnswerField::kPassword) KeepPassword(widget, cbs, characters);
+}
+
+void refuseOwnStars(Widget widget, XtPointer, XtPointer call) {
+  auto *cbs = static_cast<XmDestinationCallbackStruct *>(call);
+  Display *display = XtDisplay(widget);
+  bool ours;
+  if (cbs->selection == XInternAtom(display, "_MOTIF_DROP", False)) {
+    // A drop: the drag says where it started.
+    auto *drop = static_cast<XmDropProcCallbackStruct *>(cbs->destination_data);
+    Boolean external = True;
+    if (drop != nullptr && drop->dragContext != nullptr)
+      XtVaGetValues(drop->dragContext, XmNsourceIsExternal, &external, nullptr);
+    ours = !external;
+  } else {
+    Window owner = XGetSelectionOwner(display, cbs->selection);
+    ours = owner != None && XtWindowToWidget(display, owner) != nullptr;
+  }
+  if (ours) XmTransferDone(cbs->transfer_id, XmTRANSFER_DONE_FAIL);
 }
 
 void forgetPasswd(Widget widget, XtPointer, XtPointer) {

@@ -94,16 +94,19 @@ void ModalLoop(Widget parent) {
         event.xclient.message_type == kWakeMarker)
       continue;
     g_prompt.ActingWidget = nullptr;
+    g_prompt.ActingAction = nullptr;
     XtDispatchEvent(&event);
     g_prompt.ActingWidget = nullptr;  // it may be gone once the event is
+    g_prompt.ActingAction = nullptr;
   }
   EndPlacing();
 }
 
 // Notes whose action an event runs, so that a field can tell the changes
 // another widget of its dialog makes from what the user puts in.
-void NoteAction(Widget widget, XtPointer, String, XEvent *, String *, Cardinal *) {
+void NoteAction(Widget widget, XtPointer, String action, XEvent *, String *, Cardinal *) {
   g_prompt.ActingWidget = widget;
+  g_prompt.ActingAction = action;
 }
 
 // Return in a list answers with the items it shows selected, as OK does;
@@ -406,8 +409,10 @@ int imsg_ui_prompt_text(const char *prompt, const char *def, int multi_line, cha
     XtAddCallback(field, XmNmodifyVerifyCallback, verifyAnswerText,
                   FieldData(g_prompt.prompting_for_password ? AnswerField::kPassword
                                                             : AnswerField::kOneLine));
-    if (g_prompt.prompting_for_password)
+    if (g_prompt.prompting_for_password) {
+      XtAddCallback(field, XmNdestinationCallback, refuseOwnStars, nullptr);
       XtAddCallback(field, XmNdestroyCallback, forgetPasswd, nullptr);
+    }
     UseLocaleFonts(field, texts);
     XtManageChild(field);
   }
@@ -580,7 +585,9 @@ int imsg_ui_prompt_list(const char *prompt, char **items, int *preselect, int ch
   XtVaSetValues(shell, XmNwidth, width, XmNheight, height, nullptr);
   WhenShown(shell, nullptr);
   XtPopup(shell, XtGrabNonexclusive);
-  SettleDialog(shell, area);
+  // Under a window manager the shell may meanwhile take the box's own
+  // narrow width: placed, it has the size it was given.
+  SettleDialog(shell, area, width, height);
   ModalLoop(parent);
   XtPopdown(g_prompt.Dialogs.list_shell);
   *selected_out = g_prompt.ResponseChoices;
@@ -645,10 +652,11 @@ size_t CommonStart(const std::string &a, const std::string &b) {
   return common;
 }
 
-// The file box scrolls its lists past the directory both start with, so
-// that they show the start of each name. Where two names too long for the
-// list look alike in what it shows (a long common prefix), it scrolls on
-// to their ends instead, which tell them apart.
+// Scrolls a list of the file box past the directory its paths start
+// with, so that it shows the start of each name (the box itself leaves a
+// narrow list scrolled into the directory, every row alike). Where two
+// names too long for the list look alike in what it shows (a long common
+// prefix), it scrolls on to their ends instead, which tell them apart.
 void ShowNameEnds(Widget list) {
   Widget bar = nullptr;
   XtVaGetValues(XtParent(list), XmNhorizontalScrollBar, &bar, nullptr);
@@ -656,7 +664,7 @@ void ShowNameEnds(Widget list) {
   XmRenderTable fonts = nullptr;
   int count = 0;
   XtVaGetValues(list, XmNitems, &items, XmNitemCount, &count, XmNrenderTable, &fonts, nullptr);
-  if (bar == nullptr || !XtIsManaged(bar) || fonts == nullptr || count < 2) return;
+  if (bar == nullptr || !XtIsManaged(bar) || fonts == nullptr || count < 1) return;
   int maximum = 0, slider = 0;
   XtVaGetValues(bar, XmNmaximum, &maximum, XmNsliderSize, &slider, nullptr);
   std::vector<std::string> names;  // the paths the list shows, sorted
@@ -668,13 +676,12 @@ void ShowNameEnds(Widget list) {
     std::free(text);
   }
   std::sort(names.begin(), names.end());
-  // The box scrolls past the directory; the scrolled width is the widest
-  // path's with a margin on either side.
+  // The scrolled width is the widest path's with a margin on either side.
   size_t directory = CommonStart(names.front(), names.back());
   directory = directory == 0 ? 0 : names.front().rfind('/', directory - 1) + 1;
   const int margin = (maximum - widest) / 2;
-  const int shown_end =  // of a path, from its start
-      TextWidth(fonts, std::string_view(names.front()).substr(0, directory)) + slider - margin;
+  const int past_directory = TextWidth(fonts, std::string_view(names.front()).substr(0, directory));
+  const int shown_end = past_directory + slider - margin;  // of a path, from its start
   std::vector<std::string> cut;  // the paths the list cuts off
   for (const std::string &name : names)
     if (TextWidth(fonts, name, shown_end + 1) > shown_end) cut.push_back(name);
@@ -685,6 +692,7 @@ void ShowNameEnds(Widget list) {
       return;
     }
   }
+  XmListSetHorizPos(list, std::min(past_directory, maximum - slider));
 }
 
 void ShowNameEndsNow(XtPointer box, XtIntervalId *) {
@@ -758,8 +766,8 @@ void MakeFileDialog(Widget parent, const std::vector<std::string> &texts) {
 
 // Widens the file dialog for the paths it shows (the filter, and the file
 // name it starts with) as far as the screen allows; the fields scroll
-// beyond that. Its own width is the least.
-void FitPaths(Widget box, const char *file_name) {
+// beyond that. Its own width is the least. The width it gave.
+Dimension FitPaths(Widget box, const char *file_name) {
   XtWidgetGeometry preferred = {};
   XtQueryGeometry(box, nullptr, &preferred);
   Widget filter = XmFileSelectionBoxGetChild(box, XmDIALOG_FILTER_TEXT);
@@ -778,6 +786,7 @@ void FitPaths(Widget box, const char *file_name) {
   }
   XtFree(filter_text);
   XtVaSetValues(XtParent(box), XmNwidth, width, nullptr);
+  return width;
 }
 
 int imsg_ui_prompt_file(const char *prompt, const char *def, const char *directory,
@@ -813,9 +822,9 @@ int imsg_ui_prompt_file(const char *prompt, const char *def, const char *directo
   XtManageChild(box);
   XtVaSetValues(box, XmNdirSpec, spec, nullptr);
   SelectAll(XmFileSelectionBoxGetChild(box, XmDIALOG_TEXT));
-  FitPaths(box, def != nullptr ? def : "");
+  const Dimension width = FitPaths(box, def != nullptr ? def : "");
   g_prompt.FileBoxSetting = false;
-  SettleDialog(XtParent(box), area);
+  SettleDialog(XtParent(box), area, width);
   EvenLists(box);
   ShowNameEndsSoon(box);
   XmStringFree(label);

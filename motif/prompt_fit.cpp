@@ -302,6 +302,8 @@ void Place() {
   Dimension laid_width = 0, laid_height = 0, border = 0;
   XtVaGetValues(shell, XmNwidth, &laid_width, XmNheight, &laid_height, XmNborderWidth, &border,
                 nullptr);
+  laid_width = std::max(laid_width, placing.least_width);
+  laid_height = std::max(laid_height, placing.least_height);
   const int width = std::min(laid_width + 2 * border + PromptShortBy(placing.area),
                              screen_width - around_width);
   const int height = std::min(laid_height + 2 * border, screen_height - around_height);
@@ -411,11 +413,13 @@ Widget PlacePromptInBox(Widget box, Widget label, const std::string &shown) {
                      [box] { return MakePromptArea(box, nullptr, 0); });
 }
 
-void SettleDialog(Widget shell, Widget area) {
+void SettleDialog(Widget shell, Widget area, Dimension width, Dimension height) {
   StopPlacing();
   ScrollToEnd(area);
   g_prompt.Placing.shell = shell;
   g_prompt.Placing.area = area;
+  g_prompt.Placing.least_width = width;
+  g_prompt.Placing.least_height = height;
   XtAddEventHandler(shell, StructureNotifyMask, False, PlaceByFrame, nullptr);
   Place();  // up already where no window manager takes it first
 }

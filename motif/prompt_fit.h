@@ -72,7 +72,9 @@ Dimension DialogWidthFor(Widget dialog, Widget area_widget, int widest, Dimensio
 // first and frame it), the dialog as wide as its prompt, as large as the
 // screen holds with the frame, and the frame centred on the screen, all
 // as the server has them; the prompt then scrolled to its end again.
-void SettleDialog(Widget shell, Widget area);
+// A dialog given its size (`width`, `height`, 0: as laid out) is at
+// least that large.
+void SettleDialog(Widget shell, Widget area, Dimension width = 0, Dimension height = 0);
 
 // Stops settling the dialog: it is answered.
 void EndPlacing();

@@ -62,6 +62,8 @@ struct PromptState {
   struct Placement {
     Widget shell = nullptr;            // null: none
     Widget area = nullptr;             // its scrolled prompt, or null
+    Dimension least_width = 0;         // the size it was given, or 0
+    Dimension least_height = 0;
     int requests = 0;                  // made for it so far
     bool asked = false;                // a request was made
     unsigned long asked_serial = 0;    // the last one's: older events tell nothing
@@ -71,6 +73,7 @@ struct PromptState {
   bool FileBoxSetting = false;             // the question is setting up the file box
   bool NameEndsPending = false;            // the file box's lists are to be scrolled
   Widget ActingWidget = nullptr;           // whose action the event being dispatched ran
+  const char *ActingAction = nullptr;      // and that action's name
   XtAppContext ActionsApp = nullptr;       // the application that has our action hook
 };
 extern PromptState g_prompt;
@@ -78,6 +81,9 @@ extern PromptState g_prompt;
 void simpleCallback(Widget widget, XtPointer client, XtPointer call);
 void textCallback(Widget widget, XtPointer client, XtPointer call);
 void forgetPasswd(Widget widget, XtPointer client, XtPointer call);
+// Destination callback of the password field: what it would take from a
+// selection of this process is its own stars, never typed characters.
+void refuseOwnStars(Widget widget, XtPointer client, XtPointer call);
 // The fields an answer is typed into, as their modify-verify callback
 // tells them apart (its client data).
 enum class AnswerField : intptr_t { kOneLine, kMultiLine, kPassword, kFileBox };

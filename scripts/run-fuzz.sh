@@ -3,7 +3,8 @@
 # seed corpus, in the test command's sanitizer build (clang, AddressSanitizer
 # and UndefinedBehaviorSanitizer; scripts/builds.sh), and prints each
 # target's coverage. The targets are those <build>/fuzz_targets.txt lists,
-# one a line: the program, its corpus directory, its environment.
+# one a line: the program, its corpus directory, its environment, separated
+# by tabs; a list that names none fails the run.
 # A target that exits other than with 0 fails the run, whatever its log
 # holds (a crash while the corpus is replayed or while fuzzing, a timeout,
 # running out of memory, a leak): the run names it with its exit status and
@@ -13,6 +14,8 @@
 # Under CI (CI set, not "false") nothing is written into the checkout: the
 # input is kept in a directory of its own below TMPDIR, and printed in
 # base64 when it is small.
+# Interrupted (SIGINT, SIGTERM, SIGHUP), it stops every run, starts no other
+# and exits as the signal's number says (128 + n).
 # The pass as a whole has a time budget, VELO_FUZZ_BUDGET seconds for each
 # job (default 90), shared out among the targets, each at least 5 s; so it
 # takes about as long on 2 processors as on 8, each target fuzzing longer
@@ -35,15 +38,45 @@ export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-targets=$(grep -c . "$list" || true)
+# The targets, read once: blank lines are passed over, a last line without
+# its newline is not. Fields are tab-separated (a path may hold spaces).
+programs=() corpora=() envs=()
+while IFS=$'\t' read -r program corpus env || [ -n "$program" ]; do
+  [ -n "${program//[[:space:]]/}" ] || continue
+  programs+=("$program") corpora+=("$corpus") envs+=("$env")
+done <"$list"
+targets=${#programs[@]}
 [ "$targets" -gt 0 ] || { echo "fuzz: no targets in $list" >&2; exit 1; }
 share=$((budget * jobs / targets))
 [ "$share" -ge 5 ] || share=5
 seconds=${1:-${VELO_FUZZ_SECONDS:-$share}}
 # libFuzzer stops itself after the seconds; a target that hangs where it
-# cannot (before its loop, or on exit) is ended well after that.
+# cannot (before its loop, or on exit) is ended well after that, with any
+# process it started.
 limit=$((seconds * 2 + 120))
 echo "fuzz: $targets targets, $jobs at a time, ${seconds}s each"
+
+# Interrupted (Ctrl+C, or a signal sent to this script alone), the pass
+# stops every run through its pid and names no target as failed. A job
+# whose pid is not written yet finds $work/stop once it is, and stops its
+# run itself.
+interrupted() {
+  trap '' INT TERM HUP
+  local pid
+  : >"$work/stop"
+  for pid in "$work"/*/pid; do
+    if [ -f "$pid" ] && [ ! -f "${pid%/pid}/status" ]; then
+      kill -TERM "$(cat "$pid")" 2>/dev/null || true
+    fi
+  done
+  wait
+  echo "fuzz: interrupted by SIG$1" >&2
+  exit $((128 + $(kill -l "$1")))
+}
+for signal in INT TERM HUP; do
+  # shellcheck disable=SC2064
+  trap "interrupted $signal" "$signal"
+done
 
 # A failing target's input: into the corpus by hand; under CI outside the
 # checkout.
@@ -65,20 +98,25 @@ keep_input() {
 }
 
 # One target, as a job of its own in <dir>: the run's exit status goes into
-# <dir>/status before anything else, and nothing after it can end the job,
-# so that the pass learns how every run ended.
+# <dir>/status before anything else, and nothing after it can end the job
+# (an interrupt neither: the pass stops the run), so that the pass learns
+# how every run ended. The run (timeout, in a process group of its own with
+# the target) has its pid in <dir>/pid.
 fuzz_one() {
   set +e
-  local dir=$1 program=$2 corpus=$3 env=$4 status edges runs
+  trap '' INT TERM HUP
+  local dir=$1 program=$2 corpus=$3 env=() status edges runs run
+  IFS=$'\t' read -r -a env <<<"$4"
   mkdir -p "$dir/new" "$dir/crash"
   # New inputs go to a scratch directory; the committed corpus is only read.
+  timeout -k 10 "$limit" env "${env[@]}" "$program" -max_total_time="$seconds" \
+    -timeout=10 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
+    -artifact_prefix="$dir/crash/" "$dir/new" "$corpus" >"$dir/log" 2>&1 &
+  run=$!
+  echo "$run" >"$dir/pid"
+  [ ! -f "$work/stop" ] || kill -TERM "$run" 2>/dev/null
   # The shell's own word on a signal is not wanted: the report names it.
-  # shellcheck disable=SC2086
-  {
-    timeout --foreground -k 10 "$limit" env $env "$program" -max_total_time="$seconds" \
-      -timeout=10 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
-      -artifact_prefix="$dir/crash/" "$dir/new" "$corpus" >"$dir/log" 2>&1
-  } 2>/dev/null
+  wait "$run" 2>/dev/null
   status=$?
   echo "$status" >"$dir/status"
   edges=$(grep -o 'cov: [0-9]*' "$dir/log" | tail -1 | cut -d' ' -f2)
@@ -91,18 +129,17 @@ fuzz_one() {
 # Each job records its own status; wait's only tells when a slot is free.
 count=0
 running=0
-while read -r program corpus env; do
-  [ -n "$program" ] || continue
+for ((t = 0; t < targets; t++)); do
   count=$((count + 1))
   mkdir -p "$work/$count"
-  printf '%s\n%s\n' "$program" "$corpus" >"$work/$count/target"
-  fuzz_one "$work/$count" "$program" "$corpus" "$env" </dev/null &
+  printf '%s\n%s\n' "${programs[t]}" "${corpora[t]}" >"$work/$count/target"
+  fuzz_one "$work/$count" "${programs[t]}" "${corpora[t]}" "${envs[t]}" </dev/null &
   running=$((running + 1))
   if [ "$running" -ge "$jobs" ]; then
     wait -n || true
     running=$((running - 1))
   fi
-done <"$list"
+done
 wait || true
 
 # Every target's outcome, read from its own record: one whose job left no

@@ -10,7 +10,10 @@
 #   libraries' export lists, and the package from a fresh install.
 # It names its phases first; each prints its duration, on the clock and in
 # CPU time. A failing test pass does not stop the passes after it, and the
-# command fails at the end; a ctest selection that matches no test fails its
+# command fails at the end; a failing set-up or build stops it, as does an
+# interrupt (SIGINT, SIGTERM, SIGHUP: once the phase running has stopped; it
+# then exits with 128 + the signal's number), and the summary names the
+# phases it did not run. A ctest selection that matches no test fails its
 # pass. Each ctest pass prints how many tests it skipped and why (the
 # reasons are those of tests/support/skip_reasons.def); under CI (CI set,
 # not "false"), where the command runs as root on a machine it set up, a
@@ -26,9 +29,14 @@ jobs=${VELO_JOBS:-$(nproc)}
 in_ci=0
 if [ -n "${CI:-}" ] && [ "${CI}" != false ]; then in_ci=1; fi
 started=$SECONDS
-summary=()
+planned=()  # the phases, as named at the start
+summary=()  # a line for each phase run, in their order
 failed=()
 note=  # what a pass adds to its line in the summary
+current=  # the phase running, since when, and the CPU time by then
+current_t0=0
+current_c0=0
+stopped_by=  # the signal that interrupted the command
 
 # children_cpu: sets cpu to the CPU seconds (user and system) of every
 # process this shell has waited for, and of theirs. `times` runs in this
@@ -43,25 +51,35 @@ children_cpu() {
 # mmss <seconds>
 mmss() { printf '%3dm%02ds' $(($1 / 60)) $(($1 % 60)); }
 
+# took: sets took to the phase running's name and how long it has taken,
+# on the clock and in CPU time.
+took() {
+  children_cpu || true
+  took=$(printf '%-34s %s (cpu %s)' "$current" "$(mmss $((SECONDS - current_t0)))" \
+    "$(mmss $((cpu - current_c0)))")
+}
+
 # timed build|pass <phase> <command>...: runs the command and prints how
-# long it took, on the clock and in CPU time. The outcome is recorded before
-# any other bookkeeping. A build that fails returns its status, which ends
-# the command; a test pass that fails does not.
+# long it took. The outcome is recorded before any other bookkeeping. A
+# build that fails returns its status, which ends the command; a test pass
+# that fails does not.
 timed() {
-  local kind=$1 phase=$2 t0=$SECONDS c0 status=0 line
+  local kind=$1 status=0 line
+  current=$2
   shift 2
   children_cpu || true
-  c0=${cpu:-0}
+  current_t0=$SECONDS current_c0=${cpu:-0}
   note=
-  echo "== $phase" >&2
+  echo "== $current" >&2
   "$@" || status=$?
-  [ "$status" -eq 0 ] || failed+=("$phase")
-  children_cpu || true
-  line=$(printf '%-34s %s (cpu %s)' "$phase" "$(mmss $((SECONDS - t0)))" "$(mmss $((cpu - c0)))")
+  [ "$status" -eq 0 ] || failed+=("$current")
+  took
+  line=$took
   [ -z "$note" ] || line="$line  $note"
   [ "$status" -eq 0 ] || line="$line  FAILED ($status)"
   echo "== $line" >&2
   summary+=("$line")
+  current=
   if [ "$kind" = build ]; then return "$status"; fi
 }
 
@@ -149,21 +167,50 @@ phases() {
   "$do" pass "optimised build: programs whole" run_ctest "$build-release" \
     -L 'whole|exports|install' "$@"
 }
-announce() { echo "   $2" >&2; }
+announce() {
+  planned+=("$2")
+  echo "   $2" >&2
+}
 
+# A signal ends the command once the phase running has stopped (Ctrl+C
+# reaches the phase too; a signal sent to this shell alone waits for it).
+interrupted() {
+  trap '' INT TERM HUP
+  stopped_by=$1
+  exit $((128 + $(kill -l "$1")))
+}
+
+# The summary: every phase named at the start, with how long it took, or
+# that it was interrupted, or that it did not run.
 finish() {
+  local status=$? i
   echo "== phases (jobs: $jobs, load at the end: $(cut -d' ' -f1-3 /proc/loadavg))" >&2
-  printf '   %s\n' "${summary[@]}" >&2
+  for ((i = 0; i < ${#planned[@]}; i++)); do
+    if [ "$i" -lt ${#summary[@]} ]; then
+      echo "   ${summary[i]}" >&2
+    elif [ "$i" = ${#summary[@]} ] && [ "$current" = "${planned[i]}" ]; then
+      took
+      echo "   $took  INTERRUPTED (SIG$stopped_by)" >&2
+    else
+      printf '   %-34s not run\n' "${planned[i]}" >&2
+    fi
+  done
   children_cpu || true
   rm -f "$cpu_file"
   printf '   %-34s %s (cpu %s)\n' total "$(mmss $((SECONDS - started)))" "$(mmss "${cpu:-0}")" >&2
-  if [ ${#failed[@]} -gt 0 ]; then
-    echo "== failed: ${failed[*]}" >&2
-    exit 1
+  [ ${#failed[@]} -eq 0 ] || echo "== failed: ${failed[*]}" >&2
+  if [ -n "$stopped_by" ]; then
+    echo "== interrupted by SIG$stopped_by${current:+ in: $current}" >&2
+    exit "$status"
   fi
+  [ ${#failed[@]} -eq 0 ] || exit 1
 }
 
 echo "== the phases (jobs: $jobs$([ "$in_ci" = 0 ] || echo ', under CI')):" >&2
 phases announce "$@"
 trap finish EXIT
+for signal in INT TERM HUP; do
+  # shellcheck disable=SC2064
+  trap "interrupted $signal" "$signal"
+done
 phases timed "$@"

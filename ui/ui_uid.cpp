@@ -68,7 +68,9 @@ uiUtlAppStruct *uiUtlInitAppStruct(uiUtlAppStruct *record, const char *app_class
 }
 
 MrmHierarchy uiUtlInitialize(uiUtlAppStruct *record) {
-  if (record == nullptr) return nullptr;
+  // The toolkit reads and rewrites the command line through both: without
+  // either nothing is started.
+  if (record == nullptr || record->argc == nullptr || record->argv == nullptr) return nullptr;
   record->top_level = XtAppInitialize(
       &record->app_context, record->app_class, record->options, record->num_options,
       record->argc, record->argv, record->fallback_resources, record->args, record->num_args);

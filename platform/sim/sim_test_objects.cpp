@@ -29,9 +29,8 @@ uint32_t add_named_object(const tbs_uuid_s& vob, vob_mtype_t mtype, const std::s
 }
 
 void set_object_name(const tbs_uuid_s& vob, uint32_t dbid, const std::string& name) {
-  sim::SimObjectExtra& x = extra_of(vob, dbid);
-  x.named = true;
-  x.name = name;
+  extra_of(vob, dbid);
+  sim::rename_object(sim::vobs().of(vob), dbid, name);
 }
 
 uint32_t add_object_event(const tbs_uuid_s& vob, uint32_t dbid, const EventSpec& ev) {

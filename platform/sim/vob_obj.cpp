@@ -129,7 +129,7 @@ int vob_obj_set_name(vob_vob_h_t_struct* h, uint32_t dbid, int a, const char* na
     imsg_print(IMSG_ERROR, "VOB: the name \"%s\" is taken.\n", -1, name);
     return VOB_E_NAME_TAKEN;
   }
-  x.name = name;
+  sim::rename_object(*v, dbid, name);
   sim::objects().add_event(*v, dbid, VOB_EVKIND_MODIFICATION, event);
   return 0;
 }

@@ -22,12 +22,22 @@ ObjectWorld& objects() { return world().objects(); }
 TypeWorld& types() { return world().types(); }
 
 void erase_object(SimVob& vob, uint32_t dbid) {
+  auto it = vob.objects.find(dbid);
+  if (it != vob.objects.end() && it->second.mtype == VOB_MTYPE_LABEL_TYPE)
+    elems().forget_label_type(vob, dbid);
   vob.objects.erase(dbid);
   objects().forget(vob, dbid);
   types().forget(vob, dbid);
   attrs().forget(vob, dbid);
   hlinks().forget_type(vob, dbid);
   elems().forget(vob, dbid);
+}
+
+void rename_object(SimVob& vob, uint32_t dbid, const std::string& name) {
+  SimObjectExtra& x = objects().extra(vob, dbid);
+  x.named = true;
+  x.name = name;
+  types().rename(vob, dbid, name);
 }
 
 void World::reset() {

@@ -183,8 +183,13 @@ void set_owner(SimVob& vob, const credutl_sid_s& user, const credutl_sid_s& grou
 
 // Deletes an object of a VOB from every store that keeps anything of it
 // (the VOB store, the names, extras, type and element facts, attribute and
-// trigger records, a hyperlink type's ends and attribute types), so that its
-// name is free again: the one way every delete call removes an object.
+// trigger records, a hyperlink type's ends and attribute types, a label
+// type's labels on versions), so that its name is free again and nothing
+// refers to it: the one way every delete call removes an object.
 void erase_object(SimVob& vob, uint32_t dbid);
+
+// Names an object of a VOB anew in every store that keeps its name, so that
+// its old name is free again: the one way every rename names an object.
+void rename_object(SimVob& vob, uint32_t dbid, const std::string& name);
 
 }  // namespace sim

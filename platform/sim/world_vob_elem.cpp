@@ -122,6 +122,14 @@ uint32_t ElemWorld::element_at(const SimVob& vob, const std::string& pathname) c
   return 0;
 }
 
+void ElemWorld::forget_label_type(const SimVob& vob, uint32_t lbtype) {
+  for (auto it = m_facts.lower_bound(Key(vob.token, 0));
+       it != m_facts.end() && it->first.first == vob.token; ++it) {
+    std::vector<uint32_t>& labels = it->second.labels;
+    labels.erase(std::remove(labels.begin(), labels.end(), lbtype), labels.end());
+  }
+}
+
 bool ElemWorld::attach_label(SimVob& vob, uint32_t version, uint32_t lbtype, bool move) {
   uint32_t element = facts(vob, version).element;
   for (auto& o : vob.objects) {

@@ -98,6 +98,8 @@ class ElemWorld {
 
   // Drops the facts of a deleted object.
   void forget(const SimVob& vob, uint32_t dbid) { m_facts.erase(Key(vob.token, dbid)); }
+  // Takes a deleted label type off every version that carried it.
+  void forget_label_type(const SimVob& vob, uint32_t lbtype);
   void reset();
 
  private:

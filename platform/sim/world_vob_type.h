@@ -56,6 +56,12 @@ class TypeWorld {
     m_names[Key(vob.token, dbid)] = std::make_pair(mtype, name);
   }
 
+  // Gives a type the store names its new name; the old one is free again.
+  void rename(const SimVob& vob, uint32_t dbid, const std::string& name) {
+    auto it = m_names.find(Key(vob.token, dbid));
+    if (it != m_names.end()) it->second.second = name;
+  }
+
   // Drops the facts and the name of a deleted type: the name is free again.
   void forget(const SimVob& vob, uint32_t dbid) {
     m_facts.erase(Key(vob.token, dbid));

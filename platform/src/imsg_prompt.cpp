@@ -356,14 +356,10 @@ int ask_file(const char *prompt, const char *def, const char *directory, const c
   if (!where.empty()) ask += "(" + where + ") ";
   if (def && *def) ask += "[" + shown(def) + "] ";
   std::string line;
-  for (;;) {
-    if (!tty.ask(ask, line)) return IMSG_PROMPT_ABORT;
-    if (!line.empty()) break;
-    if (def && *def) {
-      line = def;
-      break;
-    }
-  }
+  if (!tty.ask(ask, line)) return IMSG_PROMPT_ABORT;
+  // Enter takes the default; without one it answers the empty name, as OK
+  // does on the dialog's empty field.
+  if (line.empty() && def && *def) line = def;
   *text_out = answer_copy(line);
   return IMSG_PROMPT_ACCEPT;
 }
@@ -417,9 +413,9 @@ int ask_list(const char *prompt, char **items, int *preselect, int choices, int 
       tty.put(msg);
       continue;
     }
+    // An empty answer chooses nothing (or the preset), with one choice or
+    // several, as OK does in the dialog's list and an empty remote reply.
     if (numbers.empty()) numbers = preset;
-    // A single choice needs its one item: nothing chosen asks again.
-    if (!choices && numbers.empty()) continue;
     break;
   }
   *selected_out = selection_copy(numbers);

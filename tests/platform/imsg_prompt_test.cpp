@@ -118,16 +118,20 @@ TEST(ImsgPromptTerminal, ListPreselectionAndLayout) {
               "from 1 to 3: x\n.*\\{2\\}");
 }
 
-TEST(ImsgPromptTerminal, FileAsksAgainWithoutDefault) {
+// Without a default Enter answers the empty name, as OK on the dialog's
+// empty field does.
+TEST(ImsgPromptTerminal, FileEnterWithoutDefaultAnswersTheEmptyName) {
   auto file = [](std::string &report) {
     char *text = nullptr;
     int code = imsg_prompt_file("File?", nullptr, "/tmp", nullptr, &text);
     report = text ? text : "(null)";
     return code;
   };
-  EXPECT_EXIT(ask_detached("\n\nname\n", file), testing::ExitedWithCode(2),
-              "^File\\? \\(in /tmp\\) File\\? \\(in /tmp\\) File\\? \\(in /tmp\\) \\{name\\}$");
-  EXPECT_EXIT(ask_detached("\n", file), testing::ExitedWithCode(1), "\\{\\(null\\)\\}");
+  EXPECT_EXIT(ask_detached("name\n", file), testing::ExitedWithCode(2),
+              "^File\\? \\(in /tmp\\) \\{name\\}$");
+  EXPECT_EXIT(ask_detached("\n", file), testing::ExitedWithCode(2),
+              "^File\\? \\(in /tmp\\) \\{\\}$");
+  EXPECT_EXIT(ask_detached("", file), testing::ExitedWithCode(1), "\\{\\(null\\)\\}");
 }
 
 // An interrupt that comes after the question last looked for one, but before

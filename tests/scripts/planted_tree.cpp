@@ -1,9 +1,14 @@
 #include "planted_tree.h"
 
+#include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 namespace velo_test {
 
@@ -11,17 +16,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char kSetup[] = "echo 'setup: nothing to install' >&2\n";
+// PLANTED_BREAK names the step that fails: setup, or a build's directory.
+const char kSetup[] = R"sh(echo 'setup: nothing to install' >&2
+[ "${PLANTED_BREAK:-}" != setup ]
+)sh";
 
-const char kBuilds[] = R"sh(velo_configure_sanitizer() {
-  cmake -S . -B "$1" -G Ninja >/dev/null && cp fuzz_targets.txt "$1/"
+const char kBuilds[] = R"sh(planted_break() {
+  [ "${PLANTED_BREAK:-}" != "$1" ] || { echo "planted: $1 does not configure" >&2; return 1; }
 }
-velo_configure_release() { cmake -S . -B "$1" -G Ninja >/dev/null; }
+velo_configure_sanitizer() {
+  planted_break "$1" && cmake -S . -B "$1" -G Ninja >/dev/null && cp fuzz_targets.txt "$1/"
+}
+velo_configure_release() { planted_break "$1" && cmake -S . -B "$1" -G Ninja >/dev/null; }
 )sh";
 
 // The tests of planted_tests as velo_gtest declares a program's, one that
-// ctest skips by its exit status, which logs no reason, and a disabled one,
-// as ctest lists a gtest DISABLED_ test (not a skip).
+// ctest skips by its exit status, which logs no reason, a disabled one, as
+// ctest lists a gtest DISABLED_ test (not a skip), and one that PLANTED_SLOW
+// makes a slow run.
 const char kProject[] = R"(cmake_minimum_required(VERSION 3.16)
 project(planted NONE)
 enable_testing()
@@ -36,6 +48,7 @@ add_test(NAME plain_skip COMMAND sh -c "test -z \"$PLANTED_SKIP\" || exit 77")
 set_tests_properties(plain_skip PROPERTIES SKIP_RETURN_CODE 77)
 add_test(NAME Planted.Body COMMAND "@PROGRAM@" --gtest_filter=Planted.DISABLED_Body)
 set_tests_properties(Planted.Body PROPERTIES DISABLED TRUE)
+add_test(NAME slow COMMAND sh -c "test -z \"$PLANTED_SLOW\" || { echo $$ >\"$PLANTED_PIDS/$$\"; exec sleep 600; }")
 )";
 
 const char kFuzzer[] = R"sh(#!/bin/sh
@@ -51,6 +64,10 @@ for a in "$@"; do
 done
 name=${0##*/}
 [ "$name" = silent ] && exit 3
+if [ "$name" = slow ]; then
+  echo $$ >"$PLANTED_PIDS/$$"
+  exec sleep 600
+fi
 echo "INFO: Seed: 1"
 if [ "$name" = crash_early ]; then
   for f in "$corpus"/*; do
@@ -89,6 +106,7 @@ PlantedTree::PlantedTree() {
   fs::create_directories(dir_.file("scripts"));
   fs::create_directories(dir_.file("tests/support"));
   fs::create_directories(dir_.file("fuzz"));
+  fs::create_directories(dir_.file("pids"));
   for (const char *script : {"run-tests.sh", "run-fuzz.sh"})
     fs::copy_file(source / "scripts" / script, fs::path(dir_.file("scripts")) / script);
   fs::copy_file(source / "tests/support/skip_reasons.def",
@@ -111,15 +129,16 @@ std::string PlantedTree::add_fuzz_target(
   for (const auto &[file, content] : corpus)
     dir_.write("fuzz/" + name + ".corpus/" + file, content);
   std::string list = TempDir::read(dir_.file("fuzz_targets.txt"));
-  dir_.write("fuzz_targets.txt", list + program + " " + dir + "\n");
+  dir_.write("fuzz_targets.txt", list + program + "\t" + dir + "\n");
   return dir;
 }
 
 RunResult PlantedTree::run(const std::string &script, const std::vector<std::string> &args,
-                           const std::vector<std::string> &env) const {
+                           const std::vector<std::string> &env, Signal signal) const {
   RunOptions options;
   options.unset_env = {"CI", "VELO_TEST_BUILD", "VELO_FUZZ_BUDGET", "VELO_TEST_SKIP_LOG",
-                       "PLANTED_FAIL", "PLANTED_SKIP"};
+                       "PLANTED_FAIL", "PLANTED_SKIP", "PLANTED_SLOW", "PLANTED_BREAK"};
+  options.set_env.push_back("PLANTED_PIDS=" + dir_.file("pids"));
   for (const char *pinned : {"VELO_JOBS=2", "VELO_FUZZ_SECONDS=1"}) {
     const std::string name = std::string(pinned, std::strchr(pinned, '=') + 1);
     bool changed = false;
@@ -128,9 +147,40 @@ RunResult PlantedTree::run(const std::string &script, const std::vector<std::str
   }
   options.set_env.insert(options.set_env.end(), env.begin(), env.end());
   options.timeout_ms = 180000;
+  // A slow run has started once its pid is written.
+  int started = -1;
+  if (signal.number != 0) {
+    started = inotify_init1(IN_CLOEXEC);
+    inotify_add_watch(started, dir_.file("pids").c_str(), IN_CLOSE_WRITE);
+    options.signal = signal.number;
+    options.signal_group = signal.group;
+    options.signal_armed_by = started;
+  }
   std::vector<std::string> argv = {dir_.file("scripts/" + script)};
   argv.insert(argv.end(), args.begin(), args.end());
-  return run_program("/bin/bash", argv, options);
+  RunResult result = run_program("/bin/bash", argv, options);
+  if (started >= 0) close(started);
+  return result;
+}
+
+std::vector<int> PlantedTree::stray_runs() const {
+  std::vector<int> pids;
+  for (const auto &entry : fs::directory_iterator(dir_.file("pids")))
+    pids.push_back(std::stoi(entry.path().filename()));
+  // Still the planted run's `sleep 600`, not a process that took its pid.
+  auto running = [](int pid) {
+    return TempDir::read("/proc/" + std::to_string(pid) + "/cmdline") ==
+           std::string("sleep\0" "600\0", 10);
+  };
+  std::vector<int> strays;
+  for (int pid : pids) {
+    for (int i = 0; i < 50 && running(pid); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!running(pid)) continue;
+    strays.push_back(pid);
+    kill(pid, SIGKILL);
+  }
+  return strays;
 }
 
 }  // namespace velo_test

@@ -3,8 +3,11 @@
 // corpus input before any coverage line, a crash while fuzzing, a timeout,
 // running out of memory after its final stats, no log at all); the pass
 // names it with its exit status and the last lines of its log, and keeps its
-// input: in the corpus by hand, outside the checkout under CI.
+// input: in the corpus by hand, outside the checkout under CI. It runs every
+// target its list names, and a list that names none fails it; an interrupt
+// stops every run and starts no other.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <map>
@@ -121,6 +124,58 @@ TEST(RunFuzz, UnderCiTheInputIsKeptOutsideTheCheckout) {
   ASSERT_EQ(kept.size(), 1u) << report;
   EXPECT_EQ(TempDir::read(kept[0]), "CRASH");
   EXPECT_NE(report.find("input kept as " + kept[0] + "\n"), std::string::npos) << report;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RunFuzz, RunsEveryTargetItsListNamesAndFailsOnNone) {
+  struct Case {
+    const char *what;
+    std::vector<std::string> targets;
+    const char *blank_lines;  // before the targets
+    bool last_newline;
+    int status;
+    const char *says;
+  } const cases[] = {
+      {"an empty list", {}, "", true, 1, "fuzz: no targets in "},
+      {"blank lines alone", {}, "\n \t\n", true, 1, "fuzz: no targets in "},
+      {"blank lines, then a last line without its newline", {"calm", "silent"}, "\n \n", false, 1,
+       "fuzz: failed: silent\n"},
+      {"a path with a space", {"calm two"}, "", true, 0,
+       "fuzz calm two: 12 edges covered, 1000 inputs in 1s\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    PlantedTree tree;
+    for (const std::string &name : c.targets) tree.add_fuzz_target(name, {{"seed", "x"}});
+    std::string list = c.blank_lines + TempDir::read(tree.dir().file("fuzz_targets.txt"));
+    if (!c.last_newline && !list.empty()) list.pop_back();
+    tree.dir().write("fuzz_targets.txt", list);
+    RunResult r = tree.run("run-fuzz.sh");
+    EXPECT_EQ(r.status, c.status) << r.out << r.err;
+    EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << r.out << r.err;
+  }
+}
+
+// Ctrl+C reaches the pass's whole process group; a signal sent to the
+// script alone must reach its runs through it.
+TEST(RunFuzz, AnInterruptStopsEveryRunAndStartsNoOther) {
+  for (auto [signal, group] : {std::pair{SIGINT, true}, std::pair{SIGTERM, false},
+                               std::pair{SIGHUP, false}}) {
+    const std::string name = std::string("SIG") + sigabbrev_np(signal);
+    SCOPED_TRACE(name + (group ? " to the group" : " to the script"));
+    PlantedTree tree;
+    for (const char *target : {"slow", "slow", "calm"}) tree.add_fuzz_target(target, kCorpus);
+    RunResult r = tree.run("run-fuzz.sh", {}, {}, {signal, group});
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.status, 128 + signal) << r.out << r.err;
+    EXPECT_NE(r.err.find("fuzz: interrupted by " + name + "\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("FAILED"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("fuzz calm"), std::string::npos) << r.out;
+    EXPECT_EQ(tree.stray_runs(), std::vector<int>{});
+  }
 }
 
 }  // namespace

@@ -32,14 +32,14 @@ std::vector<char *> pointers(std::vector<std::string> &strings) {
 // told apart: true when the signal reached a child that still ran.
 bool send_signal(pid_t pid, const RunOptions &options) {
   if (!options.signal_live_only) {
-    kill(pid, options.signal);
+    kill(options.signal_group ? -pid : pid, options.signal);
     return true;
   }
   if (kill(pid, SIGSTOP) != 0) return false;
   siginfo_t info = {};
   bool stopped = waitid(P_PID, id_t(pid), &info, WSTOPPED | WEXITED | WNOWAIT) == 0 &&
                  info.si_code == CLD_STOPPED;
-  if (stopped) kill(pid, options.signal);
+  if (stopped) kill(options.signal_group ? -pid : pid, options.signal);
   kill(pid, SIGCONT);
   return stopped;
 }
@@ -97,6 +97,10 @@ RunResult run_program(const std::string &path, const std::vector<std::string> &a
     dup2(out[1], 1);
     dup2(err[1], 2);
     signal(SIGPIPE, SIG_DFL);
+    if (options.signal_group) {
+      signal(SIGINT, SIG_DFL);
+      signal(SIGQUIT, SIG_DFL);
+    }
     if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
     execve(path.c_str(), argv.data(), envp.data());
     _exit(127);

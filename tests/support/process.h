@@ -21,6 +21,9 @@ struct RunOptions {
   std::string signal_armed_by_text = "";  // or, when not empty, once standard error shows it
   bool signal_live_only = false;  // the child is stopped first and signalled only when it
                                   // stopped, not when it had already ended
+  bool signal_group = false;  // to the child's whole process group, as a terminal's Ctrl+C
+                              // reaches its foreground job (which ignores neither SIGINT
+                              // nor SIGQUIT, whatever this process ignores)
   std::function<void()> after_signal = nullptr;  // run as soon as the signal went out
 };
 

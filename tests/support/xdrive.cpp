@@ -178,6 +178,19 @@ void ClickAt(Display *display, Window window, int x, int y, unsigned button) {
   XFlush(display);
 }
 
+void DragWith(Display *display, Window window, int from_x, int to_x, int y, unsigned button) {
+  MovePointer(display, window, from_x, y);
+  XTestFakeButtonEvent(display, button, True, CurrentTime);
+  // In steps, as a hand moves: a toolkit starts a drag once the pointer
+  // has gone a few pixels.
+  const int step = to_x > from_x ? 4 : -4;
+  for (int x = from_x + step; (step > 0 ? x < to_x : x > to_x); x += step)
+    MovePointer(display, window, x, y);
+  MovePointer(display, window, to_x, y);
+  XTestFakeButtonEvent(display, button, False, CurrentTime);
+  XFlush(display);
+}
+
 ScreenRect WindowRect(Display *display, Window window) {
   ScreenRect rect;
   XWindowAttributes attributes;

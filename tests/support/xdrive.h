@@ -54,6 +54,9 @@ std::vector<Overflow> Overflows(Display *display, Window top);
 // Pointer and keyboard through XTest. Coordinates are relative to `window`.
 void MovePointer(Display *display, Window window, int x, int y);
 void ClickAt(Display *display, Window window, int x, int y, unsigned button = 1);
+// Presses `button` at (from_x, y), moves along the row to (to_x, y) and
+// releases it there: a drag.
+void DragWith(Display *display, Window window, int from_x, int to_x, int y, unsigned button);
 // Clicks the centre of a widget or gadget (gadgets through their parent's
 // window). False when it is not realised and viewable.
 bool ClickWidget(Widget widget);

@@ -250,11 +250,22 @@ TEST_F(UiNullArgs, EveryExportAnswersANullWithItsFailure) {
          uiUtlBusy(nullptr, 0);
        }},
       {{"uiUtlInitAppStruct", "uiUtlInitialize"},
-       "application records: null record",
+       "application records: null record, argument count or vector",
        [] {
-         int argc = 0;
-         EXPECT_EQ(uiUtlInitAppStruct(nullptr, "Tool", &argc, nullptr), nullptr);
+         int argc = 1;
+         char name[] = "tool";
+         char *argv[] = {name, nullptr};
+         EXPECT_EQ(uiUtlInitAppStruct(nullptr, "Tool", &argc, argv), nullptr);
          EXPECT_EQ(uiUtlInitialize(nullptr), nullptr);
+         uiUtlAppStruct record;
+         for (bool count : {false, true}) {
+           ASSERT_EQ(uiUtlInitAppStruct(&record, "Tool", count ? &argc : nullptr,
+                                        count ? nullptr : argv),
+                     &record);
+           record.top_level = nullptr;
+           EXPECT_EQ(uiUtlInitialize(&record), nullptr) << (count ? "no vector" : "no count");
+           EXPECT_EQ(record.top_level, nullptr) << "the toolkit is not started";
+         }
        }},
       // The three calls below report a failure only by exiting with status 1.
       {{"uiUtlRegisterCallbacks"}, "uiUtlRegisterCallbacks(null, 2): refused as Mrm refuses",

@@ -77,10 +77,11 @@ void replace_table(gutl_pref::ClassList *list) {
 // holds, or, with keep_changes, the table's changes are laid over it (an
 // item the file has takes the pending value, a new class or item is
 // appended). A read that fails leaves the table as it was, to be read again
-// by the next query or write; false then.
-bool read_table(bool keep_changes) {
+// by the next query or write; false then. A write reports its failure
+// every time, a query only when it is not the one last reported.
+bool read_table(bool keep_changes, bool for_write) {
   gutl_pref::ClassList file;
-  if (gutl_pref::read_file(&file) == gutl_pref::ReadResult::kFailed) {
+  if (gutl_pref::read_file(&file, for_write) == gutl_pref::ReadResult::kFailed) {
     gutl_pref::free_list(file.head());
     g_pref.read_failed = true;
     return false;
@@ -210,7 +211,7 @@ pref_item *pref_locate_item(pref_class *class_rec, const char *name) {
 int gutl_pref_get(const char *class_name, const char *item_name) {
   // The first read replaces the table; after a failed one, the changes made
   // since are kept.
-  if (!g_pref.pref_parsed) read_table(g_pref.read_failed);
+  if (!g_pref.pref_parsed) read_table(g_pref.read_failed, false);
   // The dump shows the table as the first query finds it, also when a write
   // read the file before.
   if (!g_pref.queried) {
@@ -240,7 +241,7 @@ int gutl_pref_write(void) {
   // A write before any read would drop every line the file holds, and one
   // after a failed read every line it could not see: the file is read (or
   // read again) first, and a file still unreadable is never replaced.
-  if (!g_pref.pref_parsed && !read_table(true)) {
+  if (!g_pref.pref_parsed && !read_table(true, true)) {
     gutl_pref::refuse_write();
     return 1;
   }
@@ -255,6 +256,7 @@ void gutl_test_pref_reset(void) {
   gutl_test_pref_free(g_pref.pref_tab.head());
   for (pref_class *list : g_pref.retired) gutl_test_pref_free(list);
   g_pref = PrefState();
+  gutl_pref::forget_reported();
 }
 
 }  // extern "C"

@@ -53,8 +53,13 @@ enum class ReadResult {
 // Reads the preferences file into list, which starts empty. Anything but a
 // missing home directory or file that keeps the file from being read whole
 // is reported (message 36) and answered kFailed; list then holds what was
-// read before the failure, which the caller frees with free_list.
-ReadResult read_file(ClassList *list);
+// read before the failure, which the caller frees with free_list. With
+// repeat false a failure is not reported again while it is the one last
+// reported (until a read works); a write reports it every time.
+ReadResult read_file(ClassList *list, bool repeat);
+
+// Forgets the failure last reported (the table's reset).
+void forget_reported();
 
 // Frees a list of classes with their items.
 void free_list(pref_class *list);

@@ -24,6 +24,20 @@ const char kFileName[] = ".xtarsel";
 // How the file is named in a message when its home could not be looked up.
 const char kFileInHome[] = "~/.xtarsel";
 
+// The read failure last reported (path and reason), until a read works:
+// a query that reads again after a failure reports it again only when it
+// changed, so that a tool asking for many values is told once.
+std::string g_reported;
+
+// Reports a read failure (message 36); with repeat false not when it is
+// the one last reported.
+void report_read_failure(const char *path, const char *reason, bool repeat) {
+  std::string failure = std::string(path) + '\n' + reason;
+  if (!repeat && failure == g_reported) return;
+  g_reported = failure;
+  imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_PREF_READ, path, reason);
+}
+
 // The preferences file of the process's user; false when the home directory
 // is unknown, with *error the error number when the user database could not
 // be read (0: there is no home directory).
@@ -96,7 +110,8 @@ bool write_items(FILE *f, pref_class *list) {
 }
 
 // Writes the list into a fresh file beside target and renames it over
-// target; on any failure the fresh file goes and target stays untouched.
+// target, with the old file's mode and group; on any failure the fresh
+// file goes and target stays untouched.
 bool replace_file(const std::string &target, const struct stat *old, bool exists,
                   pref_class *list) {
   size_t slash = target.rfind('/');
@@ -106,6 +121,10 @@ bool replace_file(const std::string &target, const struct stat *old, bool exists
   mode_t mode;
   if (exists) {
     mode = old->st_mode & 07777;
+    // The old file's group too, where this user may give it (the mode is
+    // set after, as a change of group may clear its set-id bits).
+    int grouped = fchown(fd, uid_t(-1), old->st_gid);
+    (void)grouped;
   } else {
     mode_t mask = umask(0);
     umask(mask);
@@ -128,25 +147,77 @@ bool replace_file(const std::string &target, const struct stat *old, bool exists
 
 namespace gutl_pref {
 
-ReadResult read_file(ClassList *list) {
-  std::string path;
+namespace {
+
+// The preferences file's path; false when there is none to read or write,
+// with *failed set (and the failure reported) when the user database could
+// not be read: whether there is a file is then not known, and it is not
+// taken for none.
+bool path_of_file(std::string *path, bool *failed, bool repeat) {
   int error = 0;
-  if (!preferences_path(&path, &error)) {
-    if (error == 0) return ReadResult::kNoFile;
-    // Whether there is a file is not known: it is not taken for none.
-    imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_PREF_READ, kFileInHome, strerror(error));
-    return ReadResult::kFailed;
+  *failed = false;
+  if (preferences_path(path, &error)) return true;
+  if (error != 0) {
+    report_read_failure(kFileInHome, strerror(error), repeat);
+    *failed = true;
+  } else {
+    g_reported.clear();
   }
+  return false;
+}
+
+// Opens the file at path for reading into *f: kNoFile when there is none
+// there; kFailed, reported, when the directory or the file cannot be read,
+// for only a missing file means no preferences.
+ReadResult open_file(const std::string &path, FILE **f, bool repeat) {
   const char *reason = nullptr;
   errno = 0;
-  FILE *f = open_regular(path, &reason);
-  if (f == nullptr) {
-    // Only a missing file means no preferences: a file that is there but
-    // cannot be read must never be taken for an empty one.
-    if (errno == ENOENT) return ReadResult::kNoFile;
-    imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_PREF_READ, path.c_str(), reason);
-    return ReadResult::kFailed;
+  *f = open_regular(path, &reason);
+  if (*f != nullptr) return ReadResult::kRead;
+  if (errno == ENOENT) {
+    g_reported.clear();
+    return ReadResult::kNoFile;
   }
+  report_read_failure(path.c_str(), reason, repeat);
+  return ReadResult::kFailed;
+}
+
+// Closes a file read to its end: kFailed, reported, when a read failed on
+// the way, for what follows the failure was never seen.
+ReadResult close_file(const std::string &path, FILE *f, bool repeat) {
+  int error = ferror(f) ? (errno != 0 ? errno : EIO) : 0;
+  fclose(f);
+  if (error == 0) {
+    g_reported.clear();
+    return ReadResult::kRead;
+  }
+  report_read_failure(path.c_str(), strerror(error), repeat);
+  return ReadResult::kFailed;
+}
+
+// Whether the file at path, which a write would replace, reads whole (or is
+// not there): what cannot be read is never replaced, whoever built the list
+// written.
+bool replaceable(const std::string &path) {
+  FILE *f = nullptr;
+  ReadResult opened = open_file(path, &f, true);
+  if (opened != ReadResult::kRead) return opened == ReadResult::kNoFile;
+  char chunk[4096];
+  while (fread(chunk, 1, sizeof chunk, f) == sizeof chunk) {
+  }
+  return close_file(path, f, true) == ReadResult::kRead;
+}
+
+}  // namespace
+
+ReadResult read_file(ClassList *list, bool repeat) {
+  std::string path;
+  bool failed;
+  if (!path_of_file(&path, &failed, repeat))
+    return failed ? ReadResult::kFailed : ReadResult::kNoFile;
+  FILE *f = nullptr;
+  ReadResult opened = open_file(path, &f, repeat);
+  if (opened != ReadResult::kRead) return opened;
   char line[1024];
   int number = 0;
   // 1022 characters at a time; the rest of a longer line reads as the next.
@@ -160,13 +231,10 @@ ReadResult read_file(ClassList *list) {
     }
     list->add_item(list->find_or_add_class(class_name), item_name, value);
   }
-  // A read error is no end of file: what follows it was never seen.
-  error = ferror(f) ? (errno != 0 ? errno : EIO) : 0;
-  fclose(f);
-  if (error == 0) return ReadResult::kRead;
-  imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_PREF_READ, path.c_str(), strerror(error));
-  return ReadResult::kFailed;
+  return close_file(path, f, repeat);
 }
+
+void forget_reported() { g_reported.clear(); }
 
 void refuse_write() {
   char text[1024];
@@ -180,18 +248,19 @@ extern "C" {
 
 pref_class *pref_read_values(void) {
   gutl_pref::ClassList list;
-  if (gutl_pref::read_file(&list) != gutl_pref::ReadResult::kFailed) return list.head();
+  if (gutl_pref::read_file(&list, false) != gutl_pref::ReadResult::kFailed) return list.head();
   gutl_pref::free_list(list.head());
   return nullptr;
 }
 
 int pref_write_values(pref_class *list) {
   std::string path;
-  int error = 0;
-  if (!preferences_path(&path, &error)) {
-    // No home directory: nothing to write. A user database that could not
-    // be read is a failure, never answered as a write.
-    if (error == 0) return 0;
+  bool failed;
+  // No home directory: nothing to write. A user database or a file that
+  // cannot be read is a failure (reported), never answered as a write, and
+  // the file stays as it was.
+  if (!gutl_pref::path_of_file(&path, &failed, true) && !failed) return 0;
+  if (failed || !gutl_pref::replaceable(path)) {
     gutl_pref::refuse_write();
     return 1;
   }

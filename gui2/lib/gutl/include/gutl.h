@@ -52,7 +52,12 @@ GUTL_API int gutl_pref_set(const char *class_name, const char *item_name, int va
  * cannot be read is never replaced (1). */
 GUTL_API int gutl_pref_write(void);
 
+/* The file's classes as a new list: null when there is none, or when it
+ * could not be read (reported). */
 GUTL_API pref_class *pref_read_values(void);
+/* Writes the list over the file, as gutl_pref_write writes the table: 0, or
+ * 1 after message 29; a file there that cannot be read whole is never
+ * replaced (1), whatever list is written. */
 GUTL_API int pref_write_values(pref_class *list);
 /* The new record appended, or null; pref_locate_* null when absent. */
 GUTL_API pref_class *pref_new_class(pref_class **list, const char *name);

@@ -3,8 +3,9 @@
 // dialog kind, with a short question, a 60-line one and long contents, on
 // a small and a common screen, run many times, since the manager answers
 // at its own pace. Read from the server once the dialog has come to rest,
-// its frame lies whole on the screen and centred, everything in the dialog
-// is laid out inside its window, and a tall question shows its last line.
+// its frame lies whole on the screen and centred, as wide as its contents
+// ask, everything in the dialog is laid out inside its window, and a tall
+// question shows its last line.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -42,7 +43,8 @@ struct Question {
   const char *name;
   std::vector<std::string> args;  // -prefer_gui and an -outfile added
   const char *title;
-  bool tall;  // the question scrolls
+  bool tall;           // the question scrolls
+  bool wide = false;   // its contents ask for at least half the screen's width
 };
 
 std::string TallPrompt() {
@@ -89,14 +91,14 @@ std::vector<Question> Questions() {
   }
   const std::string items = LongItems();
   questions.push_back({"list_long_items", {"list", "-prompt", "Branch?", "-items", items},
-                       "Tarsel Prompt", false});
+                       "Tarsel Prompt", false, true});
   questions.push_back({"list_choices_long_items",
                        {"list", "-choices", "-prompt", "Branches?", "-items", items},
-                       "Tarsel Prompt", false});
+                       "Tarsel Prompt", false, true});
   questions.push_back({"list_tall_long_items", {"list", "-prompt", tall, "-items", items},
-                       "Tarsel Prompt", true});
+                       "Tarsel Prompt", true, true});
   questions.push_back({"file_long_default", {"file", "-prompt", "Where?", "-default", long_path},
-                       "Tarsel", false});
+                       "Tarsel", false, true});
   questions.push_back({"text_long_default",
                        {"text", "-prompt", wide_question, "-default", long_path},
                        "Tarsel Prompt", false});
@@ -166,6 +168,8 @@ std::string Misplaced(Display *display, Window client, const Question &question)
       wrong += " " + Text(content) + " cut off in " + Text(view) + ";";
   }
   if (question.tall && overflows.empty()) wrong += " no scrolled question;";
+  // As wide as its contents ask, as without a window manager.
+  if (question.wide && placed.client.width < screen_width / 2) wrong += " narrow;";
   if (!wrong.empty())
     wrong = "frame " + Text(frame) + ", window " + Text(placed.client) + ":" + wrong;
   return wrong;

@@ -192,10 +192,10 @@ TEST(QuerantCommandLine, ItemsFromTheValueAndFromTheDefaultStringFile) {
       {{"-dfile", dir.write("d2", "a, ,b")}, "2\n", "\n"},
       // An -items value without items lets the file take over.
       {{"-items", ",,,", "-dfile", dir.write("d3", "x,y")}, "2\n", "y\n"},
-      // An empty answer to a multiple choice chooses nothing: the file is created empty.
+      // An empty answer chooses nothing, to one choice or several, as OK
+      // on the dialog's list with nothing selected: the file is created empty.
       {{"-items", "a,b", "-choices"}, "\n", ""},
-      // A single choice asks again.
-      {{"-items", "a,b"}, "\n\n1\n", "a\n"},
+      {{"-items", "a,b"}, "\n", ""},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.extra[1]);

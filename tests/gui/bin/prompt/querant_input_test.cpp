@@ -2,9 +2,11 @@
 // as a person does: keys, selections pasted from another client (CLIPBOARD
 // with Shift+Insert, PRIMARY with the middle button), the lists' keys, and
 // what the server shows. Guards against control characters pasted into an
-// answer, a password that is not the one its stars show, a list answering
-// an item never shown selected, Return doing nothing on a focused button,
-// and file names that a list cuts to the same text.
+// answer, a password that is not the one its stars show (its own stars
+// pasted or dragged back in), a list answering an item never shown
+// selected, Return doing nothing on a focused button, the file dialog
+// turning to a directory it never listed, and file names that a list cuts
+// to the same text.
 #include <gtest/gtest.h>
 
 #include <X11/Xutil.h>
@@ -33,7 +35,7 @@ using querant_test::PressKeys;
 
 // One thing the user does in the dialog.
 struct Act {
-  enum Kind { kKeys, kClipboard, kPrimary, kFirstFile } kind;
+  enum Kind { kKeys, kClipboard, kPrimary, kFirstFile, kMiddle, kDragFirst, kFilterReturn } kind;
   std::string text;    // keys, or the bytes another client offers
   std::string target;  // the type it offers them as; empty: xclip's own
 };
@@ -46,6 +48,12 @@ Act Clipboard(const std::string &bytes, const std::string &target = "") {
 Act Primary(const std::string &bytes) { return {Act::kPrimary, bytes, ""}; }
 // A click on the first name of the file dialog's list of files.
 Act FirstFile() { return {Act::kFirstFile, "", ""}; }
+// The middle button at the field's end, pasting PRIMARY whoever holds it.
+Act Middle() { return {Act::kMiddle, "", ""}; }
+// The field's first character dragged with the middle button to its end.
+Act DragFirst() { return {Act::kDragFirst, "", ""}; }
+// Return in the file dialog's filter, which lists its directory anew.
+Act FilterReturn() { return {Act::kFilterReturn, "", ""}; }
 
 // The file dialog's lists as the server has them, left to right: in each
 // scrolled part of the dialog, its largest window.
@@ -86,11 +94,31 @@ void Do(Display *display, Window dialog, const Act &act) {
       velo_test::ClickAt(display, lists[1].window, 20, 10);
       break;
     }
-    case Act::kPrimary: {
+    case Act::kPrimary:
       ASSERT_TRUE(velo_test::OfferSelection(display, "primary", act.text, act.target));
+      [[fallthrough]];
+    case Act::kMiddle: {
       querant_test::Part field = AnswerField(display, dialog);
       ASSERT_NE(field.window, 0u);
       velo_test::ClickAt(display, field.window, field.width - 30, field.height / 2, 2);
+      break;
+    }
+    case Act::kDragFirst: {
+      querant_test::Part field = AnswerField(display, dialog);
+      ASSERT_NE(field.window, 0u);
+      velo_test::DragWith(display, field.window, 11, field.width - 30, field.height / 2, 2);
+      break;
+    }
+    case Act::kFilterReturn: {
+      // The filter: the topmost field as wide as the answer's.
+      querant_test::Part answer = AnswerField(display, dialog), filter = answer;
+      for (const querant_test::Part &part : querant_test::DialogParts(display, dialog))
+        if (!part.has_children && part.width == answer.width && part.height == answer.height &&
+            part.y < filter.y)
+          filter = part;
+      ASSERT_LT(filter.y, answer.y);
+      velo_test::ClickAt(display, filter.window, filter.width - 10, filter.height / 2);
+      PressKeys(display, "Return");
       break;
     }
   }
@@ -149,6 +177,12 @@ TEST_F(QuerantInput, EveryEditReachesTheAnswerAsTheFieldShowsIt) {
   ASSERT_EQ(mkdir(listed.c_str(), 0755), 0);
   const std::string odd_name = listed + "/x\001y";
   { std::ofstream made(odd_name); }
+  // A directory named with a control character, and one named without it.
+  const std::string odd_directory = listed + "/d\001ir";
+  for (const std::string &directory : {odd_directory, listed + "/dir"})
+    ASSERT_EQ(mkdir(directory.c_str(), 0755), 0);
+  { std::ofstream made(odd_directory + "/inside"); }
+  { std::ofstream made(listed + "/dir/another"); }
   const std::vector<std::string> utf8 = {"LC_ALL=C.UTF-8"};
   const struct Edit {
     const char *name;
@@ -183,6 +217,15 @@ TEST_F(QuerantInput, EveryEditReachesTheAnswerAsTheFieldShowsIt) {
       {"password, a byte of no character in UTF-8", {"password", "-prompt", "Password:"}, utf8,
        {Keys("eacute b"), Clipboard("\xff", "UTF8_STRING")}, "**", "\xc3\xa9" "b"},
       // Typing, pasting and deleting, each with and without a selection.
+      // Its own stars pasted or dragged back into the field are no characters typed.
+      {"password, own stars from PRIMARY", {"password", "-prompt", "Password:"}, {},
+       {Keys("a b c Home shift+Right"), Middle()}, "***", "abc"},
+      {"password, own stars through CLIPBOARD", {"password", "-prompt", "Password:"}, {},
+       {Keys("a b c Home shift+Right ctrl+Insert End shift+Insert")}, "***", "abc"},
+      {"password, own star dragged", {"password", "-prompt", "Password:"}, {},
+       {Keys("a b c Home shift+Right"), DragFirst()}, "***", "abc"},
+      {"text, a character dragged", {"text", "-prompt", "Name?"}, {},
+       {Keys("a b c Home shift+Right"), DragFirst()}, "bca", "bca"},
       {"password, every other edit", {"password", "-prompt", "Password:"}, {},
        {Keys("a b c d shift+Left x Left Left BackSpace Delete shift+End Delete b c shift+Left "
              "BackSpace"),
@@ -195,6 +238,10 @@ TEST_F(QuerantInput, EveryEditReachesTheAnswerAsTheFieldShowsIt) {
       // A name chosen from the list is the file's, whatever bytes it holds.
       {"file, chosen from the list", {"file", "-prompt", "File?", "-directory", listed}, {},
        {FirstFile()}, nullptr, odd_name},
+      // So is the directory the filter shows once Return lists it anew.
+      {"file, the filter's directory listed anew", {"file", "-prompt", "File?", "-directory",
+       odd_directory}, {}, {FilterReturn(), FilterReturn(), FirstFile()}, nullptr,
+       odd_directory + "/inside"},
   };
   std::vector<Question> questions;
   for (const Edit &edit : edits)
@@ -333,28 +380,42 @@ std::vector<std::vector<unsigned long>> Bands(Display *display, Window window) {
   return bands;
 }
 
-// Names too long for the file dialog's lists that start alike are shown
-// by their ends, which tell them apart.
-TEST_F(QuerantInput, FileListsShowTheEndsOfLongNames) {
-  const std::string prefix = dir_.path() + "/" + std::string(70, 'n') + "_common_start";
+// Each list of the file dialog tells its names apart: names too long for
+// it that start alike are shown by their ends, and short names in a
+// narrow dialog by their starts, past the directory they share.
+TEST_F(QuerantInput, FileListsTellTheirNamesApart) {
+  const std::string prefix = dir_.path() + "/long/" + std::string(70, 'n') + "_common_start";
+  const std::string narrow = dir_.path() + "/narrow";
+  for (const std::string &made : {dir_.path() + "/long", narrow, narrow + "/sub_a",
+                                  narrow + "/sub_b", narrow + "/other"})
+    ASSERT_EQ(mkdir(made.c_str(), 0755), 0);
   for (const char *end : {"_sub_1", "_sub_2"}) ASSERT_EQ(mkdir((prefix + end).c_str(), 0755), 0);
   for (const char *end : {"_file_1", "_file_2"}) std::ofstream made(prefix + end);
-  std::vector<std::vector<std::vector<unsigned long>>> shown;
-  std::vector<Asked> asked = AskAll(
-      {{{"file", "-prompt", "File?", "-directory", dir_.path()}, {},
-        [&](Display *display, Window window, std::string *) {
-          std::this_thread::sleep_for(std::chrono::milliseconds(300));  // let it draw
-          for (const querant_test::Part &list : Lists(display, window))
-            shown.push_back(Bands(display, list.window));
-          PressKeys(display, "Escape");
-        }}});
-  EXPECT_TRUE(asked[0].dialog.shown);
-  EXPECT_EQ(asked[0].dialog.result.status, PROMPT_EXIT_ABORT) << asked[0].dialog.result.err;
-  ASSERT_EQ(shown.size(), 2u);
-  for (const auto &bands : shown) {
-    // The two long names are the list's last two rows.
-    ASSERT_GE(bands.size(), 2u);
-    EXPECT_NE(bands[bands.size() - 2], bands.back());
+  for (const char *name : {"/f1", "/f2"}) std::ofstream made(narrow + name);
+  const std::vector<std::string> directories = {dir_.path() + "/long", narrow};
+  // For each directory, each list's rows as drawn.
+  std::vector<std::vector<std::vector<std::vector<unsigned long>>>> shown(directories.size());
+  std::vector<Question> questions;
+  for (size_t i = 0; i < directories.size(); ++i)
+    questions.push_back({{"file", "-prompt", "File?", "-directory", directories[i]}, {},
+                         [&shown, i](Display *display, Window window, std::string *) {
+                           std::this_thread::sleep_for(std::chrono::milliseconds(300));  // drawn
+                           for (const querant_test::Part &list : Lists(display, window))
+                             shown[i].push_back(Bands(display, list.window));
+                           PressKeys(display, "Escape");
+                         }});
+  std::vector<Asked> asked = AskAll(questions);
+  for (size_t i = 0; i < directories.size(); ++i) {
+    SCOPED_TRACE(directories[i]);
+    EXPECT_TRUE(asked[i].dialog.shown);
+    EXPECT_EQ(asked[i].dialog.result.status, PROMPT_EXIT_ABORT) << asked[i].dialog.result.err;
+    ASSERT_EQ(shown[i].size(), 2u);
+    for (const auto &bands : shown[i]) {
+      // Rows that show anything show it differently.
+      ASSERT_GE(bands.size(), 2u);
+      for (size_t a = 0; a < bands.size(); ++a)
+        for (size_t b = a + 1; b < bands.size(); ++b) EXPECT_NE(bands[a], bands[b]) << a << " " << b;
+    }
   }
 }
 

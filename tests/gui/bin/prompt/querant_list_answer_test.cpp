@@ -36,6 +36,7 @@ const Row kRows[] = {
     {"3,1", true, "3,1", "a\nc\n"},
     {"2,2,2", true, "2", "b\n"},
     {"", true, "", ""},
+    {"", false, "", ""},
     {" 1 , 3 ", true, nullptr, "a\nc\n"},
     {"3 1", true, nullptr, "a\nc\n"},
     {"1,3,", true, nullptr, "a\nc\n"},

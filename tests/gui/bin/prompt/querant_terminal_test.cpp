@@ -43,7 +43,10 @@ const Session kSessions[] = {
     {"text end of input", {"text", "-prompt", "Name?", "-outfile", "OUT"}, {{"Name? ", nullptr}}, PROMPT_EXIT_ABORT,
      nullptr},
     {"file", {"file", "-prompt", "Which?", "-pattern", "*.c", "-outfile", "OUT"},
-     {{"Which? (in ., matching *.c) ", "\n"}, {"Which? ", "x.c\n"}}, PROMPT_EXIT_OK, "x.c"},
+     {{"Which? (in ., matching *.c) ", "x.c\n"}}, PROMPT_EXIT_OK, "x.c"},
+    // Enter without a default answers the empty name, as OK on the dialog's empty field.
+    {"file, Enter", {"file", "-prompt", "Which?", "-outfile", "OUT"},
+     {{"Which? (in ., matching *) ", "\n"}}, PROMPT_EXIT_OK, ""},
     {"file in a directory", {"file", "-prompt", "Which?", "-directory", "/etc", "-outfile", "OUT"},
      {{"Which? (in /etc, matching *) ", "hosts\n"}}, PROMPT_EXIT_OK, "hosts"},
     {"list one",

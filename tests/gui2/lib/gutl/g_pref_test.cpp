@@ -150,8 +150,21 @@ TEST_F(GutlPref, ReadsNamesValuesAndReportsBadLines) {
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '('), 6) << r.err;
 }
 
+// A group other than the one a new file of this process gets, when the
+// process may give its files one (root any; others a group of theirs).
+gid_t other_group() {
+  if (geteuid() == 0) return 65534;
+  gid_t groups[64];
+  int n = getgroups(64, groups);
+  for (int i = 0; i < n; ++i)
+    if (groups[i] != getegid()) return groups[i];
+  return getegid();
+}
+
 TEST_F(GutlPref, PendingValuesShowAfterTheWrite) {
   write_file("T.i: 1\n");
+  const gid_t group = other_group();
+  ASSERT_EQ(chown(file().c_str(), uid_t(-1), group), 0);
   velo_test::ChildResult r = child([] {
     printf("%d ", gutl_pref_get("T", "i"));
     gutl_pref_set("T", "i", 7);
@@ -166,6 +179,7 @@ TEST_F(GutlPref, PendingValuesShowAfterTheWrite) {
   struct stat st;
   ASSERT_EQ(stat(file().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0644u);  // the old file's bits
+  EXPECT_EQ(st.st_gid, group);           // and group
   velo_test::ChildResult again = child([] { printf("%d\n", gutl_pref_get("T", "i")); });
   EXPECT_EQ(again.out, "7\n");
 }
@@ -212,13 +226,31 @@ int next_descriptor() {
   return fd;
 }
 
-// Every way the first read of the file can fail, and a malformed line. A
-// failure other than a missing file is reported (message 36) and never
-// taken for an empty file: the next query or write reads again, a write
-// that still cannot read the file refuses with message 29 and leaves it as
-// it was, and once the file reads, the change made meanwhile joins every
-// line it holds. A malformed line is skipped with message 30, as ever, and
-// costs the other lines nothing.
+// B.y of a list read by pref_read_values, or -1.
+int value_in(pref_class *list) {
+  pref_item *i = pref_locate_item(pref_locate_class(list, "B"), "y");
+  return i != nullptr ? i->value : -1;
+}
+
+// B.y set to 5 in a list, as a caller of the list calls does.
+pref_class *with_change(pref_class *list) {
+  pref_class *b = pref_locate_class(list, "B");
+  if (b == nullptr) b = pref_new_class(&list, "B");
+  pref_item *y = pref_locate_item(b, "y");
+  if (y == nullptr) y = pref_new_item(b, "y", 5);
+  y->pending = 5;
+  return list;
+}
+
+// Every way the first read of the file can fail, and a malformed line,
+// through the table (query, set, write) and through the exported list calls
+// (read, change, write). A failure other than a missing file is reported
+// (message 36) and never taken for an empty file: the next query or write
+// reads again (reporting the same failure no more, a write reporting it
+// once more), a write that still cannot read the file refuses with message
+// 29 and leaves it as it was, and once the file reads, the change made
+// meanwhile joins every line it holds. A malformed line is skipped with
+// message 30, as ever, and costs the other lines nothing.
 TEST_F(GutlPref, AFailedReadNeverEndsInAReplacedFile) {
   const std::string three = "A.x: On\nB.y: 2\nB.z: 3\n";
   const std::string changed = "A.x: On\nB.y: 5\nB.z: 3\n";
@@ -273,27 +305,44 @@ TEST_F(GutlPref, AFailedReadNeverEndsInAReplacedFile) {
       {"malformed line", "A.x: On\nbad line\nB.y: 2\nB.z: 3\n", nullptr,
        [](const std::string &) { return true; }, nullptr, 0, false, "2 0 changed", changed},
   };
+  for (bool listed : {false, true})
   for (const Row &r : rows) {
-    SCOPED_TRACE(r.what);
+    SCOPED_TRACE(std::string(r.what) + (listed ? ", list calls" : ", table"));
     unlink(file().c_str());
     rmdir(file().c_str());
     if (!r.file.empty()) write_file(r.file);
     if (r.plant) r.plant(file());
     const std::string path = file();
-    velo_test::ChildResult c = child([&r, &path] {
+    velo_test::ChildResult c = child([&r, &path, listed] {
       struct stat before, now;
       const bool had = stat(path.c_str(), &before) == 0;
       if (!r.breaks(path)) _exit(92);
-      printf("%d ", gutl_pref_get("B", "y"));
-      gutl_pref_set("B", "y", 5);
-      printf("%d ", gutl_pref_write());
+      // Each read is made twice: the same failure is reported once.
+      if (listed) {
+        gutl_test_pref_free(pref_read_values());
+        pref_class *list = pref_read_values();
+        printf("%d ", value_in(list));
+        printf("%d ", pref_write_values(with_change(list)));
+      } else {
+        gutl_pref_get("B", "z");
+        printf("%d ", gutl_pref_get("B", "y"));
+        gutl_pref_set("B", "y", 5);
+        printf("%d ", gutl_pref_write());
+      }
       const bool same = had && stat(path.c_str(), &now) == 0 && now.st_ino == before.st_ino &&
                         now.st_size == before.st_size && now.st_mtime == before.st_mtime;
       printf("%s", same ? "kept" : "changed");
       if (r.mends) {
         r.mends(path);
-        printf(" %d", gutl_pref_get("A", "x"));
-        printf(" %d", gutl_pref_write());
+        if (listed) {
+          pref_class *list = pref_read_values();
+          pref_item *x = pref_locate_item(pref_locate_class(list, "A"), "x");
+          printf(" %d", x != nullptr ? x->value : -1);
+          printf(" %d", pref_write_values(with_change(list)));
+        } else {
+          printf(" %d", gutl_pref_get("A", "x"));
+          printf(" %d", gutl_pref_write());
+        }
       }
       printf("\n");
     });

@@ -19,14 +19,18 @@
 #include "rpo_hyperlink_manager.h"
 #include "rpo_label_manager.h"
 #include "rpo_msg_tables.h"
+#include "rpo_named_obj.h"
 #include "rpo_replica_manager.h"
 #include "rpo_status_codes.h"
 #include "rpo_trigger_manager.h"
+#include "rpo_version.h"
 #include "rpo_view_tag.h"
 #include "rpo_vob_object.h"
 #include "sim_test_views.h"
 #include "sim_test_attrs.h"
+#include "sim_test_elements.h"
 #include "sim_test_types.h"
+#include "vob_obj.h"
 
 namespace {
 
@@ -353,9 +357,11 @@ TEST_F(RpoTypeManager, TriggerAndReplicaDeletesWithoutAViewSendNothing) {
   EXPECT_EQ(sim_test::calls("vob_rptype_delete"), 0);
 }
 
-// Every named kind made, deleted and made again by the same name: a
-// deleted type leaves no name, facts or uses behind, so the second one is
-// made and then deleted without force.
+// Every named kind made, deleted and made again by the same name, and the
+// name taken while the type holds it: deleted with force, after a delete
+// that failed, and after a rename, which frees the old name and takes the
+// new one. A deleted type leaves no name, facts or uses behind, so the
+// second one is made and then deleted without force.
 TEST_F(RpoTypeManager, EveryKindIsMadeAgainByTheNameOfADeletedOne) {
   add_view("v1");
   sim_test::set_set_view(std::string("v1"));
@@ -367,47 +373,62 @@ TEST_F(RpoTypeManager, EveryKindIsMadeAgainByTheNameOfADeletedOne) {
   RPO_HyperlinkManager hm(st, vob());
   RPO_TriggerManager tm(st, vob());
   RPO_ReplicaManager rm(st, vob());
-  // make: the new type's dbid, 0 on failure; remove: delete it.
+  // A version of an element, to carry labels.
+  const uint32_t element = sim_test::add_element(replica(), vob_tag() + "/named.c", false, 1);
+  const uint32_t version =
+      sim_test::latest_version(replica(), sim_test::main_branch(replica(), element));
+  // make: the new type's dbid, 0 on failure; remove: delete it; use (when
+  // given): puts the type to use, and uses: the uses still found, after a
+  // delete with force none.
   struct Row {
     const char* kind;
-    std::function<uint32_t(GCL_Status&)> make;
+    const char* delete_call;
+    std::function<uint32_t(GCL_Status&, const std::string& name)> make;
     std::function<void(GCL_Status&, uint32_t, bool force)> remove;
+    std::function<void(uint32_t)> use = nullptr;
+    std::function<unsigned(GCL_Status&)> uses = nullptr;
   } rows[] = {
-      {"lbtype",
-       [&](GCL_Status& s) {
+      {"lbtype", "vob_lbtype_delete",
+       [&](GCL_Status& s, const std::string& name) {
          RPO_LabelType t;
-         lm.create_label_type(s, sel("lbtype:Design"), VOB_OCCURS_VER_PER_ELEM,
+         lm.create_label_type(s, sel("lbtype:" + name), VOB_OCCURS_VER_PER_ELEM,
                               VOB_GLOBALNESS_LOCAL, VOB_MASTER_SHARED, GCL_String(), t);
          return t.dbid();
        },
        [&](GCL_Status& s, uint32_t d, bool force) {
          lm.delete_label_type(s, RPO_LabelType(s, vob(), d), force, GCL_String());
-       }},
-      {"brtype",
+       },
+       [&](uint32_t d) { sim_test::add_label(replica(), version, d); },
        [&](GCL_Status& s) {
+         RPO_LabelTypeList labels(4);
+         RPO_Version(s, vob(), version).labels(s, labels, -1);
+         return labels.Length();
+       }},
+      {"brtype", "vob_brtype_delete",
+       [&](GCL_Status& s, const std::string& name) {
          RPO_BranchType t;
-         bm.create_branch_type(s, sel("brtype:Design"), VOB_OCCURS_VER_PER_BRANCH,
+         bm.create_branch_type(s, sel("brtype:" + name), VOB_OCCURS_VER_PER_BRANCH,
                                VOB_GLOBALNESS_LOCAL, GCL_String(), t);
          return t.dbid();
        },
        [&](GCL_Status& s, uint32_t d, bool force) {
          bm.delete_branch_type(s, RPO_BranchType(s, vob(), d), force, GCL_String());
        }},
-      {"eltype",
-       [&](GCL_Status& s) {
+      {"eltype", "vob_eltype_delete",
+       [&](GCL_Status& s, const std::string& name) {
          RPO_ElementType t;
-         em.create_element_type(s, sel("eltype:Design"), GCL_String("text_file"), 0u,
+         em.create_element_type(s, sel("eltype:" + name), GCL_String("text_file"), 0u,
                                 VOB_GLOBALNESS_LOCAL, false, GCL_String(), t);
          return t.dbid();
        },
        [&](GCL_Status& s, uint32_t d, bool force) {
          em.delete_element_type(s, RPO_ElementType(s, vob(), d), force, GCL_String());
        }},
-      {"attype",
-       [&](GCL_Status& s) {
+      {"attype", "vob_attype_delete",
+       [&](GCL_Status& s, const std::string& name) {
          RPO_AttributeType t;
          am.create_attribute_type(
-             s, sel("attype:Design"), VOB_OCCURS_VER_PER_ELEM, VOB_GLOBALNESS_LOCAL,
+             s, sel("attype:" + name), VOB_OCCURS_VER_PER_ELEM, VOB_GLOBALNESS_LOCAL,
              VOB_MASTER_SHARED,
              RPO_AttributeTypeInfo(1, "3", "0", true, nullptr, false, GCL_StringList::nil),
              GCL_String(), t);
@@ -416,10 +437,10 @@ TEST_F(RpoTypeManager, EveryKindIsMadeAgainByTheNameOfADeletedOne) {
        [&](GCL_Status& s, uint32_t d, bool force) {
          am.delete_attribute_type(s, RPO_AttributeType(s, vob(), d), force, GCL_String());
        }},
-      {"hltype",
-       [&](GCL_Status& s) {
+      {"hltype", "vob_hltype_delete",
+       [&](GCL_Status& s, const std::string& name) {
          RPO_HyperlinkType t;
-         hm.create_hyperlink_type(s, sel("hltype:Design"), VOB_OCCURS_VER_PER_ELEM,
+         hm.create_hyperlink_type(s, sel("hltype:" + name), VOB_OCCURS_VER_PER_ELEM,
                                   VOB_OCCURS_VER_PER_BRANCH, VOB_GLOBALNESS_LOCAL,
                                   VOB_MASTER_SHARED, RPO_AttributeTypeList(4), GCL_String(), t);
          return t.dbid();
@@ -427,23 +448,23 @@ TEST_F(RpoTypeManager, EveryKindIsMadeAgainByTheNameOfADeletedOne) {
        [&](GCL_Status& s, uint32_t d, bool force) {
          hm.delete_hyperlink_type(s, RPO_HyperlinkType(s, vob(), d), force, GCL_String());
        }},
-      {"trtype",
-       [&](GCL_Status& s) {
+      {"trtype", "vob_trtype_delete",
+       [&](GCL_Status& s, const std::string& name) {
          RPO_TriggerTypeUpdate def;
          def.SetPrint(true);
          RPO_TriggerType t;
-         tm.create_trigger_type(s, GCL_String("Design"), RPO_ViewTag(), def.m_info, GCL_String(),
-                                t);
+         tm.create_trigger_type(s, GCL_String(name.c_str()), RPO_ViewTag(), def.m_info,
+                                GCL_String(), t);
          return t.dbid();
        },
        [&](GCL_Status& s, uint32_t d, bool force) {
          tm.delete_trigger_type(s, RPO_TriggerType(s, vob(), d), force, false, false,
                                 GCL_String());
        }},
-      {"rptype",
-       [&](GCL_Status& s) {
+      {"rptype", "vob_rptype_delete",
+       [&](GCL_Status& s, const std::string& name) {
          RPO_ReplicaType t;
-         rm.create_replica_type(s, GCL_String("Design"), 5u,
+         rm.create_replica_type(s, GCL_String(name.c_str()), 5u,
                                 RPO_ReplicaTypeInfo(9, RPO_VobFilterList::nil), RPO_ViewTag(),
                                 GCL_String(), t);
          return t.dbid();
@@ -452,17 +473,63 @@ TEST_F(RpoTypeManager, EveryKindIsMadeAgainByTheNameOfADeletedOne) {
          rm.delete_replica_type(s, RPO_ReplicaType(s, vob(), d), force, GCL_String());
        }},
   };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.kind);
-    uint32_t first = r.make(st);
-    ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
-    r.remove(st, first, true);
-    ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
-    uint32_t again = r.make(st);
-    EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
-    EXPECT_NE(again, first);
-    r.remove(st, again, false);
-    EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+  // How the first type lets go of the name "Design": true when it did, and
+  // then *kept the dbid of a type still to delete (0: none).
+  struct Way {
+    const char* what;
+    std::function<void(const Row&, uint32_t first, uint32_t* kept)> lets_go;
+  } ways[] = {
+      {"deleted with force",
+       [&](const Row& r, uint32_t first, uint32_t* kept) {
+         GCL_Status s;
+         if (r.use) r.use(first);
+         r.remove(s, first, true);
+         ASSERT_TRUE(s.is_ok()) << s.error_message().c_str();
+         if (r.uses) {
+           EXPECT_EQ(r.uses(s), 0u) << "no use left of a deleted type";
+           EXPECT_TRUE(s.is_ok()) << s.error_message().c_str();
+         }
+         *kept = 0;
+       }},
+      {"deleted after a delete that failed",
+       [&](const Row& r, uint32_t first, uint32_t* kept) {
+         GCL_Status s;
+         sim_test::fail(r.delete_call);
+         r.remove(s, first, false);
+         ASSERT_EQ(s.value(), sim_test::kPlannedFailure);
+         EXPECT_EQ(r.make(s, "Design"), 0u);
+         EXPECT_EQ(s.value(), VOB_E_NAME_TAKEN) << "still the first one's";
+         r.remove(s, first, false);
+         ASSERT_TRUE(s.is_ok()) << s.error_message().c_str();
+         *kept = 0;
+       }},
+      {"renamed",
+       [&](const Row& r, uint32_t first, uint32_t* kept) {
+         GCL_Status s;
+         RPO_NamedObj(s, vob(), first, true).set_name(s, GCL_String("Renamed"), GCL_String());
+         ASSERT_TRUE(s.is_ok()) << s.error_message().c_str();
+         EXPECT_EQ(r.make(s, "Renamed"), 0u);
+         EXPECT_EQ(s.value(), VOB_E_NAME_TAKEN) << "the new name is the first one's";
+         *kept = first;
+       }},
+  };
+  for (const Way& w : ways) {
+    for (const Row& r : rows) {
+      SCOPED_TRACE(std::string(w.what) + ", " + r.kind);
+      uint32_t first = r.make(st, "Design");
+      ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+      uint32_t kept = 0;
+      w.lets_go(r, first, &kept);
+      uint32_t again = r.make(st, "Design");
+      EXPECT_TRUE(st.is_ok()) << st.value() << " " << st.error_message().c_str();
+      EXPECT_NE(again, first);
+      r.remove(st, again, false);
+      EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+      if (kept != 0) {
+        r.remove(st, kept, false);
+        EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
+      }
+    }
   }
 }
 
