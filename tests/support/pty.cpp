@@ -100,6 +100,8 @@ void PtyProcess::kill_with(int sig) {
   if (pid_ > 0 && !reaped_) kill(pid_, sig);
 }
 
+bool PtyProcess::kill_if_running(int sig) { return pid_ > 0 && !reaped_ && signal_running(pid_, sig); }
+
 bool PtyProcess::echo_on() const {
   termios t;
   return master_ >= 0 && tcgetattr(master_, &t) == 0 && (t.c_lflag & ECHO);

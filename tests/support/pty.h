@@ -33,6 +33,8 @@ class PtyProcess {
   void send_interrupt();
   void send_stop();
   void kill_with(int sig);
+  // Sends sig only while the program still runs; true when it went.
+  bool kill_if_running(int sig);
   // Whether the terminal currently echoes typed characters.
   bool echo_on() const;
   // Waits for the end; the exit status, or -1 (signal() tells which).
