@@ -15,6 +15,8 @@ packages=(
   libnss-wrapper
   # the sources localedef builds the tests' GB18030 locale from
   locales
+  # mkfs.ext4: a small ext4 image the full-disk tests fill
+  e2fsprogs
 )
 # One question to the package database for all of them: it names each
 # package it knows with its state, and exits non-zero when it knows some

@@ -130,14 +130,24 @@ class Terminal {
   Terminal(const Terminal &) = delete;
   Terminal &operator=(const Terminal &) = delete;
 
+  // Shows text; a signal that ends the question ends the showing too, so
+  // that a terminal or pipe that takes no more (output stopped, a reader
+  // that does not read) cannot hold the question against it.
   void put(const std::string &text) {
     size_t done = 0;
-    while (done < text.size()) {
+    while (done < text.size() && !g_interrupted && !g_terminated) {
       ssize_t n = write(out_, text.data() + done, text.size() - done);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) return;
       done += size_t(n);
     }
+  }
+
+  // Shows text only when the output takes it at once: the line ends after
+  // an interrupt, which must not wait for the screen either.
+  void put_now(const std::string &text) {
+    struct pollfd ready = {out_, POLLOUT, 0};
+    if (poll(&ready, 1, 0) == 1 && (ready.revents & POLLOUT)) put(text);
   }
 
   // Reads one line without its newline (a final line without one counts).
@@ -260,8 +270,8 @@ class Terminal {
 
   Got interrupted() {
     g_interrupted = 0;  // answered by the abort
-    if (restore_echo()) put("\n");
-    put("\n");
+    if (restore_echo()) put_now("\n");
+    put_now("\n");
     return Got::kInterrupt;
   }
 

@@ -27,24 +27,26 @@ std::vector<char *> pointers(std::vector<std::string> &strings) {
   return p;
 }
 
-// Sends options.signal; with signal_live_only the child is stopped first,
-// so that one already on its way out (a zombie still takes a signal) is
-// told apart: true when the signal reached a child that still ran.
+// Sends options.signal: true when it reached a child that still ran.
 bool send_signal(pid_t pid, const RunOptions &options) {
   if (!options.signal_live_only) {
     kill(options.signal_group ? -pid : pid, options.signal);
     return true;
   }
+  return signal_running(pid, options.signal, options.signal_group);
+}
+
+}  // namespace
+
+bool signal_running(pid_t pid, int sig, bool group) {
   if (kill(pid, SIGSTOP) != 0) return false;
   siginfo_t info = {};
   bool stopped = waitid(P_PID, id_t(pid), &info, WSTOPPED | WEXITED | WNOWAIT) == 0 &&
                  info.si_code == CLD_STOPPED;
-  if (stopped) kill(options.signal_group ? -pid : pid, options.signal);
+  if (stopped) kill(group ? -pid : pid, sig);
   kill(pid, SIGCONT);
   return stopped;
 }
-
-}  // namespace
 
 std::string FindProgram(const std::string &program) {
   const char *path = std::getenv("PATH");

@@ -2,6 +2,8 @@
 // and the captured status, standard output and standard error.
 #pragma once
 
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,6 +43,11 @@ struct RunResult {
 // controlling terminal and reads the given input.
 RunResult run_program(const std::string &path, const std::vector<std::string> &args,
                       const RunOptions &options = {});
+
+// Sends sig to a child (to its process group with `group`) only while it
+// still runs: it is stopped first, so that one already on its way out (a
+// zombie still takes a signal) is told apart. True when the signal went.
+bool signal_running(pid_t pid, int sig, bool group = false);
 
 // The path of an executable `program` in a directory of PATH, or the
 // empty text when there is none.

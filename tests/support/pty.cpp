@@ -85,19 +85,22 @@ void PtyProcess::type(const std::string &text) {
   }
 }
 
-void PtyProcess::send_eof() {
+void PtyProcess::send_control(int which, char otherwise) {
   termios t;
-  type(std::string(1, master_ >= 0 && tcgetattr(master_, &t) == 0 ? char(t.c_cc[VEOF]) : '\x04'));
+  type(std::string(1, master_ >= 0 && tcgetattr(master_, &t) == 0 ? char(t.c_cc[which]) : otherwise));
 }
 
-void PtyProcess::send_interrupt() {
-  termios t;
-  type(std::string(1, master_ >= 0 && tcgetattr(master_, &t) == 0 ? char(t.c_cc[VINTR]) : '\x03'));
-}
+void PtyProcess::send_eof() { send_control(VEOF, '\x04'); }
+
+void PtyProcess::send_interrupt() { send_control(VINTR, '\x03'); }
+
+void PtyProcess::send_stop() { send_control(VSTOP, '\x13'); }
 
 void PtyProcess::kill_with(int sig) {
   if (pid_ > 0 && !reaped_) kill(pid_, sig);
 }
+
+bool PtyProcess::kill_if_running(int sig) { return pid_ > 0 && !reaped_ && signal_running(pid_, sig); }
 
 bool PtyProcess::echo_on() const {
   termios t;

@@ -27,10 +27,14 @@ class PtyProcess {
   bool expect(const std::string &text, int timeout_ms = 10000);
   // Types text (use "\n" for Enter).
   void type(const std::string &text);
-  // The terminal's end-of-file (Ctrl-D) and interrupt (Ctrl-C) characters.
+  // The terminal's end-of-file (Ctrl-D), interrupt (Ctrl-C) and stop-output
+  // (Ctrl-S: what the program writes waits from then on) characters.
   void send_eof();
   void send_interrupt();
+  void send_stop();
   void kill_with(int sig);
+  // Sends sig only while the program still runs; true when it went.
+  bool kill_if_running(int sig);
   // Whether the terminal currently echoes typed characters.
   bool echo_on() const;
   // Waits for the end; the exit status, or -1 (signal() tells which).
@@ -44,6 +48,7 @@ class PtyProcess {
 
  private:
   void pump(int timeout_ms);
+  void send_control(int which, char otherwise);
 
   pid_t pid_ = -1;
   int master_ = -1;

@@ -64,14 +64,19 @@ class Fd {
 
 // A directory anybody may add names to: a sticky one such as /tmp, or one
 // without the sticky bit, where anybody may even rename the names of others.
-bool shared(const struct stat &dir) { return (dir.st_mode & S_IWOTH) != 0; }
+bool open_to_all(const struct stat &dir) { return (dir.st_mode & S_IWOTH) != 0; }
+
+// A directory accounts other than its owner may add names to: anybody, or
+// the members of its group (a group's shared directory, /var/local).
+bool shared(const struct stat &dir) { return (dir.st_mode & (S_IWOTH | S_IWGRP)) != 0; }
 
 // An account other than the caller and root.
 bool foreign(uid_t owner) { return owner != geteuid() && owner != 0; }
 
 // What the walk knows of a directory it holds: its facts, and whether it is
-// another account's ground: that account's directory in a shared one, or
-// anything below such a directory, where that account may have put anything.
+// another account's ground: that account's directory in a shared one (a
+// group's too), or anything below such a directory, where that account may
+// have put anything.
 struct DirState {
   struct stat st = {};
   bool ground = false;
@@ -84,18 +89,22 @@ DirState below(const DirState &parent, const struct stat &st) {
 
 // Whether an entry of this owner in the directory may be used: a link
 // followed, a file or FIFO written. In another account's ground only the
-// caller's and root's; in a shared directory the caller's and the
-// directory owner's, as the kernel's protected-symlinks, -regular and
-// -fifos rule has it, whatever the machine's setting.
-bool may_use(const DirState &dir, uid_t owner) {
+// caller's and root's; else the caller's and the directory owner's, as the
+// kernel's protected-symlinks, -regular and -fifos rule has it whatever the
+// machine's setting: a link in any shared directory, since a member's link
+// would turn the caller's own write onto a file the member may not write;
+// a file or FIFO in one anybody may write (a member's file in a group's
+// directory is what the group shares).
+bool may_use(const DirState &dir, uid_t owner, bool link) {
   if (dir.ground) return !foreign(owner);
-  return !shared(dir.st) || owner == geteuid() || owner == dir.st.st_uid;
+  bool open = link ? shared(dir.st) : open_to_all(dir.st);
+  return !open || owner == geteuid() || owner == dir.st.st_uid;
 }
 
 // In such a directory a file with a second link may be another account's
 // link to a file of the caller's, or of root's, elsewhere.
 bool may_write_through_links(const DirState &dir, const struct stat &st) {
-  return !S_ISREG(st.st_mode) || st.st_nlink <= 1 || !(dir.ground || shared(dir.st));
+  return !S_ISREG(st.st_mode) || st.st_nlink <= 1 || !(dir.ground || open_to_all(dir.st));
 }
 
 // A /proc link whose target names no file ("pipe:[N]", "socket:[N]"): only
@@ -199,7 +208,7 @@ int descriptor_place(int fd, bool private_answer, Place *place) {
 int existing_place(Fd dir, const DirState &state, std::string name, const std::string &component,
                    const struct stat &st, bool private_answer, Place *place, Failure *failure) {
   if ((S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode)) &&
-      (!may_use(state, st.st_uid) || !may_write_through_links(state, st)))
+      (!may_use(state, st.st_uid, false) || !may_write_through_links(state, st)))
     return refused(failure, component);
   // Whether a device is a terminal shows only once it is open.
   if (private_answer && !S_ISCHR(st.st_mode) && !private_place(st, -1)) return EPERM;
@@ -228,12 +237,14 @@ void push_components(const std::string &path, std::vector<std::string> *pending)
 
 // The state of a directory held open, read from the chain of directories
 // above it, as ".." leads: for the working directory a relative path starts
-// from, and wherever ".." leads. A directory above that the caller may not
-// search ends the chain.
+// from, and wherever ".." leads. A directory the caller may not search ends
+// the chain; what holds it cannot be seen, so when it is another account's
+// it counts as that account's ground.
 int state_from_chain(int dir, DirState *state) {
   std::vector<struct stat> chain;  // from dir up to the root
   Fd here(fcntl(dir, F_DUPFD_CLOEXEC, 0));
   if (!here.ok()) return errno;
+  bool hidden = false;  // the chain ends below a directory it cannot see
   for (;;) {
     struct stat st;
     if (fstat(here.get(), &st) != 0) return errno;
@@ -241,13 +252,14 @@ int state_from_chain(int dir, DirState *state) {
     Fd up(openat(here.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
     struct stat above;
     if (!up.ok() || fstat(up.get(), &above) != 0) {
-      if (errno == EACCES) break;
-      return errno;
+      if (errno != EACCES) return errno;
+      hidden = true;
+      break;
     }
     if (above.st_dev == st.st_dev && above.st_ino == st.st_ino) break;
     here = std::move(up);
   }
-  DirState walked = {chain.back(), false};
+  DirState walked = {chain.back(), hidden && foreign(chain.back().st_uid)};
   for (size_t i = chain.size() - 1; i-- > 0;) walked = below(walked, chain[i]);
   *state = walked;
   return 0;
@@ -318,7 +330,7 @@ int find_place(const char *path, bool private_answer, Place *place, Failure *fai
       where = component;
       continue;
     }
-    if (!may_use(state, st.st_uid)) return refused(failure, component);
+    if (!may_use(state, st.st_uid, true)) return refused(failure, component);
     if (++links > kMaxLinks) return ELOOP;
     std::string target;
     if ((error = link_target(entry.get(), &target)) != 0) return error;
@@ -343,17 +355,20 @@ int find_place(const char *path, bool private_answer, Place *place, Failure *fai
   return error != 0 ? error : ENOENT;
 }
 
-// SIGINT, SIGTERM, SIGHUP and SIGQUIT wait while a file is written, synced
-// and renamed, so that none leaves a temporary file or half an answer; one
-// that came meanwhile is delivered when the scope ends (querant holds them
-// from the accepted answer on anyway: this keeps the rule where the write
-// is).
+// Every signal that could end the process waits while a file is written,
+// synced and renamed, so that none leaves a temporary file or half an
+// answer: SIGINT, SIGTERM, SIGHUP and SIGQUIT (querant holds them from the
+// accepted answer on anyway: this keeps the rule where the write is), and
+// SIGALRM, SIGUSR1, SIGXCPU and the like as well. One that came meanwhile
+// is delivered when the scope ends. A fault the write itself raises
+// (SIGSEGV, SIGBUS) cannot wait, and is not held.
 class SignalsHeld {
  public:
   SignalsHeld() {
     sigset_t held;
-    sigemptyset(&held);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held, sig);
+    sigfillset(&held);
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT})
+      sigdelset(&held, sig);
     sigprocmask(SIG_BLOCK, &held, &before_);
   }
   ~SignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
@@ -452,24 +467,35 @@ int within_size_limit(size_t length) {
   return over ? EFBIG : 0;
 }
 
-// Reserves the blocks the answer will fill in a file written in place, so
-// that a full disk (or quota) is found before a byte of the old answer
-// changes. The size stays as it is until the answer is in. A file system
-// that cannot reserve is written without: posix_fallocate would instead
-// write into the file to reserve, which is what must not happen yet.
-int reserve(int fd, size_t length) {
-  if (int error = within_size_limit(length)) return error;
+// Reserves the blocks the answer will fill from `at` in a file written in
+// place, so that a full disk (or quota) is found before a byte of the old
+// answer changes. The size stays as it is until the answer is in. A file
+// system that cannot reserve is written without: posix_fallocate would
+// instead write into the file to reserve, which is what must not happen yet.
+int reserve(int fd, off_t at, size_t length) {
+  if (int error = within_size_limit(size_t(at) + length)) return error;
   if (length == 0) return 0;
-  while (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(length)) != 0) {
+  while (fallocate(fd, FALLOC_FL_KEEP_SIZE, at, off_t(length)) != 0) {
     if (errno == EOPNOTSUPP || errno == ENOSYS) return 0;
     if (errno != EINTR) return errno;
   }
   return 0;
 }
 
-int pwrite_all(int fd, const char *text, size_t length) {
+// Gives back what reserve() took past the file's old end when the answer
+// did not go in, reserved whole or in part: a full disk is left no fuller.
+// Some file systems give such blocks back when the file is cut to its size
+// (ext4), others only when they are punched out (tmpfs).
+void unreserve(int fd, off_t old_size, off_t at, size_t length) {
+  off_t end = at + off_t(length);
+  if (end <= old_size) return;
+  (void)!ftruncate(fd, old_size);
+  fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, old_size, end - old_size);
+}
+
+int pwrite_all(int fd, const char *text, size_t length, off_t at) {
   for (size_t done = 0; done < length;) {
-    ssize_t n = pwrite(fd, text + done, length - done, off_t(done));
+    ssize_t n = pwrite(fd, text + done, length - done, at + off_t(done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return n < 0 ? errno : EIO;
     done += size_t(n);
@@ -477,36 +503,39 @@ int pwrite_all(int fd, const char *text, size_t length) {
   return 0;
 }
 
-// The bytes a file written in place held, kept aside so that an answer
-// that cannot go in whole (a write, cut or flush failing after the room
-// was reserved) leaves the old one instead of a mix.
+// The bytes a file written in place held where the answer goes, kept
+// aside so that an answer that cannot go in whole (a write, cut or flush
+// failing after the room was reserved) leaves the old one instead of a mix.
 class OldBytes {
  public:
-  // ENOMEM when they cannot be kept: then nothing is written.
-  int keep(int fd, off_t size) {
-    bytes_.reset(new (std::nothrow) char[size_t(size) + 1]);
+  // Keeps up to `count` bytes from `at`; ENOMEM when they cannot be kept:
+  // then nothing is written.
+  int keep(int fd, off_t at, size_t count) {
+    bytes_.reset(new (std::nothrow) char[count + 1]);
     if (!bytes_) return ENOMEM;
-    for (size_ = 0; size_ < size_t(size);) {
-      ssize_t n = pread(fd, bytes_.get() + size_, size_t(size) - size_, off_t(size_));
+    at_ = at;
+    for (size_ = 0; size_ < count;) {
+      ssize_t n = pread(fd, bytes_.get() + size_, count - size_, at + off_t(size_));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return errno;
       if (n == 0) break;
       size_ += size_t(n);
     }
-    kept_ = true;
     return 0;
   }
-  // Best effort: the failure that called for it is what is reported.
-  void put_back(int fd, mode_t mode) const {
-    if (!kept_) return;
-    if (pwrite_all(fd, bytes_.get(), size_) == 0 && ftruncate(fd, off_t(size_)) == 0) fsync(fd);
+  // Puts back the bytes kept (those of a file that could not be read stay
+  // overwritten), the old size and the old mode. Best effort: the failure
+  // that called for it is what is reported.
+  void put_back(int fd, off_t size, mode_t mode) const {
+    bool back = !bytes_ || pwrite_all(fd, bytes_.get(), size_, at_) == 0;
+    if (back && ftruncate(fd, size) == 0) fsync(fd);
     fchmod(fd, mode & 07777);
   }
 
  private:
   std::unique_ptr<char[]> bytes_;
+  off_t at_ = 0;
   size_t size_ = 0;
-  bool kept_ = false;
 };
 
 // A regular file written where it is: owner, group, mode and links stay.
@@ -524,25 +553,28 @@ int write_file_in_place(const Place &place, bool private_answer, const char *tex
   int error = open_existing(place, false, &place.st, &fd, &seen, &readable);
   if (error != 0) return error;
   failure->position = PROMPT_MSG_WRITE_OUTFILE;
-  error = reserve(fd, length);
+  error = reserve(fd, 0, length);
   OldBytes old;
-  if (error == 0 && readable) error = old.keep(fd, seen.st_size);
+  if (error == 0 && readable) error = old.keep(fd, 0, size_t(seen.st_size));
   if (error == 0 && private_answer && fchmod(fd, 0600) != 0) error = errno;
   if (error == 0) {
     error = write_all(fd, text, length);
     if (error == 0 && ftruncate(fd, off_t(length)) != 0) error = errno;
     if (error == 0) error = sync_error(fd);
-    if (error != 0) old.put_back(fd, seen.st_mode);
+    if (error != 0) old.put_back(fd, seen.st_size, seen.st_mode);
   }
+  if (error != 0) unreserve(fd, seen.st_size, 0, length);
   return finish(fd, error, false);
 }
 
 // A FIFO, a terminal or another device takes the answer as a stream. No
-// signal waits here: nothing is left behind by one, and a reader that
-// stops reading must not make the run impossible to interrupt.
+// signal waits while it is written: nothing is left behind by one, and a
+// reader that stops reading must not make the run impossible to interrupt.
+// They are let go only once the stream is open (which does not wait), so
+// that one that comes while nothing has gone out, or the place turns out
+// to be something else, still follows the rule of the answer not written.
 int write_stream(const Place &place, bool through_kernel_link, const struct stat *expected,
                  bool private_answer, const char *text, size_t length, Failure *failure) {
-  prompt_signals_release();
   BrokenPipeReported broken_pipe;
   int fd;
   struct stat seen;
@@ -550,12 +582,17 @@ int write_stream(const Place &place, bool through_kernel_link, const struct stat
   if (error != 0) return error;
   if (private_answer && !private_place(seen, fd)) return finish(fd, EPERM, false);
   failure->position = PROMPT_MSG_WRITE_OUTFILE;
+  prompt_signals_release();
   return finish(fd, write_all(fd, text, length), false);
 }
 
 // Through a descriptor the caller handed over, at its own offset: what the
 // stream held before and gets after stays. It is not closed; the caller
-// owns it.
+// owns it. A regular file is written as one written in place is, from the
+// descriptor's offset (its end when it appends): room reserved first, the
+// bytes to be overwritten kept aside where the descriptor can read, and
+// should a step fail they, the old size and the mode are put back and the
+// offset is where it was.
 int write_descriptor(const Place &place, bool private_answer, const char *text, size_t length,
                      Failure *failure) {
   failure->position = PROMPT_MSG_WRITE_OUTFILE;
@@ -565,9 +602,28 @@ int write_descriptor(const Place &place, bool private_answer, const char *text, 
     return write_all(place.fd, text, length);
   }
   SignalsHeld held;
-  if (private_answer && fchmod(place.fd, 0600) != 0) return errno;
-  int error = write_all(place.fd, text, length);
-  return error != 0 ? error : sync_error(place.fd);
+  int fd = place.fd;
+  struct stat seen;
+  int status = fcntl(fd, F_GETFL);
+  if (status < 0 || fstat(fd, &seen) != 0) return errno;
+  bool append = status & O_APPEND;
+  off_t at = append ? seen.st_size : lseek(fd, 0, SEEK_CUR);
+  if (at < 0) return errno;
+  int error = reserve(fd, at, length);
+  OldBytes old;
+  if (error == 0 && at < seen.st_size && (status & O_ACCMODE) == O_RDWR)
+    error = old.keep(fd, at, std::min(length, size_t(seen.st_size - at)));
+  if (error == 0 && private_answer && fchmod(fd, 0600) != 0) error = errno;
+  if (error == 0) {
+    error = write_all(fd, text, length);
+    if (error == 0) error = sync_error(fd);
+    if (error != 0) {
+      old.put_back(fd, seen.st_size, seen.st_mode);
+      if (!append) lseek(fd, at, SEEK_SET);
+    }
+  }
+  if (error != 0) unreserve(fd, seen.st_size, at, length);
+  return error;
 }
 
 mode_t default_mode() {

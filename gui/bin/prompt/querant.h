@@ -90,7 +90,8 @@ int prompt_check_answer_place(const char *path, int private_answer, prompt_answe
  * in *why (when not null). Every link on the path is followed only where
  * the protected-symlinks rule allows (else EACCES).
  * /dev/stdout, /dev/stderr, /dev/fd/N and /proc/self/fd/N are written
- * through descriptor N itself, at its offset, never reopened. A missing file,
+ * through descriptor N itself, at its offset, never reopened (a regular
+ * file as one written in place, below, from that offset). A missing file,
  * or a regular file of the caller's own with one link, gets a new file
  * beside it renamed onto it (the old file's mode and group kept); any other
  * existing object is written in place, a regular file after room for the
@@ -100,12 +101,14 @@ int prompt_check_answer_place(const char *path, int private_answer, prompt_answe
  * An answer over the file-size limit is EFBIG before anything is written.
  * In a directory anybody may write (sticky or not) another user's file or
  * FIFO, or a link anywhere on the path, is refused (EACCES) unless it is the
- * directory owner's; below another account's directory there (at any depth)
- * only the caller's and root's are used; a regular file with a second link
- * is refused in either. A private answer (a password) goes only to a pipe
- * or FIFO, a terminal, or a new or own regular file (then of mode 0600),
- * else EPERM. SIGINT, SIGTERM, SIGHUP and SIGQUIT wait while a file is
- * written; a stream write lets them through (prompt_signals_release). */
+ * directory owner's, and so is such a link in a directory a group may
+ * write; below another account's directory in either (at any depth) only
+ * the caller's and root's are used; a regular file with a second link is
+ * refused in a directory anybody may write and in such a ground. A private
+ * answer (a password) goes only to a pipe or FIFO, a terminal, or a new or
+ * own regular file (then of mode 0600), else EPERM. Every signal that would
+ * end the process waits while a file is written; a stream, once open, lets
+ * them through (prompt_signals_release). */
 int prompt_write_answer(const char *path, const char *text, size_t length, int private_answer,
                         prompt_answer_failure *why);
 /* SIGINT, SIGTERM, SIGHUP and SIGQUIT over one question, each one the

@@ -202,17 +202,23 @@ class QuerantOutfileOtherAccount : public testing::Test {
 // A link is followed as the kernel's protected-symlinks rule allows, whatever
 // the machine's setting and wherever it stands on the path (the kernel
 // guards the last component at most): in a sticky, world-writable directory
-// only a link of the caller's own or of the directory's owner. A link met
-// second, through a link of the caller's, is held to the same rule.
+// only a link of the caller's own or of the directory's owner; so too in a
+// directory a group shares, where a member's link would turn the caller's
+// write onto a file the member may not write. A link met second, through a
+// link of the caller's, is held to the same rule.
 TEST_F(QuerantOutfileOtherAccount, LinksAnywhereOnThePathFollowTheProtectedRule) {
   std::string victim = dir.file("victim");  // the caller's own directory
   std::string shared = dir.file("shared");  // sticky, world-writable, ours
   std::string theirs = dir.file("theirs");  // sticky, world-writable, the other account's
   std::string plain = dir.file("plain");    // not sticky
-  for (const std::string &d : {victim, shared, theirs, plain}) ASSERT_EQ(mkdir(d.c_str(), 0755), 0);
+  std::string group = dir.file("group");    // ours, the other account's group may write
+  for (const std::string &d : {victim, shared, theirs, plain, group})
+    ASSERT_EQ(mkdir(d.c_str(), 0755), 0);
   ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
   ASSERT_EQ(chmod(theirs.c_str(), 01777), 0);
   ASSERT_EQ(chown(theirs.c_str(), other.uid, other.gid), 0);
+  ASSERT_EQ(chown(group.c_str(), 0, other.gid), 0);
+  ASSERT_EQ(chmod(group.c_str(), 02775), 0);
   std::string target = victim + "/answer";
   std::string hop = dir.file("hop");  // the caller's link to the planted one
 
@@ -225,6 +231,8 @@ TEST_F(QuerantOutfileOtherAccount, LinksAnywhereOnThePathFollowTheProtectedRule)
       {shared, geteuid(), true},
       {theirs, other.uid, true},  // the directory's owner
       {plain, other.uid, true},
+      {group, other.uid, false},
+      {group, geteuid(), true},
   };
   enum Position { kLast, kMiddle, kChained };
   for (const std::string kind : {"text", "list", "file", "password"}) {
@@ -309,7 +317,7 @@ TEST_F(QuerantOutfileOtherAccount, PlantedLinkInTheMiddleOfThePathIsNotFollowed)
 }
 
 // Another account's ground: its directory in a directory anybody may write
-// (sticky or not), and everything below it. There nothing of that account
+// (sticky or not) or a group of the account's may, and everything below it. There nothing of that account
 // is used, wherever its directory stands: a link to the caller's file or
 // directory, its FIFO (which it reads), its file, or a second hard link to
 // a file of the caller's. Each is refused before the question, with one
@@ -324,14 +332,15 @@ TEST_F(QuerantOutfileOtherAccount, NothingOfAnotherAccountIsUsedBelowItsDirector
   const std::string precious = dir.write("victim/answer", "precious");
 
   // Where the account's directory stands: right in the shared directory; in
-  // a world-writable directory without the sticky bit deeper down; and
-  // holding the entry deep inside its ground, in a directory of its own.
-  enum Place { kFirst, kMiddle, kLast };
+  // a world-writable directory without the sticky bit deeper down; holding
+  // the entry deep inside its ground, in a directory of its own; and in a
+  // directory of root's that the account's group may write.
+  enum Place { kFirst, kMiddle, kLast, kGroup };
   enum Kind { kLink, kLinkToDirectory, kFifo, kFile, kHardLink };
-  const char *const place_names[] = {"first", "middle", "last"};
+  const char *const place_names[] = {"first", "middle", "last", "group"};
   const char *const kind_names[] = {"link", "link to a directory", "FIFO", "file", "hard link"};
   int round = 0;
-  for (Place place : {kFirst, kMiddle, kLast}) {
+  for (Place place : {kFirst, kMiddle, kLast, kGroup}) {
     for (Kind kind : {kLink, kLinkToDirectory, kFifo, kFile, kHardLink}) {
       for (const std::string answer : {"text", "password", "list"}) {
         SCOPED_TRACE(std::string(kind_names[kind]) + " below the account's directory at the " +
@@ -341,7 +350,10 @@ TEST_F(QuerantOutfileOtherAccount, NothingOfAnotherAccountIsUsedBelowItsDirector
         // directory from lair on the account's.
         std::string where = shared + "/r" + std::to_string(round++);
         ASSERT_EQ(mkdir(where.c_str(), 01777), 0);
-        ASSERT_EQ(chmod(where.c_str(), 01777), 0);
+        ASSERT_EQ(chmod(where.c_str(), place == kGroup ? 02775 : 01777), 0);
+        if (place == kGroup) {
+          ASSERT_EQ(chown(where.c_str(), 0, other.gid), 0);
+        }
         if (place == kMiddle) {
           where += "/open";
           ASSERT_EQ(mkdir(where.c_str(), 0777), 0);
@@ -407,6 +419,10 @@ TEST_F(QuerantOutfileOtherAccount, NothingOfAnotherAccountIsUsedBelowItsDirector
 // directory inside it (relative paths, "..", /proc/self/cwd), through a link
 // of the caller's own; and its FIFO also when the account's directory
 // stands in a shared directory itself inside another account's directory.
+// A caller who is not root and whose working directory is below a
+// directory of a third account that it may not search (made so once the
+// caller was inside) cannot see what holds that directory: it counts as
+// the third account's ground.
 TEST_F(QuerantOutfileOtherAccount, AnotherAccountsGroundHoweverThePathReachesIt) {
   std::string shared = dir.file("shared");
   ASSERT_EQ(mkdir(shared.c_str(), 01777), 0);
@@ -416,6 +432,15 @@ TEST_F(QuerantOutfileOtherAccount, AnotherAccountsGroundHoweverThePathReachesIt)
              "mkdir pub/lair && mkfifo -m 622 lair/pw lair/deep/pw pub/lair/pw",
       {shared});
   ASSERT_EQ(planted.status, 0) << planted.err;
+  uid_t third;
+  gid_t third_group;
+  ASSERT_TRUE(other_user(&third, &third_group));
+  const std::string shut = shared + "/shut";
+  ASSERT_EQ(mkdir(shut.c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((shut + "/deep").c_str(), 0755), 0);
+  ASSERT_EQ(mkfifo((shut + "/deep/pw").c_str(), 0622), 0);
+  for (const std::string &path : {shut, shut + "/deep", shut + "/deep/pw"})
+    ASSERT_EQ(chown(path.c_str(), third, third_group), 0);
   std::string mine = shared + "/mine";  // the caller's own
   ASSERT_EQ(mkdir(mine.c_str(), 0755), 0);
   ASSERT_EQ(symlink((shared + "/lair").c_str(), dir.file("hop").c_str()), 0);
@@ -423,6 +448,7 @@ TEST_F(QuerantOutfileOtherAccount, AnotherAccountsGroundHoweverThePathReachesIt)
     std::string cwd;  // below the shared directory, or "" for the test's own
     std::string out;
     std::string component;  // as the line names it
+    bool by_other = false;  // the other account asks, else root
   } cases[] = {
       {"", mine + "/../lair/pw", mine + "/../lair/pw"},
       {"lair", "pw", "pw"},
@@ -432,6 +458,7 @@ TEST_F(QuerantOutfileOtherAccount, AnotherAccountsGroundHoweverThePathReachesIt)
       {"lair", "/proc/self/cwd/pw", shared + "/lair/pw"},
       {"", dir.file("hop") + "/pw", shared + "/lair/pw"},
       {"", shared + "/pub/lair/pw", shared + "/pub/lair/pw"},
+      {"shut/deep", "pw", "pw", true},
   };
   for (const Case &c : cases) {
     for (const std::string answer : {"text", "password", "list"}) {
@@ -442,7 +469,14 @@ TEST_F(QuerantOutfileOtherAccount, AnotherAccountsGroundHoweverThePathReachesIt)
       velo_test::RunOptions options;
       options.input = typed(answer);
       options.cwd = c.cwd.empty() ? dir.path() : shared + "/" + c.cwd;
-      velo_test::RunResult res = velo_test::run_program(QUERANT_PATH, question(answer, c.out), options);
+      std::vector<std::string> args = question(answer, c.out);
+      velo_test::RunResult res;
+      if (c.by_other) {
+        args.insert(args.begin(), QUERANT_PATH);
+        res = velo_test::run_as(other, "exec \"$0\" \"$@\"", args, options);
+      } else {
+        res = velo_test::run_program(QUERANT_PATH, args, options);
+      }
       EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(EACCES)) << res.err;
       EXPECT_NE(res.err.find(msg(PROMPT_MSG_FOREIGN_OUTFILE, c.out.c_str(), c.component.c_str())),
                 std::string::npos)
@@ -454,6 +488,65 @@ TEST_F(QuerantOutfileOtherAccount, AnotherAccountsGroundHoweverThePathReachesIt)
     }
   }
   EXPECT_EQ(listing(mine), std::vector<std::string>{});
+}
+
+// The place is checked again when the answer is written, not only before
+// the question: while the question waits, another account renames the
+// caller's directory away (in a directory anybody may write without the
+// sticky bit, or one its group may write) and puts in its place a link to
+// the caller's own directory, or a directory of its own holding a FIFO it
+// reads. The answer is refused, naming what was swapped in, and reaches
+// neither.
+TEST_F(QuerantOutfileOtherAccount, PlaceSwappedWhileTheQuestionWaitsIsRefused) {
+  std::string victim = dir.file("victim");
+  ASSERT_EQ(mkdir(victim.c_str(), 0755), 0);
+  const std::string precious = dir.write("victim/answer", "precious");
+  struct Case {
+    const char *what;
+    mode_t mode;  // of the directory the swap is made in, root's
+    bool group;   // the other account's group owns it
+    const char *swap;
+  } cases[] = {
+      {"a link, world-writable", 0777, false, "ln -s \"$1\" x"},
+      {"a link, group-writable", 02775, true, "ln -s \"$1\" x"},
+      {"a directory with a FIFO, world-writable", 0777, false,
+       "mkdir x && mkfifo -m 622 x/answer"},
+  };
+  int round = 0;
+  for (const Case &c : cases) {
+    for (const std::string kind : {"text", "password"}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + kind);
+      std::string place = dir.file("open" + std::to_string(round++));
+      ASSERT_EQ(mkdir(place.c_str(), 0755), 0);
+      ASSERT_EQ(chmod(place.c_str(), c.mode), 0);
+      if (c.group) {
+        ASSERT_EQ(chown(place.c_str(), 0, other.gid), 0);
+      }
+      ASSERT_EQ(mkdir((place + "/x").c_str(), 0755), 0);
+      std::string out = place + "/x/answer";
+      velo_test::PtyProcess p(QUERANT_PATH, question(kind, out));
+      ASSERT_TRUE(p.expect(kPrompt)) << p.output();
+      velo_test::RunResult swapped = velo_test::run_as(
+          other, std::string("cd \"$0\" && mv x gone && ") + c.swap, {place, victim});
+      ASSERT_EQ(swapped.status, 0) << swapped.err;
+      // The other account's reader, when a FIFO was swapped in.
+      int reader = is_fifo(out) ? open(out.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+      p.type(typed(kind));
+      EXPECT_EQ(p.wait(), PROMPT_EXIT_OUTFILE(EACCES)) << p.output();
+      std::string component = std::string(c.swap).find("ln") == 0 ? place + "/x" : out;
+      std::string line = msg(PROMPT_MSG_FOREIGN_OUTFILE, out.c_str(), component.c_str());
+      line.pop_back();  // the terminal ends it with "\r\n"
+      EXPECT_NE(p.output().find(line), std::string::npos) << p.output();
+      if (reader >= 0) {
+        char byte;
+        EXPECT_LE(read(reader, &byte, 1), 0);
+        close(reader);
+      }
+      EXPECT_EQ(TempDir::read(precious), "precious");
+      EXPECT_EQ(listing(victim), (std::vector<std::string>{"answer"}));
+      EXPECT_EQ(listing(place + "/gone"), std::vector<std::string>{});
+    }
+  }
 }
 
 // What is not another account's doing keeps working there: the caller's own
@@ -750,25 +843,38 @@ TEST_F(QuerantOutfileOtherAccount, AnotherUsersFileOrFifoInASharedDirectoryIsRef
   EXPECT_EQ(TempDir::read(theirs + "/file"), "answer");
 }
 
-// A full disk: the old answer stays whole, and nothing else is left in the
-// directory; the status tells the write failed. A file replaced by a new one
+// A full disk, a few blocks still free: the old answer stays whole, nothing
+// else is left in the directory, and the disk is no fuller; the status
+// tells the write failed. A file replaced by a new one
 // keeps the old one until the rename; a file written in place (another
 // account's, or one with a second link) has the answer's room reserved
 // before a byte of it changes, so an answer that fits in its blocks still
 // goes in. Where nothing can be reserved (ramfs) the answer is written all
-// the same. The file systems are mounted in a mount namespace of the test's
-// own, gone when it ends.
+// the same. A file the shell opened for querant (-outfile /dev/stdout >>
+// answer) has the room reserved at its end, and keeps its mode. Room that
+// could be reserved only in part is given back (ext4 keeps what it got).
+// The file systems are mounted in a mount namespace of the test's own, gone
+// when it ends.
 TEST_F(QuerantOutfileOtherAccount, FullFileSystemKeepsTheOldAnswer) {
   std::string small = dir.file("small");
   ASSERT_EQ(mkdir(small.c_str(), 0755), 0);
   const char script[] = R"sh(
-d=$1 fs=$2 owner=$3 links=$4; shift 4
-size=; if [ "$fs" = tmpfs ]; then size=size=64k,; fi
-mount -t "$fs" -o "${size}mode=0755" "$fs" "$d" 2>/dev/null || exit 77
+d=$1 fs=$2 owner=$3 links=$4 appended=$5; shift 5
+case $fs in
+  ext4) truncate -s 8M "$d.img" && mkfs.ext4 -q -F "$d.img" >/dev/null 2>&1 &&
+        mount -o loop "$d.img" "$d" 2>/dev/null && rmdir "$d/lost+found" || exit 77 ;;
+  tmpfs) mount -t tmpfs -o size=64k,mode=0755 tmpfs "$d" 2>/dev/null || exit 77 ;;
+  *) mount -t "$fs" -o mode=0755 "$fs" "$d" 2>/dev/null || exit 77 ;;
+esac
 printf 'old answer' > "$d/answer" && chmod 0640 "$d/answer" && chown "$owner" "$d/answer" || exit 78
 if [ "$links" = 2 ]; then ln "$d/answer" "$d/alias"; fi
-if [ "$fs" = tmpfs ]; then dd if=/dev/zero of="$d/filler" bs=4096 2>/dev/null; fi
-"$@"; echo "status=$?"
+if [ "$fs" != ramfs ]; then
+  dd if=/dev/zero of="$d/filler" bs=4096 2>/dev/null; truncate -s -16384 "$d/filler"
+fi
+free=$(stat -f -c %f "$d")
+if [ "$appended" = 1 ]; then "$@" /dev/stdout >> "$d/answer"; else "$@" "$d/answer"; fi
+echo "status=$?"
+if [ "$(stat -f -c %f "$d")" = "$free" ]; then echo "free=as before"; fi
 printf 'content=%s\n' "$(head -c 16 "$d/answer")"
 stat -c 'size=%s owner=%u mode=%a' "$d/answer"
 echo "names=$(ls -A "$d" | tr '\n' ' ')"
@@ -783,6 +889,7 @@ echo "names=$(ls -A "$d" | tr '\n' ' ')"
     const char *kind;
     std::string answer;
     int status;
+    bool appended = false;  // through /dev/stdout, opened by the shell with ">>"
   } cases[] = {
       {"own file, replaced", "tmpfs", own, 1, "text", big, PROMPT_EXIT_OUTFILE(ENOSPC)},
       {"own file, replaced", "tmpfs", own, 1, "list", big, PROMPT_EXIT_OUTFILE(ENOSPC)},
@@ -795,30 +902,40 @@ echo "names=$(ls -A "$d" | tr '\n' ' ')"
        PROMPT_EXIT_OUTFILE(ENOSPC)},
       {"another account's file, a short answer", "tmpfs", theirs, 1, "text", "new", PROMPT_EXIT_OK},
       {"another account's file, no room reservable", "ramfs", theirs, 1, "text", big, PROMPT_EXIT_OK},
+      {"own file appended to", "tmpfs", own, 1, "text", big, PROMPT_EXIT_OUTFILE(ENOSPC), true},
+      {"own file appended to", "tmpfs", own, 1, "password", big, PROMPT_EXIT_OUTFILE(ENOSPC), true},
+      {"own file appended to, a short answer", "tmpfs", own, 1, "text", "new", PROMPT_EXIT_OK, true},
+      {"own file, replaced", "ext4", own, 1, "text", big, PROMPT_EXIT_OUTFILE(ENOSPC)},
+      {"another account's file, in place", "ext4", theirs, 1, "text", big,
+       PROMPT_EXIT_OUTFILE(ENOSPC)},
+      {"own file appended to", "ext4", own, 1, "list", big, PROMPT_EXIT_OUTFILE(ENOSPC), true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.what) + " (" + c.fs + "), " + c.kind);
-    std::vector<std::string> args = {small, c.fs, c.owner, std::to_string(c.links), QUERANT_PATH};
+    std::vector<std::string> args = {small, c.fs, c.owner, std::to_string(c.links),
+                                     c.appended ? "1" : "0", QUERANT_PATH};
     bool list = std::string(c.kind) == "list";
     if (list) {
       args.insert(args.end(), {"list", "-prompt", "Q", "-items", c.answer, "-outfile"});
     } else {
       args.insert(args.end(), {c.kind, "-prompt", "Q", "-outfile"});
     }
-    args.push_back(small + "/answer");
     velo_test::RunResult res = in_own_mount_namespace(script, args, list ? "1\n" : c.answer + "\n");
     if (res.status == 77 || res.out.empty())
       VELO_SKIP(mount) << "no " << c.fs << " could be mounted: " << res.err;
     EXPECT_NE(res.out.find("status=" + std::to_string(c.status) + "\n"), std::string::npos)
         << res.out << res.err;
     std::string names = std::string(c.links == 2 ? "alias answer " : "answer ") +
-                        (std::string(c.fs) == "tmpfs" ? "filler " : "");
-    std::string kept = c.status == PROMPT_EXIT_OK ? (list ? c.answer + "\n" : c.answer) : "old answer";
+                        (std::string(c.fs) != "ramfs" ? "filler " : "");
+    std::string kept = c.status == PROMPT_EXIT_OK ? (list ? c.answer + "\n" : c.answer) : "";
+    kept = (c.appended || c.status != PROMPT_EXIT_OK ? "old answer" : "") + kept;
     std::string expected = "content=" + kept.substr(0, 16) + "\nsize=" +
                            std::to_string(kept.size()) + " owner=" + c.owner + " mode=640\n";
     EXPECT_NE(res.out.find(expected + "names=" + names + "\n"), std::string::npos) << res.out;
     if (c.status != PROMPT_EXIT_OK) {
-      EXPECT_NE(res.err.find(msg(PROMPT_MSG_WRITE_OUTFILE, (small + "/answer").c_str(),
+      EXPECT_NE(res.out.find("free=as before\n"), std::string::npos) << res.out;
+      std::string out = c.appended ? "/dev/stdout" : small + "/answer";
+      EXPECT_NE(res.err.find(msg(PROMPT_MSG_WRITE_OUTFILE, out.c_str(),
                                  std::strerror(c.status - PROMPT_EXIT_FAILURE))),
                 std::string::npos)
           << res.err;
@@ -829,9 +946,11 @@ echo "names=$(ls -A "$d" | tr '\n' ' ')"
 // A write in place that fails after the answer's room was reserved (the
 // flush, or the cut to the answer's length) puts the old bytes and mode
 // back: the old answer whole, owner, group, mode, inode and links as they
-// were, and a line saying which step failed. A file replaced by a new one
-// keeps the old one, and no new file stays. The kernel refuses the call (a
-// seccomp filter that querant inherits), as a failing disk would.
+// were, and a line saying which step failed; so does a file the shell opened
+// for querant (-outfile /dev/stdout), appended to or written over. A file
+// replaced by a new one keeps the old one, and no new file stays. The kernel
+// refuses the call (a seccomp filter that querant inherits), as a failing
+// disk would.
 TEST_F(QuerantOutfileOtherAccount, WriteFailingAfterTheRoomWasReservedPutsTheOldBytesBack) {
   const std::string old_answer = "old answer, longer than the new one";
   struct Case {
@@ -842,6 +961,7 @@ TEST_F(QuerantOutfileOtherAccount, WriteFailingAfterTheRoomWasReservedPutsTheOld
     long call;
     std::optional<velo_test::SyscallArg> argument;  // when only calls with it fail
     int line;                                       // the message that says so
+    const char *redirect = nullptr;  // how the shell opens the file as standard output
   } cases[] = {
       {"the flush fails, another account's file", "text", true, false, SYS_fsync, {},
        PROMPT_MSG_WRITE_OUTFILE},
@@ -853,6 +973,10 @@ TEST_F(QuerantOutfileOtherAccount, WriteFailingAfterTheRoomWasReservedPutsTheOld
        PROMPT_MSG_WRITE_OUTFILE},
       {"the rename fails, an own file replaced", "list", false, false, SYS_renameat, {},
        PROMPT_MSG_RENAME_OUTFILE},
+      {"the flush fails, a password appended to an own file", "password", false, false, SYS_fsync,
+       {}, PROMPT_MSG_WRITE_OUTFILE, ">>"},
+      {"the flush fails, another account's file written over from its start", "text", true, false,
+       SYS_fsync, {}, PROMPT_MSG_WRITE_OUTFILE, "1<>"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -868,9 +992,13 @@ TEST_F(QuerantOutfileOtherAccount, WriteFailingAfterTheRoomWasReservedPutsTheOld
     std::string before = facts(file);
     velo_test::expect_in_child(c.what, [&] {
       ASSERT_TRUE(velo_test::fail_syscall(c.call, EIO, c.argument));
-      velo_test::RunResult res = run(question(c.kind, file), typed(c.kind));
+      std::string out = c.redirect ? "/dev/stdout" : file;
+      velo_test::RunResult res =
+          c.redirect ? shell("$Q " + out + " " + c.redirect + " '" + file + "'", typed(c.kind),
+                             asking(c.kind))
+                     : run(question(c.kind, file), typed(c.kind));
       EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(EIO)) << res.err;
-      EXPECT_NE(res.err.find(msg(c.line, file.c_str(), std::strerror(EIO))), std::string::npos)
+      EXPECT_NE(res.err.find(msg(c.line, out.c_str(), std::strerror(EIO))), std::string::npos)
           << res.err;
     });
     EXPECT_EQ(TempDir::read(file), old_answer);
@@ -1069,7 +1197,9 @@ TEST(QuerantOutfile, UnusablePlaceIsRefusedBeforeTheQuestion) {
 
 // A signal in the middle of a large write leaves the old answer or the whole
 // new one, and nothing else in the directory: SIGINT, SIGTERM and SIGHUP
-// wait until the answer is in place. Each signal is timed from the moment
+// wait until the answer is in place, and so does any other signal that
+// would end querant (SIGUSR1, SIGALRM), though it does not abandon the
+// question. Each signal is timed from the moment
 // the temporary file appears, by a seeded draw within the shortest time one
 // has lived so far (first in an unsignalled run; the machine's load changes
 // it). A round whose temporary file is still there once its signal went out
@@ -1108,14 +1238,14 @@ TEST(QuerantOutfile, SignalDuringALargeWriteLeavesNoTemporaryFile) {
   ASSERT_EQ(plain.status, PROMPT_EXIT_OK) << plain.err;
   ASSERT_TRUE(plain.signal_sent);
 
-  const int signals[] = {SIGINT, SIGTERM, SIGHUP};
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGALRM};
   const int rounds = 24;
   int inside = 0;
   for (int round = 0; round < rounds; ++round) {
     std::string kind = round % 2 ? "password" : "text";
-    SCOPED_TRACE(kind + ", signal " + std::to_string(signals[round % 3]) + ", round " +
-                 std::to_string(round));
-    velo_test::RunResult res = run_signalled(kind, signals[round % 3], &hit);
+    int signal = signals[round % (sizeof signals / sizeof signals[0])];
+    SCOPED_TRACE(kind + ", signal " + std::to_string(signal) + ", round " + std::to_string(round));
+    velo_test::RunResult res = run_signalled(kind, signal, &hit);
     EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"answer"}));
     std::string got = TempDir::read(out);
     bool whole_new = got == answer;

@@ -1,6 +1,7 @@
 // querant under SIGINT, SIGTERM, SIGHUP and SIGQUIT sent at many moments
-// over a long answer, every way an answer comes (typed at the terminal, a
-// -dfile default taken with Enter, the remote client, the Motif dialog) and
+// over a long answer, every way an answer comes (typed on standard input, a
+// -dfile default taken with Enter, the remote client, the Motif dialog, a
+// question of each kind on a terminal) and
 // both ways a file takes it (a new file renamed onto the caller's own, the
 // in-place write into another account's file). The file then holds the old
 // answer whole or the new one whole, its owner, group, mode, inode and
@@ -14,6 +15,7 @@
 // After gtest, whose names X11's macros (None) would otherwise replace.
 #include <X11/Xlib.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
@@ -35,6 +37,7 @@
 #include "querant_run.h"
 #include "remote_client.h"
 #include "support/process.h"
+#include "support/pty.h"
 #include "support/second_account.h"
 #include "support/skip.h"
 #include "support/tempdir.h"
@@ -60,18 +63,22 @@ std::string long_answer(size_t size) {
 
 // The answer's file in a directory of its own, holding the old answer: the
 // caller's own (mode 0640), replaced by a new file, or another account's
-// (0666), written in place.
+// (0666), written in place. A password's is the caller's own (0600), in
+// place with a second link elsewhere.
 struct Target {
-  Target(bool in_place, const velo_test::Account &other) : in_place(in_place) {
+  Target(bool in_place, const velo_test::Account &other, bool password = false)
+      : in_place(in_place) {
     path = dir.write("answer", kOld);
-    EXPECT_EQ(chmod(path.c_str(), in_place ? 0666 : 0640), 0);
-    if (in_place) {
+    EXPECT_EQ(chmod(path.c_str(), password ? 0600 : in_place ? 0666 : 0640), 0);
+    if (in_place && password) {
+      EXPECT_EQ(link(path.c_str(), aside.file("link").c_str()), 0);
+    } else if (in_place) {
       EXPECT_EQ(chown(path.c_str(), other.uid, other.gid), 0);
     }
     before = facts(path);
   }
   bool in_place;
-  TempDir dir;
+  TempDir dir, aside;
   std::string path;
   std::string before;
 };
@@ -337,4 +344,142 @@ TEST_F(QuerantSignals, AnswerFromTheMotifDialog) {
     return res;
   }, 1);
   XCloseDisplay(display);
+}
+
+namespace {
+
+// A question of each kind that writes a file, on a terminal (its
+// controlling one, a pseudo-terminal) after a long question: "OUT" stands
+// for the answer's file, "DFILE" for a file holding `dfile`.
+struct TerminalKind {
+  const char *name;
+  std::vector<std::string> args;
+  std::string dfile;
+  bool password;
+  const char *ready;  // the end of the question on the screen
+  std::string keys;   // typed to answer
+  std::string written;
+};
+
+enum class Moment { kShown, kWaiting, kTyped, kEntered, kWriting };
+
+std::vector<TerminalKind> terminal_kinds() {
+  const std::string prompt = std::string(100000, '.') + " Which answer?";
+  const std::string fresh = long_answer(256 << 10);
+  std::string items, all_items, numbers;
+  for (int i = 1; i <= 800; ++i) {
+    std::string item = "item" + std::to_string(i) + std::string(300, 'n');
+    items += item + ",";
+    all_items += item + "\n";
+    numbers += std::to_string(i) + (i < 800 ? "," : "\n");
+  }
+  const std::string password(4000, 'p');  // within a terminal's line
+  return {
+      {"text, the default taken", {"text", "-prompt", prompt, "-dfile", "DFILE", "-outfile", "OUT"},
+       fresh, false, "] ", "\n", fresh},
+      {"multi-line text, the default kept",
+       {"text", "-prompt", prompt, "-multi_line", "-dfile", "DFILE", "-outfile", "OUT"}, fresh, false,
+       "keeps the default.)\r\n", ".\n", fresh},
+      {"password typed", {"password", "-prompt", prompt, "-outfile", "OUT"}, "", true, "Which answer? ",
+       password + "\n", password},
+      {"file, the default taken", {"file", "-prompt", prompt, "-dfile", "DFILE", "-outfile", "OUT"},
+       fresh, false, "] ", "\n", fresh},
+      {"list, one item", {"list", "-prompt", prompt, "-dfile", "DFILE", "-outfile", "OUT"}, items, false,
+       "Number: ", "2\n", "item2" + std::string(300, 'n') + "\n"},
+      {"list, every item",
+       {"list", "-prompt", prompt, "-choices", "-dfile", "DFILE", "-outfile", "OUT"}, items, false,
+       "commas: ", numbers, all_items},
+  };
+}
+
+// Asks the question on a terminal, sends `sig` at the moment (`delay_ms`
+// after Enter for kEntered, as the write begins for kWriting; none when 0)
+// and says what querant did. The terminal echoes again whatever came.
+velo_test::RunResult ask_on_terminal(const TerminalKind &kind, const std::string &dfile,
+                                     const Target &target, Moment moment, int sig, int delay_ms) {
+  std::vector<std::string> args = kind.args;
+  for (std::string &a : args) a = a == "OUT" ? target.path : a == "DFILE" ? dfile : a;
+  WriteWatch write(target);
+  velo_test::PtyProcess p(QUERANT_PATH, args);
+  velo_test::RunResult res;
+  if (moment == Moment::kShown) {
+    // Output stopped (Ctrl-S) while the question is still being shown.
+    EXPECT_TRUE(p.expect(std::string(4096, '.'), 30000)) << p.output().substr(0, 400);
+    p.send_stop();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  } else {
+    EXPECT_TRUE(p.expect(kind.ready, 30000)) << p.unread().substr(0, 400);
+    if (moment == Moment::kTyped) p.type("1 2");
+    if (moment >= Moment::kEntered) p.type(kind.keys);
+  }
+  long entered = velo_test::monotonic_ms();
+  if (moment == Moment::kEntered) std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+  if (moment == Moment::kWriting) {
+    struct pollfd began = {write.fd(), POLLIN, 0};
+    poll(&began, 1, 30000);
+  }
+  if (sig) res.signal_sent = p.kill_if_running(sig);
+  res.status = p.wait(30000);
+  res.signal = p.signal();
+  res.timed_out = res.status == -1 && res.signal == 0;
+  if (!sig) res.err = std::to_string(velo_test::monotonic_ms() - entered);  // the span
+  EXPECT_TRUE(p.echo_on());
+  return res;
+}
+
+}  // namespace
+
+// Each kind on both ways of writing, under each signal at each moment: while
+// the question is still shown, while it waits, with part of an answer typed,
+// at a moment drawn over the time from Enter to the end, and as the write
+// begins. Before Enter the question is abandoned (2, the old answer);
+// after it, the old answer whole or the new one whole, as the status says.
+TEST_F(QuerantSignals, TerminalQuestionOfEachKind) {
+  const Moment kMoments[] = {Moment::kShown, Moment::kWaiting, Moment::kTyped, Moment::kEntered,
+                             Moment::kWriting};
+  struct Run {
+    size_t kind;
+    bool in_place;
+    int signal;
+    Moment moment;
+    int delay_ms;
+  };
+  const std::vector<TerminalKind> kinds = terminal_kinds();
+  std::vector<std::string> dfiles;
+  TempDir own;
+  std::vector<Run> runs;
+  std::mt19937 random(20270102);
+  for (size_t k = 0; k < kinds.size(); ++k) {
+    dfiles.push_back(own.write("dfile" + std::to_string(k), kinds[k].dfile));
+    Target target(true, other, kinds[k].password);
+    velo_test::RunResult plain = ask_on_terminal(kinds[k], dfiles[k], target, Moment::kEntered, 0, 0);
+    ASSERT_EQ(plain.status, PROMPT_EXIT_OK) << kinds[k].name;
+    ASSERT_EQ(TempDir::read(target.path), kinds[k].written) << kinds[k].name;
+    std::uniform_int_distribution<int> moment(0, std::stoi(plain.err));
+    for (bool in_place : {false, true})
+      for (int sig : kSignals)
+        for (Moment m : kMoments) runs.push_back({k, in_place, sig, m, moment(random)});
+  }
+  Tally tally;
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t n; (n = next++) < runs.size();) {
+      const Run &run = runs[n];
+      const TerminalKind &kind = kinds[run.kind];
+      SCOPED_TRACE(std::string(kind.name) + ", signal " + std::to_string(run.signal) +
+                   (run.in_place ? ", in place" : ", replaced") + ", moment " +
+                   std::to_string(int(run.moment)) + ", " + std::to_string(run.delay_ms) + " ms");
+      Target target(run.in_place, other, kind.password);
+      velo_test::RunResult res =
+          ask_on_terminal(kind, dfiles[run.kind], target, run.moment, run.signal, run.delay_ms);
+      if (run.moment < Moment::kEntered) {
+        EXPECT_EQ(res.status, PROMPT_EXIT_ABORT) << "signal " << res.signal;
+      }
+      expect_whole(res, run.signal, target, kind.written, &tally);
+    }
+  };
+  std::vector<std::thread> workers;
+  for (int i = 0; i < 4; ++i) workers.emplace_back(work);
+  for (std::thread &w : workers) w.join();
+  tally.print("terminal");
 }

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "prompt_exit.h"
@@ -122,21 +125,43 @@ TEST(QuerantTerminal, PasswordIsNotEchoed) {
 }
 
 // SIGINT, SIGTERM, SIGHUP and SIGQUIT while the question is asked abandon
-// it: the abort status, the terminal echoing again, no file written.
+// it: the abort status, the terminal echoing again, no file written. So
+// too, sent by another process, while a long question is still being shown
+// and the terminal takes no more of it (its output stopped with Ctrl-S,
+// which Ctrl-C itself would restart): the question does not wait for the
+// screen.
 TEST(QuerantTerminal, SignalsWhileAskingAbortAndRestoreEcho) {
   TempDir dir;
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    SCOPED_TRACE(sig);
-    PasswordSession p(dir.file("pw"));
-    ASSERT_TRUE(p.waiting()) << p->output();
-    p->type("half");
-    if (sig == SIGINT)
-      p->send_interrupt();
-    else
-      p->kill_with(sig);
-    EXPECT_EQ(p->wait(), PROMPT_EXIT_ABORT) << p->output();
-    EXPECT_EQ(p->signal(), 0);
-    EXPECT_TRUE(p->echo_on());
+  std::string items;
+  for (int i = 0; i < 20000; ++i) items += "item" + std::to_string(100000 + i) + ",";
+  const std::string dfile = dir.write("items", items);
+  for (bool stopped : {false, true}) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+      SCOPED_TRACE(std::to_string(sig) + (stopped ? ", output stopped" : ", password typed"));
+      std::unique_ptr<PasswordSession> password;
+      std::unique_ptr<PtyProcess> list;
+      PtyProcess *p;
+      if (stopped) {
+        list.reset(new PtyProcess(QUERANT_PATH, {"list", "-prompt", "Pick", "-dfile", dfile,
+                                                 "-outfile", dir.file("pw")}));
+        p = list.get();
+        ASSERT_TRUE(p->expect("item100000")) << p->output();
+        p->send_stop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      } else {
+        password.reset(new PasswordSession(dir.file("pw")));
+        p = &**password;
+        ASSERT_TRUE(password->waiting()) << p->output();
+        p->type("half");
+      }
+      if (sig == SIGINT && !stopped)
+        p->send_interrupt();
+      else
+        p->kill_with(sig);
+      EXPECT_EQ(p->wait(), PROMPT_EXIT_ABORT) << p->unread();
+      EXPECT_EQ(p->signal(), 0);
+      EXPECT_TRUE(p->echo_on());
+    }
   }
   bool exists = true;
   TempDir::read(dir.file("pw"), &exists);
