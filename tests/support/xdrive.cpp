@@ -310,14 +310,39 @@ void PressKey(Display *display, const std::string &keysym_name, bool shift, bool
   if (keysym != NoSymbol) FakeKey(display, keysym, shift, control);
 }
 
-std::string PrimarySelection(Display *display, int timeout_ms, const char *target) {
+namespace {
+
+// Whether window is top or lies below it.
+bool window_within(Display *display, Window window, Window top) {
+  while (window != None && window != top) {
+    Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return false;
+    if (children != nullptr) XFree(children);
+    if (parent == root) return false;
+    window = parent;
+  }
+  return window != None;
+}
+
+}  // namespace
+
+std::string PrimarySelection(Display *display, int timeout_ms, const char *target,
+                             Window owned_within) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  if (owned_within != None) {
+    ErrorTrap trap(display);  // an owner may go while its parents are asked for
+    while (!window_within(display, XGetSelectionOwner(display, XA_PRIMARY), owned_within)) {
+      if (std::chrono::steady_clock::now() >= deadline) return "";
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
   Window requestor = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
   Atom property = XInternAtom(display, "VELO_TEST_SELECTION", False);
   XConvertSelection(display, XA_PRIMARY, XInternAtom(display, target, False), property, requestor,
                     CurrentTime);
   XFlush(display);
   std::string text;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   XEvent event;
   while (std::chrono::steady_clock::now() < deadline) {
     if (!XCheckTypedWindowEvent(display, requestor, SelectionNotify, &event)) {

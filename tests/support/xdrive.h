@@ -71,9 +71,12 @@ void PressKey(Display *display, const std::string &keysym_name, bool shift = fal
               bool control = false);
 
 // The text of the PRIMARY selection as its owner converts it to `target`;
-// the empty text when there is no owner or no answer in time.
+// the empty text when there is no owner or no answer in time. With
+// `owned_within`, first waits until a window of that tree owns it: keys just
+// sent that make a field select are then handled before the conversion,
+// which reaches the field after them, and no earlier owner answers.
 std::string PrimarySelection(Display *display, int timeout_ms = 3000,
-                             const char *target = "STRING");
+                             const char *target = "STRING", Window owned_within = None);
 
 // Has another client (xclip) own `selection` ("clipboard" or "primary")
 // with `bytes`, offered as `target` when one is given; true once it owns

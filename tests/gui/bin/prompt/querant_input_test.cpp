@@ -250,7 +250,7 @@ TEST_F(QuerantInput, EveryEditReachesTheAnswerAsTheFieldShowsIt) {
                            for (const Act &act : edit.acts) Do(display, window, act);
                            if (edit.shown != nullptr) {
                              PressKeys(display, "ctrl+slash");  // select all
-                             *shown = velo_test::PrimarySelection(display, 3000, "UTF8_STRING");
+                             *shown = velo_test::PrimarySelection(display, 3000, "UTF8_STRING", window);
                            }
                            bool multi_line = edit.args.size() > 3 && edit.args[3] == "-multi_line";
                            PressKeys(display, multi_line ? "ctrl+Tab Return" : "Return");

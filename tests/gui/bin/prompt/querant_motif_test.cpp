@@ -145,13 +145,10 @@ TEST(QuerantMotif, EachDialogAnswersThroughOutfileAndStatus) {
       {"text_closed", {"text", "-prompt", "Your name?"}, "Tarsel Prompt",
        [](Display *d, Window w) { velo_test::SendDeleteWindow(d, w); }, PROMPT_EXIT_ABORT, nullptr},
       {"password", {"password", "-prompt", "Password:"}, "Tarsel Prompt",
-       [&](Display *d, Window) {
+       [&](Display *d, Window w) {
          velo_test::TypeText(d, "s3cret");
          velo_test::PressKey(d, "Home", true);  // select what the field shows
-         for (int i = 0; i < 50 && password_shown.empty(); ++i) {
-           std::this_thread::sleep_for(std::chrono::milliseconds(50));
-           password_shown = velo_test::PrimarySelection(d);
-         }
+         password_shown = velo_test::PrimarySelection(d, 3000, "STRING", w);
          Keys(d, {"End", "Return"});
        },
        PROMPT_EXIT_OK, "s3cret"},
