@@ -65,18 +65,26 @@ echo "fuzz: $targets targets, $jobs at a time, ${seconds}s each"
 stop_runs() {
   local pid run
   for pid in "$work"/*/pid; do
-    if [ -f "$pid" ] && [ ! -f "${pid%/pid}/status" ]; then
-      run=$(cat "$pid")
-      [ -n "$run" ] || continue
-      kill -TERM -- "-$run" 2>/dev/null || true
-      kill -TERM "$run" 2>/dev/null || true
-    fi
+    [ ! -f "${pid%/pid}/status" ] || continue
+    # An empty pid file is one being written: the next round reads it.
+    read -r run 2>/dev/null <"$pid" || continue
+    kill -TERM -- "-$run" 2>/dev/null || true
+    kill -TERM "$run" 2>/dev/null || true
   done
+}
+# Whether a job is still running. bash's table alone can list for ever a job
+# that ended as the signal broke into `wait -n`; an ended one is no process.
+jobs_running() {
+  local job
+  for job in $(jobs -pr); do
+    if kill -0 "$job" 2>/dev/null; then return 0; fi
+  done
+  return 1
 }
 interrupted() {
   trap '' INT TERM HUP
   : >"$work/stop"
-  while [ -n "$(jobs -pr)" ]; do
+  while jobs_running; do
     stop_runs
     sleep 0.2
   done
