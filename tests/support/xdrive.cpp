@@ -310,29 +310,14 @@ void PressKey(Display *display, const std::string &keysym_name, bool shift, bool
   if (keysym != NoSymbol) FakeKey(display, keysym, shift, control);
 }
 
-namespace {
-
-// Whether window is top or lies below it.
-bool window_within(Display *display, Window window, Window top) {
-  while (window != None && window != top) {
-    Window root, parent, *children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return false;
-    if (children != nullptr) XFree(children);
-    if (parent == root) return false;
-    window = parent;
-  }
-  return window != None;
-}
-
-}  // namespace
-
 std::string PrimarySelection(Display *display, int timeout_ms, const char *target,
                              Window owned_within) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   if (owned_within != None) {
-    ErrorTrap trap(display);  // an owner may go while its parents are asked for
-    while (!window_within(display, XGetSelectionOwner(display, XA_PRIMARY), owned_within)) {
+    const Window top = FrameOf(display, owned_within);
+    for (;;) {
+      const Window owner = XGetSelectionOwner(display, XA_PRIMARY);
+      if (owner != None && FrameOf(display, owner) == top) break;
       if (std::chrono::steady_clock::now() >= deadline) return "";
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

@@ -72,7 +72,7 @@ void PressKey(Display *display, const std::string &keysym_name, bool shift = fal
 
 // The text of the PRIMARY selection as its owner converts it to `target`;
 // the empty text when there is no owner or no answer in time. With
-// `owned_within`, first waits until a window of that tree owns it: keys just
+// `owned_within`, first waits until a window of its top-level owns it: keys just
 // sent that make a field select are then handled before the conversion,
 // which reaches the field after them, and no earlier owner answers.
 std::string PrimarySelection(Display *display, int timeout_ms = 3000,
