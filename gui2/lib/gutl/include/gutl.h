@@ -158,9 +158,13 @@ GUTL_API int gutl_macro_str_expand(const char *text, void *context, char **resul
 /* ======== Menus ==============================================================
  * Menu-definition files ("*.grp") along GRP_PATH are read once per process
  * into root menus (one per file, named after the file), further menus,
- * items, functions and scopes. The records are gu blocks that live until the
- * process ends. Tools should call setlocale(LC_ALL, "") first: the files are
- * decoded in the process locale. */
+ * items, functions and scopes. What a load cannot read (a lookup for the
+ * search path, a folder's listing, a file) is reported, and the first call
+ * that finds it readable loads everything again into new records; a search
+ * path built from a failed lookup is not put into the environment. The
+ * records are gu blocks that live until the process ends, those of an
+ * earlier load included. Tools should call setlocale(LC_ALL, "") first: the
+ * files are decoded in the process locale. */
 
 typedef struct gutl_name_cell {
   struct gutl_name_cell *next;
