@@ -30,9 +30,6 @@ struct PrefState {
   bool debug_looked_up = false;      // DEBUG_PREFERENCE read once
   const char *debug_value = nullptr;
   bool debug_set = false;
-  // Tables replaced by a later read stay reachable, as records are never
-  // freed while the process runs.
-  std::vector<pref_class *> retired;
 };
 PrefState g_pref;
 
@@ -72,9 +69,13 @@ void debug_dump() {
   else fflush(stdout);
 }
 
+// The table's records are the library's own (no call hands them out), so a
+// table replaced by a read or a save goes: a tool saving often does not
+// keep a table for every save.
 void replace_table(gutl_pref::ClassList *list) {
-  if (!g_pref.pref_tab.empty()) g_pref.retired.push_back(g_pref.pref_tab.head());
+  pref_class *old = g_pref.pref_tab.head();
   g_pref.pref_tab = std::move(*list);
+  gutl_pref::free_list(old);
   g_pref.pref_parsed = true;
 }
 
@@ -295,7 +296,6 @@ void gutl_test_pref_free(pref_class *list) { gutl_pref::free_list(list); }
 
 void gutl_test_pref_reset(void) {
   gutl_test_pref_free(g_pref.pref_tab.head());
-  for (pref_class *list : g_pref.retired) gutl_test_pref_free(list);
   g_pref = PrefState();
   gutl_pref::forget_reported();
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 #include <utility>
 
 #include "g_pref_internal.h"
@@ -20,6 +21,16 @@ struct Line {
 
 Line line_at(const std::string &text, size_t start) {
   return {start, gutl_pref::line_end(text, start)};
+}
+
+// An item's key: its class and item names, which hold no NUL.
+std::string item_key(const std::string &class_name, const std::string &item_name) {
+  std::string key;
+  key.reserve(class_name.size() + item_name.size() + 1);
+  key += class_name;
+  key += '\0';
+  key += item_name;
+  return key;
 }
 
 std::string written_form(const gutl_pref::Change &change) {
@@ -55,8 +66,8 @@ std::string overlay(const std::string &text, const std::vector<Change> &changes)
     int value;
   };
   std::vector<Line> lines;
-  std::map<std::pair<std::string, std::string>, std::vector<Held>> items;
-  std::map<std::string, size_t> class_end;
+  std::unordered_map<std::string, std::vector<Held>> items;  // by item_key
+  std::unordered_map<std::string, size_t> class_end;
   for (size_t at = 0; at < text.size();) {
     Line line = line_at(text, at);
     at = line.end;
@@ -66,15 +77,15 @@ std::string overlay(const std::string &text, const std::vector<Change> &changes)
     int value;
     if (!parse_text_line(text, line.start, line.end, buf, &class_name, &item_name, &value))
       continue;
-    items[{class_name, item_name}].push_back({lines.size() - 1, value});
+    items[item_key(class_name, item_name)].push_back({lines.size() - 1, value});
     size_t newline = text[line.end - 1] == '\n' ? line.end - 1 : text.find('\n', line.end);
     class_end[class_name] = newline == std::string::npos ? text.size() : newline + 1;
   }
 
-  std::map<size_t, std::string> replaced;       // by line
-  std::map<size_t, std::string> added;          // by the offset they go before
+  std::unordered_map<size_t, std::string> replaced;  // by line
+  std::map<size_t, std::string> added;              // by the offset they go before
   for (const Change &change : changes) {
-    auto held = items.find({change.class_name, change.item_name});
+    auto held = items.find(item_key(change.class_name, change.item_name));
     if (held != items.end() && size_t(change.occurrence) < held->second.size()) {
       const Held &h = held->second[size_t(change.occurrence)];
       if (h.value == change.value) continue;
@@ -85,15 +96,13 @@ std::string overlay(const std::string &text, const std::vector<Change> &changes)
       replaced[h.line] = written_form(change) + (newline ? "\n" : "");
       continue;
     }
-    auto end = class_end.find(change.class_name);
-    size_t at = end != class_end.end() ? end->second : text.size();
-    class_end[change.class_name] = at;
-    added[at] += written_form(change) + "\n";
+    auto end = class_end.emplace(change.class_name, text.size()).first;
+    added[end->second] += written_form(change) + "\n";
   }
   if (replaced.empty() && added.empty()) return text;
 
   std::string out;
-  out.reserve(text.size() + 64);
+  out.reserve(text.size() + text.size() / 8 + 64);
   auto add_before = [&](size_t at) {
     auto a = added.find(at);
     if (a == added.end()) return;
@@ -101,7 +110,7 @@ std::string overlay(const std::string &text, const std::vector<Change> &changes)
     out += a->second;
   };
   for (size_t i = 0; i < lines.size(); ++i) {
-    add_before(lines[i].start);
+    if (!added.empty()) add_before(lines[i].start);
     auto r = replaced.find(i);
     if (r != replaced.end())
       out += r->second;

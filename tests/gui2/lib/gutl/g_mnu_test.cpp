@@ -168,7 +168,8 @@ TEST_F(GutlMnu, SearchPathThatCannotBeSetLoadsNothingYet) {
     g_putenv_fails = true;
     std::printf("%d ", gutl_mnu_get_menu_defs() == nullptr);
     g_putenv_fails = false;
-    std::printf("%d %d ", gutl_mnu_get_menu_defs() == nullptr, getenv("GRP_PATH") == nullptr);
+    std::printf("%d ", gutl_mnu_get_menu_defs() == nullptr);
+    std::printf("%d ", getenv("GRP_PATH") == nullptr);
     std::printf("%d\n", gutl_mnu_get_class_menus("a", "b") == nullptr);
   });
   EXPECT_EQ(r.out, "1 0 0 1\n");
