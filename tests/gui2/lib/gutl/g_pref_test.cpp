@@ -803,7 +803,7 @@ const SaveRow kSaveRows[] = {
          tools[t] = fork();
          if (tools[t] == 0) {
            const char *cls = t == 0 ? "P" : "Q";
-           for (int i = 2; i <= 40; ++i) {
+           for (int i = 2; i <= 100; ++i) {
              gutl_pref_set(cls, "n", i);
              if (gutl_pref_write() != 0) _exit(1);
            }
@@ -820,7 +820,7 @@ const SaveRow kSaveRows[] = {
      },
      "0", false, "", [](const velo_test::TempDir &home) {
        std::string text = velo_test::TempDir::read(home.file(".xtarsel"));
-       EXPECT_TRUE(text == "# keep\nP.n: 40\nQ.n: 40\n" || text == "# keep\nQ.n: 40\nP.n: 40\n")
+       EXPECT_TRUE(text == "# keep\nP.n: 100\nQ.n: 100\n" || text == "# keep\nQ.n: 100\nP.n: 100\n")
            << text;
      }},
     {"ReadOnlyHome",
