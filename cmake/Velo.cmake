@@ -60,9 +60,10 @@ set(VELO_TEST_ENV
   "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 
-# velo_gtest(<name> SOURCES ... LIBS ... [ENV ...] [LABELS ...] [TIMEOUT s] [SERIAL])
+# velo_gtest(<name> SOURCES ... LIBS ... [ENV ...] [LABELS ...] [TIMEOUT s] [SERIAL]
+#            [WHOLE_SHARDS n])
 function(velo_gtest name)
-  cmake_parse_arguments(T "SERIAL" "TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "TIMEOUT;WHOLE_SHARDS" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   # Exported, so that a library's names found at run time (dlsym) are found
   # in a program that links the library's internal form.
@@ -94,17 +95,35 @@ function(velo_gtest name)
   # value stays out of the test's name.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES PROPERTIES ${props})
   # The whole program once more, every test in one process in a random
-  # order (the seed is printed): no test may lean on another's state.
-  add_test(NAME ${name}.whole COMMAND ${name} --gtest_shuffle)
+  # order (the seed is printed): no test may lean on another's state. A
+  # long program runs whole as WHOLE_SHARDS processes side by side
+  # (<name>.whole.<i>of<n>), each every n-th test of it shuffled (gtest's
+  # sharding), so that no one process holds a run for minutes; they start
+  # before the others, which fill the time around them.
   if(T_LABELS)
     set(T_LABELS "${T_LABELS};whole")
   else()
     set(T_LABELS whole)
   endif()
-  set_tests_properties(${name}.whole PROPERTIES TIMEOUT 900 LABELS "${T_LABELS}")
-  if(T_SERIAL)
-    set_tests_properties(${name}.whole PROPERTIES RUN_SERIAL TRUE)
+  if(NOT T_WHOLE_SHARDS OR T_WHOLE_SHARDS LESS 2)
+    set(T_WHOLE_SHARDS 1)
   endif()
+  foreach(shard RANGE 1 ${T_WHOLE_SHARDS})
+    set(whole ${name}.whole)
+    if(T_WHOLE_SHARDS GREATER 1)
+      set(whole ${name}.whole.${shard}of${T_WHOLE_SHARDS})
+    endif()
+    add_test(NAME ${whole} COMMAND ${name} --gtest_shuffle)
+    set_tests_properties(${whole} PROPERTIES TIMEOUT 900 LABELS "${T_LABELS}")
+    if(T_WHOLE_SHARDS GREATER 1)
+      math(EXPR index "${shard} - 1")
+      set_tests_properties(${whole} PROPERTIES COST 100 ENVIRONMENT
+                           "GTEST_TOTAL_SHARDS=${T_WHOLE_SHARDS};GTEST_SHARD_INDEX=${index}")
+    endif()
+    if(T_SERIAL)
+      set_tests_properties(${whole} PROPERTIES RUN_SERIAL TRUE)
+    endif()
+  endforeach()
 endfunction()
 
 # velo_fuzz_target(<name> SOURCES ... LIBS ... [CORPUS dir] [ENV VAR=value...])
