@@ -387,6 +387,7 @@ const char *source_name(Source s) {
   return "";
 }
 
+// A row runs each signal in turn (`signal` 0 in the table).
 struct AnswerRow {
   Source source;
   Moment moment;  // kAsking, kWriteBegins or kWriteEnds
@@ -399,7 +400,7 @@ std::string row_name(const AnswerRow &row) {
          (row.moment == Moment::kAsking ? ""
           : row.way == Way::kReplaced   ? "_replaced"
                                         : "_in_place") +
-         "_" + signal_name(row.signal);
+         (row.signal ? "_" + signal_name(row.signal) : "");
 }
 void PrintTo(const AnswerRow &row, std::ostream *out) { *out << row_name(row); }
 
@@ -508,24 +509,27 @@ void over_a_long_answer(const AnswerRow &row, const velo_test::Account &other) {
   }
 }
 
-TEST_P(QuerantSignalOverALongAnswer, EndsByItWithOneAnswerWhole) {
+TEST_P(QuerantSignalOverALongAnswer, EachSignalEndsItWithOneAnswerWhole) {
   const AnswerRow row = GetParam();
   std::unique_ptr<velo_test::Xvfb> x;
   if (row.source == Source::kMotif) {
     x.reset(new velo_test::Xvfb);
     ASSERT_TRUE(x->ok());
   }
-  velo_test::expect_in_child(row_name(row), [&] { over_a_long_answer(row, other); });
+  for (int sig : kSignals) {
+    AnswerRow one = row;
+    one.signal = sig;
+    velo_test::expect_in_child(row_name(one), [&] { over_a_long_answer(one, other); });
+  }
 }
 
 std::vector<AnswerRow> answer_rows() {
   std::vector<AnswerRow> rows;
-  for (Source s : {Source::kTyped, Source::kDfile, Source::kRemote, Source::kMotif})
-    for (int sig : kSignals) {
-      rows.push_back({s, Moment::kAsking, Way::kReplaced, sig});
-      for (Moment m : {Moment::kWriteBegins, Moment::kWriteEnds})
-        for (Way w : {Way::kReplaced, Way::kInPlace}) rows.push_back({s, m, w, sig});
-    }
+  for (Source s : {Source::kTyped, Source::kDfile, Source::kRemote, Source::kMotif}) {
+    rows.push_back({s, Moment::kAsking, Way::kReplaced, 0});
+    for (Moment m : {Moment::kWriteBegins, Moment::kWriteEnds})
+      for (Way w : {Way::kReplaced, Way::kInPlace}) rows.push_back({s, m, w, 0});
+  }
   return rows;
 }
 
@@ -598,6 +602,7 @@ const char *at_terminal_name(AtTerminal m) {
   return "";
 }
 
+// A row runs each signal in turn (`signal` 0 in the table).
 struct TerminalRow {
   size_t kind;  // of terminal_kinds()
   AtTerminal moment;
@@ -612,7 +617,7 @@ std::string row_name(const TerminalRow &row) {
          (!writes(row.moment)         ? ""
           : row.way == Way::kReplaced ? "_replaced"
                                       : "_in_place") +
-         "_" + signal_name(row.signal);
+         (row.signal ? "_" + signal_name(row.signal) : "");
 }
 void PrintTo(const TerminalRow &row, std::ostream *out) { *out << row_name(row); }
 
@@ -663,20 +668,23 @@ void at_the_terminal(const TerminalRow &row, const velo_test::Account &other) {
   }
 }
 
-TEST_P(QuerantSignalAtTheTerminal, EndsByItWithOneAnswerWhole) {
+TEST_P(QuerantSignalAtTheTerminal, EachSignalEndsItWithOneAnswerWhole) {
   const TerminalRow row = GetParam();
-  velo_test::expect_in_child(row_name(row), [&] { at_the_terminal(row, other); });
+  for (int sig : kSignals) {
+    TerminalRow one = row;
+    one.signal = sig;
+    velo_test::expect_in_child(row_name(one), [&] { at_the_terminal(one, other); });
+  }
 }
 
 std::vector<TerminalRow> terminal_rows() {
   std::vector<TerminalRow> rows;
-  for (size_t k = 0; k < terminal_kinds().size(); ++k)
-    for (int sig : kSignals) {
-      for (AtTerminal m : {AtTerminal::kShown, AtTerminal::kWaiting, AtTerminal::kTyped})
-        rows.push_back({k, m, Way::kReplaced, sig});
-      for (AtTerminal m : {AtTerminal::kWriteBegins, AtTerminal::kWriteEnds})
-        for (Way w : {Way::kReplaced, Way::kInPlace}) rows.push_back({k, m, w, sig});
-    }
+  for (size_t k = 0; k < terminal_kinds().size(); ++k) {
+    for (AtTerminal m : {AtTerminal::kShown, AtTerminal::kWaiting, AtTerminal::kTyped})
+      rows.push_back({k, m, Way::kReplaced, 0});
+    for (AtTerminal m : {AtTerminal::kWriteBegins, AtTerminal::kWriteEnds})
+      for (Way w : {Way::kReplaced, Way::kInPlace}) rows.push_back({k, m, w, 0});
+  }
   return rows;
 }
 
