@@ -372,9 +372,9 @@ INSTANTIATE_TEST_SUITE_P(, QuerantSignalStopsTheScript, testing::ValuesIn(script
 // A long answer, however it comes, both ways of writing it.
 
 // How the answer comes: typed on standard input (no terminal), a -dfile
-// default taken with Enter, from the remote client, or a -dfile default in
-// the Motif text dialog answered with Return (a field holding more than
-// 256 KB takes the toolkit long to fill).
+// default taken with Enter, from the remote client (1 MB each), or a -dfile
+// default in the Motif text dialog answered with Return (64 KB: a field
+// holding much more takes the toolkit long to fill).
 enum class Source { kTyped, kDfile, kRemote, kMotif };
 
 const char *source_name(Source s) {
@@ -423,7 +423,7 @@ std::vector<std::string> text_question(const std::string &out) {
 
 void over_a_long_answer(const AnswerRow &row, const velo_test::Account &other) {
   no_core_files();
-  const std::string fresh = long_answer(row.source == Source::kMotif ? 256 << 10 : 1 << 20);
+  const std::string fresh = long_answer(row.source == Source::kMotif ? 64 << 10 : 1 << 20);
   Target target(row.way, other);
   std::atomic<bool> acted{false};
   auto act = [&](pid_t pid) {
@@ -553,14 +553,16 @@ struct TerminalKind {
   std::string written;
 };
 
+// Answers longer than a pipe holds, and questions that show them (the
+// default in brackets, the list's items): the terminal carries each whole.
 std::vector<TerminalKind> make_terminal_kinds() {
-  const std::string fresh = long_answer(256 << 10);
+  const std::string fresh = long_answer(80 << 10);
   std::string items, all_items, numbers;
-  for (int i = 1; i <= 800; ++i) {
-    std::string item = "item" + std::to_string(i) + std::string(300, 'n');
+  for (int i = 1; i <= 400; ++i) {
+    std::string item = "item" + std::to_string(i) + std::string(200, 'n');
     items += item + ",";
     all_items += item + "\n";
-    numbers += std::to_string(i) + (i < 800 ? "," : "\n");
+    numbers += std::to_string(i) + (i < 400 ? "," : "\n");
   }
   const std::string password(4000, 'p');  // within a terminal's line
   return {
@@ -573,7 +575,7 @@ std::vector<TerminalKind> make_terminal_kinds() {
       {"file", {"file", "-prompt", "PROMPT", "-dfile", "DFILE", "-outfile", "OUT"}, fresh, false, "] ",
        "\n", fresh},
       {"list_one", {"list", "-prompt", "PROMPT", "-dfile", "DFILE", "-outfile", "OUT"}, items, false,
-       "Number: ", "2\n", "item2" + std::string(300, 'n') + "\n"},
+       "Number: ", "2\n", "item2" + std::string(200, 'n') + "\n"},
       {"list_every",
        {"list", "-prompt", "PROMPT", "-choices", "-dfile", "DFILE", "-outfile", "OUT"}, items, false,
        "commas: ", numbers, all_items},
