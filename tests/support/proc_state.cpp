@@ -81,6 +81,23 @@ bool WaitInSyscall(pid_t pid, long nr, int timeout_ms) {
   return false;
 }
 
+bool WaitSignalPending(pid_t pid, int sig, int timeout_ms) {
+  long deadline = monotonic_ms() + timeout_ms;
+  do {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    if (!in) return false;
+    std::string line;
+    while (std::getline(in, line)) {
+      // The thread's own pending signals and the process's, as masks in hex.
+      if (line.compare(0, 7, "SigPnd:") != 0 && line.compare(0, 7, "ShdPnd:") != 0) continue;
+      unsigned long long mask = std::strtoull(line.c_str() + 7, nullptr, 16);
+      if (mask & (1ULL << (sig - 1))) return true;
+    }
+    pause_briefly();
+  } while (monotonic_ms() < deadline);
+  return false;
+}
+
 bool WaitUntilGone(pid_t pid, int timeout_ms) {
   int fd = int(syscall(SYS_pidfd_open, pid, 0));
   if (fd < 0) return true;  // gone already

@@ -25,6 +25,11 @@ pid_t WaitForDescendant(pid_t ancestor, const std::string &name, int timeout_ms 
 // not, or went away.
 bool WaitInSyscall(pid_t pid, long nr, int timeout_ms = 30000);
 
+// Waits up to timeout_ms until a signal is pending for the process: one it
+// holds back has come (a terminal's Ctrl+C, whose signal the terminal sends
+// after the key has been typed). False when it did not.
+bool WaitSignalPending(pid_t pid, int sig, int timeout_ms = 30000);
+
 // Waits up to timeout_ms until a process, this one's child or not, has
 // ended. False when it still runs.
 bool WaitUntilGone(pid_t pid, int timeout_ms = 30000);

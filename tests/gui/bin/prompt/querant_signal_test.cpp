@@ -272,8 +272,14 @@ void stops_the_script(const ScriptRow &row) {
   bool writing = row.moment == Moment::kWriteBegins || row.moment == Moment::kWriteEnds;
   std::unique_ptr<velo_test::SyscallHold> hold;
   if (writing) {
+    // The write goes on only once the signal has come: the terminal sends
+    // Ctrl+C's a little after the key.
     hold = hold_the_write(Way::kReplaced,
-                          row.moment == Moment::kWriteBegins ? Step::kBegins : Step::kEnds, act);
+                          row.moment == Moment::kWriteBegins ? Step::kBegins : Step::kEnds,
+                          [&](pid_t querant) {
+                            act(querant);
+                            EXPECT_TRUE(velo_test::WaitSignalPending(querant, row.signal));
+                          });
     ASSERT_TRUE(hold->ok());
   }
   Display *display = nullptr;
@@ -303,8 +309,9 @@ void stops_the_script(const ScriptRow &row) {
       act(querant);
       break;
     case Moment::kAsking:
-      if (row.surface == Surface::kTerminal)
+      if (row.surface == Surface::kTerminal) {
         ASSERT_TRUE(shell.expect("Question 1? [new answer] ", 30000)) << shell.output();
+      }
       if (row.surface == Surface::kRemote) client->request();  // read: querant waits for the reply
       act(querant);
       break;
