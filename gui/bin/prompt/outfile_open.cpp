@@ -2,13 +2,13 @@
 // as it can be known, and again when the answer is written. The path is
 // walked a name at a time, and a link anywhere on it is followed only where
 // a planted one cannot redirect the answer; in a directory anybody may
-// change, and anywhere below another account's directory there, nothing that
-// account may have put in place is used (a group's directory is used as the
-// group shares it); a FIFO without a reader is an error
-// rather than a lost answer; a standard stream is written through the
-// descriptor the caller handed over; a file of the caller's own is replaced
-// whole or not at all, and any other file keeps its owner, mode and links,
-// and its old answer when the new one cannot be written whole.
+// change, and anywhere below another account's directory there, nothing
+// that account may have put in place is used (a group's directory is used
+// as the group shares it); a FIFO without a reader is an error rather than
+// a lost answer; a standard stream is written through the descriptor the
+// caller handed over; a file of the caller's own is replaced whole or not
+// at all, and any other file keeps its owner, mode and links, and its old
+// answer when the new one cannot be written whole.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>

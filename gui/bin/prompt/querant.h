@@ -106,11 +106,11 @@ int prompt_check_answer_place(const char *path, int private_answer, prompt_answe
  * depth) only the caller's and root's are used; a regular file with a
  * second link is refused in a directory anybody may write and in such a
  * ground (PROMPT_MSG_LINKED_OUTFILE). A directory a group may write is
- * used as the group shares it. A private
- * answer (a password) goes only to a pipe or FIFO, a terminal, or a new or
- * own regular file (then of mode 0600), else EPERM. Every signal that would
- * end the process waits while a file is written; a stream, once open, lets
- * them through (prompt_signals_release). */
+ * used as the group shares it. A private answer (a password) goes only to
+ * a pipe or FIFO, a terminal, or a new or own regular file (then of mode
+ * 0600), else EPERM. Every signal that would end the process waits while a
+ * file is written; a stream, once open, lets them through
+ * (prompt_signals_release). */
 int prompt_write_answer(const char *path, const char *text, size_t length, int private_answer,
                         prompt_answer_failure *why);
 /* SIGINT, SIGTERM, SIGHUP and SIGQUIT over one question, each one the

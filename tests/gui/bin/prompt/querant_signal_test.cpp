@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -762,5 +763,33 @@ INSTANTIATE_TEST_SUITE_P(, QuerantOtherSignalInTheWrite, testing::ValuesIn(held_
                          [](const testing::TestParamInfo<HeldRow> &info) {
                            return row_name(info.param);
                          });
+
+// A signal that comes while a write that then fails is held (the flush of
+// the new file refused, as a failing disk would) still ends querant by
+// itself once the failure is told, the old answer whole and no new file
+// left: an interrupted script stops whatever became of the answer.
+TEST(QuerantSignals, SignalDuringAWriteThatFailsStillEndsByIt) {
+  for (int sig : kSignals) {
+    velo_test::expect_in_child(signal_name(sig), [&] {
+      no_core_files();
+      TempDir dir;
+      const std::string out = dir.write("answer", kOld);
+      auto hold = hold_the_write(Way::kReplaced, Step::kBegins, [&](pid_t pid) { kill(pid, sig); });
+      ASSERT_TRUE(hold->ok());
+      ASSERT_TRUE(velo_test::fail_syscall(SYS_fsync, EIO));
+      velo_test::RunOptions options;
+      options.input = "new answer\n";
+      velo_test::RunResult res = velo_test::run_program(
+          QUERANT_PATH, {"text", "-prompt", "Which answer?", "-outfile", out}, options);
+      EXPECT_EQ(res.signal, sig) << "status " << res.status << "\n" << res.err;
+      EXPECT_NE(res.err.find(querant_test::msg(PROMPT_MSG_WRITE_OUTFILE, out.c_str(),
+                                               strerror(EIO))),
+                std::string::npos)
+          << res.err;
+      EXPECT_EQ(TempDir::read(out), kOld);
+      EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"answer"});
+    });
+  }
+}
 
 }  // namespace
