@@ -917,44 +917,59 @@ TEST(QuerantOutfile, PasswordGoesToAPipeOrATerminal) {
 // A standard stream named as the output file is written through the
 // descriptor the shell handed over, never reopened: ">>" and ">" keep what
 // the file holds, a redirected block the lines around the answer.
-TEST(QuerantOutfile, StandardStreamsKeepWhatTheyHold) {
-  struct Case {
-    const char *script;
-    const char *expected;  // "A" stands for the answer written, "*" for any text
-  } cases[] = {
-      {"printf 'before\\n' > log; $Q /dev/stdout >> log; printf 'after\\n' >> log",
-       "before\nAafter\n"},
-      {"{ printf 'before\\n'; $Q /dev/stdout; printf 'after\\n'; } > log", "before\nAafter\n"},
-      {"printf 'older and longer\\n' > log; $Q /dev/stdout > log", "A"},
-      {"{ printf 'before\\n' >&3; $Q /dev/fd/3; printf 'after\\n' >&3; } 3> log",
-       "before\nAafter\n"},
-      {"printf 'before\\n' > log; $Q /proc/self/fd/4 4>> log; printf 'after\\n' >> log",
-       "before\nAafter\n"},
-      // Standard error also carries the question ("*"), shown before the answer.
-      {"{ printf 'before\\n' >&2; $Q /dev/stderr; printf 'after\\n' >&2; } 2> log",
-       "before\n*Aafter\n"},
-  };
+namespace {
+
+struct StreamRow {
+  std::string name;
+  const char *script;
+  const char *expected;  // "A" stands for the answer written, "*" for any text
+};
+ROW_NAMES(StreamRow)
+
+class QuerantOutfileStreams : public testing::TestWithParam<StreamRow> {};
+
+}  // namespace
+
+TEST_P(QuerantOutfileStreams, KeepWhatTheyHold) {
+  const StreamRow &c = GetParam();
   for (const std::string kind : {"text", "list"}) {
-    for (const Case &c : cases) {
-      SCOPED_TRACE(kind + ": " + c.script);
-      TempDir dir;
-      velo_test::RunResult res = shell(c.script, typed(kind), asking(kind), dir.path());
-      EXPECT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
-      std::string expected = c.expected;
-      expected.replace(expected.find('A'), 1, written(kind));
-      std::string log = TempDir::read(dir.file("log"));
-      size_t any = expected.find('*');
-      if (any == std::string::npos) {
-        EXPECT_EQ(log, expected);
-      } else {
-        std::string head = expected.substr(0, any), tail = expected.substr(any + 1);
-        EXPECT_TRUE(log.size() >= expected.size() - 1 && log.compare(0, head.size(), head) == 0 &&
-                    log.compare(log.size() - tail.size(), tail.size(), tail) == 0)
-            << log;
-      }
+    SCOPED_TRACE(kind + ": " + c.script);
+    TempDir dir;
+    velo_test::RunResult res = shell(c.script, typed(kind), asking(kind), dir.path());
+    EXPECT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
+    std::string expected = c.expected;
+    expected.replace(expected.find('A'), 1, written(kind));
+    std::string log = TempDir::read(dir.file("log"));
+    size_t any = expected.find('*');
+    if (any == std::string::npos) {
+      EXPECT_EQ(log, expected);
+    } else {
+      std::string head = expected.substr(0, any), tail = expected.substr(any + 1);
+      EXPECT_TRUE(log.size() >= expected.size() - 1 && log.compare(0, head.size(), head) == 0 &&
+                  log.compare(log.size() - tail.size(), tail.size(), tail) == 0)
+          << log;
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , QuerantOutfileStreams,
+    testing::Values(
+        StreamRow{"appended", "printf 'before\\n' > log; $Q /dev/stdout >> log; printf 'after\\n' >> log",
+                  "before\nAafter\n"},
+        StreamRow{"block", "{ printf 'before\\n'; $Q /dev/stdout; printf 'after\\n'; } > log",
+                  "before\nAafter\n"},
+        StreamRow{"written_over", "printf 'older and longer\\n' > log; $Q /dev/stdout > log", "A"},
+        StreamRow{"dev_fd", "{ printf 'before\\n' >&3; $Q /dev/fd/3; printf 'after\\n' >&3; } 3> log",
+                  "before\nAafter\n"},
+        StreamRow{"proc_self_fd",
+                  "printf 'before\\n' > log; $Q /proc/self/fd/4 4>> log; printf 'after\\n' >> log",
+                  "before\nAafter\n"},
+        // Standard error also carries the question ("*"), shown before the answer.
+        StreamRow{"dev_stderr",
+                  "{ printf 'before\\n' >&2; $Q /dev/stderr; printf 'after\\n' >&2; } 2> log",
+                  "before\n*Aafter\n"}),
+    NameOf);
 
 // A password appended to a file of the caller's own makes it private; a
 // reader gone from the pipe is a failed write, reported, not a silent end.
