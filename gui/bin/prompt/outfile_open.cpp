@@ -4,13 +4,16 @@
 // a planted one cannot redirect the answer; in a directory anybody may
 // change, and anywhere below another account's directory there, nothing
 // that account may have put in place is used (a group's directory is used
-// as the group shares it); a FIFO without a reader is an error rather than
-// a lost answer; a standard stream is written through the descriptor the
-// caller handed over; a file of the caller's own is replaced whole or not
-// at all, and any other file keeps its owner, mode and links, and its old
-// answer when the new one cannot be written whole.
+// as the group shares it, another account's link there leading only where
+// that account could write itself); a FIFO without a reader is an error
+// rather than a lost answer; a standard stream is written through the
+// descriptor the caller handed over; a file of the caller's own is replaced
+// whole or not at all, and any other file keeps its owner, mode and links,
+// and its old answer when the new one cannot be written whole.
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/random.h>
 #include <sys/resource.h>
@@ -72,19 +75,61 @@ bool open_to_all(const struct stat &dir) { return (dir.st_mode & S_IWOTH) != 0; 
 // An account other than the caller and root.
 bool foreign(uid_t owner) { return owner != geteuid() && owner != 0; }
 
-// What the walk knows of a directory it holds: its facts, and whether it is
+// A directory its group may write, and not everybody: a team's.
+bool group_shared(const struct stat &dir) {
+  return (dir.st_mode & (S_IWGRP | S_IWOTH)) == S_IWGRP;
+}
+
+// What the walk knows of a directory it holds: its facts, whether it is
 // another account's ground: that account's directory in one anybody may
 // write, or anything below such a directory, where that account may have
-// put anything.
+// put anything; and whether it is a team's: a directory a group may write,
+// or anything below one, where the group's members may have put links.
 struct DirState {
   struct stat st = {};
   bool ground = false;
+  bool team = false;
 };
 
 // The state of a directory reached from one in the given state.
 DirState below(const DirState &parent, const struct stat &st) {
-  return {st, parent.ground || (open_to_all(parent.st) && foreign(st.st_uid))};
+  return {st, parent.ground || (open_to_all(parent.st) && foreign(st.st_uid)),
+          parent.team || group_shared(st)};
 }
+
+// Whether the account may write the object (a directory: make a name in
+// it), by its mode bits, as the kernel picks them: the owner's, else the
+// group's for a member, else everybody's. An account without an entry
+// counts as a member of no group.
+bool account_may_write(uid_t account, const struct stat &st) {
+  mode_t need = S_ISDIR(st.st_mode) ? S_IWOTH | S_IXOTH : S_IWOTH;
+  if (st.st_uid == account) return (st.st_mode & (need << 6)) == (need << 6);
+  bool member = false;
+  struct passwd entry, *found = nullptr;
+  std::vector<char> text(16384);
+  if (getpwuid_r(account, &entry, text.data(), text.size(), &found) == 0 && found) {
+    std::vector<gid_t> groups(64);
+    int count = int(groups.size());
+    if (getgrouplist(entry.pw_name, entry.pw_gid, groups.data(), &count) < 0) {
+      groups.resize(size_t(count));
+      if (getgrouplist(entry.pw_name, entry.pw_gid, groups.data(), &count) < 0) count = 0;
+    }
+    groups.resize(size_t(count));
+    member = entry.pw_gid == st.st_gid ||
+             std::find(groups.begin(), groups.end(), st.st_gid) != groups.end();
+  }
+  if (member) return (st.st_mode & (need << 3)) == (need << 3);
+  return (st.st_mode & need) == need;
+}
+
+// A link of another account followed in a team's directory: the answer
+// may go only where that account could write itself, so that a member's
+// link never turns the caller's write onto a file (or into a directory) of
+// the caller's own or of anybody the member may not write.
+struct Voucher {
+  uid_t owner;
+  std::string component;  // the link, as the walk reached it
+};
 
 // Whether an entry of this owner in the directory may be used: a link
 // followed, a file or FIFO written. In another account's ground only the
@@ -257,7 +302,8 @@ int state_from_chain(int dir, DirState *state) {
     if (above.st_dev == st.st_dev && above.st_ino == st.st_ino) break;
     here = std::move(up);
   }
-  DirState walked = {chain.back(), hidden && foreign(chain.back().st_uid)};
+  DirState walked = {chain.back(), hidden && foreign(chain.back().st_uid),
+                     group_shared(chain.back())};
   for (size_t i = chain.size() - 1; i-- > 0;) walked = below(walked, chain[i]);
   *state = walked;
   return 0;
@@ -287,8 +333,10 @@ int link_target(int link, std::string *target) {
 // from the directory held open before it, and follows every link met on
 // the way (the last component's too) only where the rules above allow; 0
 // with the place the answer goes, or an errno value for a place the rules
-// refuse.
-int find_place(const char *path, bool private_answer, Place *place, Failure *failure) {
+// refuse. Another account's links followed in a team's directory are
+// added to *vouchers.
+int walk(const char *path, bool private_answer, Place *place, Failure *failure,
+         std::vector<Voucher> *vouchers) {
   if (!*path) return ENOENT;  // as opening "" says
   std::vector<std::string> pending;
   push_components(path, &pending);
@@ -329,6 +377,7 @@ int find_place(const char *path, bool private_answer, Place *place, Failure *fai
       continue;
     }
     if (!may_use(state, st.st_uid)) return refused(failure, component);
+    if (state.team && foreign(st.st_uid)) vouchers->push_back({st.st_uid, component});
     if (++links > kMaxLinks) return ELOOP;
     std::string target;
     if ((error = link_target(entry.get(), &target)) != 0) return error;
@@ -351,6 +400,34 @@ int find_place(const char *path, bool private_answer, Place *place, Failure *fai
     push_components(target, &pending);
   }
   return error != 0 ? error : ENOENT;
+}
+
+// What the answer would change at the place: the file, FIFO or device, or
+// for a new file the directory it is made in.
+int changed_object(const Place &place, struct stat *st) {
+  switch (place.way) {
+    case Way::kNew:
+      return fstat(place.dir.get(), st) == 0 ? 0 : errno;
+    case Way::kKernelLink:
+      return fstatat(place.dir.get(), place.name.c_str(), st, 0) == 0 ? 0 : errno;
+    default:
+      *st = place.st;
+      return 0;
+  }
+}
+
+// The place the path leads to, when every link of another account followed
+// in a team's directory leads where that account could write itself; the
+// last one that does not is refused as that account's doing.
+int find_place(const char *path, bool private_answer, Place *place, Failure *failure) {
+  std::vector<Voucher> vouchers;
+  int error = walk(path, private_answer, place, failure, &vouchers);
+  if (error != 0 || vouchers.empty()) return error;
+  struct stat st;
+  if ((error = changed_object(*place, &st)) != 0) return error;
+  for (auto v = vouchers.rbegin(); v != vouchers.rend(); ++v)
+    if (!account_may_write(v->owner, st)) return refused(failure, v->component);
+  return 0;
 }
 
 // Every signal that could end the process waits while a file is written,
@@ -398,8 +475,16 @@ class BrokenPipeReported {
   bool have_ = false;
 };
 
-int write_all(int fd, const char *text, size_t length) {
-  for (size_t done = 0; done < length;) {
+// How much of a text went out, in how many writes.
+struct Written {
+  size_t bytes = 0;
+  int writes = 0;
+};
+
+int write_all(int fd, const char *text, size_t length, Written *written = nullptr) {
+  Written ignored;
+  Written &out = written ? *written : ignored;
+  for (size_t &done = out.bytes; done < length;) {
     ssize_t n = write(fd, text + done, length - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EAGAIN) {
@@ -411,6 +496,7 @@ int write_all(int fd, const char *text, size_t length) {
     }
     if (n <= 0) return n < 0 ? errno : EIO;
     done += size_t(n);
+    ++out.writes;
   }
   return 0;
 }
@@ -584,13 +670,31 @@ int write_stream(const Place &place, bool through_kernel_link, const struct stat
   return finish(fd, write_all(fd, text, length), false);
 }
 
+// Takes back what a failed write appended through a descriptor, with the
+// room reserved past the end and the old mode, while it still ends the file:
+// what another process appended meanwhile stays, before it or after it (the
+// answer then stays too, as far as it went out).
+void take_back_appended(int fd, const Written &written, off_t reserved_end, mode_t mode) {
+  struct stat now;
+  if (fstat(fd, &now) != 0) return;
+  off_t cut = now.st_size;
+  off_t end = lseek(fd, 0, SEEK_CUR);
+  if (written.bytes > 0 && written.writes == 1 && end == now.st_size)
+    cut = end - off_t(written.bytes);
+  if (ftruncate(fd, cut) == 0) fsync(fd);
+  if (reserved_end > cut)
+    fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, cut, reserved_end - cut);
+  fchmod(fd, mode & 07777);
+}
+
 // Through a descriptor the caller handed over, at its own offset: what the
 // stream held before and gets after stays. It is not closed; the caller
 // owns it. A regular file is written as one written in place is, from the
 // descriptor's offset (its end when it appends): room reserved first, the
 // bytes to be overwritten kept aside where the descriptor can read, and
 // should a step fail they, the old size and the mode are put back and the
-// offset is where it was.
+// offset is where it was; when it appends, what it appended is taken back
+// instead, so that another process's appends meanwhile stay.
 int write_descriptor(const Place &place, bool private_answer, const char *text, size_t length,
                      Failure *failure) {
   failure->position = PROMPT_MSG_WRITE_OUTFILE;
@@ -612,15 +716,17 @@ int write_descriptor(const Place &place, bool private_answer, const char *text, 
   if (error == 0 && at < seen.st_size && (status & O_ACCMODE) == O_RDWR)
     error = old.keep(fd, at, std::min(length, size_t(seen.st_size - at)));
   if (error == 0 && private_answer && fchmod(fd, 0600) != 0) error = errno;
+  Written written;
   if (error == 0) {
-    error = write_all(fd, text, length);
+    error = write_all(fd, text, length, &written);
     if (error == 0) error = sync_error(fd);
-    if (error != 0) {
+    if (error != 0 && !append) {
       old.put_back(fd, seen.st_size, seen.st_mode);
-      if (!append) lseek(fd, at, SEEK_SET);
+      lseek(fd, at, SEEK_SET);
     }
   }
-  if (error != 0) unreserve(fd, seen.st_size, at, length);
+  if (error != 0 && append) take_back_appended(fd, written, at + off_t(length), seen.st_mode);
+  else if (error != 0) unreserve(fd, seen.st_size, at, length);
   return error;
 }
 
