@@ -471,7 +471,11 @@ const LoaderRow kLoaderRows[] = {
      },
      [](const Tree &) { limit_descriptors(1024); }, menus,
      [](const Tree &) { return "GRP_PATH=(unset)"; },
-     [](const Tree &) { return gutl_test::error(row(GUTL_MSG_HOME_LOOKUP, strerror(EMFILE))); },
+     // The product's menu folder cannot be listed either.
+     [](const Tree &) {
+       return gutl_test::error(row(GUTL_MSG_HOME_LOOKUP, strerror(EMFILE))) +
+              gutl_test::error(row(GUTL_MSG_RESOLVE_NAMES, strerror(EMFILE)));
+     },
      [](const Tree &t) { return "mine.grp tools.grp GRP_PATH=" + default_path(t); }},
     {"UserDatabase_EACCES", nullptr, {}, [](const Tree &) { return fail_file_opens(EACCES); },
      nullptr, menus, [](const Tree &) { return "GRP_PATH=(unset)"; },
@@ -545,6 +549,29 @@ const LoaderRow kLoaderRows[] = {
        return true;
      },
      nullptr, menus, [](const Tree &t) { return "mine.grp GRP_PATH=" + default_path(t); },
+     [](const Tree &) { return gutl_test::error(row(GUTL_MSG_RESOLVE_NAMES, strerror(EIO))); },
+     [](const Tree &t) { return "mine.grp tools.grp GRP_PATH=" + default_path(t); }},
+    // A menu folder that cannot be listed, the search path set by the user
+    // (so that nothing else is looked up first): the listing's failure is
+    // no empty folder, and the next call lists it again.
+    {"Listing_EMFILE", nullptr, {},
+     [](const Tree &) {
+       limit_descriptors(rlim_t(next_descriptor()));
+       return true;
+     },
+     [](const Tree &) { limit_descriptors(1024); }, menus,
+     [](const Tree &t) { return "GRP_PATH=" + default_path(t); },
+     [](const Tree &) { return gutl_test::error(row(GUTL_MSG_RESOLVE_NAMES, strerror(EMFILE))); },
+     [](const Tree &t) { return "mine.grp tools.grp GRP_PATH=" + default_path(t); }},
+    {"Listing_EACCES", [](const Tree &t) { chmod(t.grp().c_str(), 0); }, {},
+     [](const Tree &) { return velo_test::honour_file_modes(true); },
+     [](const Tree &t) { chmod(t.grp().c_str(), 0755); }, menus,
+     [](const Tree &t) { return "GRP_PATH=" + default_path(t); },
+     [](const Tree &) { return gutl_test::error(row(GUTL_MSG_RESOLVE_NAMES, strerror(EACCES))); },
+     [](const Tree &t) { return "mine.grp tools.grp GRP_PATH=" + default_path(t); }},
+    {"Listing_EIO", nullptr, {},
+     [](const Tree &) { return velo_test::fail_syscall(SYS_getdents64, EIO); }, nullptr, menus,
+     [](const Tree &t) { return "GRP_PATH=" + default_path(t); },
      [](const Tree &) { return gutl_test::error(row(GUTL_MSG_RESOLVE_NAMES, strerror(EIO))); },
      [](const Tree &t) { return "mine.grp tools.grp GRP_PATH=" + default_path(t); }},
     // A menu file listed but not read (the search path set by the user).
@@ -634,6 +661,7 @@ class GutlLoaders : public GutlMnu, public testing::WithParamInterface<LoaderRow
  protected:
   void TearDown() override {
     chmod(tree_.file("velo/config/nls").c_str(), 0755);
+    chmod(tree_.file("home/.grp").c_str(), 0755);
     GutlMnu::TearDown();
   }
 };
@@ -652,9 +680,12 @@ TEST_P(GutlLoaders, FailFirstThenWork) {
   chmod(t.script().c_str(), 0755);
   if (c.plant) c.plant(t);
   velo_test::EnvList env = c.env;
-  // A menu file's row sets the search path itself: no user database then.
+  // A menu file's or a listing's row sets the search path itself: no user
+  // database then.
   const std::string path = default_path(t);
-  if (std::string(c.name).rfind("MenuFile_", 0) == 0) env.push_back({"GRP_PATH", path.c_str()});
+  const std::string name = c.name;
+  if (name.rfind("MenuFile_", 0) == 0 || name.rfind("Listing_", 0) == 0)
+    env.push_back({"GRP_PATH", path.c_str()});
   auto r = child(
       [&c, &t] {
         std::string first;
