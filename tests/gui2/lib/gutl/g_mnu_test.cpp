@@ -31,6 +31,7 @@
 #include "support/file_modes.h"
 #include "support/imsg_capture.h"
 #include "support/scoped_env.h"
+#include "support/second_account.h"
 #include "support/skip.h"
 #include "support/syscall_fault.h"
 #include "support/tempdir.h"
@@ -437,6 +438,56 @@ std::string help_failed() {
   char text[256];
   snprintf(text, sizeof text, _gu_gu_msg_table.texts[13], 2);
   return gutl_test::error(text);
+}
+
+// In a home other accounts may add names to (HOME=/tmp), ~/.grp is read
+// only when it is there and the user's own (or the home owner's): another
+// account's would put its commands into the user's menus, and one not yet
+// there could be put there by anybody while the path, exported to every
+// child, names it.
+TEST_F(GutlMnu, ASharedHomeGivesOnlyItsOwnersMenus) {
+  velo_test::Account other;
+  std::string why;
+  if (!velo_test::second_account(&other, &why)) VELO_SKIP(second_account) << why;
+  const std::string home = tree_.file("home"), grp = home + "/.grp";
+  const std::string config = dir("velo/config/grp");
+  write("velo/config/grp/tools.grp", "RootMenu Tools\n{\n}\n");
+  chmod(tree_.path().c_str(), 0711);
+  chmod(home.c_str(), 01777);
+  const std::string evil = "printf 'RootMenu Evil\\n{\\n Run f.exec \"touch pwned\"\\n}\\n'";
+  const std::string left_out = warning(row(GUTL_MSG_MENUS_LEFT_OUT, grp.c_str(), "put there by another account"));
+  struct Case {
+    const char *what;
+    std::string planted;  // by the other account, in the home
+    bool own;             // the user's own ~/.grp, with a menu file
+    std::string menus, err;
+  };
+  const Case cases[] = {
+      {"another account's folder", "mkdir .grp && " + evil + " > .grp/evil.grp", false,
+       "tools.grp GRP_PATH=" + config, left_out},
+      {"another account's link", "mkdir m && " + evil + " > m/evil.grp && ln -s m .grp", false,
+       "tools.grp GRP_PATH=" + config, left_out},
+      {"none there yet", "", false, "tools.grp GRP_PATH=" + config, ""},
+      {"the user's own folder", "", true, "mine.grp tools.grp GRP_PATH=" + grp + ":" + config, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    velo_test::run_as(other, "cd \"$0\" && rm -rf .grp m", {home});
+    if (!c.planted.empty()) {
+      velo_test::RunResult planted = velo_test::run_as(other, "cd \"$0\" && " + c.planted, {home});
+      ASSERT_EQ(planted.status, 0) << planted.err;
+    }
+    if (c.own) {
+      dir("home/.grp");
+      write("home/.grp/mine.grp", "RootMenu Mine\n{\n}\n");
+    }
+    auto r = child([] { std::fputs(menus().c_str(), stdout); });
+    EXPECT_EQ(r.out, c.menus);
+    EXPECT_EQ(r.err, c.err);
+    if (c.own) {
+      ASSERT_EQ(system(("rm -rf '" + grp + "'").c_str()), 0);
+    }
+  }
 }
 
 // One loader's file failing with one error, then working: planted in this
