@@ -179,7 +179,8 @@ function(velo_benchmark name)
 endfunction()
 
 # velo_add_library(<target> SOURCES <file>... [PUBLIC_LIBS <lib>...]
-#                  [PRIVATE_LIBS <lib>...] [STAMP <deliverable>] [DESCRIPTION <text>]
+#                  [PRIVATE_LIBS <lib>...] [INTERFACE_LIBS <lib>...]
+#                  [STAMP <deliverable>] [DESCRIPTION <text>]
 #                  [EXPORT_MACRO <name>] [INCLUDE_DIRS <dir>...] [C_HEADERS])
 # One shape for every shared library <target> = velo<name> (veloui, velogcl):
 # - public headers in <dir>/include/ (or the INCLUDE_DIRS folders, for a
@@ -191,6 +192,10 @@ endfunction()
 #   library's headers already use one) from the generated <target>_export.h;
 # - VERSION and SOVERSION from the project version, the alias velo::<name>,
 #   install rules in the veloTargets export set, and lib<target>.pc;
+# - INTERFACE_LIBS: libraries the library calls at run time without naming
+#   them as needed (the loading program has them in its global scope): its
+#   users link them, through the target and the .pc file's Requires, so that
+#   a program that links this package alone links and runs;
 # - C_HEADERS: the public headers are C, so neither the target nor the .pc
 #   asks its consumers for a C++ standard (a C program can use it); the
 #   others carry C++17, which their headers need;
@@ -211,7 +216,7 @@ endfunction()
 include(GenerateExportHeader)
 function(velo_add_library target)
   cmake_parse_arguments(L "C_HEADERS" "STAMP;DESCRIPTION;EXPORT_MACRO"
-                        "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS;INCLUDE_DIRS" ${ARGN})
+                        "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS;INTERFACE_LIBS;INCLUDE_DIRS" ${ARGN})
   string(REGEX REPLACE "^velo" "" name ${target})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   set(gen ${CMAKE_CURRENT_BINARY_DIR}/include)
@@ -235,7 +240,8 @@ function(velo_add_library target)
     VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
   target_include_directories(${target} PUBLIC "$<BUILD_INTERFACE:${public}>"
                              $<BUILD_INTERFACE:${gen}> $<INSTALL_INTERFACE:include/velo>)
-  target_link_libraries(${target} PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_PRIVATE_LIBS})
+  target_link_libraries(${target} PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_PRIVATE_LIBS}
+                        INTERFACE ${L_INTERFACE_LIBS})
   # C++ headers need C++17 (KT_TScopeExit's deduced arguments, for one): a
   # consumer that sets no standard gets it from the target.
   set(language)
@@ -263,6 +269,9 @@ function(velo_add_library target)
     endif()
     list(APPEND internal_libs ${lib})
   endforeach()
+  # Velo libraries all, and perhaps made further on: named as such.
+  list(TRANSFORM L_INTERFACE_LIBS APPEND _internal OUTPUT_VARIABLE interface_internal)
+  list(APPEND internal_libs ${interface_internal})
   target_link_libraries(${target}_internal PUBLIC ${internal_libs})
 
   install(TARGETS ${target} EXPORT veloTargets
@@ -272,9 +281,10 @@ function(velo_add_library target)
   install(DIRECTORY ${public} ${gen}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/velo
           FILES_MATCHING PATTERN "*.h" PATTERN "*.def" PATTERN "*_test_hooks.h" EXCLUDE)
 
-  # pkg-config: the velo libraries of its public interface.
+  # pkg-config: the velo libraries of its public interface, and those its
+  # users link for it.
   set(requires)
-  foreach(lib ${L_PUBLIC_LIBS})
+  foreach(lib ${L_PUBLIC_LIBS} ${L_INTERFACE_LIBS})
     if(lib MATCHES "^velo[a-z]+$")
       list(APPEND requires lib${lib})
     endif()

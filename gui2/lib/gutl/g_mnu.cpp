@@ -5,6 +5,7 @@
 // lookup for the path, a listing, a file) is made again by the first call
 // that finds it readable.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -69,6 +70,21 @@ void start_file_chain() {
   state.curr_names.clear();
 }
 
+// Whether ~/.grp (grp, in the folder home) may lead the search path. In a
+// home other accounts may add names to (HOME=/tmp) only when it is there
+// and the user's own or the home owner's: another account's folder or link
+// would put its commands into the user's menus, and one not there yet
+// could be put there by anybody while the path, exported to every child,
+// names it. *foreign when it is left out as another account's.
+bool own_menus(const std::string &home, const std::string &grp, bool *foreign) {
+  *foreign = false;
+  struct stat dir, st;
+  if (stat(home.c_str(), &dir) != 0 || (dir.st_mode & (S_IWGRP | S_IWOTH)) == 0) return true;
+  if (lstat(grp.c_str(), &st) != 0) return false;
+  *foreign = st.st_uid != geteuid() && st.st_uid != dir.st_uid;
+  return !*foreign;
+}
+
 // The search path when GRP_PATH is not set: home/.grp (the effective user's
 // when the process runs as another user than the login one), then the locale's
 // menu directory when it exists, else the plain one. *failed when a lookup
@@ -81,7 +97,16 @@ std::string default_search_path(bool *failed, bool report) {
   *failed = false;
   if (gutl_user::home_dir(&path, &error)) {
     if (path.empty() || path.back() != '/') path += '/';
-    path += ".grp:";
+    std::string grp = path + ".grp";
+    bool foreign = false;
+    if (own_menus(path, grp, &foreign)) {
+      path = grp + ":";
+    } else {
+      if (foreign && report)
+        imsg_print(IMSG_WARNING, &_gutl_gutl_msg_table, GUTL_MSG_MENUS_LEFT_OUT, grp.c_str(),
+                   "put there by another account");
+      path.clear();
+    }
   } else if (error != 0) {
     *failed = true;
     if (report) imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_HOME_LOOKUP, imsg_strerror(error));

@@ -252,8 +252,11 @@ int gutl_pref_get(const char *class_name, const char *item_name) {
 }
 
 int gutl_pref_set(const char *class_name, const char *item_name, int value) {
-  // Nothing to set: answered as not done, so a caller that looks can tell.
-  if (class_name == nullptr || item_name == nullptr) return 0;
+  // Nothing to set, or names the file cannot hold (the next read would drop
+  // the change): answered as not done, so a caller that looks can tell.
+  if (class_name == nullptr || item_name == nullptr ||
+      !gutl_pref::holds({class_name, item_name, 0, value}))
+    return 0;
   pref_class *c = g_pref.pref_tab.find_or_add_class(class_name);
   pref_item *i = g_pref.pref_tab.find_item(c, item_name);
   if (i != nullptr)

@@ -71,10 +71,17 @@ struct Change {
   int value;
 };
 
+// Whether the file can hold the change: its line, as a save writes it,
+// reads back whole as the same class, item and value (a class name holds
+// no '.' or newline and starts with no blank, an item name holds no ':' or
+// newline, and the line fits what the reader takes at once).
+bool holds(const Change &change);
+
 // The text of a preferences file with changes laid over it: the line that
-// holds a changed item is written anew (unless it holds that value already),
-// an item the text lacks is added after the last line of its class (at the
-// end for a new class), and every other byte stays as it was, where it was.
+// holds a changed item is written anew (unless it holds that value already)
+// with the line end it had, an item the text lacks is added after the last
+// line of its class (at the end for a new class) with that line's end, and
+// every other byte stays as it was, where it was.
 std::string overlay(const std::string &text, const std::vector<Change> &changes);
 
 // How a read of the preferences file went.

@@ -39,6 +39,12 @@ std::string written_form(const gutl_pref::Change &change) {
   return change.class_name + "." + change.item_name + ": " + value;
 }
 
+// The end of the line that ends at end (its newline included): CR LF for a
+// file kept that way, else a newline.
+const char *line_end_before(const std::string &text, size_t end) {
+  return end >= 2 && text[end - 1] == '\n' && text[end - 2] == '\r' ? "\r\n" : "\n";
+}
+
 }  // namespace
 
 namespace gutl_pref {
@@ -55,6 +61,16 @@ bool parse_text_line(const std::string &text, size_t start, size_t end,
   memcpy(buf, text.data() + start, length);
   buf[length] = '\0';
   return parse_line(buf, class_name, item_name, value);
+}
+
+bool holds(const Change &change) {
+  std::string line = written_form(change) + "\n";
+  if (line_end(line, 0) != line.size()) return false;
+  char buf[kLineMax + 2];
+  char *class_name, *item_name;
+  int value;
+  return parse_text_line(line, 0, line.size(), buf, &class_name, &item_name, &value) &&
+         change.class_name == class_name && change.item_name == item_name && change.value == value;
 }
 
 std::string overlay(const std::string &text, const std::vector<Change> &changes) {
@@ -93,11 +109,11 @@ std::string overlay(const std::string &text, const std::vector<Change> &changes)
       // A line the reader cut ends here all the same; the last line of a
       // text without a final newline stays without one.
       bool newline = line.end < text.size() || text[line.end - 1] == '\n';
-      replaced[h.line] = written_form(change) + (newline ? "\n" : "");
+      replaced[h.line] = written_form(change) + (newline ? line_end_before(text, line.end) : "");
       continue;
     }
     auto end = class_end.emplace(change.class_name, text.size()).first;
-    added[end->second] += written_form(change) + "\n";
+    added[end->second] += written_form(change) + line_end_before(text, end->second);
   }
   if (replaced.empty() && added.empty()) return text;
 

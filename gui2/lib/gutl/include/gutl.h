@@ -48,8 +48,11 @@ typedef struct pref_class {
  * home directory) is reported and made again by the next query. */
 GUTL_API int gutl_pref_get(const char *class_name, const char *item_name);
 /* Sets the pending value of an item (a new item takes it as its value at
- * once); 1, or 0 when a name is null. A change made before the first query
- * stands: that query lays it over what the file holds. */
+ * once); 1, or 0 when a name is null or the file cannot hold it (a class
+ * name with '.', a newline or a leading blank, an item name with ':' or a
+ * newline, a line longer than the 1,022 characters the reader takes at
+ * once). A change made before the first query stands: that query lays it
+ * over what the file holds. */
 GUTL_API int gutl_pref_set(const char *class_name, const char *item_name, int value);
 /* Saves the items set since the last save: 0 when written or nothing to
  * write (or no home directory), and the table then holds what the file
@@ -62,7 +65,8 @@ GUTL_API int gutl_pref_write(void);
 GUTL_API pref_class *pref_read_values(void);
 /* Lays the list's pending values over the file, as gutl_pref_write lays its
  * changes (the n-th item of a name over the file's n-th line of it): 0, or
- * 1 after message 29; a file there that cannot be read whole is never
+ * 1 after message 29; a file there that cannot be read whole, or a list
+ * with a name the file cannot hold (as for gutl_pref_set), is never
  * written (1). */
 GUTL_API int pref_write_values(pref_class *list);
 /* The new record appended, or null; pref_locate_* null when absent. */

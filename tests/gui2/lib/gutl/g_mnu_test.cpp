@@ -31,6 +31,7 @@
 #include "support/file_modes.h"
 #include "support/imsg_capture.h"
 #include "support/scoped_env.h"
+#include "support/second_account.h"
 #include "support/skip.h"
 #include "support/syscall_fault.h"
 #include "support/tempdir.h"
@@ -439,6 +440,56 @@ std::string help_failed() {
   return gutl_test::error(text);
 }
 
+// In a home other accounts may add names to (HOME=/tmp), ~/.grp is read
+// only when it is there and the user's own (or the home owner's): another
+// account's would put its commands into the user's menus, and one not yet
+// there could be put there by anybody while the path, exported to every
+// child, names it.
+TEST_F(GutlMnu, ASharedHomeGivesOnlyItsOwnersMenus) {
+  velo_test::Account other;
+  std::string why;
+  if (!velo_test::second_account(&other, &why)) VELO_SKIP(second_account) << why;
+  const std::string home = tree_.file("home"), grp = home + "/.grp";
+  const std::string config = dir("velo/config/grp");
+  write("velo/config/grp/tools.grp", "RootMenu Tools\n{\n}\n");
+  chmod(tree_.path().c_str(), 0711);
+  chmod(home.c_str(), 01777);
+  const std::string evil = "printf 'RootMenu Evil\\n{\\n Run f.exec \"touch pwned\"\\n}\\n'";
+  const std::string left_out = warning(row(GUTL_MSG_MENUS_LEFT_OUT, grp.c_str(), "put there by another account"));
+  struct Case {
+    const char *what;
+    std::string planted;  // by the other account, in the home
+    bool own;             // the user's own ~/.grp, with a menu file
+    std::string menus, err;
+  };
+  const Case cases[] = {
+      {"another account's folder", "mkdir .grp && " + evil + " > .grp/evil.grp", false,
+       "tools.grp GRP_PATH=" + config, left_out},
+      {"another account's link", "mkdir m && " + evil + " > m/evil.grp && ln -s m .grp", false,
+       "tools.grp GRP_PATH=" + config, left_out},
+      {"none there yet", "", false, "tools.grp GRP_PATH=" + config, ""},
+      {"the user's own folder", "", true, "mine.grp tools.grp GRP_PATH=" + grp + ":" + config, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    velo_test::run_as(other, "cd \"$0\" && rm -rf .grp m", {home});
+    if (!c.planted.empty()) {
+      velo_test::RunResult planted = velo_test::run_as(other, "cd \"$0\" && " + c.planted, {home});
+      ASSERT_EQ(planted.status, 0) << planted.err;
+    }
+    if (c.own) {
+      dir("home/.grp");
+      write("home/.grp/mine.grp", "RootMenu Mine\n{\n}\n");
+    }
+    auto r = child([] { std::fputs(menus().c_str(), stdout); });
+    EXPECT_EQ(r.out, c.menus);
+    EXPECT_EQ(r.err, c.err);
+    if (c.own) {
+      ASSERT_EQ(system(("rm -rf '" + grp + "'").c_str()), 0);
+    }
+  }
+}
+
 // One loader's file failing with one error, then working: planted in this
 // process; broken in a thread of the child, which then loads (a fault set
 // on that thread dies with it); mended on the child's main thread, which
@@ -471,7 +522,11 @@ const LoaderRow kLoaderRows[] = {
      },
      [](const Tree &) { limit_descriptors(1024); }, menus,
      [](const Tree &) { return "GRP_PATH=(unset)"; },
-     [](const Tree &) { return gutl_test::error(row(GUTL_MSG_HOME_LOOKUP, strerror(EMFILE))); },
+     // The product's menu folder cannot be listed either.
+     [](const Tree &) {
+       return gutl_test::error(row(GUTL_MSG_HOME_LOOKUP, strerror(EMFILE))) +
+              gutl_test::error(row(GUTL_MSG_RESOLVE_NAMES, strerror(EMFILE)));
+     },
      [](const Tree &t) { return "mine.grp tools.grp GRP_PATH=" + default_path(t); }},
     {"UserDatabase_EACCES", nullptr, {}, [](const Tree &) { return fail_file_opens(EACCES); },
      nullptr, menus, [](const Tree &) { return "GRP_PATH=(unset)"; },
@@ -545,6 +600,29 @@ const LoaderRow kLoaderRows[] = {
        return true;
      },
      nullptr, menus, [](const Tree &t) { return "mine.grp GRP_PATH=" + default_path(t); },
+     [](const Tree &) { return gutl_test::error(row(GUTL_MSG_RESOLVE_NAMES, strerror(EIO))); },
+     [](const Tree &t) { return "mine.grp tools.grp GRP_PATH=" + default_path(t); }},
+    // A menu folder that cannot be listed, the search path set by the user
+    // (so that nothing else is looked up first): the listing's failure is
+    // no empty folder, and the next call lists it again.
+    {"Listing_EMFILE", nullptr, {},
+     [](const Tree &) {
+       limit_descriptors(rlim_t(next_descriptor()));
+       return true;
+     },
+     [](const Tree &) { limit_descriptors(1024); }, menus,
+     [](const Tree &t) { return "GRP_PATH=" + default_path(t); },
+     [](const Tree &) { return gutl_test::error(row(GUTL_MSG_RESOLVE_NAMES, strerror(EMFILE))); },
+     [](const Tree &t) { return "mine.grp tools.grp GRP_PATH=" + default_path(t); }},
+    {"Listing_EACCES", [](const Tree &t) { chmod(t.grp().c_str(), 0); }, {},
+     [](const Tree &) { return velo_test::honour_file_modes(true); },
+     [](const Tree &t) { chmod(t.grp().c_str(), 0755); }, menus,
+     [](const Tree &t) { return "GRP_PATH=" + default_path(t); },
+     [](const Tree &) { return gutl_test::error(row(GUTL_MSG_RESOLVE_NAMES, strerror(EACCES))); },
+     [](const Tree &t) { return "mine.grp tools.grp GRP_PATH=" + default_path(t); }},
+    {"Listing_EIO", nullptr, {},
+     [](const Tree &) { return velo_test::fail_syscall(SYS_getdents64, EIO); }, nullptr, menus,
+     [](const Tree &t) { return "GRP_PATH=" + default_path(t); },
      [](const Tree &) { return gutl_test::error(row(GUTL_MSG_RESOLVE_NAMES, strerror(EIO))); },
      [](const Tree &t) { return "mine.grp tools.grp GRP_PATH=" + default_path(t); }},
     // A menu file listed but not read (the search path set by the user).
@@ -634,6 +712,7 @@ class GutlLoaders : public GutlMnu, public testing::WithParamInterface<LoaderRow
  protected:
   void TearDown() override {
     chmod(tree_.file("velo/config/nls").c_str(), 0755);
+    chmod(tree_.file("home/.grp").c_str(), 0755);
     GutlMnu::TearDown();
   }
 };
@@ -652,9 +731,12 @@ TEST_P(GutlLoaders, FailFirstThenWork) {
   chmod(t.script().c_str(), 0755);
   if (c.plant) c.plant(t);
   velo_test::EnvList env = c.env;
-  // A menu file's row sets the search path itself: no user database then.
+  // A menu file's or a listing's row sets the search path itself: no user
+  // database then.
   const std::string path = default_path(t);
-  if (std::string(c.name).rfind("MenuFile_", 0) == 0) env.push_back({"GRP_PATH", path.c_str()});
+  const std::string name = c.name;
+  if (name.rfind("MenuFile_", 0) == 0 || name.rfind("Listing_", 0) == 0)
+    env.push_back({"GRP_PATH", path.c_str()});
   auto r = child(
       [&c, &t] {
         std::string first;
