@@ -736,28 +736,112 @@ mode_t default_mode() {
   return 0666 & ~mask;
 }
 
-// Makes a new file of the caller's alone, of mode 0600, under a random name
-// in the directory: a descriptor, or -1 with errno set.
-int make_temporary(int dir, std::string *name) {
+// A random name for a new file beside the answer's.
+bool random_name(std::string *name) {
   static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char random[8];
+  if (getrandom(random, sizeof random, 0) != ssize_t(sizeof random)) return false;
+  *name = ".querant.";
+  for (unsigned char r : random) name->push_back(kLetters[r % (sizeof kLetters - 1)]);
+  return true;
+}
+
+// Runs make(name) with a random name until one is free: its result, or -1
+// with errno set.
+template <class Make>
+int under_random_name(std::string *name, Make make) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    unsigned char random[8];
-    if (getrandom(random, sizeof random, 0) != ssize_t(sizeof random)) return -1;
-    *name = ".querant.";
-    for (unsigned char r : random) name->push_back(kLetters[r % (sizeof kLetters - 1)]);
-    int fd = openat(dir, name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    if (!random_name(name)) return -1;
+    int result = make(*name);
+    if (result >= 0 || errno != EEXIST) return result;
   }
   errno = EEXIST;
   return -1;
 }
 
-// Writes the answer to a new file beside the target and renames it into
-// place: a reader, or a failure halfway, sees the old file or the whole new
-// one. The new file's name cannot be guessed, so none can be planted for it;
-// it is the caller's alone until it holds the whole answer. kNotReplaceable
-// when the old file's group cannot be kept or its directory takes no new
-// file or rename.
+// The new file of the caller's alone, of mode 0600, that takes the answer
+// before it goes in place. Where the file system can, it has no name until
+// it holds the whole answer (O_TMPFILE), so that killing querant meanwhile
+// leaves nothing of it; else it has a random name from the start. A name
+// it has, not yet in place, goes with it.
+class NewFile {
+ public:
+  explicit NewFile(int dir) : dir_(dir) {}
+  ~NewFile() {
+    if (fd_ >= 0) close(fd_);
+    if (!name_.empty()) unlinkat(dir_, name_.c_str(), 0);
+  }
+  NewFile(const NewFile &) = delete;
+  NewFile &operator=(const NewFile &) = delete;
+
+  // A descriptor, or -1 with errno set.
+  int make() {
+    fd_ = openat(dir_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd_ >= 0 && access(proc_path().c_str(), F_OK) == 0) return fd_;
+    if (fd_ >= 0) {
+      close(fd_);  // no /proc to give it a name through
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+      return -1;
+    }
+    fd_ = under_random_name(&name_, [this](const std::string &name) {
+      return openat(dir_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    0600);
+    });
+    if (fd_ < 0) name_.clear();
+    return fd_;
+  }
+
+  // Gives a file without a name, flushed, one: `target` itself when asked
+  // and nothing is there (*in_place then says so), else a random one. 0, or
+  // an errno value.
+  int give_name(const std::string &target, bool try_target, bool *in_place) {
+    *in_place = false;
+    if (!name_.empty()) return 0;
+    const std::string path = proc_path();
+    if (try_target) {
+      if (linkat(AT_FDCWD, path.c_str(), dir_, target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        *in_place = true;
+        return 0;
+      }
+      if (errno != EEXIST) return errno;
+    }
+    std::string name;
+    if (under_random_name(&name, [&](const std::string &n) {
+          return linkat(AT_FDCWD, path.c_str(), dir_, n.c_str(), AT_SYMLINK_FOLLOW);
+        }) != 0)
+      return errno;
+    name_ = name;
+    return 0;
+  }
+
+  // Closes the file: the first error of the write, or the close's.
+  int close_with(int error) {
+    int fd = fd_;
+    fd_ = -1;
+    return finish(fd, error, false);
+  }
+
+  // Renames the named file onto `target`: 0, or an errno value.
+  int rename_to(const std::string &target) {
+    if (renameat(dir_, name_.c_str(), dir_, target.c_str()) != 0) return errno;
+    name_.clear();
+    return 0;
+  }
+
+ private:
+  std::string proc_path() const { return "/proc/self/fd/" + std::to_string(fd_); }
+
+  int dir_;
+  int fd_ = -1;
+  std::string name_;
+};
+
+// Writes the answer to a new file beside the target and puts it in place:
+// a reader, or a failure halfway, sees the old file or the whole new one.
+// The new file's name, once it has one, cannot be guessed, so none can be
+// planted for it; it is the caller's alone until it holds the whole answer.
+// kNotReplaceable when the old file's group cannot be kept or its
+// directory takes no new file or rename.
 int replace(const Place &place, bool private_answer, const char *text, size_t length,
             Failure *failure) {
   bool existing = place.way == Way::kReplace;
@@ -765,9 +849,10 @@ int replace(const Place &place, bool private_answer, const char *text, size_t le
                 : existing     ? mode_t(place.st.st_mode & 07777)
                                : default_mode();
   if (int error = within_size_limit(length)) return failed_at(failure, PROMPT_MSG_WRITE_OUTFILE, error);
-  std::string temporary;
   SignalsHeld held;
-  int fd = make_temporary(place.dir.get(), &temporary);
+  const int dir = place.dir.get();
+  NewFile file(dir);
+  int fd = file.make();
   if (fd < 0) return existing && (errno == EACCES || errno == EPERM) ? kNotReplaceable : errno;
   failure->position = PROMPT_MSG_WRITE_OUTFILE;
   int error = 0;
@@ -780,14 +865,19 @@ int replace(const Place &place, bool private_answer, const char *text, size_t le
   }
   if (error == 0) error = write_all(fd, text, length);
   if (error == 0 && mode != 0600 && fchmod(fd, mode) != 0) error = errno;
-  error = finish(fd, error, true);
-  int dir = place.dir.get();
-  if (error == 0 && renameat(dir, temporary.c_str(), dir, place.name.c_str()) != 0) {
-    error = failed_at(failure, PROMPT_MSG_RENAME_OUTFILE, errno);
-    if (existing && (error == EACCES || error == EPERM || error == EBUSY || error == EXDEV))
-      error = kNotReplaceable;
-  }
-  if (error != 0) unlinkat(dir, temporary.c_str(), 0);
+  if (error == 0) error = sync_error(fd);
+  // A new file goes straight to its name; one that replaces another (or
+  // finds its name taken meanwhile) gets a random name, then is renamed.
+  bool in_place = false;
+  if (error == 0 && (error = file.give_name(place.name, !existing, &in_place)) != 0)
+    failed_at(failure, PROMPT_MSG_RENAME_OUTFILE, error);
+  error = file.close_with(error);
+  if (error != 0 && in_place) unlinkat(dir, place.name.c_str(), 0);
+  if (error == 0 && !in_place && (error = file.rename_to(place.name)) != 0)
+    failed_at(failure, PROMPT_MSG_RENAME_OUTFILE, error);
+  if (existing && (error == EACCES || error == EPERM || error == EBUSY || error == EXDEV) &&
+      failure->position == PROMPT_MSG_RENAME_OUTFILE)
+    error = kNotReplaceable;
   return error;
 }
 
