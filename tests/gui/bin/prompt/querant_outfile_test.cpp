@@ -1278,7 +1278,7 @@ INSTANTIATE_TEST_SUITE_P(
                 PROMPT_MSG_WRITE_OUTFILE, "1<>"},
         FailRow{"flush_appended_beside_another_appender", "text", false, false, SYS_fsync, {},
                 PROMPT_MSG_WRITE_OUTFILE, ">>", true},
-        FailRow{"flush_password_appended_beside_another_appender", "password", false, false,
+        FailRow{"flush_password_beside_another_appender", "password", false, false,
                 SYS_fsync, {}, PROMPT_MSG_WRITE_OUTFILE, ">>", true}),
     NameOf);
 
