@@ -1194,7 +1194,7 @@ INSTANTIATE_TEST_SUITE_P(
 // for querant (-outfile /dev/stdout), appended to or written over. A file
 // replaced by a new one keeps the old one, and no new file stays. A file
 // appended to keeps what another process appended meanwhile, as the old
-// answer's tail. The kernel refuses the call (a seccomp filter that querant
+// answer's tail. A new file that cannot be written or named leaves nothing. The kernel refuses the call (a seccomp filter that querant
 // inherits), as a failing disk would.
 namespace {
 
@@ -1211,6 +1211,7 @@ struct FailRow {
   int line;                                       // the message that says so
   const char *redirect = nullptr;  // how the shell opens the file as standard output
   bool appender = false;  // another process appends kTheirs as querant writes
+  bool fresh = false;     // no file there before: a new one is made
 };
 ROW_NAMES(FailRow)
 
@@ -1229,7 +1230,10 @@ TEST_P(QuerantOutfileFailingWrite, PutsTheOldBytesBack) {
   if (c.second_link) {
     ASSERT_EQ(link(file.c_str(), place.file("alias").c_str()), 0);
   }
-  std::string before = facts(file);
+  if (c.fresh) {
+    ASSERT_EQ(unlink(file.c_str()), 0);
+  }
+  std::string before = c.fresh ? "" : facts(file);
   velo_test::expect_in_child(c.name, [&] {
     std::unique_ptr<velo_test::SyscallHold> hold;
     if (c.appender) {
@@ -1255,6 +1259,10 @@ TEST_P(QuerantOutfileFailingWrite, PutsTheOldBytesBack) {
     EXPECT_NE(res.err.find(msg(c.line, out.c_str(), std::strerror(EIO))), std::string::npos)
         << res.err;
   });
+  if (c.fresh) {
+    EXPECT_EQ(listing(place.path()), std::vector<std::string>{});
+    return;
+  }
   EXPECT_EQ(TempDir::read(file), kOldAnswer + std::string(c.appender ? kTheirs : ""));
   EXPECT_EQ(facts(file), before);
   EXPECT_EQ(listing(place.path()), c.second_link ? (std::vector<std::string>{"alias", "answer"})
@@ -1272,6 +1280,12 @@ INSTANTIATE_TEST_SUITE_P(
         FailRow{"flush_own_replaced", "text", false, false, SYS_fsync, {}, PROMPT_MSG_WRITE_OUTFILE},
         FailRow{"rename_own_replaced", "list", false, false, SYS_renameat, {},
                 PROMPT_MSG_RENAME_OUTFILE},
+        FailRow{"link_own_replaced", "text", false, false, SYS_linkat, {},
+                PROMPT_MSG_RENAME_OUTFILE},
+        FailRow{"link_new_file", "text", false, false, SYS_linkat, {}, PROMPT_MSG_RENAME_OUTFILE,
+                nullptr, false, true},
+        FailRow{"flush_password_new_file", "password", false, false, SYS_fsync, {},
+                PROMPT_MSG_WRITE_OUTFILE, nullptr, false, true},
         FailRow{"flush_password_own_appended", "password", false, false, SYS_fsync, {},
                 PROMPT_MSG_WRITE_OUTFILE, ">>"},
         FailRow{"flush_theirs_written_over", "text", true, false, SYS_fsync, {},
