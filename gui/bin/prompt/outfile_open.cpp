@@ -416,17 +416,28 @@ int changed_object(const Place &place, struct stat *st) {
   }
 }
 
+// Whether the account could itself replace the file in the directory: make
+// a name there and, where the directory is sticky, remove the file.
+bool account_may_replace(uid_t account, const struct stat &dir, const struct stat &file) {
+  return account_may_write(account, dir) &&
+         (!(dir.st_mode & S_ISVTX) || dir.st_uid == account || file.st_uid == account);
+}
+
 // The place the path leads to, when every link of another account followed
-// in a team's directory leads where that account could write itself; the
-// last one that does not is refused as that account's doing.
+// in a team's directory leads where that account could write itself (or,
+// for the caller's own file that a new one replaces, replace it itself);
+// the last one that does not is refused as that account's doing.
 int find_place(const char *path, bool private_answer, Place *place, Failure *failure) {
   std::vector<Voucher> vouchers;
   int error = walk(path, private_answer, place, failure, &vouchers);
   if (error != 0 || vouchers.empty()) return error;
-  struct stat st;
+  struct stat st, dir;
   if ((error = changed_object(*place, &st)) != 0) return error;
+  const bool replaced = place->way == Way::kReplace;
+  if (replaced && fstat(place->dir.get(), &dir) != 0) return errno;
   for (auto v = vouchers.rbegin(); v != vouchers.rend(); ++v)
-    if (!account_may_write(v->owner, st)) return refused(failure, v->component);
+    if (!account_may_write(v->owner, st) && !(replaced && account_may_replace(v->owner, dir, st)))
+      return refused(failure, v->component);
   return 0;
 }
 

@@ -718,9 +718,12 @@ TEST_F(QuerantOutfileOtherAccount, DescriptorTheCallerOpenedIsItsChoice) {
 // may write (0660) and a FIFO, and a link "current" to its directory:
 // the answer goes into that file, through that link, into a new file
 // there, into the colleague's file or FIFO in the team directory itself,
-// and through the colleague's link to a file of its own elsewhere. A
-// colleague's link that leads where the colleague could not write itself
-// (a file or directory of the caller's own), in the team directory or
+// through the colleague's link to a file of its own elsewhere, and through
+// the team link onto the caller's own file in the colleague's directory,
+// which the colleague could replace itself. A colleague's link that leads
+// where the colleague could neither write nor replace (a file or directory
+// of the caller's own elsewhere, in a sticky directory the colleague may
+// write as well), in the team directory or
 // anywhere below it, is refused as the colleague's doing: the team shares
 // what its members may write, not the caller's other files. Where anybody
 // may write (a sticky /tmp), the caller's own file with a second link of
@@ -765,9 +768,14 @@ TEST_P(QuerantOutfileTeam, SharedAsTheTeamSharesIt) {
              "printf old > answer && chmod 660 answer && "
              "mkfifo -m 660 fifo alice/fifo && ln -s alice current && "
              "ln -s \"$1\" planted && ln -s \"$1\" alice/planted && ln -s \"$2\" to_own && "
-             "mkdir -m 755 private && ln -s \"$1\" private/planted && ln -s \"$3\" to_elsewhere",
-      {team, notes, own, elsewhere});
+             "mkdir -m 755 private && ln -s \"$1\" private/planted && ln -s \"$3\" to_elsewhere && "
+             "ln -s \"$4\" to_tmp",
+      {team, notes, own, elsewhere, open + "/notes"});
   ASSERT_EQ(planted.status, 0) << planted.err;
+  // The caller's own files where the colleague may write the directory:
+  // its own, where it could replace them, and the sticky one, where not.
+  ASSERT_EQ(chmod(dir.write("team/alice/mine", "old").c_str(), 0644), 0);
+  ASSERT_EQ(chmod(dir.write("tmp/notes", "old").c_str(), 0644), 0);
   const std::string mine = dir.write("tmp/mine", "old");
   ASSERT_EQ(link(mine.c_str(), dir.file("tmp/mine2").c_str()), 0);
   auto at = [&](const char *relative) {
@@ -779,6 +787,9 @@ TEST_P(QuerantOutfileTeam, SharedAsTheTeamSharesIt) {
   const bool fifo = is_fifo(out);
   if (fifo) reader.reset(new FifoReader(out));
   const std::string before = facts(row.landed ? at(row.landed) : out);
+  struct stat was = {};
+  const bool callers = row.landed && stat(at(row.landed).c_str(), &was) == 0 &&
+                       was.st_uid == geteuid();
   const std::string own_before = facts(notes);
   velo_test::RunResult res = run(question(row.kind, out), typed(row.kind));
   if (!row.landed) {
@@ -799,7 +810,7 @@ TEST_P(QuerantOutfileTeam, SharedAsTheTeamSharesIt) {
   }
   EXPECT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
   EXPECT_EQ(fifo ? reader->finish() : TempDir::read(at(row.landed)), written(row.kind));
-  if (!fifo && before != "missing") {
+  if (!fifo && before != "missing" && !callers) {
     // The colleague's file keeps its owner, group and mode: written in place.
     EXPECT_EQ(facts(at(row.landed)), before);
   }
@@ -822,6 +833,11 @@ INSTANTIATE_TEST_SUITE_P(
                     TeamRow{"colleagues_fifo_password", "T/fifo", "password", "T/fifo"},
                     TeamRow{"colleagues_fifo_through_team_link", "T/current/fifo", "text", "T/alice/fifo"},
                     TeamRow{"colleagues_link_to_its_file_elsewhere", "T/to_elsewhere", "list", "O"},
+                    TeamRow{"own_file_through_team_link", "T/current/mine", "text", "T/alice/mine"},
+                    TeamRow{"own_password_through_team_link", "T/current/mine", "password",
+                            "T/alice/mine"},
+                    TeamRow{"colleagues_link_to_callers_file_in_tmp", "T/to_tmp", "text", nullptr,
+                            "T/to_tmp"},
                     TeamRow{"colleagues_link_to_callers_file_text", "T/planted", "text", nullptr,
                             "T/planted"},
                     TeamRow{"colleagues_link_to_callers_file_password", "T/planted", "password",
