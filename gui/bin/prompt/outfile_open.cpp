@@ -4,13 +4,16 @@
 // a planted one cannot redirect the answer; in a directory anybody may
 // change, and anywhere below another account's directory there, nothing
 // that account may have put in place is used (a group's directory is used
-// as the group shares it); a FIFO without a reader is an error rather than
-// a lost answer; a standard stream is written through the descriptor the
-// caller handed over; a file of the caller's own is replaced whole or not
-// at all, and any other file keeps its owner, mode and links, and its old
-// answer when the new one cannot be written whole.
+// as the group shares it, another account's link there leading only where
+// that account could write itself); a FIFO without a reader is an error
+// rather than a lost answer; a standard stream is written through the
+// descriptor the caller handed over; a file of the caller's own is replaced
+// whole or not at all, and any other file keeps its owner, mode and links,
+// and its old answer when the new one cannot be written whole.
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/random.h>
 #include <sys/resource.h>
@@ -72,19 +75,61 @@ bool open_to_all(const struct stat &dir) { return (dir.st_mode & S_IWOTH) != 0; 
 // An account other than the caller and root.
 bool foreign(uid_t owner) { return owner != geteuid() && owner != 0; }
 
-// What the walk knows of a directory it holds: its facts, and whether it is
+// A directory its group may write, and not everybody: a team's.
+bool group_shared(const struct stat &dir) {
+  return (dir.st_mode & (S_IWGRP | S_IWOTH)) == S_IWGRP;
+}
+
+// What the walk knows of a directory it holds: its facts, whether it is
 // another account's ground: that account's directory in one anybody may
 // write, or anything below such a directory, where that account may have
-// put anything.
+// put anything; and whether it is a team's: a directory a group may write,
+// or anything below one, where the group's members may have put links.
 struct DirState {
   struct stat st = {};
   bool ground = false;
+  bool team = false;
 };
 
 // The state of a directory reached from one in the given state.
 DirState below(const DirState &parent, const struct stat &st) {
-  return {st, parent.ground || (open_to_all(parent.st) && foreign(st.st_uid))};
+  return {st, parent.ground || (open_to_all(parent.st) && foreign(st.st_uid)),
+          parent.team || group_shared(st)};
 }
+
+// Whether the account may write the object (a directory: make a name in
+// it), by its mode bits, as the kernel picks them: the owner's, else the
+// group's for a member, else everybody's. An account without an entry
+// counts as a member of no group.
+bool account_may_write(uid_t account, const struct stat &st) {
+  mode_t need = S_ISDIR(st.st_mode) ? S_IWOTH | S_IXOTH : S_IWOTH;
+  if (st.st_uid == account) return (st.st_mode & (need << 6)) == (need << 6);
+  bool member = false;
+  struct passwd entry, *found = nullptr;
+  std::vector<char> text(16384);
+  if (getpwuid_r(account, &entry, text.data(), text.size(), &found) == 0 && found) {
+    std::vector<gid_t> groups(64);
+    int count = int(groups.size());
+    if (getgrouplist(entry.pw_name, entry.pw_gid, groups.data(), &count) < 0) {
+      groups.resize(size_t(count));
+      if (getgrouplist(entry.pw_name, entry.pw_gid, groups.data(), &count) < 0) count = 0;
+    }
+    groups.resize(size_t(count));
+    member = entry.pw_gid == st.st_gid ||
+             std::find(groups.begin(), groups.end(), st.st_gid) != groups.end();
+  }
+  if (member) return (st.st_mode & (need << 3)) == (need << 3);
+  return (st.st_mode & need) == need;
+}
+
+// A link of another account followed in a team's directory: the answer
+// may go only where that account could write itself, so that a member's
+// link never turns the caller's write onto a file (or into a directory) of
+// the caller's own or of anybody the member may not write.
+struct Voucher {
+  uid_t owner;
+  std::string component;  // the link, as the walk reached it
+};
 
 // Whether an entry of this owner in the directory may be used: a link
 // followed, a file or FIFO written. In another account's ground only the
@@ -257,7 +302,8 @@ int state_from_chain(int dir, DirState *state) {
     if (above.st_dev == st.st_dev && above.st_ino == st.st_ino) break;
     here = std::move(up);
   }
-  DirState walked = {chain.back(), hidden && foreign(chain.back().st_uid)};
+  DirState walked = {chain.back(), hidden && foreign(chain.back().st_uid),
+                     group_shared(chain.back())};
   for (size_t i = chain.size() - 1; i-- > 0;) walked = below(walked, chain[i]);
   *state = walked;
   return 0;
@@ -287,8 +333,10 @@ int link_target(int link, std::string *target) {
 // from the directory held open before it, and follows every link met on
 // the way (the last component's too) only where the rules above allow; 0
 // with the place the answer goes, or an errno value for a place the rules
-// refuse.
-int find_place(const char *path, bool private_answer, Place *place, Failure *failure) {
+// refuse. Another account's links followed in a team's directory are
+// added to *vouchers.
+int walk(const char *path, bool private_answer, Place *place, Failure *failure,
+         std::vector<Voucher> *vouchers) {
   if (!*path) return ENOENT;  // as opening "" says
   std::vector<std::string> pending;
   push_components(path, &pending);
@@ -329,6 +377,7 @@ int find_place(const char *path, bool private_answer, Place *place, Failure *fai
       continue;
     }
     if (!may_use(state, st.st_uid)) return refused(failure, component);
+    if (state.team && foreign(st.st_uid)) vouchers->push_back({st.st_uid, component});
     if (++links > kMaxLinks) return ELOOP;
     std::string target;
     if ((error = link_target(entry.get(), &target)) != 0) return error;
@@ -351,6 +400,45 @@ int find_place(const char *path, bool private_answer, Place *place, Failure *fai
     push_components(target, &pending);
   }
   return error != 0 ? error : ENOENT;
+}
+
+// What the answer would change at the place: the file, FIFO or device, or
+// for a new file the directory it is made in.
+int changed_object(const Place &place, struct stat *st) {
+  switch (place.way) {
+    case Way::kNew:
+      return fstat(place.dir.get(), st) == 0 ? 0 : errno;
+    case Way::kKernelLink:
+      return fstatat(place.dir.get(), place.name.c_str(), st, 0) == 0 ? 0 : errno;
+    default:
+      *st = place.st;
+      return 0;
+  }
+}
+
+// Whether the account could itself replace the file in the directory: make
+// a name there and, where the directory is sticky, remove the file.
+bool account_may_replace(uid_t account, const struct stat &dir, const struct stat &file) {
+  return account_may_write(account, dir) &&
+         (!(dir.st_mode & S_ISVTX) || dir.st_uid == account || file.st_uid == account);
+}
+
+// The place the path leads to, when every link of another account followed
+// in a team's directory leads where that account could write itself (or,
+// for the caller's own file that a new one replaces, replace it itself);
+// the last one that does not is refused as that account's doing.
+int find_place(const char *path, bool private_answer, Place *place, Failure *failure) {
+  std::vector<Voucher> vouchers;
+  int error = walk(path, private_answer, place, failure, &vouchers);
+  if (error != 0 || vouchers.empty()) return error;
+  struct stat st, dir;
+  if ((error = changed_object(*place, &st)) != 0) return error;
+  const bool replaced = place->way == Way::kReplace;
+  if (replaced && fstat(place->dir.get(), &dir) != 0) return errno;
+  for (auto v = vouchers.rbegin(); v != vouchers.rend(); ++v)
+    if (!account_may_write(v->owner, st) && !(replaced && account_may_replace(v->owner, dir, st)))
+      return refused(failure, v->component);
+  return 0;
 }
 
 // Every signal that could end the process waits while a file is written,
@@ -398,8 +486,16 @@ class BrokenPipeReported {
   bool have_ = false;
 };
 
-int write_all(int fd, const char *text, size_t length) {
-  for (size_t done = 0; done < length;) {
+// How much of a text went out, in how many writes.
+struct Written {
+  size_t bytes = 0;
+  int writes = 0;
+};
+
+int write_all(int fd, const char *text, size_t length, Written *written = nullptr) {
+  Written ignored;
+  Written &out = written ? *written : ignored;
+  for (size_t &done = out.bytes; done < length;) {
     ssize_t n = write(fd, text + done, length - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EAGAIN) {
@@ -411,6 +507,7 @@ int write_all(int fd, const char *text, size_t length) {
     }
     if (n <= 0) return n < 0 ? errno : EIO;
     done += size_t(n);
+    ++out.writes;
   }
   return 0;
 }
@@ -584,13 +681,31 @@ int write_stream(const Place &place, bool through_kernel_link, const struct stat
   return finish(fd, write_all(fd, text, length), false);
 }
 
+// Takes back what a failed write appended through a descriptor, with the
+// room reserved past the end and the old mode, while it still ends the file:
+// what another process appended meanwhile stays, before it or after it (the
+// answer then stays too, as far as it went out).
+void take_back_appended(int fd, const Written &written, off_t reserved_end, mode_t mode) {
+  struct stat now;
+  if (fstat(fd, &now) != 0) return;
+  off_t cut = now.st_size;
+  off_t end = lseek(fd, 0, SEEK_CUR);
+  if (written.bytes > 0 && written.writes == 1 && end == now.st_size)
+    cut = end - off_t(written.bytes);
+  if (ftruncate(fd, cut) == 0) fsync(fd);
+  if (reserved_end > cut)
+    fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, cut, reserved_end - cut);
+  fchmod(fd, mode & 07777);
+}
+
 // Through a descriptor the caller handed over, at its own offset: what the
 // stream held before and gets after stays. It is not closed; the caller
 // owns it. A regular file is written as one written in place is, from the
 // descriptor's offset (its end when it appends): room reserved first, the
 // bytes to be overwritten kept aside where the descriptor can read, and
 // should a step fail they, the old size and the mode are put back and the
-// offset is where it was.
+// offset is where it was; when it appends, what it appended is taken back
+// instead, so that another process's appends meanwhile stay.
 int write_descriptor(const Place &place, bool private_answer, const char *text, size_t length,
                      Failure *failure) {
   failure->position = PROMPT_MSG_WRITE_OUTFILE;
@@ -612,15 +727,17 @@ int write_descriptor(const Place &place, bool private_answer, const char *text, 
   if (error == 0 && at < seen.st_size && (status & O_ACCMODE) == O_RDWR)
     error = old.keep(fd, at, std::min(length, size_t(seen.st_size - at)));
   if (error == 0 && private_answer && fchmod(fd, 0600) != 0) error = errno;
+  Written written;
   if (error == 0) {
-    error = write_all(fd, text, length);
+    error = write_all(fd, text, length, &written);
     if (error == 0) error = sync_error(fd);
-    if (error != 0) {
+    if (error != 0 && !append) {
       old.put_back(fd, seen.st_size, seen.st_mode);
-      if (!append) lseek(fd, at, SEEK_SET);
+      lseek(fd, at, SEEK_SET);
     }
   }
-  if (error != 0) unreserve(fd, seen.st_size, at, length);
+  if (error != 0 && append) take_back_appended(fd, written, at + off_t(length), seen.st_mode);
+  else if (error != 0) unreserve(fd, seen.st_size, at, length);
   return error;
 }
 
@@ -630,28 +747,112 @@ mode_t default_mode() {
   return 0666 & ~mask;
 }
 
-// Makes a new file of the caller's alone, of mode 0600, under a random name
-// in the directory: a descriptor, or -1 with errno set.
-int make_temporary(int dir, std::string *name) {
+// A random name for a new file beside the answer's.
+bool random_name(std::string *name) {
   static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char random[8];
+  if (getrandom(random, sizeof random, 0) != ssize_t(sizeof random)) return false;
+  *name = ".querant.";
+  for (unsigned char r : random) name->push_back(kLetters[r % (sizeof kLetters - 1)]);
+  return true;
+}
+
+// Runs make(name) with a random name until one is free: its result, or -1
+// with errno set.
+template <class Make>
+int under_random_name(std::string *name, Make make) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    unsigned char random[8];
-    if (getrandom(random, sizeof random, 0) != ssize_t(sizeof random)) return -1;
-    *name = ".querant.";
-    for (unsigned char r : random) name->push_back(kLetters[r % (sizeof kLetters - 1)]);
-    int fd = openat(dir, name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    if (!random_name(name)) return -1;
+    int result = make(*name);
+    if (result >= 0 || errno != EEXIST) return result;
   }
   errno = EEXIST;
   return -1;
 }
 
-// Writes the answer to a new file beside the target and renames it into
-// place: a reader, or a failure halfway, sees the old file or the whole new
-// one. The new file's name cannot be guessed, so none can be planted for it;
-// it is the caller's alone until it holds the whole answer. kNotReplaceable
-// when the old file's group cannot be kept or its directory takes no new
-// file or rename.
+// The new file of the caller's alone, of mode 0600, that takes the answer
+// before it goes in place. Where the file system can, it has no name until
+// it holds the whole answer (O_TMPFILE), so that killing querant meanwhile
+// leaves nothing of it; else it has a random name from the start. A name
+// it has, not yet in place, goes with it.
+class NewFile {
+ public:
+  explicit NewFile(int dir) : dir_(dir) {}
+  ~NewFile() {
+    if (fd_ >= 0) close(fd_);
+    if (!name_.empty()) unlinkat(dir_, name_.c_str(), 0);
+  }
+  NewFile(const NewFile &) = delete;
+  NewFile &operator=(const NewFile &) = delete;
+
+  // A descriptor, or -1 with errno set.
+  int make() {
+    fd_ = openat(dir_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd_ >= 0 && access(proc_path().c_str(), F_OK) == 0) return fd_;
+    if (fd_ >= 0) {
+      close(fd_);  // no /proc to give it a name through
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+      return -1;
+    }
+    fd_ = under_random_name(&name_, [this](const std::string &name) {
+      return openat(dir_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    0600);
+    });
+    if (fd_ < 0) name_.clear();
+    return fd_;
+  }
+
+  // Gives a file without a name, flushed, one: `target` itself when asked
+  // and nothing is there (*in_place then says so), else a random one. 0, or
+  // an errno value.
+  int give_name(const std::string &target, bool try_target, bool *in_place) {
+    *in_place = false;
+    if (!name_.empty()) return 0;
+    const std::string path = proc_path();
+    if (try_target) {
+      if (linkat(AT_FDCWD, path.c_str(), dir_, target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        *in_place = true;
+        return 0;
+      }
+      if (errno != EEXIST) return errno;
+    }
+    std::string name;
+    if (under_random_name(&name, [&](const std::string &n) {
+          return linkat(AT_FDCWD, path.c_str(), dir_, n.c_str(), AT_SYMLINK_FOLLOW);
+        }) != 0)
+      return errno;
+    name_ = name;
+    return 0;
+  }
+
+  // Closes the file: the first error of the write, or the close's.
+  int close_with(int error) {
+    int fd = fd_;
+    fd_ = -1;
+    return finish(fd, error, false);
+  }
+
+  // Renames the named file onto `target`: 0, or an errno value.
+  int rename_to(const std::string &target) {
+    if (renameat(dir_, name_.c_str(), dir_, target.c_str()) != 0) return errno;
+    name_.clear();
+    return 0;
+  }
+
+ private:
+  std::string proc_path() const { return "/proc/self/fd/" + std::to_string(fd_); }
+
+  int dir_;
+  int fd_ = -1;
+  std::string name_;
+};
+
+// Writes the answer to a new file beside the target and puts it in place:
+// a reader, or a failure halfway, sees the old file or the whole new one.
+// The new file's name, once it has one, cannot be guessed, so none can be
+// planted for it; it is the caller's alone until it holds the whole answer.
+// kNotReplaceable when the old file's group cannot be kept or its
+// directory takes no new file or rename.
 int replace(const Place &place, bool private_answer, const char *text, size_t length,
             Failure *failure) {
   bool existing = place.way == Way::kReplace;
@@ -659,9 +860,10 @@ int replace(const Place &place, bool private_answer, const char *text, size_t le
                 : existing     ? mode_t(place.st.st_mode & 07777)
                                : default_mode();
   if (int error = within_size_limit(length)) return failed_at(failure, PROMPT_MSG_WRITE_OUTFILE, error);
-  std::string temporary;
   SignalsHeld held;
-  int fd = make_temporary(place.dir.get(), &temporary);
+  const int dir = place.dir.get();
+  NewFile file(dir);
+  int fd = file.make();
   if (fd < 0) return existing && (errno == EACCES || errno == EPERM) ? kNotReplaceable : errno;
   failure->position = PROMPT_MSG_WRITE_OUTFILE;
   int error = 0;
@@ -674,14 +876,19 @@ int replace(const Place &place, bool private_answer, const char *text, size_t le
   }
   if (error == 0) error = write_all(fd, text, length);
   if (error == 0 && mode != 0600 && fchmod(fd, mode) != 0) error = errno;
-  error = finish(fd, error, true);
-  int dir = place.dir.get();
-  if (error == 0 && renameat(dir, temporary.c_str(), dir, place.name.c_str()) != 0) {
-    error = failed_at(failure, PROMPT_MSG_RENAME_OUTFILE, errno);
-    if (existing && (error == EACCES || error == EPERM || error == EBUSY || error == EXDEV))
-      error = kNotReplaceable;
-  }
-  if (error != 0) unlinkat(dir, temporary.c_str(), 0);
+  if (error == 0) error = sync_error(fd);
+  // A new file goes straight to its name; one that replaces another (or
+  // finds its name taken meanwhile) gets a random name, then is renamed.
+  bool in_place = false;
+  if (error == 0 && (error = file.give_name(place.name, !existing, &in_place)) != 0)
+    failed_at(failure, PROMPT_MSG_RENAME_OUTFILE, error);
+  error = file.close_with(error);
+  if (error != 0 && in_place) unlinkat(dir, place.name.c_str(), 0);
+  if (error == 0 && !in_place && (error = file.rename_to(place.name)) != 0)
+    failed_at(failure, PROMPT_MSG_RENAME_OUTFILE, error);
+  if (existing && (error == EACCES || error == EPERM || error == EBUSY || error == EXDEV) &&
+      failure->position == PROMPT_MSG_RENAME_OUTFILE)
+    error = kNotReplaceable;
   return error;
 }
 

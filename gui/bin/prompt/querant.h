@@ -106,8 +106,10 @@ int prompt_check_answer_place(const char *path, int private_answer, prompt_answe
  * depth) only the caller's and root's are used; a regular file with a
  * second link is refused in a directory anybody may write and in such a
  * ground (PROMPT_MSG_LINKED_OUTFILE). A directory a group may write is
- * used as the group shares it. A private answer (a password) goes only to
- * a pipe or FIFO, a terminal, or a new or own regular file (then of mode
+ * used as the group shares it, except that another account's link there
+ * (or anywhere below) is refused (EACCES) when it leads where that account
+ * could neither write nor (the caller's own file, replaced) replace itself. A private answer (a password) goes only to a
+ * pipe or FIFO, a terminal, or a new or own regular file (then of mode
  * 0600), else EPERM. Every signal that would end the process waits while a
  * file is written; a stream, once open, lets them through
  * (prompt_signals_release). */

@@ -28,6 +28,7 @@
 #include "querant.h"
 #include "querant_run.h"
 #include "support/child_process.h"
+#include "support/proc_state.h"
 #include "support/pty.h"
 #include "support/second_account.h"
 #include "support/skip.h"
@@ -175,9 +176,10 @@ const RowName NameOf;
 // the machine's setting and wherever it stands on the path (the kernel
 // guards the last component at most): in a directory anybody may write,
 // sticky or not, only a link of the caller's own or of the directory's
-// owner. A directory a group may write is used as the group shares it: a
-// member's link there is followed. A link met second, through a link of
-// the caller's, is held to the same rule.
+// owner. In a directory a group may write a member's link is followed only
+// where the member could write itself: not to the caller's own directory.
+// A link met second, through a link of the caller's, is held to the same
+// rule.
 namespace {
 
 enum class LinkDir { kShared, kOpen, kTheirs, kPlain, kGroup };
@@ -266,7 +268,7 @@ std::vector<LinkRow> link_rows() {
       {"open_theirs", LinkDir::kOpen, true, false},
       {"directory_owners", LinkDir::kTheirs, true, true},
       {"unshared_theirs", LinkDir::kPlain, true, true},
-      {"group_members", LinkDir::kGroup, true, true},
+      {"group_members", LinkDir::kGroup, true, false},
       {"group_own", LinkDir::kGroup, false, true},
   };
   const std::pair<const char *, LinkAt> ats[] = {
@@ -548,9 +550,9 @@ INSTANTIATE_TEST_SUITE_P(
 // caller's directory away in a directory anybody may write without the
 // sticky bit and puts in its place a link to the caller's own directory,
 // or a directory of its own holding a FIFO it reads. The answer is
-// refused, naming what was swapped in, and reaches neither. In a directory
-// a group may write, a member's link is followed as the group shares it:
-// the answer goes where it leads.
+// refused, naming what was swapped in, and reaches neither; so is a
+// member's link to the caller's own directory swapped in where a group may
+// write.
 namespace {
 
 struct SwapRow {
@@ -616,7 +618,7 @@ std::vector<SwapRow> swap_rows() {
     std::string k = std::string("_") + kind;
     rows.push_back({"open_link" + k, 0777, false, "ln -s \"$1\" x", kind, true});
     rows.push_back({"open_fifo" + k, 0777, false, "mkdir x && mkfifo -m 622 x/answer", kind, true});
-    rows.push_back({"group_link" + k, 02775, true, "ln -s \"$1\" x", kind, false});
+    rows.push_back({"group_link" + k, 02775, true, "ln -s \"$1\" x", kind, true});
   }
   return rows;
 }
@@ -715,17 +717,28 @@ TEST_F(QuerantOutfileOtherAccount, DescriptorTheCallerOpenedIsItsChoice) {
 // other account) keeps a directory of its own (2775) with a file the team
 // may write (0660) and a FIFO, and a link "current" to its directory:
 // the answer goes into that file, through that link, into a new file
-// there, into the colleague's file or FIFO in the team directory itself.
-// Where anybody may write (a sticky /tmp), the caller's own file with a
-// second link of the caller's own is refused, the line saying what was
-// found: the second link, not another account.
+// there, into the colleague's file or FIFO in the team directory itself,
+// through the colleague's link to a file of its own elsewhere, and through
+// the team link onto the caller's own file in the colleague's directory,
+// which the colleague could replace itself. A colleague's link that leads
+// where the colleague could neither write nor replace (a file or directory
+// of the caller's own elsewhere, in a sticky directory the colleague may
+// write as well), in the team directory or
+// anywhere below it, is refused as the colleague's doing: the team shares
+// what its members may write, not the caller's other files. Where anybody
+// may write (a sticky /tmp), the caller's own file with a second link of
+// the caller's own is refused, the line saying what was found: the second
+// link, not another account.
 namespace {
 
 struct TeamRow {
   std::string name;
   const char *out;      // below the team directory ("T") or the sticky one ("P")
   const char *kind;
-  const char *landed;   // where the answer is found afterwards, likewise; null: refused
+  const char *landed;   // where the answer is found afterwards, likewise ("O": the
+                        // colleague's file elsewhere); null: refused
+  const char *planted = nullptr;  // refused as the colleague's: the link named, else
+                                  // a second link
 };
 ROW_NAMES(TeamRow)
 
@@ -742,36 +755,62 @@ TEST_P(QuerantOutfileTeam, SharedAsTheTeamSharesIt) {
   ASSERT_EQ(chmod(team.c_str(), 02775), 0);
   ASSERT_EQ(mkdir(open.c_str(), 01777), 0);
   ASSERT_EQ(chmod(open.c_str(), 01777), 0);
+  // The caller's own directory and file, and the colleague's file elsewhere.
+  const std::string own = dir.file("own");
+  ASSERT_EQ(mkdir(own.c_str(), 0755), 0);
+  const std::string notes = dir.write("own/notes", "old");
+  const std::string elsewhere = dir.write("elsewhere", "old");
+  ASSERT_EQ(chown(elsewhere.c_str(), other.uid, other.gid), 0);
+  ASSERT_EQ(chmod(elsewhere.c_str(), 0660), 0);
   velo_test::RunResult planted = velo_test::run_as(
       other, "umask 002; cd \"$0\" && mkdir alice && chmod 2775 alice && "
              "printf old > alice/answer && chmod 660 alice/answer && "
              "printf old > answer && chmod 660 answer && "
-             "mkfifo -m 660 fifo alice/fifo && ln -s alice current",
-      {team});
+             "mkfifo -m 660 fifo alice/fifo && ln -s alice current && "
+             "ln -s \"$1\" planted && ln -s \"$1\" alice/planted && ln -s \"$2\" to_own && "
+             "mkdir -m 755 private && ln -s \"$1\" private/planted && ln -s \"$3\" to_elsewhere && "
+             "ln -s \"$4\" to_tmp",
+      {team, notes, own, elsewhere, open + "/notes"});
   ASSERT_EQ(planted.status, 0) << planted.err;
+  // The caller's own files where the colleague may write the directory:
+  // its own, where it could replace them, and the sticky one, where not.
+  ASSERT_EQ(chmod(dir.write("team/alice/mine", "old").c_str(), 0644), 0);
+  ASSERT_EQ(chmod(dir.write("tmp/notes", "old").c_str(), 0644), 0);
   const std::string mine = dir.write("tmp/mine", "old");
   ASSERT_EQ(link(mine.c_str(), dir.file("tmp/mine2").c_str()), 0);
   auto at = [&](const char *relative) {
+    if (relative[0] == 'O') return elsewhere;
     return (relative[0] == 'T' ? team : open) + std::string(relative + 1);
   };
   const std::string out = at(row.out);
   std::unique_ptr<FifoReader> reader;
   const bool fifo = is_fifo(out);
   if (fifo) reader.reset(new FifoReader(out));
-  const std::string before = facts(out);
+  const std::string before = facts(row.landed ? at(row.landed) : out);
+  struct stat was = {};
+  const bool callers = row.landed && stat(at(row.landed).c_str(), &was) == 0 &&
+                       was.st_uid == geteuid();
+  const std::string own_before = facts(notes);
   velo_test::RunResult res = run(question(row.kind, out), typed(row.kind));
   if (!row.landed) {
     EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(EACCES)) << res.err;
-    EXPECT_NE(res.err.find(msg(PROMPT_MSG_LINKED_OUTFILE, out.c_str(), out.c_str())),
-              std::string::npos)
-        << res.err;
-    EXPECT_EQ(TempDir::read(out), "old");
+    std::string line = row.planted
+                           ? msg(PROMPT_MSG_FOREIGN_OUTFILE, out.c_str(), at(row.planted).c_str())
+                           : msg(PROMPT_MSG_LINKED_OUTFILE, out.c_str(), out.c_str());
+    EXPECT_NE(res.err.find(line), std::string::npos) << res.err;
+    EXPECT_EQ(res.err.find(kPrompt), std::string::npos) << res.err;
+    if (!row.planted) {
+      EXPECT_EQ(TempDir::read(out), "old");
+    }
     EXPECT_EQ(facts(out), before);
+    EXPECT_EQ(TempDir::read(notes), "old");
+    EXPECT_EQ(facts(notes), own_before);
+    EXPECT_EQ(listing(own), std::vector<std::string>{"notes"});
     return;
   }
   EXPECT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
   EXPECT_EQ(fifo ? reader->finish() : TempDir::read(at(row.landed)), written(row.kind));
-  if (!fifo && before != "missing") {
+  if (!fifo && before != "missing" && !callers) {
     // The colleague's file keeps its owner, group and mode: written in place.
     EXPECT_EQ(facts(at(row.landed)), before);
   }
@@ -793,6 +832,22 @@ INSTANTIATE_TEST_SUITE_P(
                     TeamRow{"colleagues_file_in_team_directory", "T/answer", "text", "T/answer"},
                     TeamRow{"colleagues_fifo_password", "T/fifo", "password", "T/fifo"},
                     TeamRow{"colleagues_fifo_through_team_link", "T/current/fifo", "text", "T/alice/fifo"},
+                    TeamRow{"colleagues_link_to_its_file_elsewhere", "T/to_elsewhere", "list", "O"},
+                    TeamRow{"own_file_through_team_link", "T/current/mine", "text", "T/alice/mine"},
+                    TeamRow{"own_password_through_team_link", "T/current/mine", "password",
+                            "T/alice/mine"},
+                    TeamRow{"colleagues_link_to_callers_file_in_tmp", "T/to_tmp", "text", nullptr,
+                            "T/to_tmp"},
+                    TeamRow{"colleagues_link_to_callers_file_text", "T/planted", "text", nullptr,
+                            "T/planted"},
+                    TeamRow{"colleagues_link_to_callers_file_password", "T/planted", "password",
+                            nullptr, "T/planted"},
+                    TeamRow{"colleagues_link_to_callers_directory", "T/to_own/new", "text", nullptr,
+                            "T/to_own"},
+                    TeamRow{"colleagues_link_through_team_link", "T/current/planted", "list",
+                            nullptr, "T/alice/planted"},
+                    TeamRow{"colleagues_link_in_its_private_directory", "T/private/planted", "text",
+                            nullptr, "T/private/planted"},
                     TeamRow{"own_second_link_in_tmp_text", "P/mine", "text", nullptr},
                     TeamRow{"own_second_link_in_tmp_password", "P/mine", "password", nullptr}),
     NameOf);
@@ -1153,12 +1208,14 @@ INSTANTIATE_TEST_SUITE_P(
 // back: the old answer whole, owner, group, mode, inode and links as they
 // were, and a line saying which step failed; so does a file the shell opened
 // for querant (-outfile /dev/stdout), appended to or written over. A file
-// replaced by a new one keeps the old one, and no new file stays. The kernel
-// refuses the call (a seccomp filter that querant inherits), as a failing
-// disk would.
+// replaced by a new one keeps the old one, and no new file stays. A file
+// appended to keeps what another process appended meanwhile, as the old
+// answer's tail. A new file that cannot be written or named leaves nothing. The kernel refuses the call (a seccomp filter that querant
+// inherits), as a failing disk would.
 namespace {
 
 const char kOldAnswer[] = "old answer, longer than the new one";
+const char kTheirs[] = "another process's line\n";
 
 struct FailRow {
   std::string name;
@@ -1169,6 +1226,8 @@ struct FailRow {
   std::optional<velo_test::SyscallArg> argument;  // when only calls with it fail
   int line;                                       // the message that says so
   const char *redirect = nullptr;  // how the shell opens the file as standard output
+  bool appender = false;  // another process appends kTheirs as querant writes
+  bool fresh = false;     // no file there before: a new one is made
 };
 ROW_NAMES(FailRow)
 
@@ -1187,8 +1246,25 @@ TEST_P(QuerantOutfileFailingWrite, PutsTheOldBytesBack) {
   if (c.second_link) {
     ASSERT_EQ(link(file.c_str(), place.file("alias").c_str()), 0);
   }
-  std::string before = facts(file);
+  if (c.fresh) {
+    ASSERT_EQ(unlink(file.c_str()), 0);
+  }
+  std::string before = c.fresh ? "" : facts(file);
   velo_test::expect_in_child(c.name, [&] {
+    std::unique_ptr<velo_test::SyscallHold> hold;
+    if (c.appender) {
+      // querant's write of the answer waits while the other process appends.
+      hold = std::make_unique<velo_test::SyscallHold>(
+          SYS_write,
+          [&](const velo_test::HeldCall &held) {
+            if (velo_test::ProcessName(held.pid) != "querant") return;
+            int fd = open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+            EXPECT_EQ(write(fd, kTheirs, sizeof kTheirs - 1), ssize_t(sizeof kTheirs - 1));
+            close(fd);
+          },
+          velo_test::SyscallArg{0, 1});
+      ASSERT_TRUE(hold->ok());
+    }
     ASSERT_TRUE(velo_test::fail_syscall(c.call, EIO, c.argument));
     std::string out = c.redirect ? "/dev/stdout" : file;
     velo_test::RunResult res =
@@ -1199,7 +1275,11 @@ TEST_P(QuerantOutfileFailingWrite, PutsTheOldBytesBack) {
     EXPECT_NE(res.err.find(msg(c.line, out.c_str(), std::strerror(EIO))), std::string::npos)
         << res.err;
   });
-  EXPECT_EQ(TempDir::read(file), kOldAnswer);
+  if (c.fresh) {
+    EXPECT_EQ(listing(place.path()), std::vector<std::string>{});
+    return;
+  }
+  EXPECT_EQ(TempDir::read(file), kOldAnswer + std::string(c.appender ? kTheirs : ""));
   EXPECT_EQ(facts(file), before);
   EXPECT_EQ(listing(place.path()), c.second_link ? (std::vector<std::string>{"alias", "answer"})
                                                  : (std::vector<std::string>{"answer"}));
@@ -1216,10 +1296,20 @@ INSTANTIATE_TEST_SUITE_P(
         FailRow{"flush_own_replaced", "text", false, false, SYS_fsync, {}, PROMPT_MSG_WRITE_OUTFILE},
         FailRow{"rename_own_replaced", "list", false, false, SYS_renameat, {},
                 PROMPT_MSG_RENAME_OUTFILE},
+        FailRow{"link_own_replaced", "text", false, false, SYS_linkat, {},
+                PROMPT_MSG_RENAME_OUTFILE},
+        FailRow{"link_new_file", "text", false, false, SYS_linkat, {}, PROMPT_MSG_RENAME_OUTFILE,
+                nullptr, false, true},
+        FailRow{"flush_password_new_file", "password", false, false, SYS_fsync, {},
+                PROMPT_MSG_WRITE_OUTFILE, nullptr, false, true},
         FailRow{"flush_password_own_appended", "password", false, false, SYS_fsync, {},
                 PROMPT_MSG_WRITE_OUTFILE, ">>"},
         FailRow{"flush_theirs_written_over", "text", true, false, SYS_fsync, {},
-                PROMPT_MSG_WRITE_OUTFILE, "1<>"}),
+                PROMPT_MSG_WRITE_OUTFILE, "1<>"},
+        FailRow{"flush_appended_beside_another_appender", "text", false, false, SYS_fsync, {},
+                PROMPT_MSG_WRITE_OUTFILE, ">>", true},
+        FailRow{"flush_password_beside_another_appender", "password", false, false,
+                SYS_fsync, {}, PROMPT_MSG_WRITE_OUTFILE, ">>", true}),
     NameOf);
 
 // A regular file is replaced: its mode kept when it was the caller's, a new

@@ -122,9 +122,9 @@ void expect_ended_by(int sig, int status, int signal, const Target &target,
 }
 
 // The steps of the write querant is held at: its first (the new file made
-// beside the answer's, or the file to be written in place opened) and its
-// last (the new file renamed onto the answer's name, or the file written
-// in place flushed).
+// beside the answer's, with no name yet where the file system allows, or
+// the file to be written in place opened) and its last (the new file
+// renamed onto the answer's name, or the file written in place flushed).
 enum class Step { kBegins, kEnds };
 
 // Holds querant at that step of the write, once, and runs act(its pid)
@@ -135,8 +135,9 @@ std::unique_ptr<velo_test::SyscallHold> hold_the_write(Way way, Step step,
   long call = SYS_openat;
   std::optional<velo_test::SyscallArg> flags;
   if (step == Step::kBegins) {
+    // Only querant's own open: the hold's thread opens files too.
     unsigned long opened = way == Way::kReplaced
-                               ? O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC
+                               ? O_TMPFILE | O_WRONLY | O_CLOEXEC
                                : O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW;
     flags = velo_test::SyscallArg{2, opened};
   } else {
@@ -763,6 +764,68 @@ INSTANTIATE_TEST_SUITE_P(, QuerantOtherSignalInTheWrite, testing::ValuesIn(held_
                          [](const testing::TestParamInfo<HeldRow> &info) {
                            return row_name(info.param);
                          });
+
+// SIGKILL, which nothing holds back, as the write begins (the new file
+// made, the file to be written in place opened) and once the answer is
+// written but not yet flushed: the file holds the old answer whole (a new
+// file's name stays free) until the new file is in place, the new one
+// whole once written in place, and nothing is left beside it: a new file
+// has no name while it is written.
+
+struct KillRow {
+  std::string name;
+  Way way;
+  bool fresh;  // no file there before: a new one is made
+  Step step;   // kEnds: the answer written, its flush held
+};
+void PrintTo(const KillRow &row, std::ostream *out) { *out << row.name; }
+
+class QuerantKilledInTheWrite : public WithSecondAccount<KillRow> {};
+
+TEST_P(QuerantKilledInTheWrite, LeavesOneAnswerWholeAndNothingBeside) {
+  const KillRow row = GetParam();
+  velo_test::expect_in_child(row.name, [&] {
+    Target target(row.way, other);
+    if (row.fresh) {
+      ASSERT_EQ(unlink(target.path.c_str()), 0);
+    }
+    const std::string fresh = long_answer(1 << 20);
+    std::atomic<bool> acted{false};
+    auto act = [&](pid_t pid) {
+      if (!acted.exchange(true)) kill(pid, SIGKILL);
+    };
+    auto hold = row.step == Step::kBegins
+                    ? hold_the_write(row.way, Step::kBegins, act)
+                    : std::make_unique<velo_test::SyscallHold>(
+                          SYS_fsync, [&](const velo_test::HeldCall &held) {
+                            if (velo_test::ProcessName(held.pid) == "querant") act(held.pid);
+                          });
+    ASSERT_TRUE(hold->ok());
+    velo_test::RunOptions options;
+    options.input = fresh + "\n";
+    options.timeout_ms = 60000;
+    velo_test::RunResult res =
+        velo_test::run_program(QUERANT_PATH, text_question(target.path), options);
+    EXPECT_TRUE(acted) << "querant was never where the row says";
+    if (row.fresh) {
+      EXPECT_EQ(res.signal, SIGKILL) << "status " << res.status << "\n" << res.err;
+      EXPECT_EQ(listing(target.dir.path()), std::vector<std::string>{});
+    } else {
+      expect_ended_by(SIGKILL, res.status, res.signal, target, fresh,
+                      row.way == Way::kInPlace && row.step == Step::kEnds, res.err);
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , QuerantKilledInTheWrite,
+    testing::Values(KillRow{"replaced_made", Way::kReplaced, false, Step::kBegins},
+                    KillRow{"replaced_written", Way::kReplaced, false, Step::kEnds},
+                    KillRow{"new_file_made", Way::kReplaced, true, Step::kBegins},
+                    KillRow{"new_file_written", Way::kReplaced, true, Step::kEnds},
+                    KillRow{"in_place_opened", Way::kInPlace, false, Step::kBegins},
+                    KillRow{"in_place_written", Way::kInPlace, false, Step::kEnds}),
+    [](const testing::TestParamInfo<KillRow> &info) { return info.param.name; });
 
 // A signal that comes while a write that then fails is held (the flush of
 // the new file refused, as a failing disk would) still ends querant by
