@@ -72,12 +72,14 @@ void RPO_RgyFactory::keep_unreadable(const GCL_String& key_text, const RPO_Regis
 
 // The key field is read from the record itself: a failed reading may have
 // cleared the body, or stopped before its key (an object's uuid comes last).
+// A uuid key held as a text (the reason the reading failed, perhaps) is
+// kept under that text, which the registry's search by string matches.
 void RPO_RgyFactory::keep_unreadable(rgy_entry_h_t_struct* record, const RPO_RegistryEntry& entry,
                                      int code) {
   GCL_String text;
-  if (m_key == RGY_KEY_REPLICA_UUID) {
-    tbs_uuid_s raw;
-    if (rgy_getuuid_from_entry_fast(record, m_key, &raw) == 0) text = RPO_Uuid(raw).str();
+  tbs_uuid_s raw;
+  if (m_key == RGY_KEY_REPLICA_UUID && rgy_getuuid_from_entry_fast(record, m_key, &raw) == 0) {
+    text = RPO_Uuid(raw).str();
   } else {
     const char* field = nullptr;
     if (rgy_getstring_from_entry_const(record, m_key, &field) == 0) text = GCL_String(field);

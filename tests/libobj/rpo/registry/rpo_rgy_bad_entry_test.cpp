@@ -149,6 +149,16 @@ void set_text(uint64_t id, int key, const std::string& text) {
   sim_test::set_rgy_field(id, key, sim_test::rgy_text(text));
 }
 
+// An object's replica uuid held as its text form, or as a uuid again.
+void uuid_as_text(uint64_t id, bool as_text) {
+  for (const auto& e : sim_test::rgy_entries(RGY_KIND_VOB_OBJECT)) {
+    if (e.id != id) continue;
+    sim_test::RgyField field = e.fields.at(RGY_KEY_REPLICA_UUID);
+    field.is_uuid = !as_text;
+    sim_test::set_rgy_field(id, RGY_KEY_REPLICA_UUID, field);
+  }
+}
+
 class RgyBadEntry : public RpoTest {};
 
 TEST_F(RgyBadEntry, GoodOnesFromTheCacheTheBadOneWithItsFailureUntilMended) {
@@ -172,6 +182,12 @@ TEST_F(RgyBadEntry, GoodOnesFromTheCacheTheBadOneWithItsFailureUntilMended) {
          sim_test::set_rgy_field(id, RGY_KEY_FAMILY_UUID, sim_test::rgy_uuid(fresh_uuid()));
        },
        RPO_Uuid().str().c_str() + std::string(" half")},
+      // Kept under that text, which the registry's search by string
+      // matches, so that a find that does not ask answers its failure. Its
+      // family uuid was read, its own not.
+      {"object whose replica uuid is held as a text", objects,
+       [](uint64_t id) { uuid_as_text(id, true); }, [](uint64_t id) { uuid_as_text(id, false); },
+       RPO_Uuid().str().c_str() + std::string(" whole")},
       // Entry 0 is read first: its third field read (attributes, name,
       // comment) fails.
       {"region whose comment cannot be read", regions,
