@@ -14,9 +14,9 @@
 
 // The entries a fill or a lookup met but could not read or cache, by the
 // text of their key field, each with the failure it is answered with; and
-// how many had no key text to keep them under. A name kept here is
-// answered with its failure, never from a half-read record, and never
-// costs the good names a listing.
+// how many had no key text to keep them under, with the last one's failure.
+// A name kept here is answered with its failure, never from a half-read
+// record, and never costs the good names a listing.
 struct RPO_RgyUnreadable {
   struct Kept {
     RPO_RegistryEntry entry;
@@ -24,6 +24,7 @@ struct RPO_RgyUnreadable {
   };
   std::map<std::string, Kept> by_key;
   long nameless = 0;
+  int nameless_code = 0;
 };
 
 RPO_RgyFactory::RPO_RgyFactory(long kind, rgy_key_t key)
@@ -61,6 +62,7 @@ void RPO_RgyFactory::keep_unreadable(const GCL_String& key_text, const RPO_Regis
   if (!m_unreadable) m_unreadable = new RPO_RgyUnreadable;
   if (key_text.length() == 0) {
     ++m_unreadable->nameless;
+    m_unreadable->nameless_code = code;
     return;
   }
   RPO_RgyUnreadable::Kept& kept = m_unreadable->by_key[key_text.c_str()];
@@ -70,12 +72,14 @@ void RPO_RgyFactory::keep_unreadable(const GCL_String& key_text, const RPO_Regis
 
 // The key field is read from the record itself: a failed reading may have
 // cleared the body, or stopped before its key (an object's uuid comes last).
+// A uuid key held as a text (the reason the reading failed, perhaps) is
+// kept under that text, which the registry's search by string matches.
 void RPO_RgyFactory::keep_unreadable(rgy_entry_h_t_struct* record, const RPO_RegistryEntry& entry,
                                      int code) {
   GCL_String text;
-  if (m_key == RGY_KEY_REPLICA_UUID) {
-    tbs_uuid_s raw;
-    if (rgy_getuuid_from_entry_fast(record, m_key, &raw) == 0) text = RPO_Uuid(raw).str();
+  tbs_uuid_s raw;
+  if (m_key == RGY_KEY_REPLICA_UUID && rgy_getuuid_from_entry_fast(record, m_key, &raw) == 0) {
+    text = RPO_Uuid(raw).str();
   } else {
     const char* field = nullptr;
     if (rgy_getstring_from_entry_const(record, m_key, &field) == 0) text = GCL_String(field);
@@ -93,22 +97,61 @@ void RPO_RgyFactory::forget_unreadable(const GCL_String& key_text) {
   if (m_unreadable->by_key.empty() && m_unreadable->nameless == 0) forget_unreadable();
 }
 
+// An entry with no key text cannot be asked for alone: its failure is
+// answered from the fill until the cache is filled again, as a removed or
+// added entry is.
 bool RPO_RgyFactory::reread_unreadable(GCL_Status& st) {
   if (!m_unreadable) return true;
-  if (m_unreadable->nameless != 0) return false;
+  const int nameless = m_unreadable->nameless != 0 ? m_unreadable->nameless_code : 0;
   std::vector<std::string> keys;
   for (const auto& kept : m_unreadable->by_key) keys.push_back(kept.first);
-  int still = 0;
-  for (const std::string& key : keys) {
-    GCL_Status one;
-    RPO_RegistryEntry entry;
-    find_entry(one, GCL_String(key.c_str()), entry);
-    if (one.is_ok() || one.value() == RPO_E_NOT_FOUND) continue;  // cached now, or gone
-    if (one.value() != RPO_E_BAD_OBJECT && one.value() != RPO_E_NOT_CACHED) return false;
-    still = one.value();
-  }
-  if (still != 0) st.reset(still);
+  GCL_Status read;
+  for (const std::string& key : keys)
+    if (!read_key(read, GCL_String(key.c_str()))) return false;
+  if (!read.is_ok())
+    st.reset(read.value());
+  else if (nameless != 0)
+    st.reset(nameless);
   return true;
+}
+
+// Every entry under the key text, each read as a fill reads it, so that a
+// key another entry holds too answers as the fill did; the one kept there
+// is let go first, so that one gone stays gone. A chunk that comes back
+// short is the last, as in find_entry: one call for a key held once.
+bool RPO_RgyFactory::read_key(GCL_Status& st, const GCL_String& key_text) {
+  forget_unreadable(key_text);
+  RPO_RgyCursor cursor;
+  GCL_Status asked;
+  GCL_ImsgRedirect redirect(asked);  // a lookup that fails leaves the fill to tell
+  int count = 0;
+  do {
+    RPO_RgyEntryArray entries(CHUNK);
+    count = 0;
+    int rc = rgy_findbystring_entry(m_kind, 0, region_name(), m_key, key_text.c_str(),
+                                    cursor.handle(), entries.size(), entries.data(), &count);
+    if (rc != 0) return false;
+    for (int i = 0; i < count; ++i) take(st, entries[i]);
+  } while (count == CHUNK && !cursor.is_null());
+  return true;
+}
+
+// One entry of a fill: cached when read whole, else kept aside with its
+// failure, which the status then holds.
+void RPO_RgyFactory::take(GCL_Status& st, rgy_entry_h_t_struct* record) {
+  GCL_Status local;
+  RPO_RegistryEntry entry;
+  construct_entry(local, record, entry);
+  if (!local.is_ok()) {
+    keep_unreadable(record, entry, RPO_E_BAD_OBJECT);
+    st.reset(RPO_E_BAD_OBJECT);
+    return;
+  }
+  add_cache_entry(local, entry);
+  if (!local.is_ok()) {
+    keep_unreadable(record, entry, RPO_E_NOT_CACHED);
+    st.reset(RPO_E_NOT_CACHED);
+  }
 }
 
 // Each entry is made, and cached only when it was read whole: one that was
@@ -132,21 +175,7 @@ void RPO_RgyFactory::build_cache(GCL_Status& st) {
       st.reset(rc);
       return;
     }
-    for (int i = 0; i < count; ++i) {
-      GCL_Status local;
-      RPO_RegistryEntry entry;
-      construct_entry(local, entries[i], entry);
-      if (!local.is_ok()) {
-        keep_unreadable(entries[i], entry, RPO_E_BAD_OBJECT);
-        st.reset(RPO_E_BAD_OBJECT);
-        continue;
-      }
-      add_cache_entry(local, entry);
-      if (!local.is_ok()) {
-        keep_unreadable(entries[i], entry, RPO_E_NOT_CACHED);
-        st.reset(RPO_E_NOT_CACHED);
-      }
-    }
+    for (int i = 0; i < count; ++i) take(st, entries[i]);
   } while (!cursor.is_null());
 }
 

@@ -56,10 +56,10 @@ GCL_Status& find(RPO_RgyFactory& factory, const Cache& cache, GCL_Status& st, co
 }
 
 // Every cached entry, after filling the cache when it waits for that. The
-// entries the last fill could not read are looked up again, each alone, so
-// that a mended one is listed and one still bad gives its failure (a list
-// is never answered whole without it), while the good ones cost nothing;
-// the whole kind is listed again only when that cannot answer for them.
+// entries the last fill could not read are looked up again by their key,
+// so that a mended one is listed and one still bad gives its failure (a
+// list is never answered whole without it), while the good ones cost
+// nothing; the whole kind is listed again only when such a lookup fails.
 template <class Cache, class List>
 GCL_Status& list(RPO_RgyFactory& factory, const Cache& cache, GCL_Status& st, List& out) {
   out.Clear();

@@ -38,11 +38,11 @@ class VELORPO_API RPO_RgyFactory {
   // Whether the last fill read every entry it listed (and the ones it could
   // not have not been read whole since).
   bool fill_whole() const { return m_unreadable == nullptr; }
-  // Looks up again, one by one, the entries kept aside, so that a mended
-  // one is cached and one gone is let go: the status is then the failure of
-  // one still kept, else left as it was. False, with nothing to go by, when
-  // that cannot answer for them (one kept without a key text, a lookup that
-  // failed or found two): the caller fills the cache again.
+  // Reads again, key by key, the entries kept aside, so that a mended one
+  // is cached and one gone is let go; those kept without a key text keep
+  // the failure the fill met. The status is then the failure of one still
+  // kept, else left as it was. False when a lookup failed: the caller fills
+  // the cache again.
   bool reread_unreadable(GCL_Status& st);
   // Adds the entry when neither of its keys is taken (RPO_E_DUPLICATE); retries
   // while the registry answers RGY_E_TRY_AGAIN, at most 10 attempts.
@@ -76,6 +76,10 @@ class VELORPO_API RPO_RgyFactory {
  private:
   // False with the status set when a lookup failed or found the key taken.
   bool key_free(GCL_Status& st, rgy_key_t key, const GCL_String& value);
+  // Every entry under key text read and taken; false when the lookup failed.
+  bool read_key(GCL_Status& st, const GCL_String& key_text);
+  // One record of a fill or a reread: cached, or kept aside with its failure.
+  void take(GCL_Status& st, rgy_entry_h_t_struct* record);
   // Keeps entry aside, answered with code, under the text of its key field
   // as the record holds it (the entry's body may have been cleared).
   void keep_unreadable(rgy_entry_h_t_struct* record, const RPO_RegistryEntry& entry, int code);

@@ -68,6 +68,7 @@ const std::vector<NullExempt> kNotTaken = {
       "RPO_Event::replace_info(RPO_EventInfo const*) const",
       "RPO_EventInfo::fill_current(vob_vob_h_t_struct*, bool, GCL_String const&)",
       "RPO_RgyFactory::keep_unreadable(rgy_entry_h_t_struct*, RPO_RegistryEntry const&, int)",
+      "RPO_RgyFactory::take(GCL_Status&, rgy_entry_h_t_struct*)",
       "RPO_VobRegistryObjectRep::has_attribute(GCL_Status&, char const*) const",
       "RPO_Value::compare(GCL_Status&, RPO_Value const&, int*) const"},
      "private and protected members"},

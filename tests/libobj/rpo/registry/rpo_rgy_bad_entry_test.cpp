@@ -3,7 +3,9 @@
 // ones are answered from the cache without a registry call, the bad one
 // with its failure and never as a success made of a half-read record, and
 // once mended it is found by the next find that may ask the registry, or
-// by the next listing, which asks for the bad one alone.
+// by the next listing, which asks for the bad one alone. A bad entry that
+// has no key to ask for it by, or whose key another entry holds too, costs
+// the listings no fill either.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -147,6 +149,16 @@ void set_text(uint64_t id, int key, const std::string& text) {
   sim_test::set_rgy_field(id, key, sim_test::rgy_text(text));
 }
 
+// An object's replica uuid held as its text form, or as a uuid again.
+void uuid_as_text(uint64_t id, bool as_text) {
+  for (const auto& e : sim_test::rgy_entries(RGY_KIND_VOB_OBJECT)) {
+    if (e.id != id) continue;
+    sim_test::RgyField field = e.fields.at(RGY_KEY_REPLICA_UUID);
+    field.is_uuid = !as_text;
+    sim_test::set_rgy_field(id, RGY_KEY_REPLICA_UUID, field);
+  }
+}
+
 class RgyBadEntry : public RpoTest {};
 
 TEST_F(RgyBadEntry, GoodOnesFromTheCacheTheBadOneWithItsFailureUntilMended) {
@@ -170,6 +182,12 @@ TEST_F(RgyBadEntry, GoodOnesFromTheCacheTheBadOneWithItsFailureUntilMended) {
          sim_test::set_rgy_field(id, RGY_KEY_FAMILY_UUID, sim_test::rgy_uuid(fresh_uuid()));
        },
        RPO_Uuid().str().c_str() + std::string(" half")},
+      // Kept under that text, which the registry's search by string
+      // matches, so that a find that does not ask answers its failure. Its
+      // family uuid was read, its own not.
+      {"object whose replica uuid is held as a text", objects,
+       [](uint64_t id) { uuid_as_text(id, true); }, [](uint64_t id) { uuid_as_text(id, false); },
+       RPO_Uuid().str().c_str() + std::string(" whole")},
       // Entry 0 is read first: its third field read (attributes, name,
       // comment) fails.
       {"region whose comment cannot be read", regions,
@@ -269,6 +287,91 @@ TEST_F(RgyBadEntry, GoodOnesFromTheCacheTheBadOneWithItsFailureUntilMended) {
     EXPECT_EQ(subject.list(list_st), good);
     EXPECT_TRUE(list_st.is_ok()) << list_st.error_message().c_str();
     EXPECT_EQ(sim_test::calls("rgy_get_entry"), relisted) << "not listed again";
+  }
+}
+
+// Bad entries a listing cannot ask for alone by a key of their own: one
+// with no key text (answered with the failure the fill met, until the
+// cache is filled again) and one whose key another entry holds too (asked
+// for with it, each read as a fill reads it). Listed again, none of them
+// makes the whole kind be read again.
+TEST_F(RgyBadEntry, ListingsBesideABadEntryWithoutAKeyOfItsOwnReadNoGoodOne) {
+  struct ListRow {
+    const char* what;
+    Subject (*make)(std::vector<uint64_t>& ids);
+    // Breaks entry 0 (and perhaps entry 1) given the ids and key texts.
+    std::function<void(const std::vector<uint64_t>& ids, const std::vector<std::string>& keys)>
+        breaks;
+    bool second_bad;  // entry 1 is not listed either
+  };
+  const auto no_key = [](int key) {
+    return [key](const std::vector<uint64_t>& ids, const std::vector<std::string>&) {
+      remove_field(ids[0], key);
+    };
+  };
+  const ListRow rows[] = {
+      {"tag without its name", tags, no_key(RGY_KEY_NAME), false},
+      {"region without its name", regions, no_key(RGY_KEY_NAME), false},
+      {"object without its replica uuid", objects, no_key(RGY_KEY_REPLICA_UUID), false},
+      {"object whose replica uuid is a text", objects,
+       [](const std::vector<uint64_t>& ids, const std::vector<std::string>& keys) {
+         set_text(ids[0], RGY_KEY_REPLICA_UUID, keys[0]);
+       },
+       false},
+      {"tag without its name beside one without its mount access", tags,
+       [](const std::vector<uint64_t>& ids, const std::vector<std::string>&) {
+         remove_field(ids[0], RGY_KEY_NAME);
+         remove_field(ids[1], RGY_KEY_MOUNT_ACCESS);
+       },
+       true},
+      {"tag named as another, without its mount access", tags,
+       [](const std::vector<uint64_t>& ids, const std::vector<std::string>& keys) {
+         set_text(ids[0], RGY_KEY_NAME, keys[1]);
+         remove_field(ids[0], RGY_KEY_MOUNT_ACCESS);
+       },
+       false},
+      {"object with another's replica uuid, without its host path", objects,
+       [](const std::vector<uint64_t>& ids, const std::vector<std::string>&) {
+         const auto entries = sim_test::rgy_entries(RGY_KIND_VOB_OBJECT);
+         sim_test::set_rgy_field(ids[0], RGY_KEY_REPLICA_UUID,
+                                 entries[1].fields.at(RGY_KEY_REPLICA_UUID));
+         remove_field(ids[0], RGY_KEY_HOST_PATH);
+       },
+       false},
+  };
+  for (const ListRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    sim_test::reset();
+    std::vector<uint64_t> ids;
+    Subject subject = row.make(ids);
+    row.breaks(ids, subject.keys);
+    std::vector<std::string> listed(subject.keys.begin() + 1, subject.keys.end());
+    std::sort(listed.begin(), listed.end());
+    if (row.second_bad) listed.erase(std::find(listed.begin(), listed.end(), subject.keys[1]));
+
+    GCL_Status st;
+    EXPECT_EQ(subject.list(st), listed) << "never a half-read record";
+    EXPECT_EQ(st.value(), RPO_E_BAD_OBJECT);
+    for (int again = 0; again < 2; ++again) {
+      const long listings = sim_test::calls("rgy_get_entry");
+      EXPECT_EQ(subject.list(st), listed);
+      EXPECT_EQ(st.value(), RPO_E_BAD_OBJECT) << "the bad one with its failure";
+      EXPECT_EQ(sim_test::calls("rgy_get_entry"), listings) << "the kind not listed again";
+    }
+    // The good ones are still answered from the cache.
+    const long asked = registry_calls();
+    GCL_Status good;
+    EXPECT_EQ(subject.find(good, kGood, false), subject.keys[kGood] + " whole");
+    EXPECT_TRUE(good.is_ok()) << good.error_message().c_str();
+    EXPECT_EQ(registry_calls(), asked);
+
+    // Gone, and the cache filled again: the listing is whole.
+    ASSERT_TRUE(sim_test::remove_rgy_entry(ids[0]));
+    ASSERT_TRUE(sim_test::remove_rgy_entry(ids[1]));
+    listed.erase(std::remove(listed.begin(), listed.end(), subject.keys[1]), listed.end());
+    subject.flush();
+    EXPECT_EQ(subject.list(st), listed);
+    EXPECT_TRUE(st.is_ok()) << st.error_message().c_str();
   }
 }
 
