@@ -10,6 +10,7 @@
 #include <Xm/Form.h>
 #include <Xm/PushB.h>
 #include <sys/wait.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <functional>
@@ -58,17 +59,20 @@ class HelpOnContext : public ::testing::Test {
     ASSERT_TRUE(velo_test::WindowViewable(x_.display, XtWindow(ok_)));
   }
 
-  // Another process acts as the user while the pick holds the pointer.
+  // Another process acts as the user, again and again until it is
+  // stopped: what it does before the pick holds the pointer goes where it
+  // would without a pick, the first act after is the pick's.
   pid_t User(const std::function<void(Display *)> &act) {
     fflush(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
       Display *display = XOpenDisplay(nullptr);
       if (display == nullptr) _exit(2);
-      usleep(300000);
-      act(display);
-      XSync(display, False);
-      _exit(0);
+      for (;;) {
+        act(display);
+        XSync(display, False);
+        usleep(20000);
+      }
     }
     return pid;
   }
@@ -89,6 +93,7 @@ TEST_F(HelpOnContext, PickedWidgetNameGoesToHelp) {
     XTestFakeButtonEvent(d, 1, False, CurrentTime);
   });
   uiUtlHelpOnContext(ok_, 42);
+  kill(user, SIGKILL);
   int status = 0;
   waitpid(user, &status, 0);
   ASSERT_EQ(g_requests.size(), 1u);
