@@ -157,7 +157,7 @@ class QuerantInput : public ::testing::Test {
         const Question &q = questions[i];
         const std::string out = dir_.file("answer" + std::to_string(i));
         std::vector<std::string> args = q.args;
-        args.insert(args.end(), {"-outfile", out});
+        if (args[0] != "proceed" && args[0] != "yes_no") args.insert(args.end(), {"-outfile", out});
         asked[i].dialog = AskInDialog(
             display, args, q.env, DialogTitle(args[0]),
             [&](Window window) { q.act(display, window, &asked[i].note); }, 15000);
@@ -272,6 +272,48 @@ TEST_F(QuerantInput, EveryEditReachesTheAnswerAsTheFieldShowsIt) {
     }
     EXPECT_TRUE(asked[i].exists);
     EXPECT_EQ(asked[i].written, edit.answer);
+  }
+}
+
+// Keys typed the moment a dialog shows reach it, in every kind: the
+// dialog's contents show with it, so that the focus it is given finds the
+// field, list or button the keys are for.
+TEST_F(QuerantInput, KeysTypedAsTheDialogShowsAreTaken) {
+  constexpr int kRunsEach = 8;  // keys were lost in about one run in ten
+  const struct {
+    std::vector<std::string> args;
+    const char *keys;
+    int status;
+    const char *answer;  // null: none written
+  } rows[] = {
+      {{"text", "-prompt", "Name?"}, "a b Return", PROMPT_EXIT_OK, "ab"},
+      {{"text", "-prompt", "Notes?", "-multi_line"}, "a Return b ctrl+Tab Return", PROMPT_EXIT_OK,
+       "a\nb"},
+      {{"password", "-prompt", "Password:"}, "a b Return", PROMPT_EXIT_OK, "ab"},
+      {{"file", "-prompt", "File?", "-directory", "/"}, "slash x Return", PROMPT_EXIT_OK, "/x"},
+      {{"list", "-prompt", "Pick:", "-items", "a,b,c"}, "Down Return", PROMPT_EXIT_OK, "b\n"},
+      {{"list", "-prompt", "Pick:", "-items", "a,b,c", "-choices"}, "Down space Return",
+       PROMPT_EXIT_OK, "b\n"},
+      {{"proceed", "-prompt", "Go?"}, "Right Return", PROMPT_EXIT_ABORT, nullptr},
+      {{"yes_no", "-prompt", "Go?"}, "Right Return", PROMPT_EXIT_NO, nullptr},
+  };
+  std::vector<Question> questions;
+  for (const auto &row : rows)
+    for (int run = 0; run < kRunsEach; ++run) {
+      const std::string keys = row.keys;
+      questions.push_back({row.args, {}, [keys](Display *display, Window, std::string *) {
+                             PressKeys(display, keys);
+                           }});
+    }
+  std::vector<Asked> asked = AskAll(questions);
+  for (size_t i = 0; i < asked.size(); ++i) {
+    const auto &row = rows[i / kRunsEach];
+    SCOPED_TRACE(row.args[0] + (row.args.size() > 3 ? " " + row.args[3] : "") + ": " + row.keys);
+    EXPECT_TRUE(asked[i].dialog.shown);
+    EXPECT_EQ(asked[i].dialog.result.status, row.status) << asked[i].dialog.result.err;
+    if (row.answer != nullptr) {
+      EXPECT_EQ(asked[i].written, row.answer);
+    }
   }
 }
 
