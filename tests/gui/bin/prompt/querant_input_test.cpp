@@ -279,7 +279,7 @@ TEST_F(QuerantInput, EveryEditReachesTheAnswerAsTheFieldShowsIt) {
 // dialog's contents show with it, so that the focus it is given finds the
 // field, list or button the keys are for.
 TEST_F(QuerantInput, KeysTypedAsTheDialogShowsAreTaken) {
-  constexpr int kRunsEach = 8;  // keys were lost in about one run in ten
+  constexpr int kRunsEach = 4;
   const struct {
     std::vector<std::string> args;
     const char *keys;

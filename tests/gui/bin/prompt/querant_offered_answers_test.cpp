@@ -6,6 +6,7 @@
 // takes, one refuses and one answers otherwise.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -142,23 +143,45 @@ TEST(QuerantOfferedAnswers, RemoteRequestOffersTheSameAnswers) {
   }
 }
 
+// A question asked in the dialog, the keys pressed and the status they
+// should answer.
+struct Job {
+  std::string what;
+  const Question *question;
+  std::string keys;
+  int status;
+  querant_test::Dialog dialog;
+};
+
+// Asks every job's question of its own querant, several at once, and
+// checks what each answered.
+void AnswerInDialogs(std::vector<Job> &jobs) {
+  querant_test::Servers servers(3);
+  ASSERT_TRUE(servers.ok());
+  std::vector<std::function<void(Display *)>> run;
+  for (Job &job : jobs) {
+    run.push_back([&job](Display *display) {
+      job.dialog = querant_test::AskInDialog(
+          display, job.question->Args(), {}, "Tarsel",
+          [&](Window) { querant_test::PressKeys(display, job.keys); }, 10000);
+    });
+  }
+  servers.Run(run);
+  for (const Job &job : jobs) {
+    SCOPED_TRACE(job.question->Name() + ": " + job.what + " [" + job.keys + "]");
+    EXPECT_TRUE(job.dialog.shown);
+    EXPECT_FALSE(job.dialog.result.timed_out);
+    EXPECT_EQ(job.dialog.result.status, job.status) << job.dialog.result.err;
+  }
+}
+
 // In the dialog: the arrow keys go round exactly one button per offered
 // answer, from the default's; Return answers the default; each button
 // answers its own; Escape answers No where it is offered, else Abort, and
-// is otherwise ignored; F1 (Help) answers Abort where it is offered and is
-// otherwise ignored. An ignored key is followed by Return, which then
+// is otherwise ignored. An ignored key is followed by Return, which then
 // answers the default: what the key did shows in the answer, however long
 // it took.
 TEST(QuerantOfferedAnswers, DialogShowsAButtonForEachOfferedAnswer) {
-  querant_test::Servers servers(3);
-  ASSERT_TRUE(servers.ok());
-  struct Job {
-    std::string what;
-    const Question *question;
-    std::string keys;
-    int status;
-    querant_test::Dialog dialog;
-  };
   const std::vector<Question> questions = Questions();
   std::vector<Job> jobs;
   auto add = [&jobs](const std::string &what, const Question &q, const std::string &keys,
@@ -178,26 +201,19 @@ TEST(QuerantOfferedAnswers, DialogShowsAButtonForEachOfferedAnswer) {
     else if (q.Offers(IMSG_PROMPT_ABORT)) add("Escape", q, "Escape Return", kAbort.status);
     else add("Escape, ignored", q, "Escape Return", q.Default().status);
   }
-  const std::vector<Question> all = Questions(false);
-  for (const Question &q : all) {
-    if (q.Offers(IMSG_PROMPT_ABORT)) add("F1", q, "F1 Return", kAbort.status);
-    else add("F1, ignored", q, "F1 Return", q.Default().status);
+  AnswerInDialogs(jobs);
+}
+
+// F1 (Help) answers Abort where the dialog shows it, for every mask and
+// default, and is otherwise ignored: Return after it answers the default.
+TEST(QuerantOfferedAnswers, HelpKeyAnswersAbortOnlyWhereItShows) {
+  const std::vector<Question> questions = Questions(false);
+  std::vector<Job> jobs;
+  for (const Question &q : questions) {
+    if (q.Offers(IMSG_PROMPT_ABORT)) jobs.push_back({"F1", &q, "F1 Return", kAbort.status, {}});
+    else jobs.push_back({"F1, ignored", &q, "F1 Return", q.Default().status, {}});
   }
-  std::vector<std::function<void(Display *)>> run;
-  for (Job &job : jobs) {
-    run.push_back([&job](Display *display) {
-      job.dialog = querant_test::AskInDialog(
-          display, job.question->Args(), {}, "Tarsel",
-          [&](Window) { querant_test::PressKeys(display, job.keys); }, 10000);
-    });
-  }
-  servers.Run(run);
-  for (const Job &job : jobs) {
-    SCOPED_TRACE(job.question->Name() + ": " + job.what + " [" + job.keys + "]");
-    EXPECT_TRUE(job.dialog.shown);
-    EXPECT_FALSE(job.dialog.result.timed_out);
-    EXPECT_EQ(job.dialog.result.status, job.status) << job.dialog.result.err;
-  }
+  AnswerInDialogs(jobs);
 }
 
 }  // namespace
