@@ -406,6 +406,16 @@ class FileDialogUnderTwm : public ::testing::TestWithParam<const char *> {
     XDestroyImage(image);
     return pixels;
   }
+  // Waits until the pixel rows from `from` up to `to` of `window` differ
+  // from `before`; false when they do not within the bound.
+  bool Changed(Window window, int from, int to, const std::vector<unsigned long> &before) {
+    const long deadline = velo_test::monotonic_ms() + kPlacedWithinMs;
+    while (Pixels(window, from, to) == before) {
+      if (velo_test::monotonic_ms() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+  }
   // Escape, and the abort it answers.
   void Close() {
     querant_test::PressKeys(display_, "Escape");
@@ -462,6 +472,7 @@ TEST_P(FileDialogUnderTwm, StaysWholeAndCentredWalkingATreeOfLongNames) {
     if (!now.empty()) wrong.push_back(now);
   };
   check("opened");
+  velo_test::FocusWindow(display_, client);
   // Into the one directory below (the last row, after . and ..), then
   // back up (the second row), from the keyboard in the list of
   // directories.
@@ -513,17 +524,18 @@ TEST_P(FileDialogUnderTwm, ShowsManyNamesThatStartAlikeApart) {
   // lines (End), what it shows below the rows the selection moves over
   // stays as it was; the selection moved (Down) tells that the keys have
   // been taken.
-  ASSERT_TRUE(querant_test::ClickRow(display_, lists[1], 0));
   const std::vector<querant_test::Row> rows = querant_test::ListRows(display_, lists[1].window);
   ASSERT_GE(rows.size(), 4u);
+  // The keys go where the first row is clicked, once it shows selected.
+  velo_test::FocusWindow(display_, client);
+  const std::vector<unsigned long> first_before = Pixels(lists[1].window, rows[0].y, rows[1].y);
+  ASSERT_TRUE(querant_test::ClickRow(display_, lists[1], 0));
+  ASSERT_TRUE(Changed(lists[1].window, rows[0].y, rows[1].y, first_before)) << "no row selected";
   const std::vector<unsigned long> second_before = Pixels(lists[1].window, rows[1].y, rows[2].y);
   const std::vector<unsigned long> below_before = Pixels(lists[1].window, rows[3].y, -1);
   querant_test::PressKeys(display_, "End Down");
-  const long selected_by = velo_test::monotonic_ms() + kPlacedWithinMs;
-  while (Pixels(lists[1].window, rows[1].y, rows[2].y) == second_before &&
-         velo_test::monotonic_ms() < selected_by)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_TRUE(Pixels(lists[1].window, rows[1].y, rows[2].y) != second_before) << "no row selected";
+  EXPECT_TRUE(Changed(lists[1].window, rows[1].y, rows[2].y, second_before))
+      << "the next row not selected";
   EXPECT_TRUE(Pixels(lists[1].window, rows[3].y, -1) == below_before)
       << "the names' ends were cut off";
   Close();
