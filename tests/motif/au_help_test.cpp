@@ -6,11 +6,11 @@
 
 #include <X11/Shell.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 #include <Xm/Form.h>
 #include <Xm/PushB.h>
 #include <sys/wait.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <functional>
@@ -39,6 +39,15 @@ extern "C" void CoopHelpMessage(const char *key, int value, Widget placement) {
 
 namespace {
 
+// The cursor the pointer shows, by its serial number.
+unsigned long CursorSerial(Display *display) {
+  XFixesCursorImage *image = XFixesGetCursorImage(display);
+  if (image == nullptr) return 0;
+  unsigned long serial = image->cursor_serial;
+  XFree(image);
+  return serial;
+}
+
 class HelpOnContext : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -59,20 +68,22 @@ class HelpOnContext : public ::testing::Test {
     ASSERT_TRUE(velo_test::WindowViewable(x_.display, XtWindow(ok_)));
   }
 
-  // Another process acts as the user, again and again until it is
-  // stopped: what it does before the pick holds the pointer goes where it
-  // would without a pick, the first act after is the pick's.
+  // Another process acts as the user once the pick holds the pointer: the
+  // pointer then shows the pick's cursor.
   pid_t User(const std::function<void(Display *)> &act) {
+    const unsigned long before = CursorSerial(x_.display);
     fflush(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
       Display *display = XOpenDisplay(nullptr);
       if (display == nullptr) _exit(2);
-      for (;;) {
-        act(display);
-        XSync(display, False);
-        usleep(20000);
-      }
+      bool picking = false;
+      for (int waited = 0; !(picking = CursorSerial(display) != before) && waited < 20000;
+           waited += 10)
+        usleep(10000);
+      act(display);  // a pick that never showed fails the test, but ends all the same
+      XSync(display, False);
+      _exit(picking ? 0 : 3);
     }
     return pid;
   }
@@ -93,14 +104,16 @@ TEST_F(HelpOnContext, PickedWidgetNameGoesToHelp) {
     XTestFakeButtonEvent(d, 1, False, CurrentTime);
   });
   uiUtlHelpOnContext(ok_, 42);
-  kill(user, SIGKILL);
   int status = 0;
   waitpid(user, &status, 0);
   ASSERT_EQ(g_requests.size(), 1u);
   EXPECT_EQ(g_requests[0].key, "tool.form.ok");
   EXPECT_EQ(g_requests[0].value, 42);
   EXPECT_EQ(g_requests[0].placement, ok_);
-  EXPECT_FALSE(bell.Rang(100));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  // Once the server has taken this program's requests, a bell would be heard.
+  XSync(x_.display, False);
+  EXPECT_FALSE(bell.Rang(0));
 }
 
 TEST_F(HelpOnContext, NothingPickedRingsBellOnly) {

@@ -32,8 +32,7 @@ PtyProcess::PtyProcess(const std::string &path, const std::vector<std::string> &
     return;
   }
   if (pid == 0) {
-    ::signal(SIGINT, SIG_DFL);
-    ::signal(SIGPIPE, SIG_DFL);
+    StartWithDefaultSignals();
     if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
     execve(path.c_str(), argv.data(), envp.data());
     _exit(127);
