@@ -113,19 +113,6 @@ std::vector<Question> QuestionsOf(const std::string &kind) {
   return questions;
 }
 
-int IgnoreErrors(Display *, XErrorEvent *) { return 0; }
-
-// The test's windows of other clients may go at any time: its requests
-// about them fail quietly while it runs.
-class QuietErrors {
- public:
-  QuietErrors() : old_(XSetErrorHandler(IgnoreErrors)) {}
-  ~QuietErrors() { XSetErrorHandler(old_); }
-
- private:
-  XErrorHandler old_;
-};
-
 // What the server tells of the top-level windows from the moment it is
 // made: each window's unmaps (a dialog withdrawn, by itself or as the
 // toolkit takes it down, and then shown again may go unframed), and a
@@ -284,7 +271,9 @@ TEST_P(QuerantPlacement, DialogFramedWholeAndCentred) {
   if (!server.why_not().empty()) VELO_SKIP(window_manager) << server.why_not();
   Display *display = server.display();
   ASSERT_EQ(velo_test::WindowManagerRuns(display), setting.window_manager);
-  QuietErrors quiet;
+  // The test's looks at windows of other clients, which may go at any
+  // time, fail quietly while it runs.
+  velo_test::XErrorTrap quiet(display);
   velo_test::TempDir dir;
   const std::vector<Question> questions = QuestionsOf(setting.kind);
   const int runs =
@@ -353,6 +342,7 @@ class FileDialogUnderTwm : public ::testing::TestWithParam<const char *> {
     ASSERT_TRUE(server_->ok());
     if (!server_->why_not().empty()) VELO_SKIP(window_manager) << server_->why_not();
     display_ = server_->display();
+    quiet_ = std::make_unique<velo_test::XErrorTrap>(display_);
     watch_ = std::make_unique<Watch>(display_);
   }
   void TearDown() override {
@@ -425,7 +415,7 @@ class FileDialogUnderTwm : public ::testing::TestWithParam<const char *> {
 
   std::unique_ptr<ServerWith> server_;
   Display *display_ = nullptr;
-  QuietErrors quiet_;
+  std::unique_ptr<velo_test::XErrorTrap> quiet_;
   std::unique_ptr<Watch> watch_;
   velo_test::TempDir tree_, answers_;
   std::thread querant_;

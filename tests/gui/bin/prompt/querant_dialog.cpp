@@ -64,6 +64,7 @@ void PressKeys(Display *display, const std::string &keys) {
 }
 
 std::vector<Part> DialogParts(Display *display, Window dialog) {
+  velo_test::XErrorTrap trap(display);  // the dialog may go meanwhile
   std::vector<Part> parts;
   Window root, parent, *children = nullptr;
   unsigned count = 0;
@@ -96,6 +97,7 @@ Part AnswerField(Display *display, Window dialog) {
 }
 
 std::vector<Part> FileLists(Display *display, Window dialog) {
+  velo_test::XErrorTrap trap(display);
   std::vector<Part> lists;
   for (const Part &part : DialogParts(display, dialog)) {
     if (!part.has_children) continue;
@@ -119,9 +121,15 @@ std::vector<Part> FileLists(Display *display, Window dialog) {
 std::vector<Row> ListRows(Display *display, Window list) {
   XWindowAttributes at;
   std::vector<Row> rows;
-  if (!XGetWindowAttributes(display, list, &at)) return rows;
-  XImage *image = XGetImage(display, list, 0, 0, static_cast<unsigned>(at.width),
-                            static_cast<unsigned>(at.height), AllPlanes, ZPixmap);
+  XImage *image = nullptr;
+  {
+    // None while the list is gone, unmapped or cut off at the screen's
+    // edge (it cannot be read then): the caller waits on.
+    velo_test::XErrorTrap trap(display);
+    if (!XGetWindowAttributes(display, list, &at)) return rows;
+    image = XGetImage(display, list, 0, 0, static_cast<unsigned>(at.width),
+                      static_cast<unsigned>(at.height), AllPlanes, ZPixmap);
+  }
   if (image == nullptr) return rows;
   const int inset = 6;  // the list's shadow and focus border
   // Ink a pixel row or two below a row's letters (an underscore) is the
