@@ -138,6 +138,14 @@ struct Question {
   std::function<void(Display *, Window, std::string *note)> act;
 };
 
+// A question answered by keys alone, and what they should answer.
+struct KeysRow {
+  std::vector<std::string> args;
+  const char *keys;
+  int status;
+  const char *answer;  // null: none written
+};
+
 struct Asked {
   querant_test::Dialog dialog;
   std::string written;  // the output file
@@ -165,6 +173,32 @@ class QuerantInput : public ::testing::Test {
       });
     servers_.Run(jobs);
     return asked;
+  }
+  // Asks each row's question `runs_each` times, typing its keys as soon
+  // as the dialog shows, and checks what each answered.
+  void AnswerByKeys(const std::vector<KeysRow> &rows, int runs_each = 1) {
+    std::vector<Question> questions;
+    for (const KeysRow &row : rows)
+      for (int run = 0; run < runs_each; ++run) {
+        const std::string keys = row.keys;
+        questions.push_back({row.args, {}, [keys](Display *display, Window, std::string *) {
+                               PressKeys(display, keys);
+                             }});
+      }
+    std::vector<Asked> asked = AskAll(questions);
+    for (size_t i = 0; i < asked.size(); ++i) {
+      const KeysRow &row = rows[i / static_cast<size_t>(runs_each)];
+      std::string what;
+      for (const std::string &arg : row.args) what += arg + " ";
+      SCOPED_TRACE(what + "| " + row.keys);
+      EXPECT_TRUE(asked[i].dialog.shown);
+      EXPECT_FALSE(asked[i].dialog.result.timed_out);
+      EXPECT_EQ(asked[i].dialog.result.status, row.status) << asked[i].dialog.result.err;
+      EXPECT_EQ(asked[i].exists, row.answer != nullptr);
+      if (row.answer != nullptr) {
+        EXPECT_EQ(asked[i].written, row.answer);
+      }
+    }
   }
   querant_test::Servers servers_{3, "1024x768x24"};
   velo_test::TempDir dir_;
@@ -279,13 +313,7 @@ TEST_F(QuerantInput, EveryEditReachesTheAnswerAsTheFieldShowsIt) {
 // dialog's contents show with it, so that the focus it is given finds the
 // field, list or button the keys are for.
 TEST_F(QuerantInput, KeysTypedAsTheDialogShowsAreTaken) {
-  constexpr int kRunsEach = 4;
-  const struct {
-    std::vector<std::string> args;
-    const char *keys;
-    int status;
-    const char *answer;  // null: none written
-  } rows[] = {
+  AnswerByKeys({
       {{"text", "-prompt", "Name?"}, "a b Return", PROMPT_EXIT_OK, "ab"},
       {{"text", "-prompt", "Notes?", "-multi_line"}, "a Return b ctrl+Tab Return", PROMPT_EXIT_OK,
        "a\nb"},
@@ -296,25 +324,7 @@ TEST_F(QuerantInput, KeysTypedAsTheDialogShowsAreTaken) {
        PROMPT_EXIT_OK, "b\n"},
       {{"proceed", "-prompt", "Go?"}, "Right Return", PROMPT_EXIT_ABORT, nullptr},
       {{"yes_no", "-prompt", "Go?"}, "Right Return", PROMPT_EXIT_NO, nullptr},
-  };
-  std::vector<Question> questions;
-  for (const auto &row : rows)
-    for (int run = 0; run < kRunsEach; ++run) {
-      const std::string keys = row.keys;
-      questions.push_back({row.args, {}, [keys](Display *display, Window, std::string *) {
-                             PressKeys(display, keys);
-                           }});
-    }
-  std::vector<Asked> asked = AskAll(questions);
-  for (size_t i = 0; i < asked.size(); ++i) {
-    const auto &row = rows[i / kRunsEach];
-    SCOPED_TRACE(row.args[0] + (row.args.size() > 3 ? " " + row.args[3] : "") + ": " + row.keys);
-    EXPECT_TRUE(asked[i].dialog.shown);
-    EXPECT_EQ(asked[i].dialog.result.status, row.status) << asked[i].dialog.result.err;
-    if (row.answer != nullptr) {
-      EXPECT_EQ(asked[i].written, row.answer);
-    }
-  }
+  }, 4);
 }
 
 // Return answers the items a list shows selected, as OK does, and selects
@@ -364,12 +374,7 @@ TEST_F(QuerantInput, ListReturnAnswersWhatItShowsSelected) {
 // Return presses the button that has the keyboard focus in the text and
 // password dialogs, as Space does; in the field it still accepts.
 TEST_F(QuerantInput, ReturnPressesTheFocusedButton) {
-  const struct {
-    std::vector<std::string> args;
-    const char *keys;
-    int status;
-    const char *answer;  // null: none written
-  } rows[] = {
+  AnswerByKeys({
       {{"text", "-prompt", "Name?"}, "x Tab Return", PROMPT_EXIT_OK, "x"},
       {{"text", "-prompt", "Name?"}, "x Tab Right Return", PROMPT_EXIT_ABORT, nullptr},
       {{"text", "-prompt", "Name?"}, "x Return", PROMPT_EXIT_OK, "x"},
@@ -378,26 +383,7 @@ TEST_F(QuerantInput, ReturnPressesTheFocusedButton) {
       {{"text", "-prompt", "Notes?", "-multi_line"}, "x ctrl+Tab Return", PROMPT_EXIT_OK, "x"},
       {{"text", "-prompt", "Notes?", "-multi_line"}, "x ctrl+Tab Right Return", PROMPT_EXIT_ABORT,
        nullptr},
-  };
-  std::vector<Question> questions;
-  for (const auto &row : rows) {
-    const std::string keys = row.keys;
-    questions.push_back({row.args, {}, [keys](Display *display, Window, std::string *) {
-                           PressKeys(display, keys);
-                         }});
-  }
-  std::vector<Asked> asked = AskAll(questions);
-  for (size_t i = 0; i < asked.size(); ++i) {
-    const auto &row = rows[i];
-    SCOPED_TRACE(row.args[0] + (row.args.size() > 3 ? " -multi_line" : "") + ": " + row.keys);
-    EXPECT_TRUE(asked[i].dialog.shown);
-    EXPECT_FALSE(asked[i].dialog.result.timed_out);
-    EXPECT_EQ(asked[i].dialog.result.status, row.status) << asked[i].dialog.result.err;
-    EXPECT_EQ(asked[i].exists, row.answer != nullptr);
-    if (row.answer != nullptr) {
-      EXPECT_EQ(asked[i].written, row.answer);
-    }
-  }
+  });
 }
 
 // What keeps the file dialog's lists from telling their names apart:
