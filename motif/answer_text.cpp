@@ -1,5 +1,6 @@
 // The characters an answer field takes: everything but control characters
-// and, in a multibyte locale, bytes that form no character.
+// and, in a multibyte locale, bytes that form no character. The file
+// dialog's names are shown with those escaped.
 #include "answer_text.h"
 
 #include <cstdlib>
@@ -7,26 +8,41 @@
 #include <cwctype>
 
 namespace motif_prompt {
+namespace {
+
+enum class Read { kCharacter, kControl, kNoCharacter };
+
+// What starts text[at, length) in the current locale and how many bytes
+// it takes (at least one). Call mbtowc(nullptr, nullptr, 0) first.
+Read NextCharacter(const char *text, size_t at, size_t length, size_t *size,
+                   wchar_t *wide_out = nullptr) {
+  wchar_t wide = 0;
+  int n = mbtowc(&wide, text + at, length - at);
+  *size = n > 0 ? static_cast<size_t>(n) : 1;
+  if (wide_out != nullptr) *wide_out = wide;
+  if (n > 0) return iswcntrl(static_cast<wint_t>(wide)) ? Read::kControl : Read::kCharacter;
+  mbtowc(nullptr, nullptr, 0);  // the state starts anew after a NUL or a bad byte
+  if (n == 0) return Read::kControl;
+  if (MB_CUR_MAX > 1) return Read::kNoCharacter;
+  // Every byte is a character of a single-byte locale.
+  unsigned char byte = static_cast<unsigned char>(text[at]);
+  return byte >= 0x80 && byte <= 0x9f ? Read::kControl : Read::kCharacter;
+}
+
+bool IsOctal(char c) { return c >= '0' && c <= '7'; }
+
+}  // namespace
 
 size_t KeepAnswerCharacters(char *text, size_t length, bool multi_line, size_t *characters) {
-  const bool multibyte = MB_CUR_MAX > 1;
   size_t kept = 0, count = 0;
   mbtowc(nullptr, nullptr, 0);
   for (size_t at = 0; at < length;) {
+    size_t size = 1;
     wchar_t wide = 0;
-    int n = mbtowc(&wide, text + at, length - at);
-    size_t size = n > 0 ? static_cast<size_t>(n) : 1;
-    bool keep;
-    if (n > 0) {
-      keep = !iswcntrl(static_cast<wint_t>(wide)) ||
-             (multi_line && (wide == L'\n' || wide == L'\t'));
-    } else if (n == 0 || multibyte) {
-      keep = false;  // a NUL, or a byte of no character: the state starts anew
-      mbtowc(nullptr, nullptr, 0);
-    } else {
-      unsigned char byte = static_cast<unsigned char>(text[at]);
-      keep = byte < 0x80 || byte > 0x9f;
-    }
+    Read read = NextCharacter(text, at, length, &size, &wide);
+    bool keep = read == Read::kCharacter ||
+                (read == Read::kControl && multi_line && size == 1 &&
+                 (wide == L'\n' || wide == L'\t'));
     if (keep) {
       std::memmove(text + kept, text + at, size);
       kept += size;
@@ -36,6 +52,50 @@ size_t KeepAnswerCharacters(char *text, size_t length, bool multi_line, size_t *
   }
   *characters = count;
   return kept;
+}
+
+std::string ShownFileName(const std::string &name) {
+  std::string shown;
+  shown.reserve(name.size());
+  mbtowc(nullptr, nullptr, 0);
+  for (size_t at = 0; at < name.size();) {
+    size_t size = 1;
+    Read read = NextCharacter(name.data(), at, name.size(), &size);
+    if (read == Read::kCharacter) {
+      if (name[at] == '\\') shown += '\\';
+      shown.append(name, at, size);
+    } else {
+      for (size_t i = at; i < at + size; ++i) {
+        unsigned byte = static_cast<unsigned char>(name[i]);
+        const char escape[] = {'\\', static_cast<char>('0' + (byte >> 6)),
+                               static_cast<char>('0' + ((byte >> 3) & 7)),
+                               static_cast<char>('0' + (byte & 7))};
+        shown.append(escape, sizeof escape);
+      }
+    }
+    at += size;
+  }
+  return shown;
+}
+
+std::string ChosenFileName(const std::string &shown) {
+  std::string name;
+  name.reserve(shown.size());
+  for (size_t at = 0; at < shown.size(); ++at) {
+    if (shown[at] == '\\' && at + 1 < shown.size() && shown[at + 1] == '\\') {
+      name += '\\';
+      ++at;
+    } else if (shown[at] == '\\' && at + 3 < shown.size() && IsOctal(shown[at + 1]) &&
+               IsOctal(shown[at + 2]) && IsOctal(shown[at + 3]) && shown[at + 1] <= '3' &&
+               shown.compare(at + 1, 3, "000") != 0) {
+      name += static_cast<char>(((shown[at + 1] - '0') << 6) | ((shown[at + 2] - '0') << 3) |
+                                (shown[at + 3] - '0'));
+      at += 3;
+    } else {
+      name += shown[at];
+    }
+  }
+  return name;
 }
 
 }  // namespace motif_prompt

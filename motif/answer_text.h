@@ -1,8 +1,10 @@
-// What an answer field takes of the text put into it, however it arrives
-// (typed, pasted, dropped). Private to libvelomotif.
+// What an answer field takes of the text put into it (typed, pasted,
+// dropped), and how the file dialog shows the names it lists. Private to
+// libvelomotif.
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #pragma GCC visibility push(hidden)
 
@@ -16,6 +18,19 @@ namespace motif_prompt {
 // does not say. Rewrites the text in place and returns its new length;
 // *characters receives how many characters remain.
 size_t KeepAnswerCharacters(char *text, size_t length, bool multi_line, size_t *characters);
+
+// A file name (or path) as the file dialog shows it: characters of the
+// locale as they are, but a backslash doubled and each byte of a control
+// character, or of no character of the locale, as a backslash and three
+// octal digits. The result is text of the locale without control
+// characters, which every field and list shows, and ChosenFileName turns
+// it back into the same bytes.
+std::string ShownFileName(const std::string &name);
+
+// The bytes a name the file dialog shows stands for: each doubled
+// backslash one backslash, each backslash with three octal digits (not
+// 000) that byte; any other backslash as it stands.
+std::string ChosenFileName(const std::string &shown);
 
 }  // namespace motif_prompt
 

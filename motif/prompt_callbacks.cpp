@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "answer_text.h"
 #include "au_xmstring.h"
@@ -35,6 +36,9 @@ void simpleCallback(Widget, XtPointer, XtPointer call) {
     // with a button the dialog shows, else the dialog keeps waiting.
     if (g_prompt.SimpleCancelCode == 0) return;
     g_prompt.Response = g_prompt.SimpleCancelCode;
+  } else if (cbs->reason == XmCR_HELP && !g_prompt.SimpleAbortShown) {
+    // F1 (Help) answers Abort only where the dialog shows that button.
+    return;
   } else {
     g_prompt.Response = IMSG_PROMPT_ABORT;
   }
@@ -214,7 +218,13 @@ void listCallback(Widget widget, XtPointer, XtPointer call) {
 void fileCallback(Widget, XtPointer, XtPointer call) {
   auto *cbs = static_cast<XmFileSelectionBoxCallbackStruct *>(call);
   if (cbs->reason == XmCR_OK) {
-    g_prompt.ResponseText = au_XmStringToString(cbs->value);
+    // The name the field shows stands for the bytes of the file's name.
+    char *shown = au_XmStringToString(cbs->value);
+    const std::string chosen = ChosenFileName(shown != nullptr ? shown : "");
+    std::free(shown);
+    g_prompt.ResponseText = static_cast<char *>(std::malloc(chosen.size() + 1));
+    if (g_prompt.ResponseText != nullptr)
+      std::memcpy(g_prompt.ResponseText, chosen.c_str(), chosen.size() + 1);
     g_prompt.Response = IMSG_PROMPT_ACCEPT;
   } else {
     g_prompt.ResponseText = nullptr;

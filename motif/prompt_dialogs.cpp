@@ -1,7 +1,6 @@
 // The Motif prompt dialogs: one procedure per prompt kind of the message
 // layer. Each builds (or reuses) its dialog, waits in a modal loop of its
 // own until a callback has answered, and returns the answer code.
-#include <X11/IntrinsicP.h>  // XtConfigureWidget: the file box's lists are split by hand
 #include <X11/Xatom.h>
 #include <Xm/DialogS.h>
 #include <Xm/FileSB.h>
@@ -24,11 +23,13 @@
 #include <utility>
 #include <vector>
 
+#include "answer_text.h"
 #include "au_xmstring.h"
 #include "fileutl.h"
 #include "imsg.h"
 #include "locale_fonts.h"
 #include "motif_prompt.h"
+#include "prompt_file_box.h"
 #include "prompt_fit.h"
 #include "prompt_input_method.h"
 #include "prompt_state.h"
@@ -83,6 +84,17 @@ void ChangePropertyOfTransientShell(Widget widget) {
   long value = static_cast<long>(g_prompt.OlDecorResize);  // format 32 travels as long
   XChangeProperty(display, XtWindow(widget), g_prompt.OlDecorAdd, XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<unsigned char *>(&value), 1);
+}
+
+// Shows a dialog by managing `box`, its dialog shell's child: the box's
+// window is mapped first, so that the shell shows with all of it. The
+// shell maps as the box is managed, the box only after: the focus given
+// to the dialog in between would find no field to go to, and the keys
+// typed at once would be lost.
+void ShowDialog(Widget box) {
+  XtRealizeWidget(box);
+  XMapWindow(XtDisplay(box), XtWindow(box));
+  XtManageChild(box);
 }
 
 void ModalLoop(Widget parent) {
@@ -192,6 +204,7 @@ int SimplePrompt(bool yes_no, int type, const char *prompt, int mask, int def, W
   if (yes_no && (mask & IMSG_PROMPT_NO)) g_prompt.SimpleCancelCode = IMSG_PROMPT_NO;
   else if (mask & IMSG_PROMPT_ABORT) g_prompt.SimpleCancelCode = IMSG_PROMPT_ABORT;
   else g_prompt.SimpleCancelCode = 0;
+  g_prompt.SimpleAbortShown = (mask & IMSG_PROMPT_ABORT) != 0;
 
   XmString ok = nullptr, cancel = nullptr, help = nullptr;
   Arg args[5];
@@ -234,9 +247,13 @@ int SimplePrompt(bool yes_no, int type, const char *prompt, int mask, int def, W
   // A tall prompt goes into the box's work area.
   Widget area = PlacePromptInBox(box, message_label, shown);
 
+  // Shown once, at its size, where the window manager is to frame it.
+  XtWidgetGeometry preferred = {};
+  XtQueryGeometry(box, nullptr, &preferred);
+  CentreBeforeShown(XtParent(box), box, preferred.width, preferred.height);
   ChangePropertyOfTransientShell(box);
   WhenShown(XtParent(box), nullptr);
-  XtManageChild(box);
+  ShowDialog(box);
   SettleDialog(XtParent(box), area);
   ModalLoop(parent);
   int answer = g_prompt.Response;
@@ -440,14 +457,13 @@ int imsg_ui_prompt_text(const char *prompt, const char *def, int multi_line, cha
   // Never lower than the chain: a given height of 250 must not squeeze a
   // long prompt or the field.
   Dimension height = static_cast<Dimension>(std::max<int>(preferred.height, chain_height()));
-  XtVaSetValues(shell, XmNwidth, width, XmNheight, height, nullptr);
-  if (multi_line) XtVaSetValues(form, XmNwidth, width, XmNheight, height, nullptr);
 
   XtUnmanageChild(form);
+  CentreBeforeShown(shell, form, width, height);
   ChangePropertyOfTransientShell(shell);
   g_prompt.Responded = 0;
   WhenShown(shell, form);
-  XtManageChild(form);
+  ShowDialog(form);
   SettleDialog(shell, area);
   XmProcessTraversal(field, XmTRAVERSE_CURRENT);
   SelectAll(field);
@@ -509,7 +525,9 @@ void MakeListDialog(Widget parent, const std::vector<std::string> &texts) {
       "<Key>KP_Enter: velo-answer-list()");
   XtOverrideTranslations(XmSelectionBoxGetChild(box, XmDIALOG_LIST), answer_on_return);
   UseLocaleFonts(box, texts, Drawn::kTextsOnly);
-  XtManageChild(box);
+  // Managed once the question has set it up: managing the box shows the
+  // dialog, which a window manager may not frame if it is taken down at
+  // once to be set up and shown again.
   ChangePropertyOfTransientShell(shell);
 }
 
@@ -525,8 +543,10 @@ int imsg_ui_prompt_list(const char *prompt, char **items, int *preselect, int ch
   Widget box = g_prompt.Dialogs.list_box;
   g_prompt.Responded = 0;
   // Set up unmanaged: a box that is laid out may be refused the rows and
-  // the width this question needs.
+  // the width this question needs; and laid out for this question's
+  // texts, not the last one's.
   if (XtIsManaged(box)) XtUnmanageChild(box);
+  XtVaSetValues(box, XmNresizePolicy, XmRESIZE_ANY, nullptr);
 
   Widget shell = g_prompt.Dialogs.list_shell;
   Widget list_label = XmSelectionBoxGetChild(box, XmDIALOG_LIST_LABEL);
@@ -579,155 +599,30 @@ int imsg_ui_prompt_list(const char *prompt, char **items, int *preselect, int ch
 
   XmStringFree(label);
   // As tall as the prompt and the list's rows ask, not as the last
-  // prompt was: a longer prompt would squeeze the list.
+  // prompt was: a longer prompt would squeeze the list; and as wide as a
+  // tall prompt's area.
   Dimension height = static_cast<Dimension>(PreferredHeight(box));
-  XtManageChild(box);
-  XtVaSetValues(shell, XmNwidth, width, XmNheight, height, nullptr);
+  // Everything else it holds (a tall prompt's area) as wide as it asks:
+  // the box's own answer, without the list, which asks for its longest
+  // item whatever the screen.
+  XtUnmanageChild(XtParent(list));
+  XtWidgetGeometry without_list = {};
+  XtQueryGeometry(box, nullptr, &without_list);
+  XtManageChild(XtParent(list));
+  width = std::max(width, std::min<Dimension>(without_list.width, WidthOfScreen(XtScreen(box))));
+  // Shown once, at the size it was given, where the window manager is to
+  // frame it.
+  CentreBeforeShown(shell, box, width, height);
   WhenShown(shell, nullptr);
+  ShowDialog(box);
   XtPopup(shell, XtGrabNonexclusive);
-  // Under a window manager the shell may meanwhile take the box's own
-  // narrow width: placed, it has the size it was given.
+  // The keys go to the list.
+  XmProcessTraversal(list, XmTRAVERSE_CURRENT);
   SettleDialog(shell, area, width, height);
   ModalLoop(parent);
   XtPopdown(g_prompt.Dialogs.list_shell);
   *selected_out = g_prompt.ResponseChoices;
   return g_prompt.Response;
-}
-
-// Gives the file box fonts for the names its list `child` shows, and the
-// paths made of them. Names in ASCII draw in the fonts it has.
-void UseFontsForListing(Widget box, unsigned char child) {
-  XmStringTable items = nullptr;
-  int count = 0;
-  XtVaGetValues(XmFileSelectionBoxGetChild(box, child), XmNitems, &items, XmNitemCount, &count,
-                nullptr);
-  std::vector<std::string> names;
-  for (int i = 0; i < count; ++i) {
-    char *name = au_XmStringToString(items[i]);
-    if (name != nullptr && std::any_of(name, name + std::strlen(name),
-                                       [](char c) { return (c & 0x80) != 0; }))
-      names.emplace_back(name);
-    std::free(name);
-  }
-  if (!names.empty()) UseLocaleFonts(box, names);
-}
-
-// Splits the row of the file box's two lists evenly once the box has
-// laid them out: it gives a list the width of its longest name as far as
-// it can and may leave the other a sliver. Each list scrolls what it
-// cannot show.
-void EvenLists(Widget box) {
-  Widget dirs = XtParent(XmFileSelectionBoxGetChild(box, XmDIALOG_DIR_LIST));
-  Widget files = XtParent(XmFileSelectionBoxGetChild(box, XmDIALOG_LIST));
-  Widget dirs_label = XmFileSelectionBoxGetChild(box, XmDIALOG_DIR_LIST_LABEL);
-  Widget files_label = XmFileSelectionBoxGetChild(box, XmDIALOG_LIST_LABEL);
-  Position dirs_x = 0, files_x = 0, y = 0, label_y = 0;
-  Dimension dirs_width = 0, files_width = 0, height = 0, border = 0;
-  XtVaGetValues(dirs, XmNx, &dirs_x, XmNy, &y, XmNwidth, &dirs_width, XmNheight, &height,
-                XmNborderWidth, &border, nullptr);
-  XtVaGetValues(files, XmNx, &files_x, XmNwidth, &files_width, nullptr);
-  Dimension label_height = 0;
-  XtVaGetValues(files_label, XmNy, &label_y, XmNheight, &label_height, nullptr);
-  int gap = files_x - (dirs_x + dirs_width + 2 * border);
-  int each = (files_x + files_width - dirs_x - gap) / 2;
-  if (each <= 0 || std::abs(each - dirs_width) <= 1) return;
-  auto files_at = static_cast<Position>(dirs_x + each + 2 * border + gap);
-  auto files_each = static_cast<Dimension>(files_x + files_width - files_at);
-  XtConfigureWidget(dirs, dirs_x, y, static_cast<Dimension>(each), height, border);
-  XtConfigureWidget(files, files_at, y, files_each, height, border);
-  XtConfigureWidget(dirs_label, dirs_x, label_y, static_cast<Dimension>(each), label_height, 0);
-  XtConfigureWidget(files_label, files_at, label_y, files_each, label_height, 0);
-}
-
-// How many bytes two texts start with alike, in whole characters.
-size_t CommonStart(const std::string &a, const std::string &b) {
-  size_t common = 0;
-  mblen(nullptr, 0);
-  while (common < a.size()) {
-    int n = mblen(a.data() + common, a.size() - common);
-    size_t size = n > 0 ? static_cast<size_t>(n) : 1;
-    if (a.compare(common, size, b, common, size) != 0) break;
-    common += size;
-  }
-  return common;
-}
-
-// Scrolls a list of the file box past the directory its paths start
-// with, so that it shows the start of each name (the box itself leaves a
-// narrow list scrolled into the directory, every row alike). Where two
-// names too long for the list look alike in what it shows (a long common
-// prefix), it scrolls on to their ends instead, which tell them apart.
-void ShowNameEnds(Widget list) {
-  Widget bar = nullptr;
-  XtVaGetValues(XtParent(list), XmNhorizontalScrollBar, &bar, nullptr);
-  XmStringTable items = nullptr;
-  XmRenderTable fonts = nullptr;
-  int count = 0;
-  XtVaGetValues(list, XmNitems, &items, XmNitemCount, &count, XmNrenderTable, &fonts, nullptr);
-  if (bar == nullptr || !XtIsManaged(bar) || fonts == nullptr || count < 1) return;
-  int maximum = 0, slider = 0;
-  XtVaGetValues(bar, XmNmaximum, &maximum, XmNsliderSize, &slider, nullptr);
-  std::vector<std::string> names;  // the paths the list shows, sorted
-  int widest = 0;
-  for (int i = 0; i < count; ++i) {
-    widest = std::max(widest, static_cast<int>(XmStringWidth(fonts, items[i])));
-    char *text = au_XmStringToString(items[i]);
-    names.emplace_back(text != nullptr ? text : "");
-    std::free(text);
-  }
-  std::sort(names.begin(), names.end());
-  // The scrolled width is the widest path's with a margin on either side.
-  size_t directory = CommonStart(names.front(), names.back());
-  directory = directory == 0 ? 0 : names.front().rfind('/', directory - 1) + 1;
-  const int margin = (maximum - widest) / 2;
-  const int past_directory = TextWidth(fonts, std::string_view(names.front()).substr(0, directory));
-  const int shown_end = past_directory + slider - margin;  // of a path, from its start
-  std::vector<std::string> cut;  // the paths the list cuts off
-  for (const std::string &name : names)
-    if (TextWidth(fonts, name, shown_end + 1) > shown_end) cut.push_back(name);
-  for (size_t i = 1; i < cut.size(); ++i) {
-    size_t common = CommonStart(cut[i - 1], cut[i]);
-    if (TextWidth(fonts, std::string_view(cut[i]).substr(0, common), shown_end) >= shown_end) {
-      XmListSetHorizPos(list, maximum - slider);
-      return;
-    }
-  }
-  XmListSetHorizPos(list, std::min(past_directory, maximum - slider));
-}
-
-void ShowNameEndsNow(XtPointer box, XtIntervalId *) {
-  g_prompt.NameEndsPending = false;
-  for (unsigned char list : {XmDIALOG_DIR_LIST, XmDIALOG_LIST})
-    ShowNameEnds(XmFileSelectionBoxGetChild(static_cast<Widget>(box), list));
-}
-
-// Once the box has done with a listing or a layout: it sets the lists'
-// scrolling after it has listed.
-void ShowNameEndsSoon(Widget box) {
-  if (g_prompt.NameEndsPending) return;
-  g_prompt.NameEndsPending = true;
-  XtAppAddTimeOut(XtWidgetToApplicationContext(box), 0, ShowNameEndsNow, box);
-}
-
-// The box lays the lists out anew whenever it lists or is resized.
-void EvenListsAgain(Widget, XtPointer box, XEvent *event, Boolean *) {
-  if (event->type != ConfigureNotify) return;
-  EvenLists(static_cast<Widget>(box));
-  ShowNameEndsSoon(static_cast<Widget>(box));
-}
-
-// The file box lists anew for each question and for each directory and
-// filter the user turns to.
-void dirSearchProc(Widget box, XtPointer search) {
-  g_prompt.MotifDirSearch(box, search);
-  UseFontsForListing(box, XmDIALOG_DIR_LIST);
-  ShowNameEndsSoon(box);
-}
-
-void fileSearchProc(Widget box, XtPointer search) {
-  g_prompt.MotifFileSearch(box, search);
-  UseFontsForListing(box, XmDIALOG_LIST);
-  ShowNameEndsSoon(box);
 }
 
 void MakeFileDialog(Widget parent, const std::vector<std::string> &texts) {
@@ -754,39 +649,9 @@ void MakeFileDialog(Widget parent, const std::vector<std::string> &texts) {
   // Made with a listing of the working directory, which the question's
   // own replaces.
   UseLocaleFonts(box, texts);
-  XtVaGetValues(box, XmNdirSearchProc, &g_prompt.MotifDirSearch, XmNfileSearchProc,
-                &g_prompt.MotifFileSearch, nullptr);
-  XtVaSetValues(box, XmNdirSearchProc, dirSearchProc, XmNfileSearchProc, fileSearchProc, nullptr);
-  for (unsigned char list : {XmDIALOG_DIR_LIST, XmDIALOG_LIST})
-    XtAddEventHandler(XtParent(XmFileSelectionBoxGetChild(box, list)), StructureNotifyMask, False,
-                      EvenListsAgain, box);
+  UseFileBoxListings(box);
   CloseAnswersAbort(XtParent(box));
   ChangePropertyOfTransientShell(box);
-}
-
-// Widens the file dialog for the paths it shows (the filter, and the file
-// name it starts with) as far as the screen allows; the fields scroll
-// beyond that. Its own width is the least. The width it gave.
-Dimension FitPaths(Widget box, const char *file_name) {
-  XtWidgetGeometry preferred = {};
-  XtQueryGeometry(box, nullptr, &preferred);
-  Widget filter = XmFileSelectionBoxGetChild(box, XmDIALOG_FILTER_TEXT);
-  Widget selection = XmFileSelectionBoxGetChild(box, XmDIALOG_TEXT);
-  // Never wider than two thirds of the screen for the paths, whatever
-  // the names in the lists ask for: the lists scroll.
-  Dimension limit = DialogWidthFor(box, filter, INT_MAX, 0);
-  Dimension width = std::min(preferred.width, limit);
-  char *filter_text = XmTextGetString(filter);
-  for (auto [field, text] : {std::make_pair(filter, static_cast<const char *>(filter_text)),
-                             std::make_pair(selection, file_name)}) {
-    XmRenderTable fonts = nullptr;
-    XtVaGetValues(field, XmNrenderTable, &fonts, nullptr);
-    if (fonts != nullptr && text != nullptr)
-      width = std::max(width, DialogWidthFor(box, field, TextWidth(fonts, text), width));
-  }
-  XtFree(filter_text);
-  XtVaSetValues(XtParent(box), XmNwidth, width, nullptr);
-  return width;
 }
 
 int imsg_ui_prompt_file(const char *prompt, const char *def, const char *directory,
@@ -797,9 +662,13 @@ int imsg_ui_prompt_file(const char *prompt, const char *def, const char *directo
     directory = cwd;
     if (fileutl_getcwd(cwd, sizeof cwd) == -1) std::strcpy(cwd, ".");
   }
+  // The directory and the default as the box shows every name: what a
+  // control character or a byte of no character stands for is answered.
+  const std::string shown_directory = ShownFileName(directory);
+  const std::string shown_default = ShownFileName(def != nullptr ? def : "");
   // The names in the directory get their fonts as it is listed.
-  std::vector<std::string> texts =
-      DialogTexts({prompt, def, directory, pattern}, {MOTIF_MSG_ABORT});
+  std::vector<std::string> texts = DialogTexts(
+      {prompt, shown_default.c_str(), shown_directory.c_str(), pattern}, {MOTIF_MSG_ABORT});
   // The directory's listing and the caller's texts go into the fields as
   // they are, however the box comes to set them (a new font, a new width);
   // only what reaches them once the dialog is up is the user's.
@@ -807,31 +676,37 @@ int imsg_ui_prompt_file(const char *prompt, const char *def, const char *directo
   if (g_prompt.Dialogs.file_box == nullptr) MakeFileDialog(parent, texts);
   else UseLocaleFonts(g_prompt.Dialogs.file_box, texts);
   Widget box = g_prompt.Dialogs.file_box;
+  Widget shell = XtParent(box);
   g_prompt.Responded = 0;
+  // Set up as laid out for this question's texts, not the last one's.
+  XtVaSetValues(box, XmNresizePolicy, XmRESIZE_ANY, nullptr);
 
   Widget selection_label = XmFileSelectionBoxGetChild(box, XmDIALOG_SELECTION_LABEL);
   const std::string shown = FittedPromptText(selection_label, prompt);
   XmString label = au_stringToXmString(shown.c_str());
-  XmString dir = XmStringCreateLocalized(const_cast<char *>(directory));
+  XmString dir = XmStringCreateLocalized(const_cast<char *>(shown_directory.c_str()));
   XmString mask = XmStringCreateLocalized(const_cast<char *>(pattern != nullptr ? pattern : ""));
-  XmString spec = XmStringCreateLocalized(const_cast<char *>(def != nullptr ? def : ""));
+  XmString spec = XmStringCreateLocalized(const_cast<char *>(shown_default.c_str()));
   XtVaSetValues(box, XmNselectionLabelString, label, XmNdirectory, dir, XmNpattern, mask,
                 nullptr);
   Widget area = PlacePromptInBox(box, selection_label, shown);
-  WhenShown(XtParent(box), box);
-  XtManageChild(box);
   XtVaSetValues(box, XmNdirSpec, spec, nullptr);
   SelectAll(XmFileSelectionBoxGetChild(box, XmDIALOG_TEXT));
-  const Dimension width = FitPaths(box, def != nullptr ? def : "");
+  // Shown once, at the size its names, paths and prompt ask for.
+  const Dimension width = FileBoxWidth(box);
+  const Dimension height = static_cast<Dimension>(PreferredHeight(box));
+  CentreBeforeShown(shell, box, width, height);
+  WhenShown(shell, box);
+  ShowDialog(box);
   g_prompt.FileBoxSetting = false;
-  SettleDialog(XtParent(box), area, width);
-  EvenLists(box);
-  ShowNameEndsSoon(box);
+  FileBoxShown(box, area);
+  SettleDialog(shell, area, width, height);
   XmStringFree(label);
   XmStringFree(dir);
   XmStringFree(mask);
   XmStringFree(spec);
   ModalLoop(parent);
+  FileBoxHidden();
   XtUnmanageChild(box);
   *text_out = g_prompt.ResponseText;
   return g_prompt.Response;

@@ -108,13 +108,13 @@ int LineHeight(XmRenderTable table) {
   return height;
 }
 
+}  // namespace
+
 int WidthOf(Widget widget) {
   Dimension width = 0;
   XtVaGetValues(widget, XmNwidth, &width, nullptr);
   return width;
 }
-
-}  // namespace
 
 std::string WrapToWidth(const std::string &text, int max_width, const Measure &width) {
   std::string out;
@@ -273,9 +273,10 @@ bool ReadFramed(Display *display, Window window, Framed &out) {
   return ok;
 }
 
-// A window manager answers at its own pace, and one that does not honour
-// a request must not be asked for ever.
-constexpr int kMostRequests = 8;
+// A window manager that never lets the dialog settle (it answers each
+// request with another change) is not asked for ever; one that settles
+// needs two or three requests.
+constexpr int kMostRequests = 30;
 
 void PlaceByFrame(Widget shell, XtPointer, XEvent *event, Boolean *);
 
@@ -286,15 +287,33 @@ void StopPlacing() {
   placing = {};
 }
 
-// Sizes the dialog being placed as its widgets are laid out (the prompt
-// whole in width), as far as the screen holds it with its frame, and
-// centres the frame on the screen; done once the server has it so.
+bool SameRequest(const XWindowChanges &a, unsigned a_mask, const XWindowChanges &b,
+                 unsigned b_mask) {
+  return a_mask == b_mask && a.x == b.x && a.y == b.y &&
+         (!(a_mask & CWWidth) || a.width == b.width) &&
+         (!(a_mask & CWHeight) || a.height == b.height);
+}
+
+// Sizes the dialog being placed (as it is given, else as its widgets are
+// laid out, the prompt whole in width) as far as the screen holds it with
+// its frame, and centres the frame on the screen; done once the server
+// has it so. One request at a time: the next is reckoned from the
+// window manager's answer to the last, as the server then has the dialog.
 void Place() {
   PromptState::Placement &placing = g_prompt.Placing;
+  if (placing.waiting) return;
   Widget shell = placing.shell;
   Display *display = XtDisplay(shell);
   Framed now = {};
   if (!ReadFramed(display, XtWindow(shell), now)) return;  // not up yet
+  if (placing.answered) {
+    // Where the manager put the window against where it was asked: none
+    // where it honours the window's static gravity, the frame's extent
+    // where it puts the frame where the window was asked to go.
+    placing.answered = false;
+    if (placing.asked_mask & CWX) placing.shift_x = now.x - placing.asked.x;
+    if (placing.asked_mask & CWY) placing.shift_y = now.y - placing.asked.y;
+  }
   Screen *screen = XtScreen(shell);
   const int screen_width = WidthOfScreen(screen), screen_height = HeightOfScreen(screen);
   const int around_width = now.frame_width - now.width;  // the frame's, besides the window
@@ -302,55 +321,68 @@ void Place() {
   Dimension laid_width = 0, laid_height = 0, border = 0;
   XtVaGetValues(shell, XmNwidth, &laid_width, XmNheight, &laid_height, XmNborderWidth, &border,
                 nullptr);
-  laid_width = std::max(laid_width, placing.least_width);
-  laid_height = std::max(laid_height, placing.least_height);
-  const int width = std::min(laid_width + 2 * border + PromptShortBy(placing.area),
-                             screen_width - around_width);
-  const int height = std::min(laid_height + 2 * border, screen_height - around_height);
+  const int wanted_width = placing.width != 0 ? placing.width
+                                              : laid_width + PromptShortBy(placing.area);
+  const int wanted_height = placing.height != 0 ? placing.height : laid_height;
+  const int width = std::min(wanted_width + 2 * border, screen_width - around_width);
+  const int height = std::min(wanted_height + 2 * border, screen_height - around_height);
   const int frame_x = std::max((screen_width - width - around_width) / 2, 0);
   const int frame_y = std::max((screen_height - height - around_height) / 2, 0);
+  // The window where the frame comes where it should.
+  const int x = frame_x + (now.x - now.frame_x), y = frame_y + (now.y - now.frame_y);
   const bool sized = now.width == width && now.height == height &&
                      laid_width + 2 * border == width && laid_height + 2 * border == height;
-  const bool centred =
-      std::abs(now.frame_x - frame_x) <= 1 && std::abs(now.frame_y - frame_y) <= 1;
+  const bool centred = std::abs(now.frame_x - frame_x) <= 1 && std::abs(now.frame_y - frame_y) <= 1;
   if ((sized && centred) || placing.requests >= kMostRequests) {
     ScrollToEnd(placing.area);
     StopPlacing();
     return;
   }
-  // Where to ask the window to go for its frame to come where it should:
-  // the manager put the frame where it was last asked, shifted by as much
-  // as it shifts it; before any request, reckon that it puts the window
-  // itself where asked, as a manager without frames does.
-  const int shift_x = placing.asked ? now.frame_x - placing.asked_x : now.frame_x - now.x;
-  const int shift_y = placing.asked ? now.frame_y - placing.asked_y : now.frame_y - now.y;
   XWindowChanges changes = {};
-  changes.x = frame_x - shift_x;
-  changes.y = frame_y - shift_y;
+  changes.x = x - placing.shift_x;
+  changes.y = y - placing.shift_y;
   changes.width = std::max(width - 2 * border, 1);
   changes.height = std::max(height - 2 * border, 1);
-  unsigned mask = CWX | CWY;
+  unsigned mask = 0;
+  if (!centred) mask |= CWX | CWY;
   if (now.width != width || laid_width + 2 * border != width) mask |= CWWidth;
   if (now.height != height || laid_height + 2 * border != height) mask |= CWHeight;
-  placing.asked = true;
-  placing.asked_x = changes.x;
-  placing.asked_y = changes.y;
+  if (mask & (CWWidth | CWHeight)) mask |= CWX | CWY;  // a new size keeps the frame centred
+  // A request the manager has answered otherwise is not made again (it
+  // would answer the same), and one that would change nothing on the
+  // server gets no answer: the dialog waits for what changes it next.
+  const bool changes_nothing = now.x == changes.x && now.y == changes.y &&
+                               now.width == changes.width + 2 * border &&
+                               now.height == changes.height + 2 * border;
+  if (changes_nothing || (placing.requests > 0 &&
+                          SameRequest(changes, mask, placing.asked, placing.asked_mask)))
+    return;
+  placing.asked = changes;
+  placing.asked_mask = mask;
   placing.asked_serial = NextRequest(display);
+  placing.waiting = true;
   ++placing.requests;
-  // The toolkit learns the new size from the ConfigureNotify that follows
+  // The toolkit learns the new size from the ConfigureNotify that answers
   // and lays the dialog out for it.
   XConfigureWindow(display, XtWindow(shell), mask, &changes);
 }
 
-// Each change the window manager or the server makes to the dialog's
-// window: the placing goes on from what the server has now.
+// The window manager's answer to a request (a ConfigureNotify of the
+// server's or its own, one for each request that changes anything), and
+// each other change it or the server makes to the dialog's window: the
+// placing goes on from what the server has now.
 void PlaceByFrame(Widget shell, XtPointer, XEvent *event, Boolean *) {
-  if (shell != g_prompt.Placing.shell) return;
-  if (event->type != MapNotify && event->type != ConfigureNotify) return;
-  if (g_prompt.Placing.asked && event->xany.serial < g_prompt.Placing.asked_serial) return;
+  PromptState::Placement &placing = g_prompt.Placing;
+  if (shell != placing.shell) return;
+  if (event->type == ConfigureNotify && placing.waiting) {
+    if (event->xany.serial < placing.asked_serial) return;  // older than the request
+    placing.waiting = false;
+    placing.answered = true;
+  } else if (event->type != MapNotify && event->type != ConfigureNotify) {
+    return;
+  }
   Place();
 }
-
 
 }  // namespace
 
@@ -414,14 +446,37 @@ Widget PlacePromptInBox(Widget box, Widget label, const std::string &shown) {
 }
 
 void SettleDialog(Widget shell, Widget area, Dimension width, Dimension height) {
-  StopPlacing();
+  PromptState::Placement &placing = g_prompt.Placing;
+  if (placing.shell != shell) {
+    StopPlacing();
+    placing.shell = shell;
+    XtAddEventHandler(shell, StructureNotifyMask, False, PlaceByFrame, nullptr);
+  }
+  placing.area = area;
+  placing.width = width;
+  placing.height = height;
+  placing.requests = 0;  // a new size asked for: the count starts anew
   ScrollToEnd(area);
-  g_prompt.Placing.shell = shell;
-  g_prompt.Placing.area = area;
-  g_prompt.Placing.least_width = width;
-  g_prompt.Placing.least_height = height;
-  XtAddEventHandler(shell, StructureNotifyMask, False, PlaceByFrame, nullptr);
   Place();  // up already where no window manager takes it first
+}
+
+void CentreBeforeShown(Widget shell, Widget box, Dimension width, Dimension height) {
+  Screen *screen = XtScreen(shell);
+  Dimension border = 0;
+  XtVaGetValues(shell, XmNborderWidth, &border, nullptr);
+  auto centre = [](int screen_size, int size) {
+    return static_cast<Position>(std::max((screen_size - size) / 2, 0));
+  };
+  // Where the window goes, whatever its frame: the frame is placed
+  // around it, then centred once it shows.
+  XtVaSetValues(shell, XmNwinGravity, StaticGravity, nullptr);
+  // The box keeps the size it is given as it is managed, rather than the
+  // one its children would ask for each by itself.
+  XtVaSetValues(box, XmNdefaultPosition, False, XmNresizePolicy, XmRESIZE_NONE, XmNwidth, width,
+                XmNheight, height, nullptr);
+  XtVaSetValues(shell, XmNx, centre(WidthOfScreen(screen), width + 2 * border), XmNy,
+                centre(HeightOfScreen(screen), height + 2 * border), XmNwidth, width, XmNheight,
+                height, nullptr);
 }
 
 void EndPlacing() { StopPlacing(); }

@@ -37,6 +37,9 @@ int WidestLine(XmRenderTable table, const char *text);
 // dropped; the prompt itself is not changed.
 std::string FittedPromptText(Widget label, const char *prompt);
 
+// The width `widget` has now.
+int WidthOf(Widget widget);
+
 // The height `widget` asks for as its children stand now.
 int PreferredHeight(Widget widget);
 
@@ -69,12 +72,19 @@ Dimension DialogWidthFor(Widget dialog, Widget area_widget, int widest, Dimensio
 // The last steps for a dialog that is up, sized and holding its prompt
 // (`area`: the prompt area that shows, or null): the prompt scrolled to
 // its end, and once the dialog shows (a window manager may take it
-// first and frame it), the dialog as wide as its prompt, as large as the
+// first and frame it), the dialog as large as its prompt, as large as the
 // screen holds with the frame, and the frame centred on the screen, all
 // as the server has them; the prompt then scrolled to its end again.
-// A dialog given its size (`width`, `height`, 0: as laid out) is at
-// least that large.
+// A dialog given its size (`width`, `height`, 0: as laid out) takes that
+// size. Called again for the same dialog (its wanted size changed), the
+// placing goes on for the new size.
 void SettleDialog(Widget shell, Widget area, Dimension width = 0, Dimension height = 0);
+
+// Before a dialog shows for the first time or anew: its size (of `box`,
+// the dialog shell's child, and of the shell) and its window's place,
+// centred on the screen, where the window manager is to put the window
+// and frame it; the frame is centred once it shows (SettleDialog).
+void CentreBeforeShown(Widget shell, Widget box, Dimension width, Dimension height);
 
 // Stops settling the dialog: it is answered.
 void EndPlacing();

@@ -43,6 +43,7 @@ struct PromptState {
   DialogWidgets Dialogs = {};
   int SimpleOkCode = IMSG_PROMPT_YES;  // what OK answers in the current simple dialog
   int SimpleCancelCode = 0;            // what a cancel (Escape) answers there; 0: nothing
+  bool SimpleAbortShown = false;       // it shows Abort, which Help (F1) then answers
   Atom OlDecorResize = 0;              // "_OL_DECOR_RESIZE"
   Atom OlDecorAdd = 0;                 // "_OL_DECOR_ADD"
   // Font sets made for fonts the locale's text needs, by the locale and
@@ -55,23 +56,46 @@ struct PromptState {
     XFontSet outgrown;                  // the set it held before, still drawn with
   };
   std::map<std::string, LocaleFontSet> FontSets;
-  XmSearchProc MotifDirSearch = nullptr;   // the file box's own listings,
-  XmSearchProc MotifFileSearch = nullptr;  // which ours call first
+  // What the file box lists: its directory, read once for both lists, and
+  // the names each list shows, each measured once.
+  struct ListedNames {
+    std::vector<std::string> shown;  // the items as the list shows them (paths)
+    std::vector<int> widths;         // each item's width in the list's fonts
+    int widest = 0;
+  };
+  struct FileListing {
+    std::string directory;        // the bytes of the directory read, ending in '/'
+    std::string shown_directory;  // as the lists show it
+    int directory_width = 0;      // of shown_directory, in the lists' fonts
+    struct Entry {
+      std::string name;
+      bool is_directory;
+      bool is_regular;
+    };
+    std::vector<Entry> entries;   // by name, "." and ".." left out
+    ListedNames dirs, files;
+  };
+  FileListing Listing;
   // The dialog being sized and centred by its frame, as the window
   // manager has framed it, until it is right.
   struct Placement {
     Widget shell = nullptr;            // null: none
     Widget area = nullptr;             // its scrolled prompt, or null
-    Dimension least_width = 0;         // the size it was given, or 0
-    Dimension least_height = 0;
-    int requests = 0;                  // made for it so far
-    bool asked = false;                // a request was made
-    unsigned long asked_serial = 0;    // the last one's: older events tell nothing
-    int asked_x = 0, asked_y = 0;      // where it asked the window to go
+    Dimension width = 0;               // the size it is to have; 0: as laid out
+    Dimension height = 0;
+    int requests = 0;                  // made for this size so far
+    bool waiting = false;              // the last request awaits its answer
+    bool answered = false;             // an answer came and is yet to be read
+    unsigned long asked_serial = 0;    // the last request's: older events answer nothing
+    XWindowChanges asked = {};         // the last request
+    unsigned asked_mask = 0;
+    int shift_x = 0, shift_y = 0;      // where the manager puts the window, less where asked
   };
   Placement Placing;
   bool FileBoxSetting = false;             // the question is setting up the file box
-  bool NameEndsPending = false;            // the file box's lists are to be scrolled
+  bool FileBoxUp = false;                  // the file dialog shows: listings refit it
+  Widget FileBoxArea = nullptr;            // its scrolled prompt, or null
+  bool FileBoxRefitPending = false;        // a listing is to be shown and refitted
   Widget ActingWidget = nullptr;           // whose action the event being dispatched ran
   const char *ActingAction = nullptr;      // and that action's name
   XtAppContext ActionsApp = nullptr;       // the application that has our action hook

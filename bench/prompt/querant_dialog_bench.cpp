@@ -4,7 +4,8 @@
 // takes typing opens its input method). Counted in instructions under
 // callgrind, which the machine's load does not change, for the C locale
 // and C.UTF-8 (where an input method and font sets may add to it), and for
-// a prompt of ideographs; "whole" counts the whole run, up to the exit
+// a prompt of ideographs, and for the file dialog on a directory of 5,000
+// names that start alike; "whole" counts the whole run, up to the exit
 // after the answer.
 //
 // Run from a build without sanitizers (valgrind cannot run them); each case
@@ -20,6 +21,7 @@
 #include <X11/Xlib.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -128,16 +130,34 @@ void BM_QuerantDialog(benchmark::State &state, const Question &question) {
   if (instructions < 0) return;
   state.counters["instructions"] = static_cast<double>(instructions);
   state.counters["whole"] = static_cast<double>(whole);
-  std::string key = question.kind;
+  std::string key = question.kind + std::to_string(question.args.size());
   if (std::string(question.locale) == "C") c_instructions[key] = static_cast<double>(instructions);
   else if (c_instructions.count(key) != 0)
     state.counters["vs_C"] = static_cast<double>(instructions) / c_instructions[key];
 }
 
+// A directory of 5,000 names that start alike, for the file dialog to
+// list, measure and fit.
+std::string ManyNames() {
+  static velo_test::TempDir dir;
+  for (int i = 1; i <= 5000; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "file_%04d.c", i);
+    dir.write(name, "");
+  }
+  return dir.path();
+}
+
 int Register() {
-  for (const Question &question : kQuestions) {
+  static std::vector<Question> questions(std::begin(kQuestions), std::end(kQuestions));
+  const std::string many = ManyNames();
+  for (const char *locale : {"C", "C.UTF-8"})
+    questions.push_back(
+        {"file", locale, {"-prompt", "Which file?", "-directory", many}, "Tarsel"});
+  for (const Question &question : questions) {
     std::string name = std::string("querant/") + question.kind + "/" + question.locale;
     if (question.args[1] == kIdeographs) name += "/ideographs";
+    if (question.args.size() > 2 && question.args[2] == "-directory") name += "/5000_names";
     benchmark::RegisterBenchmark(name.c_str(), BM_QuerantDialog, question)
         ->Iterations(1)
         ->UseRealTime()

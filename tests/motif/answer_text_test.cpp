@@ -1,6 +1,7 @@
 // What an answer field keeps of the text put into it (answer_text.cpp),
 // by locale: guards against control characters, and bytes that form no
-// character of a UTF-8 locale, reaching an answer however they arrive.
+// character of a UTF-8 locale, reaching an answer however they arrive;
+// and how the file dialog shows a name, which must stand for its bytes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,6 +46,45 @@ TEST(AnswerText, KeepsTheLocalesCharactersButControls) {
     EXPECT_EQ(text.substr(0, length), c.kept);
     EXPECT_EQ(characters, c.characters);
   }
+}
+
+// A file name as the file dialog shows it, in each locale, and the bytes
+// that what it shows (or what is typed) stands for.
+TEST(AnswerText, FileNamesShownReadablyStandForTheirBytes) {
+  const struct {
+    const char *locale;
+    std::string name;
+    std::string shown;
+  } cases[] = {
+      {"C", "plain name.txt", "plain name.txt"},
+      {"C", "new\nline", "new\\012line"},
+      {"C", "tab\there\033", "tab\\011here\\033"},
+      {"C", "caf\xe9", "caf\xe9"},                // a character of the C locale
+      {"C", "c1\x85", "c1\\205"},                // but not a C1 control
+      {"C.UTF-8", "caf\xe9", "caf\\351"},        // no character of UTF-8
+      {"C.UTF-8", "caf\xc3\xa9", "caf\xc3\xa9"},
+      {"C.UTF-8", "x\xc2\x85y", "x\\302\\205y"},  // a C1 control, each byte
+      {"C.UTF-8", "\xe2\x82", "\\342\\202"},  // a character cut short
+      {"C", "back\\slash", "back\\\\slash"},
+      {"C", "\\101", "\\\\101"},             // not an escape of its own
+      {"C", "-", "-"},
+      {"C", "", ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + " " + c.shown);
+    velo_test::ScopedLocale locale(c.locale);
+    ASSERT_TRUE(locale.ok());
+    EXPECT_EQ(motif_prompt::ShownFileName(c.name), c.shown);
+    EXPECT_EQ(motif_prompt::ChosenFileName(c.shown), c.name);
+  }
+  // Typed: backslashes that start no escape stand as typed.
+  const struct {
+    std::string typed, chosen;
+  } typed[] = {
+      {"a\\b", "a\\b"}, {"a\\8", "a\\8"}, {"a\\12", "a\\12"}, {"a\\000b", "a\\000b"},
+      {"a\\400", "a\\400"}, {"a\\", "a\\"}, {"\\060\\\\", "0\\"},
+  };
+  for (const auto &t : typed) EXPECT_EQ(motif_prompt::ChosenFileName(t.typed), t.chosen) << t.typed;
 }
 
 }  // namespace

@@ -306,12 +306,13 @@ TEST_F(PromptDialogs, EscapeAnswersOnlyWithAShownButtonInEveryDialog) {
         }, "focus")
         .Then([&] {
           velo_test::PressKey(x_.display, "Escape");
+          // Its key in the queue, which the toolkit empties before it runs
+          // the next step's timer.
+          XSync(x_.display, False);
           return true;
         }, "Escape");
     if (c.escape == kWaits) {
-      auto since = std::make_shared<int>(0);
-      steps.Then([&, since] { return ++*since > 15; }, "a while after Escape")
-          .Then([&] {
+      steps.Then([&] {
             EXPECT_TRUE(Shown(c.dialog)) << "still waiting after Escape";
             Widget box = Find(c.dialog);
             if (c.then_press != 0) return ClickWidget(c.child(box, c.then_press));
@@ -1667,8 +1668,10 @@ TEST_F(SmallScreen, ListIsAsWideAsItsLongestItemUpToTwoThirdsOfTheScreen) {
 }
 
 // The file dialog widens for a long path as far as two thirds of the
-// screen, and a later prompt with short paths has it narrow again.
+// screen, and a later prompt with short paths has it narrow again (in a
+// directory of short names, which would widen it too).
 TEST_F(SmallScreen, FileDialogIsAsWideAsItsPathUpToTwoThirdsOfTheScreen) {
+  velo_test::TempDir empty;
   const std::string long_path = "/tmp/" + std::string(150, 'p') + ".txt";
   const char *defaults[] = {"/tmp/a.txt", long_path.c_str(), "/tmp/b.txt"};
   int widths[3] = {};
@@ -1685,7 +1688,7 @@ TEST_F(SmallScreen, FileDialogIsAsWideAsItsPathUpToTwoThirdsOfTheScreen) {
         });
     steps.Start();
     char *answer = nullptr;
-    EXPECT_EQ(procs().file("File:", defaults[i], "/tmp", "*.none", &answer, x_.top),
+    EXPECT_EQ(procs().file("File:", defaults[i], empty.path().c_str(), "*.none", &answer, x_.top),
               IMSG_PROMPT_ACCEPT);
     EXPECT_STREQ(answer, defaults[i]);  // the answer is the whole path
     free(answer);

@@ -27,27 +27,28 @@ namespace {
 // Windows of other clients may vanish while we walk the tree.
 int IgnoreErrors(Display *, XErrorEvent *) { return 0; }
 
-// The error handler is the process's: threads that walk trees of their
-// own servers at once share one trap, which the last to leave takes down.
-struct ErrorTrap {
-  explicit ErrorTrap(Display *d) : display(d) {
-    XSync(display, False);
-    std::lock_guard<std::mutex> hold(lock);
-    if (depth++ == 0) old = XSetErrorHandler(IgnoreErrors);
-  }
-  ~ErrorTrap() {
-    XSync(display, False);
-    std::lock_guard<std::mutex> hold(lock);
-    if (--depth == 0) XSetErrorHandler(old);
-  }
-  Display *display;
-  static std::mutex lock;
-  static int depth;
-  static XErrorHandler old;
-};
-std::mutex ErrorTrap::lock;
-int ErrorTrap::depth = 0;
-XErrorHandler ErrorTrap::old = nullptr;
+// The error handler is the process's: threads that look at windows of
+// their own servers at once share one trap, which the last to leave takes
+// down.
+std::mutex trap_lock;
+int trap_depth = 0;
+XErrorHandler trap_old = nullptr;
+
+}  // namespace
+
+XErrorTrap::XErrorTrap(Display *display) : display_(display) {
+  XSync(display_, False);
+  std::lock_guard<std::mutex> hold(trap_lock);
+  if (trap_depth++ == 0) trap_old = XSetErrorHandler(IgnoreErrors);
+}
+
+XErrorTrap::~XErrorTrap() {
+  XSync(display_, False);
+  std::lock_guard<std::mutex> hold(trap_lock);
+  if (--trap_depth == 0) XSetErrorHandler(trap_old);
+}
+
+namespace {
 
 template <typename Match>
 Window Search(Display *display, Window window, const Match &match) {
@@ -67,7 +68,7 @@ Window Poll(Display *display, int timeout_ms, const Match &match) {
   for (;;) {
     Window found = 0;
     {
-      ErrorTrap trap(display);  // a window may go while the tree is walked
+      XErrorTrap trap(display);  // a window may go while the tree is walked
       found = Search(display, DefaultRootWindow(display), match);
     }
     if (found != 0 || std::chrono::steady_clock::now() >= deadline) return found;
@@ -122,14 +123,14 @@ void FakeKey(Display *display, KeySym keysym, bool shift, bool control) {
 }  // namespace
 
 bool WindowViewable(Display *display, Window window) {
-  ErrorTrap trap(display);
+  XErrorTrap trap(display);
   XWindowAttributes attributes;
   return XGetWindowAttributes(display, window, &attributes) &&
          attributes.map_state == IsViewable;
 }
 
 std::string WindowName(Display *display, Window window) {
-  ErrorTrap trap(display);
+  XErrorTrap trap(display);
   char *name = nullptr;
   std::string result;
   if (XFetchName(display, window, &name) && name != nullptr) {
@@ -146,7 +147,7 @@ Window FindWindowByName(Display *display, const std::string &name, int timeout_m
 
 Window FindWindowByClass(Display *display, const std::string &instance, int timeout_ms) {
   return Poll(display, timeout_ms, [&](Window w) {
-    ErrorTrap trap(display);
+    XErrorTrap trap(display);
     XClassHint hint = {nullptr, nullptr};
     if (!XGetClassHint(display, w, &hint)) return false;
     bool match = hint.res_name != nullptr && instance == hint.res_name;
@@ -219,7 +220,7 @@ ScreenRect WidgetRect(Widget widget) {
 }
 
 Window FrameOf(Display *display, Window window) {
-  ErrorTrap trap(display);
+  XErrorTrap trap(display);
   const Window root_window = DefaultRootWindow(display);
   for (;;) {
     Window root = 0, parent = 0, *children = nullptr;
@@ -232,7 +233,7 @@ Window FrameOf(Display *display, Window window) {
 }
 
 ScreenRect OuterRect(Display *display, Window window) {
-  ErrorTrap trap(display);
+  XErrorTrap trap(display);
   ScreenRect rect;
   Window root = 0, child = 0;
   int x = 0, y = 0;
@@ -260,7 +261,7 @@ bool WaitUntilDrawn(Display *display, Window window, int timeout_ms) {
     std::vector<unsigned long> pixels;
     bool several = false;
     {
-      ErrorTrap trap(display);  // the window may go meanwhile
+      XErrorTrap trap(display);  // the window may go meanwhile
       XWindowAttributes attributes;
       const int screen = DefaultScreen(display);
       if (XGetWindowAttributes(display, window, &attributes) &&
@@ -295,7 +296,7 @@ bool WaitUntilDrawn(Display *display, Window window, int timeout_ms) {
 
 std::vector<Overflow> Overflows(Display *display, Window top) {
   std::vector<Overflow> found;
-  ErrorTrap trap(display);
+  XErrorTrap trap(display);
   Window root, parent, *children = nullptr;
   unsigned count = 0;
   XWindowAttributes outer;
@@ -334,7 +335,7 @@ bool ClickWidget(Widget widget) {
 }
 
 void FocusWindow(Display *display, Window window) {
-  ErrorTrap trap(display);  // the window may be gone already
+  XErrorTrap trap(display);  // the window may be gone already
   XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
 }
 

@@ -13,6 +13,22 @@
 
 namespace velo_test {
 
+// While it lives, X errors on any display of this process are ignored
+// rather than failing the test: for looks at windows of other clients,
+// which may go, or be cut off at the screen's edge, at any moment. Threads
+// share it; the last to leave puts the handler back. Each end waits for
+// the server, so that errors land on the side they belong to.
+class XErrorTrap {
+ public:
+  explicit XErrorTrap(Display *display);
+  ~XErrorTrap();
+  XErrorTrap(const XErrorTrap &) = delete;
+  XErrorTrap &operator=(const XErrorTrap &) = delete;
+
+ private:
+  Display *display_;
+};
+
 // Top-level windows (children of the root and their descendants) whose
 // WM_NAME is exactly `name`, or whose WM_CLASS instance is `instance`;
 // waits up to timeout_ms for a viewable one. 0 when none appears.

@@ -33,9 +33,10 @@ Dialog AskInDialog(Display *display, const std::vector<std::string> &args,
   Window window = velo_test::FindWindowByName(display, title, 15000);
   dialog.shown = window != 0;
   if (dialog.shown) {
+    // Keys sent from here on reach the dialog in order, once it takes
+    // them; clicks land where the server has it.
     velo_test::FocusWindow(display, window);
     XSync(display, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
     act(window);
   }
   querant.join();
@@ -58,13 +59,12 @@ void PressKeys(Display *display, const std::string &keys) {
       }
     }
     velo_test::PressKey(display, key, shift, control);
-    // Each key reaches the dialog before the next, as a person types.
-    XSync(display, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
   }
+  XSync(display, False);
 }
 
 std::vector<Part> DialogParts(Display *display, Window dialog) {
+  velo_test::XErrorTrap trap(display);  // the dialog may go meanwhile
   std::vector<Part> parts;
   Window root, parent, *children = nullptr;
   unsigned count = 0;
@@ -94,6 +94,90 @@ Part AnswerField(Display *display, Window dialog) {
   for (const Part &part : parts)
     if (2 * part.width >= width && part.height >= 20 && part.y > field.y) field = part;
   return field;
+}
+
+std::vector<Part> FileLists(Display *display, Window dialog) {
+  velo_test::XErrorTrap trap(display);
+  std::vector<Part> lists;
+  for (const Part &part : DialogParts(display, dialog)) {
+    if (!part.has_children) continue;
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    XQueryTree(display, part.window, &root, &parent, &children, &count);
+    Part list = {0, part.x, 0, 0, 0, false};
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes at;
+      if (XGetWindowAttributes(display, children[i], &at) &&
+          at.width * at.height > list.width * list.height)
+        list = {children[i], part.x, part.y, at.width, at.height, false};
+    }
+    if (children != nullptr) XFree(children);
+    if (list.window != 0) lists.push_back(list);
+  }
+  std::sort(lists.begin(), lists.end(), [](const Part &a, const Part &b) { return a.x < b.x; });
+  return lists;
+}
+
+std::vector<Row> ListRows(Display *display, Window list) {
+  XWindowAttributes at;
+  std::vector<Row> rows;
+  XImage *image = nullptr;
+  {
+    // None while the list is gone, unmapped or cut off at the screen's
+    // edge (it cannot be read then): the caller waits on.
+    velo_test::XErrorTrap trap(display);
+    if (!XGetWindowAttributes(display, list, &at)) return rows;
+    image = XGetImage(display, list, 0, 0, static_cast<unsigned>(at.width),
+                      static_cast<unsigned>(at.height), AllPlanes, ZPixmap);
+  }
+  if (image == nullptr) return rows;
+  const int inset = 6;  // the list's shadow and focus border
+  // Ink a pixel row or two below a row's letters (an underscore) is the
+  // same row's; the rows of a list are further apart.
+  const int most_within_row = 2;
+  const unsigned long background = XGetPixel(image, at.width - inset, at.height - inset);
+  for (int y = inset; y < at.height - inset; ++y) {
+    std::vector<unsigned long> line;
+    int right = -1;
+    for (int x = inset; x < at.width - inset; ++x) {
+      line.push_back(XGetPixel(image, x, y));
+      if (line.back() != background) right = x;
+    }
+    if (right < 0) continue;
+    if (rows.empty() || y - (rows.back().y + rows.back().height) > most_within_row)
+      rows.push_back({y, 0, right, {}});
+    Row &row = rows.back();
+    row.right = std::max(row.right, right);
+    // The blank pixel rows within it, then this one.
+    for (int blank = row.y + row.height; blank < y; ++blank)
+      row.pixels.insert(row.pixels.end(), line.size(), background);
+    row.height = y - row.y + 1;
+    row.pixels.insert(row.pixels.end(), line.begin(), line.end());
+  }
+  XDestroyImage(image);
+  return rows;
+}
+
+bool ClickRow(Display *display, const Part &list, size_t row, int clicks) {
+  // Once the list has drawn the row.
+  std::vector<Row> rows;
+  const long deadline = velo_test::monotonic_ms() + 10000;
+  while ((rows = ListRows(display, list.window)).size() <= row &&
+         velo_test::monotonic_ms() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (row >= rows.size()) return false;
+  for (int i = 0; i < clicks; ++i)
+    velo_test::ClickAt(display, list.window, 20, rows[row].y + rows[row].height / 2);
+  XSync(display, False);
+  return true;
+}
+
+void ClickFileOk(Display *display, Window dialog) {
+  // OK is the first button, at the field's left edge, one row of
+  // buttons below it.
+  const Part field = AnswerField(display, dialog);
+  velo_test::ClickAt(display, dialog, field.x + 20, field.y + field.height + 42);
+  XSync(display, False);
 }
 
 std::string DialogTitle(const std::string &kind) {

@@ -50,6 +50,29 @@ std::vector<Part> DialogParts(Display *display, Window dialog);
 // prompt is above it, the buttons below are narrower).
 Part AnswerField(Display *display, Window dialog);
 
+// The file dialog's lists as the server has them, left to right (the
+// directories', then the files'): in each scrolled part of the dialog, its
+// largest window.
+std::vector<Part> FileLists(Display *display, Window dialog);
+
+// The rows of a list as drawn: bands of adjacent pixel rows that show
+// anything but the list's background (inside its shadow and focus
+// border), each with where it is in the list and its pixels.
+struct Row {
+  int y, height;
+  int right;  // the rightmost column with ink, in the list
+  std::vector<unsigned long> pixels;
+};
+std::vector<Row> ListRows(Display *display, Window list);
+
+// Clicks the row `row` (from 0, as drawn) of a list `clicks` times, as a
+// person does; false when the list draws fewer rows.
+bool ClickRow(Display *display, const Part &list, size_t row, int clicks = 1);
+
+// Clicks the file dialog's OK button: the first of the row of buttons
+// below its selection field.
+void ClickFileOk(Display *display, Window dialog);
+
 // The title of querant's dialog for a kind: "Tarsel" for proceed, yes_no
 // and file, "Tarsel Prompt" for the others.
 std::string DialogTitle(const std::string &kind);

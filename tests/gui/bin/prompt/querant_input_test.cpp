@@ -23,6 +23,8 @@
 
 #include "prompt_exit.h"
 #include "querant_dialog.h"
+#include "support/process.h"
+#include "support/selection_offer.h"
 #include "support/tempdir.h"
 #include "support/xdrive.h"
 
@@ -55,59 +57,62 @@ Act DragFirst() { return {Act::kDragFirst, "", ""}; }
 // Return in the file dialog's filter, which lists its directory anew.
 Act FilterReturn() { return {Act::kFilterReturn, "", ""}; }
 
-// The file dialog's lists as the server has them, left to right: in each
-// scrolled part of the dialog, its largest window.
-std::vector<querant_test::Part> Lists(Display *display, Window dialog) {
-  std::vector<querant_test::Part> lists;
-  for (const querant_test::Part &part : querant_test::DialogParts(display, dialog)) {
-    if (!part.has_children) continue;
-    Window root, parent, *children = nullptr;
-    unsigned count = 0;
-    XQueryTree(display, part.window, &root, &parent, &children, &count);
-    querant_test::Part list = {0, part.x, 0, 0, 0, false};
-    for (unsigned i = 0; i < count; ++i) {
-      XWindowAttributes at;
-      if (XGetWindowAttributes(display, children[i], &at) &&
-          at.width * at.height > list.width * list.height)
-        list = {children[i], part.x, part.y, at.width, at.height, false};
+// Waits until no client holds the pointer: a drag and its drop are over.
+bool PointerFree(Display *display) {
+  const long deadline = velo_test::monotonic_ms() + 10000;
+  do {
+    if (XGrabPointer(display, DefaultRootWindow(display), False, 0, GrabModeAsync, GrabModeAsync,
+                     None, None, CurrentTime) == GrabSuccess) {
+      XUngrabPointer(display, CurrentTime);
+      XSync(display, False);
+      return true;
     }
-    if (children != nullptr) XFree(children);
-    if (list.window != 0) lists.push_back(list);
-  }
-  std::sort(lists.begin(), lists.end(),
-            [](const querant_test::Part &a, const querant_test::Part &b) { return a.x < b.x; });
-  return lists;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  } while (velo_test::monotonic_ms() < deadline);
+  return false;
 }
 
+// Does what the user does; a paste from another client is done once the
+// dialog has taken the text (later keys meet the field with it).
 void Do(Display *display, Window dialog, const Act &act) {
   switch (act.kind) {
     case Act::kKeys:
       PressKeys(display, act.text);
       return;
-    case Act::kClipboard:
-      ASSERT_TRUE(velo_test::OfferSelection(display, "clipboard", act.text, act.target));
+    case Act::kClipboard: {
+      velo_test::SelectionOffer offer(DisplayString(display), "clipboard", act.text, act.target);
+      ASSERT_TRUE(offer.ok());
       PressKeys(display, "shift+Insert");
-      break;
-    case Act::kFirstFile: {
-      std::vector<querant_test::Part> lists = Lists(display, dialog);
-      ASSERT_EQ(lists.size(), 2u);
-      velo_test::ClickAt(display, lists[1].window, 20, 10);
-      break;
+      EXPECT_TRUE(offer.Taken()) << "the paste never arrived";
+      return;
     }
-    case Act::kPrimary:
-      ASSERT_TRUE(velo_test::OfferSelection(display, "primary", act.text, act.target));
-      [[fallthrough]];
+    case Act::kFirstFile: {
+      std::vector<querant_test::Part> lists = querant_test::FileLists(display, dialog);
+      ASSERT_EQ(lists.size(), 2u);
+      EXPECT_TRUE(querant_test::ClickRow(display, lists[1], 0));
+      return;
+    }
+    case Act::kPrimary: {
+      velo_test::SelectionOffer offer(DisplayString(display), "primary", act.text, act.target);
+      ASSERT_TRUE(offer.ok());
+      querant_test::Part field = AnswerField(display, dialog);
+      ASSERT_NE(field.window, 0u);
+      velo_test::ClickAt(display, field.window, field.width - 30, field.height / 2, 2);
+      EXPECT_TRUE(offer.Taken()) << "the paste never arrived";
+      return;
+    }
     case Act::kMiddle: {
       querant_test::Part field = AnswerField(display, dialog);
       ASSERT_NE(field.window, 0u);
       velo_test::ClickAt(display, field.window, field.width - 30, field.height / 2, 2);
-      break;
+      return;
     }
     case Act::kDragFirst: {
       querant_test::Part field = AnswerField(display, dialog);
       ASSERT_NE(field.window, 0u);
       velo_test::DragWith(display, field.window, 11, field.width - 30, field.height / 2, 2);
-      break;
+      EXPECT_TRUE(PointerFree(display)) << "the drag never ended";
+      return;
     }
     case Act::kFilterReturn: {
       // The filter: the topmost field as wide as the answer's.
@@ -119,12 +124,9 @@ void Do(Display *display, Window dialog, const Act &act) {
       ASSERT_LT(filter.y, answer.y);
       velo_test::ClickAt(display, filter.window, filter.width - 10, filter.height / 2);
       PressKeys(display, "Return");
-      break;
+      return;
     }
   }
-  // The paste has come when the field shows it.
-  XSync(display, False);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
 }
 
 // A question for a dialog: querant's arguments (-outfile is added), its
@@ -134,6 +136,14 @@ struct Question {
   std::vector<std::string> args;
   std::vector<std::string> env;
   std::function<void(Display *, Window, std::string *note)> act;
+};
+
+// A question answered by keys alone, and what they should answer.
+struct KeysRow {
+  std::vector<std::string> args;
+  const char *keys;
+  int status;
+  const char *answer;  // null: none written
 };
 
 struct Asked {
@@ -155,7 +165,7 @@ class QuerantInput : public ::testing::Test {
         const Question &q = questions[i];
         const std::string out = dir_.file("answer" + std::to_string(i));
         std::vector<std::string> args = q.args;
-        args.insert(args.end(), {"-outfile", out});
+        if (args[0] != "proceed" && args[0] != "yes_no") args.insert(args.end(), {"-outfile", out});
         asked[i].dialog = AskInDialog(
             display, args, q.env, DialogTitle(args[0]),
             [&](Window window) { q.act(display, window, &asked[i].note); }, 15000);
@@ -163,6 +173,32 @@ class QuerantInput : public ::testing::Test {
       });
     servers_.Run(jobs);
     return asked;
+  }
+  // Asks each row's question `runs_each` times, typing its keys as soon
+  // as the dialog shows, and checks what each answered.
+  void AnswerByKeys(const std::vector<KeysRow> &rows, int runs_each = 1) {
+    std::vector<Question> questions;
+    for (const KeysRow &row : rows)
+      for (int run = 0; run < runs_each; ++run) {
+        const std::string keys = row.keys;
+        questions.push_back({row.args, {}, [keys](Display *display, Window, std::string *) {
+                               PressKeys(display, keys);
+                             }});
+      }
+    std::vector<Asked> asked = AskAll(questions);
+    for (size_t i = 0; i < asked.size(); ++i) {
+      const KeysRow &row = rows[i / static_cast<size_t>(runs_each)];
+      std::string what;
+      for (const std::string &arg : row.args) what += arg + " ";
+      SCOPED_TRACE(what + "| " + row.keys);
+      EXPECT_TRUE(asked[i].dialog.shown);
+      EXPECT_FALSE(asked[i].dialog.result.timed_out);
+      EXPECT_EQ(asked[i].dialog.result.status, row.status) << asked[i].dialog.result.err;
+      EXPECT_EQ(asked[i].exists, row.answer != nullptr);
+      if (row.answer != nullptr) {
+        EXPECT_EQ(asked[i].written, row.answer);
+      }
+    }
   }
   querant_test::Servers servers_{3, "1024x768x24"};
   velo_test::TempDir dir_;
@@ -248,7 +284,11 @@ TEST_F(QuerantInput, EveryEditReachesTheAnswerAsTheFieldShowsIt) {
     questions.push_back({edit.args, edit.env, [&edit](Display *display, Window window,
                                                       std::string *shown) {
                            for (const Act &act : edit.acts) Do(display, window, act);
-                           if (edit.shown != nullptr) {
+                           // What the field shows, selected whole as another client reads
+                           // it; a drop within the dialog may come a little later.
+                           const long deadline = velo_test::monotonic_ms() + 10000;
+                           while (edit.shown != nullptr && *shown != edit.shown &&
+                                  velo_test::monotonic_ms() < deadline) {
                              PressKeys(display, "ctrl+slash");  // select all
                              *shown = velo_test::PrimarySelection(display, 3000, "UTF8_STRING", window);
                            }
@@ -267,6 +307,24 @@ TEST_F(QuerantInput, EveryEditReachesTheAnswerAsTheFieldShowsIt) {
     EXPECT_TRUE(asked[i].exists);
     EXPECT_EQ(asked[i].written, edit.answer);
   }
+}
+
+// Keys typed the moment a dialog shows reach it, in every kind: the
+// dialog's contents show with it, so that the focus it is given finds the
+// field, list or button the keys are for.
+TEST_F(QuerantInput, KeysTypedAsTheDialogShowsAreTaken) {
+  AnswerByKeys({
+      {{"text", "-prompt", "Name?"}, "a b Return", PROMPT_EXIT_OK, "ab"},
+      {{"text", "-prompt", "Notes?", "-multi_line"}, "a Return b ctrl+Tab Return", PROMPT_EXIT_OK,
+       "a\nb"},
+      {{"password", "-prompt", "Password:"}, "a b Return", PROMPT_EXIT_OK, "ab"},
+      {{"file", "-prompt", "File?", "-directory", "/"}, "slash x Return", PROMPT_EXIT_OK, "/x"},
+      {{"list", "-prompt", "Pick:", "-items", "a,b,c"}, "Down Return", PROMPT_EXIT_OK, "b\n"},
+      {{"list", "-prompt", "Pick:", "-items", "a,b,c", "-choices"}, "Down space Return",
+       PROMPT_EXIT_OK, "b\n"},
+      {{"proceed", "-prompt", "Go?"}, "Right Return", PROMPT_EXIT_ABORT, nullptr},
+      {{"yes_no", "-prompt", "Go?"}, "Right Return", PROMPT_EXIT_NO, nullptr},
+  }, 4);
 }
 
 // Return answers the items a list shows selected, as OK does, and selects
@@ -316,12 +374,7 @@ TEST_F(QuerantInput, ListReturnAnswersWhatItShowsSelected) {
 // Return presses the button that has the keyboard focus in the text and
 // password dialogs, as Space does; in the field it still accepts.
 TEST_F(QuerantInput, ReturnPressesTheFocusedButton) {
-  const struct {
-    std::vector<std::string> args;
-    const char *keys;
-    int status;
-    const char *answer;  // null: none written
-  } rows[] = {
+  AnswerByKeys({
       {{"text", "-prompt", "Name?"}, "x Tab Return", PROMPT_EXIT_OK, "x"},
       {{"text", "-prompt", "Name?"}, "x Tab Right Return", PROMPT_EXIT_ABORT, nullptr},
       {{"text", "-prompt", "Name?"}, "x Return", PROMPT_EXIT_OK, "x"},
@@ -330,54 +383,25 @@ TEST_F(QuerantInput, ReturnPressesTheFocusedButton) {
       {{"text", "-prompt", "Notes?", "-multi_line"}, "x ctrl+Tab Return", PROMPT_EXIT_OK, "x"},
       {{"text", "-prompt", "Notes?", "-multi_line"}, "x ctrl+Tab Right Return", PROMPT_EXIT_ABORT,
        nullptr},
-  };
-  std::vector<Question> questions;
-  for (const auto &row : rows) {
-    const std::string keys = row.keys;
-    questions.push_back({row.args, {}, [keys](Display *display, Window, std::string *) {
-                           PressKeys(display, keys);
-                         }});
-  }
-  std::vector<Asked> asked = AskAll(questions);
-  for (size_t i = 0; i < asked.size(); ++i) {
-    const auto &row = rows[i];
-    SCOPED_TRACE(row.args[0] + (row.args.size() > 3 ? " -multi_line" : "") + ": " + row.keys);
-    EXPECT_TRUE(asked[i].dialog.shown);
-    EXPECT_FALSE(asked[i].dialog.result.timed_out);
-    EXPECT_EQ(asked[i].dialog.result.status, row.status) << asked[i].dialog.result.err;
-    EXPECT_EQ(asked[i].exists, row.answer != nullptr);
-    if (row.answer != nullptr) {
-      EXPECT_EQ(asked[i].written, row.answer);
-    }
-  }
+  });
 }
 
-// The rows of a window's picture that show anything but its background,
-// inside its border, in bands of adjacent rows; each band as its pixels.
-std::vector<std::vector<unsigned long>> Bands(Display *display, Window window) {
-  XWindowAttributes at;
-  std::vector<std::vector<unsigned long>> bands;
-  if (!XGetWindowAttributes(display, window, &at)) return bands;
-  XImage *image =
-      XGetImage(display, window, 0, 0, static_cast<unsigned>(at.width),
-                static_cast<unsigned>(at.height), AllPlanes, ZPixmap);
-  if (image == nullptr) return bands;
-  const int inset = 6;  // the list's shadow and focus border
-  const unsigned long background = XGetPixel(image, at.width - inset, at.height - inset);
-  bool in_band = false;
-  for (int y = inset; y < at.height - inset; ++y) {
-    std::vector<unsigned long> row;
-    bool ink = false;
-    for (int x = inset; x < at.width - inset; ++x) {
-      row.push_back(XGetPixel(image, x, y));
-      ink = ink || row.back() != background;
-    }
-    if (ink && !in_band) bands.emplace_back();
-    if (ink) bands.back().insert(bands.back().end(), row.begin(), row.end());
-    in_band = ink;
+// What keeps the file dialog's lists from telling their names apart:
+// a list with fewer than two rows, or two rows drawn alike; nothing when
+// they do.
+std::string RowsAlike(Display *display, Window dialog) {
+  std::vector<querant_test::Part> lists = querant_test::FileLists(display, dialog);
+  if (lists.size() != 2) return std::to_string(lists.size()) + " lists";
+  for (size_t l = 0; l < lists.size(); ++l) {
+    std::vector<querant_test::Row> rows = querant_test::ListRows(display, lists[l].window);
+    if (rows.size() < 2) return "list " + std::to_string(l) + " shows " + std::to_string(rows.size()) + " rows";
+    for (size_t a = 0; a < rows.size(); ++a)
+      for (size_t b = a + 1; b < rows.size(); ++b)
+        if (rows[a].pixels == rows[b].pixels)
+          return "list " + std::to_string(l) + ": rows " + std::to_string(a) + " and " +
+                 std::to_string(b) + " alike";
   }
-  XDestroyImage(image);
-  return bands;
+  return "";
 }
 
 // Each list of the file dialog tells its names apart: names too long for
@@ -393,15 +417,19 @@ TEST_F(QuerantInput, FileListsTellTheirNamesApart) {
   for (const char *end : {"_file_1", "_file_2"}) std::ofstream made(prefix + end);
   for (const char *name : {"/f1", "/f2"}) std::ofstream made(narrow + name);
   const std::vector<std::string> directories = {dir_.path() + "/long", narrow};
-  // For each directory, each list's rows as drawn.
-  std::vector<std::vector<std::vector<std::vector<unsigned long>>>> shown(directories.size());
+  // For each directory, whether each list's rows came to tell its names
+  // apart, and how many rows each showed last.
+  std::vector<std::string> wrong(directories.size(), "not looked at");
   std::vector<Question> questions;
   for (size_t i = 0; i < directories.size(); ++i)
     questions.push_back({{"file", "-prompt", "File?", "-directory", directories[i]}, {},
-                         [&shown, i](Display *display, Window window, std::string *) {
-                           std::this_thread::sleep_for(std::chrono::milliseconds(300));  // drawn
-                           for (const querant_test::Part &list : Lists(display, window))
-                             shown[i].push_back(Bands(display, list.window));
+                         [&wrong, i](Display *display, Window window, std::string *) {
+                           // As drawn once the dialog has settled: waited for under a
+                           // bound that only a fault reaches.
+                           const long deadline = velo_test::monotonic_ms() + 10000;
+                           while (!(wrong[i] = RowsAlike(display, window)).empty() &&
+                                  velo_test::monotonic_ms() < deadline)
+                             std::this_thread::sleep_for(std::chrono::milliseconds(20));
                            PressKeys(display, "Escape");
                          }});
   std::vector<Asked> asked = AskAll(questions);
@@ -409,13 +437,7 @@ TEST_F(QuerantInput, FileListsTellTheirNamesApart) {
     SCOPED_TRACE(directories[i]);
     EXPECT_TRUE(asked[i].dialog.shown);
     EXPECT_EQ(asked[i].dialog.result.status, PROMPT_EXIT_ABORT) << asked[i].dialog.result.err;
-    ASSERT_EQ(shown[i].size(), 2u);
-    for (const auto &bands : shown[i]) {
-      // Rows that show anything show it differently.
-      ASSERT_GE(bands.size(), 2u);
-      for (size_t a = 0; a < bands.size(); ++a)
-        for (size_t b = a + 1; b < bands.size(); ++b) EXPECT_NE(bands[a], bands[b]) << a << " " << b;
-    }
+    EXPECT_EQ(wrong[i], "");
   }
 }
 

@@ -44,6 +44,11 @@ std::string ReadFile(const std::string &path) {
   return text.str();
 }
 
+std::string Text(const velo_test::ScreenRect &rect) {
+  return std::to_string(rect.width) + "x" + std::to_string(rect.height) + "+" +
+         std::to_string(rect.x) + "+" + std::to_string(rect.y);
+}
+
 velo_test::RunResult RunQuerant(const std::vector<std::string> &args, const std::string &input,
                                 const std::vector<std::string> &set_env,
                                 const std::vector<std::string> &unset_env = {},
@@ -97,11 +102,16 @@ void Keys(Display *display, std::initializer_list<const char *> keys) {
   for (const char *key : keys) velo_test::PressKey(display, key);
 }
 
-// Runs querant for the case, lets `look` see its dialog's window as it
-// first shows, answers, and checks the status and the output file.
+// What is wrong with a dialog's window as the server has it; nothing when
+// it is right.
+using Look = std::function<std::string(Window)>;
+
+// Runs querant for the case, lets `look` see its dialog's window until it
+// is right (the dialog lays itself out once it shows: waited for under a
+// bound that only a fault reaches), answers, and checks the status and
+// the output file.
 void AskAndAnswer(Display *display, const velo_test::TempDir &dir, const DialogCase &c,
-                  const std::vector<std::string> &env = {},
-                  const std::function<void(Window)> &look = nullptr) {
+                  const std::vector<std::string> &env = {}, const Look &look = nullptr) {
   SCOPED_TRACE(c.name);
   std::string outfile = dir.path() + "/" + c.name + ".out";
   std::vector<std::string> args = c.args;
@@ -116,12 +126,16 @@ void AskAndAnswer(Display *display, const velo_test::TempDir &dir, const DialogC
   if (window != 0) {
     // Only the dialog shows: the top-level shell "querant" stays unmapped.
     EXPECT_EQ(velo_test::FindWindowByClass(display, "querant", 0), 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // let it draw
+    if (look) {
+      std::string wrong;
+      const long deadline = velo_test::monotonic_ms() + 10000;
+      while (!(wrong = look(window)).empty() && velo_test::monotonic_ms() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      EXPECT_EQ(wrong, "");
+    }
     EXPECT_NE(velo_test::Screenshot(display, window, std::string("querant_") + c.name), "");
-    if (look) look(window);
     velo_test::FocusWindow(display, window);
     XSync(display, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     c.answer(display, window);
   }
   querant.join();
@@ -178,14 +192,9 @@ TEST(QuerantMotif, EachDialogAnswersThroughOutfileAndStatus) {
        "Tarsel", [](Display *d, Window) { Keys(d, {"Escape"}); }, PROMPT_EXIT_ABORT, nullptr},
       {"proceed_escape", {"proceed", "-prompt", "Go on?"}, "Tarsel",
        [](Display *d, Window) { Keys(d, {"Escape"}); }, PROMPT_EXIT_ABORT, nullptr},
+      // Escape ignored: the Return after it answers.
       {"proceed_only_escape", {"proceed", "-prompt", "Go on?", "-mask", "proceed"}, "Tarsel",
-       [](Display *d, Window w) {
-         Keys(d, {"Escape"});
-         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-         EXPECT_TRUE(velo_test::WindowViewable(d, w)) << "still asking after Escape";
-         Keys(d, {"Return"});
-       },
-       PROMPT_EXIT_OK, nullptr},
+       [](Display *d, Window) { Keys(d, {"Escape", "Return"}); }, PROMPT_EXIT_OK, nullptr},
       // The dialogs that show Abort: Escape aborts, with no output file.
       {"text_escape", {"text", "-prompt", "Name?", "-default", "dev"}, "Tarsel Prompt", escape, PROMPT_EXIT_ABORT,
        nullptr},
@@ -257,11 +266,11 @@ TEST(QuerantMotif, DialogsFitASmallScreenAndShowNonAsciiText) {
   };
   std::vector<int> widths;
   for (const DialogCase &c : cases) {
-    AskAndAnswer(display, dir, c, env, [&](Window window) {
+    AskAndAnswer(display, dir, c, env, [&](Window window) -> std::string {
       velo_test::ScreenRect rect = velo_test::WindowRect(display, window);
-      EXPECT_TRUE(velo_test::OnScreen(display, rect))
-          << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height;
+      if (!velo_test::OnScreen(display, rect)) return "off the screen: " + Text(rect);
       widths.push_back(rect.width);
+      return "";
     });
   }
   ASSERT_GE(widths.size(), 2u);
@@ -319,20 +328,20 @@ TEST(QuerantMotif, TallPromptOpensOnItsLastLine) {
     };
     for (const DialogCase &c : cases) {
       SCOPED_TRACE(screen);
-      AskAndAnswer(display, dir, c, {}, [&](Window window) {
+      AskAndAnswer(display, dir, c, {}, [&](Window window) -> std::string {
         velo_test::ScreenRect dialog = velo_test::WindowRect(display, window);
-        EXPECT_TRUE(velo_test::OnScreen(display, dialog))
-            << dialog.x << "," << dialog.y << " " << dialog.width << "x" << dialog.height;
+        if (!velo_test::OnScreen(display, dialog)) return "off the screen: " + Text(dialog);
         Scrolled scrolled = FindScrolled(display, window);
-        ASSERT_NE(scrolled.content, 0u) << "no scrolled prompt";
+        if (scrolled.content == 0) return "no scrolled prompt";
         velo_test::ScreenRect content = velo_test::WindowRect(display, scrolled.content);
         velo_test::ScreenRect view = velo_test::WindowRect(display, scrolled.view);
-        EXPECT_TRUE(velo_test::OnScreen(display, view));
+        if (!velo_test::OnScreen(display, view)) return "view off the screen: " + Text(view);
         // The prompt's end shows at the bottom of its view, its start
         // above the view.
-        EXPECT_LE(content.y + content.height, view.y + view.height);
-        EXPECT_GE(content.y + content.height, view.y + view.height / 2);
-        EXPECT_LT(content.y, view.y);
+        if (content.y + content.height > view.y + view.height ||
+            content.y + content.height < view.y + view.height / 2 || content.y >= view.y)
+          return "prompt " + Text(content) + " in " + Text(view);
+        return "";
       });
     }
     XCloseDisplay(display);
@@ -377,14 +386,15 @@ TEST(QuerantMotif, ListsAndWideDialogsUseTheScreen) {
          0, 1},
     };
     for (const auto &c : cases) {
-      AskAndAnswer(display, dir, c.ask, {}, [&](Window window) {
+      AskAndAnswer(display, dir, c.ask, {}, [&](Window window) -> std::string {
         velo_test::ScreenRect dialog = velo_test::WindowRect(display, window);
-        EXPECT_TRUE(velo_test::OnScreen(display, dialog))
-            << dialog.x << "," << dialog.y << " " << dialog.width << "x" << dialog.height;
-        EXPECT_NEAR(dialog.x + dialog.width / 2, screen_width / 2, 1) << dialog.width;
-        EXPECT_NEAR(dialog.y + dialog.height / 2, screen_height / 2, 1) << dialog.height;
-        EXPECT_GE(dialog.height, c.least_height * screen_height / 2);
-        EXPECT_LE(dialog.height, c.most_height * screen_height / 2);
+        if (!velo_test::OnScreen(display, dialog) ||
+            std::abs(dialog.x + dialog.width / 2 - screen_width / 2) > 1 ||
+            std::abs(dialog.y + dialog.height / 2 - screen_height / 2) > 1 ||
+            dialog.height < c.least_height * screen_height / 2 ||
+            dialog.height > c.most_height * screen_height / 2)
+          return "not whole, centred and of its height: " + Text(dialog);
+        return "";
       });
     }
     XCloseDisplay(display);
@@ -566,7 +576,6 @@ TEST(QuerantMotif, ResourceThatFailsOnTheServerIsOnlyReported) {
   if (window != 0) {
     velo_test::FocusWindow(display, window);
     XSync(display, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     Keys(display, {"Return"});
   }
   querant.join();

@@ -6,9 +6,8 @@
 // takes, one refuses and one answers otherwise.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "imsg.h"
@@ -16,7 +15,6 @@
 #include "querant_dialog.h"
 #include "remote_client.h"
 #include "support/pty.h"
-#include "support/xdrive.h"
 
 namespace {
 
@@ -77,7 +75,9 @@ struct Question {
   }
 };
 
-std::vector<Question> Questions() {
+// Every mask with every default; with `outside_mask_only`, only those
+// whose default the mask leaves out.
+std::vector<Question> Questions(bool outside_mask_only = true) {
   std::vector<Question> questions;
   const std::vector<std::pair<std::string, std::vector<const Answer *>>> kinds = {
       {"yes_no", {&kAbort, &kYes, &kNo}}, {"proceed", {&kAbort, &kProceed}}};
@@ -90,7 +90,7 @@ std::vector<Question> Questions() {
         if (bits & (1u << i)) q.mask.push_back(*answers[i]);
       for (const Answer *d : defaults) {
         q.given_default = d;
-        if (!q.InMask(q.Default().code)) questions.push_back(q);
+        if (!outside_mask_only || !q.InMask(q.Default().code)) questions.push_back(q);
       }
     }
   }
@@ -143,28 +143,49 @@ TEST(QuerantOfferedAnswers, RemoteRequestOffersTheSameAnswers) {
   }
 }
 
+// A question asked in the dialog, the keys pressed and the status they
+// should answer.
+struct Job {
+  std::string what;
+  const Question *question;
+  std::string keys;
+  int status;
+  querant_test::Dialog dialog;
+};
+
+// Asks every job's question of its own querant, several at once, and
+// checks what each answered.
+void AnswerInDialogs(std::vector<Job> &jobs) {
+  querant_test::Servers servers(3);
+  ASSERT_TRUE(servers.ok());
+  std::vector<std::function<void(Display *)>> run;
+  for (Job &job : jobs) {
+    run.push_back([&job](Display *display) {
+      job.dialog = querant_test::AskInDialog(
+          display, job.question->Args(), {}, "Tarsel",
+          [&](Window) { querant_test::PressKeys(display, job.keys); }, 10000);
+    });
+  }
+  servers.Run(run);
+  for (const Job &job : jobs) {
+    SCOPED_TRACE(job.question->Name() + ": " + job.what + " [" + job.keys + "]");
+    EXPECT_TRUE(job.dialog.shown);
+    EXPECT_FALSE(job.dialog.result.timed_out);
+    EXPECT_EQ(job.dialog.result.status, job.status) << job.dialog.result.err;
+  }
+}
+
 // In the dialog: the arrow keys go round exactly one button per offered
 // answer, from the default's; Return answers the default; each button
 // answers its own; Escape answers No where it is offered, else Abort, and
-// is otherwise ignored.
+// is otherwise ignored. An ignored key is followed by Return, which then
+// answers the default: what the key did shows in the answer, however long
+// it took.
 TEST(QuerantOfferedAnswers, DialogShowsAButtonForEachOfferedAnswer) {
-  querant_test::Servers servers(3);
-  ASSERT_TRUE(servers.ok());
-  struct Job {
-    std::string what;
-    const Question *question;
-    std::string keys;
-    int status;
-    bool escape_ignored;
-    querant_test::Dialog dialog;
-    bool waited;  // still asking after an ignored Escape
-  };
   const std::vector<Question> questions = Questions();
   std::vector<Job> jobs;
   auto add = [&jobs](const std::string &what, const Question &q, const std::string &keys,
-                     int status, bool escape_ignored = false) {
-    jobs.push_back({what, &q, keys, status, escape_ignored, {}, true});
-  };
+                     int status) { jobs.push_back({what, &q, keys, status, {}}); };
   for (const Question &q : questions) {
     const std::vector<Answer> offered = q.Offered();
     const size_t n = offered.size();
@@ -176,33 +197,23 @@ TEST(QuerantOfferedAnswers, DialogShowsAButtonForEachOfferedAnswer) {
     for (size_t k = 1; k < n; ++k)
       add("button " + std::to_string(k) + " from the default", q, rights.substr(0, 6 * k) + "space",
           offered[(start + k) % n].status);
-    if (q.Offers(IMSG_PROMPT_NO)) add("Escape", q, "Escape", kNo.status);
-    else if (q.Offers(IMSG_PROMPT_ABORT)) add("Escape", q, "Escape", kAbort.status);
-    else add("Escape, ignored", q, "Escape", q.Default().status, true);
+    if (q.Offers(IMSG_PROMPT_NO)) add("Escape", q, "Escape Return", kNo.status);
+    else if (q.Offers(IMSG_PROMPT_ABORT)) add("Escape", q, "Escape Return", kAbort.status);
+    else add("Escape, ignored", q, "Escape Return", q.Default().status);
   }
-  std::vector<std::function<void(Display *)>> run;
-  for (Job &job : jobs) {
-    run.push_back([&job](Display *display) {
-      job.dialog = querant_test::AskInDialog(
-          display, job.question->Args(), {}, "Tarsel",
-          [&](Window window) {
-            querant_test::PressKeys(display, job.keys);
-            if (!job.escape_ignored) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            job.waited = velo_test::WindowViewable(display, window);
-            querant_test::PressKeys(display, "Return");
-          },
-          10000);
-    });
+  AnswerInDialogs(jobs);
+}
+
+// F1 (Help) answers Abort where the dialog shows it, for every mask and
+// default, and is otherwise ignored: Return after it answers the default.
+TEST(QuerantOfferedAnswers, HelpKeyAnswersAbortOnlyWhereItShows) {
+  const std::vector<Question> questions = Questions(false);
+  std::vector<Job> jobs;
+  for (const Question &q : questions) {
+    if (q.Offers(IMSG_PROMPT_ABORT)) jobs.push_back({"F1", &q, "F1 Return", kAbort.status, {}});
+    else jobs.push_back({"F1, ignored", &q, "F1 Return", q.Default().status, {}});
   }
-  servers.Run(run);
-  for (const Job &job : jobs) {
-    SCOPED_TRACE(job.question->Name() + ": " + job.what + " [" + job.keys + "]");
-    EXPECT_TRUE(job.dialog.shown);
-    EXPECT_TRUE(job.waited) << "gone after an ignored Escape";
-    EXPECT_FALSE(job.dialog.result.timed_out);
-    EXPECT_EQ(job.dialog.result.status, job.status) << job.dialog.result.err;
-  }
+  AnswerInDialogs(jobs);
 }
 
 }  // namespace
