@@ -162,12 +162,12 @@ velo_interrupted() {
     if [ -n "$phase" ]; then
       kill -s "$1" -- "-$phase" 2>/dev/null || true
       kill -s CONT -- "-$phase" 2>/dev/null || true
-      wait "$phase" || true
       for ((waited = 0; waited < 100; waited++)); do
         kill -s 0 -- "-$phase" 2>/dev/null || break
         sleep 0.1
       done
       kill -s KILL -- "-$phase" 2>/dev/null || true
+      wait "$phase" || true
     fi
     # Stopped before it began, it did not run.
     [ -e "$records.began" ] || current=
