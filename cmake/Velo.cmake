@@ -63,9 +63,10 @@ set(VELO_TEST_ENV
 # tests under libFuzzer.
 include(${CMAKE_CURRENT_LIST_DIR}/TestCommand.cmake)
 
-# velo_gtest(<name> SOURCES ... LIBS ... [ENV ...] [LABELS ...] [TIMEOUT s] [SERIAL])
+# velo_gtest(<name> SOURCES ... LIBS ... [ENV ...] [LABELS ...] [TIMEOUT s] [SERIAL]
+#            [WHOLE_SHARDS n])
 function(velo_gtest name)
-  cmake_parse_arguments(T "SERIAL" "TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "TIMEOUT;WHOLE_SHARDS" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   # Exported, so that a library's names found at run time (dlsym) are found
   # in a program that links the library's internal form.
@@ -97,18 +98,36 @@ function(velo_gtest name)
   # value stays out of the test's name.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES PROPERTIES ${props})
   # The whole program once more, every test in one process in a random
-  # order (the seed is printed): no test may lean on another's state.
-  add_test(NAME ${name}.whole COMMAND ${name} --gtest_shuffle)
+  # order (the seed is printed): no test may lean on another's state. A
+  # long program runs whole as WHOLE_SHARDS processes side by side
+  # (<name>.whole.<i>of<n>), each every n-th test of it shuffled (gtest's
+  # sharding), so that no one process holds a run for minutes; they start
+  # before the others, which fill the time around them.
   if(T_LABELS)
     set(T_LABELS "${T_LABELS};whole")
   else()
     set(T_LABELS whole)
   endif()
-  set_tests_properties(${name}.whole PROPERTIES TIMEOUT 900 LABELS "${T_LABELS}"
-                       ${VELO_TEST_VERDICT})
-  if(T_SERIAL)
-    set_tests_properties(${name}.whole PROPERTIES RUN_SERIAL TRUE)
+  if(NOT T_WHOLE_SHARDS OR T_WHOLE_SHARDS LESS 2)
+    set(T_WHOLE_SHARDS 1)
   endif()
+  foreach(shard RANGE 1 ${T_WHOLE_SHARDS})
+    set(whole ${name}.whole)
+    if(T_WHOLE_SHARDS GREATER 1)
+      set(whole ${name}.whole.${shard}of${T_WHOLE_SHARDS})
+    endif()
+    add_test(NAME ${whole} COMMAND ${name} --gtest_shuffle)
+    set_tests_properties(${whole} PROPERTIES TIMEOUT 900 LABELS "${T_LABELS}"
+                         ${VELO_TEST_VERDICT})
+    if(T_WHOLE_SHARDS GREATER 1)
+      math(EXPR index "${shard} - 1")
+      set_tests_properties(${whole} PROPERTIES COST 100 ENVIRONMENT
+                           "GTEST_TOTAL_SHARDS=${T_WHOLE_SHARDS};GTEST_SHARD_INDEX=${index}")
+    endif()
+    if(T_SERIAL)
+      set_tests_properties(${whole} PROPERTIES RUN_SERIAL TRUE)
+    endif()
+  endforeach()
 endfunction()
 
 # velo_fuzz_target(<name> SOURCES ... LIBS ... [CORPUS dir] [ENV VAR=value...])
@@ -152,7 +171,8 @@ function(velo_benchmark name)
 endfunction()
 
 # velo_add_library(<target> SOURCES <file>... [PUBLIC_LIBS <lib>...]
-#                  [PRIVATE_LIBS <lib>...] [STAMP <deliverable>] [DESCRIPTION <text>]
+#                  [PRIVATE_LIBS <lib>...] [INTERFACE_LIBS <lib>...]
+#                  [STAMP <deliverable>] [DESCRIPTION <text>]
 #                  [EXPORT_MACRO <name>] [INCLUDE_DIRS <dir>...] [C_HEADERS])
 # One shape for every shared library <target> = velo<name> (veloui, velogcl):
 # - public headers in <dir>/include/ (or the INCLUDE_DIRS folders, for a
@@ -164,6 +184,10 @@ endfunction()
 #   library's headers already use one) from the generated <target>_export.h;
 # - VERSION and SOVERSION from the project version, the alias velo::<name>,
 #   install rules in the veloTargets export set, and lib<target>.pc;
+# - INTERFACE_LIBS: libraries the library calls at run time without naming
+#   them as needed (the loading program has them in its global scope): its
+#   users link them, through the target and the .pc file's Requires, so that
+#   a program that links this package alone links and runs;
 # - C_HEADERS: the public headers are C, so neither the target nor the .pc
 #   asks its consumers for a C++ standard (a C program can use it); the
 #   others carry C++17, which their headers need;
@@ -184,7 +208,7 @@ endfunction()
 include(GenerateExportHeader)
 function(velo_add_library target)
   cmake_parse_arguments(L "C_HEADERS" "STAMP;DESCRIPTION;EXPORT_MACRO"
-                        "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS;INCLUDE_DIRS" ${ARGN})
+                        "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS;INTERFACE_LIBS;INCLUDE_DIRS" ${ARGN})
   string(REGEX REPLACE "^velo" "" name ${target})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   set(gen ${CMAKE_CURRENT_BINARY_DIR}/include)
@@ -208,7 +232,8 @@ function(velo_add_library target)
     VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
   target_include_directories(${target} PUBLIC "$<BUILD_INTERFACE:${public}>"
                              $<BUILD_INTERFACE:${gen}> $<INSTALL_INTERFACE:include/velo>)
-  target_link_libraries(${target} PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_PRIVATE_LIBS})
+  target_link_libraries(${target} PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_PRIVATE_LIBS}
+                        INTERFACE ${L_INTERFACE_LIBS})
   # C++ headers need C++17 (KT_TScopeExit's deduced arguments, for one): a
   # consumer that sets no standard gets it from the target.
   set(language)
@@ -236,6 +261,9 @@ function(velo_add_library target)
     endif()
     list(APPEND internal_libs ${lib})
   endforeach()
+  # Velo libraries all, and perhaps made further on: named as such.
+  list(TRANSFORM L_INTERFACE_LIBS APPEND _internal OUTPUT_VARIABLE interface_internal)
+  list(APPEND internal_libs ${interface_internal})
   target_link_libraries(${target}_internal PUBLIC ${internal_libs})
 
   install(TARGETS ${target} EXPORT veloTargets
@@ -245,9 +273,10 @@ function(velo_add_library target)
   install(DIRECTORY ${public} ${gen}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/velo
           FILES_MATCHING PATTERN "*.h" PATTERN "*.def" PATTERN "*_test_hooks.h" EXCLUDE)
 
-  # pkg-config: the velo libraries of its public interface.
+  # pkg-config: the velo libraries of its public interface, and those its
+  # users link for it.
   set(requires)
-  foreach(lib ${L_PUBLIC_LIBS})
+  foreach(lib ${L_PUBLIC_LIBS} ${L_INTERFACE_LIBS})
     if(lib MATCHES "^velo[a-z]+$")
       list(APPEND requires lib${lib})
     endif()

@@ -77,7 +77,7 @@ void* KT_CPool::Allocate(unsigned size) {
 
 void KT_CPool::Deallocate(void* block, unsigned size) {
   const unsigned a = Align(size);
-  if (a == 0) return;
+  if (a == 0 || !block) return;  // no block: nothing to return
   Chunk* list = sizeLists_;
   while (list && list->blockSize != a) list = list->nextList;
   KT_XException missing("Storage_Error", "KT_CPool::Deallocate", KT_kMissing);

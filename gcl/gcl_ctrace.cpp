@@ -5,7 +5,12 @@
 
 GCL_Ctrace::GCL_Ctrace(const char* class_name, const char* function_name,
                        GCL_Debug::Discriminator subject, GCL_Debug::Level level)
-    : m_subject(subject), m_level(level), m_class(class_name), m_function(function_name), m_call(0), m_entered(false) {
+    : m_subject(subject),
+      m_level(level),
+      m_class(class_name ? class_name : ""),  // a null would end the trace line there
+      m_function(function_name ? function_name : ""),
+      m_call(0),
+      m_entered(false) {
   GCL_Debug* debug = GCL_Debug::m_debug_ptr;
   if (!debug) return;
   m_call = debug->m_calls++;

@@ -33,6 +33,7 @@ int GCL_Indent::m_indent_level = 0;
 int GCL_Indent::m_indent_initialized = 0;
 
 bool GCL_Indent::is_acceptable_format(const char* format) {
+  if (!format) return false;
   int conversions = 0;
   for (const char* p = format; *p; ++p) {
     if (*p != '%') continue;

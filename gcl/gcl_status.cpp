@@ -80,6 +80,7 @@ void GCL_Status::release_imsg_out() {
 }
 
 void GCL_Status::handle_imsg_out(void* context, char* text) {
+  if (!context || !text) return;  // no status to add to, or nothing to add
   static_cast<GCL_Status*>(context)->add_message(GCL_String(text));
   const char* copy = secure_getenv("GCL_STATUS_IMSG_COPY");
   if (copy && (std::strcmp(copy, "true") == 0 || std::strcmp(copy, "TRUE") == 0)) {

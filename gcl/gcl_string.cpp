@@ -135,6 +135,7 @@ int GCL_String::compare(const GCL_String& other) const {
 }
 
 unsigned GCL_String::copy(char* dst, unsigned n, unsigned pos) const {
+  if (!dst) return 0;  // nowhere to copy to
   pos = checked_pos(pos);
   unsigned k = std::min(n, length() - pos);
   if (k) std::memcpy(dst, body()->m_buffer + pos, k);
@@ -233,6 +234,7 @@ bool GCL_String::is_pc_mode() const { return find(m_lfcr) != npos || find(m_crlf
 // ---- writers ----
 
 GCL_String& GCL_String::do_replace(unsigned pos, unsigned count, const char* src, unsigned n) {
+  if (!src) n = 0;  // no text: the count is replaced by nothing
   unsigned len = length();
   pos = checked_pos(pos);
   if (!GCL_CHECK(count <= len - pos)) count = len - pos;
@@ -301,7 +303,7 @@ GCL_String& GCL_String::insert(unsigned pos, const GCL_String& s, unsigned n) {
 }
 
 GCL_String& GCL_String::append(const char* s, unsigned n) {
-  if (!s) s = kEmpty;
+  if (!s) return *this;  // no text, whatever the count
   if (n == npos) n = unsigned(std::strlen(s));
   if (n == 0) return *this;
   return do_replace(length(), 0, s, n);

@@ -15,7 +15,10 @@
 // registry calls it made. Then finds of the good tags of a region in which
 // one tag cannot be read, against the same finds with every tag good.
 // Target: within 1.5 times the all-good cache at 1,000 tags, with no
-// registry call. Pass --numbered for numbered tag names.
+// registry call. Then listings of such a region against listings of one
+// with every tag good: the bad tag is looked up again alone, the good ones
+// come from the cache. Target: within 1.5 times the all-good listing at
+// 1,000 tags. Pass --numbered for numbered tag names.
 #include <algorithm>
 #include <random>
 #include <string>
@@ -24,6 +27,7 @@
 
 #include "rpo_bench_ratios.h"
 #include "rpo_registry_hash.h"
+#include "rpo_vob_registry_tag_list.h"
 #include "rpo_vob_rgy_tag_factory.h"
 #include "sim_test.h"
 #include "sim_test_registry.h"
@@ -225,6 +229,32 @@ void find_good(benchmark::State& state, bool one_bad) {
 void BM_FindGoodAllGood(benchmark::State& state) { find_good(state, false); }
 void BM_FindGoodOneBad(benchmark::State& state) { find_good(state, true); }
 
+// Listings of a region after its fill, with one tag that cannot be read
+// (the middle one) or with all of them good (the baseline), into one list
+// the caller keeps. The registry calls are counted per listing.
+void list_region(benchmark::State& state, bool one_bad) {
+  long n = state.range(0);
+  seed(n, one_bad ? n / 2 : -1);
+  RPO_VobRgyTagFactory factory{GCL_String("east")};
+  GCL_Status st;
+  RPO_VobRegistryTagList out(32);
+  factory.list(st, out);
+  const long before = registry_calls();
+  long listed = 0;
+  for (auto _ : state) {
+    rpo_bench::Measured measured;
+    factory.list(st, out);
+    listed += long(out.Length());
+  }
+  if (listed != (n - (one_bad ? 1 : 0)) * long(state.iterations()))
+    state.SkipWithError("not every good tag listed");
+  state.counters["registry_calls_per_listing"] =
+      double(registry_calls() - before) / double(state.iterations());
+}
+
+void BM_ListAllGood(benchmark::State& state) { list_region(state, false); }
+void BM_ListOneBad(benchmark::State& state) { list_region(state, true); }
+
 // The first find of a fresh factory reads the whole region.
 void BM_FirstFind(benchmark::State& state) {
   long n = state.range(0);
@@ -260,5 +290,7 @@ int main(int argc, char** argv) {
   rpo_bench::add("TagFirstFind/factory_find", BM_FirstFind);
   rpo_bench::add("TagBesideBadEntry/base_all_good", BM_FindGoodAllGood);
   rpo_bench::add("TagBesideBadEntry/one_bad", BM_FindGoodOneBad);
+  rpo_bench::add("TagListBesideBadEntry/base_all_good", BM_ListAllGood);
+  rpo_bench::add("TagListBesideBadEntry/one_bad", BM_ListOneBad);
   return rpo_bench::main(argc, argv);
 }

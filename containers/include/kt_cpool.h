@@ -27,7 +27,7 @@ class VELO_KRAND_EXPORT KT_CPool {
   // aligned value exceeds the chunk's usable bytes.
   void* Allocate(unsigned size);
   // Returns a block obtained from Allocate with a size of the same aligned
-  // value. Size 0, or a size that has no list, does nothing.
+  // value. A null block, size 0, or a size that has no list, does nothing.
   void Deallocate(void* block, unsigned size);
   void Preallocate(unsigned chunks);
   void ReclaimUnusedChunks();

@@ -133,8 +133,9 @@ VELO_PLATFORM_EXPORT void fileutl_closedir(fileutl_dir_t *dir);
  * from index start on and answers 0 with a null-terminated array of the
  * matching paths ("<element>/<name>") of the first element looked at, names
  * sorted byte-wise, dotfiles left out, and *last set to that element's
- * index; 2 when no element remains; -1 with errno on failure. A missing,
- * unreadable or empty element gives an empty array, not a failure. flags,
+ * index; 2 when no element remains; -1 with errno on failure, also when
+ * an element's directory cannot be listed (EACCES, EMFILE, EIO). A missing
+ * or empty element, or one through a file, gives an empty array. flags,
  * mode and unused are ignored. Free the array with
  * fileutl_resolve_pattern_free. */
 VELO_PLATFORM_EXPORT int fileutl_resolve_pattern_index(const char *path, const char *pattern, int start, int flags,

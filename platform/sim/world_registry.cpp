@@ -41,26 +41,36 @@ bool of_replica(const RgyWorldEntry& e, const tbs_uuid_s& replica) {
 uint64_t RegistryWorld::add(long kind, const RgyFields& fields) {
   uint64_t id = m_next_id++;
   entries.push_back(RgyWorldEntry{id, kind, fields});
-  if (m_uuid_index_valid) index(entries.back());  // ids rise: the lists stay in order
+  if (m_index_valid) index(entries.back());  // ids rise: the lists stay in order
   return id;
 }
 
+namespace {
+// The index's word for a uuid and for a text: apart, whatever their bytes.
+std::string uuid_word(const tbs_uuid_s& uuid) {
+  return 'u' + std::string(reinterpret_cast<const char*>(&uuid), sizeof uuid);
+}
+std::string text_word(const std::string& text) { return 't' + text; }
+}  // namespace
+
+// Every field under its text (a uuid field's text form too, as a search by
+// string compares it), a uuid field also under its uuid.
 void RegistryWorld::index(const RgyWorldEntry& e) {
-  for (const auto& [key, value] : e.fields)
-    if (value.is_uuid)
-      m_uuid_index[{key, std::string(reinterpret_cast<const char*>(&value.uuid), sizeof value.uuid)}]
-          .push_back(e.id);
+  for (const auto& [key, value] : e.fields) {
+    m_value_index[{key, text_word(value.text)}].push_back(e.id);
+    if (value.is_uuid) m_value_index[{key, uuid_word(value.uuid)}].push_back(e.id);
+  }
 }
 
-const std::vector<uint64_t>& RegistryWorld::holding(rgy_key_t key, const tbs_uuid_s& uuid) {
-  if (!m_uuid_index_valid) {
-    m_uuid_index.clear();
+const std::vector<uint64_t>& RegistryWorld::holding(rgy_key_t key, const std::string& word) {
+  if (!m_index_valid) {
+    m_value_index.clear();
     for (const auto& e : entries) index(e);
-    m_uuid_index_valid = true;
+    m_index_valid = true;
   }
   static const std::vector<uint64_t> none;
-  auto it = m_uuid_index.find({key, std::string(reinterpret_cast<const char*>(&uuid), sizeof uuid)});
-  return it == m_uuid_index.end() ? none : it->second;
+  auto it = m_value_index.find({key, word});
+  return it == m_value_index.end() ? none : it->second;
 }
 
 template <class F>
@@ -68,8 +78,9 @@ void RegistryWorld::each_candidate(const RgySearch& s, F f) {
   // Entries stay in rising id order, so an open cursor goes on right after
   // the last entry it handed out instead of passing every earlier one again.
   auto by_id = [](const RgyWorldEntry& e, uint64_t id) { return e.id < id; };
-  if (s.mode == RgySearch::ByUuid) {
-    const std::vector<uint64_t>& ids = holding(s.key, s.uuid);
+  if (s.mode != RgySearch::All) {
+    const std::vector<uint64_t>& ids =
+        holding(s.key, s.mode == RgySearch::ByUuid ? uuid_word(s.uuid) : text_word(s.text));
     for (auto id = std::upper_bound(ids.begin(), ids.end(), s.last_id); id != ids.end(); ++id) {
       auto e = std::lower_bound(entries.begin(), entries.end(), *id, by_id);
       if (e != entries.end() && e->id == *id && !f(*e)) return;
@@ -258,8 +269,8 @@ void RegistryWorld::broker_release(char*& text) {
 
 void RegistryWorld::reset() {
   entries.clear();
-  m_uuid_index.clear();  // the empty index of no entries, kept up by add
-  m_uuid_index_valid = true;
+  m_value_index.clear();  // the empty index of no entries, kept up by add
+  m_index_valid = true;
   default_region.reset();
   mounts.clear();
   hosts.clear();

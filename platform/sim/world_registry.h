@@ -70,7 +70,7 @@ class RegistryWorld {
   void unmount_replica(const tbs_uuid_s& replica);
   // To be called after entries or their fields changed other than by add:
   // lookups by uuid are answered from an index built from the entries.
-  void changed() { m_uuid_index_valid = false; }
+  void changed() { m_index_valid = false; }
 
   // One call of a listing or lookup under the cursor protocol (rgy.h).
   int run(const char* call, const RgySearch& search, rgy_cursor_h_t_struct** cursor, int max,
@@ -112,15 +112,16 @@ class RegistryWorld {
  private:
   uintptr_t token();
   // The entries a search may hit after its last_id, in registry order, to
-  // f until f answers false: for a search by uuid only those that hold that
-  // uuid under that key (through the index), else every one.
+  // f until f answers false: for a search by uuid or by string only those
+  // that hold that value under that key (through the index), else every one.
   template <class F>
   void each_candidate(const RgySearch& s, F f);
-  const std::vector<uint64_t>& holding(rgy_key_t key, const tbs_uuid_s& uuid);
+  const std::vector<uint64_t>& holding(rgy_key_t key, const std::string& word);
   void index(const RgyWorldEntry& e);
-  // (key, uuid bytes) -> ids of the entries holding it, rising.
-  std::map<std::pair<int32_t, std::string>, std::vector<uint64_t>> m_uuid_index;
-  bool m_uuid_index_valid = false;
+  // (key, 'u' and uuid bytes, or 't' and text) -> ids of the entries
+  // holding it, rising.
+  std::map<std::pair<int32_t, std::string>, std::vector<uint64_t>> m_value_index;
+  bool m_index_valid = false;
   uint64_t m_next_id = 1;
   uintptr_t m_next_token = 0x10000;
   std::unordered_map<uintptr_t, RgyWorldEntry> m_records;

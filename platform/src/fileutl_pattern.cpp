@@ -32,20 +32,29 @@ std::vector<std::string> split_path(const char *path) {
   return elements;
 }
 
-// Matching names of one directory, sorted byte-wise; nothing for a missing
-// or unreadable directory.
-std::vector<std::string> matches(const std::string &dir, const char *pattern) {
-  std::vector<std::string> names;
-  if (dir.empty()) return names;
+// Matching names of one directory, sorted byte-wise, into *names. Nothing
+// for an empty element, a missing directory or a path through a file; false
+// with errno when the directory is there but cannot be listed (no
+// descriptor left, no permission, an I/O error), which is not "no files".
+bool matches(const std::string &dir, const char *pattern, std::vector<std::string> *names) {
+  if (dir.empty()) return true;
   DIR *d = ::opendir(dir.c_str());
-  if (!d) return names;
-  while (struct dirent *e = ::readdir(d)) {
+  if (!d) return errno == ENOENT || errno == ENOTDIR;
+  for (;;) {
+    errno = 0;
+    struct dirent *e = ::readdir(d);
+    if (!e) break;
     if (e->d_name[0] == '.') continue;
-    if (::fnmatch(pattern, e->d_name, FNM_PERIOD) == 0) names.emplace_back(e->d_name);
+    if (::fnmatch(pattern, e->d_name, FNM_PERIOD) == 0) names->emplace_back(e->d_name);
   }
+  int error = errno;
   ::closedir(d);
-  std::sort(names.begin(), names.end());
-  return names;
+  if (error != 0) {
+    errno = error;
+    return false;
+  }
+  std::sort(names->begin(), names->end());
+  return true;
 }
 
 }  // namespace
@@ -65,7 +74,8 @@ int fileutl_resolve_pattern_index(const char *path, const char *pattern, int sta
   std::vector<std::string> elements = split_path(path);
   if (static_cast<size_t>(start) >= elements.size()) return 2;
   const std::string &dir = elements[static_cast<size_t>(start)];
-  std::vector<std::string> found = matches(dir, pattern);
+  std::vector<std::string> found;
+  if (!matches(dir, pattern, &found)) return -1;
   char **array = static_cast<char **>(std::calloc(found.size() + 1, sizeof(char *)));
   if (!array) {
     errno = ENOMEM;

@@ -3,13 +3,15 @@
 // input and error when the process has none.
 //
 // Terminal conventions: the default is shown in brackets and Enter takes it;
-// end of input or an interrupt (SIGINT) aborts, and an interrupt that comes
-// once the answer was read is handed to the caller's handling of it when
-// the question ends; SIGTERM, SIGHUP and SIGQUIT restore the terminal and
-// are then handled as the caller set them up (by default ending the
-// process, as they would have). Control
-// characters of the caller's texts are shown escaped (ESC as "^["), never sent
-// to the terminal raw, and an answer holding a NUL byte is asked again.
+// end of input or an interrupt (SIGINT) aborts. An interrupt that aborts
+// goes on to a handler of the caller's own once the terminal is put back
+// (a program that ends by the signal it was interrupted with), and one that
+// comes once the answer was read to the caller's handling of it, whatever
+// that is, when the question ends; SIGTERM, SIGHUP and SIGQUIT restore the
+// terminal and are then handled as the caller set them up (by default
+// ending the process, as they would have). Control characters of the
+// caller's texts are shown escaped (ESC as "^["), never sent to the
+// terminal raw, and an answer holding a NUL byte is asked again.
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -108,7 +110,8 @@ class Terminal {
   }
 
   // An interrupt that came after the answer was read, before the caller's
-  // handling was back, is raised again for the caller: never lost.
+  // handling was back, is raised again for the caller: never lost. So is
+  // one that aborted the question, when the caller has a handler for it.
   ~Terminal() {
     restore_echo();
     sigset_t interrupt, outside;
@@ -119,7 +122,7 @@ class Terminal {
     if (have_term_) sigaction(SIGTERM, &g_caller[SIGTERM], nullptr);
     if (have_hup_) sigaction(SIGHUP, &g_caller[SIGHUP], nullptr);
     if (have_quit_) sigaction(SIGQUIT, &g_caller[SIGQUIT], nullptr);
-    if (have_int_ && (g_interrupted || take_pending_interrupt())) {
+    if (have_int_ && (pass_on_ || g_interrupted || take_pending_interrupt())) {
       g_interrupted = 0;
       raise(SIGINT);
     }
@@ -231,7 +234,10 @@ class Terminal {
 
   // Whether the question is to end: an interrupt, or a signal the caller's
   // handler took and returned from. SIGINT is blocked when this is asked.
-  bool stopped() const { return g_interrupted || g_terminated || take_pending_interrupt(); }
+  bool stopped() const {
+    if (take_pending_interrupt()) g_interrupted = 1;
+    return g_interrupted || g_terminated;
+  }
 
   // Input is read in blocks into one buffer kept for the question; what
   // follows the line stays there (from begin_ to end_) for the next read.
@@ -269,9 +275,13 @@ class Terminal {
   }
 
   Got interrupted() {
-    g_interrupted = 0;  // answered by the abort
+    bool interrupt = g_interrupted;  // else a caller's handler took another signal
+    g_interrupted = 0;               // answered by the abort
     if (restore_echo()) put_now("\n");
     put_now("\n");
+    const struct sigaction &caller = g_caller[SIGINT];
+    pass_on_ = interrupt && have_int_ &&
+               ((caller.sa_flags & SA_SIGINFO) || caller.sa_handler != SIG_DFL);
     return Got::kInterrupt;
   }
 
@@ -282,6 +292,7 @@ class Terminal {
   std::unique_ptr<char[]> buffer_;
   size_t begin_ = 0, end_ = 0;
   bool have_int_ = false, have_term_ = false, have_hup_ = false, have_quit_ = false;
+  bool pass_on_ = false;  // the interrupt that aborted goes on to the caller's handler
 };
 
 // The prompt followed by one blank, unless it already ends in white space.

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # What a fresh install holds and where: the program finds the installed
-# libraries, every library comes with its .pc file, which asks for C++17
-# when the library's headers are C++ and for no C++ when they are C (the
-# stand-in's, the X tools' and the GUI tools'), the test hooks stay out, and the sim_test component keeps its
-# headers apart from the libraries' own and installs alone.
+# libraries, every library names the velo libraries it always named and
+# comes with its .pc file, which asks for C++17 when the library's headers
+# are C++ and for no C++ when they are C (the stand-in's, the X tools' and
+# the GUI tools'), the test hooks stay out, and the sim_test component
+# keeps its headers apart from the libraries' own and installs alone.
 # Usage: check_layout.sh <prefix> <build-dir>
 set -euo pipefail
 prefix=$1 build=$2
@@ -22,6 +23,18 @@ for lib in platform sim krand gcl ui motif rpo gu gutl; do
   for file in "lib/libvelo$lib.so.1" "lib/pkgconfig/libvelo$lib.pc"; do
     test -f "$prefix/$file" || fail "$file not installed"
   done
+done
+# The velo libraries each library names as needed. libvelogutl calls
+# libvelogu without naming it (the loading program binds it); its package
+# brings it instead.
+declare -A needed=([platform]="" [sim]="platform" [krand]="platform" [gcl]="krand sim platform"
+                   [ui]="platform" [motif]="ui platform" [rpo]="gcl krand sim platform"
+                   [gu]="platform" [gutl]="platform")
+for lib in "${!needed[@]}"; do
+  names=$(readelf -d "$prefix/lib/libvelo$lib.so.1" | sed -nE 's/.*Shared library: \[libvelo([a-z]+)\.so\.1\]/\1/p' |
+    sort | xargs)
+  [ "$names" = "$(tr ' ' '\n' <<<"${needed[$lib]}" | sort | xargs)" ] ||
+    fail "libvelo$lib.so.1 names libvelo: '$names', not '${needed[$lib]}'"
 done
 test -f "$prefix/lib/pkgconfig/libvelosim_test.pc" || fail "no libvelosim_test.pc"
 test -f "$prefix/lib/cmake/velo/veloSimTestTargets.cmake" || fail "no velo::sim_test"

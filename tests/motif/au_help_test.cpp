@@ -6,6 +6,7 @@
 
 #include <X11/Shell.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 #include <Xm/Form.h>
 #include <Xm/PushB.h>
@@ -38,6 +39,15 @@ extern "C" void CoopHelpMessage(const char *key, int value, Widget placement) {
 
 namespace {
 
+// The cursor the pointer shows, by its serial number.
+unsigned long CursorSerial(Display *display) {
+  XFixesCursorImage *image = XFixesGetCursorImage(display);
+  if (image == nullptr) return 0;
+  unsigned long serial = image->cursor_serial;
+  XFree(image);
+  return serial;
+}
+
 class HelpOnContext : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -58,17 +68,22 @@ class HelpOnContext : public ::testing::Test {
     ASSERT_TRUE(velo_test::WindowViewable(x_.display, XtWindow(ok_)));
   }
 
-  // Another process acts as the user while the pick holds the pointer.
+  // Another process acts as the user once the pick holds the pointer: the
+  // pointer then shows the pick's cursor.
   pid_t User(const std::function<void(Display *)> &act) {
+    const unsigned long before = CursorSerial(x_.display);
     fflush(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
       Display *display = XOpenDisplay(nullptr);
       if (display == nullptr) _exit(2);
-      usleep(300000);
-      act(display);
+      bool picking = false;
+      for (int waited = 0; !(picking = CursorSerial(display) != before) && waited < 20000;
+           waited += 10)
+        usleep(10000);
+      act(display);  // a pick that never showed fails the test, but ends all the same
       XSync(display, False);
-      _exit(0);
+      _exit(picking ? 0 : 3);
     }
     return pid;
   }
@@ -95,7 +110,10 @@ TEST_F(HelpOnContext, PickedWidgetNameGoesToHelp) {
   EXPECT_EQ(g_requests[0].key, "tool.form.ok");
   EXPECT_EQ(g_requests[0].value, 42);
   EXPECT_EQ(g_requests[0].placement, ok_);
-  EXPECT_FALSE(bell.Rang(100));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  // Once the server has taken this program's requests, a bell would be heard.
+  XSync(x_.display, False);
+  EXPECT_FALSE(bell.Rang(0));
 }
 
 TEST_F(HelpOnContext, NothingPickedRingsBellOnly) {

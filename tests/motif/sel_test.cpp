@@ -197,8 +197,19 @@ TEST_F(Selection, RefusedOwnershipCallsLose) {
   Display *peer = XOpenDisplay(nullptr);
   ASSERT_NE(peer, nullptr);
   Window window = XCreateSimpleWindow(peer, DefaultRootWindow(peer), 0, 0, 1, 1, 0, 0, 0);
-  usleep(20000);
-  XSetSelectionOwner(peer, XA_PRIMARY, window, CurrentTime);
+  // The server's clock, read from a property change, until it has gone past
+  // the toolkit's last time stamp.
+  XSelectInput(peer, window, PropertyChangeMask);
+  const Time seen = XtLastTimestampProcessed(x_.display);
+  Time now = seen;
+  for (int looks = 0; looks < 100000 && now <= seen; ++looks) {
+    XChangeProperty(peer, window, XA_WM_NAME, XA_STRING, 8, PropModeAppend, nullptr, 0);
+    XEvent event;
+    XWindowEvent(peer, window, PropertyChangeMask, &event);
+    now = event.xproperty.time;
+  }
+  ASSERT_GT(now, seen);
+  XSetSelectionOwner(peer, XA_PRIMARY, window, now);
   XSync(peer, False);
   EXPECT_EQ(sel_ownSelect(owner_, nullptr, Lose, Fill), 0);
   EXPECT_EQ(g_lost, owner_);

@@ -1,7 +1,7 @@
 // scripts/run-querant.sh as a new user runs it: it says what each phase
-// does, its first dialog comes up in the product's scheme from the tree, and
-// a build that fails shows the compiler's error and ends with 125, a status
-// querant never uses.
+// does and the build's progress as it goes, its first dialog comes up in
+// the product's scheme from the tree, and a build that fails shows the
+// compiler's error and ends with 125, a status querant never uses.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -65,6 +65,9 @@ TEST(RunQuerant, BrokenBuildShowsTheCompilerErrorAndExits125) {
       options);
   EXPECT_EQ(result.status, 125) << result.err;
   EXPECT_NE(result.err.find("run-querant: configuring"), std::string::npos) << result.err;
+  // The build's progress, shown as it went.
+  EXPECT_NE(result.err.find("run-querant: [1/2] Building CXX object"), std::string::npos)
+      << result.err;
   EXPECT_NE(result.err.find("undeclared_name"), std::string::npos) << result.err;
   EXPECT_NE(result.err.find("error"), std::string::npos) << result.err;
   EXPECT_NE(result.err.find("run-querant: building querant: failed"), std::string::npos)

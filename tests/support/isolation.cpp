@@ -11,6 +11,7 @@
 // A run in which every test it ran skipped exits with 77, which ctest takes
 // for a skip (cmake/TestCommand.cmake): the verdict is the exit status,
 // never the output.
+// A whole run split in shards passes the split on to no child.
 // It also appends a line for each skipped test (program, test and reason,
 // tab-separated) to the file VELO_TEST_SKIP_LOG names, where the test
 // command counts the skips of each pass, those inside a whole-program run
@@ -99,6 +100,17 @@ class ParamNames : public testing::Environment {
   }
 };
 
+// A whole run split in shards (GTEST_TOTAL_SHARDS, GTEST_SHARD_INDEX) has
+// chosen its tests by the time the environments are set up: a test that
+// runs this program again for one test of its own must not pass the split
+// on, or that test would be left out of every shard but one.
+class ShardsChosen : public testing::Environment {
+  void SetUp() override {
+    unsetenv("GTEST_TOTAL_SHARDS");
+    unsetenv("GTEST_SHARD_INDEX");
+  }
+};
+
 class SkipLog : public testing::EmptyTestEventListener {
  public:
   // The log is named once, before any test can change the environment.
@@ -136,6 +148,7 @@ int main(int argc, char **argv) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");  // before the command line, which may change it
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new Isolation);
+  testing::AddGlobalTestEnvironment(new ShardsChosen);
   testing::AddGlobalTestEnvironment(new ParamNames);
   testing::UnitTest::GetInstance()->listeners().Append(new SkipLog(argv[0]));
   const int status = RUN_ALL_TESTS();

@@ -35,6 +35,24 @@ struct NullExempt {
   const char *why;
 };
 
+namespace null_table_detail {
+
+// Every name in required is named by a row or an exemption, and every name
+// there is in exported.
+inline void expect_named(const std::set<std::string> &required,
+                         const std::set<std::string> &exported, const std::vector<NullRow> &rows,
+                         const std::vector<NullExempt> &exempt) {
+  std::set<std::string> named;
+  for (const NullRow &row : rows) named.insert(row.functions.begin(), row.functions.end());
+  for (const NullExempt &e : exempt) named.insert(e.functions.begin(), e.functions.end());
+  for (const std::string &name : required)
+    EXPECT_TRUE(named.count(name)) << name << " is exported without a row or a reason for none";
+  for (const std::string &name : named)
+    EXPECT_TRUE(exported.count(name)) << name << " is named but not exported";
+}
+
+}  // namespace null_table_detail
+
 // Every function the libraries export is named by a row or an exemption,
 // and every name there is an export of one of them.
 inline void expect_rows_cover_exports(const std::vector<std::string> &libraries,
@@ -45,13 +63,28 @@ inline void expect_rows_cover_exports(const std::vector<std::string> &libraries,
     std::set<std::string> own = exported_functions(library);
     exports.insert(own.begin(), own.end());
   }
-  std::set<std::string> named;
-  for (const NullRow &row : rows) named.insert(row.functions.begin(), row.functions.end());
-  for (const NullExempt &e : exempt) named.insert(e.functions.begin(), e.functions.end());
-  for (const std::string &name : exports)
-    EXPECT_TRUE(named.count(name)) << name << " is exported without a row or a reason for none";
-  for (const std::string &name : named)
-    EXPECT_TRUE(exports.count(name)) << name << " is named but not exported";
+  null_table_detail::expect_named(exports, exports, rows, exempt);
+}
+
+// The same over C++ libraries: every plain (C) name they export, and every
+// function of their own that takes a pointer, named as nm demangles it
+// ("GCL_Indent::GCL_Indent(char const*)"), is named by a row or an
+// exemption; a function without a pointer parameter has none to be null.
+inline void expect_rows_cover_pointer_exports(const std::vector<std::string> &libraries,
+                                              const std::vector<NullRow> &rows,
+                                              const std::vector<NullExempt> &exempt) {
+  std::set<std::string> required, exported;
+  for (const std::string &library : libraries) {
+    for (const std::string &name : exported_functions(library)) {
+      required.insert(name);
+      exported.insert(name);
+    }
+    for (const std::string &name : exported_members(library)) {
+      exported.insert(name);
+      if (takes_pointer(name)) required.insert(name);
+    }
+  }
+  null_table_detail::expect_named(required, exported, rows, exempt);
 }
 
 // Runs each row in a child process under a capture of the message layer,

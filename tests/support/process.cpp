@@ -39,6 +39,10 @@ bool send_signal(pid_t pid, const RunOptions &options) {
 
 }  // namespace
 
+void StartWithDefaultSignals() {
+  for (int sig : {SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGPIPE}) signal(sig, SIG_DFL);
+}
+
 bool signal_running(pid_t pid, int sig, bool group) {
   if (kill(pid, SIGSTOP) != 0) return false;
   siginfo_t info = {};
@@ -102,11 +106,7 @@ RunResult run_program(const std::string &path, const std::vector<std::string> &a
     dup2(in[0], 0);
     dup2(out[1], 1);
     dup2(err[1], 2);
-    signal(SIGPIPE, SIG_DFL);
-    if (options.signal_group) {
-      signal(SIGINT, SIG_DFL);
-      signal(SIGQUIT, SIG_DFL);
-    }
+    StartWithDefaultSignals();
     if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
     execve(path.c_str(), argv.data(), envp.data());
     _exit(127);

@@ -24,8 +24,7 @@ struct RunOptions {
   bool signal_live_only = false;  // the child is stopped first and signalled only when it
                                   // stopped, not when it had already ended
   bool signal_group = false;  // to the child's whole process group, as a terminal's Ctrl+C
-                              // reaches its foreground job (which ignores neither SIGINT
-                              // nor SIGQUIT, whatever this process ignores)
+                              // reaches its foreground job
   std::function<void()> after_signal = nullptr;  // run as soon as the signal went out
 };
 
@@ -41,11 +40,18 @@ struct RunResult {
 };
 
 // Runs path with args (argv[0] is path) in a new session, so that it has no
-// controlling terminal and reads the given input. The child gets SIGTERM
+// controlling terminal and reads the given input; it starts with the
+// signals' default actions (StartWithDefaultSignals). The child gets SIGTERM
 // when the thread that started it ends (this process killed, say): out of
 // its process group, it would not otherwise learn that the test has gone.
 RunResult run_program(const std::string &path, const std::vector<std::string> &args,
                       const RunOptions &options = {});
+
+// In a child about to exec: the default action of the signals a person or
+// a session sends (SIGINT, SIGQUIT, SIGHUP, SIGTERM) and of SIGPIPE, as
+// from a terminal, whatever this process ignores (a test command started
+// in the background ignores SIGINT and SIGQUIT, nohup SIGHUP).
+void StartWithDefaultSignals();
 
 // Sends sig to a child (to its process group with `group`) only while it
 // still runs: it is stopped first, so that one already on its way out (a

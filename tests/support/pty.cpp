@@ -37,8 +37,7 @@ PtyProcess::PtyProcess(const std::string &path, const std::vector<std::string> &
     // In a session of its own, it is ended with the thread that started it
     // (which may have ended before the call).
     if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent) _exit(127);
-    ::signal(SIGINT, SIG_DFL);
-    ::signal(SIGPIPE, SIG_DFL);
+    StartWithDefaultSignals();
     if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
     execve(path.c_str(), argv.data(), envp.data());
     _exit(127);

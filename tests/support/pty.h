@@ -14,7 +14,9 @@ namespace velo_test {
 class PtyProcess {
  public:
   // Starts path with args on a new pseudo-terminal, which becomes its
-  // controlling terminal. Only set_env, unset_env and cwd of options apply.
+  // controlling terminal, with the signals' default actions
+  // (StartWithDefaultSignals). Only set_env, unset_env and cwd of options
+  // apply.
   PtyProcess(const std::string &path, const std::vector<std::string> &args,
              const RunOptions &options = {});
   ~PtyProcess();

@@ -26,9 +26,9 @@ constexpr char kConfiguration[] =
 
 }  // namespace
 
-WindowManager::WindowManager() {
+WindowManager::WindowManager(const std::string &on) {
   const std::string twm = FindProgram("twm");
-  const char *display_name = std::getenv("DISPLAY");
+  const char *display_name = on.empty() ? std::getenv("DISPLAY") : on.c_str();
   if (twm.empty()) {
     why_not_ = "twm is not installed (scripts/setup.sh installs it)";
     return;
@@ -61,7 +61,7 @@ WindowManager::WindowManager() {
     _exit(127);
   }
   pid_ = pid;
-  Display *probe = XOpenDisplay(nullptr);
+  Display *probe = XOpenDisplay(display.c_str());
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
   bool runs = false;
   while (probe != nullptr && !(runs = WindowManagerRuns(probe)) &&

@@ -13,12 +13,13 @@ namespace velo_test {
 
 class TempDir;
 
-// Starts twm on DISPLAY with a fixed configuration (transients framed with
-// a title bar, no interactive placement) and waits until it manages the
-// screen; stops it when destroyed. It also ends when this process dies.
+// Starts twm on `display` (DISPLAY when empty) with a fixed configuration
+// (transients framed with a title bar, no interactive placement) and waits
+// until it manages the screen; stops it when destroyed. It also ends when
+// the thread that made it ends, with this process at the latest.
 class WindowManager {
  public:
-  WindowManager();
+  explicit WindowManager(const std::string &display = "");
   ~WindowManager();
   WindowManager(const WindowManager &) = delete;
   WindowManager &operator=(const WindowManager &) = delete;

@@ -13,7 +13,9 @@ class BellWatch {
   BellWatch &operator=(const BellWatch &) = delete;
   bool ok() const { return display_ != nullptr && xkb_event_ != 0; }
   // True when a bell rang since the watch started or the last call;
-  // waits up to timeout_ms for the notification to arrive.
+  // waits up to timeout_ms for the notification to arrive. Once the ringing
+  // connection has been synced (XSync), Rang(0) tells for sure: the server
+  // sent the notification before it answered that sync.
   bool Rang(int timeout_ms = 1000);
 
  private:

@@ -253,6 +253,46 @@ bool OnScreen(Display *display, const ScreenRect &rect) {
          rect.y + rect.height <= DisplayHeight(display, screen);
 }
 
+bool WaitUntilDrawn(Display *display, Window window, int timeout_ms) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  std::vector<unsigned long> last;
+  for (;;) {
+    std::vector<unsigned long> pixels;
+    bool several = false;
+    {
+      ErrorTrap trap(display);  // the window may go meanwhile
+      XWindowAttributes attributes;
+      const int screen = DefaultScreen(display);
+      if (XGetWindowAttributes(display, window, &attributes) &&
+          attributes.map_state == IsViewable) {
+        // From the root, as the screen shows it: a window partly off the
+        // screen cannot be read whole.
+        ScreenRect rect = WindowRect(display, window);
+        const int left = std::max(rect.x, 0), top = std::max(rect.y, 0);
+        const int right = std::min(rect.x + rect.width, DisplayWidth(display, screen));
+        const int bottom = std::min(rect.y + rect.height, DisplayHeight(display, screen));
+        XImage *image =
+            right > left && bottom > top
+                ? XGetImage(display, DefaultRootWindow(display), left, top,
+                            unsigned(right - left), unsigned(bottom - top), AllPlanes, ZPixmap)
+                : nullptr;
+        if (image != nullptr) {
+          pixels.reserve(size_t(image->width) * size_t(image->height));
+          for (int y = 0; y < image->height; ++y)
+            for (int x = 0; x < image->width; ++x) pixels.push_back(XGetPixel(image, x, y));
+          XDestroyImage(image);
+          several = std::any_of(pixels.begin(), pixels.end(),
+                                [&](unsigned long p) { return p != pixels[0]; });
+        }
+      }
+    }
+    if (several && pixels == last) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    last = std::move(pixels);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
 std::vector<Overflow> Overflows(Display *display, Window top) {
   std::vector<Overflow> found;
   ErrorTrap trap(display);
@@ -465,11 +505,11 @@ RunResult RunAndAnswer(Display *display, const std::string &path,
   if (window == 0) {
     ADD_FAILURE() << "no window \"" << window_name << "\" from " << path;
   } else {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // let it draw
+    EXPECT_TRUE(WaitUntilDrawn(display, window)) << window_name << " from " << path;
     look(window);
+    // The keys reach the window after the focus: the server sends the
+    // program FocusIn before them.
     FocusWindow(display, window);
-    XSync(display, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     PressKey(display, "Return");
   }
   program.join();

@@ -43,6 +43,12 @@ ScreenRect OuterRect(Display *display, Window window);
 // Whether all of `rect` lies on the default screen.
 bool OnScreen(Display *display, const ScreenRect &rect);
 
+// Waits up to timeout_ms until a viewable window shows what its client drew
+// on it: more than one colour where the screen shows it, and the same
+// pixels in two looks in a row (the server paints a background alone; text
+// and shadows come from the client). False when it never did.
+bool WaitUntilDrawn(Display *display, Window window, int timeout_ms = 10000);
+
 // A window below `top` that shows in part, cut off at its parent's edge
 // (the content of a scrolled view: a tall prompt), and that parent, as
 // the server has them.
@@ -121,7 +127,8 @@ void SendDeleteWindow(Display *display, Window window);
 
 // Runs an X program as run_program does, meanwhile waits up to
 // window_timeout_ms for its top-level window named window_name and, once it
-// has drawn, lets look(window) examine it, then answers it with Return.
+// has drawn (WaitUntilDrawn), lets look(window) examine it, then focuses it
+// and answers it with Return.
 // Fails the test when no such window appears. What the program did.
 RunResult RunAndAnswer(Display *display, const std::string &path,
                        const std::vector<std::string> &args, const RunOptions &options,

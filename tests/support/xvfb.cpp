@@ -1,3 +1,6 @@
+// gtest before the X headers, whose None and Bool macros it cannot take.
+#include <gtest/gtest.h>
+
 #include "support/xvfb.h"
 
 #include <fcntl.h>
@@ -8,21 +11,64 @@
 #include <unistd.h>
 
 #include <X11/XWDFile.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <sstream>
 #include <vector>
 
 #include "support/tempdir.h"
 
 namespace velo_test {
 
+namespace {
+
+std::string CurrentTest() {
+  const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
+  return test ? std::string(test->test_suite_name()) + "." + test->name() : "no test";
+}
+
+// An X error in the test program fails the test that made it, and the
+// program goes on: Xlib's own handler would end it with exit(), whose
+// clean-up races the test's other threads (a crash, not a verdict).
+int ReportXError(Display *display, XErrorEvent *error) {
+  char text[256] = "";
+  XGetErrorText(display, error->error_code, text, sizeof text);
+  std::ostringstream what;
+  what << "X error in the test program on " << DisplayString(display) << ": " << text
+       << " (request " << int(error->request_code) << "." << int(error->minor_code)
+       << ", resource 0x" << std::hex << error->resourceid << ")";
+  ADD_FAILURE() << what.str();
+  return 0;
+}
+
+// A server gone from under the test program leaves it nothing to go on
+// with: one line naming the display and the test, and the program ends at
+// once, without exit()'s clean-up beside its other threads.
+int ReportLostServer(Display *display) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "the X server %s went away under %s\n", DisplayString(display),
+               CurrentTest().c_str());
+  _exit(1);
+}
+
+}  // namespace
+
 Xvfb::Xvfb(const std::string &screen, const XvfbOptions &options) {
-  if (const char *d = std::getenv("DISPLAY")) {
+  static std::once_flag handlers;
+  std::call_once(handlers, [] {
+    XSetErrorHandler(ReportXError);
+    XSetIOErrorHandler(ReportLostServer);
+  });
+  set_display_ = options.set_display;
+  if (const char *d = set_display_ ? std::getenv("DISPLAY") : nullptr) {
     had_display_ = true;
     old_display_ = d;
   }
@@ -77,7 +123,7 @@ Xvfb::Xvfb(const std::string &screen, const XvfbOptions &options) {
     return;
   }
   display_ = ":" + number;
-  setenv("DISPLAY", display_.c_str(), 1);
+  if (set_display_) setenv("DISPLAY", display_.c_str(), 1);
 }
 
 void Xvfb::kill_server() {
@@ -110,6 +156,7 @@ Xvfb::~Xvfb() {
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
   }
+  if (!set_display_) return;
   if (had_display_) setenv("DISPLAY", old_display_.c_str(), 1);
   else unsetenv("DISPLAY");
 }

@@ -19,11 +19,22 @@ struct XvfbOptions {
   // The screen kept in a file, the root black, so that a test can see
   // what shows without being a client (which keeps a server from resetting).
   bool screen_in_file = false;
+  // DISPLAY set to the server for this process while it lives. Off where
+  // servers start while other threads run: setenv beside a thread that
+  // reads the environment (getenv, a child's start) can crash the program.
+  // Name the server by display() instead.
+  bool set_display = true;
 };
 
 // Starts Xvfb on a free display (chosen by the server through -displayfd),
-// sets DISPLAY for this process, and stops the server when destroyed. The
-// server also ends when this process dies without destroying it.
+// sets DISPLAY for this process (unless told not to), and stops the server
+// when destroyed. The server also ends when the thread that made it ends
+// (PR_SET_PDEATHSIG), with this process at the latest: make it in the
+// thread that outlives its use.
+// The first server also makes X errors in this process the failures of
+// the tests that cause them, and a server that goes away from under it
+// the end of the program with a line that names it (Xlib's own handlers
+// would call exit(), whose clean-up races the test's other threads).
 class Xvfb {
  public:
   explicit Xvfb(const std::string &screen = "1280x1024x24", const XvfbOptions &options = {});
@@ -44,6 +55,7 @@ class Xvfb {
   std::string display_;
   std::string old_display_;
   bool had_display_ = false;
+  bool set_display_ = true;
   std::unique_ptr<TempDir> screen_dir_;
 };
 

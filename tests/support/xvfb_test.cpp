@@ -1,8 +1,12 @@
-// Guards the Xvfb helper against servers outliving their test: a test
-// process that dies without destroying its server takes the server along.
+// Guards the Xvfb helper against servers outliving their test (a test
+// process that dies without destroying its server takes the server along)
+// and X failures ending a test program other than as a verdict.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
 #include "support/xvfb.h"
 
-#include <gtest/gtest.h>
+#include <X11/Xlib.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -41,12 +45,60 @@ TEST(Xvfb, ServerEndsWithAParentThatDiesWithoutStoppingIt) {
   EXPECT_FALSE(Alive(server));
 }
 
+// An X error the test program makes fails the test that made it, and the
+// program goes on.
+TEST(Xvfb, AnXErrorFailsTheTestThatMadeIt) {
+  velo_test::Xvfb server;
+  ASSERT_TRUE(server.ok());
+  Display *display = XOpenDisplay(server.display().c_str());
+  ASSERT_NE(display, nullptr);
+  EXPECT_NONFATAL_FAILURE(
+      {
+        XMapWindow(display, 0x7ffffff);  // no such window
+        XSync(display, False);
+      },
+      "BadWindow");
+  XCloseDisplay(display);
+}
+
+// A server gone from under the test program ends it with a line that
+// names the display and the test.
+TEST(Xvfb, ALostServerEndsTheProgramWithALineNamingIt) {
+  velo_test::ChildResult r = velo_test::run_in_child([] {
+    velo_test::XvfbOptions options;
+    options.set_display = false;
+    velo_test::Xvfb server("640x480x24", options);
+    Display *connection = XOpenDisplay(server.display().c_str());
+    if (connection == nullptr) _exit(2);
+    std::printf("%s", server.display().c_str());
+    std::fflush(stdout);
+    server.kill_server();
+    XSync(connection, False);
+    _exit(3);
+  });
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  ASSERT_FALSE(r.out.empty()) << r.err;
+  EXPECT_NE(r.err.find("the X server " + r.out +
+                       " went away under Xvfb.ALostServerEndsTheProgramWithALineNamingIt\n"),
+            std::string::npos)
+      << r.err;
+}
+
 TEST(Xvfb, SetsAndRestoresDisplay) {
   velo_test::ScopedEnv display("DISPLAY", ":99");
   {
     velo_test::Xvfb server;
     ASSERT_TRUE(server.ok());
     EXPECT_EQ(std::getenv("DISPLAY"), server.display());
+  }
+  EXPECT_STREQ(std::getenv("DISPLAY"), ":99");
+  velo_test::XvfbOptions options;
+  options.set_display = false;
+  {
+    velo_test::Xvfb server("640x480x24", options);
+    ASSERT_TRUE(server.ok());
+    EXPECT_STREQ(std::getenv("DISPLAY"), ":99");
   }
   EXPECT_STREQ(std::getenv("DISPLAY"), ":99");
 }

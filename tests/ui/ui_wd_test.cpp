@@ -128,7 +128,9 @@ TEST_F(Wd, SetEntersDirectoriesAndSinglePatternMatches) {
     EXPECT_TRUE(Enabled()) << c.text;
     EXPECT_EQ(capture.text(), "") << c.text;
   }
-  EXPECT_FALSE(bell.Rang(100));
+  // Once the server has taken this program's requests, a bell would be heard.
+  Settle();
+  EXPECT_FALSE(bell.Rang(0));
 }
 
 TEST_F(Wd, RefusalsReportTextAsTypedAndChangeNothing) {

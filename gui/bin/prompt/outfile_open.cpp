@@ -1,13 +1,14 @@
 // querant: the output file. The place is checked before the question, as far
 // as it can be known, and again when the answer is written. The path is
 // walked a name at a time, and a link anywhere on it is followed only where
-// a planted one cannot redirect the answer; in a directory others may
-// change, and anywhere below another account's directory there, nothing that
-// account may have put in place is used; a FIFO without a reader is an error
-// rather than a lost answer; a standard stream is written through the
-// descriptor the caller handed over; a file of the caller's own is replaced
-// whole or not at all, and any other file keeps its owner, mode and links,
-// and its old answer when the new one cannot be written whole.
+// a planted one cannot redirect the answer; in a directory anybody may
+// change, and anywhere below another account's directory there, nothing
+// that account may have put in place is used (a group's directory is used
+// as the group shares it); a FIFO without a reader is an error rather than
+// a lost answer; a standard stream is written through the descriptor the
+// caller handed over; a file of the caller's own is replaced whole or not
+// at all, and any other file keeps its owner, mode and links, and its old
+// answer when the new one cannot be written whole.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -64,19 +65,17 @@ class Fd {
 
 // A directory anybody may add names to: a sticky one such as /tmp, or one
 // without the sticky bit, where anybody may even rename the names of others.
+// A directory only a group may write (a team's) is used as the group shares
+// it: its members' links, files and FIFOs as any others.
 bool open_to_all(const struct stat &dir) { return (dir.st_mode & S_IWOTH) != 0; }
-
-// A directory accounts other than its owner may add names to: anybody, or
-// the members of its group (a group's shared directory, /var/local).
-bool shared(const struct stat &dir) { return (dir.st_mode & (S_IWOTH | S_IWGRP)) != 0; }
 
 // An account other than the caller and root.
 bool foreign(uid_t owner) { return owner != geteuid() && owner != 0; }
 
 // What the walk knows of a directory it holds: its facts, and whether it is
-// another account's ground: that account's directory in a shared one (a
-// group's too), or anything below such a directory, where that account may
-// have put anything.
+// another account's ground: that account's directory in one anybody may
+// write, or anything below such a directory, where that account may have
+// put anything.
 struct DirState {
   struct stat st = {};
   bool ground = false;
@@ -84,21 +83,17 @@ struct DirState {
 
 // The state of a directory reached from one in the given state.
 DirState below(const DirState &parent, const struct stat &st) {
-  return {st, parent.ground || (shared(parent.st) && foreign(st.st_uid))};
+  return {st, parent.ground || (open_to_all(parent.st) && foreign(st.st_uid))};
 }
 
 // Whether an entry of this owner in the directory may be used: a link
 // followed, a file or FIFO written. In another account's ground only the
-// caller's and root's; else the caller's and the directory owner's, as the
-// kernel's protected-symlinks, -regular and -fifos rule has it whatever the
-// machine's setting: a link in any shared directory, since a member's link
-// would turn the caller's own write onto a file the member may not write;
-// a file or FIFO in one anybody may write (a member's file in a group's
-// directory is what the group shares).
-bool may_use(const DirState &dir, uid_t owner, bool link) {
+// caller's and root's; in a directory anybody may write the caller's and the
+// directory owner's, as the kernel's protected-symlinks, -regular and
+// -fifos rule has it whatever the machine's setting.
+bool may_use(const DirState &dir, uid_t owner) {
   if (dir.ground) return !foreign(owner);
-  bool open = link ? shared(dir.st) : open_to_all(dir.st);
-  return !open || owner == geteuid() || owner == dir.st.st_uid;
+  return !open_to_all(dir.st) || owner == geteuid() || owner == dir.st.st_uid;
 }
 
 // In such a directory a file with a second link may be another account's
@@ -180,10 +175,12 @@ int failed_at(Failure *failure, int position, int error) {
   return error;
 }
 
-// EACCES for an entry another account may have put in place.
-int refused(Failure *failure, const std::string &component) {
+// EACCES for an entry another account may have put in place, or (with
+// PROMPT_MSG_LINKED_OUTFILE) a file with a second link there.
+int refused(Failure *failure, const std::string &component,
+            int position = PROMPT_MSG_FOREIGN_OUTFILE) {
   failure->component = component;
-  return failed_at(failure, PROMPT_MSG_FOREIGN_OUTFILE, EACCES);
+  return failed_at(failure, position, EACCES);
 }
 
 // A password reaches only its reader: a pipe or FIFO, a terminal, or a
@@ -207,9 +204,10 @@ int descriptor_place(int fd, bool private_answer, Place *place) {
 
 int existing_place(Fd dir, const DirState &state, std::string name, const std::string &component,
                    const struct stat &st, bool private_answer, Place *place, Failure *failure) {
-  if ((S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode)) &&
-      (!may_use(state, st.st_uid, false) || !may_write_through_links(state, st)))
+  if ((S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode)) && !may_use(state, st.st_uid))
     return refused(failure, component);
+  if (!may_write_through_links(state, st))
+    return refused(failure, component, PROMPT_MSG_LINKED_OUTFILE);
   // Whether a device is a terminal shows only once it is open.
   if (private_answer && !S_ISCHR(st.st_mode) && !private_place(st, -1)) return EPERM;
   if (S_ISDIR(st.st_mode)) return EISDIR;
@@ -330,7 +328,7 @@ int find_place(const char *path, bool private_answer, Place *place, Failure *fai
       where = component;
       continue;
     }
-    if (!may_use(state, st.st_uid, true)) return refused(failure, component);
+    if (!may_use(state, st.st_uid)) return refused(failure, component);
     if (++links > kMaxLinks) return ELOOP;
     std::string target;
     if ((error = link_target(entry.get(), &target)) != 0) return error;

@@ -24,9 +24,10 @@ const struct {
                  {0, kEndOfTable}};
 
 // One line saying which step failed: opening, writing or putting the new
-// file in place, or an entry refused as another account's, by its path.
+// file in place, or an entry refused (another account's, a second link),
+// by its path.
 [[noreturn]] void outfile_failure(const char *path, int error, const prompt_answer_failure &why) {
-  if (why.position == PROMPT_MSG_FOREIGN_OUTFILE)
+  if (why.position == PROMPT_MSG_FOREIGN_OUTFILE || why.position == PROMPT_MSG_LINKED_OUTFILE)
     imsg_print(IMSG_ERROR, kTable, why.position, path, why.component);
   else
     imsg_print(IMSG_ERROR, kTable, why.position, path, imsg_strerror(error));

@@ -1,10 +1,13 @@
-// querant: SIGINT, SIGTERM, SIGHUP and SIGQUIT. While the question is asked
-// each abandons it with the abort status, before anything is written; from
-// the accepted answer on they wait until it is in place and then take
-// effect as the caller set them up (by default ending the process by the
-// signal), so that the exit status always tells whether the answer went in.
-// One the caller ignores stays ignored throughout.
+// querant: SIGINT, SIGTERM, SIGHUP and SIGQUIT end querant by that same
+// signal, as they end a program that does not catch them, so that a shell
+// running it stops its script on Ctrl+C as it does for any such program.
+// While the question is asked each ends it at once, before anything is
+// written (the terminal put back first, by the message layer that asks
+// there); from the accepted answer on they wait until it is in place. A
+// signal before these handlers are in ends querant the same way. One the
+// caller ignores stays ignored throughout.
 #include <signal.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include "querant.h"
@@ -21,18 +24,34 @@ struct Owned {
   sigset_t caught;                  // the signals of kSignals not ignored
 } owned;
 
-// Nothing has been written: the question ends as an abort would end it.
-void abandon(int) { _exit(PROMPT_EXIT_ABORT); }
+// Nothing has been written: the caller's disposition takes the signal, as
+// it would have without querant's handlers (at exec, the default: the end
+// by the signal). A caller's own handler that returns (a program running
+// common_main itself) leaves the question abandoned.
+void end_by(int sig) {
+  for (int i = 0; i < kCount; ++i)
+    if (kSignals[i] == sig) sigaction(sig, &owned.before[i], nullptr);
+  sigset_t one;
+  sigemptyset(&one);
+  sigaddset(&one, sig);
+  sigprocmask(SIG_UNBLOCK, &one, nullptr);
+  raise(sig);
+  _exit(PROMPT_EXIT_ABORT);
+}
 
 }  // namespace
 
 extern "C" {
 
 void prompt_signals_ask(void) {
+  static bool at_exit = false;
+  // An exit while the signals wait (a write that failed) lets one that came
+  // take effect, as the end of the run does.
+  if (!at_exit) at_exit = atexit(prompt_signals_release) == 0;
   prompt_signals_release();  // a caller that asks again (the tests)
   sigemptyset(&owned.caught);
   struct sigaction act = {};
-  act.sa_handler = abandon;
+  act.sa_handler = end_by;
   sigemptyset(&act.sa_mask);
   for (int sig : kSignals) sigaddset(&act.sa_mask, sig);
   for (int i = 0; i < kCount; ++i) {
@@ -61,7 +80,7 @@ void prompt_signals_release(void) {
   if (!owned.active) return;
   owned.active = false;
   // The dispositions first, while the signals still wait: one held is then
-  // taken by the caller's disposition, never by abandon().
+  // taken by the caller's disposition, never by end_by().
   sigprocmask(SIG_BLOCK, &owned.caught, nullptr);
   for (int i = 0; i < kCount; ++i)
     if (sigismember(&owned.caught, kSignals[i])) sigaction(kSignals[i], &owned.before[i], nullptr);

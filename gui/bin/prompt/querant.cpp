@@ -121,8 +121,8 @@ constexpr size_t kDfileLimit = size_t(16) << 20;
 [[noreturn]] void exit_with(int status) { pfm_exit(status); }
 
 // SIGINT, SIGTERM, SIGHUP and SIGQUIT over one run: from the start each
-// abandons the question (a -dfile being read, a dialog, a remote wait);
-// the caller's setting is back when the run returns.
+// ends it by the signal, nothing written (a -dfile being read, a dialog, a
+// remote wait); the caller's setting is back when the run returns.
 struct SignalsOwned {
   SignalsOwned() { prompt_signals_ask(); }
   ~SignalsOwned() { prompt_signals_release(); }
@@ -509,10 +509,13 @@ int common_main(int argc, char **argv, void *reserved) {
   kept.selected = record.selected;
   kept.default_text = record.default_text;
   // From the answer on a signal waits. One that came before anything is
-  // written abandons the question; one that comes while it is written
-  // takes effect once the answer is in place, when `signals` goes.
+  // written takes effect now, nothing written; one that comes while it is
+  // written takes effect once the answer is in place, when `signals` goes.
   prompt_signals_hold();
-  if (prompt_signals_came()) exit_with(PROMPT_EXIT_ABORT);
+  if (prompt_signals_came()) {
+    prompt_signals_release();
+    exit_with(PROMPT_EXIT_ABORT);  // a handler of the caller's own took it
+  }
   if (record.outfile && answer == IMSG_PROMPT_ACCEPT) prompt_write_outfile(&record, text);
   return prompt_exit_status(answer);
 }

@@ -74,8 +74,9 @@ int prompt_dispatch(cmd_args *record, int web_gui, int *argc_pointer, char **arg
  * PROMPT_EXIT_OUTFILE(errno). */
 void prompt_write_outfile(const cmd_args *record, char *text);
 /* Which step of placing an answer failed: the position of the message that
- * says so (PROMPT_MSG_OPEN_OUTFILE, _WRITE_, _RENAME_ or _FOREIGN_OUTFILE),
- * and for the last the component refused, as the walk reached it. */
+ * says so (PROMPT_MSG_OPEN_OUTFILE, _WRITE_, _RENAME_, _FOREIGN_ or
+ * _LINKED_OUTFILE), and for the last two the component refused, as the walk
+ * reached it (else the empty text). */
 typedef struct prompt_answer_failure {
   int position;
   char component[4096];
@@ -101,23 +102,26 @@ int prompt_check_answer_place(const char *path, int private_answer, prompt_answe
  * An answer over the file-size limit is EFBIG before anything is written.
  * In a directory anybody may write (sticky or not) another user's file or
  * FIFO, or a link anywhere on the path, is refused (EACCES) unless it is the
- * directory owner's, and so is such a link in a directory a group may
- * write; below another account's directory in either (at any depth) only
- * the caller's and root's are used; a regular file with a second link is
- * refused in a directory anybody may write and in such a ground. A private
- * answer (a password) goes only to a pipe or FIFO, a terminal, or a new or
- * own regular file (then of mode 0600), else EPERM. Every signal that would
- * end the process waits while a file is written; a stream, once open, lets
- * them through (prompt_signals_release). */
+ * directory owner's; below another account's directory there (at any
+ * depth) only the caller's and root's are used; a regular file with a
+ * second link is refused in a directory anybody may write and in such a
+ * ground (PROMPT_MSG_LINKED_OUTFILE). A directory a group may write is
+ * used as the group shares it. A private answer (a password) goes only to
+ * a pipe or FIFO, a terminal, or a new or own regular file (then of mode
+ * 0600), else EPERM. Every signal that would end the process waits while a
+ * file is written; a stream, once open, lets them through
+ * (prompt_signals_release). */
 int prompt_write_answer(const char *path, const char *text, size_t length, int private_answer,
                         prompt_answer_failure *why);
 /* SIGINT, SIGTERM, SIGHUP and SIGQUIT over one question, each one the
- * caller does not ignore. prompt_signals_ask: from now on each abandons the
- * question (exit PROMPT_EXIT_ABORT, nothing written), even one the caller
- * had blocked. prompt_signals_hold: from the answer on they wait;
- * prompt_signals_came tells whether one came since (1) or not (0).
- * prompt_signals_release: the caller's dispositions and mask back, so that
- * one held takes effect now; it does nothing a second time. */
+ * caller does not ignore. prompt_signals_ask: from now on each ends the
+ * question at once, nothing written, by the caller's disposition (the end
+ * of the process by the signal; PROMPT_EXIT_ABORT after a caller's handler
+ * that returns), even one the caller had blocked. prompt_signals_hold: from
+ * the answer on they wait; prompt_signals_came tells whether one came since
+ * (1) or not (0). prompt_signals_release: the caller's dispositions and
+ * mask back, so that one held takes effect now; it does nothing a second
+ * time, and an exit() runs it. */
 void prompt_signals_ask(void);
 void prompt_signals_hold(void);
 int prompt_signals_came(void);

@@ -1,8 +1,11 @@
 // Menu and scope registry: finds the menu-definition files along GRP_PATH,
 // parses each once, keeps one root menu per file with the file's menus
 // behind it, links scope classes to root menus, resolves "f.alias" items,
-// and prints a dump of it all.
+// and prints a dump of it all. A load that could not read something (a
+// lookup for the path, a listing, a file) is made again by the first call
+// that finds it readable.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -22,6 +25,17 @@
 
 namespace {
 
+// What a load could not read: looked at again (quietly) by the next call,
+// which loads again once any of it reads, so that no failure is kept as an
+// answer for the rest of the process.
+struct Unread {
+  bool search_path = false;        // a lookup for the path failed: not exported
+  int listing = -1;                // the path element whose listing failed
+  std::vector<std::string> files;  // menu files listed but not read
+  std::string search;              // the path the load used
+  bool any() const { return search_path || listing >= 0 || !files.empty(); }
+};
+
 // Everything the registry keeps for the process. The lists keep their
 // order; beside them, indexes by name and tail pointers, so that loading is
 // linear in the number of menus, classes and files.
@@ -37,8 +51,13 @@ struct MnuState {
   gutl_menu_def *roots_tail = nullptr;
   std::unordered_set<std::string> root_names;  // the names of the kept root menus
   bool menus_fetched = false;
+  Unread unread;                           // of the last load
   int file_count = 0;
   int debug_grp = -1;                      // -1 until TARSEL_DBG_GRP is read
+  // What earlier loads handed out: kept, as callers may still hold it and
+  // records live as long as the process.
+  std::vector<gutl_menu_def *> retired_roots;
+  std::vector<gutl_class_cell *> retired_classes;
 } state;
 
 const char *path_name() { return mnu_yyin_name ? mnu_yyin_name : ""; }
@@ -51,14 +70,47 @@ void start_file_chain() {
   state.curr_names.clear();
 }
 
+// Whether ~/.grp (grp, in the folder home) may lead the search path. In a
+// home other accounts may add names to (HOME=/tmp) only when it is there
+// and the user's own or the home owner's: another account's folder or link
+// would put its commands into the user's menus, and one not there yet
+// could be put there by anybody while the path, exported to every child,
+// names it. *foreign when it is left out as another account's.
+bool own_menus(const std::string &home, const std::string &grp, bool *foreign) {
+  *foreign = false;
+  struct stat dir, st;
+  if (stat(home.c_str(), &dir) != 0 || (dir.st_mode & (S_IWGRP | S_IWOTH)) == 0) return true;
+  if (lstat(grp.c_str(), &st) != 0) return false;
+  *foreign = st.st_uid != geteuid() && st.st_uid != dir.st_uid;
+  return !*foreign;
+}
+
 // The search path when GRP_PATH is not set: home/.grp (the effective user's
 // when the process runs as another user than the login one), then the locale's
-// menu directory when it exists, else the plain one.
-std::string default_search_path() {
+// menu directory when it exists, else the plain one. *failed when a lookup
+// failed (the user database, the locale's folder) rather than answered: the
+// path then lacks what it could not find, and is for this load only. With
+// report, failures are reported.
+std::string default_search_path(bool *failed, bool report) {
   std::string path;
-  if (gutl_user::home_dir(&path)) {
+  int error = 0;
+  *failed = false;
+  if (gutl_user::home_dir(&path, &error)) {
     if (path.empty() || path.back() != '/') path += '/';
-    path += ".grp:";
+    std::string grp = path + ".grp";
+    bool foreign = false;
+    if (own_menus(path, grp, &foreign)) {
+      path = grp + ":";
+    } else {
+      if (foreign && report)
+        imsg_print(IMSG_WARNING, &_gutl_gutl_msg_table, GUTL_MSG_MENUS_LEFT_OUT, grp.c_str(),
+                   "put there by another account");
+      path.clear();
+    }
+  } else if (error != 0) {
+    *failed = true;
+    if (report) imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_HOME_LOOKUP, imsg_strerror(error));
+    path.clear();
   }
   char config[TBS_PRODUCT_DIR_MAX];
   tbs_product_ui_config_dir(config, nullptr);
@@ -74,20 +126,31 @@ std::string default_search_path() {
       if (S_ISDIR(st.mode)) return path + nls;
     } else if (errno != ENOENT) {
       int error = errno;
-      imsg_print(IMSG_WARNING, &_gutl_gutl_msg_table, GUTL_MSG_STAT_LOCALE, nls.c_str(),
-                 imsg_strerror(error));
+      // No such folder can be there (a file on its way) is an answer; any
+      // other failure is not.
+      if (error != ENOTDIR) *failed = true;
+      if (report)
+        imsg_print(IMSG_WARNING, &_gutl_gutl_msg_table, GUTL_MSG_STAT_LOCALE, nls.c_str(),
+                   imsg_strerror(error));
     }
   }
   return path + dir + "grp";
 }
 
-// Sets GRP_PATH when it is not set; false when it cannot be set.
-bool ensure_search_path() {
-  if (std::getenv("GRP_PATH")) return true;
-  std::string path = default_search_path();
+// The search path into *search: GRP_PATH, or the default path, which is put
+// into the environment (for every child) unless a lookup failed for it.
+// False when it cannot be put there.
+bool find_search_path(std::string *search, bool *failed) {
+  *failed = false;
+  if (const char *set = std::getenv("GRP_PATH")) {
+    *search = set;
+    return true;
+  }
+  *search = default_search_path(failed, true);
   if (gutl::trace_on("mnu", 2))
-    imsg_print(IMSG_TRACE, &_gutl_gutl_msg_table, GUTL_MSG_GRP_PATH, path.c_str());
-  std::string entry = "GRP_PATH=" + path;
+    imsg_print(IMSG_TRACE, &_gutl_gutl_msg_table, GUTL_MSG_GRP_PATH, search->c_str());
+  if (*failed) return true;
+  std::string entry = "GRP_PATH=" + *search;
   char *kept = ::strdup(entry.c_str());  // the environment keeps it
   if (!kept || ::putenv(kept) != 0) {
     std::free(kept);
@@ -157,16 +220,19 @@ void parse_text(const char *text, const char *path) {
   g_mnulex_buffer_pos = 0;
 }
 
+bool located(const char *text) { return text && text != reinterpret_cast<const char *>(-1); }
+
 void parse_file(const char *path) {
   gutl::FunctionTrace trace("mnu", "mnu_parse_file");
   if (gutl::trace_on("mnu", 2))
     imsg_print(IMSG_TRACE, &_gutl_gutl_msg_table, GUTL_MSG_PARSING_FILE, path);
   errno = 0;
   char *text = fileutl_locate_pname(path, 0, 0, nullptr, nullptr);
-  if (!text || text == reinterpret_cast<char *>(-1)) {
+  if (!located(text)) {
     int error = errno;
     imsg_print(IMSG_WARNING, &_gutl_gutl_msg_table, GUTL_MSG_OPEN_FILE, path,
                imsg_strerror(error));
+    state.unread.files.push_back(path);
     return;
   }
   parse_text(text, path);
@@ -323,11 +389,9 @@ void resolve_items() {
   }
 }
 
-void read_files() {
+void read_files(const std::string &search) {
   gutl::FunctionTrace trace("mnu", "mnu_read_files");
   state.file_count = 0;
-  const char *path = std::getenv("GRP_PATH");
-  std::string search = path ? path : "";
   int start = 0;
   for (;;) {
     char **names = nullptr;
@@ -336,10 +400,12 @@ void read_files() {
                                            &last);
     if (rc == 2) break;
     if (rc != 0) {
-      // What was read so far stays, unsorted and unlinked.
+      // What was read so far is handed out, unsorted and unlinked, until a
+      // call finds the listing working.
       int error = errno;
       imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_RESOLVE_NAMES,
                  imsg_strerror(error));
+      state.unread.listing = start;
       gutl_lexer_cleanup();
       return;
     }
@@ -353,11 +419,59 @@ void read_files() {
   resolve_items();
 }
 
+// Whether anything the last load could not read reads now; quiet, and
+// cheap while it still fails (a lookup, a listing, an open).
+bool unread_reads_now() {
+  const Unread &u = state.unread;
+  if (u.search_path) {
+    bool failed = true;
+    if (std::getenv("GRP_PATH") || (default_search_path(&failed, false), !failed)) return true;
+  }
+  if (u.listing >= 0) {
+    char **names = nullptr;
+    int last = u.listing;
+    int rc = fileutl_resolve_pattern_index(u.search.c_str(), "*.grp", u.listing, -8, 1, 1, &names,
+                                           &last);
+    if (rc == 0) fileutl_resolve_pattern_free(names);
+    if (rc == 0 || rc == 2) return true;
+  }
+  for (const std::string &path : u.files) {
+    char *text = fileutl_locate_pname(path.c_str(), 0, 0, nullptr, nullptr);
+    if (located(text)) {
+      fileutl_unlocate(text);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Sets aside what the last load made, for a load anew.
+void retire_loaded() {
+  if (state.all_menu_defs) state.retired_roots.push_back(state.all_menu_defs);
+  if (state.class_list) state.retired_classes.push_back(state.class_list);
+  state.all_menu_defs = state.roots_tail = nullptr;
+  state.root_names.clear();
+  state.class_list = state.class_tail = nullptr;
+  state.classes.clear();
+}
+
+// Loads on the first call; on a later one again only when the last load
+// could not read something that reads now.
 void load_once() {
-  if (state.menus_fetched) return;
+  if (state.menus_fetched) {
+    if (!state.unread.any() || !unread_reads_now()) return;
+    retire_loaded();
+  }
+  state.unread = Unread();
+  std::string search;
+  bool failed = false;
+  // A path that cannot be put into the environment loads nothing: the next
+  // call tries again.
+  if (!find_search_path(&search, &failed)) return;
   state.menus_fetched = true;
-  if (!ensure_search_path()) return;
-  read_files();
+  state.unread.search_path = failed;
+  state.unread.search = search;
+  read_files(search);
 }
 
 }  // namespace
@@ -481,14 +595,17 @@ void gutl_mnu_print_menu_defs(void) {
 }
 
 void gutl_test_mnu_reset(void) {
-  for (gutl_menu_def *r = state.all_menu_defs; r;) {
-    gutl_menu_def *next_root = r->next_root;
-    for (gutl_menu_def *m = r; m;) {
-      gutl_menu_def *next = m->next;
-      gutl::free_menu(m);
-      m = next;
+  state.retired_roots.push_back(state.all_menu_defs);
+  for (gutl_menu_def *roots : state.retired_roots) {
+    for (gutl_menu_def *r = roots; r;) {
+      gutl_menu_def *next_root = r->next_root;
+      for (gutl_menu_def *m = r; m;) {
+        gutl_menu_def *next = m->next;
+        gutl::free_menu(m);
+        m = next;
+      }
+      r = next_root;
     }
-    r = next_root;
   }
   for (gutl_menu_def *m = state.curr_menu_set; m;) {
     gutl_menu_def *next = m->next;
@@ -496,16 +613,19 @@ void gutl_test_mnu_reset(void) {
     m = next;
   }
   gutl::free_scopes(state.curr_scope);
-  for (gutl_class_cell *c = state.class_list; c;) {
-    gutl_class_cell *next = c->next;
-    for (gutl_class_node *n = c->further; n;) {
-      gutl_class_node *nn = n->next;
-      gu_free(n);
-      n = nn;
+  state.retired_classes.push_back(state.class_list);
+  for (gutl_class_cell *cells : state.retired_classes) {
+    for (gutl_class_cell *c = cells; c;) {
+      gutl_class_cell *next = c->next;
+      for (gutl_class_node *n = c->further; n;) {
+        gutl_class_node *nn = n->next;
+        gu_free(n);
+        n = nn;
+      }
+      gu_free(c->class_name);
+      gu_free(c);
+      c = next;
     }
-    gu_free(c->class_name);
-    gu_free(c);
-    c = next;
   }
   gutl_lexer_cleanup();
   state = MnuState();

@@ -7,26 +7,29 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "g_pref_internal.h"
+#include "gutl_msg_table.h"
 #include "gutl_test_hooks.h"
+#include "imsg.h"
 
 namespace {
 
 struct PrefState {
   gutl_pref::ClassList pref_tab;
   bool pref_parsed = false;          // the file was read, or there is none
-  bool read_failed = false;          // a read failed: the table holds only changes
   bool pref_need_update = false;
+  // The items set since the last save (by class and item name), which the
+  // next save lays over the file; every other line stays as the file has it.
+  std::set<std::pair<std::string, std::string>> unsaved;
   bool queried = false;              // the first query has been made
   bool debug_looked_up = false;      // DEBUG_PREFERENCE read once
   const char *debug_value = nullptr;
   bool debug_set = false;
-  // Tables replaced by a later read stay reachable, as records are never
-  // freed while the process runs.
-  std::vector<pref_class *> retired;
 };
 PrefState g_pref;
 
@@ -66,38 +69,48 @@ void debug_dump() {
   else fflush(stdout);
 }
 
+// The table's records are the library's own (no call hands them out), so a
+// table replaced by a read or a save goes: a tool saving often does not
+// keep a table for every save.
 void replace_table(gutl_pref::ClassList *list) {
-  if (!g_pref.pref_tab.empty()) g_pref.retired.push_back(g_pref.pref_tab.head());
+  pref_class *old = g_pref.pref_tab.head();
   g_pref.pref_tab = std::move(*list);
+  gutl_pref::free_list(old);
   g_pref.pref_parsed = true;
-  g_pref.read_failed = false;
 }
 
-// Reads the file into the table: the table is replaced by what the file
-// holds, or, with keep_changes, the table's changes are laid over it (an
-// item the file has takes the pending value, a new class or item is
-// appended). A read that fails leaves the table as it was, to be read again
-// by the next query or write; false then. A write reports its failure
-// every time, a query only when it is not the one last reported.
-bool read_table(bool keep_changes, bool for_write) {
+// Reads the file into the table, with the changes made before laid over
+// what it holds (an item the file has takes the pending value, a new class
+// or item is appended), so that a change made before the first query
+// stands. A read that fails leaves the table as it was, to be read again by
+// the next query; a failure is reported when it is not the one last
+// reported.
+void read_table() {
   gutl_pref::ClassList file;
-  if (gutl_pref::read_file(&file, for_write) == gutl_pref::ReadResult::kFailed) {
+  if (gutl_pref::read_file(&file, false) == gutl_pref::ReadResult::kFailed) {
     gutl_pref::free_list(file.head());
-    g_pref.read_failed = true;
-    return false;
+    return;
   }
-  if (keep_changes) {
-    for (pref_class *c = g_pref.pref_tab.head(); c != nullptr; c = c->next) {
-      pref_class *fc = file.find_or_add_class(c->name);
-      for (pref_item *i = c->items; i != nullptr; i = i->next) {
-        pref_item *fi = file.find_item(fc, i->name);
-        if (fi == nullptr) fi = file.add_item(fc, i->name, i->value);
-        fi->pending = i->pending;
-      }
+  for (pref_class *c = g_pref.pref_tab.head(); c != nullptr; c = c->next) {
+    pref_class *fc = file.find_or_add_class(c->name);
+    for (pref_item *i = c->items; i != nullptr; i = i->next) {
+      pref_item *fi = file.find_item(fc, i->name);
+      if (fi == nullptr) fi = file.add_item(fc, i->name, i->value);
+      fi->pending = i->pending;
     }
   }
   replace_table(&file);
-  return true;
+}
+
+// The unsaved changes in the table's order, so that new items of a class
+// go together and new classes follow in the order they were made.
+std::vector<gutl_pref::Change> unsaved_changes() {
+  std::vector<gutl_pref::Change> changes;
+  std::set<std::pair<std::string, std::string>> left = g_pref.unsaved;
+  for (pref_class *c = g_pref.pref_tab.head(); c != nullptr; c = c->next)
+    for (pref_item *i = c->items; i != nullptr; i = i->next)
+      if (left.erase({c->name, i->name}) != 0) changes.push_back({c->name, i->name, 0, i->pending});
+  return changes;
 }
 
 pref_class *make_class(const char *name) {
@@ -128,6 +141,23 @@ typename Map::mapped_type find_in(const Map &map, const char *name) {
 }  // namespace
 
 namespace gutl_pref {
+
+void parse_text(const std::string &text, ClassList *list, bool report) {
+  int number = 0;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = line_end(text, at);
+    ++number;
+    char line[kLineMax + 2];
+    char *class_name, *item_name;
+    int value;
+    bool parsed = parse_text_line(text, at, end, line, &class_name, &item_name, &value);
+    at = end;
+    if (parsed)
+      list->add_item(list->find_or_add_class(class_name), item_name, value);
+    else if (report)
+      imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_PREF_PARSE, number, line);
+  }
+}
 
 void free_list(pref_class *list) {
   while (list != nullptr) {
@@ -209,9 +239,7 @@ pref_item *pref_locate_item(pref_class *class_rec, const char *name) {
 }
 
 int gutl_pref_get(const char *class_name, const char *item_name) {
-  // The first read replaces the table; after a failed one, the changes made
-  // since are kept.
-  if (!g_pref.pref_parsed) read_table(g_pref.read_failed, false);
+  if (!g_pref.pref_parsed) read_table();
   // The dump shows the table as the first query finds it, also when a write
   // read the file before.
   if (!g_pref.queried) {
@@ -224,8 +252,11 @@ int gutl_pref_get(const char *class_name, const char *item_name) {
 }
 
 int gutl_pref_set(const char *class_name, const char *item_name, int value) {
-  // Nothing to set: answered as not done, so a caller that looks can tell.
-  if (class_name == nullptr || item_name == nullptr) return 0;
+  // Nothing to set, or names the file cannot hold (the next read would drop
+  // the change): answered as not done, so a caller that looks can tell.
+  if (class_name == nullptr || item_name == nullptr ||
+      !gutl_pref::holds({class_name, item_name, 0, value}))
+    return 0;
   pref_class *c = g_pref.pref_tab.find_or_add_class(class_name);
   pref_item *i = g_pref.pref_tab.find_item(c, item_name);
   if (i != nullptr)
@@ -233,28 +264,41 @@ int gutl_pref_set(const char *class_name, const char *item_name, int value) {
   else
     g_pref.pref_tab.add_item(c, item_name, value);
   g_pref.pref_need_update = true;
+  g_pref.unsaved.insert({class_name, item_name});
   return 1;
 }
 
 int gutl_pref_write(void) {
   if (g_pref.pref_tab.empty() || !g_pref.pref_need_update) return 0;
-  // A write before any read would drop every line the file holds, and one
-  // after a failed read every line it could not see: the file is read (or
-  // read again) first, and a file still unreadable is never replaced.
-  if (!g_pref.pref_parsed && !read_table(true, true)) {
-    gutl_pref::refuse_write();
-    return 1;
-  }
   for (pref_class *c = g_pref.pref_tab.head(); c != nullptr; c = c->next)
     for (pref_item *i = c->items; i != nullptr; i = i->next) i->value = i->pending;
-  return pref_write_values(g_pref.pref_tab.head());
+  // Only the changes are written, over what the file holds now: another
+  // tool's save since this one read, and every line this one could not
+  // read or parse, stay. Nothing changed since the last save: nothing to do.
+  if (g_pref.unsaved.empty()) return 0;
+  std::string written;
+  switch (gutl_pref::save_file(unsaved_changes(), &written)) {
+    case gutl_pref::SaveResult::kSaved: {
+      // The table becomes what the file now holds, other tools' saves too.
+      gutl_pref::ClassList saved;
+      gutl_pref::parse_text(written, &saved, false);
+      replace_table(&saved);
+      g_pref.unsaved.clear();
+      return 0;
+    }
+    case gutl_pref::SaveResult::kNoHome:
+      return 0;
+    case gutl_pref::SaveResult::kRefused:
+      break;
+  }
+  // Kept for the next save.
+  return 1;
 }
 
 void gutl_test_pref_free(pref_class *list) { gutl_pref::free_list(list); }
 
 void gutl_test_pref_reset(void) {
   gutl_test_pref_free(g_pref.pref_tab.head());
-  for (pref_class *list : g_pref.retired) gutl_test_pref_free(list);
   g_pref = PrefState();
   gutl_pref::forget_reported();
 }

@@ -1,8 +1,10 @@
 // Preferences internals shared by the units of libvelogutl.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "gutl.h"
 
@@ -43,6 +45,45 @@ class ClassList {
   std::unordered_map<const pref_class *, Items> items_;
 };
 
+// The longest line the reader takes at once; the rest of a longer line is
+// read as the next line.
+constexpr size_t kLineMax = 1022;
+
+// Where the line of text that starts at start ends, as the reader cuts it:
+// after its newline, or kLineMax characters on (or at the end of the text).
+size_t line_end(const std::string &text, size_t start);
+
+// Parses the line [start, end) of text as parse_line does, in buf (the text
+// up to a NUL in it); buf then holds what the parse-error message shows.
+bool parse_text_line(const std::string &text, size_t start, size_t end, char (&buf)[kLineMax + 2],
+                     char **class_name, char **item_name, int *value);
+
+// Reads the text of a preferences file into list, line by line as the reader
+// cuts lines; with report, a bad line is reported (message 30) and skipped.
+void parse_text(const std::string &text, ClassList *list, bool report);
+
+// One value a save stores: for the item of that name in that class, the
+// occurrence-th of that name in the file (0: the one queries find).
+struct Change {
+  std::string class_name;
+  std::string item_name;
+  int occurrence;
+  int value;
+};
+
+// Whether the file can hold the change: its line, as a save writes it,
+// reads back whole as the same class, item and value (a class name holds
+// no '.' or newline and starts with no blank, an item name holds no ':' or
+// newline, and the line fits what the reader takes at once).
+bool holds(const Change &change);
+
+// The text of a preferences file with changes laid over it: the line that
+// holds a changed item is written anew (unless it holds that value already)
+// with the line end it had, an item the text lacks is added after the last
+// line of its class (at the end for a new class) with that line's end, and
+// every other byte stays as it was, where it was.
+std::string overlay(const std::string &text, const std::vector<Change> &changes);
+
 // How a read of the preferences file went.
 enum class ReadResult {
   kRead,    // the file was read, bad lines reported and skipped
@@ -66,5 +107,18 @@ void free_list(pref_class *list);
 
 // Shows message 29 through the proceed prompt: the file was not written.
 void refuse_write();
+
+// How a save went.
+enum class SaveResult {
+  kSaved,    // the changes are in the file (or were there already)
+  kNoHome,   // no home directory: nothing written
+  kRefused,  // the file was left as it was; reported, message 29 shown
+};
+
+// Lays changes over the preferences file as it is at this moment, under
+// the file's lock, and writes the result where the file is: by a rename
+// where that keeps the user's file what it was, else in place. With
+// kSaved, *written is the file's text now.
+SaveResult save_file(const std::vector<Change> &changes, std::string *written);
 
 }  // namespace gutl_pref

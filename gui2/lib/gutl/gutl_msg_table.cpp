@@ -14,7 +14,7 @@ const uint16_t kNumbers[] = {
 #undef GUTL_MSG_ROW
 };
 static_assert(sizeof kTexts / sizeof kTexts[0] == GUTL_MSG_COUNT, "row count");
-static_assert(GUTL_MSG_COUNT == 37, "the table holds 37 rows");
+static_assert(GUTL_MSG_COUNT == 39, "the table holds 39 rows");
 
 }  // namespace
 

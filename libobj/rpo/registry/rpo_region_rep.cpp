@@ -64,6 +64,10 @@ GCL_Status& RPO_RegionRep::comment(GCL_Status& st, GCL_String& out) const {
 const GCL_String& RPO_RegionRep::comment() const { return m_comment; }
 
 void RPO_RegionRep::read_entry(GCL_Status& st, rgy_entry_h_t_struct* const& entry) {
+  if (!rpo_entry_given(st, entry)) {
+    clear();
+    return;
+  }
   const char* text = nullptr;
   int rc = rgy_getstring_from_entry_const(entry, RGY_KEY_NAME, &text);
   st.set(rc);

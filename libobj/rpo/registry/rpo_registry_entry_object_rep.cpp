@@ -51,6 +51,10 @@ GCL_Status& RPO_RegistryEntryObjectRep::hpath(GCL_Status& st, GCL_String& out) c
 const GCL_String& RPO_RegistryEntryObjectRep::hpath() const { return m_hpath; }
 
 void RPO_RegistryEntryObjectRep::read_entry(GCL_Status& st, rgy_entry_h_t_struct* const& entry) {
+  if (!rpo_entry_given(st, entry)) {
+    clear();
+    return;
+  }
   const char* text = nullptr;
   int rc = rgy_getstring_from_entry_const(entry, RGY_KEY_HOST, &text);
   if (rc == 0) {

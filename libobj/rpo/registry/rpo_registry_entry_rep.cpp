@@ -86,6 +86,7 @@ GCL_String RPO_RegistryEntryRep::join_attributes(const GCL_StringList& list) {
 
 void RPO_RegistryEntryRep::read_entry(GCL_Status& st, rgy_entry_h_t_struct* const& entry) {
   m_attributes.Clear();
+  if (!rpo_entry_given(st, entry)) return;
   const char* text = nullptr;
   int rc = rgy_getstring_from_entry_const(entry, RGY_KEY_ATTRIBUTES, &text);
   if (rc == RGY_NOT_FOUND) {

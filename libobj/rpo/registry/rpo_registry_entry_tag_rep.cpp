@@ -92,6 +92,10 @@ void RPO_RegistryEntryTagRep::read_entry(GCL_Status& st, rgy_entry_h_t_struct* c
     st.set(rc);
     clear();
   };
+  if (!rpo_entry_given(st, entry)) {
+    clear();
+    return;
+  }
   int rc = rgy_getstring_from_entry_const(entry, RGY_KEY_NAME, &text);
   if (rc != 0) return failed(rc);
   m_name = GCL_String(text);

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "gcl_imsg_redirect.h"
 #include "rpo_rgy_cursor.h"
@@ -90,6 +91,24 @@ void RPO_RgyFactory::forget_unreadable() {
 void RPO_RgyFactory::forget_unreadable(const GCL_String& key_text) {
   if (!m_unreadable || !m_unreadable->by_key.erase(key_text.c_str())) return;
   if (m_unreadable->by_key.empty() && m_unreadable->nameless == 0) forget_unreadable();
+}
+
+bool RPO_RgyFactory::reread_unreadable(GCL_Status& st) {
+  if (!m_unreadable) return true;
+  if (m_unreadable->nameless != 0) return false;
+  std::vector<std::string> keys;
+  for (const auto& kept : m_unreadable->by_key) keys.push_back(kept.first);
+  int still = 0;
+  for (const std::string& key : keys) {
+    GCL_Status one;
+    RPO_RegistryEntry entry;
+    find_entry(one, GCL_String(key.c_str()), entry);
+    if (one.is_ok() || one.value() == RPO_E_NOT_FOUND) continue;  // cached now, or gone
+    if (one.value() != RPO_E_BAD_OBJECT && one.value() != RPO_E_NOT_CACHED) return false;
+    still = one.value();
+  }
+  if (still != 0) st.reset(still);
+  return true;
 }
 
 // Each entry is made, and cached only when it was read whole: one that was

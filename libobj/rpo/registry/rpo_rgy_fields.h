@@ -9,6 +9,15 @@
 #include "gcl_status.h"
 #include "rgy.h"
 #include "rpo_rgy_entry_info.h"
+#include "rpo_status_codes.h"
+
+// False, with RPO_E_FAILED, when there is no entry record to read: a null
+// record never reaches the registry client.
+inline bool rpo_entry_given(GCL_Status& st, const rgy_entry_h_t_struct* entry) {
+  if (entry) return true;
+  st.set(RPO_E_FAILED);
+  return false;
+}
 
 // The (status, out) getters: status ok, then the value.
 template <class T>

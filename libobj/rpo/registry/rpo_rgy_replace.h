@@ -55,14 +55,16 @@ GCL_Status& find(RPO_RgyFactory& factory, const Cache& cache, GCL_Status& st, co
   return st;
 }
 
-// Every cached entry, after filling the cache when it waits for that or
-// when the last fill met entries it could not read (so that a mended one
-// is listed, and a list is never answered whole without it).
+// Every cached entry, after filling the cache when it waits for that. The
+// entries the last fill could not read are looked up again, each alone, so
+// that a mended one is listed and one still bad gives its failure (a list
+// is never answered whole without it), while the good ones cost nothing;
+// the whole kind is listed again only when that cannot answer for them.
 template <class Cache, class List>
 GCL_Status& list(RPO_RgyFactory& factory, const Cache& cache, GCL_Status& st, List& out) {
   out.Clear();
   st.set_ok();
-  if (factory.rebuild_cache() || !factory.fill_whole()) {
+  if (factory.rebuild_cache() || !factory.reread_unreadable(st)) {
     factory.build_cache(st);
     if (!st.is_ok() && st.value() != RPO_E_BAD_OBJECT) return st;
   }

@@ -10,6 +10,7 @@
 #include "rpo_null_instance.h"
 #include "rpo_rgy_cursor.h"
 #include "rpo_rgy_entry_info.h"
+#include "rpo_rgy_fields.h"
 #include "rpo_status_codes.h"
 #include "rpo_vob_registry_object.h"
 #include "rpo_vob_registry_tag_list.h"
@@ -53,6 +54,7 @@ RPO_RegistryEntryKey RPO_VobRegistryObjectRep::key() const {
 }
 
 void RPO_VobRegistryObjectRep::read_entry(GCL_Status& st, rgy_entry_h_t_struct* const& entry) {
+  if (!rpo_entry_given(st, entry)) return;
   tbs_uuid_s raw;
   int rc = rgy_getuuid_from_entry_fast(entry, RGY_KEY_FAMILY_UUID, &raw);
   if (rc != 0) {

@@ -67,6 +67,7 @@ GCL_Status& RPO_VobRegistryTagRep::mount_access(GCL_Status& st, RPO_VobMountAcce
 const RPO_VobMountAccess& RPO_VobRegistryTagRep::mount_access() const { return m_mount_access; }
 
 void RPO_VobRegistryTagRep::read_entry(GCL_Status& st, rgy_entry_h_t_struct* const& entry) {
+  if (!rpo_entry_given(st, entry)) return;
   const char* text = nullptr;
   int rc = rgy_getstring_from_entry_const(entry, RGY_KEY_MOUNT_ACCESS, &text);
   if (rc != 0) {

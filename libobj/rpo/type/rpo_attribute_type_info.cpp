@@ -73,6 +73,7 @@ void RPO_AttributeTypeInfo::SetLessThan(const char* text, bool or_equal) {
 }
 
 void RPO_AttributeTypeInfo::SetEnumValues(int count, vob_value_s* values) {
+  if (!values) return;  // no records, whatever the count
   for (int i = 0; i < count; ++i) m_enum_values.Insert(RPO_Value(values[i]).unparse());
 }
 

@@ -209,7 +209,7 @@ void RPO_ViewTagRep::get_data_by_uuid(GCL_Status& st) {
 
 void RPO_ViewTagRep::read_entry(GCL_Status& st, rgy_entry_h_t_struct* const& entry) {
   tbs_uuid_s uuid = TBS_UUID_NULL;
-  if (!rpo_read_uuid(st, entry, RGY_KEY_VIEW_UUID, uuid)) {
+  if (!rpo_entry_given(st, entry) || !rpo_read_uuid(st, entry, RGY_KEY_VIEW_UUID, uuid)) {
     make_null();
     return;
   }

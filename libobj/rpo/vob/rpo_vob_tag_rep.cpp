@@ -179,7 +179,7 @@ void RPO_VobTagRep::get_data_by_family_id(GCL_Status& st, const RPO_ObjectId& fa
 
 void RPO_VobTagRep::read_entry(GCL_Status& st, rgy_entry_h_t_struct* const& entry) {
   tbs_uuid_s replica = TBS_UUID_NULL;
-  if (!rpo_read_uuid(st, entry, RGY_KEY_REPLICA_UUID, replica)) {
+  if (!rpo_entry_given(st, entry) || !rpo_read_uuid(st, entry, RGY_KEY_REPLICA_UUID, replica)) {
     make_null();
     return;
   }

@@ -21,8 +21,12 @@ extern "C" {
 /* ======== Preferences ========================================================
  * Integer preferences by class and item, kept in ~/.xtarsel as lines
  * "class.item: value" (value On, Off or a decimal number). The file is read
- * on the first query and rewritten whole, through a temporary file, by
- * gutl_pref_write. Records are gu blocks that live until the process ends.
+ * on the first query. A save lays its changes over what the file holds at
+ * that moment, under the file's lock, and keeps every other line (other
+ * tools' saves, comments, lines that do not parse) byte for byte in its
+ * place; it replaces the file by a rename, or writes it in place where a
+ * rename would break it (a read-only folder, a second hard link, another
+ * owner's file). Records are gu blocks that live until the process ends.
  * Every call here refuses a null name, text, list or record with its failure
  * value and changes nothing. */
 
@@ -44,20 +48,26 @@ typedef struct pref_class {
  * home directory) is reported and made again by the next query. */
 GUTL_API int gutl_pref_get(const char *class_name, const char *item_name);
 /* Sets the pending value of an item (a new item takes it as its value at
- * once); 1, or 0 when a name is null. */
+ * once); 1, or 0 when a name is null or the file cannot hold it (a class
+ * name with '.', a newline or a leading blank, an item name with ':' or a
+ * newline, a line longer than the 1,022 characters the reader takes at
+ * once). A change made before the first query stands: that query lays it
+ * over what the file holds. */
 GUTL_API int gutl_pref_set(const char *class_name, const char *item_name, int value);
-/* 0 when written or nothing to write (or no home directory); 1 when the file
- * could not be written, after showing message 29; the old file is kept. The
- * file is read first when it has not been read whole, and a file that still
- * cannot be read is never replaced (1). */
+/* Saves the items set since the last save: 0 when written or nothing to
+ * write (or no home directory), and the table then holds what the file
+ * holds; 1 when the file could not be read whole or written, after showing
+ * message 29: the file is kept as it was, the changes for the next save. */
 GUTL_API int gutl_pref_write(void);
 
 /* The file's classes as a new list: null when there is none, or when it
  * could not be read (reported). */
 GUTL_API pref_class *pref_read_values(void);
-/* Writes the list over the file, as gutl_pref_write writes the table: 0, or
- * 1 after message 29; a file there that cannot be read whole is never
- * replaced (1), whatever list is written. */
+/* Lays the list's pending values over the file, as gutl_pref_write lays its
+ * changes (the n-th item of a name over the file's n-th line of it): 0, or
+ * 1 after message 29; a file there that cannot be read whole, or a list
+ * with a name the file cannot hold (as for gutl_pref_set), is never
+ * written (1). */
 GUTL_API int pref_write_values(pref_class *list);
 /* The new record appended, or null; pref_locate_* null when absent. */
 GUTL_API pref_class *pref_new_class(pref_class **list, const char *name);
@@ -152,9 +162,13 @@ GUTL_API int gutl_macro_str_expand(const char *text, void *context, char **resul
 /* ======== Menus ==============================================================
  * Menu-definition files ("*.grp") along GRP_PATH are read once per process
  * into root menus (one per file, named after the file), further menus,
- * items, functions and scopes. The records are gu blocks that live until the
- * process ends. Tools should call setlocale(LC_ALL, "") first: the files are
- * decoded in the process locale. */
+ * items, functions and scopes. What a load cannot read (a lookup for the
+ * search path, a folder's listing, a file) is reported, and the first call
+ * that finds it readable loads everything again into new records; a search
+ * path built from a failed lookup is not put into the environment. The
+ * records are gu blocks that live until the process ends, those of an
+ * earlier load included. Tools should call setlocale(LC_ALL, "") first: the
+ * files are decoded in the process locale. */
 
 typedef struct gutl_name_cell {
   struct gutl_name_cell *next;

@@ -38,6 +38,12 @@ class VELORPO_API RPO_RgyFactory {
   // Whether the last fill read every entry it listed (and the ones it could
   // not have not been read whole since).
   bool fill_whole() const { return m_unreadable == nullptr; }
+  // Looks up again, one by one, the entries kept aside, so that a mended
+  // one is cached and one gone is let go: the status is then the failure of
+  // one still kept, else left as it was. False, with nothing to go by, when
+  // that cannot answer for them (one kept without a key text, a lookup that
+  // failed or found two): the caller fills the cache again.
+  bool reread_unreadable(GCL_Status& st);
   // Adds the entry when neither of its keys is taken (RPO_E_DUPLICATE); retries
   // while the registry answers RGY_E_TRY_AGAIN, at most 10 attempts.
   void add_registry_entry(GCL_Status& st, const RPO_RegistryEntry& entry);

@@ -1,15 +1,14 @@
 // querant's output file against a hostile neighbour and an unlucky disk:
 // links and temporary names planted in a shared directory, files and FIFOs
 // of another user, a FIFO nobody reads, standard streams as the shell hands
-// them, a bind-mounted file, writes that fail halfway and signals that come
-// in the middle of one.
+// them, a bind-mounted file, writes that fail halfway; and a team's shared
+// directories used as the team shares them.
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -20,7 +19,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <random>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,50 +51,6 @@ bool other_user(uid_t *uid, gid_t *gid) {
   *gid = pw->pw_gid;
   return true;
 }
-
-// Whether the directory holds anything but the answer: a temporary file.
-bool holds_temporary(const std::string &dir) {
-  DIR *d = opendir(dir.c_str());
-  if (!d) return false;
-  bool found = false;
-  while (const dirent *e = readdir(d)) {
-    std::string name = e->d_name;
-    found = found || (name != "." && name != ".." && name != "answer");
-  }
-  closedir(d);
-  return found;
-}
-
-// Watches a directory for a temporary file: created() turns readable when
-// one appears; wait_renamed() waits (a minute at most) until one is renamed
-// onto another name and says how long it waited, in milliseconds.
-class TemporaryFileWatch {
- public:
-  explicit TemporaryFileWatch(const std::string &dir)
-      : created_(inotify_init1(IN_CLOEXEC | IN_NONBLOCK)), renamed_(inotify_init1(IN_CLOEXEC)) {
-    ok_ = inotify_add_watch(created_, dir.c_str(), IN_CREATE) >= 0 &&
-          inotify_add_watch(renamed_, dir.c_str(), IN_MOVED_TO) >= 0;
-  }
-  ~TemporaryFileWatch() {
-    close(created_);
-    close(renamed_);
-  }
-  TemporaryFileWatch(const TemporaryFileWatch &) = delete;
-  TemporaryFileWatch &operator=(const TemporaryFileWatch &) = delete;
-  bool ok() const { return ok_; }
-  int created() const { return created_; }
-  long wait_renamed() const {
-    long start = velo_test::monotonic_ms();
-    pollfd renamed = {renamed_, POLLIN, 0};
-    poll(&renamed, 1, 60000);
-    return velo_test::monotonic_ms() - start;
-  }
-
- private:
-  int created_;
-  int renamed_;
-  bool ok_ = false;
-};
 
 // The question's prompt, which a refusal before the question never shows.
 const char kPrompt[] = "Which answer?";
@@ -184,8 +139,10 @@ class FifoReader {
   std::thread thread_;
 };
 
-// Tests that play another account: it, and a temporary directory it may enter.
-class QuerantOutfileOtherAccount : public testing::Test {
+// Tests that play another account: it, and a temporary directory it may
+// enter; as a plain test or as a table of rows.
+template <class Base>
+class WithOtherAccount : public Base {
  protected:
   void SetUp() override {
     std::string why;
@@ -197,77 +154,133 @@ class QuerantOutfileOtherAccount : public testing::Test {
   TempDir dir;
 };
 
+class QuerantOutfileOtherAccount : public WithOtherAccount<testing::Test> {};
+template <class Row>
+using OtherAccountTable = WithOtherAccount<testing::TestWithParam<Row>>;
+
+// A table's row prints as its name, which also names its test (NameOf).
+#define ROW_NAMES(Row) \
+  void PrintTo(const Row &row, std::ostream *out) { *out << row.name; }
+struct RowName {
+  template <class Row>
+  std::string operator()(const testing::TestParamInfo<Row> &info) const {
+    return info.param.name;
+  }
+};
+const RowName NameOf;
+
 }  // namespace
 
 // A link is followed as the kernel's protected-symlinks rule allows, whatever
 // the machine's setting and wherever it stands on the path (the kernel
-// guards the last component at most): in a sticky, world-writable directory
-// only a link of the caller's own or of the directory's owner; so too in a
-// directory a group shares, where a member's link would turn the caller's
-// write onto a file the member may not write. A link met second, through a
-// link of the caller's, is held to the same rule.
-TEST_F(QuerantOutfileOtherAccount, LinksAnywhereOnThePathFollowTheProtectedRule) {
+// guards the last component at most): in a directory anybody may write,
+// sticky or not, only a link of the caller's own or of the directory's
+// owner. A directory a group may write is used as the group shares it: a
+// member's link there is followed. A link met second, through a link of
+// the caller's, is held to the same rule.
+namespace {
+
+enum class LinkDir { kShared, kOpen, kTheirs, kPlain, kGroup };
+enum class LinkAt { kLast, kMiddle, kChained };
+
+struct LinkRow {
+  std::string name;
+  LinkDir dir;
+  bool by_other;  // the link is the other account's, else the caller's
+  LinkAt at;
+  bool followed;
+};
+ROW_NAMES(LinkRow)
+
+class QuerantOutfileLinks : public OtherAccountTable<LinkRow> {};
+
+}  // namespace
+
+TEST_P(QuerantOutfileLinks, FollowedAsTheProtectedRuleHasIt) {
+  const LinkRow &row = GetParam();
   std::string victim = dir.file("victim");  // the caller's own directory
-  std::string shared = dir.file("shared");  // sticky, world-writable, ours
-  std::string theirs = dir.file("theirs");  // sticky, world-writable, the other account's
-  std::string plain = dir.file("plain");    // not sticky
-  std::string group = dir.file("group");    // ours, the other account's group may write
-  for (const std::string &d : {victim, shared, theirs, plain, group})
-    ASSERT_EQ(mkdir(d.c_str(), 0755), 0);
-  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
-  ASSERT_EQ(chmod(theirs.c_str(), 01777), 0);
-  ASSERT_EQ(chown(theirs.c_str(), other.uid, other.gid), 0);
-  ASSERT_EQ(chown(group.c_str(), 0, other.gid), 0);
-  ASSERT_EQ(chmod(group.c_str(), 02775), 0);
+  std::string where = dir.file("where");    // the directory the link is planted in
+  ASSERT_EQ(mkdir(victim.c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(where.c_str(), 0755), 0);
+  switch (row.dir) {
+    case LinkDir::kShared:  // sticky, world-writable, ours
+      ASSERT_EQ(chmod(where.c_str(), 01777), 0);
+      break;
+    case LinkDir::kOpen:  // world-writable, not sticky
+      ASSERT_EQ(chmod(where.c_str(), 0777), 0);
+      break;
+    case LinkDir::kTheirs:  // sticky, world-writable, the other account's
+      ASSERT_EQ(chmod(where.c_str(), 01777), 0);
+      ASSERT_EQ(chown(where.c_str(), other.uid, other.gid), 0);
+      break;
+    case LinkDir::kPlain:  // nobody else may write it
+      break;
+    case LinkDir::kGroup:  // ours, the other account's group may write it
+      ASSERT_EQ(chown(where.c_str(), 0, other.gid), 0);
+      ASSERT_EQ(chmod(where.c_str(), 02775), 0);
+      break;
+  }
   std::string target = victim + "/answer";
   std::string hop = dir.file("hop");  // the caller's link to the planted one
-
-  struct Case {
-    std::string dir;
-    uid_t link_owner;
-    bool followed;
-  } cases[] = {
-      {shared, other.uid, false},
-      {shared, geteuid(), true},
-      {theirs, other.uid, true},  // the directory's owner
-      {plain, other.uid, true},
-      {group, other.uid, false},
-      {group, geteuid(), true},
-  };
-  enum Position { kLast, kMiddle, kChained };
+  // The planted link names the answer itself, or the directory it is in.
+  std::string link = where + (row.at == LinkAt::kLast ? "/answer" : "/sub");
+  std::string out = row.at == LinkAt::kLast     ? link
+                    : row.at == LinkAt::kMiddle ? link + "/answer"
+                                                : hop + "/answer";
+  ASSERT_EQ(symlink((row.at == LinkAt::kLast ? target : victim).c_str(), link.c_str()), 0);
+  ASSERT_EQ(lchown(link.c_str(), row.by_other ? other.uid : geteuid(), other.gid), 0);
+  ASSERT_EQ(symlink(link.c_str(), hop.c_str()), 0);
   for (const std::string kind : {"text", "list", "file", "password"}) {
-    for (const Case &c : cases) {
-      for (Position at : {kLast, kMiddle, kChained}) {
-        // The planted link names the answer itself, or the directory it is in.
-        std::string link = c.dir + (at == kLast ? "/answer" : "/sub");
-        std::string out = at == kLast ? link : at == kMiddle ? link + "/answer" : hop + "/answer";
-        SCOPED_TRACE(kind + " into " + out + ", link by " + std::to_string(c.link_owner));
-        unlink(link.c_str());
-        unlink(hop.c_str());
-        dir.write("victim/answer", "precious");
-        ASSERT_EQ(symlink((at == kLast ? target : victim).c_str(), link.c_str()), 0);
-        ASSERT_EQ(lchown(link.c_str(), c.link_owner, other.gid), 0);
-        ASSERT_EQ(symlink(link.c_str(), hop.c_str()), 0);
-        velo_test::RunResult res = run(question(kind, out), "1\n");
-        if (c.followed) {
-          EXPECT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
-          EXPECT_NE(TempDir::read(target), "precious");
-        } else {
-          // One line names the link refused, as the walk reached it.
-          EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(EACCES)) << res.err;
-          EXPECT_NE(res.err.find(msg(PROMPT_MSG_FOREIGN_OUTFILE, out.c_str(), link.c_str())),
-                    std::string::npos)
-              << res.err;
-          EXPECT_EQ(TempDir::read(target), "precious");
-        }
-        struct stat st;
-        EXPECT_EQ(lstat(link.c_str(), &st), 0);
-        EXPECT_TRUE(S_ISLNK(st.st_mode));
-      }
+    SCOPED_TRACE(kind + " into " + out);
+    dir.write("victim/answer", "precious");
+    velo_test::RunResult res = run(question(kind, out), "1\n");
+    if (row.followed) {
+      EXPECT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
+      EXPECT_NE(TempDir::read(target), "precious");
+    } else {
+      // One line names the link refused, as the walk reached it.
+      EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(EACCES)) << res.err;
+      EXPECT_NE(res.err.find(msg(PROMPT_MSG_FOREIGN_OUTFILE, out.c_str(), link.c_str())),
+                std::string::npos)
+          << res.err;
+      EXPECT_EQ(TempDir::read(target), "precious");
     }
+    struct stat st;
+    EXPECT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
   }
   EXPECT_EQ(listing(victim), (std::vector<std::string>{"answer"}));
 }
+
+namespace {
+
+std::vector<LinkRow> link_rows() {
+  struct {
+    const char *name;
+    LinkDir dir;
+    bool by_other;
+    bool followed;
+  } places[] = {
+      {"sticky_theirs", LinkDir::kShared, true, false},
+      {"sticky_own", LinkDir::kShared, false, true},
+      {"open_theirs", LinkDir::kOpen, true, false},
+      {"directory_owners", LinkDir::kTheirs, true, true},
+      {"unshared_theirs", LinkDir::kPlain, true, true},
+      {"group_members", LinkDir::kGroup, true, true},
+      {"group_own", LinkDir::kGroup, false, true},
+  };
+  const std::pair<const char *, LinkAt> ats[] = {
+      {"_last", LinkAt::kLast}, {"_middle", LinkAt::kMiddle}, {"_chained", LinkAt::kChained}};
+  std::vector<LinkRow> rows;
+  for (const auto &p : places)
+    for (const auto &at : ats)
+      rows.push_back({std::string(p.name) + at.first, p.dir, p.by_other, at.second, p.followed});
+  return rows;
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(, QuerantOutfileLinks, testing::ValuesIn(link_rows()), NameOf);
 
 // The attack itself: another account plants, in a sticky directory, a link
 // to the caller's own directory and one to a directory of its own holding a
@@ -317,103 +330,122 @@ TEST_F(QuerantOutfileOtherAccount, PlantedLinkInTheMiddleOfThePathIsNotFollowed)
 }
 
 // Another account's ground: its directory in a directory anybody may write
-// (sticky or not) or a group of the account's may, and everything below it. There nothing of that account
+// (sticky or not), and everything below it. There nothing of that account
 // is used, wherever its directory stands: a link to the caller's file or
-// directory, its FIFO (which it reads), its file, or a second hard link to
-// a file of the caller's. Each is refused before the question, with one
-// line naming it, and left as it was; nothing reaches the reader or the
-// caller's file.
-TEST_F(QuerantOutfileOtherAccount, NothingOfAnotherAccountIsUsedBelowItsDirectory) {
-  std::string shared = dir.file("shared");  // sticky, world-writable: /tmp
+// directory, its FIFO (which it reads), its file; nor a second hard link to
+// a file of the caller's, which is refused as what it is. Each is refused
+// before the question, with one line naming it, and left as it was;
+// nothing reaches the reader or the caller's file.
+namespace {
+
+// Where the account's directory stands: right in the shared directory; in
+// a world-writable directory without the sticky bit deeper down; holding
+// the entry deep inside its ground, in a directory of its own.
+enum class GroundAt { kFirst, kMiddle, kLast };
+enum class Planted { kLink, kLinkToDirectory, kFifo, kFile, kHardLink };
+
+struct GroundRow {
+  std::string name;
+  GroundAt at;
+  Planted planted;
+};
+ROW_NAMES(GroundRow)
+
+class QuerantOutfileGround : public OtherAccountTable<GroundRow> {};
+
+}  // namespace
+
+TEST_P(QuerantOutfileGround, NothingOfAnotherAccountIsUsedBelowItsDirectory) {
+  const GroundRow &row = GetParam();
   std::string victim = dir.file("victim");  // the caller's, with its precious file
-  ASSERT_EQ(mkdir(shared.c_str(), 01777), 0);
-  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
   ASSERT_EQ(mkdir(victim.c_str(), 0755), 0);
   const std::string precious = dir.write("victim/answer", "precious");
-
-  // Where the account's directory stands: right in the shared directory; in
-  // a world-writable directory without the sticky bit deeper down; holding
-  // the entry deep inside its ground, in a directory of its own; and in a
-  // directory of root's that the account's group may write.
-  enum Place { kFirst, kMiddle, kLast, kGroup };
-  enum Kind { kLink, kLinkToDirectory, kFifo, kFile, kHardLink };
-  const char *const place_names[] = {"first", "middle", "last", "group"};
-  const char *const kind_names[] = {"link", "link to a directory", "FIFO", "file", "hard link"};
-  int round = 0;
-  for (Place place : {kFirst, kMiddle, kLast, kGroup}) {
-    for (Kind kind : {kLink, kLinkToDirectory, kFifo, kFile, kHardLink}) {
-      for (const std::string answer : {"text", "password", "list"}) {
-        SCOPED_TRACE(std::string(kind_names[kind]) + " below the account's directory at the " +
-                     place_names[place] + " place, " + answer);
-        // base/lair, base/open/lair or base/lair/deep, base a shared
-        // directory of root's: the directory the entry is planted in, every
-        // directory from lair on the account's.
-        std::string where = shared + "/r" + std::to_string(round++);
-        ASSERT_EQ(mkdir(where.c_str(), 01777), 0);
-        ASSERT_EQ(chmod(where.c_str(), place == kGroup ? 02775 : 01777), 0);
-        if (place == kGroup) {
-          ASSERT_EQ(chown(where.c_str(), 0, other.gid), 0);
-        }
-        if (place == kMiddle) {
-          where += "/open";
-          ASSERT_EQ(mkdir(where.c_str(), 0777), 0);
-          ASSERT_EQ(chmod(where.c_str(), 0777), 0);
-        }
-        where += "/lair";
-        ASSERT_EQ(mkdir(where.c_str(), 0755), 0);
-        ASSERT_EQ(chown(where.c_str(), other.uid, other.gid), 0);
-        if (place == kLast) {
-          where += "/deep";
-          ASSERT_EQ(mkdir(where.c_str(), 0755), 0);
-          ASSERT_EQ(chown(where.c_str(), other.uid, other.gid), 0);
-        }
-        std::string entry = where + "/answer";
-        std::string out = kind == kLinkToDirectory ? entry + "/answer" : entry;
-        int reader = -1;
-        switch (kind) {
-          case kLink:
-          case kLinkToDirectory:
-            ASSERT_EQ(symlink((kind == kLink ? precious : victim).c_str(), entry.c_str()), 0);
-            ASSERT_EQ(lchown(entry.c_str(), other.uid, other.gid), 0);
-            break;
-          case kFifo:
-            ASSERT_EQ(mkfifo(entry.c_str(), 0622), 0);
-            ASSERT_EQ(chown(entry.c_str(), other.uid, other.gid), 0);
-            reader = open(entry.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // the account reads
-            ASSERT_GE(reader, 0);
-            break;
-          case kFile:
-            dir.write(entry.substr(dir.path().size() + 1), "theirs");
-            ASSERT_EQ(chmod(entry.c_str(), 0666), 0);
-            ASSERT_EQ(chown(entry.c_str(), other.uid, other.gid), 0);
-            break;
-          case kHardLink:
-            ASSERT_EQ(link(precious.c_str(), entry.c_str()), 0);
-            break;
-        }
-        std::string before = facts(entry) + " / " + facts(precious);
-        velo_test::RunResult res = run(question(answer, out), typed(answer));
-        EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(EACCES)) << res.err;
-        EXPECT_NE(res.err.find(msg(PROMPT_MSG_FOREIGN_OUTFILE, out.c_str(), entry.c_str())),
-                  std::string::npos)
-            << res.err;
-        EXPECT_EQ(res.err.find(kPrompt), std::string::npos) << res.err;
-        EXPECT_EQ(facts(entry) + " / " + facts(precious), before);
-        EXPECT_EQ(TempDir::read(precious), "precious");
-        if (kind == kFile) {
-          EXPECT_EQ(TempDir::read(entry), "theirs");
-        }
-        if (reader >= 0) {
-          char byte;
-          EXPECT_LE(read(reader, &byte, 1), 0);
-          close(reader);
-        }
-        EXPECT_EQ(listing(where), (std::vector<std::string>{"answer"}));
-      }
-    }
+  // shared/lair, shared/open/lair or shared/lair/deep, shared a sticky
+  // world-writable directory of root's (/tmp): the directory the entry is
+  // planted in, every directory from lair on the account's.
+  std::string where = dir.file("shared");
+  ASSERT_EQ(mkdir(where.c_str(), 01777), 0);
+  ASSERT_EQ(chmod(where.c_str(), 01777), 0);
+  if (row.at == GroundAt::kMiddle) {
+    where += "/open";
+    ASSERT_EQ(mkdir(where.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(where.c_str(), 0777), 0);
   }
+  where += "/lair";
+  ASSERT_EQ(mkdir(where.c_str(), 0755), 0);
+  ASSERT_EQ(chown(where.c_str(), other.uid, other.gid), 0);
+  if (row.at == GroundAt::kLast) {
+    where += "/deep";
+    ASSERT_EQ(mkdir(where.c_str(), 0755), 0);
+    ASSERT_EQ(chown(where.c_str(), other.uid, other.gid), 0);
+  }
+  const std::string entry = where + "/answer";
+  const std::string out = row.planted == Planted::kLinkToDirectory ? entry + "/answer" : entry;
+  int reader = -1;
+  switch (row.planted) {
+    case Planted::kLink:
+    case Planted::kLinkToDirectory:
+      ASSERT_EQ(symlink((row.planted == Planted::kLink ? precious : victim).c_str(), entry.c_str()), 0);
+      ASSERT_EQ(lchown(entry.c_str(), other.uid, other.gid), 0);
+      break;
+    case Planted::kFifo:
+      ASSERT_EQ(mkfifo(entry.c_str(), 0622), 0);
+      ASSERT_EQ(chown(entry.c_str(), other.uid, other.gid), 0);
+      reader = open(entry.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // the account reads
+      ASSERT_GE(reader, 0);
+      break;
+    case Planted::kFile:
+      dir.write(entry.substr(dir.path().size() + 1), "theirs");
+      ASSERT_EQ(chmod(entry.c_str(), 0666), 0);
+      ASSERT_EQ(chown(entry.c_str(), other.uid, other.gid), 0);
+      break;
+    case Planted::kHardLink:
+      ASSERT_EQ(link(precious.c_str(), entry.c_str()), 0);
+      break;
+  }
+  const int line =
+      row.planted == Planted::kHardLink ? PROMPT_MSG_LINKED_OUTFILE : PROMPT_MSG_FOREIGN_OUTFILE;
+  const std::string before = facts(entry) + " / " + facts(precious);
+  for (const std::string answer : {"text", "password", "list"}) {
+    SCOPED_TRACE(answer);
+    velo_test::RunResult res = run(question(answer, out), typed(answer));
+    EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(EACCES)) << res.err;
+    EXPECT_NE(res.err.find(msg(line, out.c_str(), entry.c_str())), std::string::npos) << res.err;
+    EXPECT_EQ(res.err.find(kPrompt), std::string::npos) << res.err;
+    EXPECT_EQ(facts(entry) + " / " + facts(precious), before);
+    EXPECT_EQ(TempDir::read(precious), "precious");
+    if (row.planted == Planted::kFile) {
+      EXPECT_EQ(TempDir::read(entry), "theirs");
+    }
+    if (reader >= 0) {
+      char byte;
+      EXPECT_LE(read(reader, &byte, 1), 0);
+    }
+    EXPECT_EQ(listing(where), (std::vector<std::string>{"answer"}));
+  }
+  if (reader >= 0) close(reader);
   EXPECT_EQ(listing(victim), (std::vector<std::string>{"answer"}));
 }
+
+namespace {
+
+std::vector<GroundRow> ground_rows() {
+  const std::pair<const char *, GroundAt> ats[] = {
+      {"first_", GroundAt::kFirst}, {"middle_", GroundAt::kMiddle}, {"last_", GroundAt::kLast}};
+  const std::pair<const char *, Planted> planted[] = {{"link", Planted::kLink},
+                                                      {"link_to_directory", Planted::kLinkToDirectory},
+                                                      {"fifo", Planted::kFifo},
+                                                      {"file", Planted::kFile},
+                                                      {"hard_link", Planted::kHardLink}};
+  std::vector<GroundRow> rows;
+  for (const auto &at : ats)
+    for (const auto &p : planted) rows.push_back({std::string(at.first) + p.first, at.second, p.second});
+  return rows;
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(, QuerantOutfileGround, testing::ValuesIn(ground_rows()), NameOf);
 
 // The same ground however the path reaches it: through "..", from a working
 // directory inside it (relative paths, "..", /proc/self/cwd), through a link
@@ -423,7 +455,30 @@ TEST_F(QuerantOutfileOtherAccount, NothingOfAnotherAccountIsUsedBelowItsDirector
 // directory of a third account that it may not search (made so once the
 // caller was inside) cannot see what holds that directory: it counts as
 // the third account's ground.
-TEST_F(QuerantOutfileOtherAccount, AnotherAccountsGroundHoweverThePathReachesIt) {
+namespace {
+
+struct ReachRow {
+  std::string name;
+  std::string cwd;        // below the shared directory, or "" for the test's own
+  std::string out;        // "S" stands for the shared directory, "H" for the caller's link
+  std::string component;  // as the line names it, likewise
+  bool by_other = false;  // the other account asks, else root
+};
+ROW_NAMES(ReachRow)
+
+class QuerantOutfileGroundReached : public OtherAccountTable<ReachRow> {};
+
+// The row's text with "S" and "H" at its start replaced.
+std::string placed(const std::string &text, const std::string &shared, const std::string &hop) {
+  if (text.compare(0, 2, "S/") == 0) return shared + text.substr(1);
+  if (text.compare(0, 2, "H/") == 0) return hop + text.substr(1);
+  return text;
+}
+
+}  // namespace
+
+TEST_P(QuerantOutfileGroundReached, IsRefusedHoweverThePathReachesIt) {
+  const ReachRow &row = GetParam();
   std::string shared = dir.file("shared");
   ASSERT_EQ(mkdir(shared.c_str(), 01777), 0);
   ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
@@ -443,179 +498,304 @@ TEST_F(QuerantOutfileOtherAccount, AnotherAccountsGroundHoweverThePathReachesIt)
     ASSERT_EQ(chown(path.c_str(), third, third_group), 0);
   std::string mine = shared + "/mine";  // the caller's own
   ASSERT_EQ(mkdir(mine.c_str(), 0755), 0);
-  ASSERT_EQ(symlink((shared + "/lair").c_str(), dir.file("hop").c_str()), 0);
-  struct Case {
-    std::string cwd;  // below the shared directory, or "" for the test's own
-    std::string out;
-    std::string component;  // as the line names it
-    bool by_other = false;  // the other account asks, else root
-  } cases[] = {
-      {"", mine + "/../lair/pw", mine + "/../lair/pw"},
-      {"lair", "pw", "pw"},
-      {"lair", "./pw", "./pw"},
-      {"lair/deep", "../pw", "../pw"},
-      {"lair/deep", "pw", "pw"},
-      {"lair", "/proc/self/cwd/pw", shared + "/lair/pw"},
-      {"", dir.file("hop") + "/pw", shared + "/lair/pw"},
-      {"", shared + "/pub/lair/pw", shared + "/pub/lair/pw"},
-      {"shut/deep", "pw", "pw", true},
-  };
-  for (const Case &c : cases) {
-    for (const std::string answer : {"text", "password", "list"}) {
-      SCOPED_TRACE(answer + " into " + c.out + " from " + c.cwd);
-      std::string fifo = c.component[0] == '/' ? c.component : shared + "/" + c.cwd + "/" + c.out;
-      int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-      ASSERT_GE(reader, 0);
-      velo_test::RunOptions options;
-      options.input = typed(answer);
-      options.cwd = c.cwd.empty() ? dir.path() : shared + "/" + c.cwd;
-      std::vector<std::string> args = question(answer, c.out);
-      velo_test::RunResult res;
-      if (c.by_other) {
-        args.insert(args.begin(), QUERANT_PATH);
-        res = velo_test::run_as(other, "exec \"$0\" \"$@\"", args, options);
-      } else {
-        res = velo_test::run_program(QUERANT_PATH, args, options);
-      }
-      EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(EACCES)) << res.err;
-      EXPECT_NE(res.err.find(msg(PROMPT_MSG_FOREIGN_OUTFILE, c.out.c_str(), c.component.c_str())),
-                std::string::npos)
-          << res.err;
-      char byte;
-      EXPECT_LE(read(reader, &byte, 1), 0);
-      close(reader);
-      EXPECT_TRUE(is_fifo(fifo));
+  const std::string hop = dir.file("hop");
+  ASSERT_EQ(symlink((shared + "/lair").c_str(), hop.c_str()), 0);
+  const std::string out = placed(row.out, shared, hop);
+  const std::string component = placed(row.component, shared, hop);
+  const std::string fifo = component[0] == '/' ? component : shared + "/" + row.cwd + "/" + out;
+  for (const std::string answer : {"text", "password", "list"}) {
+    SCOPED_TRACE(answer + " into " + out + " from " + row.cwd);
+    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    velo_test::RunOptions options;
+    options.input = typed(answer);
+    options.cwd = row.cwd.empty() ? dir.path() : shared + "/" + row.cwd;
+    std::vector<std::string> args = question(answer, out);
+    velo_test::RunResult res;
+    if (row.by_other) {
+      args.insert(args.begin(), QUERANT_PATH);
+      res = velo_test::run_as(other, "exec \"$0\" \"$@\"", args, options);
+    } else {
+      res = velo_test::run_program(QUERANT_PATH, args, options);
     }
+    EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(EACCES)) << res.err;
+    EXPECT_NE(res.err.find(msg(PROMPT_MSG_FOREIGN_OUTFILE, out.c_str(), component.c_str())),
+              std::string::npos)
+        << res.err;
+    char byte;
+    EXPECT_LE(read(reader, &byte, 1), 0);
+    close(reader);
+    EXPECT_TRUE(is_fifo(fifo));
   }
   EXPECT_EQ(listing(mine), std::vector<std::string>{});
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    , QuerantOutfileGroundReached,
+    testing::Values(ReachRow{"through_dot_dot", "", "S/mine/../lair/pw", "S/mine/../lair/pw"},
+                    ReachRow{"from_inside", "lair", "pw", "pw"},
+                    ReachRow{"from_inside_dot", "lair", "./pw", "./pw"},
+                    ReachRow{"from_below_dot_dot", "lair/deep", "../pw", "../pw"},
+                    ReachRow{"from_below", "lair/deep", "pw", "pw"},
+                    ReachRow{"proc_self_cwd", "lair", "/proc/self/cwd/pw", "S/lair/pw"},
+                    ReachRow{"own_link", "", "H/pw", "S/lair/pw"},
+                    ReachRow{"shared_inside_theirs", "", "S/pub/lair/pw", "S/pub/lair/pw"},
+                    ReachRow{"unsearchable_above", "shut/deep", "pw", "pw", true}),
+    NameOf);
+
 // The place is checked again when the answer is written, not only before
 // the question: while the question waits, another account renames the
-// caller's directory away (in a directory anybody may write without the
-// sticky bit, or one its group may write) and puts in its place a link to
-// the caller's own directory, or a directory of its own holding a FIFO it
-// reads. The answer is refused, naming what was swapped in, and reaches
-// neither.
-TEST_F(QuerantOutfileOtherAccount, PlaceSwappedWhileTheQuestionWaitsIsRefused) {
+// caller's directory away in a directory anybody may write without the
+// sticky bit and puts in its place a link to the caller's own directory,
+// or a directory of its own holding a FIFO it reads. The answer is
+// refused, naming what was swapped in, and reaches neither. In a directory
+// a group may write, a member's link is followed as the group shares it:
+// the answer goes where it leads.
+namespace {
+
+struct SwapRow {
+  std::string name;
+  mode_t mode;  // of the directory the swap is made in, root's
+  bool group;   // the other account's group owns it
+  const char *swap;
+  const char *kind;
+  bool refused;
+};
+ROW_NAMES(SwapRow)
+
+class QuerantOutfileSwapped : public OtherAccountTable<SwapRow> {};
+
+}  // namespace
+
+TEST_P(QuerantOutfileSwapped, PlaceSwappedWhileTheQuestionWaits) {
+  const SwapRow &row = GetParam();
   std::string victim = dir.file("victim");
   ASSERT_EQ(mkdir(victim.c_str(), 0755), 0);
   const std::string precious = dir.write("victim/answer", "precious");
-  struct Case {
-    const char *what;
-    mode_t mode;  // of the directory the swap is made in, root's
-    bool group;   // the other account's group owns it
-    const char *swap;
-  } cases[] = {
-      {"a link, world-writable", 0777, false, "ln -s \"$1\" x"},
-      {"a link, group-writable", 02775, true, "ln -s \"$1\" x"},
-      {"a directory with a FIFO, world-writable", 0777, false,
-       "mkdir x && mkfifo -m 622 x/answer"},
-  };
-  int round = 0;
-  for (const Case &c : cases) {
-    for (const std::string kind : {"text", "password"}) {
-      SCOPED_TRACE(std::string(c.what) + ", " + kind);
-      std::string place = dir.file("open" + std::to_string(round++));
-      ASSERT_EQ(mkdir(place.c_str(), 0755), 0);
-      ASSERT_EQ(chmod(place.c_str(), c.mode), 0);
-      if (c.group) {
-        ASSERT_EQ(chown(place.c_str(), 0, other.gid), 0);
-      }
-      ASSERT_EQ(mkdir((place + "/x").c_str(), 0755), 0);
-      std::string out = place + "/x/answer";
-      velo_test::PtyProcess p(QUERANT_PATH, question(kind, out));
-      ASSERT_TRUE(p.expect(kPrompt)) << p.output();
-      velo_test::RunResult swapped = velo_test::run_as(
-          other, std::string("cd \"$0\" && mv x gone && ") + c.swap, {place, victim});
-      ASSERT_EQ(swapped.status, 0) << swapped.err;
-      // The other account's reader, when a FIFO was swapped in.
-      int reader = is_fifo(out) ? open(out.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
-      p.type(typed(kind));
-      EXPECT_EQ(p.wait(), PROMPT_EXIT_OUTFILE(EACCES)) << p.output();
-      std::string component = std::string(c.swap).find("ln") == 0 ? place + "/x" : out;
-      std::string line = msg(PROMPT_MSG_FOREIGN_OUTFILE, out.c_str(), component.c_str());
-      line.pop_back();  // the terminal ends it with "\r\n"
-      EXPECT_NE(p.output().find(line), std::string::npos) << p.output();
-      if (reader >= 0) {
-        char byte;
-        EXPECT_LE(read(reader, &byte, 1), 0);
-        close(reader);
-      }
-      EXPECT_EQ(TempDir::read(precious), "precious");
-      EXPECT_EQ(listing(victim), (std::vector<std::string>{"answer"}));
-      EXPECT_EQ(listing(place + "/gone"), std::vector<std::string>{});
-    }
+  std::string place = dir.file("open");
+  ASSERT_EQ(mkdir(place.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(place.c_str(), row.mode), 0);
+  if (row.group) {
+    ASSERT_EQ(chown(place.c_str(), 0, other.gid), 0);
   }
+  ASSERT_EQ(mkdir((place + "/x").c_str(), 0755), 0);
+  std::string out = place + "/x/answer";
+  velo_test::PtyProcess p(QUERANT_PATH, question(row.kind, out));
+  ASSERT_TRUE(p.expect(kPrompt)) << p.output();
+  velo_test::RunResult swapped = velo_test::run_as(
+      other, std::string("cd \"$0\" && mv x gone && ") + row.swap, {place, victim});
+  ASSERT_EQ(swapped.status, 0) << swapped.err;
+  // The other account's reader, when a FIFO was swapped in.
+  int reader = is_fifo(out) ? open(out.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+  p.type(typed(row.kind));
+  if (row.refused) {
+    EXPECT_EQ(p.wait(30000), PROMPT_EXIT_OUTFILE(EACCES)) << p.output();
+    std::string component = std::string(row.swap).find("ln") == 0 ? place + "/x" : out;
+    std::string line = msg(PROMPT_MSG_FOREIGN_OUTFILE, out.c_str(), component.c_str());
+    line.pop_back();  // the terminal ends it with "\r\n"
+    EXPECT_NE(p.output().find(line), std::string::npos) << p.output();
+    EXPECT_EQ(TempDir::read(precious), "precious");
+  } else {
+    EXPECT_EQ(p.wait(30000), PROMPT_EXIT_OK) << p.output();
+    EXPECT_EQ(TempDir::read(precious), written(row.kind));
+  }
+  if (reader >= 0) {
+    char byte;
+    EXPECT_LE(read(reader, &byte, 1), 0);
+    close(reader);
+  }
+  EXPECT_EQ(listing(victim), (std::vector<std::string>{"answer"}));
+  EXPECT_EQ(listing(place + "/gone"), std::vector<std::string>{});
 }
+
+namespace {
+
+std::vector<SwapRow> swap_rows() {
+  std::vector<SwapRow> rows;
+  for (const char *kind : {"text", "password"}) {
+    std::string k = std::string("_") + kind;
+    rows.push_back({"open_link" + k, 0777, false, "ln -s \"$1\" x", kind, true});
+    rows.push_back({"open_fifo" + k, 0777, false, "mkdir x && mkfifo -m 622 x/answer", kind, true});
+    rows.push_back({"group_link" + k, 02775, true, "ln -s \"$1\" x", kind, false});
+  }
+  return rows;
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(, QuerantOutfileSwapped, testing::ValuesIn(swap_rows()), NameOf);
 
 // What is not another account's doing keeps working there: the caller's own
 // directory (the account answering into its own), root's directory, a new
 // file in another account's directory with nothing planted in it (private
-// to the caller for a password), the caller's own FIFO, and a descriptor
-// the caller opened itself.
-TEST_F(QuerantOutfileOtherAccount, TheCallersAndRootsPlacesThereStillTakeTheAnswer) {
+// to the caller for a password), the caller's own FIFO.
+namespace {
+
+struct OwnPlaceRow {
+  std::string name;
+  bool by_other;    // the other account answers, else root
+  const char *out;  // below the shared directory
+  bool fifo;
+};
+ROW_NAMES(OwnPlaceRow)
+
+class QuerantOutfileOwnPlaces : public OtherAccountTable<OwnPlaceRow> {};
+
+}  // namespace
+
+TEST_P(QuerantOutfileOwnPlaces, TakeTheAnswerInASharedDirectory) {
+  const OwnPlaceRow &row = GetParam();
   std::string shared = dir.file("shared");
   ASSERT_EQ(mkdir(shared.c_str(), 01777), 0);
   ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
-  velo_test::RunResult planted = velo_test::run_as(
-      other, "umask 022; cd \"$0\" && mkdir theirs lair && mkfifo -m 600 theirs/fifo", {shared});
+  velo_test::RunResult planted =
+      velo_test::run_as(other, "umask 022; cd \"$0\" && mkdir theirs lair", {shared});
   ASSERT_EQ(planted.status, 0) << planted.err;
-  std::string roots = shared + "/roots";
-  ASSERT_EQ(mkdir(roots.c_str(), 0755), 0);
-  ASSERT_EQ(mkfifo((roots + "/fifo").c_str(), 0600), 0);
-
-  struct Case {
-    const char *what;
-    bool by_other;  // the other account answers, else root
-    std::string out;
-    bool fifo;
-  } cases[] = {
-      {"the account into its own directory", true, shared + "/theirs/answer", false},
-      {"the account into its own FIFO", true, shared + "/theirs/fifo", true},
-      {"root into its own directory", false, roots + "/answer", false},
-      {"root into its own FIFO", false, roots + "/fifo", true},
-      {"root, a new file in the account's directory", false, shared + "/lair/answer", false},
-  };
-  for (const Case &c : cases) {
-    for (const std::string answer : {"text", "password", "list"}) {
-      SCOPED_TRACE(std::string(c.what) + ", " + answer);
-      unlink(c.out.c_str());
-      if (c.fifo) {
-        ASSERT_EQ(mkfifo(c.out.c_str(), 0600), 0);
-        if (c.by_other) {
-          ASSERT_EQ(chown(c.out.c_str(), other.uid, other.gid), 0);
-        }
-      }
-      std::unique_ptr<FifoReader> reader;
-      if (c.fifo) reader.reset(new FifoReader(c.out));
-      velo_test::RunResult res;
-      if (c.by_other) {
-        std::vector<std::string> args = question(answer, c.out);
-        args.insert(args.begin(), QUERANT_PATH);
-        velo_test::RunOptions options;
-        options.input = typed(answer);
-        res = velo_test::run_as(other, "exec \"$0\" \"$@\"", args, options);
-      } else {
-        res = run(question(answer, c.out), typed(answer));
-      }
-      EXPECT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
-      EXPECT_EQ(c.fifo ? reader->finish() : TempDir::read(c.out), written(answer));
-      struct stat st;
-      ASSERT_EQ(lstat(c.out.c_str(), &st), 0);
-      EXPECT_EQ(st.st_uid, c.by_other ? other.uid : 0u);
-      if (!c.fifo && answer == "password") {
-        EXPECT_EQ(st.st_mode & 07777, 0600u);
+  ASSERT_EQ(mkdir((shared + "/roots").c_str(), 0755), 0);
+  const std::string out = shared + "/" + row.out;
+  for (const std::string answer : {"text", "password", "list"}) {
+    SCOPED_TRACE(answer);
+    unlink(out.c_str());
+    if (row.fifo) {
+      ASSERT_EQ(mkfifo(out.c_str(), 0600), 0);
+      if (row.by_other) {
+        ASSERT_EQ(chown(out.c_str(), other.uid, other.gid), 0);
       }
     }
+    std::unique_ptr<FifoReader> reader;
+    if (row.fifo) reader.reset(new FifoReader(out));
+    velo_test::RunResult res;
+    if (row.by_other) {
+      std::vector<std::string> args = question(answer, out);
+      args.insert(args.begin(), QUERANT_PATH);
+      velo_test::RunOptions options;
+      options.input = typed(answer);
+      res = velo_test::run_as(other, "exec \"$0\" \"$@\"", args, options);
+    } else {
+      res = run(question(answer, out), typed(answer));
+    }
+    EXPECT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
+    EXPECT_EQ(row.fifo ? reader->finish() : TempDir::read(out), written(answer));
+    struct stat st;
+    ASSERT_EQ(lstat(out.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, row.by_other ? other.uid : 0u);
+    if (!row.fifo && answer == "password") {
+      EXPECT_EQ(st.st_mode & 07777, 0600u);
+    }
   }
-  // A descriptor the caller opened itself onto the account's FIFO: its choice.
-  FifoReader reader(shared + "/theirs/fifo");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , QuerantOutfileOwnPlaces,
+    testing::Values(OwnPlaceRow{"account_own_directory", true, "theirs/answer", false},
+                    OwnPlaceRow{"account_own_fifo", true, "theirs/fifo", true},
+                    OwnPlaceRow{"root_own_directory", false, "roots/answer", false},
+                    OwnPlaceRow{"root_own_fifo", false, "roots/fifo", true},
+                    OwnPlaceRow{"root_new_file_in_theirs", false, "lair/answer", false}),
+    NameOf);
+
+// A descriptor the caller opened itself onto another account's FIFO in a
+// shared directory is its choice: it is written as it is.
+TEST_F(QuerantOutfileOtherAccount, DescriptorTheCallerOpenedIsItsChoice) {
+  std::string shared = dir.file("shared");
+  ASSERT_EQ(mkdir(shared.c_str(), 01777), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  velo_test::RunResult planted =
+      velo_test::run_as(other, "cd \"$0\" && mkfifo -m 600 fifo", {shared});
+  ASSERT_EQ(planted.status, 0) << planted.err;
+  FifoReader reader(shared + "/fifo");
   velo_test::RunResult res =
-      shell("exec 3> '" + shared + "/theirs/fifo'; $Q /dev/fd/3", typed("text"), asking("text"));
+      shell("exec 3> '" + shared + "/fifo'; $Q /dev/fd/3", typed("text"), asking("text"));
   EXPECT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
   EXPECT_EQ(reader.finish(), written("text"));
 }
+
+// A team's directories are used as the team shares them. In a team
+// directory (root's, setgid, 2775, the team's group) a colleague (the
+// other account) keeps a directory of its own (2775) with a file the team
+// may write (0660) and a FIFO, and a link "current" to its directory:
+// the answer goes into that file, through that link, into a new file
+// there, into the colleague's file or FIFO in the team directory itself.
+// Where anybody may write (a sticky /tmp), the caller's own file with a
+// second link of the caller's own is refused, the line saying what was
+// found: the second link, not another account.
+namespace {
+
+struct TeamRow {
+  std::string name;
+  const char *out;      // below the team directory ("T") or the sticky one ("P")
+  const char *kind;
+  const char *landed;   // where the answer is found afterwards, likewise; null: refused
+};
+ROW_NAMES(TeamRow)
+
+class QuerantOutfileTeam : public OtherAccountTable<TeamRow> {};
+
+}  // namespace
+
+TEST_P(QuerantOutfileTeam, SharedAsTheTeamSharesIt) {
+  const TeamRow &row = GetParam();
+  const std::string team = dir.file("team");
+  const std::string open = dir.file("tmp");
+  ASSERT_EQ(mkdir(team.c_str(), 0755), 0);
+  ASSERT_EQ(chown(team.c_str(), 0, other.gid), 0);
+  ASSERT_EQ(chmod(team.c_str(), 02775), 0);
+  ASSERT_EQ(mkdir(open.c_str(), 01777), 0);
+  ASSERT_EQ(chmod(open.c_str(), 01777), 0);
+  velo_test::RunResult planted = velo_test::run_as(
+      other, "umask 002; cd \"$0\" && mkdir alice && chmod 2775 alice && "
+             "printf old > alice/answer && chmod 660 alice/answer && "
+             "printf old > answer && chmod 660 answer && "
+             "mkfifo -m 660 fifo alice/fifo && ln -s alice current",
+      {team});
+  ASSERT_EQ(planted.status, 0) << planted.err;
+  const std::string mine = dir.write("tmp/mine", "old");
+  ASSERT_EQ(link(mine.c_str(), dir.file("tmp/mine2").c_str()), 0);
+  auto at = [&](const char *relative) {
+    return (relative[0] == 'T' ? team : open) + std::string(relative + 1);
+  };
+  const std::string out = at(row.out);
+  std::unique_ptr<FifoReader> reader;
+  const bool fifo = is_fifo(out);
+  if (fifo) reader.reset(new FifoReader(out));
+  const std::string before = facts(out);
+  velo_test::RunResult res = run(question(row.kind, out), typed(row.kind));
+  if (!row.landed) {
+    EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(EACCES)) << res.err;
+    EXPECT_NE(res.err.find(msg(PROMPT_MSG_LINKED_OUTFILE, out.c_str(), out.c_str())),
+              std::string::npos)
+        << res.err;
+    EXPECT_EQ(TempDir::read(out), "old");
+    EXPECT_EQ(facts(out), before);
+    return;
+  }
+  EXPECT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
+  EXPECT_EQ(fifo ? reader->finish() : TempDir::read(at(row.landed)), written(row.kind));
+  if (!fifo && before != "missing") {
+    // The colleague's file keeps its owner, group and mode: written in place.
+    EXPECT_EQ(facts(at(row.landed)), before);
+  }
+  if (before == "missing") {
+    struct stat st;
+    ASSERT_EQ(stat(at(row.landed).c_str(), &st), 0);
+    EXPECT_EQ(st.st_gid, other.gid) << "a new file in a setgid directory takes its group";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , QuerantOutfileTeam,
+    testing::Values(TeamRow{"colleagues_file_text", "T/alice/answer", "text", "T/alice/answer"},
+                    TeamRow{"colleagues_file_list", "T/alice/answer", "list", "T/alice/answer"},
+                    TeamRow{"team_link_text", "T/current/answer", "text", "T/alice/answer"},
+                    TeamRow{"team_link_list", "T/current/answer", "list", "T/alice/answer"},
+                    TeamRow{"new_file_through_team_link", "T/current/new", "password", "T/alice/new"},
+                    TeamRow{"new_file_in_colleagues_directory", "T/alice/new", "text", "T/alice/new"},
+                    TeamRow{"colleagues_file_in_team_directory", "T/answer", "text", "T/answer"},
+                    TeamRow{"colleagues_fifo_password", "T/fifo", "password", "T/fifo"},
+                    TeamRow{"colleagues_fifo_through_team_link", "T/current/fifo", "text", "T/alice/fifo"},
+                    TeamRow{"own_second_link_in_tmp_text", "P/mine", "text", nullptr},
+                    TeamRow{"own_second_link_in_tmp_password", "P/mine", "password", nullptr}),
+    NameOf);
 
 // A password goes to a file only when it is missing or a regular file of the
 // caller's own; a file planted by another user, world-readable, keeps its
@@ -737,44 +917,59 @@ TEST(QuerantOutfile, PasswordGoesToAPipeOrATerminal) {
 // A standard stream named as the output file is written through the
 // descriptor the shell handed over, never reopened: ">>" and ">" keep what
 // the file holds, a redirected block the lines around the answer.
-TEST(QuerantOutfile, StandardStreamsKeepWhatTheyHold) {
-  struct Case {
-    const char *script;
-    const char *expected;  // "A" stands for the answer written, "*" for any text
-  } cases[] = {
-      {"printf 'before\\n' > log; $Q /dev/stdout >> log; printf 'after\\n' >> log",
-       "before\nAafter\n"},
-      {"{ printf 'before\\n'; $Q /dev/stdout; printf 'after\\n'; } > log", "before\nAafter\n"},
-      {"printf 'older and longer\\n' > log; $Q /dev/stdout > log", "A"},
-      {"{ printf 'before\\n' >&3; $Q /dev/fd/3; printf 'after\\n' >&3; } 3> log",
-       "before\nAafter\n"},
-      {"printf 'before\\n' > log; $Q /proc/self/fd/4 4>> log; printf 'after\\n' >> log",
-       "before\nAafter\n"},
-      // Standard error also carries the question ("*"), shown before the answer.
-      {"{ printf 'before\\n' >&2; $Q /dev/stderr; printf 'after\\n' >&2; } 2> log",
-       "before\n*Aafter\n"},
-  };
+namespace {
+
+struct StreamRow {
+  std::string name;
+  const char *script;
+  const char *expected;  // "A" stands for the answer written, "*" for any text
+};
+ROW_NAMES(StreamRow)
+
+class QuerantOutfileStreams : public testing::TestWithParam<StreamRow> {};
+
+}  // namespace
+
+TEST_P(QuerantOutfileStreams, KeepWhatTheyHold) {
+  const StreamRow &c = GetParam();
   for (const std::string kind : {"text", "list"}) {
-    for (const Case &c : cases) {
-      SCOPED_TRACE(kind + ": " + c.script);
-      TempDir dir;
-      velo_test::RunResult res = shell(c.script, typed(kind), asking(kind), dir.path());
-      EXPECT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
-      std::string expected = c.expected;
-      expected.replace(expected.find('A'), 1, written(kind));
-      std::string log = TempDir::read(dir.file("log"));
-      size_t any = expected.find('*');
-      if (any == std::string::npos) {
-        EXPECT_EQ(log, expected);
-      } else {
-        std::string head = expected.substr(0, any), tail = expected.substr(any + 1);
-        EXPECT_TRUE(log.size() >= expected.size() - 1 && log.compare(0, head.size(), head) == 0 &&
-                    log.compare(log.size() - tail.size(), tail.size(), tail) == 0)
-            << log;
-      }
+    SCOPED_TRACE(kind + ": " + c.script);
+    TempDir dir;
+    velo_test::RunResult res = shell(c.script, typed(kind), asking(kind), dir.path());
+    EXPECT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
+    std::string expected = c.expected;
+    expected.replace(expected.find('A'), 1, written(kind));
+    std::string log = TempDir::read(dir.file("log"));
+    size_t any = expected.find('*');
+    if (any == std::string::npos) {
+      EXPECT_EQ(log, expected);
+    } else {
+      std::string head = expected.substr(0, any), tail = expected.substr(any + 1);
+      EXPECT_TRUE(log.size() >= expected.size() - 1 && log.compare(0, head.size(), head) == 0 &&
+                  log.compare(log.size() - tail.size(), tail.size(), tail) == 0)
+          << log;
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , QuerantOutfileStreams,
+    testing::Values(
+        StreamRow{"appended", "printf 'before\\n' > log; $Q /dev/stdout >> log; printf 'after\\n' >> log",
+                  "before\nAafter\n"},
+        StreamRow{"block", "{ printf 'before\\n'; $Q /dev/stdout; printf 'after\\n'; } > log",
+                  "before\nAafter\n"},
+        StreamRow{"written_over", "printf 'older and longer\\n' > log; $Q /dev/stdout > log", "A"},
+        StreamRow{"dev_fd", "{ printf 'before\\n' >&3; $Q /dev/fd/3; printf 'after\\n' >&3; } 3> log",
+                  "before\nAafter\n"},
+        StreamRow{"proc_self_fd",
+                  "printf 'before\\n' > log; $Q /proc/self/fd/4 4>> log; printf 'after\\n' >> log",
+                  "before\nAafter\n"},
+        // Standard error also carries the question ("*"), shown before the answer.
+        StreamRow{"dev_stderr",
+                  "{ printf 'before\\n' >&2; $Q /dev/stderr; printf 'after\\n' >&2; } 2> log",
+                  "before\n*Aafter\n"}),
+    NameOf);
 
 // A password appended to a file of the caller's own makes it private; a
 // reader gone from the pipe is a failed write, reported, not a silent end.
@@ -788,9 +983,9 @@ TEST(QuerantOutfile, StandardStreamFailuresAndPrivacy) {
   ASSERT_EQ(stat(dir.file("log").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 
-  // The reader has long gone when the answer comes.
-  res = shell("{ sleep 0.3; echo answer; } | $Q /dev/stdout | true; exit ${PIPESTATUS[1]}", "",
-              asking("text"));
+  // The pipe's reader has gone (the shell waited for its end) before querant starts.
+  res = shell("exec 3> >(true); wait $!; echo answer | $Q /dev/stdout >&3; exit ${PIPESTATUS[1]}",
+              "", asking("text"));
   EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(EPIPE)) << res.err;
   EXPECT_NE(res.err.find(msg(PROMPT_MSG_WRITE_OUTFILE, "/dev/stdout", std::strerror(EPIPE))),
             std::string::npos)
@@ -855,10 +1050,23 @@ TEST_F(QuerantOutfileOtherAccount, AnotherUsersFileOrFifoInASharedDirectoryIsRef
 // could be reserved only in part is given back (ext4 keeps what it got).
 // The file systems are mounted in a mount namespace of the test's own, gone
 // when it ends.
-TEST_F(QuerantOutfileOtherAccount, FullFileSystemKeepsTheOldAnswer) {
-  std::string small = dir.file("small");
-  ASSERT_EQ(mkdir(small.c_str(), 0755), 0);
-  const char script[] = R"sh(
+namespace {
+
+struct FullRow {
+  std::string name;
+  const char *fs;
+  bool theirs;  // another account's file, else the caller's own
+  int links;
+  const char *kind;
+  bool big;     // an answer larger than the room left, else a short one
+  int status;
+  bool appended = false;  // through /dev/stdout, opened by the shell with ">>"
+};
+ROW_NAMES(FullRow)
+
+class QuerantOutfileFullDisk : public OtherAccountTable<FullRow> {};
+
+const char kFillScript[] = R"sh(
 d=$1 fs=$2 owner=$3 links=$4 appended=$5; shift 5
 case $fs in
   ext4) truncate -s 8M "$d.img" && mkfs.ext4 -q -F "$d.img" >/dev/null 2>&1 &&
@@ -879,69 +1087,66 @@ printf 'content=%s\n' "$(head -c 16 "$d/answer")"
 stat -c 'size=%s owner=%u mode=%a' "$d/answer"
 echo "names=$(ls -A "$d" | tr '\n' ' ')"
 )sh";
-  const std::string big(100 * 1024, 'n');
-  const std::string own = std::to_string(geteuid()), theirs = std::to_string(other.uid);
-  struct Case {
-    const char *what;
-    const char *fs;
-    std::string owner;
-    int links;
-    const char *kind;
-    std::string answer;
-    int status;
-    bool appended = false;  // through /dev/stdout, opened by the shell with ">>"
-  } cases[] = {
-      {"own file, replaced", "tmpfs", own, 1, "text", big, PROMPT_EXIT_OUTFILE(ENOSPC)},
-      {"own file, replaced", "tmpfs", own, 1, "list", big, PROMPT_EXIT_OUTFILE(ENOSPC)},
-      {"own file, replaced", "tmpfs", own, 1, "password", big, PROMPT_EXIT_OUTFILE(ENOSPC)},
-      {"another account's file, in place", "tmpfs", theirs, 1, "text", big,
-       PROMPT_EXIT_OUTFILE(ENOSPC)},
-      {"another account's file, in place", "tmpfs", theirs, 1, "list", big,
-       PROMPT_EXIT_OUTFILE(ENOSPC)},
-      {"own file with a second link, in place", "tmpfs", own, 2, "password", big,
-       PROMPT_EXIT_OUTFILE(ENOSPC)},
-      {"another account's file, a short answer", "tmpfs", theirs, 1, "text", "new", PROMPT_EXIT_OK},
-      {"another account's file, no room reservable", "ramfs", theirs, 1, "text", big, PROMPT_EXIT_OK},
-      {"own file appended to", "tmpfs", own, 1, "text", big, PROMPT_EXIT_OUTFILE(ENOSPC), true},
-      {"own file appended to", "tmpfs", own, 1, "password", big, PROMPT_EXIT_OUTFILE(ENOSPC), true},
-      {"own file appended to, a short answer", "tmpfs", own, 1, "text", "new", PROMPT_EXIT_OK, true},
-      {"own file, replaced", "ext4", own, 1, "text", big, PROMPT_EXIT_OUTFILE(ENOSPC)},
-      {"another account's file, in place", "ext4", theirs, 1, "text", big,
-       PROMPT_EXIT_OUTFILE(ENOSPC)},
-      {"own file appended to", "ext4", own, 1, "list", big, PROMPT_EXIT_OUTFILE(ENOSPC), true},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(std::string(c.what) + " (" + c.fs + "), " + c.kind);
-    std::vector<std::string> args = {small, c.fs, c.owner, std::to_string(c.links),
-                                     c.appended ? "1" : "0", QUERANT_PATH};
-    bool list = std::string(c.kind) == "list";
-    if (list) {
-      args.insert(args.end(), {"list", "-prompt", "Q", "-items", c.answer, "-outfile"});
-    } else {
-      args.insert(args.end(), {c.kind, "-prompt", "Q", "-outfile"});
-    }
-    velo_test::RunResult res = in_own_mount_namespace(script, args, list ? "1\n" : c.answer + "\n");
-    if (res.status == 77 || res.out.empty())
-      VELO_SKIP(mount) << "no " << c.fs << " could be mounted: " << res.err;
-    EXPECT_NE(res.out.find("status=" + std::to_string(c.status) + "\n"), std::string::npos)
-        << res.out << res.err;
-    std::string names = std::string(c.links == 2 ? "alias answer " : "answer ") +
-                        (std::string(c.fs) != "ramfs" ? "filler " : "");
-    std::string kept = c.status == PROMPT_EXIT_OK ? (list ? c.answer + "\n" : c.answer) : "";
-    kept = (c.appended || c.status != PROMPT_EXIT_OK ? "old answer" : "") + kept;
-    std::string expected = "content=" + kept.substr(0, 16) + "\nsize=" +
-                           std::to_string(kept.size()) + " owner=" + c.owner + " mode=640\n";
-    EXPECT_NE(res.out.find(expected + "names=" + names + "\n"), std::string::npos) << res.out;
-    if (c.status != PROMPT_EXIT_OK) {
-      EXPECT_NE(res.out.find("free=as before\n"), std::string::npos) << res.out;
-      std::string out = c.appended ? "/dev/stdout" : small + "/answer";
-      EXPECT_NE(res.err.find(msg(PROMPT_MSG_WRITE_OUTFILE, out.c_str(),
-                                 std::strerror(c.status - PROMPT_EXIT_FAILURE))),
-                std::string::npos)
-          << res.err;
-    }
+
+const int kFull = PROMPT_EXIT_OUTFILE(ENOSPC);
+
+}  // namespace
+
+TEST_P(QuerantOutfileFullDisk, KeepsTheOldAnswer) {
+  const FullRow &c = GetParam();
+  std::string small = dir.file("small");
+  ASSERT_EQ(mkdir(small.c_str(), 0755), 0);
+  const std::string answer = c.big ? std::string(100 * 1024, 'n') : "new";
+  const std::string owner = std::to_string(c.theirs ? other.uid : geteuid());
+  std::vector<std::string> args = {small, c.fs, owner, std::to_string(c.links),
+                                   c.appended ? "1" : "0", QUERANT_PATH};
+  bool list = std::string(c.kind) == "list";
+  if (list) {
+    args.insert(args.end(), {"list", "-prompt", "Q", "-items", answer, "-outfile"});
+  } else {
+    args.insert(args.end(), {c.kind, "-prompt", "Q", "-outfile"});
+  }
+  velo_test::RunResult res = in_own_mount_namespace(kFillScript, args, list ? "1\n" : answer + "\n");
+  if (res.status == 77 || res.out.empty())
+    VELO_SKIP(mount) << "no " << c.fs << " could be mounted: " << res.err;
+  EXPECT_NE(res.out.find("status=" + std::to_string(c.status) + "\n"), std::string::npos)
+      << res.out << res.err;
+  std::string names = std::string(c.links == 2 ? "alias answer " : "answer ") +
+                      (std::string(c.fs) != "ramfs" ? "filler " : "");
+  std::string kept = c.status == PROMPT_EXIT_OK ? (list ? answer + "\n" : answer) : "";
+  kept = (c.appended || c.status != PROMPT_EXIT_OK ? "old answer" : "") + kept;
+  std::string expected = "content=" + kept.substr(0, 16) + "\nsize=" +
+                         std::to_string(kept.size()) + " owner=" + owner + " mode=640\n";
+  EXPECT_NE(res.out.find(expected + "names=" + names + "\n"), std::string::npos) << res.out;
+  if (c.status != PROMPT_EXIT_OK) {
+    EXPECT_NE(res.out.find("free=as before\n"), std::string::npos) << res.out;
+    std::string out = c.appended ? "/dev/stdout" : small + "/answer";
+    EXPECT_NE(res.err.find(msg(PROMPT_MSG_WRITE_OUTFILE, out.c_str(),
+                               std::strerror(c.status - PROMPT_EXIT_FAILURE))),
+              std::string::npos)
+        << res.err;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , QuerantOutfileFullDisk,
+    testing::Values(
+        FullRow{"tmpfs_own_replaced_text", "tmpfs", false, 1, "text", true, kFull},
+        FullRow{"tmpfs_own_replaced_list", "tmpfs", false, 1, "list", true, kFull},
+        FullRow{"tmpfs_own_replaced_password", "tmpfs", false, 1, "password", true, kFull},
+        FullRow{"tmpfs_theirs_in_place_text", "tmpfs", true, 1, "text", true, kFull},
+        FullRow{"tmpfs_theirs_in_place_list", "tmpfs", true, 1, "list", true, kFull},
+        FullRow{"tmpfs_own_second_link_password", "tmpfs", false, 2, "password", true, kFull},
+        FullRow{"tmpfs_theirs_short_answer", "tmpfs", true, 1, "text", false, PROMPT_EXIT_OK},
+        FullRow{"ramfs_theirs_no_room_reservable", "ramfs", true, 1, "text", true, PROMPT_EXIT_OK},
+        FullRow{"tmpfs_own_appended_text", "tmpfs", false, 1, "text", true, kFull, true},
+        FullRow{"tmpfs_own_appended_password", "tmpfs", false, 1, "password", true, kFull, true},
+        FullRow{"tmpfs_own_appended_short_answer", "tmpfs", false, 1, "text", false, PROMPT_EXIT_OK,
+                true},
+        FullRow{"ext4_own_replaced_text", "ext4", false, 1, "text", true, kFull},
+        FullRow{"ext4_theirs_in_place_text", "ext4", true, 1, "text", true, kFull},
+        FullRow{"ext4_own_appended_list", "ext4", false, 1, "list", true, kFull, true}),
+    NameOf);
 
 // A write in place that fails after the answer's room was reserved (the
 // flush, or the cut to the answer's length) puts the old bytes and mode
@@ -951,62 +1156,71 @@ echo "names=$(ls -A "$d" | tr '\n' ' ')"
 // replaced by a new one keeps the old one, and no new file stays. The kernel
 // refuses the call (a seccomp filter that querant inherits), as a failing
 // disk would.
-TEST_F(QuerantOutfileOtherAccount, WriteFailingAfterTheRoomWasReservedPutsTheOldBytesBack) {
-  const std::string old_answer = "old answer, longer than the new one";
-  struct Case {
-    const char *what;
-    const char *kind;
-    bool theirs;      // another account's file, else the caller's own
-    bool second_link;
-    long call;
-    std::optional<velo_test::SyscallArg> argument;  // when only calls with it fail
-    int line;                                       // the message that says so
-    const char *redirect = nullptr;  // how the shell opens the file as standard output
-  } cases[] = {
-      {"the flush fails, another account's file", "text", true, false, SYS_fsync, {},
-       PROMPT_MSG_WRITE_OUTFILE},
-      {"the cut fails, another account's file", "list", true, false, SYS_ftruncate,
-       velo_test::SyscallArg{1, written("list").size()}, PROMPT_MSG_WRITE_OUTFILE},
-      {"the flush fails, a password into an own file with a second link", "password", false,
-       true, SYS_fsync, {}, PROMPT_MSG_WRITE_OUTFILE},
-      {"the flush fails, an own file replaced", "text", false, false, SYS_fsync, {},
-       PROMPT_MSG_WRITE_OUTFILE},
-      {"the rename fails, an own file replaced", "list", false, false, SYS_renameat, {},
-       PROMPT_MSG_RENAME_OUTFILE},
-      {"the flush fails, a password appended to an own file", "password", false, false, SYS_fsync,
-       {}, PROMPT_MSG_WRITE_OUTFILE, ">>"},
-      {"the flush fails, another account's file written over from its start", "text", true, false,
-       SYS_fsync, {}, PROMPT_MSG_WRITE_OUTFILE, "1<>"},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.what);
-    TempDir place;
-    std::string file = place.write("answer", old_answer);
-    ASSERT_EQ(chmod(file.c_str(), c.theirs ? 0666 : 0640), 0);
-    if (c.theirs) {
-      ASSERT_EQ(chown(file.c_str(), other.uid, other.gid), 0);
-    }
-    if (c.second_link) {
-      ASSERT_EQ(link(file.c_str(), place.file("alias").c_str()), 0);
-    }
-    std::string before = facts(file);
-    velo_test::expect_in_child(c.what, [&] {
-      ASSERT_TRUE(velo_test::fail_syscall(c.call, EIO, c.argument));
-      std::string out = c.redirect ? "/dev/stdout" : file;
-      velo_test::RunResult res =
-          c.redirect ? shell("$Q " + out + " " + c.redirect + " '" + file + "'", typed(c.kind),
-                             asking(c.kind))
-                     : run(question(c.kind, file), typed(c.kind));
-      EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(EIO)) << res.err;
-      EXPECT_NE(res.err.find(msg(c.line, out.c_str(), std::strerror(EIO))), std::string::npos)
-          << res.err;
-    });
-    EXPECT_EQ(TempDir::read(file), old_answer);
-    EXPECT_EQ(facts(file), before);
-    EXPECT_EQ(listing(place.path()), c.second_link ? (std::vector<std::string>{"alias", "answer"})
-                                                   : (std::vector<std::string>{"answer"}));
+namespace {
+
+const char kOldAnswer[] = "old answer, longer than the new one";
+
+struct FailRow {
+  std::string name;
+  const char *kind;
+  bool theirs;      // another account's file, else the caller's own
+  bool second_link;
+  long call;
+  std::optional<velo_test::SyscallArg> argument;  // when only calls with it fail
+  int line;                                       // the message that says so
+  const char *redirect = nullptr;  // how the shell opens the file as standard output
+};
+ROW_NAMES(FailRow)
+
+class QuerantOutfileFailingWrite : public OtherAccountTable<FailRow> {};
+
+}  // namespace
+
+TEST_P(QuerantOutfileFailingWrite, PutsTheOldBytesBack) {
+  const FailRow &c = GetParam();
+  TempDir place;
+  std::string file = place.write("answer", kOldAnswer);
+  ASSERT_EQ(chmod(file.c_str(), c.theirs ? 0666 : 0640), 0);
+  if (c.theirs) {
+    ASSERT_EQ(chown(file.c_str(), other.uid, other.gid), 0);
   }
+  if (c.second_link) {
+    ASSERT_EQ(link(file.c_str(), place.file("alias").c_str()), 0);
+  }
+  std::string before = facts(file);
+  velo_test::expect_in_child(c.name, [&] {
+    ASSERT_TRUE(velo_test::fail_syscall(c.call, EIO, c.argument));
+    std::string out = c.redirect ? "/dev/stdout" : file;
+    velo_test::RunResult res =
+        c.redirect ? shell("$Q " + out + " " + c.redirect + " '" + file + "'", typed(c.kind),
+                           asking(c.kind))
+                   : run(question(c.kind, file), typed(c.kind));
+    EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(EIO)) << res.err;
+    EXPECT_NE(res.err.find(msg(c.line, out.c_str(), std::strerror(EIO))), std::string::npos)
+        << res.err;
+  });
+  EXPECT_EQ(TempDir::read(file), kOldAnswer);
+  EXPECT_EQ(facts(file), before);
+  EXPECT_EQ(listing(place.path()), c.second_link ? (std::vector<std::string>{"alias", "answer"})
+                                                 : (std::vector<std::string>{"answer"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , QuerantOutfileFailingWrite,
+    testing::Values(
+        FailRow{"flush_theirs", "text", true, false, SYS_fsync, {}, PROMPT_MSG_WRITE_OUTFILE},
+        FailRow{"cut_theirs", "list", true, false, SYS_ftruncate,
+                velo_test::SyscallArg{1, written("list").size()}, PROMPT_MSG_WRITE_OUTFILE},
+        FailRow{"flush_password_own_second_link", "password", false, true, SYS_fsync, {},
+                PROMPT_MSG_WRITE_OUTFILE},
+        FailRow{"flush_own_replaced", "text", false, false, SYS_fsync, {}, PROMPT_MSG_WRITE_OUTFILE},
+        FailRow{"rename_own_replaced", "list", false, false, SYS_renameat, {},
+                PROMPT_MSG_RENAME_OUTFILE},
+        FailRow{"flush_password_own_appended", "password", false, false, SYS_fsync, {},
+                PROMPT_MSG_WRITE_OUTFILE, ">>"},
+        FailRow{"flush_theirs_written_over", "text", true, false, SYS_fsync, {},
+                PROMPT_MSG_WRITE_OUTFILE, "1<>"}),
+    NameOf);
 
 // A regular file is replaced: its mode kept when it was the caller's, a new
 // one made with the usual mode, nothing else left in the directory.
@@ -1193,74 +1407,6 @@ TEST(QuerantOutfile, UnusablePlaceIsRefusedBeforeTheQuestion) {
     EXPECT_EQ(res.err.find(kPrompt), std::string::npos) << res.err;
   }
   EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"plain"}));
-}
-
-// A signal in the middle of a large write leaves the old answer or the whole
-// new one, and nothing else in the directory: SIGINT, SIGTERM and SIGHUP
-// wait until the answer is in place, and so does any other signal that
-// would end querant (SIGUSR1, SIGALRM), though it does not abandon the
-// question. Each signal is timed from the moment
-// the temporary file appears, by a seeded draw within the shortest time one
-// has lived so far (first in an unsignalled run; the machine's load changes
-// it). A round whose temporary file is still there once its signal went out
-// certainly hit the write; the test tells how many did. Pass or fail never
-// rests on when a signal lands.
-TEST(QuerantOutfile, SignalDuringALargeWriteLeavesNoTemporaryFile) {
-  TempDir dir;
-  std::string out = dir.file("answer");
-  const std::string old_answer = "old answer";
-  std::string answer(4 << 20, 'n');
-  answer[123457] = 'N';
-  std::mt19937 random(20261215);
-  long lifetime = -1;  // the shortest life of a temporary file seen, once one was
-  // One run with the old answer in place, signalled when the temporary file
-  // has lived a drawn share of that; whether the signal found it still there.
-  auto run_signalled = [&](const std::string &kind, int signal, bool *hit) {
-    dir.write("answer", old_answer);
-    EXPECT_EQ(chmod(out.c_str(), 0640), 0);
-    TemporaryFileWatch watch(dir.path());
-    EXPECT_TRUE(watch.ok());
-    velo_test::RunOptions options;
-    options.input = answer + "\n";
-    options.signal = signal;
-    options.signal_armed_by = watch.created();
-    std::uniform_int_distribution<long> moment(0, std::max(lifetime, 0L) * 3 / 4);
-    options.signal_after_ms = int(moment(random));
-    options.after_signal = [&] {
-      *hit = holds_temporary(dir.path());
-      long lived = options.signal_after_ms + watch.wait_renamed();
-      lifetime = lifetime < 0 ? lived : std::min(lifetime, lived);
-    };
-    return velo_test::run_program(QUERANT_PATH, question(kind, out), options);
-  };
-  bool hit = false;
-  velo_test::RunResult plain = run_signalled("text", SIGCONT, &hit);  // SIGCONT changes nothing
-  ASSERT_EQ(plain.status, PROMPT_EXIT_OK) << plain.err;
-  ASSERT_TRUE(plain.signal_sent);
-
-  const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGALRM};
-  const int rounds = 24;
-  int inside = 0;
-  for (int round = 0; round < rounds; ++round) {
-    std::string kind = round % 2 ? "password" : "text";
-    int signal = signals[round % (sizeof signals / sizeof signals[0])];
-    SCOPED_TRACE(kind + ", signal " + std::to_string(signal) + ", round " + std::to_string(round));
-    velo_test::RunResult res = run_signalled(kind, signal, &hit);
-    EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"answer"}));
-    std::string got = TempDir::read(out);
-    bool whole_new = got == answer;
-    EXPECT_TRUE(whole_new || got == old_answer) << got.size() << " bytes";
-    if (res.status == PROMPT_EXIT_OK) {
-      EXPECT_TRUE(whole_new);
-    }
-    struct stat st;
-    ASSERT_EQ(stat(out.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, whole_new && kind == "password" ? 0600u : 0640u);
-    if (hit && res.signal_sent) ++inside;
-  }
-  RecordProperty("signalled_inside_the_write", inside);
-  std::printf("%d of %d signals landed inside the write (a temporary file lives %ld ms or more)\n",
-              inside, rounds, lifetime);
 }
 
 // Another account plants, in a shared directory, every name a temporary

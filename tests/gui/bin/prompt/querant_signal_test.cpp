@@ -1,34 +1,35 @@
-// querant under SIGINT, SIGTERM, SIGHUP and SIGQUIT sent at many moments
-// over a long answer, every way an answer comes (typed on standard input, a
-// -dfile default taken with Enter, the remote client, the Motif dialog, a
-// question of each kind on a terminal) and
-// both ways a file takes it (a new file renamed onto the caller's own, the
-// in-place write into another account's file). The file then holds the old
-// answer whole or the new one whole, its owner, group, mode, inode and
-// links as they were, nothing else in its directory, and the status says
-// which: 2 for the old answer, the signal itself for the new one. A signal
-// is sent only to a querant that still runs (stopped first), so a status of
-// 0 is never an interrupt reported as an accepted answer. Pass or fail never
-// rests on when a signal lands; each test prints where they landed.
+// querant under SIGINT, SIGTERM, SIGHUP and SIGQUIT at each moment of a
+// question: from its first instant, while it asks, as the answer's write
+// begins and at its last step; on every surface (the terminal, the Motif
+// dialog, the remote client, an answer typed on standard input or taken
+// from a -dfile, a question of each kind on a terminal) and both ways a
+// file takes an answer (a new file renamed onto the caller's own, the
+// in-place write into another account's file). querant ends by the signal
+// itself, so that a shell running it stops its script on Ctrl+C as it does
+// for any program interrupted; the file then holds the old answer whole
+// when the signal came before the answer was accepted and the new one
+// whole when it came during the write, its owner, group, mode, inode and
+// links as they were, and nothing else is left in its directory. The
+// moments inside the write are reached exactly: querant is held at the
+// system call that begins or ends it while the signal is sent.
 #include <gtest/gtest.h>
 
 // After gtest, whose names X11's macros (None) would otherwise replace.
 #include <X11/Xlib.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
+#include <string.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <cstdio>
+#include <cerrno>
 #include <functional>
-#include <mutex>
-#include <random>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,23 +37,33 @@
 #include "querant.h"
 #include "querant_run.h"
 #include "remote_client.h"
+#include "support/child_process.h"
+#include "support/proc_state.h"
 #include "support/process.h"
 #include "support/pty.h"
 #include "support/second_account.h"
 #include "support/skip.h"
+#include "support/syscall_fault.h"
 #include "support/tempdir.h"
 #include "support/xdrive.h"
 #include "support/xvfb.h"
 
-using querant_test::listing;
 using querant_test::facts;
+using querant_test::listing;
 using velo_test::TempDir;
 
 namespace {
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-const char kPrompt[] = "Which answer?";
 const char kOld[] = "old answer";
+
+std::string signal_name(int sig) { return std::string("SIG") + sigabbrev_np(sig); }
+
+// SIGQUIT's default action dumps core: not here.
+void no_core_files() {
+  struct rlimit none = {0, 0};
+  setrlimit(RLIMIT_CORE, &none);
+}
 
 // A long answer, its bytes not all alike, so that a mix of two would show.
 std::string long_answer(size_t size) {
@@ -61,13 +72,15 @@ std::string long_answer(size_t size) {
   return answer;
 }
 
-// The answer's file in a directory of its own, holding the old answer: the
-// caller's own (mode 0640), replaced by a new file, or another account's
-// (0666), written in place. A password's is the caller's own (0600), in
-// place with a second link elsewhere.
+// How a file takes the answer: the caller's own (mode 0640) replaced by a
+// new file renamed onto it, or another account's (0666) written in place.
+// A password's in place is the caller's own (0600) with a second link
+// elsewhere.
+enum class Way { kReplaced, kInPlace };
+
 struct Target {
-  Target(bool in_place, const velo_test::Account &other, bool password = false)
-      : in_place(in_place) {
+  Target(Way way, const velo_test::Account &other, bool password = false)
+      : in_place(way == Way::kInPlace) {
     path = dir.write("answer", kOld);
     EXPECT_EQ(chmod(path.c_str(), password ? 0600 : in_place ? 0666 : 0640), 0);
     if (in_place && password) {
@@ -83,41 +96,23 @@ struct Target {
   std::string before;
 };
 
-// Where the signals landed, for the report.
-struct Tally {
-  std::mutex lock;
-  int old_kept = 0, new_then_signal = 0, too_late = 0;
-  void print(const char *what) {
-    std::printf("%s: %d runs kept the old answer (status 2), %d put the new one in and ended by "
-                "the signal, %d ended before the signal came\n",
-                what, old_kept, new_then_signal, too_late);
-  }
-};
+// What a file holds, for a message: the answers are long.
+std::string described(const std::string &got, const std::string &fresh) {
+  if (got == kOld) return "the old answer";
+  if (got == fresh) return "the new answer";
+  return "a mix of " + std::to_string(got.size()) + " bytes";
+}
 
-// The file is the old answer whole or the new one whole, and the status
-// says which.
-void expect_whole(const velo_test::RunResult &res, int sig, const Target &target,
-                  const std::string &fresh, Tally *tally) {
-  EXPECT_FALSE(res.timed_out);
-  bool exists = false;
-  std::string got = TempDir::read(target.path, &exists);
-  std::string kind = got == kOld ? "old" : got == fresh ? "new" : "a mix";
-  std::lock_guard<std::mutex> hold(tally->lock);
-  if (res.status == PROMPT_EXIT_ABORT) {
-    EXPECT_EQ(kind, "old") << res.err;
+// querant ended by the signal, the file holding the new answer whole when
+// `written`, else the old one untouched, and nothing beside it.
+void expect_ended_by(int sig, int status, int signal, const Target &target,
+                     const std::string &fresh, bool written, const std::string &err = "") {
+  EXPECT_EQ(signal, sig) << "status " << status << "\n" << err.substr(0, 2000);
+  std::string got = TempDir::read(target.path);
+  EXPECT_EQ(described(got, fresh), written ? "the new answer" : "the old answer");
+  if (!written) {
     EXPECT_EQ(facts(target.path), target.before);
-    ++tally->old_kept;
-  } else if (res.signal == sig) {
-    EXPECT_EQ(kind, "new") << res.err;
-    ++tally->new_then_signal;
   } else {
-    // Only a signal that found querant gone may leave an accepted answer.
-    EXPECT_EQ(res.status, PROMPT_EXIT_OK) << "signal " << res.signal << "\n" << res.err;
-    EXPECT_FALSE(res.signal_sent) << "an interrupt reported as an accepted answer";
-    EXPECT_EQ(kind, "new");
-    ++tally->too_late;
-  }
-  if (kind == "new") {
     // In place everything stays; replaced, the mode stays and the owner is the caller.
     std::string expected = target.before;
     if (!target.in_place) expected = expected.substr(0, expected.find(" inode"));
@@ -126,118 +121,37 @@ void expect_whole(const velo_test::RunResult &res, int sig, const Target &target
   EXPECT_EQ(listing(target.dir.path()), std::vector<std::string>{"answer"});
 }
 
-// One way an answer comes: runs querant asking for it into the target and
-// says what it did. Unless the options are armed already, the signal is
-// armed where the answer starts to come.
-using Ask = std::function<velo_test::RunResult(const Target &, velo_test::RunOptions)>;
+// The steps of the write querant is held at: its first (the new file made
+// beside the answer's, or the file to be written in place opened) and its
+// last (the new file renamed onto the answer's name, or the file written
+// in place flushed).
+enum class Step { kBegins, kEnds };
 
-bool armed(const velo_test::RunOptions &options) {
-  return options.signal_armed_by >= 0 || !options.signal_armed_by_text.empty();
-}
-
-// A descriptor that turns readable when something happens to a file or
-// directory (inotify events of the mask).
-class Watch {
- public:
-  Watch(const std::string &path, uint32_t mask) : fd_(inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {
-    inotify_add_watch(fd_, path.c_str(), mask);
+// Holds querant at that step of the write, once, and runs act(its pid)
+// there: the signals it then sends are certain to come during the write.
+// Only querant is held, not the shells and tools around it.
+std::unique_ptr<velo_test::SyscallHold> hold_the_write(Way way, Step step,
+                                                       std::function<void(pid_t)> act) {
+  long call = SYS_openat;
+  std::optional<velo_test::SyscallArg> flags;
+  if (step == Step::kBegins) {
+    unsigned long opened = way == Way::kReplaced
+                               ? O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC
+                               : O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW;
+    flags = velo_test::SyscallArg{2, opened};
+  } else {
+    call = way == Way::kReplaced ? SYS_renameat : SYS_fsync;
   }
-  ~Watch() { close(fd_); }
-  Watch(const Watch &) = delete;
-  Watch &operator=(const Watch &) = delete;
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-// Turns readable when the write begins: a new file made beside the
-// answer's, or the first change to the file written in place.
-struct WriteWatch : Watch {
-  explicit WriteWatch(const Target &target)
-      : Watch(target.in_place ? target.path : target.dir.path(),
-              target.in_place ? IN_MODIFY : IN_CREATE) {}
-};
-
-class QuerantSignals : public testing::Test {
- protected:
-  void SetUp() override {
-    std::string why;
-    if (!velo_test::second_account(&other, &why)) VELO_SKIP(second_account) << why;
-    struct rlimit no_core = {0, 0};  // SIGQUIT's default action dumps core
-    setrlimit(RLIMIT_CORE, &no_core);
-  }
-
-  // How long an unsignalled run takes from where the signal is armed (from
-  // the write's start, or where the answer starts to come) to its end:
-  // SIGCONT, which changes nothing, measures it; 0 when the run ended
-  // before it could be sent.
-  long span(const std::string &fresh, const Ask &ask, bool in_place, bool from_write) {
-    Target target(in_place, other);
-    WriteWatch write(target);
-    velo_test::RunOptions options;
-    options.signal = SIGCONT;
-    options.signal_live_only = true;
-    if (from_write) options.signal_armed_by = write.fd();
-    long sent = 0;
-    options.after_signal = [&] { sent = velo_test::monotonic_ms(); };
-    velo_test::RunResult plain = ask(target, options);
-    EXPECT_EQ(plain.status, PROMPT_EXIT_OK) << plain.err;
-    EXPECT_EQ(TempDir::read(target.path), fresh);
-    return plain.signal_sent ? velo_test::monotonic_ms() - sent : 0;
-  }
-
-  // Sends every signal, on both ways of writing, at a moment drawn over the
-  // whole answer and at one drawn over the write alone (each within the time
-  // an unsignalled run takes from there), `parallel` runs at once.
-  void sweep(const char *what, const std::string &fresh, const Ask &ask, int parallel) {
-    struct Run {
-      int signal;
-      bool in_place;
-      bool from_write;
-      int delay_ms;
-    };
-    std::vector<Run> runs;
-    std::mt19937 random(20270101);
-    for (bool from_write : {false, true}) {
-      long whole = span(fresh, ask, true, from_write);
-      if (HasFailure()) return;
-      std::uniform_int_distribution<long> moment(0, whole);
-      for (bool in_place : {false, true})
-        for (int sig : kSignals) runs.push_back({sig, in_place, from_write, int(moment(random))});
-    }
-    Tally tally;
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-      for (size_t n; (n = next++) < runs.size();) {
-        const Run &run = runs[n];
-        SCOPED_TRACE(std::string(what) + ", signal " + std::to_string(run.signal) +
-                     (run.in_place ? ", in place, " : ", replaced, ") +
-                     std::to_string(run.delay_ms) + " ms after " +
-                     (run.from_write ? "the write began" : "the answer began to come"));
-        Target target(run.in_place, other);
-        WriteWatch write(target);
-        velo_test::RunOptions options;
-        options.signal = run.signal;
-        options.signal_after_ms = run.delay_ms;
-        options.signal_live_only = true;
-        if (run.from_write) options.signal_armed_by = write.fd();
-        expect_whole(ask(target, options), run.signal, target, fresh, &tally);
-      }
-    };
-    std::vector<std::thread> workers;
-    for (int i = 0; i < parallel; ++i) workers.emplace_back(work);
-    for (std::thread &w : workers) w.join();
-    tally.print(what);
-    RecordProperty("old_kept", tally.old_kept);
-    RecordProperty("new_then_signal", tally.new_then_signal);
-  }
-
-  velo_test::Account other;
-};
-
-std::vector<std::string> text_question(const std::string &out) {
-  return {"text", "-prompt", kPrompt, "-outfile", out};
+  auto once = std::make_shared<std::atomic<bool>>(false);
+  return std::make_unique<velo_test::SyscallHold>(
+      call,
+      [act, once, call](const velo_test::HeldCall &held) {
+        // A file opened in the directory the walk holds, not one named from
+        // the working directory (the remote client's request).
+        if (call == SYS_openat && int(held.args[0]) == AT_FDCWD) return;
+        if (velo_test::ProcessName(held.pid) == "querant" && !once->exchange(true)) act(held.pid);
+      },
+      flags);
 }
 
 // A descriptor that turns readable once `fire` is called.
@@ -259,98 +173,384 @@ class Trigger {
   int ends_[2];
 };
 
-}  // namespace
+// A descriptor that turns readable when a directory gets a name renamed
+// into it: querant's request for the remote client, in place.
+class RequestWatch {
+ public:
+  explicit RequestWatch(const std::string &dir) : fd_(inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {
+    inotify_add_watch(fd_, dir.c_str(), IN_MOVED_TO);
+  }
+  ~RequestWatch() { close(fd_); }
+  RequestWatch(const RequestWatch &) = delete;
+  RequestWatch &operator=(const RequestWatch &) = delete;
+  int fd() const { return fd_; }
 
-// 8 MB, as the answer a script reads from a file might be: long enough
-// for the signals to find it being read and written.
-constexpr size_t kLong = 8000000;
+ private:
+  int fd_;
+};
 
-// Typed at the terminal (standard input, no controlling terminal), 8 MB:
-// timed from the question on, through its reading and its writing.
-TEST_F(QuerantSignals, AnswerTypedAtTheTerminal) {
-  const std::string fresh = long_answer(kLong);
-  sweep("typed", fresh, [&](const Target &target, velo_test::RunOptions options) {
-    options.input = fresh + "\n";
-    if (!armed(options)) options.signal_armed_by_text = kPrompt;
-    return velo_test::run_program(QUERANT_PATH, text_question(target.path), options);
-  }, 4);
+// Presses Return in a dialog until `done` says the answer was taken (a key
+// that comes while the dialog is still being set up may be lost).
+void answer_with_return(Display *display, Window window, const std::function<bool()> &done) {
+  velo_test::FocusWindow(display, window);
+  XSync(display, False);
+  for (int press = 0; press < 10 && !done(); ++press) {
+    velo_test::PressKey(display, "Return");
+    XSync(display, False);
+    for (long until = velo_test::monotonic_ms() + 3000; !done() && velo_test::monotonic_ms() < until;)
+      usleep(5000);
+  }
 }
 
-// An 8 MB default from -dfile taken with Enter: timed from the opening of
-// the file (a copy for each run, so that only its own querant arms it),
-// through its reading, the question and the writing.
-TEST_F(QuerantSignals, DefaultFromAFileTakenWithEnter) {
-  const std::string fresh = long_answer(kLong);
-  sweep("-dfile default", fresh, [&](const Target &target, velo_test::RunOptions options) {
-    TempDir own;
-    const std::string dfile = own.write("default", fresh);
-    Watch opened(dfile, IN_OPEN);
-    options.input = "\n";
-    if (!armed(options)) options.signal_armed_by = opened.fd();
-    std::vector<std::string> args = text_question(target.path);
-    args.insert(args.end(), {"-dfile", dfile});
-    return velo_test::run_program(QUERANT_PATH, args, options);
-  }, 4);
+// ---------------------------------------------------------------------
+// A script's questions: a shell loop of three, interrupted at the first.
+
+enum class Surface { kTerminal, kMotif, kRemote };
+enum class Moment { kStart, kAsking, kWriteBegins, kWriteEnds };
+
+const char *surface_name(Surface s) {
+  return s == Surface::kTerminal ? "terminal" : s == Surface::kMotif ? "motif" : "remote";
+}
+const char *moment_name(Moment m) {
+  switch (m) {
+    case Moment::kStart: return "start";
+    case Moment::kAsking: return "asking";
+    case Moment::kWriteBegins: return "write_begins";
+    case Moment::kWriteEnds: return "write_ends";
+  }
+  return "";
 }
 
-// From the remote client, 8 MB: timed from the reply in place, through
-// querant's next look for it, its reading and the writing.
-TEST_F(QuerantSignals, AnswerFromTheRemoteClient) {
-  const std::string fresh = long_answer(kLong);
-  const std::string reply = "MsgType=Message\nResponse=proceed\nInputText=" + fresh + "\n";
-  sweep("remote", fresh, [&](const Target &target, velo_test::RunOptions options) {
-    TempDir dir;
-    std::string request = dir.file("req.msg");
-    Trigger answered;
-    remote_test::Client client(request, reply, [&] { answered.fire(); });
-    if (!armed(options)) options.signal_armed_by = answered.fd();
-    options.set_env = {"KS_WEB_GUI=1", "IREQ_REQUEST_FILENAME=" + request,
-                       "IREQ_REQUEST_TIMEOUT=60"};
-    velo_test::RunResult res =
-        velo_test::run_program(QUERANT_PATH, text_question(target.path), options);
-    client.request();
-    return res;
-  }, 4);
-}
+struct ScriptRow {
+  Surface surface;
+  Moment moment;
+  int signal;
+};
 
-// A 256 KB default in the Motif text dialog (a field holding more takes the
-// toolkit long to fill), answered with Return: timed from the key on.
-TEST_F(QuerantSignals, AnswerFromTheMotifDialog) {
-  velo_test::Xvfb x;
-  ASSERT_TRUE(x.ok());
-  Display *display = XOpenDisplay(nullptr);
-  ASSERT_NE(display, nullptr);
-  const std::string fresh = long_answer(256 << 10);
+std::string row_name(const ScriptRow &row) {
+  return std::string(surface_name(row.surface)) + "_" + moment_name(row.moment) + "_" +
+         signal_name(row.signal);
+}
+void PrintTo(const ScriptRow &row, std::ostream *out) { *out << row_name(row); }
+
+// Three questions, each with its own answer's file, in a bash script as a
+// user writes one: "asked<i>" tells how far it got, "statuses" what it saw.
+const char kScript[] = R"sh(for i in 1 2 3; do
+  : > "$D/asked$i"
+  "$Q" text -prompt "Question $i?" -default "new answer" -outfile "$D/answer$i" $G
+  echo "$i $?" >> "$D/statuses"
+done)sh";
+
+class QuerantSignalStopsTheScript : public testing::TestWithParam<ScriptRow> {};
+
+// The script runs on a terminal. SIGINT comes as a user sends it, Ctrl+C
+// typed there, which reaches the foreground job (the shell and querant);
+// a shell that sees its job end by SIGINT stops the script, one that sees
+// it exit goes on to the next question. The other signals are sent to
+// querant alone (kill, a timeout): the script sees 128 + the signal's
+// number, as for any program that ends by it, never the Abort status 2.
+void stops_the_script(const ScriptRow &row) {
+  no_core_files();
   TempDir dir;
-  const std::string dfile = dir.write("default", fresh);
-  sweep("Motif", fresh, [&](const Target &target, velo_test::RunOptions options) {
-    Trigger pressed;
-    if (!armed(options)) options.signal_armed_by = pressed.fd();
-    std::vector<std::string> args = text_question(target.path);
-    args.insert(args.end(), {"-dfile", dfile, "-prefer_gui"});
-    velo_test::RunResult res;
-    std::thread querant([&] { res = velo_test::run_program(QUERANT_PATH, args, options); });
-    Window window = velo_test::FindWindowByName(display, "Tarsel Prompt", 60000);
-    EXPECT_NE(window, 0u);
-    if (window != 0) {
-      velo_test::FocusWindow(display, window);
-      XSync(display, False);
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      velo_test::PressKey(display, "Return");
-      XSync(display, False);
-      pressed.fire();
+  for (const char *n : {"1", "2", "3"}) dir.write(std::string("answer") + n, kOld);
+  const std::string request = dir.file("request");
+  velo_test::RunOptions options;
+  options.set_env = {std::string("Q=") + QUERANT_PATH, "D=" + dir.path(),
+                     std::string("G=") + (row.surface == Surface::kMotif ? "-prefer_gui" : "")};
+  if (row.surface == Surface::kRemote)
+    options.set_env.insert(options.set_env.end(), {"KS_WEB_GUI=1", "IREQ_REQUEST_FILENAME=" + request,
+                                                   "IREQ_REQUEST_TIMEOUT=60"});
+  std::atomic<velo_test::PtyProcess *> terminal{nullptr};
+  std::atomic<bool> acted{false};
+  auto act = [&](pid_t querant) {
+    if (acted.exchange(true)) return;
+    if (row.signal == SIGINT) {
+      terminal.load()->send_interrupt();
+    } else {
+      kill(querant, row.signal);
     }
-    querant.join();
-    return res;
-  }, 1);
-  XCloseDisplay(display);
+  };
+  bool writing = row.moment == Moment::kWriteBegins || row.moment == Moment::kWriteEnds;
+  std::unique_ptr<velo_test::SyscallHold> hold;
+  if (writing) {
+    // The write goes on only once the signal has come: the terminal sends
+    // Ctrl+C's a little after the key.
+    hold = hold_the_write(Way::kReplaced,
+                          row.moment == Moment::kWriteBegins ? Step::kBegins : Step::kEnds,
+                          [&](pid_t querant) {
+                            act(querant);
+                            EXPECT_TRUE(velo_test::WaitSignalPending(querant, row.signal));
+                          });
+    ASSERT_TRUE(hold->ok());
+  }
+  Display *display = nullptr;
+  if (row.surface == Surface::kMotif) {
+    display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+  }
+  // The remote client answers the first question only, and only when the
+  // question gets that far.
+  std::unique_ptr<remote_test::Client> client;
+  if (row.surface == Surface::kRemote && row.moment != Moment::kStart)
+    client.reset(new remote_test::Client(
+        request, writing ? "MsgType=Message\nResponse=proceed\nInputText=new answer\n" : ""));
+
+  velo_test::PtyProcess shell("/bin/bash", {"-c", kScript}, options);
+  terminal = &shell;
+  const pid_t querant = velo_test::WaitForDescendant(getpid(), "querant");
+  ASSERT_NE(querant, 0) << shell.output();
+  const pid_t bash = velo_test::ParentOf(querant);
+  Window window = 0;
+  if (row.surface == Surface::kMotif && row.moment != Moment::kStart) {
+    window = velo_test::FindWindowByName(display, "Tarsel Prompt", 60000);
+    ASSERT_NE(window, 0u);
+  }
+  switch (row.moment) {
+    case Moment::kStart:
+      act(querant);
+      break;
+    case Moment::kAsking:
+      if (row.surface == Surface::kTerminal) {
+        ASSERT_TRUE(shell.expect("Question 1? [new answer] ", 30000)) << shell.output();
+      }
+      if (row.surface == Surface::kRemote) client->request();  // read: querant waits for the reply
+      act(querant);
+      break;
+    case Moment::kWriteBegins:
+    case Moment::kWriteEnds:
+      if (row.surface == Surface::kTerminal) {
+        ASSERT_TRUE(shell.expect("Question 1? [new answer] ", 30000)) << shell.output();
+        shell.type("\n");
+      }
+      if (row.surface == Surface::kMotif) answer_with_return(display, window, [&] { return acted.load(); });
+      break;
+  }
+  EXPECT_TRUE(velo_test::WaitUntilGone(querant));
+  const std::string statuses = dir.file("statuses");
+  if (row.signal == SIGINT) {
+    EXPECT_EQ(shell.wait(30000), -1) << shell.output();
+    EXPECT_EQ(shell.signal(), SIGINT) << "the script went on:\n" << TempDir::read(statuses);
+    bool exists = true;
+    TempDir::read(dir.file("asked2"), &exists);
+    EXPECT_FALSE(exists) << "a second question was asked";
+  } else {
+    long until = velo_test::monotonic_ms() + 30000;
+    while (TempDir::read(statuses).find('\n') == std::string::npos && velo_test::monotonic_ms() < until)
+      usleep(2000);
+    std::string seen = TempDir::read(statuses);
+    EXPECT_EQ(seen.substr(0, seen.find('\n')), "1 " + std::to_string(128 + row.signal));
+    kill(-bash, SIGKILL);  // the script and its next question
+    shell.wait(30000);
+  }
+  if (row.surface == Surface::kTerminal) {
+    EXPECT_TRUE(shell.echo_on());
+  }
+  EXPECT_EQ(TempDir::read(dir.file("answer1")), writing ? "new answer" : kOld);
+  for (const char *n : {"2", "3"}) EXPECT_EQ(TempDir::read(dir.file(std::string("answer") + n)), kOld);
+  for (const std::string &name : listing(dir.path()))
+    EXPECT_NE(name.rfind(".querant.", 0), 0u) << "a temporary file was left: " << name;
+  EXPECT_TRUE(acted) << "querant was never where the row says";
+  if (display) XCloseDisplay(display);
 }
 
-namespace {
+TEST_P(QuerantSignalStopsTheScript, AsTheShellSeesIt) {
+  const ScriptRow row = GetParam();
+  std::unique_ptr<velo_test::Xvfb> x;
+  if (row.surface == Surface::kMotif) {
+    x.reset(new velo_test::Xvfb);
+    ASSERT_TRUE(x->ok());
+  }
+  velo_test::expect_in_child(row_name(row), [&] { stops_the_script(row); });
+}
 
+std::vector<ScriptRow> script_rows() {
+  std::vector<ScriptRow> rows;
+  for (Surface s : {Surface::kTerminal, Surface::kMotif, Surface::kRemote})
+    for (Moment m : {Moment::kStart, Moment::kAsking, Moment::kWriteBegins, Moment::kWriteEnds})
+      for (int sig : kSignals) rows.push_back({s, m, sig});
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(, QuerantSignalStopsTheScript, testing::ValuesIn(script_rows()),
+                         [](const testing::TestParamInfo<ScriptRow> &info) {
+                           return row_name(info.param);
+                         });
+
+// ---------------------------------------------------------------------
+// A long answer, however it comes, both ways of writing it.
+
+// How the answer comes: typed on standard input (no terminal), a -dfile
+// default taken with Enter, from the remote client (1 MB each), or a -dfile
+// default in the Motif text dialog answered with Return (64 KB: a field
+// holding much more takes the toolkit long to fill).
+enum class Source { kTyped, kDfile, kRemote, kMotif };
+
+const char *source_name(Source s) {
+  switch (s) {
+    case Source::kTyped: return "typed";
+    case Source::kDfile: return "dfile";
+    case Source::kRemote: return "remote";
+    case Source::kMotif: return "motif";
+  }
+  return "";
+}
+
+// A row runs each signal in turn (`signal` 0 in the table).
+struct AnswerRow {
+  Source source;
+  Moment moment;  // kAsking, kWriteBegins or kWriteEnds
+  Way way;
+  int signal;
+};
+
+std::string row_name(const AnswerRow &row) {
+  return std::string(source_name(row.source)) + "_" + moment_name(row.moment) +
+         (row.moment == Moment::kAsking ? ""
+          : row.way == Way::kReplaced   ? "_replaced"
+                                        : "_in_place") +
+         (row.signal ? "_" + signal_name(row.signal) : "");
+}
+void PrintTo(const AnswerRow &row, std::ostream *out) { *out << row_name(row); }
+
+// A table whose rows write into another account's file.
+template <class Row>
+class WithSecondAccount : public testing::TestWithParam<Row> {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!velo_test::second_account(&other, &why)) VELO_SKIP(second_account) << why;
+  }
+  velo_test::Account other;
+};
+
+class QuerantSignalOverALongAnswer : public WithSecondAccount<AnswerRow> {};
+
+std::vector<std::string> text_question(const std::string &out) {
+  return {"text", "-prompt", "Which answer?", "-outfile", out};
+}
+
+void over_a_long_answer(const AnswerRow &row, const velo_test::Account &other) {
+  no_core_files();
+  const std::string fresh = long_answer(row.source == Source::kMotif ? 64 << 10 : 1 << 20);
+  Target target(row.way, other);
+  std::atomic<bool> acted{false};
+  auto act = [&](pid_t pid) {
+    if (!acted.exchange(true)) kill(pid, row.signal);
+  };
+  velo_test::RunOptions options;
+  options.timeout_ms = 60000;
+  std::unique_ptr<velo_test::SyscallHold> hold;
+  if (row.moment == Moment::kAsking) {
+    // Standard input's answer is awaited: querant reads it.
+    if (row.source == Source::kTyped || row.source == Source::kDfile)
+      hold = std::make_unique<velo_test::SyscallHold>(
+          SYS_read,
+          [&](const velo_test::HeldCall &held) {
+            if (velo_test::ProcessName(held.pid) == "querant") act(held.pid);
+          },
+          velo_test::SyscallArg{0, 0});
+  } else {
+    hold = hold_the_write(row.way, row.moment == Moment::kWriteBegins ? Step::kBegins : Step::kEnds,
+                          act);
+  }
+  if (hold) {
+    ASSERT_TRUE(hold->ok());
+  }
+  TempDir own;
+  std::vector<std::string> args = text_question(target.path);
+  velo_test::RunResult res;
+  switch (row.source) {
+    case Source::kTyped:
+      options.input = fresh + "\n";
+      res = velo_test::run_program(QUERANT_PATH, args, options);
+      break;
+    case Source::kDfile:
+      args.insert(args.end(), {"-dfile", own.write("default", fresh)});
+      options.input = "\n";
+      res = velo_test::run_program(QUERANT_PATH, args, options);
+      break;
+    case Source::kRemote: {
+      const std::string request = own.file("req.msg");
+      RequestWatch asked(own.path());
+      if (row.moment == Moment::kAsking) {
+        options.signal = row.signal;
+        options.signal_armed_by = asked.fd();
+      }
+      remote_test::Client client(
+          request, row.moment == Moment::kAsking
+                       ? ""
+                       : "MsgType=Message\nResponse=proceed\nInputText=" + fresh + "\n");
+      options.set_env = {"KS_WEB_GUI=1", "IREQ_REQUEST_FILENAME=" + request,
+                         "IREQ_REQUEST_TIMEOUT=60"};
+      res = velo_test::run_program(QUERANT_PATH, args, options);
+      break;
+    }
+    case Source::kMotif: {
+      Display *display = XOpenDisplay(nullptr);
+      ASSERT_NE(display, nullptr);
+      args.insert(args.end(), {"-dfile", own.write("default", fresh), "-prefer_gui"});
+      Trigger shown;
+      if (row.moment == Moment::kAsking) {
+        options.signal = row.signal;
+        options.signal_armed_by = shown.fd();
+      }
+      std::atomic<bool> ended{false};
+      std::thread querant([&] {
+        res = velo_test::run_program(QUERANT_PATH, args, options);
+        ended = true;
+      });
+      Window window = velo_test::FindWindowByName(display, "Tarsel Prompt", 60000);
+      EXPECT_NE(window, 0u);
+      if (window != 0 && row.moment == Moment::kAsking) shown.fire();
+      if (window != 0 && row.moment != Moment::kAsking)
+        answer_with_return(display, window, [&] { return acted.load() || ended.load(); });
+      querant.join();
+      XCloseDisplay(display);
+      break;
+    }
+  }
+  EXPECT_FALSE(res.timed_out);
+  expect_ended_by(row.signal, res.status, res.signal, target, fresh, row.moment != Moment::kAsking,
+                  res.err);
+  if (hold) {
+    EXPECT_TRUE(acted) << "querant was never where the row says";
+  }
+}
+
+TEST_P(QuerantSignalOverALongAnswer, EachSignalEndsItWithOneAnswerWhole) {
+  const AnswerRow row = GetParam();
+  std::unique_ptr<velo_test::Xvfb> x;
+  if (row.source == Source::kMotif) {
+    x.reset(new velo_test::Xvfb);
+    ASSERT_TRUE(x->ok());
+  }
+  for (int sig : kSignals) {
+    AnswerRow one = row;
+    one.signal = sig;
+    velo_test::expect_in_child(row_name(one), [&] { over_a_long_answer(one, other); });
+  }
+}
+
+std::vector<AnswerRow> answer_rows() {
+  std::vector<AnswerRow> rows;
+  for (Source s : {Source::kTyped, Source::kDfile, Source::kRemote, Source::kMotif}) {
+    rows.push_back({s, Moment::kAsking, Way::kReplaced, 0});
+    for (Moment m : {Moment::kWriteBegins, Moment::kWriteEnds})
+      for (Way w : {Way::kReplaced, Way::kInPlace}) rows.push_back({s, m, w, 0});
+  }
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(, QuerantSignalOverALongAnswer, testing::ValuesIn(answer_rows()),
+                         [](const testing::TestParamInfo<AnswerRow> &info) {
+                           return row_name(info.param);
+                         });
+
+// ---------------------------------------------------------------------
 // A question of each kind that writes a file, on a terminal (its
-// controlling one, a pseudo-terminal) after a long question: "OUT" stands
-// for the answer's file, "DFILE" for a file holding `dfile`.
+// controlling one, a pseudo-terminal): "OUT" stands for the answer's file,
+// "DFILE" for a file holding `dfile`, "PROMPT" for the question.
+
 struct TerminalKind {
   const char *name;
   std::vector<std::string> args;
@@ -361,125 +561,235 @@ struct TerminalKind {
   std::string written;
 };
 
-enum class Moment { kShown, kWaiting, kTyped, kEntered, kWriting };
-
-std::vector<TerminalKind> terminal_kinds() {
-  const std::string prompt = std::string(100000, '.') + " Which answer?";
-  const std::string fresh = long_answer(256 << 10);
+// Answers longer than a pipe holds, and questions that show them (the
+// default in brackets, the list's items): the terminal carries each whole.
+std::vector<TerminalKind> make_terminal_kinds() {
+  const std::string fresh = long_answer(80 << 10);
   std::string items, all_items, numbers;
-  for (int i = 1; i <= 800; ++i) {
-    std::string item = "item" + std::to_string(i) + std::string(300, 'n');
+  for (int i = 1; i <= 400; ++i) {
+    std::string item = "item" + std::to_string(i) + std::string(200, 'n');
     items += item + ",";
     all_items += item + "\n";
-    numbers += std::to_string(i) + (i < 800 ? "," : "\n");
+    numbers += std::to_string(i) + (i < 400 ? "," : "\n");
   }
   const std::string password(4000, 'p');  // within a terminal's line
   return {
-      {"text, the default taken", {"text", "-prompt", prompt, "-dfile", "DFILE", "-outfile", "OUT"},
-       fresh, false, "] ", "\n", fresh},
-      {"multi-line text, the default kept",
-       {"text", "-prompt", prompt, "-multi_line", "-dfile", "DFILE", "-outfile", "OUT"}, fresh, false,
-       "keeps the default.)\r\n", ".\n", fresh},
-      {"password typed", {"password", "-prompt", prompt, "-outfile", "OUT"}, "", true, "Which answer? ",
+      {"text", {"text", "-prompt", "PROMPT", "-dfile", "DFILE", "-outfile", "OUT"}, fresh, false,
+       "] ", "\n", fresh},
+      {"multi_line", {"text", "-prompt", "PROMPT", "-multi_line", "-dfile", "DFILE", "-outfile", "OUT"},
+       fresh, false, "keeps the default.)\r\n", ".\n", fresh},
+      {"password", {"password", "-prompt", "PROMPT", "-outfile", "OUT"}, "", true, "Which answer? ",
        password + "\n", password},
-      {"file, the default taken", {"file", "-prompt", prompt, "-dfile", "DFILE", "-outfile", "OUT"},
-       fresh, false, "] ", "\n", fresh},
-      {"list, one item", {"list", "-prompt", prompt, "-dfile", "DFILE", "-outfile", "OUT"}, items, false,
-       "Number: ", "2\n", "item2" + std::string(300, 'n') + "\n"},
-      {"list, every item",
-       {"list", "-prompt", prompt, "-choices", "-dfile", "DFILE", "-outfile", "OUT"}, items, false,
+      {"file", {"file", "-prompt", "PROMPT", "-dfile", "DFILE", "-outfile", "OUT"}, fresh, false, "] ",
+       "\n", fresh},
+      {"list_one", {"list", "-prompt", "PROMPT", "-dfile", "DFILE", "-outfile", "OUT"}, items, false,
+       "Number: ", "2\n", "item2" + std::string(200, 'n') + "\n"},
+      {"list_every",
+       {"list", "-prompt", "PROMPT", "-choices", "-dfile", "DFILE", "-outfile", "OUT"}, items, false,
        "commas: ", numbers, all_items},
   };
 }
 
-// Asks the question on a terminal, sends `sig` at the moment (`delay_ms`
-// after Enter for kEntered, as the write begins for kWriting; none when 0)
-// and says what querant did. The terminal echoes again whatever came.
-velo_test::RunResult ask_on_terminal(const TerminalKind &kind, const std::string &dfile,
-                                     const Target &target, Moment moment, int sig, int delay_ms) {
+const std::vector<TerminalKind> &terminal_kinds() {
+  static const std::vector<TerminalKind> kinds = make_terminal_kinds();
+  return kinds;
+}
+
+// Moments of a question on a terminal before its answer: while a long
+// question is still being shown and the terminal takes no more of it
+// (output stopped with Ctrl-S), while it waits, with part of an answer
+// typed; then the two steps of the write.
+enum class AtTerminal { kShown, kWaiting, kTyped, kWriteBegins, kWriteEnds };
+
+const char *at_terminal_name(AtTerminal m) {
+  switch (m) {
+    case AtTerminal::kShown: return "shown";
+    case AtTerminal::kWaiting: return "waiting";
+    case AtTerminal::kTyped: return "typed";
+    case AtTerminal::kWriteBegins: return "write_begins";
+    case AtTerminal::kWriteEnds: return "write_ends";
+  }
+  return "";
+}
+
+// A row runs each signal in turn (`signal` 0 in the table).
+struct TerminalRow {
+  size_t kind;  // of terminal_kinds()
+  AtTerminal moment;
+  Way way;
+  int signal;
+};
+
+bool writes(AtTerminal m) { return m == AtTerminal::kWriteBegins || m == AtTerminal::kWriteEnds; }
+
+std::string row_name(const TerminalRow &row) {
+  return std::string(terminal_kinds()[row.kind].name) + "_" + at_terminal_name(row.moment) +
+         (!writes(row.moment)         ? ""
+          : row.way == Way::kReplaced ? "_replaced"
+                                      : "_in_place") +
+         (row.signal ? "_" + signal_name(row.signal) : "");
+}
+void PrintTo(const TerminalRow &row, std::ostream *out) { *out << row_name(row); }
+
+class QuerantSignalAtTheTerminal : public WithSecondAccount<TerminalRow> {};
+
+void at_the_terminal(const TerminalRow &row, const velo_test::Account &other) {
+  no_core_files();
+  const TerminalKind &kind = terminal_kinds()[row.kind];
+  // Only a question longer than the terminal takes while its output is
+  // stopped can find querant still showing it.
+  const std::string prompt =
+      (row.moment == AtTerminal::kShown ? std::string(100000, '.') + " " : "") + "Which answer?";
+  Target target(row.way, other, kind.password);
+  TempDir own;
+  const std::string dfile = own.write("dfile", kind.dfile);
   std::vector<std::string> args = kind.args;
-  for (std::string &a : args) a = a == "OUT" ? target.path : a == "DFILE" ? dfile : a;
-  WriteWatch write(target);
+  for (std::string &a : args) a = a == "OUT" ? target.path : a == "DFILE" ? dfile : a == "PROMPT" ? prompt : a;
+  std::atomic<bool> acted{false};
+  std::unique_ptr<velo_test::SyscallHold> hold;
+  if (writes(row.moment)) {
+    hold = hold_the_write(row.way,
+                          row.moment == AtTerminal::kWriteBegins ? Step::kBegins : Step::kEnds,
+                          [&](pid_t pid) {
+                            kill(pid, row.signal);
+                            acted = true;
+                          });
+    ASSERT_TRUE(hold->ok());
+  }
   velo_test::PtyProcess p(QUERANT_PATH, args);
-  velo_test::RunResult res;
-  if (moment == Moment::kShown) {
-    // Output stopped (Ctrl-S) while the question is still being shown.
-    EXPECT_TRUE(p.expect(std::string(4096, '.'), 30000)) << p.output().substr(0, 400);
+  const pid_t querant = velo_test::WaitForDescendant(getpid(), "querant");
+  ASSERT_NE(querant, 0);
+  if (row.moment == AtTerminal::kShown) {
+    ASSERT_TRUE(p.expect(std::string(4096, '.'), 30000)) << p.output().substr(0, 400);
     p.send_stop();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(velo_test::WaitInSyscall(querant, SYS_write)) << "querant is not held by the screen";
   } else {
-    EXPECT_TRUE(p.expect(kind.ready, 30000)) << p.unread().substr(0, 400);
-    if (moment == Moment::kTyped) p.type("1 2");
-    if (moment >= Moment::kEntered) p.type(kind.keys);
+    ASSERT_TRUE(p.expect(kind.ready, 30000)) << p.unread().substr(0, 400);
+    if (row.moment == AtTerminal::kTyped) p.type("1 2");
+    if (writes(row.moment)) p.type(kind.keys);
   }
-  long entered = velo_test::monotonic_ms();
-  if (moment == Moment::kEntered) std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
-  if (moment == Moment::kWriting) {
-    struct pollfd began = {write.fd(), POLLIN, 0};
-    poll(&began, 1, 30000);
-  }
-  if (sig) res.signal_sent = p.kill_if_running(sig);
-  res.status = p.wait(30000);
-  res.signal = p.signal();
-  res.timed_out = res.status == -1 && res.signal == 0;
-  if (!sig) res.err = std::to_string(velo_test::monotonic_ms() - entered);  // the span
+  if (!writes(row.moment)) kill(querant, row.signal);
+  int status = p.wait(30000);
+  expect_ended_by(row.signal, status, p.signal(), target, kind.written, writes(row.moment),
+                  p.unread().substr(0, 400));
   EXPECT_TRUE(p.echo_on());
-  return res;
+  if (hold) {
+    EXPECT_TRUE(acted) << "querant was never where the row says";
+  }
+}
+
+TEST_P(QuerantSignalAtTheTerminal, EachSignalEndsItWithOneAnswerWhole) {
+  const TerminalRow row = GetParam();
+  for (int sig : kSignals) {
+    TerminalRow one = row;
+    one.signal = sig;
+    velo_test::expect_in_child(row_name(one), [&] { at_the_terminal(one, other); });
+  }
+}
+
+std::vector<TerminalRow> terminal_rows() {
+  std::vector<TerminalRow> rows;
+  for (size_t k = 0; k < terminal_kinds().size(); ++k) {
+    for (AtTerminal m : {AtTerminal::kShown, AtTerminal::kWaiting, AtTerminal::kTyped})
+      rows.push_back({k, m, Way::kReplaced, 0});
+    for (AtTerminal m : {AtTerminal::kWriteBegins, AtTerminal::kWriteEnds})
+      for (Way w : {Way::kReplaced, Way::kInPlace}) rows.push_back({k, m, w, 0});
+  }
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(, QuerantSignalAtTheTerminal, testing::ValuesIn(terminal_rows()),
+                         [](const testing::TestParamInfo<TerminalRow> &info) {
+                           return row_name(info.param);
+                         });
+
+// ---------------------------------------------------------------------
+// Every other signal that would end querant (SIGUSR1, SIGALRM) also waits
+// while a file is written, though it does not stop the question: sent at
+// either step of the write (a new file replacing the caller's own), it
+// ends querant once the new answer is in place, a password's file then
+// private, and no new file is left beside it.
+
+struct HeldRow {
+  int signal;
+  const char *kind;
+  Step step;
+};
+
+std::string row_name(const HeldRow &row) {
+  return signal_name(row.signal) + "_" + row.kind +
+         (row.step == Step::kBegins ? "_write_begins" : "_write_ends");
+}
+void PrintTo(const HeldRow &row, std::ostream *out) { *out << row_name(row); }
+
+class QuerantOtherSignalInTheWrite : public testing::TestWithParam<HeldRow> {};
+
+TEST_P(QuerantOtherSignalInTheWrite, WaitsUntilTheAnswerIsInPlace) {
+  const HeldRow row = GetParam();
+  velo_test::expect_in_child(row_name(row), [&] {
+    TempDir dir;
+    const std::string out = dir.write("answer", kOld);
+    ASSERT_EQ(chmod(out.c_str(), 0640), 0);
+    const std::string fresh = long_answer(256 << 10);
+    std::atomic<bool> acted{false};
+    auto hold = hold_the_write(Way::kReplaced, row.step, [&](pid_t pid) {
+      kill(pid, row.signal);
+      acted = true;
+    });
+    ASSERT_TRUE(hold->ok());
+    velo_test::RunOptions options;
+    options.input = fresh + "\n";
+    velo_test::RunResult res = velo_test::run_program(
+        QUERANT_PATH, {row.kind, "-prompt", "Which answer?", "-outfile", out}, options);
+    EXPECT_TRUE(acted) << "querant was never where the row says";
+    EXPECT_EQ(res.signal, row.signal) << "status " << res.status << "\n" << res.err;
+    EXPECT_EQ(described(TempDir::read(out), fresh), "the new answer");
+    struct stat st;
+    ASSERT_EQ(stat(out.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, std::string(row.kind) == "password" ? 0600u : 0640u);
+    EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"answer"});
+  });
+}
+
+std::vector<HeldRow> held_rows() {
+  std::vector<HeldRow> rows;
+  for (int sig : {SIGUSR1, SIGALRM})
+    for (const char *kind : {"text", "password"})
+      for (Step step : {Step::kBegins, Step::kEnds}) rows.push_back({sig, kind, step});
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(, QuerantOtherSignalInTheWrite, testing::ValuesIn(held_rows()),
+                         [](const testing::TestParamInfo<HeldRow> &info) {
+                           return row_name(info.param);
+                         });
+
+// A signal that comes while a write that then fails is held (the flush of
+// the new file refused, as a failing disk would) still ends querant by
+// itself once the failure is told, the old answer whole and no new file
+// left: an interrupted script stops whatever became of the answer.
+TEST(QuerantSignals, SignalDuringAWriteThatFailsStillEndsByIt) {
+  for (int sig : kSignals) {
+    velo_test::expect_in_child(signal_name(sig), [&] {
+      no_core_files();
+      TempDir dir;
+      const std::string out = dir.write("answer", kOld);
+      auto hold = hold_the_write(Way::kReplaced, Step::kBegins, [&](pid_t pid) { kill(pid, sig); });
+      ASSERT_TRUE(hold->ok());
+      ASSERT_TRUE(velo_test::fail_syscall(SYS_fsync, EIO));
+      velo_test::RunOptions options;
+      options.input = "new answer\n";
+      velo_test::RunResult res = velo_test::run_program(
+          QUERANT_PATH, {"text", "-prompt", "Which answer?", "-outfile", out}, options);
+      EXPECT_EQ(res.signal, sig) << "status " << res.status << "\n" << res.err;
+      EXPECT_NE(res.err.find(querant_test::msg(PROMPT_MSG_WRITE_OUTFILE, out.c_str(),
+                                               strerror(EIO))),
+                std::string::npos)
+          << res.err;
+      EXPECT_EQ(TempDir::read(out), kOld);
+      EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"answer"});
+    });
+  }
 }
 
 }  // namespace
-
-// Each kind on both ways of writing, under each signal at each moment: while
-// the question is still shown, while it waits, with part of an answer typed,
-// at a moment drawn over the time from Enter to the end, and as the write
-// begins. Before Enter the question is abandoned (2, the old answer);
-// after it, the old answer whole or the new one whole, as the status says.
-TEST_F(QuerantSignals, TerminalQuestionOfEachKind) {
-  const Moment kMoments[] = {Moment::kShown, Moment::kWaiting, Moment::kTyped, Moment::kEntered,
-                             Moment::kWriting};
-  struct Run {
-    size_t kind;
-    bool in_place;
-    int signal;
-    Moment moment;
-    int delay_ms;
-  };
-  const std::vector<TerminalKind> kinds = terminal_kinds();
-  std::vector<std::string> dfiles;
-  TempDir own;
-  std::vector<Run> runs;
-  std::mt19937 random(20270102);
-  for (size_t k = 0; k < kinds.size(); ++k) {
-    dfiles.push_back(own.write("dfile" + std::to_string(k), kinds[k].dfile));
-    Target target(true, other, kinds[k].password);
-    velo_test::RunResult plain = ask_on_terminal(kinds[k], dfiles[k], target, Moment::kEntered, 0, 0);
-    ASSERT_EQ(plain.status, PROMPT_EXIT_OK) << kinds[k].name;
-    ASSERT_EQ(TempDir::read(target.path), kinds[k].written) << kinds[k].name;
-    std::uniform_int_distribution<int> moment(0, std::stoi(plain.err));
-    for (bool in_place : {false, true})
-      for (int sig : kSignals)
-        for (Moment m : kMoments) runs.push_back({k, in_place, sig, m, moment(random)});
-  }
-  Tally tally;
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t n; (n = next++) < runs.size();) {
-      const Run &run = runs[n];
-      const TerminalKind &kind = kinds[run.kind];
-      SCOPED_TRACE(std::string(kind.name) + ", signal " + std::to_string(run.signal) +
-                   (run.in_place ? ", in place" : ", replaced") + ", moment " +
-                   std::to_string(int(run.moment)) + ", " + std::to_string(run.delay_ms) + " ms");
-      Target target(run.in_place, other, kind.password);
-      velo_test::RunResult res =
-          ask_on_terminal(kind, dfiles[run.kind], target, run.moment, run.signal, run.delay_ms);
-      if (run.moment < Moment::kEntered) {
-        EXPECT_EQ(res.status, PROMPT_EXIT_ABORT) << "signal " << res.signal;
-      }
-      expect_whole(res, run.signal, target, kind.written, &tally);
-    }
-  };
-  std::vector<std::thread> workers;
-  for (int i = 0; i < 4; ++i) workers.emplace_back(work);
-  for (std::thread &w : workers) w.join();
-  tally.print("terminal");
-}

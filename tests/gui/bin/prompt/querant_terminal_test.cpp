@@ -3,14 +3,20 @@
 // never shown, and the terminal is left as it was found.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <string.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
-#include <chrono>
+#include <cctype>
 #include <memory>
+#include <ostream>
+#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "prompt_exit.h"
+#include "support/proc_state.h"
 #include "support/pty.h"
 #include "support/tempdir.h"
 
@@ -68,35 +74,45 @@ const Session kSessions[] = {
     {"yes_no end of input", {"yes_no", "-prompt", "Sure?"}, {{"Sure? ", nullptr}}, PROMPT_EXIT_ABORT, nullptr},
 };
 
+void PrintTo(const Session &s, std::ostream *out) { *out << s.name; }
+
 }  // namespace
 
-TEST(QuerantTerminal, EachKindAsksAndAnswers) {
-  for (const Session &s : kSessions) {
-    SCOPED_TRACE(s.name);
-    TempDir dir;
-    std::string out = dir.file("answer");
-    std::vector<std::string> args = s.args;
-    for (auto &a : args)
-      if (a == "OUT") a = out;
-    PtyProcess p(QUERANT_PATH, args);
-    ASSERT_TRUE(p.started());
-    for (const Step &step : s.steps) {
-      ASSERT_TRUE(p.expect(step.expect)) << p.output();
-      if (step.type) {
-        p.type(step.type);
-      } else {
-        p.send_eof();
-      }
-    }
-    EXPECT_EQ(p.wait(), s.status) << p.output();
-    bool exists = false;
-    std::string written = TempDir::read(out, &exists);
-    EXPECT_EQ(exists, s.written != nullptr);
-    if (s.written) {
-      EXPECT_EQ(written, s.written);
+class QuerantTerminalSession : public testing::TestWithParam<Session> {};
+
+TEST_P(QuerantTerminalSession, AsksAndAnswers) {
+  const Session &s = GetParam();
+  TempDir dir;
+  std::string out = dir.file("answer");
+  std::vector<std::string> args = s.args;
+  for (auto &a : args)
+    if (a == "OUT") a = out;
+  PtyProcess p(QUERANT_PATH, args);
+  ASSERT_TRUE(p.started());
+  for (const Step &step : s.steps) {
+    ASSERT_TRUE(p.expect(step.expect)) << p.output();
+    if (step.type) {
+      p.type(step.type);
+    } else {
+      p.send_eof();
     }
   }
+  EXPECT_EQ(p.wait(), s.status) << p.output();
+  bool exists = false;
+  std::string written = TempDir::read(out, &exists);
+  EXPECT_EQ(exists, s.written != nullptr);
+  if (s.written) {
+    EXPECT_EQ(written, s.written);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(, QuerantTerminalSession, testing::ValuesIn(kSessions),
+                         [](const testing::TestParamInfo<Session> &info) {
+                           std::string name = info.param.name;
+                           for (char &c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
 
 // A password question on a fresh terminal, waiting with echo off.
 class PasswordSession {
@@ -124,55 +140,92 @@ TEST(QuerantTerminal, PasswordIsNotEchoed) {
   EXPECT_EQ(TempDir::read(dir.file("pw")), "s3cret");
 }
 
-// SIGINT, SIGTERM, SIGHUP and SIGQUIT while the question is asked abandon
-// it: the abort status, the terminal echoing again, no file written. So
-// too, sent by another process, while a long question is still being shown
-// and the terminal takes no more of it (its output stopped with Ctrl-S,
-// which Ctrl-C itself would restart): the question does not wait for the
-// screen.
-TEST(QuerantTerminal, SignalsWhileAskingAbortAndRestoreEcho) {
-  TempDir dir;
-  std::string items;
-  for (int i = 0; i < 20000; ++i) items += "item" + std::to_string(100000 + i) + ",";
-  const std::string dfile = dir.write("items", items);
-  for (bool stopped : {false, true}) {
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-      SCOPED_TRACE(std::to_string(sig) + (stopped ? ", output stopped" : ", password typed"));
-      std::unique_ptr<PasswordSession> password;
-      std::unique_ptr<PtyProcess> list;
-      PtyProcess *p;
-      if (stopped) {
-        list.reset(new PtyProcess(QUERANT_PATH, {"list", "-prompt", "Pick", "-dfile", dfile,
-                                                 "-outfile", dir.file("pw")}));
-        p = list.get();
-        ASSERT_TRUE(p->expect("item100000")) << p->output();
-        p->send_stop();
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      } else {
-        password.reset(new PasswordSession(dir.file("pw")));
-        p = &**password;
-        ASSERT_TRUE(password->waiting()) << p->output();
-        p->type("half");
-      }
-      if (sig == SIGINT && !stopped)
-        p->send_interrupt();
-      else
-        p->kill_with(sig);
-      EXPECT_EQ(p->wait(), PROMPT_EXIT_ABORT) << p->unread();
-      EXPECT_EQ(p->signal(), 0);
-      EXPECT_TRUE(p->echo_on());
-    }
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT while the question is asked end
+// querant by that signal, the terminal echoing again, no file written:
+// with a password partly typed (SIGINT as Ctrl-C typed there), and, sent
+// by another process, while a long question is still being shown and the
+// terminal takes no more of it (its output stopped with Ctrl-S, which
+// Ctrl-C itself would restart): the question does not wait for the screen.
+struct SignalCase {
+  int signal;
+  bool stopped;  // output stopped while the question is shown, else a password typed
+};
+
+void PrintTo(const SignalCase &c, std::ostream *out) {
+  *out << sigabbrev_np(c.signal) << (c.stopped ? "_output_stopped" : "_password_typed");
+}
+
+class QuerantTerminalSignal : public testing::TestWithParam<SignalCase> {
+ protected:
+  // SIGQUIT's default action dumps core: not here.
+  void SetUp() override {
+    getrlimit(RLIMIT_CORE, &cores_);
+    struct rlimit none = {0, cores_.rlim_max};
+    setrlimit(RLIMIT_CORE, &none);
   }
+  void TearDown() override { setrlimit(RLIMIT_CORE, &cores_); }
+
+ private:
+  struct rlimit cores_ = {};
+};
+
+TEST_P(QuerantTerminalSignal, EndsTheQuestionByItAndRestoresEcho) {
+  const SignalCase &c = GetParam();
+  TempDir dir;
+  std::unique_ptr<PasswordSession> password;
+  std::unique_ptr<PtyProcess> list;
+  PtyProcess *p;
+  if (c.stopped) {
+    std::string items;
+    for (int i = 0; i < 20000; ++i) items += "item" + std::to_string(100000 + i) + ",";
+    const std::string dfile = dir.write("items", items);
+    list.reset(new PtyProcess(QUERANT_PATH, {"list", "-prompt", "Pick", "-dfile", dfile,
+                                             "-outfile", dir.file("pw")}));
+    p = list.get();
+    ASSERT_TRUE(p->expect("item100000")) << p->output();
+    p->send_stop();
+    const pid_t querant = velo_test::WaitForDescendant(getpid(), "querant");
+    ASSERT_TRUE(velo_test::WaitInSyscall(querant, SYS_write)) << "querant is not held by the screen";
+  } else {
+    password.reset(new PasswordSession(dir.file("pw")));
+    p = &**password;
+    ASSERT_TRUE(password->waiting()) << p->output();
+    p->type("half");
+  }
+  if (c.signal == SIGINT && !c.stopped)
+    p->send_interrupt();
+  else
+    p->kill_with(c.signal);
+  EXPECT_EQ(p->wait(30000), -1) << p->unread();
+  EXPECT_EQ(p->signal(), c.signal);
+  EXPECT_TRUE(p->echo_on());
   bool exists = true;
   TempDir::read(dir.file("pw"), &exists);
   EXPECT_FALSE(exists);
 }
 
-TEST(QuerantTerminal, InterruptAbortsAQuestion) {
+std::vector<SignalCase> signal_cases() {
+  std::vector<SignalCase> cases;
+  for (bool stopped : {false, true})
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) cases.push_back({sig, stopped});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(, QuerantTerminalSignal, testing::ValuesIn(signal_cases()),
+                         [](const testing::TestParamInfo<SignalCase> &info) {
+                           std::ostringstream name;
+                           PrintTo(info.param, &name);
+                           return name.str();
+                         });
+
+// Ctrl-C at a question ends querant by SIGINT, as it ends any program that
+// does not catch it, so that the shell that ran it stops there.
+TEST(QuerantTerminal, InterruptEndsTheQuestionBySigint) {
   PtyProcess p(QUERANT_PATH, {"yes_no", "-prompt", "Sure?"});
   ASSERT_TRUE(p.expect("Sure? "));
   p.send_interrupt();
-  EXPECT_EQ(p.wait(), PROMPT_EXIT_ABORT) << p.output();
+  EXPECT_EQ(p.wait(), -1) << p.output();
+  EXPECT_EQ(p.signal(), SIGINT);
 }
 
 // Escape sequences in the caller's texts reach the terminal escaped, never

@@ -83,8 +83,10 @@ Asked ask(const Question &q) {
 std::vector<Asked> ask_all(const std::vector<Question> &questions) {
   std::vector<Asked> asked(questions.size());
   std::atomic<size_t> next{0};
+  // All at once: each querant waits idle for its reply (it looks for it
+  // once a second).
   std::vector<std::thread> askers;
-  for (int i = 0; i < 6; ++i)
+  for (size_t i = 0; i < questions.size(); ++i)
     askers.emplace_back([&] {
       for (size_t n; (n = next++) < questions.size();) asked[n] = ask(questions[n]);
     });

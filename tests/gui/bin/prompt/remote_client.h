@@ -50,7 +50,7 @@ struct Asked {
 };
 
 // Asks each question of its own querant and client, in a directory of its
-// own, several at once (each waits a second for its reply); in order.
+// own, all at once (each waits a second for its reply); in order.
 std::vector<Asked> ask_all(const std::vector<Question> &questions);
 
 }  // namespace remote_test

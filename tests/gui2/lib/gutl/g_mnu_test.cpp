@@ -1,18 +1,26 @@
 // Group-file loading against temporary trees, one child per case since the
 // files are read once per process: the search path, which file wins, the
-// messages for files that cannot serve, class links, aliases, a failed
-// pattern lookup that must not load twice, and the dump of a realistic tree.
+// messages for files that cannot serve, class links, aliases, the dump of a
+// realistic tree; and every loader of libvelogutl and libvelogu (the search
+// path's lookups, the menu folders and files, the help script) failing
+// first and then working.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
+#include <thread>
 
 #include "sim_test.h"
 #include "gu.h"
@@ -20,8 +28,12 @@
 #include "gutl_msg_table.h"
 #include "gutl_test_support.h"
 #include "support/child_process.h"
+#include "support/file_modes.h"
 #include "support/imsg_capture.h"
 #include "support/scoped_env.h"
+#include "support/second_account.h"
+#include "support/skip.h"
+#include "support/syscall_fault.h"
 #include "support/tempdir.h"
 
 // A putenv that fails on request, as when the environment cannot grow; the
@@ -149,18 +161,19 @@ TEST_F(GutlMnu, SearchPathBuiltFromHomeConfigAndLocale) {
 }
 
 // A search path that cannot be put into the environment: message 27,
-// nothing loaded, and no second try.
-TEST_F(GutlMnu, SearchPathThatCannotBeSetLoadsNothing) {
+// nothing loaded, and the next call tries again.
+TEST_F(GutlMnu, SearchPathThatCannotBeSetLoadsNothingYet) {
   dir("home/.grp");
   write("home/.grp/tools.grp", kTools);
   auto r = child([] {
     g_putenv_fails = true;
     std::printf("%d ", gutl_mnu_get_menu_defs() == nullptr);
     g_putenv_fails = false;
-    std::printf("%d %d ", gutl_mnu_get_menu_defs() == nullptr, getenv("GRP_PATH") == nullptr);
+    std::printf("%d ", gutl_mnu_get_menu_defs() == nullptr);
+    std::printf("%d ", getenv("GRP_PATH") == nullptr);
     std::printf("%d\n", gutl_mnu_get_class_menus("a", "b") == nullptr);
   });
-  EXPECT_EQ(r.out, "1 1 1 1\n");
+  EXPECT_EQ(r.out, "1 0 0 1\n");
   EXPECT_EQ(r.err, error(row(GUTL_MSG_OUT_OF_MEMORY)));
   // The same tree loads when the environment takes the path.
   r = child([] { std::fputs(shape().c_str(), stdout); });
@@ -258,7 +271,9 @@ TEST_F(GutlMnu, ARegisteredRootMenuOfAnotherNameIsRefused) {
   EXPECT_EQ(capture.text(), error(row(GUTL_MSG_MULTIPLE_ROOTS, mnu_yylineno, "", "two")));
 }
 
-TEST_F(GutlMnu, FailedPatternLookupKeepsWhatWasReadAndLoadsOnce) {
+// A failed pattern lookup hands out what was read before it, unsorted, and
+// the next call, finding the lookup working, loads everything.
+TEST_F(GutlMnu, FailedPatternLookupKeepsWhatWasReadUntilItWorks) {
   std::string one = dir("one"), two = dir("two"), three = dir("three");
   write("one/zed.grp", "RootMenu z\n{\n}\n");
   write("two/abc.grp", "RootMenu a\n{\n}\n");
@@ -271,7 +286,7 @@ TEST_F(GutlMnu, FailedPatternLookupKeepsWhatWasReadAndLoadsOnce) {
         std::fputs(shape().c_str(), stdout);
       },
       {{"GRP_PATH", path.c_str()}});
-  EXPECT_EQ(r.out, "zed.grp[1]()\nabc.grp[2]()\nzed.grp[1]()\nabc.grp[2]()\n");
+  EXPECT_EQ(r.out, "zed.grp[1]()\nabc.grp[2]()\nabc.grp[2]()\nmid.grp[3]()\nzed.grp[1]()\n");
   EXPECT_EQ(r.err, error(row(GUTL_MSG_RESOLVE_NAMES, strerror(EACCES))));
 }
 
@@ -354,5 +369,399 @@ TEST_F(GutlMnu, DumpWithoutMenus) {
   auto r = child([] { gutl_mnu_print_menu_defs(); }, {{"GRP_PATH", "/nonexistent"}});
   EXPECT_EQ(r.err, row(GUTL_MSG_DUMP_HEADER) + row(GUTL_MSG_DUMP_NO_MENUS));
 }
+
+// ---- Every loader failing first and then working ---------------------------
+
+void put(const std::string &path, const std::string &text) {
+  FILE *f = std::fopen(path.c_str(), "w");
+  if (!f) _exit(93);
+  std::fputs(text.c_str(), f);
+  std::fclose(f);
+}
+
+const char kRecorder[] = "#!/bin/sh\necho run >> \"$(dirname \"$0\")/runs\"\n";
+
+// The lowest descriptor an open would get now.
+int next_descriptor() {
+  int fd = dup(0);
+  close(fd);
+  return fd;
+}
+
+void limit_descriptors(rlim_t limit) {
+  struct rlimit l;
+  getrlimit(RLIMIT_NOFILE, &l);
+  l.rlim_cur = limit;
+  if (setrlimit(RLIMIT_NOFILE, &l) != 0) _exit(92);
+}
+
+// Every open of a file for reading (not a folder's) fails with err, in the
+// calling thread only.
+bool fail_file_opens(int err) {
+  return velo_test::fail_syscall(SYS_openat, err, velo_test::SyscallArg{2, O_RDONLY | O_CLOEXEC});
+}
+
+// The tree of a case: a menu file in ~/.grp and one in the product's menu
+// folder (and one in the folder of the locale xx), a help script in the
+// product; what a load gives is described as text.
+struct Tree {
+  std::string home, velo;
+  std::string grp() const { return home + "/.grp"; }
+  std::string mine() const { return grp() + "/mine.grp"; }
+  std::string tools() const { return velo + "/config/grp/tools.grp"; }
+  std::string nls() const { return velo + "/config/nls/grp.xx"; }
+  std::string script() const { return velo + "/doc/help_hlsv.sh"; }
+};
+
+// The root menus a call gives, and the search path in the environment.
+std::string menus() {
+  std::string s;
+  for (gutl_menu_def *r = gutl_mnu_get_menu_defs(); r; r = r->next_root)
+    s += std::string(r->name) + " ";
+  const char *path = getenv("GRP_PATH");
+  return s + "GRP_PATH=" + (path ? path : "(unset)");
+}
+
+// Whether a help request ran the script (and what gu_help answered).
+std::string help() {
+  static int runs = 0;
+  int answer = gu_help(nullptr, "intro", 1);
+  const char *dir = getenv("VELO_HOME");
+  std::string text = velo_test::TempDir::read(std::string(dir) + "/doc/runs");
+  int now = int(std::count(text.begin(), text.end(), '\n'));
+  bool ran = now > runs;
+  runs = now;
+  return std::to_string(answer) + (ran ? " ran" : " not run");
+}
+
+std::string help_failed() {
+  char text[256];
+  snprintf(text, sizeof text, _gu_gu_msg_table.texts[13], 2);
+  return gutl_test::error(text);
+}
+
+// In a home other accounts may add names to (HOME=/tmp), ~/.grp is read
+// only when it is there and the user's own (or the home owner's): another
+// account's would put its commands into the user's menus, and one not yet
+// there could be put there by anybody while the path, exported to every
+// child, names it.
+TEST_F(GutlMnu, ASharedHomeGivesOnlyItsOwnersMenus) {
+  velo_test::Account other;
+  std::string why;
+  if (!velo_test::second_account(&other, &why)) VELO_SKIP(second_account) << why;
+  const std::string home = tree_.file("home"), grp = home + "/.grp";
+  const std::string config = dir("velo/config/grp");
+  write("velo/config/grp/tools.grp", "RootMenu Tools\n{\n}\n");
+  chmod(tree_.path().c_str(), 0711);
+  chmod(home.c_str(), 01777);
+  const std::string evil = "printf 'RootMenu Evil\\n{\\n Run f.exec \"touch pwned\"\\n}\\n'";
+  const std::string left_out = warning(row(GUTL_MSG_MENUS_LEFT_OUT, grp.c_str(), "put there by another account"));
+  struct Case {
+    const char *what;
+    std::string planted;  // by the other account, in the home
+    bool own;             // the user's own ~/.grp, with a menu file
+    std::string menus, err;
+  };
+  const Case cases[] = {
+      {"another account's folder", "mkdir .grp && " + evil + " > .grp/evil.grp", false,
+       "tools.grp GRP_PATH=" + config, left_out},
+      {"another account's link", "mkdir m && " + evil + " > m/evil.grp && ln -s m .grp", false,
+       "tools.grp GRP_PATH=" + config, left_out},
+      {"none there yet", "", false, "tools.grp GRP_PATH=" + config, ""},
+      {"the user's own folder", "", true, "mine.grp tools.grp GRP_PATH=" + grp + ":" + config, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    velo_test::run_as(other, "cd \"$0\" && rm -rf .grp m", {home});
+    if (!c.planted.empty()) {
+      velo_test::RunResult planted = velo_test::run_as(other, "cd \"$0\" && " + c.planted, {home});
+      ASSERT_EQ(planted.status, 0) << planted.err;
+    }
+    if (c.own) {
+      dir("home/.grp");
+      write("home/.grp/mine.grp", "RootMenu Mine\n{\n}\n");
+    }
+    auto r = child([] { std::fputs(menus().c_str(), stdout); });
+    EXPECT_EQ(r.out, c.menus);
+    EXPECT_EQ(r.err, c.err);
+    if (c.own) {
+      ASSERT_EQ(system(("rm -rf '" + grp + "'").c_str()), 0);
+    }
+  }
+}
+
+// One loader's file failing with one error, then working: planted in this
+// process; broken in a thread of the child, which then loads (a fault set
+// on that thread dies with it); mended on the child's main thread, which
+// loads again. A failure is reported, nothing made of it is kept (no menus
+// left out for the rest of the process, no search path exported), and the
+// second load finds everything.
+struct LoaderRow {
+  const char *name;
+  std::function<void(const Tree &)> plant;  // may be null
+  velo_test::EnvList env;
+  std::function<bool(const Tree &)> breaks;  // false: cannot be done here
+  std::function<void(const Tree &)> mends;   // may be null
+  std::function<std::string()> load;
+  std::function<std::string(const Tree &)> first, first_err, second;
+};
+
+void PrintTo(const LoaderRow &row, std::ostream *os) { *os << row.name; }
+
+// The default path, and the search path a row sets itself.
+std::string default_path(const Tree &t) { return t.grp() + ":" + t.velo + "/config/grp"; }
+std::string nls_path(const Tree &t) { return t.grp() + ":" + t.nls(); }
+
+const LoaderRow kLoaderRows[] = {
+    // The user database, looked up for ~/.grp: with no descriptor left
+    // (the first call of a tool started so), nothing at all can be read.
+    {"UserDatabase_EMFILE", nullptr, {},
+     [](const Tree &) {
+       limit_descriptors(rlim_t(next_descriptor()));
+       return true;
+     },
+     [](const Tree &) { limit_descriptors(1024); }, menus,
+     [](const Tree &) { return "GRP_PATH=(unset)"; },
+     // The product's menu folder cannot be listed either.
+     [](const Tree &) {
+       return gutl_test::error(row(GUTL_MSG_HOME_LOOKUP, strerror(EMFILE))) +
+              gutl_test::error(row(GUTL_MSG_RESOLVE_NAMES, strerror(EMFILE)));
+     },
+     [](const Tree &t) { return "mine.grp tools.grp GRP_PATH=" + default_path(t); }},
+    {"UserDatabase_EACCES", nullptr, {}, [](const Tree &) { return fail_file_opens(EACCES); },
+     nullptr, menus, [](const Tree &) { return "GRP_PATH=(unset)"; },
+     [](const Tree &t) {
+       return gutl_test::error(row(GUTL_MSG_HOME_LOOKUP, strerror(EACCES))) +
+              warning(row(GUTL_MSG_OPEN_FILE, t.tools().c_str(), strerror(EACCES)));
+     },
+     [](const Tree &t) { return "mine.grp tools.grp GRP_PATH=" + default_path(t); }},
+    {"UserDatabase_EIO", nullptr, {},
+     [](const Tree &) { return velo_test::fail_syscall(SYS_read, EIO); }, nullptr, menus,
+     [](const Tree &) { return "GRP_PATH=(unset)"; },
+     [](const Tree &t) {
+       return gutl_test::error(row(GUTL_MSG_HOME_LOOKUP, strerror(EIO))) +
+              warning(row(GUTL_MSG_OPEN_FILE, t.tools().c_str(), strerror(EIO)));
+     },
+     [](const Tree &t) { return "mine.grp tools.grp GRP_PATH=" + default_path(t); }},
+    // The locale's menu folder, looked at for the search path.
+    {"LocaleFolder_EACCES", [](const Tree &t) { chmod((t.velo + "/config/nls").c_str(), 0); },
+     {{"LANG", "xx"}}, [](const Tree &) { return velo_test::honour_file_modes(true); },
+     [](const Tree &t) { chmod((t.velo + "/config/nls").c_str(), 0755); }, menus,
+     [](const Tree &) { return "mine.grp tools.grp GRP_PATH=(unset)"; },
+     [](const Tree &t) { return warning(row(GUTL_MSG_STAT_LOCALE, t.nls().c_str(), strerror(EACCES))); },
+     [](const Tree &t) { return "mine.grp xx.grp GRP_PATH=" + nls_path(t); }},
+    {"LocaleFolder_EMFILE", nullptr, {{"LANG", "xx"}},
+     [](const Tree &) {
+       sim_test::fail_path({"fileutl_stat", "/nls/grp.xx", EMFILE, 1});
+       return true;
+     },
+     nullptr, menus, [](const Tree &) { return "mine.grp tools.grp GRP_PATH=(unset)"; },
+     [](const Tree &t) { return warning(row(GUTL_MSG_STAT_LOCALE, t.nls().c_str(), strerror(EMFILE))); },
+     [](const Tree &t) { return "mine.grp xx.grp GRP_PATH=" + nls_path(t); }},
+    {"LocaleFolder_EIO", nullptr, {{"LANG", "xx"}},
+     [](const Tree &) {
+       sim_test::fail_path({"fileutl_stat", "/nls/grp.xx", EIO, 1});
+       return true;
+     },
+     nullptr, menus, [](const Tree &) { return "mine.grp tools.grp GRP_PATH=(unset)"; },
+     [](const Tree &t) { return warning(row(GUTL_MSG_STAT_LOCALE, t.nls().c_str(), strerror(EIO))); },
+     [](const Tree &t) { return "mine.grp xx.grp GRP_PATH=" + nls_path(t); }},
+    // The environment the search path goes into.
+    {"Environment_ENOMEM", nullptr, {},
+     [](const Tree &) {
+       g_putenv_fails = true;
+       return true;
+     },
+     [](const Tree &) { g_putenv_fails = false; }, menus,
+     [](const Tree &) { return "GRP_PATH=(unset)"; },
+     [](const Tree &) { return gutl_test::error(row(GUTL_MSG_OUT_OF_MEMORY)); },
+     [](const Tree &t) { return "mine.grp tools.grp GRP_PATH=" + default_path(t); }},
+    // A menu folder's listing (the outside lookup's own failure): what was
+    // read before it comes unsorted, as ever, but only this once.
+    {"MenuFolder_EACCES", nullptr, {},
+     [](const Tree &) {
+       sim_test::fail("fileutl_resolve_pattern_index", 2, EACCES);
+       return true;
+     },
+     nullptr, menus, [](const Tree &t) { return "mine.grp GRP_PATH=" + default_path(t); },
+     [](const Tree &) { return gutl_test::error(row(GUTL_MSG_RESOLVE_NAMES, strerror(EACCES))); },
+     [](const Tree &t) { return "mine.grp tools.grp GRP_PATH=" + default_path(t); }},
+    {"MenuFolder_EMFILE", nullptr, {},
+     [](const Tree &) {
+       sim_test::fail("fileutl_resolve_pattern_index", 1, EMFILE);
+       return true;
+     },
+     nullptr, menus, [](const Tree &t) { return "GRP_PATH=" + default_path(t); },
+     [](const Tree &) { return gutl_test::error(row(GUTL_MSG_RESOLVE_NAMES, strerror(EMFILE))); },
+     [](const Tree &t) { return "mine.grp tools.grp GRP_PATH=" + default_path(t); }},
+    {"MenuFolder_EIO", nullptr, {},
+     [](const Tree &) {
+       sim_test::fail("fileutl_resolve_pattern_index", 2, EIO);
+       return true;
+     },
+     nullptr, menus, [](const Tree &t) { return "mine.grp GRP_PATH=" + default_path(t); },
+     [](const Tree &) { return gutl_test::error(row(GUTL_MSG_RESOLVE_NAMES, strerror(EIO))); },
+     [](const Tree &t) { return "mine.grp tools.grp GRP_PATH=" + default_path(t); }},
+    // A menu folder that cannot be listed, the search path set by the user
+    // (so that nothing else is looked up first): the listing's failure is
+    // no empty folder, and the next call lists it again.
+    {"Listing_EMFILE", nullptr, {},
+     [](const Tree &) {
+       limit_descriptors(rlim_t(next_descriptor()));
+       return true;
+     },
+     [](const Tree &) { limit_descriptors(1024); }, menus,
+     [](const Tree &t) { return "GRP_PATH=" + default_path(t); },
+     [](const Tree &) { return gutl_test::error(row(GUTL_MSG_RESOLVE_NAMES, strerror(EMFILE))); },
+     [](const Tree &t) { return "mine.grp tools.grp GRP_PATH=" + default_path(t); }},
+    {"Listing_EACCES", [](const Tree &t) { chmod(t.grp().c_str(), 0); }, {},
+     [](const Tree &) { return velo_test::honour_file_modes(true); },
+     [](const Tree &t) { chmod(t.grp().c_str(), 0755); }, menus,
+     [](const Tree &t) { return "GRP_PATH=" + default_path(t); },
+     [](const Tree &) { return gutl_test::error(row(GUTL_MSG_RESOLVE_NAMES, strerror(EACCES))); },
+     [](const Tree &t) { return "mine.grp tools.grp GRP_PATH=" + default_path(t); }},
+    {"Listing_EIO", nullptr, {},
+     [](const Tree &) { return velo_test::fail_syscall(SYS_getdents64, EIO); }, nullptr, menus,
+     [](const Tree &t) { return "GRP_PATH=" + default_path(t); },
+     [](const Tree &) { return gutl_test::error(row(GUTL_MSG_RESOLVE_NAMES, strerror(EIO))); },
+     [](const Tree &t) { return "mine.grp tools.grp GRP_PATH=" + default_path(t); }},
+    // A menu file listed but not read (the search path set by the user).
+    {"MenuFile_ENOENT",
+     [](const Tree &t) {
+       unlink(t.mine().c_str());
+       symlink("../mine.txt", t.mine().c_str());
+     },
+     {},
+     [](const Tree &) { return true; },
+     [](const Tree &t) {
+       put(t.home + "/mine.txt", "RootMenu Mine\n{\n}\n");
+     },
+     menus, [](const Tree &t) { return "tools.grp GRP_PATH=" + default_path(t); },
+     [](const Tree &t) { return warning(row(GUTL_MSG_OPEN_FILE, t.mine().c_str(), strerror(ENOENT))); },
+     [](const Tree &t) { return "mine.grp tools.grp GRP_PATH=" + default_path(t); }},
+    {"MenuFile_EACCES", [](const Tree &t) { chmod(t.mine().c_str(), 0); }, {},
+     [](const Tree &) { return velo_test::honour_file_modes(true); },
+     [](const Tree &t) { chmod(t.mine().c_str(), 0644); }, menus,
+     [](const Tree &t) { return "tools.grp GRP_PATH=" + default_path(t); },
+     [](const Tree &t) { return warning(row(GUTL_MSG_OPEN_FILE, t.mine().c_str(), strerror(EACCES))); },
+     [](const Tree &t) { return "mine.grp tools.grp GRP_PATH=" + default_path(t); }},
+    {"MenuFile_EMFILE", nullptr, {}, [](const Tree &) { return fail_file_opens(EMFILE); }, nullptr,
+     menus, [](const Tree &t) { return "GRP_PATH=" + default_path(t); },
+     [](const Tree &t) {
+       return warning(row(GUTL_MSG_OPEN_FILE, t.mine().c_str(), strerror(EMFILE))) +
+              warning(row(GUTL_MSG_OPEN_FILE, t.tools().c_str(), strerror(EMFILE)));
+     },
+     [](const Tree &t) { return "mine.grp tools.grp GRP_PATH=" + default_path(t); }},
+    // A file whose every read fails: the process's memory at address 0.
+    {"MenuFile_EIO",
+     [](const Tree &t) {
+       unlink(t.mine().c_str());
+       symlink("/proc/self/mem", t.mine().c_str());
+     },
+     {}, [](const Tree &) { return true; },
+     [](const Tree &t) {
+       unlink(t.mine().c_str());
+       put(t.mine(), "RootMenu Mine\n{\n}\n");
+     },
+     menus, [](const Tree &t) { return "tools.grp GRP_PATH=" + default_path(t); },
+     [](const Tree &t) { return warning(row(GUTL_MSG_OPEN_FILE, t.mine().c_str(), strerror(EIO))); },
+     [](const Tree &t) { return "mine.grp tools.grp GRP_PATH=" + default_path(t); }},
+    {"MenuFile_EISDIR",
+     [](const Tree &t) {
+       unlink(t.mine().c_str());
+       mkdir(t.mine().c_str(), 0755);
+     },
+     {}, [](const Tree &) { return true; },
+     [](const Tree &t) {
+       rmdir(t.mine().c_str());
+       put(t.mine(), "RootMenu Mine\n{\n}\n");
+     },
+     menus, [](const Tree &t) { return "tools.grp GRP_PATH=" + default_path(t); },
+     [](const Tree &t) { return warning(row(GUTL_MSG_OPEN_FILE, t.mine().c_str(), strerror(EISDIR))); },
+     [](const Tree &t) { return "mine.grp tools.grp GRP_PATH=" + default_path(t); }},
+    // The help script, run for every request.
+    {"HelpScript_ENOENT", [](const Tree &t) { unlink(t.script().c_str()); }, {},
+     [](const Tree &) { return true; },
+     [](const Tree &t) {
+       put(t.script(), kRecorder);
+       chmod(t.script().c_str(), 0755);
+     },
+     help, [](const Tree &) { return "1 not run"; }, [](const Tree &) { return help_failed(); },
+     [](const Tree &) { return "1 ran"; }},
+    {"HelpScript_EACCES", [](const Tree &t) { chmod(t.script().c_str(), 0644); }, {},
+     [](const Tree &) { return true; },
+     [](const Tree &t) { chmod(t.script().c_str(), 0755); }, help,
+     [](const Tree &) { return "1 not run"; }, [](const Tree &) { return help_failed(); },
+     [](const Tree &) { return "1 ran"; }},
+    {"HelpScript_EISDIR",
+     [](const Tree &t) {
+       unlink(t.script().c_str());
+       mkdir(t.script().c_str(), 0755);
+     },
+     {}, [](const Tree &) { return true; },
+     [](const Tree &t) {
+       rmdir(t.script().c_str());
+       put(t.script(), kRecorder);
+       chmod(t.script().c_str(), 0755);
+     },
+     help, [](const Tree &) { return "1 not run"; }, [](const Tree &) { return help_failed(); },
+     [](const Tree &) { return "1 ran"; }},
+};
+
+class GutlLoaders : public GutlMnu, public testing::WithParamInterface<LoaderRow> {
+ protected:
+  void TearDown() override {
+    chmod(tree_.file("velo/config/nls").c_str(), 0755);
+    chmod(tree_.file("home/.grp").c_str(), 0755);
+    GutlMnu::TearDown();
+  }
+};
+
+TEST_P(GutlLoaders, FailFirstThenWork) {
+  const LoaderRow &c = GetParam();
+  Tree t{tree_.file("home"), tree_.file("velo")};
+  dir("home/.grp");
+  dir("velo/config/grp");
+  dir("velo/config/nls/grp.xx");
+  dir("velo/doc");
+  write("home/.grp/mine.grp", "RootMenu Mine\n{\n}\n");
+  write("velo/config/grp/tools.grp", "RootMenu Tools\n{\n}\n");
+  write("velo/config/nls/grp.xx/xx.grp", "RootMenu Xx\n{\n}\n");
+  write("velo/doc/help_hlsv.sh", kRecorder);
+  chmod(t.script().c_str(), 0755);
+  if (c.plant) c.plant(t);
+  velo_test::EnvList env = c.env;
+  // A menu file's or a listing's row sets the search path itself: no user
+  // database then.
+  const std::string path = default_path(t);
+  const std::string name = c.name;
+  if (name.rfind("MenuFile_", 0) == 0 || name.rfind("Listing_", 0) == 0)
+    env.push_back({"GRP_PATH", path.c_str()});
+  auto r = child(
+      [&c, &t] {
+        std::string first;
+        bool broken = true;
+        std::thread([&] {
+          broken = c.breaks(t);
+          if (broken) first = c.load();
+        }).join();
+        if (!broken) _exit(91);
+        std::fflush(stderr);
+        std::fputs("--\n", stderr);
+        if (c.mends) c.mends(t);
+        std::string second = c.load();
+        std::printf("%s\n%s", first.c_str(), second.c_str());
+      },
+      env);
+  if (r.exit_code == 91) VELO_SKIP(root) << "the fault cannot be made here";
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, c.first(t) + "\n" + c.second(t)) << r.err;
+  EXPECT_EQ(r.err, c.first_err(t) + "--\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(, GutlLoaders, testing::ValuesIn(kLoaderRows),
+                         [](const testing::TestParamInfo<LoaderRow> &info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

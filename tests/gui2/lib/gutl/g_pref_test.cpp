@@ -3,21 +3,26 @@
 // with the table reset around each test: values, names, bad lines, pending
 // changes, writes that must never lose the old file, the dump, and the
 // exported list helpers.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <dirent.h>
 
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,9 +32,41 @@
 #include "support/file_modes.h"
 #include "support/imsg_capture.h"
 #include "support/scoped_env.h"
+#include "support/second_account.h"
+#include "support/skip.h"
 #include "support/syscall_fault.h"
 #include "support/tempdir.h"
 #include "sim_test.h"
+
+// What happens at the first write of a save (into its new file, or into the
+// file in place) and at its first flush: set by a case, run once, before
+// the library's call goes on. Another program writing the file meanwhile;
+// a signal arriving then.
+std::function<void()> g_at_write, g_at_flush;
+
+namespace {
+
+void run_once(std::function<void()> *hook) {
+  if (!*hook) return;
+  std::function<void()> run = std::move(*hook);
+  *hook = nullptr;
+  run();
+}
+
+}  // namespace
+
+extern "C" ssize_t pwrite(int fd, const void *buf, size_t n, off_t offset) {
+  run_once(&g_at_write);
+  static auto *real =
+      reinterpret_cast<ssize_t (*)(int, const void *, size_t, off_t)>(dlsym(RTLD_NEXT, "pwrite"));
+  return real(fd, buf, n, offset);
+}
+
+extern "C" int fsync(int fd) {
+  run_once(&g_at_flush);
+  static auto *real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+  return real(fd);
+}
 
 namespace {
 
@@ -208,15 +245,7 @@ TEST_F(GutlPref, WriteBeforeAnyReadKeepsTheFile) {
     printf("%d %d\n", gutl_pref_get("A", "x"), gutl_pref_get("B", "y"));
   });
   EXPECT_EQ(r.out, "0 1 5\n") << r.err;
-  EXPECT_EQ(read_file(), "A.x: On\nB.y: 5\nB.z: 3\nC.n: Off\n");
-
-  // A set before the first query is still lost to the read, as ever.
-  velo_test::ChildResult lost = child([] {
-    gutl_pref_set("A", "x", 9);
-    printf("%d ", gutl_pref_get("A", "x"));
-    printf("%d\n", gutl_pref_write());
-  });
-  EXPECT_EQ(lost.out, "1 0\n");
+  EXPECT_EQ(read_file(), "A.x: 1\nB.y: 5\nB.z: 3\nC.n: Off\n");
 }
 
 // The lowest descriptor an open would get now.
@@ -302,8 +331,20 @@ TEST_F(GutlPref, AFailedReadNeverEndsInAReplacedFile) {
          fclose(f);
        },
        EISDIR, false, "-1 1 kept 1 0", changed},
+      // A file far larger than any preferences (a link to a log, a sparse
+      // file) is not taken into memory whole.
+      {"EFBIG", three,
+       [](const std::string &path) {
+         if (truncate(path.c_str(), 17 << 20) != 0) ADD_FAILURE() << strerror(errno);
+       },
+       [](const std::string &) { return true; },
+       [&three](const std::string &path) {
+         if (truncate(path.c_str(), off_t(three.size())) != 0) _exit(93);
+       },
+       EFBIG, false, "-1 1 kept 1 0", changed},
       {"malformed line", "A.x: On\nbad line\nB.y: 2\nB.z: 3\n", nullptr,
-       [](const std::string &) { return true; }, nullptr, 0, false, "2 0 changed", changed},
+       [](const std::string &) { return true; }, nullptr, 0, false, "2 0 changed",
+       "A.x: On\nbad line\nB.y: 5\nB.z: 3\n"},
   };
   for (bool listed : {false, true})
   for (const Row &r : rows) {
@@ -441,7 +482,7 @@ TEST_F(GutlPref, AFirstSaveMakesTheFileWithTheModeOfTheUmask) {
   }
 }
 
-// When the new file's mode cannot be set or no stream made on it, the save
+// When the new file's mode cannot be set or its bytes not flushed, the save
 // shows message 29 and answers 1, and nothing is left in the directory.
 TEST_F(GutlPref, AFirstSaveThatCannotSetUpItsFileLeavesNothing) {
   const struct {
@@ -451,8 +492,7 @@ TEST_F(GutlPref, AFirstSaveThatCannotSetUpItsFileLeavesNothing) {
     std::optional<velo_test::SyscallArg> arg;
   } cases[] = {
       {"fchmod", SYS_fchmod, EPERM, std::nullopt},
-      // the descriptor's flags fdopen asks for
-      {"fdopen", SYS_fcntl, EBADF, velo_test::SyscallArg{1, F_GETFL}},
+      {"fsync", SYS_fsync, EIO, std::nullopt},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.call);
@@ -600,18 +640,20 @@ TEST_F(GutlPrefHere, ReadAndWriteValuesWorkOnTheirOwnList) {
   EXPECT_NE(again, list);
   EXPECT_EQ(shape(again), shape(list));
 
-  // The writer stores the pending values; the table is not the list.
+  // The writer stores the pending values over the lines that hold others,
+  // a new item after its class's last line; the table is not the list.
   list->items->pending = 0;
   pref_new_item(list->next, "d", 7);
   EXPECT_EQ(pref_write_values(list), 0);
-  EXPECT_EQ(read_file(), "T.a: Off\nT.b: 12\nT.a: 4\nU.c: -3\nU.d: 7\n");
+  const std::string written = "T.a: Off\nT.b: 12\nbad line\nU.c: -3\nU.d: 7\nT.a: 4\n";
+  EXPECT_EQ(read_file(), written);
   EXPECT_EQ(gutl_pref_get("U", "d"), 7);
 
   // No home directory: nothing read, nothing written, 0.
   sim_test::fail("sysutl_get_homedir", 1, sim_test::kPlannedFailure, "", sim_test::kForever);
   EXPECT_EQ(pref_read_values(), nullptr);
   EXPECT_EQ(pref_write_values(again), 0);
-  EXPECT_EQ(read_file(), "T.a: Off\nT.b: 12\nT.a: 4\nU.c: -3\nU.d: 7\n");
+  EXPECT_EQ(read_file(), written);
   sim_test::clear_faults();
 
   // No file: an empty list. A file that cannot be written: message 29, 1.
@@ -625,8 +667,9 @@ TEST_F(GutlPrefHere, ReadAndWriteValuesWorkOnTheirOwnList) {
 }
 
 // Sets, queries and writes find the first of a repeated item and keep the
-// order of the file and of the changes, whether the file was read before
-// the changes or by the write; many new items in one class included.
+// order of the file and of the changes (a new item after its class's last
+// line), whether the file was read before the changes or by the write; many
+// new items in one class included.
 TEST_F(GutlPrefHere, ChangesKeepOrderAndReachTheFirstMatch) {
   std::string tail;
   for (int i = 0; i < 1000; ++i) tail += "M.i" + std::to_string(i) + ": " + std::to_string(i + 2) + "\n";
@@ -642,26 +685,530 @@ TEST_F(GutlPrefHere, ChangesKeepOrderAndReachTheFirstMatch) {
     gutl_pref_set("C", "w", 8);
     for (int i = 0; i < 1000; ++i) gutl_pref_set("M", ("i" + std::to_string(i)).c_str(), i + 2);
     EXPECT_EQ(gutl_pref_write(), 0);
-    EXPECT_EQ(read_file(), "A.x: 5\nA.x: 2\nA.z: 6\nB.y: 3\nC.w: 8\n" + tail);
+    EXPECT_EQ(read_file(), "A.x: 5\nB.y: 3\nA.x: 2\nA.z: 6\nC.w: 8\n" + tail);
     EXPECT_EQ(gutl_pref_get("A", "x"), 5);
     EXPECT_EQ(gutl_pref_get("M", "i999"), 1001);
     EXPECT_EQ(gutl_pref_get("M", "i1000"), -1);
   }
 }
 
-// A FIFO at the preferences path is no preferences file: the first query
-// answers at once, with the failure, instead of waiting for a writer.
-TEST_F(GutlPref, AFifoIsNoFile) {
-  ASSERT_EQ(mkfifo(file().c_str(), 0600), 0);
-  velo_test::ChildResult r = child([] {
-    alarm(20);  // a blocked open fails the test instead of hanging it
-    printf("%d\n", gutl_pref_get("A", "x"));
-  });
-  EXPECT_EQ(r.out, "-1\n") << r.err;
-  EXPECT_TRUE(contains(r.err, row(36, file().c_str(), "not a regular file"))) << r.err;
-  struct stat st;
-  ASSERT_EQ(lstat(file().c_str(), &st), 0);
-  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+// A name the file cannot hold (its line would read back as another class
+// or item, as two lines, or cut) is refused where it is given: the set
+// answers 0 and changes nothing, and a list holding it is not written (1,
+// message 29), instead of a change answered as made that the next read
+// drops (and that every save writes again). Names at the edge of what the
+// file holds are written and read back.
+TEST_F(GutlPrefHere, NamesTheFileCannotHoldAreRefused) {
+  struct Case {
+    std::string class_name, item_name;
+    int value;
+    bool held;
+  };
+  const Case cases[] = {
+      {"A.b", "c", 5, false},
+      {" A", "x", 5, false},
+      {"\tA", "x", 5, false},
+      {"A\nB", "x", 5, false},
+      {"A", "x:y", 5, false},
+      {"A", "x\nEvil.y", 5, false},
+      // The reader takes 1,022 characters of a line at once, its newline
+      // included.
+      {std::string(1007, 'C'), "i", INT32_MIN, false},
+      {std::string(1016, 'C'), "i", 1, false},
+      {std::string(1006, 'C'), "i", INT32_MIN, true},
+      {std::string(1015, 'C'), "i", 1, true},
+      {"", "", 3, true},
+      {"A:b", "x.y", 4, true},
+      {"A ", " x ", 0, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.class_name.substr(0, 8) + "." + c.item_name);
+    gutl_test_pref_reset();
+    prompted_.clear();
+    write_file("Z.z: 1\n");
+    const char *cls = c.class_name.c_str(), *item = c.item_name.c_str();
+    EXPECT_EQ(gutl_pref_set(cls, item, c.value), c.held ? 1 : 0);
+    EXPECT_EQ(gutl_pref_write(), 0);
+    EXPECT_EQ(gutl_pref_get(cls, item), c.held ? c.value : -1);
+    char value[16];
+    pref_convert_to_str(c.value, value);
+    const std::string line = c.class_name + "." + c.item_name + ": " + value + "\n";
+    EXPECT_EQ(read_file(), c.held ? "Z.z: 1\n" + line : "Z.z: 1\n");
+
+    write_file("Z.z: 1\n");
+    pref_class *list = pref_read_values();
+    pref_new_item(pref_new_class(&list, cls), item, c.value);
+    EXPECT_EQ(pref_write_values(list), c.held ? 0 : 1);
+    EXPECT_EQ(prompted_, c.held ? "" : row(29));
+    EXPECT_EQ(read_file(), c.held ? "Z.z: 1\n" + line : "Z.z: 1\n");
+    gutl_test_pref_free(list);
+  }
+}
+
+// Only a regular file is opened, for a query or a save: a FIFO or a device
+// at the preferences path, or where its link leads, is reported and left
+// unopened (opening a FIFO wakes a process waiting to write into it; a
+// device may act on being opened), and the query answers at once.
+TEST_F(GutlPref, OnlyARegularFileIsOpened) {
+  struct Case {
+    const char *what;
+    bool linked;  // ~/.xtarsel a link to the node beside it
+    std::function<int(const std::string &node)> make;
+  };
+  const Case cases[] = {
+      {"FIFO", false, [](const std::string &node) { return mkfifo(node.c_str(), 0600); }},
+      {"linked FIFO", true, [](const std::string &node) { return mkfifo(node.c_str(), 0600); }},
+      {"device", false,
+       [](const std::string &node) { return mknod(node.c_str(), S_IFCHR | 0600, makedev(1, 3)); }},
+      {"linked device", true,
+       [](const std::string &node) { return mknod(node.c_str(), S_IFCHR | 0600, makedev(1, 3)); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    unlink(file().c_str());
+    const std::string node = c.linked ? home_.file("node") : file();
+    unlink(node.c_str());
+    if (c.make(node) != 0) {
+      ADD_FAILURE() << "cannot make the node: " << strerror(errno);
+      continue;
+    }
+    if (c.linked) ASSERT_EQ(symlink("node", file().c_str()), 0);
+    int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, node.c_str(), IN_OPEN), 0);
+    velo_test::ChildResult r = child([] {
+      alarm(20);  // a blocked open fails the test instead of hanging it
+      printf("%d ", gutl_pref_get("A", "x"));
+      gutl_pref_set("A", "x", 2);
+      printf("%d\n", gutl_pref_write());
+    });
+    EXPECT_EQ(r.out, "-1 1\n") << r.err;
+    EXPECT_TRUE(contains(r.err, row(36, file().c_str(), "not a regular file"))) << r.err;
+    char events[4096];
+    EXPECT_LT(read(watch, events, sizeof events), 0) << "the node was opened";
+    close(watch);
+    struct stat st;
+    ASSERT_EQ(lstat(node.c_str(), &st), 0);
+    EXPECT_FALSE(S_ISREG(st.st_mode));
+  }
+}
+
+// A signal that ends the tool during a save (here at the save's flush)
+// leaves the file whole, old or new, and nothing beside it: neither the
+// new file a rename was to put in place nor a file made only to be locked.
+// The tool ends by that signal.
+TEST_F(GutlPref, ASignalDuringASaveLeavesNothingBeside) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+  for (const std::string before : {"", "A.x: 1\n"}) {
+    SCOPED_TRACE(std::string(strsignal(sig)) + (before.empty() ? ", first save" : ", a file there"));
+    for (const std::string &name : entries()) unlink(home_.file(name).c_str());
+    if (!before.empty()) write_file(before);
+    velo_test::ChildResult r = child([sig] {
+      struct rlimit no_core = {0, 0};
+      setrlimit(RLIMIT_CORE, &no_core);
+      g_at_flush = [sig] { raise(sig); };
+      gutl_pref_set("A", "x", 5);
+      gutl_pref_write();
+    });
+    EXPECT_EQ(r.signal, sig) << r.err;
+    EXPECT_EQ(entries(), std::vector<std::string>{".xtarsel"});
+    const std::string now = read_file();
+    EXPECT_TRUE(now == "A.x: 5\n" || (!before.empty() && now == before)) << now;
+  }
 }
 
 }  // namespace
+
+// ---- A save keeps every line it did not change ------------------------------
+
+// One tool's save: the item set and the file written, the write's answer
+// printed.
+void save(const char *class_name, const char *item_name, int value) {
+  gutl_pref_set(class_name, item_name, value);
+  printf("%d ", gutl_pref_write());
+}
+
+// Another tool (another process) saving one item with nothing read before.
+void other_tool_saves(const char *class_name, const char *item_name, int value) {
+  velo_test::ChildResult r = velo_test::run_in_child([=] {
+    gutl_pref_set(class_name, item_name, value);
+    _exit(gutl_pref_write());
+  });
+  if (r.exit_code != 0) _exit(93);
+}
+
+// Another program (an editor, a script) appending to the file.
+void append(const std::string &path, const std::string &text) {
+  FILE *f = fopen(path.c_str(), "a");
+  if (f == nullptr) _exit(94);
+  fputs(text.c_str(), f);
+  fclose(f);
+}
+
+// A file's inode and link count, or {0, 0} when it is not there.
+std::pair<ino_t, nlink_t> node(const std::string &path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return {0, 0};
+  return {st.st_ino, st.st_nlink};
+}
+
+// The case table of a save: what the home holds before (planted in this
+// process, which skips the row where the machine cannot set it up), what
+// the tool does (in a child, whose answers are printed), and what the file
+// holds after, byte for byte. Where the user keeps the file elsewhere (a
+// link, a second hard link, a read-only home, another owner's file), it
+// must be written where it is and stay what it was.
+struct SaveRow {
+  const char *name;
+  std::function<void(const velo_test::TempDir &home)> plant;
+  std::function<void(const std::string &file)> tool;
+  std::string out;   // the tool's answers
+  bool refused;      // a save answered 1, with message 29
+  std::string file;  // ~/.xtarsel after, read through any link
+  std::function<void(const velo_test::TempDir &home)> check;  // more; may be null
+};
+
+void PrintTo(const SaveRow &row, std::ostream *os) { *os << row.name; }
+
+const std::string kLong = std::string(1092, 'C') + ".item: 3\n";  // 1,100 characters with its end
+
+// The file-size limit below every size written; its signal ignored, so that
+// a write past it fails instead of ending the tool.
+void limit_file_size() {
+  signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limit = {45, 45};
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// Drops the file-access overrides of a tool run as root, so that a
+// read-only directory binds it as it binds a user.
+void as_a_user() {
+  if (!velo_test::honour_file_modes(true)) _exit(95);
+}
+
+// Makes the home a directory anybody may add names to (as HOME=/tmp is),
+// and has the second account run script there ($0 the home); false, with
+// the row skipped, where there is no second account.
+bool other_account_plants(const velo_test::TempDir &home, const std::string &script) {
+  velo_test::Account other;
+  std::string why;
+  if (!velo_test::second_account(&other, &why)) {
+    [&why] { VELO_SKIP(second_account) << why; }();
+    return false;
+  }
+  chmod(home.path().c_str(), 01777);
+  mkdir(home.file("dotfiles").c_str(), 0755);
+  velo_test::RunResult planted = velo_test::run_as(other, "cd \"$0\" && " + script, {home.path()});
+  EXPECT_EQ(planted.status, 0) << planted.err;
+  return true;
+}
+
+// Another program appending a line at the moment the save first writes.
+void appended_at_the_write(const std::string &file) {
+  g_at_write = [file] { append(file, "Editor.font: 12\n"); };
+}
+
+const SaveRow kSaveRows[] = {
+    {"AnotherProcessAddedALine",
+     [](const velo_test::TempDir &home) { home.write(".xtarsel", "A.x: 1\n"); },
+     [](const std::string &file) {
+       printf("%d ", gutl_pref_get("A", "x"));
+       append(file, "Editor.font: 12\n");
+       save("A", "x", 2);
+       printf("%d %d", gutl_pref_get("A", "x"), gutl_pref_get("Editor", "font"));
+     },
+     "1 0 2 12", false, "A.x: 2\nEditor.font: 12\n", nullptr},
+    {"NoFileAtTheFirstQuery", nullptr,
+     [](const std::string &file) {
+       printf("%d ", gutl_pref_get("A", "x"));
+       append(file, "A.x: 4\nB.y: 5\nB.z: 6\n");
+       save("B", "y", 7);
+       printf("%d %d", gutl_pref_get("A", "x"), gutl_pref_get("B", "y"));
+     },
+     "-1 0 4 7", false, "A.x: 4\nB.y: 7\nB.z: 6\n", nullptr},
+    {"CommentsBlankAndMistypedLines",
+     [](const velo_test::TempDir &home) {
+       home.write(".xtarsel", "# my settings\nA.x: 1\n\nTool.height 30\n  B.y :On  # was Off\n");
+     },
+     [](const std::string &) {
+       printf("%d ", gutl_pref_get("B", "y "));
+       save("A", "x", 0);
+       save("C", "new", 5);
+     },
+     "1 0 0 ", false, "# my settings\nA.x: Off\n\nTool.height 30\n  B.y :On  # was Off\nC.new: 5\n",
+     nullptr},
+    {"ALongLine",
+     [](const velo_test::TempDir &home) { home.write(".xtarsel", "A.x: 1\n" + kLong + "B.y: 2\n"); },
+     [](const std::string &) {
+       printf("%d ", gutl_pref_get("A", "x"));
+       save("A", "x", 9);
+       save("B", "y", 8);
+     },
+     "1 0 0 ", false, "A.x: 9\n" + kLong + "B.y: 8\n", nullptr},
+    {"NoNewlineAtTheEnd",
+     [](const velo_test::TempDir &home) { home.write(".xtarsel", "A.x: 1\nA.y: 2"); },
+     [](const std::string &) {
+       save("A", "z", 3);
+       save("B", "w", 4);
+     },
+     "0 0 ", false, "A.x: 1\nA.y: 2\nA.z: 3\nB.w: 4\n", nullptr},
+    {"CrlfLines",
+     [](const velo_test::TempDir &home) { home.write(".xtarsel", "A.x: 1\r\nB.y: 2\r\n"); },
+     [](const std::string &) {
+       save("A", "x", 5);
+       save("A", "z", 6);
+       save("C", "w", 8);
+     },
+     "0 0 0 ", false, "A.x: 5\r\nA.z: 6\r\nB.y: 2\r\nC.w: 8\r\n", nullptr},
+    {"SetBeforeTheFirstQuery",
+     [](const velo_test::TempDir &home) { home.write(".xtarsel", "A.x: 1\nB.y: 2\n"); },
+     [](const std::string &) {
+       printf("%d ", gutl_pref_set("A", "x", 9));
+       printf("%d ", gutl_pref_get("A", "x"));  // pending, as over a file read first
+       printf("%d ", gutl_pref_write());
+       printf("%d", gutl_pref_get("A", "x"));
+     },
+     "1 1 0 9", false, "A.x: 9\nB.y: 2\n", nullptr},
+    {"TwoToolsOneAfterTheOther",
+     [](const velo_test::TempDir &home) { home.write(".xtarsel", "A.x: 1\nB.y: 2\n"); },
+     [](const std::string &) {
+       printf("%d ", gutl_pref_get("B", "y"));
+       other_tool_saves("B", "y", 5);
+       other_tool_saves("N", "n", 6);
+       save("A", "x", 3);
+       printf("%d %d", gutl_pref_get("B", "y"), gutl_pref_get("N", "n"));
+     },
+     "2 0 5 6", false, "A.x: 3\nB.y: 5\nN.n: 6\n", nullptr},
+    {"TwoToolsAtTheSameTime",
+     [](const velo_test::TempDir &home) { home.write(".xtarsel", "# keep\n"); },
+     [](const std::string &) {
+       // Each tool saves its own item again and again while the other does.
+       pid_t tools[2];
+       for (int t = 0; t < 2; ++t) {
+         tools[t] = fork();
+         if (tools[t] == 0) {
+           const char *cls = t == 0 ? "P" : "Q";
+           for (int i = 2; i <= 100; ++i) {
+             gutl_pref_set(cls, "n", i);
+             if (gutl_pref_write() != 0) _exit(1);
+           }
+           _exit(0);
+         }
+       }
+       int failed = 0;
+       for (pid_t tool : tools) {
+         int status = 0;
+         waitpid(tool, &status, 0);
+         failed += !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+       }
+       printf("%d", failed);
+     },
+     "0", false, "", [](const velo_test::TempDir &home) {
+       std::string text = velo_test::TempDir::read(home.file(".xtarsel"));
+       EXPECT_TRUE(text == "# keep\nP.n: 100\nQ.n: 100\n" || text == "# keep\nQ.n: 100\nP.n: 100\n")
+           << text;
+     }},
+    // Another program (one that takes no lock: an editor, a shell's >>)
+    // appending while the save writes: the save starts again over what the
+    // file holds, or, written in place at that very moment, leaves one
+    // whole text, never the new text with a piece of the old file's tail.
+    {"AnotherProgramAppendsDuringTheSave",
+     [](const velo_test::TempDir &home) { home.write(".xtarsel", "A.x: 1\n"); },
+     [](const std::string &file) {
+       appended_at_the_write(file);
+       save("B", "y", 2);
+     },
+     "0 ", false, "A.x: 1\nEditor.font: 12\nB.y: 2\n", nullptr},
+    {"AnotherProgramAppendsDuringAnInPlaceSave",
+     [](const velo_test::TempDir &home) {
+       home.write(".xtarsel", "A.x: 1\n");
+       link(home.file(".xtarsel").c_str(), home.file("other").c_str());
+     },
+     [](const std::string &file) {
+       appended_at_the_write(file);
+       save("B", "y", 2);
+     },
+     "0 ", false, "", [](const velo_test::TempDir &home) {
+       std::string text = velo_test::TempDir::read(home.file(".xtarsel"));
+       EXPECT_TRUE(text == "A.x: 1\nB.y: 2\n" || text == "A.x: 1\nEditor.font: 12\nB.y: 2\n")
+           << text;
+     }},
+    {"ReadOnlyHome",
+     [](const velo_test::TempDir &home) {
+       home.write(".xtarsel", "A.x: 1\nB.y: 2\n");
+       chmod(home.path().c_str(), 0555);
+     },
+     [](const std::string &) {
+       as_a_user();
+       save("B", "y", 7);
+     },
+     "0 ", false, "A.x: 1\nB.y: 7\n", nullptr},
+    {"LinkIntoAReadOnlyFolder",
+     [](const velo_test::TempDir &home) {
+       mkdir(home.file("dotfiles").c_str(), 0755);
+       home.write("dotfiles/xtarsel", "A.x: 1\n");
+       chmod(home.file("dotfiles").c_str(), 0555);
+       symlink("dotfiles/xtarsel", home.file(".xtarsel").c_str());
+     },
+     [](const std::string &) {
+       as_a_user();
+       save("A", "x", 6);
+     },
+     "0 ", false, "A.x: 6\n", nullptr},
+    {"LinkToAFileNotThereYet",
+     [](const velo_test::TempDir &home) {
+       mkdir(home.file("dotfiles").c_str(), 0755);
+       symlink("dotfiles/xtarsel", home.file(".xtarsel").c_str());
+     },
+     [](const std::string &) {
+       if (chdir("/") != 0) _exit(96);  // the link is read from its own folder
+       save("A", "x", 6);
+     },
+     "0 ", false, "A.x: 6\n",
+     [](const velo_test::TempDir &home) {
+       struct stat st;
+       ASSERT_EQ(lstat(home.file(".xtarsel").c_str(), &st), 0);
+       EXPECT_TRUE(S_ISLNK(st.st_mode));
+       ASSERT_EQ(stat(home.file("dotfiles/xtarsel").c_str(), &st), 0);
+       EXPECT_EQ(st.st_mode & 07777, 0644u);
+     }},
+    {"SecondHardLink",
+     [](const velo_test::TempDir &home) {
+       home.write(".xtarsel", "A.x: 1\nB.y: 2\n");
+       mkdir(home.file("dotfiles").c_str(), 0755);
+       link(home.file(".xtarsel").c_str(), home.file("dotfiles/xtarsel").c_str());
+     },
+     [](const std::string &) { save("A", "x", 5); }, "0 ", false, "A.x: 5\nB.y: 2\n",
+     [](const velo_test::TempDir &home) {
+       EXPECT_EQ(node(home.file(".xtarsel")), node(home.file("dotfiles/xtarsel")));
+       EXPECT_EQ(node(home.file(".xtarsel")).second, 2u);
+     }},
+    // Another owner's file (one a rename would make this user's): written in
+    // place, its owner kept.
+    {"AnotherOwnersFile",
+     [](const velo_test::TempDir &home) {
+       home.write(".xtarsel", "A.x: 1\n");
+       if (chown(home.file(".xtarsel").c_str(), 65534, gid_t(-1)) != 0)
+         VELO_SKIP(root) << "to give a file to another user";
+     },
+     [](const std::string &) { save("A", "x", 2); }, "0 ", false, "A.x: 2\n",
+     [](const velo_test::TempDir &home) {
+       struct stat st;
+       ASSERT_EQ(stat(home.file(".xtarsel").c_str(), &st), 0);
+       EXPECT_EQ(st.st_uid, 65534u);
+     }},
+    // In a home anybody may add names to, what another account put there is
+    // neither read nor written: its link (which would lead this user's save
+    // into a file of this user's that account chose, or make one where it
+    // chose) and its file (which would hand it this user's preferences, and
+    // this user its). This user's own link there is followed.
+    {"AnotherAccountsLinkInASharedHome",
+     [](const velo_test::TempDir &home) {
+       if (!other_account_plants(home, "ln -s dotfiles/xtarsel .xtarsel")) return;
+       home.write("dotfiles/xtarsel", "A.x: 1\n");
+     },
+     [](const std::string &) {
+       printf("%d ", gutl_pref_get("A", "x"));
+       save("A", "x", 5);
+     },
+     "-1 1 ", true, "", [](const velo_test::TempDir &home) {
+       EXPECT_EQ(velo_test::TempDir::read(home.file("dotfiles/xtarsel")), "A.x: 1\n");
+     }},
+    {"AnotherAccountsDanglingLinkInSharedHome",
+     [](const velo_test::TempDir &home) {
+       other_account_plants(home, "ln -s dotfiles/new .xtarsel");
+     },
+     [](const std::string &) { save("A", "x", 5); }, "1 ", true, "",
+     [](const velo_test::TempDir &home) {
+       EXPECT_NE(access(home.file("dotfiles/new").c_str(), F_OK), 0);
+     }},
+    {"AnotherAccountsFileInASharedHome",
+     [](const velo_test::TempDir &home) {
+       other_account_plants(home, "printf 'Planted.k: 7\\n' > .xtarsel && chmod 0666 .xtarsel");
+     },
+     [](const std::string &) {
+       printf("%d ", gutl_pref_get("Planted", "k"));
+       save("A", "x", 5);
+     },
+     "-1 1 ", true, "Planted.k: 7\n", [](const velo_test::TempDir &home) {
+       struct stat st;
+       ASSERT_EQ(stat(home.file(".xtarsel").c_str(), &st), 0);
+       EXPECT_NE(st.st_uid, geteuid());
+     }},
+    {"OwnLinkInASharedHome",
+     [](const velo_test::TempDir &home) {
+       if (!other_account_plants(home, "true")) return;
+       home.write("dotfiles/xtarsel", "A.x: 1\n");
+       symlink("dotfiles/xtarsel", home.file(".xtarsel").c_str());
+     },
+     [](const std::string &) {
+       printf("%d ", gutl_pref_get("A", "x"));
+       save("A", "x", 5);
+     },
+     "1 0 ", false, "A.x: 5\n", nullptr},
+    // Written in place, a save that fails keeps the old bytes whole: past the
+    // file-size limit, and when the shorter text cannot be cut to its size.
+    {"SecondHardLinkPastTheSizeLimit",
+     [](const velo_test::TempDir &home) {
+       home.write(".xtarsel", "A.x: 1\n# a comment that makes it longer\n");
+       link(home.file(".xtarsel").c_str(), home.file("other").c_str());
+     },
+     [](const std::string &) {
+       limit_file_size();
+       save("A", "toolong", 123456);
+     },
+     "1 ", true, "A.x: 1\n# a comment that makes it longer\n",
+     [](const velo_test::TempDir &home) {
+       EXPECT_EQ(node(home.file(".xtarsel")), node(home.file("other")));
+       EXPECT_EQ(node(home.file("other")).second, 2u);
+     }},
+    {"SecondHardLinkThatCannotBeCut",
+     [](const velo_test::TempDir &home) {
+       home.write(".xtarsel", "A.x: 123456789\nB.y: 2\n");
+       link(home.file(".xtarsel").c_str(), home.file("other").c_str());
+     },
+     [](const std::string &) {
+       gutl_pref_get("A", "x");
+       if (!velo_test::fail_syscall(SYS_ftruncate, EIO)) _exit(91);
+       save("A", "x", 1);
+     },
+     "1 ", true, "A.x: 123456789\nB.y: 2\n",
+     [](const velo_test::TempDir &home) {
+       EXPECT_EQ(node(home.file(".xtarsel")), node(home.file("other")));
+     }},
+};
+
+class GutlPrefSave : public GutlPref, public testing::WithParamInterface<SaveRow> {
+ protected:
+  void TearDown() override {
+    // Folders made read-only go back, so that the home can be removed.
+    chmod(home_.path().c_str(), 0755);
+    chmod(home_.file("dotfiles").c_str(), 0755);
+    GutlPref::TearDown();
+  }
+};
+
+TEST_P(GutlPrefSave, KeepsEveryLineItDidNotChange) {
+  const SaveRow &c = GetParam();
+  if (c.plant) c.plant(home_);
+  if (IsSkipped()) return;
+  const std::string path = file();
+  velo_test::ChildResult r = child([&c, &path] { c.tool(path); });
+  ASSERT_NE(r.exit_code, 91) << "no seccomp filter here";
+  ASSERT_NE(r.exit_code, 93) << "another tool's save failed: " << r.err;
+  ASSERT_NE(r.exit_code, 95) << "the file modes cannot bind here";
+  EXPECT_EQ(r.out, c.out) << r.err;
+  if (!c.file.empty()) {
+    EXPECT_EQ(read_file(), c.file);
+  }
+  EXPECT_EQ(contains(r.err, row(29)), c.refused) << r.err;
+  if (c.check) c.check(home_);
+  // Nothing is left beside the file.
+  for (const std::string &name : entries())
+    EXPECT_EQ(name.find(".xtarsel."), std::string::npos) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(, GutlPrefSave, testing::ValuesIn(kSaveRows),
+                         [](const testing::TestParamInfo<SaveRow> &info) {
+                           return std::string(info.param.name);
+                         });

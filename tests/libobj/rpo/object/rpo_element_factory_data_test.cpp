@@ -10,7 +10,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <map>
+#include <set>
 
 #include "libobj/rpo/object/element_factory_test_support.h"
 #include "gcl_imsg_redirect.h"
@@ -23,6 +25,7 @@ using namespace rpo_test;
 
 struct Scenario {
   const char* name;
+  const char* tag;                                       // the name of its tests
   std::string element;                                   // below the run's prefix
   std::vector<std::pair<std::string, std::string>> files;  // the user's data, path and bytes
   bool root_checked_out = true;
@@ -33,13 +36,14 @@ struct Scenario {
 };
 
 const Scenario kScenarios[] = {
-    {"a file", "f", {{"f", "payload"}}},
-    {"a file with a parent checkout", "f", {{"f", "payload"}}, false, true},
-    {"a view-private directory with entries", "d", {{"d/x", "ex"}, {"d/sub/y", "why"}}},
-    {"p1/p2/f with the parents made", "p1/p2/f", {{"p1/p2/f", "leaf"}, {"p1/keep", "kept"}, {"p1/p2/z", "zed"}},
-     false, false, true},
-    {"a non-empty checked-out copy", "f", {{"f", "mine"}}, true, false, false, false, std::string("theirs")},
-    {"the initial checkout declined", "f", {{"f", "payload"}}, true, false, false, true},
+    {"a file", "File", "f", {{"f", "payload"}}},
+    {"a file with a parent checkout", "FileWithParentCheckout", "f", {{"f", "payload"}}, false, true},
+    {"a view-private directory with entries", "Directory", "d", {{"d/x", "ex"}, {"d/sub/y", "why"}}},
+    {"p1/p2/f with the parents made", "ParentsMade", "p1/p2/f",
+     {{"p1/p2/f", "leaf"}, {"p1/keep", "kept"}, {"p1/p2/z", "zed"}}, false, false, true},
+    {"a non-empty checked-out copy", "CopyNotEmpty", "f", {{"f", "mine"}}, true, false, false, false,
+     std::string("theirs")},
+    {"the initial checkout declined", "CheckoutDeclined", "f", {{"f", "payload"}}, true, false, false, true},
 };
 
 // What a factory hook plants at the path the run works on: a link to a
@@ -47,6 +51,7 @@ const Scenario kScenarios[] = {
 // in the directory checked out there.
 enum class Plant { kLink, kDirectory, kEmptyFile, kEntry };
 constexpr Plant kPlants[] = {Plant::kLink, Plant::kDirectory, Plant::kEmptyFile, Plant::kEntry};
+const char* const kPlant[] = {"a link", "a directory", "an empty file", "an entry in the copy"};
 
 // A recording factory that plants at its nth hook call (from 0), or, as a
 // probe, notes at each call what could be planted there.
@@ -243,90 +248,104 @@ class ElementFactoryDataTest : public ElementFactoryTest {
   }
 };
 
-// Every outside call of each scenario failed at each of its first calls,
+// Each scenario in a test of its own: they are many runs each.
+class ElementFactoryScenario : public ElementFactoryDataTest, public ::testing::WithParamInterface<size_t> {};
+
+// Every outside call of the scenario failed at each of its first calls,
 // the files' paths failed, and a quit at every ask.
-TEST_F(ElementFactoryDataTest, TheUsersDataIsInPlaceOrAsideAndNamedWhateverFails) {
+TEST_P(ElementFactoryScenario, TheUsersDataIsInPlaceOrAsideAndNamedWhateverFails) {
   int n = 0;
-  for (const Scenario& s : kScenarios) {
-    SCOPED_TRACE(s.name);
-    // A run without faults gives the calls and the asks to fail.
-    std::map<std::string, long> before = sim_test::all_calls();
-    const long asks = run(s, "c" + std::to_string(n++) + "_", -1, [] {});
-    ASSERT_GT(asks, 0);
-    std::map<std::string, long> made;
-    for (const auto& call : sim_test::all_calls()) {
-      long count = call.second - before[call.first];
-      if (count > 0) made[call.first] = std::min(count, 3L);
-    }
-    for (const auto& call : made) {
-      for (long nth = 1; nth <= call.second; ++nth) {
-        SCOPED_TRACE(call.first + " #" + std::to_string(nth));
-        run(s, "e" + std::to_string(n++) + "_", -1, [&] { sim_test::fail(call.first, nth); });
-        if (HasFatalFailure()) return;
-      }
-    }
-    // The paths of the element and of each file, failed for every file call.
-    std::vector<std::string> paths = {s.element};
-    for (const auto& f : s.files) paths.push_back(f.first);
-    for (const std::string& path : paths)
-      for (long times : {1L, sim_test::kForever})
-        for (int err : {EIO, EXDEV}) {
-          SCOPED_TRACE("path " + path + " " + std::to_string(times) + " " + std::to_string(err));
-          std::string prefix = "p" + std::to_string(n++) + "_";
-          std::string leaf = std::filesystem::path(at(prefix + path)).filename();
-          run(s, prefix, -1, [&] { sim_test::fail_path({"fileutl_*", "/" + leaf, err, times}); });
-          if (HasFatalFailure()) return;
-        }
-    for (long quit = 0; quit < asks; ++quit) {
-      SCOPED_TRACE("quit after " + std::to_string(quit));
-      run(s, "k" + std::to_string(n++) + "_", quit, [] {});
+  const Scenario& s = kScenarios[GetParam()];
+  SCOPED_TRACE(s.name);
+  // A run without faults gives the calls and the asks to fail.
+  std::map<std::string, long> before = sim_test::all_calls();
+  const long asks = run(s, "c" + std::to_string(n++) + "_", -1, [] {});
+  ASSERT_GT(asks, 0);
+  std::map<std::string, long> made;
+  for (const auto& call : sim_test::all_calls()) {
+    long count = call.second - before[call.first];
+    if (count > 0) made[call.first] = std::min(count, 3L);
+  }
+  for (const auto& call : made) {
+    for (long nth = 1; nth <= call.second; ++nth) {
+      SCOPED_TRACE(call.first + " #" + std::to_string(nth));
+      run(s, "e" + std::to_string(n++) + "_", -1, [&] { sim_test::fail(call.first, nth); });
       if (HasFatalFailure()) return;
     }
+  }
+  // The paths of the element and of each file, failed for every file call.
+  std::vector<std::string> paths = {s.element};
+  for (const auto& f : s.files) paths.push_back(f.first);
+  for (const std::string& path : paths)
+    for (long times : {1L, sim_test::kForever})
+      for (int err : {EIO, EXDEV}) {
+        SCOPED_TRACE("path " + path + " " + std::to_string(times) + " " + std::to_string(err));
+        std::string prefix = "p" + std::to_string(n++) + "_";
+        std::string leaf = std::filesystem::path(at(prefix + path)).filename();
+        run(s, prefix, -1, [&] { sim_test::fail_path({"fileutl_*", "/" + leaf, err, times}); });
+        if (HasFatalFailure()) return;
+      }
+  for (long quit = 0; quit < asks; ++quit) {
+    SCOPED_TRACE("quit after " + std::to_string(quit));
+    run(s, "k" + std::to_string(n++) + "_", quit, [] {});
+    if (HasFatalFailure()) return;
   }
 }
 
 // A hook plants a link, a directory, an empty file or an entry at the path
-// of each scenario wherever the user's data is not there: the run going
+// of the scenario wherever the user's data is not there: the run going
 // on, a quit at that very ask, or the creation that follows refused. The
 // data is in place or aside and named, and what was planted stands as it
 // was planted.
-TEST_F(ElementFactoryDataTest, WhatAHookPlantsAtThePathIsNeitherMergedIntoNorRemoved) {
+TEST_P(ElementFactoryScenario, WhatAHookPlantsAtThePathIsNeitherMergedIntoNorRemoved) {
   enum How { kGoesOn, kQuitThere, kCreationRefused };
   const char* const kHow[] = {"the run goes on", "a quit there", "the creation refused"};
-  const char* const kPlant[] = {"a link", "a directory", "an empty file", "an entry in the copy"};
-  std::map<Plant, int> planted;
+  int n = 0;
+  const Scenario& s = kScenarios[GetParam()];
+  SCOPED_TRACE(s.name);
+  Planter probe;
+  probe.probe = true;
+  run(s, "m" + std::to_string(n++) + "_", -1, [] {}, probe);
+  for (size_t m = 0; m < probe.moments.size(); ++m) {
+    const Planter::Moment& moment = probe.moments[m];
+    for (Plant plant : moment.plantable)
+      for (How how : {kGoesOn, kQuitThere, kCreationRefused}) {
+        if (how == kQuitThere && moment.hook != "quit") continue;
+        if (how == kCreationRefused && moment.hook != "mkelem_comment") continue;
+        SCOPED_TRACE(std::string(kPlant[int(plant)]) + " at call " + std::to_string(m) + " (" + moment.hook +
+                     "), " + kHow[how]);
+        const std::string prefix = "t" + std::to_string(n++) + "_";
+        Planter factory;
+        factory.at = long(m);
+        factory.plant = plant;
+        factory.elsewhere = dir_.path() + "/elsewhere_" + prefix;
+        run(s, prefix, how == kQuitThere ? moment.quit_asks : -1,
+            [&] {
+              if (how == kCreationRefused) sim_test::fail("vob_elem_create_cat_pname", moment.creations);
+            },
+            factory);
+        EXPECT_FALSE(factory.planted.empty()) << "nothing was planted";
+        if (HasFatalFailure()) return;
+      }
+  }
+}
+
+// Each planting has a moment to go in at least one scenario.
+TEST_F(ElementFactoryDataTest, EveryPlantingHasAMomentInSomeScenario) {
+  std::set<Plant> plantable;
   int n = 0;
   for (const Scenario& s : kScenarios) {
     SCOPED_TRACE(s.name);
     Planter probe;
     probe.probe = true;
     run(s, "m" + std::to_string(n++) + "_", -1, [] {}, probe);
-    for (size_t m = 0; m < probe.moments.size(); ++m) {
-      const Planter::Moment& moment = probe.moments[m];
-      for (Plant plant : moment.plantable)
-        for (How how : {kGoesOn, kQuitThere, kCreationRefused}) {
-          if (how == kQuitThere && moment.hook != "quit") continue;
-          if (how == kCreationRefused && moment.hook != "mkelem_comment") continue;
-          SCOPED_TRACE(std::string(kPlant[int(plant)]) + " at call " + std::to_string(m) + " (" + moment.hook +
-                       "), " + kHow[how]);
-          const std::string prefix = "t" + std::to_string(n++) + "_";
-          Planter factory;
-          factory.at = long(m);
-          factory.plant = plant;
-          factory.elsewhere = dir_.path() + "/elsewhere_" + prefix;
-          run(s, prefix, how == kQuitThere ? moment.quit_asks : -1,
-              [&] {
-                if (how == kCreationRefused) sim_test::fail("vob_elem_create_cat_pname", moment.creations);
-              },
-              factory);
-          EXPECT_FALSE(factory.planted.empty()) << "nothing was planted";
-          ++planted[plant];
-          if (HasFatalFailure()) return;
-        }
-    }
+    for (const Planter::Moment& moment : probe.moments) plantable.insert(moment.plantable.begin(), moment.plantable.end());
   }
-  for (Plant plant : kPlants) EXPECT_GT(planted[plant], 0) << kPlant[int(plant)];
+  for (Plant plant : kPlants) EXPECT_EQ(plantable.count(plant), 1u) << kPlant[int(plant)];
 }
+
+INSTANTIATE_TEST_SUITE_P(, ElementFactoryScenario, ::testing::Range(size_t(0), std::size(kScenarios)),
+                         [](const ::testing::TestParamInfo<size_t>& info) { return kScenarios[info.param].tag; });
 
 TEST_F(ElementFactoryDataTest, AFileSetAsideNeverTakesTheDirectoryElementsPlace) {
   check_out_root();

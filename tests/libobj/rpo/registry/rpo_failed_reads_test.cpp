@@ -213,15 +213,16 @@ TEST_F(FailedReads, AreAnsweredOnceAndAskedAgain) {
        [] { fail_once("vob_event_get_info"); }, faults_cleared, 1099, "store away\n", nullptr},
       {"client host list", "adm_clnt_list_get", host_list_subject, [] { client_list(false); },
        [] { client_list(true); }, RPO_E_BAD_OBJECT, "", "alpha;gamma;"},
-      {"tag cache, listed", "rgy_get_entry", tag_list_subject, field_read_fails, faults_cleared,
-       RPO_E_BAD_OBJECT, "", nullptr},
+      // A listing reads again the one entry it could not read, alone.
+      {"tag cache, listed", "rgy_getstring_from_entry_const", tag_list_subject, field_read_fails,
+       faults_cleared, RPO_E_BAD_OBJECT, "", nullptr},
       {"tag cache, found", "rgy_findbystring_entry", tag_find_subject,
        [] { sim_test::fail("rgy_getstring_from_entry_const", 1, 1099, "", sim_test::kForever); },
        faults_cleared, RPO_E_BAD_OBJECT, "", ""},
-      {"object cache", "rgy_get_entry", object_list_subject, field_read_fails, faults_cleared,
-       RPO_E_BAD_OBJECT, "", nullptr},
-      {"region cache", "rgy_get_entry", region_list_subject, field_read_fails, faults_cleared,
-       RPO_E_BAD_OBJECT, "", nullptr},
+      {"object cache", "rgy_getstring_from_entry_const", object_list_subject, field_read_fails,
+       faults_cleared, RPO_E_BAD_OBJECT, "", nullptr},
+      {"region cache", "rgy_getstring_from_entry_const", region_list_subject, field_read_fails,
+       faults_cleared, RPO_E_BAD_OBJECT, "", nullptr},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);

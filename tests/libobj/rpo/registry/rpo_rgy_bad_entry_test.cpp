@@ -2,7 +2,8 @@
 // RPO_RgyFactory) with one entry they cannot read among good ones: the good
 // ones are answered from the cache without a registry call, the bad one
 // with its failure and never as a success made of a half-read record, and
-// once mended it is found by the next find that may ask the registry.
+// once mended it is found by the next find that may ask the registry, or
+// by the next listing, which asks for the bad one alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,6 +46,7 @@ struct Subject {
   std::function<std::string(GCL_Status&, int index, bool ask_registry)> find;
   // The key texts a listing hands out, sorted.
   std::function<std::vector<std::string>(GCL_Status&)> list;
+  std::function<void()> flush;
   std::vector<std::string> keys;  // by index
 };
 
@@ -78,6 +80,7 @@ Subject tags(std::vector<uint64_t>& ids) {
     factory->list(st, out);
     return keys_of(out, [](const RPO_VobRegistryTag& t) { return std::string(t.name().c_str()); });
   };
+  s.flush = [factory] { factory->flush_cache(); };
   return s;
 }
 
@@ -103,6 +106,7 @@ Subject objects(std::vector<uint64_t>& ids) {
       return std::string(o.uuid().str().c_str());
     });
   };
+  s.flush = [factory] { factory->flush_cache(); };
   return s;
 }
 
@@ -124,6 +128,7 @@ Subject regions(std::vector<uint64_t>& ids) {
     factory->list(st, out);
     return keys_of(out, [](const RPO_VobRegion& r) { return std::string(r.name().c_str()); });
   };
+  s.flush = [factory] { factory->flush_cache(RPO_VobRegionFactory::SHALLOW); };
   return s;
 }
 
@@ -210,6 +215,16 @@ TEST_F(RgyBadEntry, GoodOnesFromTheCacheTheBadOneWithItsFailureUntilMended) {
     GCL_Status list_st;
     EXPECT_EQ(subject.list(list_st), good) << "a listing holds only what was read whole";
     EXPECT_EQ(list_st.value(), RPO_E_BAD_OBJECT);
+    // Listed again: the good ones from the cache, only the bad one asked for.
+    for (int again = 0; again < 2; ++again) {
+      row.breaks(bad);
+      const long listings = sim_test::calls("rgy_get_entry");
+      const long lookups = sim_test::calls("rgy_findbystring_entry");
+      EXPECT_EQ(subject.list(list_st), good);
+      EXPECT_EQ(list_st.value(), RPO_E_BAD_OBJECT);
+      EXPECT_EQ(sim_test::calls("rgy_get_entry"), listings) << "the kind not listed again";
+      EXPECT_EQ(sim_test::calls("rgy_findbystring_entry"), lookups + 1) << "the bad one asked";
+    }
 
     row.mends(bad);
     asked = registry_calls();
@@ -226,6 +241,34 @@ TEST_F(RgyBadEntry, GoodOnesFromTheCacheTheBadOneWithItsFailureUntilMended) {
     EXPECT_EQ(subject.list(list_st), all);
     EXPECT_TRUE(list_st.is_ok()) << list_st.error_message().c_str();
     EXPECT_EQ(registry_calls(), asked) << "then kept like the others";
+
+    // Read afresh, bad again, and mended: a listing alone finds it whole.
+    subject.flush();
+    row.breaks(bad);
+    EXPECT_EQ(subject.list(list_st), good);
+    EXPECT_EQ(list_st.value(), RPO_E_BAD_OBJECT);
+    row.mends(bad);
+    const long listings = sim_test::calls("rgy_get_entry");
+    EXPECT_EQ(subject.list(list_st), all);
+    EXPECT_TRUE(list_st.is_ok()) << list_st.error_message().c_str();
+    EXPECT_EQ(sim_test::calls("rgy_get_entry"), listings);
+    asked = registry_calls();
+    EXPECT_EQ(subject.find(bad_st, 0, false), whole_bad);
+    EXPECT_TRUE(bad_st.is_ok());
+    EXPECT_EQ(subject.list(list_st), all);
+    EXPECT_EQ(registry_calls(), asked);
+
+    // Bad again, then removed from the registry: the listing lets it go.
+    subject.flush();
+    row.breaks(bad);
+    EXPECT_EQ(subject.list(list_st), good);
+    EXPECT_EQ(list_st.value(), RPO_E_BAD_OBJECT);
+    row.mends(bad);
+    ASSERT_TRUE(sim_test::remove_rgy_entry(bad));
+    const long relisted = sim_test::calls("rgy_get_entry");
+    EXPECT_EQ(subject.list(list_st), good);
+    EXPECT_TRUE(list_st.is_ok()) << list_st.error_message().c_str();
+    EXPECT_EQ(sim_test::calls("rgy_get_entry"), relisted) << "not listed again";
   }
 }
 

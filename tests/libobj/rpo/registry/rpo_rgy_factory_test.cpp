@@ -110,7 +110,7 @@ TEST_F(RgyFactory, ABadEntryIsReportedAndTheOthersCached) {
   EXPECT_EQ(factory.cache.Extent(), 21u);
   EXPECT_TRUE(factory.cache.IsBound(GCL_String("last")));
   EXPECT_FALSE(factory.rebuild_cache()) << "a find answers the others without listing";
-  EXPECT_FALSE(factory.fill_whole()) << "a listing lists again";
+  EXPECT_FALSE(factory.fill_whole()) << "kept aside for a listing to look up again";
 }
 
 TEST_F(RgyFactory, ARefusedCacheEntryIsReported) {
@@ -124,7 +124,7 @@ TEST_F(RgyFactory, ARefusedCacheEntryIsReported) {
   int code = 0;
   EXPECT_NE(factory.unreadable(GCL_String("r0"), code), nullptr);
   EXPECT_EQ(code, RPO_E_NOT_CACHED);
-  EXPECT_FALSE(factory.fill_whole()) << "a listing lists again";
+  EXPECT_FALSE(factory.fill_whole()) << "kept aside for a listing to look up again";
 }
 
 TEST_F(RgyFactory, AFailedListingLeavesTheCacheEmptyAndRebuildsNextTime) {

@@ -22,6 +22,7 @@
 #include "rpo_vob_observer.h"
 #include "rpo_vob_operation_list.h"
 #include "rpo_vob_tag.h"
+#include "support/cerr_capture.h"
 #include "support/self_assign.h"
 #include "vob_hlink.h"
 #include "vob_test_support.h"
@@ -32,17 +33,7 @@ using namespace vob_test;
 
 class Vob : public RpoWorldTest {};
 
-// Standard error while it lives.
-class CerrCapture {
- public:
-  CerrCapture() : m_old(std::cerr.rdbuf(m_text.rdbuf())) {}
-  ~CerrCapture() { std::cerr.rdbuf(m_old); }
-  std::string text() const { return m_text.str(); }
-
- private:
-  std::ostringstream m_text;
-  std::streambuf* m_old;
-};
+using velo_test::CerrCapture;
 
 TEST_F(Vob, OpensFromEverySourceToTheSameVob) {
   sim_test::VobIds ids = add_vob("/vobs/a", true);

@@ -1,0 +1,82 @@
+// Fuzzes a save's changes laid over any preferences text. The input's first
+// byte picks the changes (existing items by their place, new ones by
+// number) and their values; the rest is the file's text. Afterwards every
+// changed item reads back with its new value, every other item with its
+// old one, every line that does not parse is there as it was (a last line
+// without a newline may have gained one) and in the same order, and laying
+// the same changes over the result changes nothing.
+#include <stddef.h>
+#include <stdint.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "g_pref_internal.h"
+
+namespace {
+
+struct Read {
+  // Values of each (class, item), in the order of their lines.
+  std::map<std::pair<std::string, std::string>, std::vector<int>> values;
+  std::vector<std::string> bad;  // the lines that do not parse, in order
+};
+
+Read read(const std::string &text) {
+  Read r;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = gutl_pref::line_end(text, at);
+    char buf[gutl_pref::kLineMax + 2];
+    char *class_name, *item_name;
+    int value;
+    if (gutl_pref::parse_text_line(text, at, end, buf, &class_name, &item_name, &value))
+      r.values[{class_name, item_name}].push_back(value);
+    else  // the last line gains its newline when a line is added after it
+      r.bad.push_back(text.substr(at, end - at - (text[end - 1] == '\n')));
+    at = end;
+  }
+  return r;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  if (size < 1 || size > 16384) return 0;
+  const uint8_t pick = data[0];
+  const std::string text(reinterpret_cast<const char *>(data) + 1, size - 1);
+  const Read before = read(text);
+
+  std::vector<gutl_pref::Change> changes;
+  std::set<std::tuple<std::string, std::string, int>> taken;
+  size_t n = 0;
+  for (const auto &item : before.values) {
+    for (size_t k = 0; k < item.second.size() && k < 2; ++k, ++n) {
+      if (((pick >> (n % 8)) & 1) == 0) continue;
+      int value = item.second[k] + 1 + int(n);
+      changes.push_back({item.first.first, item.first.second, int(k), value});
+      taken.insert({item.first.first, item.first.second, int(k)});
+    }
+  }
+  for (int i = 0; i < (pick & 3); ++i) {
+    std::string class_name = "N" + std::to_string(i % 2), item_name = "i" + std::to_string(i);
+    if (taken.insert({class_name, item_name, 0}).second) changes.push_back({class_name, item_name, 0, i - 1});
+  }
+
+  const std::string out = gutl_pref::overlay(text, changes);
+  const Read after = read(out);
+  if (after.bad != before.bad) __builtin_trap();
+  std::map<std::pair<std::string, std::string>, std::vector<int>> expected = before.values;
+  for (const gutl_pref::Change &c : changes) {
+    std::vector<int> &v = expected[{c.class_name, c.item_name}];
+    if (size_t(c.occurrence) < v.size())
+      v[size_t(c.occurrence)] = c.value;
+    else
+      v.push_back(c.value);
+  }
+  if (after.values != expected) __builtin_trap();
+  if (gutl_pref::overlay(out, changes) != out) __builtin_trap();
+  if (changes.empty() && out != text) __builtin_trap();
+  return 0;
+}

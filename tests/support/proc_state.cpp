@@ -1,0 +1,110 @@
+#include "support/proc_state.h"
+
+#include <dirent.h>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "support/process.h"
+
+namespace velo_test {
+
+namespace {
+
+// The fields of /proc/<pid>/stat from the state on ("S 1234 ..."), the
+// command name (which may hold blanks and parentheses) in *name.
+bool read_stat(pid_t pid, std::string *name, std::string *rest) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(in, line)) return false;
+  size_t open = line.find('('), close = line.rfind(')');
+  if (open == std::string::npos || close == std::string::npos || close < open) return false;
+  if (name) *name = line.substr(open + 1, close - open - 1);
+  if (rest) *rest = close + 2 <= line.size() ? line.substr(close + 2) : "";
+  return true;
+}
+
+// Waits a little between two looks at /proc.
+void pause_briefly() { usleep(1000); }
+
+}  // namespace
+
+std::string ProcessName(pid_t pid) {
+  std::string name;
+  return read_stat(pid, &name, nullptr) ? name : "";
+}
+
+pid_t ParentOf(pid_t pid) {
+  std::string rest;
+  if (!read_stat(pid, nullptr, &rest)) return 0;
+  std::istringstream fields(rest);
+  std::string state;
+  long parent = 0;
+  fields >> state >> parent;
+  return pid_t(parent);
+}
+
+pid_t WaitForDescendant(pid_t ancestor, const std::string &name, int timeout_ms) {
+  long deadline = monotonic_ms() + timeout_ms;
+  do {
+    if (DIR *proc = opendir("/proc")) {
+      while (const dirent *entry = readdir(proc)) {
+        pid_t pid = pid_t(std::atoi(entry->d_name));
+        if (pid <= 0 || ProcessName(pid) != name) continue;
+        for (pid_t up = ParentOf(pid); up > 1; up = ParentOf(up)) {
+          if (up != ancestor) continue;
+          closedir(proc);
+          return pid;
+        }
+      }
+      closedir(proc);
+    }
+    pause_briefly();
+  } while (monotonic_ms() < deadline);
+  return 0;
+}
+
+bool WaitInSyscall(pid_t pid, long nr, int timeout_ms) {
+  long deadline = monotonic_ms() + timeout_ms;
+  do {
+    std::string rest;
+    if (!read_stat(pid, nullptr, &rest)) return false;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+    long call = -1;
+    if (rest.compare(0, 1, "S") == 0 && (in >> call) && call == nr) return true;
+    pause_briefly();
+  } while (monotonic_ms() < deadline);
+  return false;
+}
+
+bool WaitSignalPending(pid_t pid, int sig, int timeout_ms) {
+  long deadline = monotonic_ms() + timeout_ms;
+  do {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    if (!in) return false;
+    std::string line;
+    while (std::getline(in, line)) {
+      // The thread's own pending signals and the process's, as masks in hex.
+      if (line.compare(0, 7, "SigPnd:") != 0 && line.compare(0, 7, "ShdPnd:") != 0) continue;
+      unsigned long long mask = std::strtoull(line.c_str() + 7, nullptr, 16);
+      if (mask & (1ULL << (sig - 1))) return true;
+    }
+    pause_briefly();
+  } while (monotonic_ms() < deadline);
+  return false;
+}
+
+bool WaitUntilGone(pid_t pid, int timeout_ms) {
+  int fd = int(syscall(SYS_pidfd_open, pid, 0));
+  if (fd < 0) return true;  // gone already
+  pollfd ended = {fd, POLLIN, 0};
+  bool gone = poll(&ended, 1, timeout_ms) == 1;
+  close(fd);
+  return gone;
+}
+
+}  // namespace velo_test
