@@ -6,7 +6,7 @@
 // and under CI a skip fails its pass. A failed step stops it; an interrupt
 // in any phase stops it and every process it started at once, and its
 // summary names the phase cut short and the phases it did not run. The
-// scripts pass shellcheck.
+// tree's shell scripts pass shellcheck.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <string.h>
@@ -112,43 +112,61 @@ TEST(RunTests, ASelectionThatMatchesNoTestFailsItsPasses) {
   EXPECT_NE(r.err.find("No tests were found"), std::string::npos) << r.err;
 }
 
-TEST(RunTests, SkipsAreCountedByWhyAndFailTheirPassUnderCi) {
-  for (const char *ci : {"false", "true"}) {
-    SCOPED_TRACE(std::string("CI=") + ci);
-    PlantedTree::Run r = run_tests({}, {"PLANTED_SKIP=1", std::string("CI=") + ci});
-    const bool in_ci = std::string(ci) == "true";
-    EXPECT_EQ(r.status, in_ci ? 1 : 0) << r.out << r.err;
-    EXPECT_EQ(failed_line(r.err), in_ci ? kCtestPasses : "") << r.err;
-    // One at a time, ctest skips both; whole, the program logs its skip.
-    const std::string logged =
-        "   no mount (1)\n"
-        "     planted_tests Planted.Skips: no mount: the planted skip\n";
-    EXPECT_NE(r.err.find("== skipped: 2\n" + logged +
-                         "   other reasons (1)\n"
-                         "     plain_skip: ctest skipped it, no reason logged\n"),
-              std::string::npos)
-        << r.err;
-    EXPECT_NE(r.err.find("== skipped: 1\n" + logged), std::string::npos) << r.err;
-    for (auto [phase, skipped] : {std::pair{kPhases[2], "  2 skipped"},
-                                  std::pair{kPhases[3], "  1 skipped"},
-                                  std::pair{kPhases[6], "  1 skipped"}})
-      EXPECT_NE(summary_line(r.err, phase).find(skipped), std::string::npos) << r.err;
-  }
+// Under CI and not: a row each.
+class RunTestsSkips : public ::testing::TestWithParam<bool> {};
+
+TEST_P(RunTestsSkips, AreCountedByWhyAndFailTheirPassUnderCi) {
+  const bool in_ci = GetParam();
+  PlantedTree::Run r = run_tests({}, {"PLANTED_SKIP=1", in_ci ? "CI=true" : "CI=false"});
+  EXPECT_EQ(r.status, in_ci ? 1 : 0) << r.out << r.err;
+  EXPECT_EQ(failed_line(r.err), in_ci ? kCtestPasses : "") << r.err;
+  // One at a time, ctest skips both; whole, the program logs its skip.
+  const std::string logged =
+      "   no mount (1)\n"
+      "     planted_tests Planted.Skips: no mount: the planted skip\n";
+  EXPECT_NE(r.err.find("== skipped: 2\n" + logged +
+                       "   other reasons (1)\n"
+                       "     plain_skip: ctest skipped it, no reason logged\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("== skipped: 1\n" + logged), std::string::npos) << r.err;
+  for (auto [phase, skipped] : {std::pair{kPhases[2], "  2 skipped"},
+                                std::pair{kPhases[3], "  1 skipped"},
+                                std::pair{kPhases[6], "  1 skipped"}})
+    EXPECT_NE(summary_line(r.err, phase).find(skipped), std::string::npos) << r.err;
 }
 
-TEST(RunTests, AFailedStepStopsItAndItSaysWhatDidNotRun) {
-  struct Case {
-    const char *breaks;
-    size_t stops_at;  // the phase
-  } const cases[] = {{"setup", 0}, {"build-test-release", 5}};
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.breaks);
-    PlantedTree::Run r = run_tests({}, {std::string("PLANTED_BREAK=") + c.breaks});
-    EXPECT_EQ(r.status, 1) << r.out << r.err;
-    EXPECT_EQ(phase_outcomes(r.err, kPhases), outcomes(c.stops_at, "FAILED")) << r.err;
-    EXPECT_EQ(last_line(r.err), "== failed: " + kPhases[c.stops_at] + "\n") << r.err;
-  }
+INSTANTIATE_TEST_SUITE_P(, RunTestsSkips, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                           return std::string(info.param ? "CI" : "by_hand");
+                         });
+
+// A set-up or a build that fails, and the phase where the command stops.
+struct Break {
+  const char *breaks;  // PLANTED_BREAK
+  size_t stops_at;
+};
+
+void PrintTo(const Break &b, std::ostream *os) { *os << b.breaks; }
+
+class RunTestsBreak : public ::testing::TestWithParam<Break> {};
+
+TEST_P(RunTestsBreak, AFailedStepStopsItAndItSaysWhatDidNotRun) {
+  const Break &c = GetParam();
+  PlantedTree::Run r = run_tests({}, {std::string("PLANTED_BREAK=") + c.breaks});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_EQ(phase_outcomes(r.err, kPhases), outcomes(c.stops_at, "FAILED")) << r.err;
+  EXPECT_EQ(last_line(r.err), "== failed: " + kPhases[c.stops_at] + "\n") << r.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(, RunTestsBreak,
+                         ::testing::Values(Break{"setup", 0}, Break{"build-test-release", 5}),
+                         [](const ::testing::TestParamInfo<Break> &info) {
+                           std::string name = info.param.breaks;
+                           for (char &ch : name)
+                             if (ch == '-') ch = '_';
+                           return name;
+                         });
 
 // An interrupt while a phase runs: a step of it is a slow run, and the
 // signal goes out once that has started, as a terminal's Ctrl+C to the
@@ -214,7 +232,9 @@ TEST(RunTests, TheScriptsPassShellcheck) {
   velo_test::RunOptions options;
   options.cwd = VELO_SOURCE_DIR;
   velo_test::RunResult r = velo_test::run_program(
-      "/bin/sh", {"-c", "exec \"$0\" -x scripts/*.sh tests/scripts/planted/*.sh", shellcheck},
+      "/bin/sh",
+      {"-c", "exec \"$0\" -x .ci/run scripts/*.sh tests/install/*.sh tests/scripts/planted/*.sh",
+       shellcheck},
       options);
   EXPECT_EQ(r.status, 0) << r.out << r.err;
 }
