@@ -59,6 +59,9 @@ set(VELO_TEST_ENV
   "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0"
   "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+# How a test's verdict is read (VELO_TEST_VERDICT), and the fuzz targets'
+# tests under libFuzzer.
+include(${CMAKE_CURRENT_LIST_DIR}/TestCommand.cmake)
 
 # velo_gtest(<name> SOURCES ... LIBS ... [ENV ...] [LABELS ...] [TIMEOUT s] [SERIAL]
 #            [WHOLE_SHARDS n])
@@ -84,7 +87,7 @@ function(velo_gtest name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  set(props TIMEOUT ${T_TIMEOUT})
+  set(props TIMEOUT ${T_TIMEOUT} ${VELO_TEST_VERDICT})
   if(T_LABELS)
     list(APPEND props LABELS "${T_LABELS}")
   endif()
@@ -114,7 +117,8 @@ function(velo_gtest name)
       set(whole ${name}.whole.${shard}of${T_WHOLE_SHARDS})
     endif()
     add_test(NAME ${whole} COMMAND ${name} --gtest_shuffle)
-    set_tests_properties(${whole} PROPERTIES TIMEOUT 900 LABELS "${T_LABELS}")
+    set_tests_properties(${whole} PROPERTIES TIMEOUT 900 LABELS "${T_LABELS}"
+                         ${VELO_TEST_VERDICT})
     if(T_WHOLE_SHARDS GREATER 1)
       math(EXPR index "${shard} - 1")
       set_tests_properties(${whole} PROPERTIES COST 100 ENVIRONMENT
@@ -130,9 +134,9 @@ endfunction()
 # Without a fuzzing engine the target is a plain program that replays its
 # seed corpus and a bounded run of generated inputs; ctest runs it that way.
 # With VELO_FUZZ_ENGINE it links libFuzzer (built with the rest, and with
-# the target velo_fuzz alone) and is listed with its corpus in
-# <build>/fuzz_targets.txt for scripts/run-fuzz.sh, which replays the corpus
-# before it fuzzes.
+# the target velo_fuzz alone) and becomes a ctest test that fuzzes from its
+# corpus for its share of the fuzz pass's time (cmake/TestCommand.cmake).
+# Both tests are labelled fuzz.
 if(VELO_FUZZ_ENGINE AND NOT TARGET velo_fuzz)
   add_custom_target(velo_fuzz)
 endif()
@@ -144,8 +148,7 @@ function(velo_fuzz_target name)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     add_dependencies(velo_fuzz ${name})
-    list(JOIN F_ENV "\t" env)
-    set_property(GLOBAL APPEND PROPERTY VELO_FUZZ_LIST "$<TARGET_FILE:${name}>\t${F_CORPUS}\t${env}")
+    velo_fuzz_register(${name} $<TARGET_FILE:${name}> CORPUS ${F_CORPUS} ENV ${F_ENV})
   else()
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz_driver.cpp)
     set(args)
@@ -157,17 +160,6 @@ function(velo_fuzz_target name)
     if(F_ENV)
       set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT ${F_ENV})
     endif()
-  endif()
-endfunction()
-
-# Writes <build>/fuzz_targets.txt: one line per fuzz target, its program,
-# its corpus directory and its environment's entries, separated by tabs.
-# Called once every target is known.
-function(velo_fuzz_list)
-  if(VELO_FUZZ_ENGINE)
-    get_property(lines GLOBAL PROPERTY VELO_FUZZ_LIST)
-    list(JOIN lines "\n" content)
-    file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzz_targets.txt CONTENT "${content}\n")
   endif()
 endfunction()
 

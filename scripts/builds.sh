@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The test command's two builds, configured in one place (sourced by
 # scripts/run-tests.sh and scripts/run-fuzz.sh, from the source tree). Each
 # builds only what one of its passes runs.

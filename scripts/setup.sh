@@ -17,6 +17,8 @@ packages=(
   locales
   # mkfs.ext4: a small ext4 image the full-disk tests fill
   e2fsprogs
+  # the test command's own tests check its scripts with it
+  shellcheck
 )
 # One question to the package database for all of them: it names each
 # package it knows with its state, and exits non-zero when it knows some

@@ -1,11 +1,19 @@
 // A tree of the project's shape for the tests of the test command: its
-// scripts/run-tests.sh and scripts/run-fuzz.sh as they are, over a tiny CMake
-// project of its own. Its set-up installs nothing; both its builds configure
-// the project (PLANTED_BREAK=setup, or a build's directory, fails that
-// step), whose ctest tests run planted_tests (PLANTED_FAIL and PLANTED_SKIP
-// plant a failure and a skip) the way velo_gtest runs a test program, one
-// test at a time and whole; its fuzz targets are scripts that play libFuzzer.
+// scripts (scripts/*.sh but setup.sh and builds.sh) and
+// cmake/TestCommand.cmake and TestDiscovery.cmake as they are, over a tiny project of its own
+// (tests/scripts/planted/). Its set-up installs nothing; both its builds
+// configure the project (PLANTED_BREAK=setup, or a build's directory, fails
+// that step); its ctest tests run planted_tests (PLANTED_FAIL, PLANTED_SKIP,
+// PLANTED_FAIL_SKIP and PLANTED_EXIT_FAIL plant a failure or a skip) the way
+// velo_gtest runs a test program, one test at a time and whole; its fuzz
+// targets are scripts that play libFuzzer, in a directory whose name holds
+// a space. PLANTED_SLOW makes a step of a phase a slow run (`sleep 600`,
+// with its pid in a file): setup, build-<build directory>, alone (a test of
+// the pass of each test alone), whole-<build directory>, child (a test's
+// child in a session of its own); a fuzz target named slow is one.
 #pragma once
+
+#include <sys/types.h>
 
 #include <string>
 #include <utility>
@@ -29,32 +37,61 @@ class PlantedTree {
   //   or oom-late and exits as libFuzzer does (1, 70 and 71, the last after
   //   its final stats);
   // - silent: exits 3 at once, having written nothing;
-  // - slow: runs on well past its seconds, a planted slow run;
-  // - calm, or any other name: fuzzes for its seconds and exits 0 with its
-  //   final stats.
+  // - slow, or any name that starts so: a planted slow run;
+  // - calm, or any other name: fuzzes for its seconds, writes an input into
+  //   its first directory and exits 0 with its final stats.
+  // Like libFuzzer it fails on a directory argument that is none.
   // Its corpus holds the given files; returns the corpus's path.
   std::string add_fuzz_target(const std::string &name,
                               const std::vector<std::pair<std::string, std::string>> &corpus);
+  // The same, declared without a corpus.
+  void add_fuzz_target(const std::string &name);
 
-  // A signal that run() sends once a planted slow run has started: to the
-  // script's whole process group, as a terminal's Ctrl+C, or to the script
-  // alone. (PLANTED_SLOW makes the project's test `slow` such a run.)
+  // A signal that run() sends: to the script's whole process group, as a
+  // terminal's Ctrl+C, or to the script alone; once a planted slow run has
+  // started, or, with at_fork, from the new process of the script's n-th
+  // fork before it has set handlers of its own (fork_signal.cpp).
   struct Signal {
     int number;  // none when 0
     bool group;
+    int at_fork;
   };
 
-  // Runs scripts/<script> of the tree with args, its environment pinned
-  // (two jobs, one second per fuzz target, CI unset) and then changed by env.
-  RunResult run(const std::string &script, const std::vector<std::string> &args = {},
-                const std::vector<std::string> &env = {}, Signal signal = {0, false}) const;
+  struct Run : RunResult {
+    long stopped_in_ms = -1;  // from the signal to the end of the script's output
+    bool fork_signalled = false;  // the signal at_fork asked for went out
+    // The processes left behind: planted slow runs and any process of the
+    // script's session still there seconds after it ended (ended here), as
+    // "<pid> <command>".
+    std::vector<std::string> left;
+  };
 
-  // The pids of the planted slow runs still running a few seconds after the
-  // script ended; it ends them.
-  std::vector<int> stray_runs() const;
+  // Runs scripts/<script> of the tree with args, in a session of its own,
+  // its environment pinned (two jobs, one second per fuzz target, CI unset)
+  // and then changed by env.
+  Run run(const std::string &script, const std::vector<std::string> &args = {},
+          const std::vector<std::string> &env = {}, Signal signal = {0, false, 0}) const;
 
  private:
+  // Copies planted/fuzzer.sh as the target's program and declares it, with
+  // more arguments of velo_fuzz_register.
+  void declare_fuzz_target(const std::string &name, const std::string &more);
+  std::vector<std::string> left_behind(pid_t session) const;
+
   TempDir dir_;
 };
+
+// The phase's line in the summary at the end of the command's standard
+// error, less its indent ("" when it has none).
+std::string summary_line(const std::string &err, const std::string &phase);
+
+// How that summary names each phase: "ran", "FAILED", "INTERRUPTED (SIG...)",
+// "not run" ("not run, but started" when the command said it started it),
+// or "missing".
+std::vector<std::string> phase_outcomes(const std::string &err,
+                                        const std::vector<std::string> &phases);
+
+// The last line of an output, with its newline.
+std::string last_line(const std::string &output);
 
 }  // namespace velo_test

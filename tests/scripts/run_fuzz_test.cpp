@@ -1,19 +1,23 @@
-// scripts/run-fuzz.sh over planted targets (planted_tree.h): a target that
-// exits other than with 0 fails the pass whatever its log holds (a crash on a
-// corpus input before any coverage line, a crash while fuzzing, a timeout,
-// running out of memory after its final stats, no log at all); the pass
-// names it with its exit status and the last lines of its log, and keeps its
-// input: in the corpus by hand, outside the checkout under CI. It runs every
-// target its list names, and a list that names none fails it; an interrupt
-// stops every run and starts no other.
+// scripts/run-fuzz.sh over planted targets (planted_tree.h), each a ctest
+// test that scripts/fuzz-target.sh runs: a target that exits other than
+// with 0 fails the pass whatever its log holds (a crash on a corpus input
+// before any coverage line, a crash while fuzzing, a timeout, running out of
+// memory after its final stats, no log at all), and its test names it with
+// its exit status and the last lines of its log and keeps its input: in the
+// corpus by hand, outside the checkout under CI. New inputs never go into
+// the corpus; a target without a corpus fuzzes from nothing; the time is
+// shared among the targets; no target at all fails the pass. An interrupt
+// in either phase (the targets' build, the fuzzing), also one that lands as
+// the script starts a process, stops every process at once and names the
+// phase cut short.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/stat.h>
+#include <string.h>
 
-#include <cstdlib>
-
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -24,13 +28,20 @@
 namespace {
 
 namespace fs = std::filesystem;
+using velo_test::last_line;
+using velo_test::phase_outcomes;
 using velo_test::PlantedTree;
-using velo_test::RunResult;
+using velo_test::summary_line;
 using velo_test::TempDir;
 
 // A corpus input crashes crash_early as it is replayed.
 const std::vector<std::pair<std::string, std::string>> kCorpus = {{"hello", "hello"},
                                                                   {"regression-x", "CRASH"}};
+const std::map<std::string, std::string> kCorpusFiles(kCorpus.begin(), kCorpus.end());
+
+const char kBuild[] = "sanitizer build: configure+build";
+const char kFuzz[] = "sanitizer build: fuzz";
+const std::vector<std::string> kPhases = {kBuild, kFuzz};
 
 std::map<std::string, std::string> files_in(const std::string &dir) {
   std::map<std::string, std::string> files;
@@ -39,17 +50,17 @@ std::map<std::string, std::string> files_in(const std::string &dir) {
   return files;
 }
 
-// What the pass says of one failed target: its FAILED line and the lines
-// after it, up to another target's.
-std::string report_of(const std::string &err, const std::string &name) {
-  std::istringstream lines(err);
+// What a failed target's test says of it: its FAILED line and its lines
+// after it (the log's tail, the input in base64, where it is kept).
+std::string report_of(const std::string &out, const std::string &name) {
+  std::istringstream lines(out);
   std::string line, report;
-  bool in = false;
+  const std::string own = "fuzz " + name + ": ";
+  bool in = false, base64 = false;
   while (std::getline(lines, line)) {
-    if (line.rfind("fuzz " + name + ": FAILED", 0) == 0)
-      in = true;
-    else if (line.rfind("fuzz ", 0) == 0 && line.rfind("fuzz " + name + ": ", 0) != 0)
-      in = false;
+    if (line.rfind(own + "FAILED", 0) == 0) in = true;
+    else if (in && !base64 && line.rfind(own, 0) != 0 && line.rfind("  | ", 0) != 0) in = false;
+    base64 = in && line == own + "the input in base64:";
     if (in) report += line + "\n";
   }
   return report;
@@ -71,21 +82,22 @@ TEST(RunFuzz, EveryTargetThatExitsOtherThanWith0FailsThePass) {
   std::map<std::string, std::string> corpus;
   for (const char *name : {"crash_early", "calm", "crash_late", "timeout", "oom", "silent"})
     corpus[name] = tree.add_fuzz_target(name, kCorpus);
-  RunResult r = tree.run("run-fuzz.sh", {}, {"VELO_JOBS=3"});
+  PlantedTree::Run r = tree.run("run-fuzz.sh", {}, {"VELO_JOBS=3"});
   EXPECT_EQ(r.status, 1) << r.out << r.err;
-  EXPECT_NE(r.err.find("fuzz: failed: crash_early crash_late timeout oom silent\n"),
-            std::string::npos)
-      << r.out << r.err;
+  EXPECT_NE(summary_line(r.err, kFuzz).find("  FAILED"), std::string::npos) << r.err;
   EXPECT_NE(r.out.find("fuzz calm: 12 edges covered, 1000 inputs in 1s\n"), std::string::npos)
       << r.out;
-  EXPECT_EQ(report_of(r.err, "calm"), "");
+  EXPECT_EQ(report_of(r.out, "calm"), "");
+  EXPECT_EQ(r.out.find(" - calm (Failed)"), std::string::npos) << r.out;
+  EXPECT_EQ(files_in(corpus["calm"]), kCorpusFiles) << "new inputs stay out of the corpus";
   for (const Failing &f : failing) {
     SCOPED_TRACE(f.name);
-    const std::string report = report_of(r.err, f.name);
+    EXPECT_NE(r.out.find(std::string(" - ") + f.name + " (Failed)\n"), std::string::npos) << r.out;
+    const std::string report = report_of(r.out, f.name);
     EXPECT_EQ(report.rfind(std::string("fuzz ") + f.name + ": FAILED, " + f.how + ";", 0), 0u)
-        << r.err;
+        << r.out;
     EXPECT_NE(report.find(f.in_log), std::string::npos) << report;
-    std::map<std::string, std::string> expected(kCorpus.begin(), kCorpus.end());
+    std::map<std::string, std::string> expected = kCorpusFiles;
     if (f.input) {
       const std::string kept = "regression-" + std::string(f.input);
       expected[kept] = f.content;
@@ -99,25 +111,31 @@ TEST(RunFuzz, EveryTargetThatExitsOtherThanWith0FailsThePass) {
   }
 }
 
-TEST(RunFuzz, PassesOnACalmTargetAlone) {
+// Two targets, one declared without a corpus, share a budget of a second
+// for each of two jobs: each fuzzes its least, 5 s.
+TEST(RunFuzz, ATargetWithoutACorpusFuzzesFromNothing) {
   PlantedTree tree;
-  tree.add_fuzz_target("calm", kCorpus);
-  RunResult r = tree.run("run-fuzz.sh");
+  const std::string corpus = tree.add_fuzz_target("calm", kCorpus);
+  tree.add_fuzz_target("bare");
+  PlantedTree::Run r =
+      tree.run("run-fuzz.sh", {}, {"VELO_FUZZ_SECONDS=", "VELO_FUZZ_BUDGET=1"});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_NE(r.out.find("fuzz: 1 targets, 2 at a time, 1s each\n"
-                       "fuzz calm: 12 edges covered, 1000 inputs in 1s\n"),
-            std::string::npos)
-      << r.out;
+  EXPECT_NE(r.out.find("fuzz: 2 targets, 2 at a time, 5s each\n"), std::string::npos) << r.out;
+  for (const char *name : {"calm", "bare"})
+    EXPECT_NE(r.out.find(std::string("fuzz ") + name + ": 12 edges covered, 1000 inputs in 5s\n"),
+              std::string::npos)
+        << r.out;
+  EXPECT_EQ(files_in(corpus), kCorpusFiles);
 }
 
 TEST(RunFuzz, UnderCiTheInputIsKeptOutsideTheCheckout) {
   PlantedTree tree;
   TempDir tmp;
   const std::string corpus = tree.add_fuzz_target("crash_early", kCorpus);
-  RunResult r = tree.run("run-fuzz.sh", {}, {"CI=true", "TMPDIR=" + tmp.path()});
+  PlantedTree::Run r = tree.run("run-fuzz.sh", {}, {"CI=true", "TMPDIR=" + tmp.path()});
   EXPECT_EQ(r.status, 1) << r.out << r.err;
-  EXPECT_EQ(files_in(corpus), (std::map<std::string, std::string>(kCorpus.begin(), kCorpus.end())));
-  const std::string report = report_of(r.err, "crash_early");
+  EXPECT_EQ(files_in(corpus), kCorpusFiles);
+  const std::string report = report_of(r.out, "crash_early");
   EXPECT_NE(report.find("fuzz crash_early: the input in base64:\nQ1JBU0g=\n"), std::string::npos)
       << report;
   std::vector<std::string> kept;
@@ -129,77 +147,139 @@ TEST(RunFuzz, UnderCiTheInputIsKeptOutsideTheCheckout) {
   EXPECT_NE(report.find("input kept as " + kept[0] + "\n"), std::string::npos) << report;
 }
 
-}  // namespace
-
-namespace {
-
-TEST(RunFuzz, RunsEveryTargetItsListNamesAndFailsOnNone) {
-  struct Case {
-    const char *what;
-    std::vector<std::string> targets;
-    const char *blank_lines;  // before the targets
-    bool last_newline;
-    int status;
-    const char *says;
-  } const cases[] = {
-      {"an empty list", {}, "", true, 1, "fuzz: no targets in "},
-      {"blank lines alone", {}, "\n \t\n", true, 1, "fuzz: no targets in "},
-      {"blank lines, then a last line without its newline", {"calm", "silent"}, "\n \n", false, 1,
-       "fuzz: failed: silent\n"},
-      {"a path with a space", {"calm two"}, "", true, 0,
-       "fuzz calm two: 12 edges covered, 1000 inputs in 1s\n"},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.what);
-    PlantedTree tree;
-    for (const std::string &name : c.targets) tree.add_fuzz_target(name, {{"seed", "x"}});
-    std::string list = c.blank_lines + TempDir::read(tree.dir().file("fuzz_targets.txt"));
-    if (!c.last_newline && !list.empty()) list.pop_back();
-    tree.dir().write("fuzz_targets.txt", list);
-    RunResult r = tree.run("run-fuzz.sh");
-    EXPECT_EQ(r.status, c.status) << r.out << r.err;
-    EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << r.out << r.err;
-  }
+TEST(RunFuzz, NoTargetFailsThePass) {
+  PlantedTree tree;
+  PlantedTree::Run r = tree.run("run-fuzz.sh");
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.err.find("No tests were found"), std::string::npos) << r.err;
+  EXPECT_NE(summary_line(r.err, kFuzz).find("  FAILED"), std::string::npos) << r.err;
 }
 
-// Ctrl+C reaches the pass's whole process group; a signal sent to the
-// script alone must reach its runs through it, also a run that is still
-// starting (its `timeout` not yet exec'd, the signal ignored as its job
-// ignores it): here the second run starts two seconds late. A run the
-// signal misses goes on past the run's time limit.
-TEST(RunFuzz, AnInterruptStopsEveryRunAndStartsNoOther) {
-  struct Case {
-    int signal;
-    bool group, late_start;
-  } const cases[] = {
-      {SIGINT, true, false}, {SIGTERM, false, false}, {SIGHUP, false, false},
-      {SIGTERM, false, true}, {SIGINT, true, true},
-  };
-  for (const Case &c : cases) {
-    const std::string name = std::string("SIG") + sigabbrev_np(c.signal);
-    SCOPED_TRACE(name + (c.group ? " to the group" : " to the script") +
-                 (c.late_start ? ", a run starting late" : ""));
-    PlantedTree tree;
-    for (const char *target : {"slow", "slow", "calm"}) tree.add_fuzz_target(target, kCorpus);
-    std::vector<std::string> env;
-    if (c.late_start) {
-      fs::create_directory(tree.dir().file("late"));
-      tree.dir().write("late/timeout",
-                       "#!/bin/sh\n"
-                       "mkdir \"$0.first\" 2>/dev/null || sleep 2\n"
-                       "exec /usr/bin/timeout \"$@\"\n");
-      chmod(tree.dir().file("late/timeout").c_str(), 0755);
-      // Past the run's own limit of twice its seconds and two minutes.
-      env = {"PATH=" + tree.dir().file("late") + ":" + getenv("PATH"), "VELO_FUZZ_SECONDS=60"};
-    }
-    RunResult r = tree.run("run-fuzz.sh", {}, env, {c.signal, c.group});
-    EXPECT_FALSE(r.timed_out);
+// An interrupt while the targets build (a slow build step) or while they
+// run (two slow targets, then a calm one that must not start), as Ctrl+C to
+// the script's process group or as a signal to the script alone.
+struct Interrupt {
+  bool building;
+  int signal;
+  bool group;
+};
+
+void PrintTo(const Interrupt &i, std::ostream *os) {
+  *os << (i.building ? "build " : "fuzz ") << (i.group ? "Ctrl+C" : "SIG")
+      << (i.group ? "" : sigabbrev_np(i.signal));
+}
+
+class RunFuzzInterrupt : public ::testing::TestWithParam<Interrupt> {};
+
+TEST_P(RunFuzzInterrupt, StopsEverythingAtOnceAndNamesThePhaseCutShort) {
+  const Interrupt &c = GetParam();
+  const std::string name = std::string("SIG") + sigabbrev_np(c.signal);
+  PlantedTree tree;
+  for (const char *target : {"slow", "slow_too", "calm"}) tree.add_fuzz_target(target, kCorpus);
+  std::vector<std::string> env;
+  if (c.building) env.push_back("PLANTED_SLOW=build-build-test");
+  PlantedTree::Run r = tree.run("run-fuzz.sh", {}, env, {c.signal, c.group, 0});
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_GE(r.stopped_in_ms, 0) << "the signal went out";
+  EXPECT_LT(r.stopped_in_ms, 30000);
+  EXPECT_EQ(r.status, 128 + c.signal) << r.out << r.err;
+  const std::string cut = c.building ? kBuild : kFuzz;
+  const std::string interrupted = "INTERRUPTED (" + name + ")";
+  EXPECT_EQ(phase_outcomes(r.err, kPhases),
+            (c.building ? std::vector<std::string>{interrupted, "not run"}
+                        : std::vector<std::string>{"ran", interrupted}))
+      << r.err;
+  EXPECT_EQ(last_line(r.err), "== interrupted by " + name + " in: " + cut + "\n") << r.err;
+  EXPECT_EQ((r.out + r.err).find("FAILED"), std::string::npos) << r.out << r.err;
+  EXPECT_EQ(r.out.find("fuzz calm"), std::string::npos) << r.out;
+  EXPECT_EQ(r.left, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(, RunFuzzInterrupt,
+                         ::testing::Values(Interrupt{true, SIGINT, true},
+                                           Interrupt{true, SIGINT, false},
+                                           Interrupt{true, SIGTERM, false},
+                                           Interrupt{true, SIGHUP, false},
+                                           Interrupt{false, SIGINT, true},
+                                           Interrupt{false, SIGTERM, false},
+                                           Interrupt{false, SIGHUP, false}),
+                         [](const ::testing::TestParamInfo<Interrupt> &info) {
+                           return std::string(info.param.building ? "build" : "fuzz") +
+                                  (info.param.group ? "_CtrlC"
+                                                    : std::string("_SIG") +
+                                                          sigabbrev_np(info.param.signal) +
+                                                          "_alone");
+                         });
+
+// An interrupt that lands as the script starts a process (its n-th fork),
+// before the new process has handlers of its own: the script still ends as
+// any interrupt ends it, once, its summary naming each phase once (run, cut
+// short or not run, in that order), and nothing is left behind. A signal
+// that lands once the summary has begun changes nothing.
+struct AtFork {
+  int fork;
+  int signal;
+  bool group;
+};
+
+void PrintTo(const AtFork &a, std::ostream *os) {
+  *os << "fork " << a.fork << " SIG" << sigabbrev_np(a.signal) << (a.group ? " group" : " alone");
+}
+
+class RunFuzzAtFork : public ::testing::TestWithParam<AtFork> {};
+
+TEST_P(RunFuzzAtFork, EndsAsAnyInterruptEndsIt) {
+  const AtFork &c = GetParam();
+  const std::string name = std::string("SIG") + sigabbrev_np(c.signal);
+  PlantedTree tree;
+  const std::string corpus = tree.add_fuzz_target("calm", kCorpus);
+  PlantedTree::Run r = tree.run("run-fuzz.sh", {}, {}, {c.signal, c.group, c.fork});
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.left, std::vector<std::string>{});
+  EXPECT_EQ(files_in(corpus), kCorpusFiles);
+  EXPECT_EQ((r.out + r.err).find("FAILED"), std::string::npos) << r.out << r.err;
+  const size_t summary = r.err.find("== phases (jobs: ");
+  if (summary == std::string::npos) {
+    // Before the script has its handlers: the signal ends it, as it ends
+    // any program, before any phase began.
+    EXPECT_EQ(r.signal, c.signal) << r.out << r.err;
+    EXPECT_EQ(r.err.find("\n== sanitizer build"), std::string::npos) << r.err;
+    return;
+  }
+  EXPECT_EQ(r.err.find("== phases (jobs: ", summary + 1), std::string::npos) << "one summary\n"
+                                                                              << r.err;
+  // Each phase ran, then at most one was cut short, then none ran.
+  const std::vector<std::string> said = phase_outcomes(r.err, kPhases);
+  const std::string interrupted = "INTERRUPTED (" + name + ")";
+  const std::vector<std::vector<std::string>> coherent = {
+      {"ran", "ran"}, {"ran", interrupted}, {interrupted, "not run"}, {"ran", "not run"},
+      {"not run", "not run"}};
+  EXPECT_NE(std::find(coherent.begin(), coherent.end(), said), coherent.end()) << r.err;
+  if (r.status == 0) {
+    EXPECT_EQ(said, (std::vector<std::string>{"ran", "ran"})) << r.err;
+  } else {
+    EXPECT_TRUE(r.fork_signalled);
     EXPECT_EQ(r.status, 128 + c.signal) << r.out << r.err;
-    EXPECT_NE(r.err.find("fuzz: interrupted by " + name + "\n"), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find("FAILED"), std::string::npos) << r.err;
-    EXPECT_EQ(r.out.find("fuzz calm"), std::string::npos) << r.out;
-    EXPECT_EQ(tree.stray_runs(), std::vector<int>{});
+    const size_t cut = std::find(said.begin(), said.end(), interrupted) - said.begin();
+    EXPECT_EQ(last_line(r.err), "== interrupted by " + name +
+                                    (cut < said.size() ? " in: " + kPhases[cut] : "") + "\n")
+        << r.err;
   }
 }
+
+std::vector<AtFork> every_fork() {
+  std::vector<AtFork> rows;
+  // Past the script's last fork too, which no signal reaches.
+  for (int fork = 1; fork <= 9; ++fork)
+    for (bool group : {true, false}) rows.push_back({fork, SIGTERM, group});
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(, RunFuzzAtFork, ::testing::ValuesIn(every_fork()),
+                         [](const ::testing::TestParamInfo<AtFork> &info) {
+                           return "fork" + std::to_string(info.param.fork) + "_SIG" +
+                                  sigabbrev_np(info.param.signal) +
+                                  (info.param.group ? "_group" : "_alone");
+                         });
 
 }  // namespace

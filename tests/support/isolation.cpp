@@ -8,6 +8,9 @@
 // - a parameterised test is named by its generator, and its parameter
 //   prints short and readable (logs and test lists show it), never as an
 //   address or raw bytes.
+// A run in which every test it ran skipped exits with 77, which ctest takes
+// for a skip (cmake/TestCommand.cmake): the verdict is the exit status,
+// never the output.
 // A whole run split in shards passes the split on to no child.
 // It also appends a line for each skipped test (program, test and reason,
 // tab-separated) to the file VELO_TEST_SKIP_LOG names, where the test
@@ -148,5 +151,8 @@ int main(int argc, char **argv) {
   testing::AddGlobalTestEnvironment(new ShardsChosen);
   testing::AddGlobalTestEnvironment(new ParamNames);
   testing::UnitTest::GetInstance()->listeners().Append(new SkipLog(argv[0]));
-  return RUN_ALL_TESTS();
+  const int status = RUN_ALL_TESTS();
+  const testing::UnitTest &unit = *testing::UnitTest::GetInstance();
+  if (status == 0 && unit.skipped_test_count() > 0 && unit.successful_test_count() == 0) return 77;
+  return status;
 }

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -95,10 +96,13 @@ RunResult run_program(const std::string &path, const std::vector<std::string> &a
   int in[2], out[2], err[2];
   if (pipe2(in, O_CLOEXEC) != 0) return result;
   if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return result;
+  const pid_t parent = getpid();
   pid_t pid = fork();
   if (pid < 0) return result;
   if (pid == 0) {
     setsid();
+    // Ended with its parent, which may have ended before the call.
+    if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent) _exit(127);
     dup2(in[0], 0);
     dup2(out[1], 1);
     dup2(err[1], 2);
@@ -107,6 +111,7 @@ RunResult run_program(const std::string &path, const std::vector<std::string> &a
     execve(path.c_str(), argv.data(), envp.data());
     _exit(127);
   }
+  result.pid = pid;
   close(in[0]);
   close(out[1]);
   close(err[1]);

@@ -29,6 +29,7 @@ struct RunOptions {
 };
 
 struct RunResult {
+  pid_t pid = -1;   // the child's, which is also its session's id
   int status = -1;  // exit status, or -1 when it did not exit normally
   int signal = 0;   // the signal that ended it, if any
   bool timed_out = false;
@@ -40,7 +41,9 @@ struct RunResult {
 
 // Runs path with args (argv[0] is path) in a new session, so that it has no
 // controlling terminal and reads the given input; it starts with the
-// signals' default actions (StartWithDefaultSignals).
+// signals' default actions (StartWithDefaultSignals). The child gets SIGTERM
+// when the thread that started it ends (this process killed, say): out of
+// its process group, it would not otherwise learn that the test has gone.
 RunResult run_program(const std::string &path, const std::vector<std::string> &args,
                       const RunOptions &options = {});
 

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <time.h>
@@ -26,12 +27,16 @@ PtyProcess::PtyProcess(const std::string &path, const std::vector<std::string> &
   struct winsize ws = {};
   ws.ws_row = 24;
   ws.ws_col = 80;
+  const pid_t parent = getpid();
   pid_t pid = forkpty(&master_, nullptr, nullptr, &ws);
   if (pid < 0) {
     master_ = -1;
     return;
   }
   if (pid == 0) {
+    // In a session of its own, it is ended with the thread that started it
+    // (which may have ended before the call).
+    if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent) _exit(127);
     StartWithDefaultSignals();
     if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
     execve(path.c_str(), argv.data(), envp.data());

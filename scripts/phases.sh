@@ -1,0 +1,318 @@
+# shellcheck shell=bash
+# The test command's start, phases, interrupt and summary, written once for
+# scripts/run-tests.sh and scripts/run-fuzz.sh, which source it, name their
+# phases and hand them to velo_run; scripts/fuzz-target.sh takes its time
+# share from it.
+#
+# Each phase runs in a process group of its own, reading /dev/null, and
+# prints how long it took, on the clock and in CPU time. A build or set-up
+# that fails stops the command; a test pass that fails does not, and the
+# command fails at the end. An interrupt (SIGINT, SIGTERM, SIGHUP: Ctrl+C
+# reaches the command alone, whose phase is not in the terminal's foreground
+# group) goes on at once to the running phase's whole group; the command
+# waits for that group to be gone (after 10 s it kills what is left) and
+# exits with 128 + the signal's number. The summary names every phase: how
+# long it took, or that the interrupt cut it short, or that it did not run.
+# Between phases the main shell starts no process but the phases, so that
+# no interrupt finds it half-way through its own bookkeeping.
+#   VELO_JOBS: parallel build and test jobs (default: the processors)
+#   VELO_TEST_BUILD: the sanitizer build's directory (default build-test;
+#   the optimised one is <it>-release)
+#   CI: set and not "false", the command runs where it set up the machine
+
+# velo_in_ci: whether the command runs under CI (CI set, not "false").
+velo_in_ci() { [ -n "${CI:-}" ] && [ "$CI" != false ]; }
+
+# velo_start: from the source tree, with the builds' settings: build, jobs,
+# in_ci (1 under CI), and a directory for the command's own records.
+velo_start() {
+  cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit
+  # shellcheck source=scripts/builds.sh
+  source scripts/builds.sh
+  build=${VELO_TEST_BUILD:-build-test}
+  jobs=${VELO_JOBS:-$(nproc)}
+  in_ci=0
+  if velo_in_ci; then in_ci=1; fi
+  velo_main=$BASHPID
+  velo_tmp=$(mktemp -d "${TMPDIR:-/tmp}/velo-test.XXXXXX")
+  started=$SECONDS
+  planned=()  # the phases, as named at the start
+  summary=()  # a line for each phase that ran to its end, in their order
+  failed=()
+  current=     # the phase running
+  records=     # the prefix of the files where its process says how it went
+  current_t0=0 # since when it runs, and the CPU time by then
+  current_c0=0
+  stopped_by=  # the signal that interrupted the command
+}
+
+# velo_fuzz_share <targets>: sets fuzz_seconds, each fuzz target's time:
+# VELO_FUZZ_SECONDS, or else VELO_FUZZ_BUDGET seconds for each job (default
+# 90) shared among the targets, at least 5 s each, so that the pass takes
+# about as long on 2 processors as on 8; and fuzz_limit, when ctest ends a
+# target that hangs where libFuzzer cannot stop itself (before its loop, or
+# on its way out).
+velo_fuzz_share() {
+  local share=$((${VELO_FUZZ_BUDGET:-90} * jobs / ($1 > 0 ? $1 : 1)))
+  [ "$share" -ge 5 ] || share=5
+  fuzz_seconds=${VELO_FUZZ_SECONDS:-$share}
+  fuzz_limit=$((fuzz_seconds * 2 + 120))
+}
+
+# velo_cpu: sets cpu to the CPU seconds (user and system) of every process
+# this shell has waited for, and of theirs; read with builtins alone.
+velo_cpu() {
+  local user system t m s
+  times >"$velo_tmp/times"
+  { read -r _ _ && read -r user system; } <"$velo_tmp/times"
+  cpu=0
+  for t in "$user" "$system"; do  # as 1m2.345s
+    m=${t%%m*} s=${t#*m}
+    s=${s%%[.s]*}
+    cpu=$((cpu + 10#$m * 60 + 10#$s))
+  done
+}
+
+# velo_mmss <var> <seconds>
+velo_mmss() { printf -v "$1" '%3dm%02ds' $(($2 / 60)) $(($2 % 60)); }
+
+# velo_took: sets took to the running phase's name and how long it has
+# taken, on the clock and in CPU time.
+velo_took() {
+  local wall used
+  velo_cpu
+  velo_mmss wall $((SECONDS - current_t0))
+  velo_mmss used $((cpu - current_c0))
+  printf -v took '%-34s %s (cpu %s)' "$current" "$wall" "$used"
+}
+
+# velo_ended <status>: the running phase's line in the summary, once it ran
+# to its end (a pass adds its note, written to $records.note).
+velo_ended() {
+  local line note=
+  [ "$1" -eq 0 ] || failed+=("$current")
+  velo_took
+  line=$took
+  [ ! -s "$records.note" ] || read -r note <"$records.note"
+  [ -z "$note" ] || line="$line  $note"
+  [ "$1" -eq 0 ] || line="$line  FAILED ($1)"
+  echo "== $line" >&2
+  summary+=("$line")
+  current=
+}
+
+# velo_phase <command>...: the body of a phase's process: it says that the
+# phase has begun, runs the command and records that it ended, and how.
+velo_phase() {
+  local status=0
+  : >"$records.began"
+  echo "== $current" >&2
+  "$@" || status=$?
+  echo "$status" >"$records.ended"
+  return "$status"
+}
+
+# timed build|pass <phase> <command>...: runs the phase, in a process group
+# of its own, and records how long it took. A build that fails returns its
+# status, which ends the command; a test pass that fails does not.
+timed() {
+  local kind=$1 name=$2 status=0
+  shift 2
+  records=$velo_tmp/$((${#summary[@]} + 1))
+  velo_cpu
+  current_t0=$SECONDS current_c0=$cpu
+  current=$name
+  set -m
+  velo_phase "$@" </dev/null &
+  set +m
+  wait $! || status=$?
+  velo_ended "$status"
+  if [ "$kind" = build ]; then return "$status"; fi
+}
+
+announce() {
+  planned+=("$2")
+  echo "   $2" >&2
+}
+
+# velo_interrupted <signal> <number>: the handler of SIGINT, SIGTERM and
+# SIGHUP. A process forked a moment ago may still run it, before it set
+# handlers of its own: there the signal has its own effect and nothing of
+# the command's.
+velo_interrupted() {
+  local phase pid status waited
+  if [ "$BASHPID" != "$velo_main" ]; then
+    trap - "$1"
+    kill -s "$1" "$BASHPID"
+    return
+  fi
+  trap '' INT TERM HUP
+  stopped_by=$1
+  # The phase's process, once forked, even if the signal came before the
+  # shell noted its pid: the last job still running.
+  jobs -pr >"$velo_tmp/jobs"
+  phase=
+  while read -r pid; do phase=$pid; done <"$velo_tmp/jobs"
+  if [ -n "$current" ] && [ -s "$records.ended" ]; then
+    # It ran to its end: not cut short.
+    [ -z "$phase" ] || wait "$phase" || true
+    read -r status <"$records.ended"
+    velo_ended "$status"
+  else
+    if [ -n "$phase" ]; then
+      kill -s "$1" -- "-$phase" 2>/dev/null || true
+      kill -s CONT -- "-$phase" 2>/dev/null || true
+      for ((waited = 0; waited < 100; waited++)); do
+        kill -s 0 -- "-$phase" 2>/dev/null || break
+        sleep 0.1
+      done
+      kill -s KILL -- "-$phase" 2>/dev/null || true
+      wait "$phase" || true
+    fi
+    # Stopped before it began, it did not run.
+    [ -e "$records.began" ] || current=
+  fi
+  exit $((128 + $2))
+}
+
+# The summary: every phase named at the start, with how long it took, or
+# that it was interrupted, or that it did not run.
+velo_finish() {
+  local status=$? i load total used
+  [ "$BASHPID" = "$velo_main" ] || return 0
+  trap '' INT TERM HUP
+  read -r -a load </proc/loadavg
+  echo "== phases (jobs: $jobs, load at the end: ${load[*]:0:3})" >&2
+  for ((i = 0; i < ${#planned[@]}; i++)); do
+    if [ "$i" -lt ${#summary[@]} ]; then
+      echo "   ${summary[i]}" >&2
+    elif [ "$i" = ${#summary[@]} ] && [ "$current" = "${planned[i]}" ]; then
+      velo_took
+      echo "   $took  INTERRUPTED (SIG$stopped_by)" >&2
+    else
+      printf '   %-34s not run\n' "${planned[i]}" >&2
+    fi
+  done
+  velo_cpu
+  rm -rf "$velo_tmp"
+  velo_mmss total $((SECONDS - started))
+  velo_mmss used "$cpu"
+  printf '   %-34s %s (cpu %s)\n' total "$total" "$used" >&2
+  [ ${#failed[@]} -eq 0 ] || echo "== failed: ${failed[*]}" >&2
+  if [ -n "$stopped_by" ]; then
+    echo "== interrupted by SIG$stopped_by${current:+ in: $current}" >&2
+    exit "$status"
+  fi
+  [ ${#failed[@]} -eq 0 ] || exit 1
+}
+
+# velo_run <phases> <argument>...: names the phases, then runs them. The
+# function <phases> calls "$1" build|pass <phase> <command>... for each
+# phase in its order, the rest of its arguments being velo_run's.
+velo_run() {
+  local list=$1 ci=
+  shift
+  [ "$in_ci" = 0 ] || ci=', under CI'
+  echo "== the phases (jobs: $jobs$ci):" >&2
+  "$list" announce "$@"
+  trap velo_finish EXIT
+  trap 'velo_interrupted HUP 1' HUP
+  trap 'velo_interrupted INT 2' INT
+  trap 'velo_interrupted TERM 15' TERM
+  "$list" timed "$@"
+}
+
+# report_skips <skip log> <ctest's output>: how many tests the pass skipped
+# and why, grouped by what the machine lacks; the count is the pass's note.
+# The test programs log each skip with its reason, those inside a
+# whole-program run too; a test ctest says it skipped with nothing logged
+# counts with no reason, and one that ctest says failed (a skip, then a
+# failure as its program ends) does not count. (The tests ctest lists as
+# disabled are the bodies gtest's DISABLED_ keeps for other tests to run in
+# a child.) Under CI a skip fails the pass.
+report_skips() {
+  local log=$1 out=$2 report count
+  local skipped='/^The following tests did not run:$/,$ s/^\s*[0-9]* - \(.*\) (Skipped)$/\1/p'
+  local failing='/^The following tests FAILED:$/,$ s/^\s*[0-9]* - \(.*\) ([^()]*)$/\1/p'
+  sed -n "$failing" "$out" >"$velo_tmp/failing"
+  report=$(sed -n "$skipped" "$out" |
+    awk -F'\t' -v failing="$velo_tmp/failing" -v skips="$log" '
+      function add(reason, line,   i, g) {
+        g = needs + 1
+        for (i = 1; i <= needs; i++)
+          if (reason == need[i] || index(reason, need[i] ": ") == 1) { g = i; break }
+        lines[g] = lines[g] "     " line "\n"
+        count[g]++
+        total++
+      }
+      FILENAME == ARGV[1] {
+        if ($0 ~ /^VELO_SKIP_REASON\(/) {
+          t = $0
+          sub(/^[^"]*"/, "", t)
+          sub(/".*/, "", t)
+          need[++needs] = t
+        }
+        next
+      }
+      FILENAME == failing { failed[$0] = 1; next }
+      FILENAME == skips {
+        if (!($2 in failed)) { logged[$2] = 1; add($3, $1 " " $2 ": " $3) }
+        next
+      }
+      {
+        name = $0
+        sub(/[ \t].*/, "", name)
+        if (!(name in logged)) add("", name ": ctest skipped it, no reason logged")
+      }
+      END {
+        print total + 0
+        need[needs + 1] = "other reasons"
+        for (i = 1; i <= needs + 1; i++)
+          if (count[i]) printf "   %s (%d)\n%s", need[i], count[i], lines[i]
+      }' tests/support/skip_reasons.def "$velo_tmp/failing" "$log" -) || return 1
+  count=${report%%$'\n'*}
+  echo "$count skipped" >"$records.note"
+  echo "== skipped: $count" >&2
+  [ "$count" = 0 ] && return 0
+  printf '%s\n' "${report#*$'\n'}" >&2
+  if [ "$in_ci" = 1 ]; then
+    echo "== under CI a skip fails the pass: the set-up provides what every test needs" >&2
+    return 1
+  fi
+}
+
+# run_ctest <build> <ctest argument>...: ctest over one build; the
+# arguments select tests, and a selection that matches none fails. Then its
+# skips.
+run_ctest() {
+  local dir=$1 status=0 log=$velo_tmp/skips out=$velo_tmp/ctest
+  shift
+  : >"$log"
+  VELO_TEST_SKIP_LOG=$log ctest --test-dir "$dir" --output-on-failure --no-tests=error \
+    -j "$jobs" "$@" | tee "$out" || status=$?
+  report_skips "$log" "$out" || [ "$status" -ne 0 ] || status=1
+  return "$status"
+}
+
+build_tree() {
+  local dir=$1 configure=$2
+  shift 2
+  "$configure" "$dir" && cmake --build "$dir" -j "$jobs" "$@"
+}
+
+# fuzz_pass: every fuzz target of the sanitizer build under libFuzzer, as
+# the ctest tests labelled fuzz (cmake/TestCommand.cmake), each for its
+# share of the time and ended by ctest past its limit; then each target's
+# coverage. A target that fails names itself with its exit status and the
+# last lines of its log (scripts/fuzz-target.sh).
+fuzz_pass() {
+  local targets status=0
+  targets=$(ctest --test-dir "$build" -N -L fuzz | sed -n 's/^Total Tests: //p')
+  velo_fuzz_share "${targets:-0}"
+  echo "fuzz: ${targets:-0} targets, $jobs at a time, ${fuzz_seconds}s each"
+  rm -rf "$build/fuzz"
+  VELO_FUZZ_SECONDS=$fuzz_seconds run_ctest "$build" -L fuzz --timeout "$fuzz_limit" ||
+    status=$?
+  cat "$build"/fuzz/*/summary 2>/dev/null || true
+  return "$status"
+}
