@@ -54,14 +54,17 @@ size_t KeepAnswerCharacters(char *text, size_t length, bool multi_line, size_t *
   return kept;
 }
 
-std::string ShownFileName(const std::string &name) {
+namespace {
+
+std::string Shown(const std::string &name, bool directory) {
   std::string shown;
   shown.reserve(name.size());
   mbtowc(nullptr, nullptr, 0);
   for (size_t at = 0; at < name.size();) {
     size_t size = 1;
     Read read = NextCharacter(name.data(), at, name.size(), &size);
-    if (read == Read::kCharacter) {
+    const bool pattern = directory && size == 1 && name[at] != '\0' && std::strchr("*?[", name[at]) != nullptr;
+    if (read == Read::kCharacter && !pattern) {
       if (name[at] == '\\') shown += '\\';
       shown.append(name, at, size);
     } else {
@@ -77,6 +80,12 @@ std::string ShownFileName(const std::string &name) {
   }
   return shown;
 }
+
+}  // namespace
+
+std::string ShownFileName(const std::string &name) { return Shown(name, false); }
+
+std::string ShownDirectoryName(const std::string &name) { return Shown(name, true); }
 
 std::string ChosenFileName(const std::string &shown) {
   std::string name;

@@ -27,6 +27,12 @@ size_t KeepAnswerCharacters(char *text, size_t length, bool multi_line, size_t *
 // it back into the same bytes.
 std::string ShownFileName(const std::string &name);
 
+// A directory's name or path as the file dialog shows it: as
+// ShownFileName, and the characters its filter reads as a pattern ('*',
+// '?', '[') as escapes too, so that a directory's path in the filter is
+// never taken for a pattern over its parent.
+std::string ShownDirectoryName(const std::string &name);
+
 // The bytes a name the file dialog shows stands for: each doubled
 // backslash one backslash, each backslash with three octal digits (not
 // 000) that byte; any other backslash as it stands.

@@ -664,7 +664,7 @@ int imsg_ui_prompt_file(const char *prompt, const char *def, const char *directo
   }
   // The directory and the default as the box shows every name: what a
   // control character or a byte of no character stands for is answered.
-  const std::string shown_directory = ShownFileName(directory);
+  const std::string shown_directory = ShownDirectoryName(directory);
   const std::string shown_default = ShownFileName(def != nullptr ? def : "");
   // The names in the directory get their fonts as it is listed.
   std::vector<std::string> texts = DialogTexts(

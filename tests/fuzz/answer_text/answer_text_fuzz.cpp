@@ -68,6 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             shown.size() ||
         motif_prompt::ChosenFileName(shown) != put)
       __builtin_trap();
+    // A directory's: no pattern character left for the filter to read.
+    const std::string directory = motif_prompt::ShownDirectoryName(put);
+    if (directory.find_first_of("*?[") != std::string::npos ||
+        motif_prompt::ChosenFileName(directory) != put)
+      __builtin_trap();
   }
   // Whatever is typed stands for some bytes, never more of them.
   if (motif_prompt::ChosenFileName(put).size() > put.size()) __builtin_trap();
