@@ -87,24 +87,58 @@ std::string ShownFileName(const std::string &name) { return Shown(name, false); 
 
 std::string ShownDirectoryName(const std::string &name) { return Shown(name, true); }
 
+namespace {
+
+// The byte an escape at shown[at] stands for; false where none starts.
+bool EscapedByte(const std::string &shown, size_t at, char *byte) {
+  if (!(shown[at] == '\\' && at + 3 < shown.size() && IsOctal(shown[at + 1]) &&
+        IsOctal(shown[at + 2]) && IsOctal(shown[at + 3]) && shown[at + 1] <= '3' &&
+        shown.compare(at + 1, 3, "000") != 0))
+    return false;
+  *byte = static_cast<char>(((shown[at + 1] - '0') << 6) | ((shown[at + 2] - '0') << 3) |
+                            (shown[at + 3] - '0'));
+  return true;
+}
+
+}  // namespace
+
 std::string ChosenFileName(const std::string &shown) {
   std::string name;
   name.reserve(shown.size());
+  char byte = 0;
   for (size_t at = 0; at < shown.size(); ++at) {
     if (shown[at] == '\\' && at + 1 < shown.size() && shown[at + 1] == '\\') {
       name += '\\';
       ++at;
-    } else if (shown[at] == '\\' && at + 3 < shown.size() && IsOctal(shown[at + 1]) &&
-               IsOctal(shown[at + 2]) && IsOctal(shown[at + 3]) && shown[at + 1] <= '3' &&
-               shown.compare(at + 1, 3, "000") != 0) {
-      name += static_cast<char>(((shown[at + 1] - '0') << 6) | ((shown[at + 2] - '0') << 3) |
-                                (shown[at + 3] - '0'));
+    } else if (EscapedByte(shown, at, &byte)) {
+      name += byte;
       at += 3;
     } else {
       name += shown[at];
     }
   }
   return name;
+}
+
+std::string FilterPattern(const std::string &shown) {
+  std::string pattern;
+  pattern.reserve(shown.size());
+  char byte = 0;
+  for (size_t at = 0; at < shown.size(); ++at) {
+    if (shown[at] == '\\' && at + 1 < shown.size()) {
+      if (EscapedByte(shown, at, &byte)) {
+        if (std::strchr("*?[\\", byte) != nullptr) pattern += '\\';
+        pattern += byte;
+        at += 3;
+      } else {
+        pattern.append(shown, at, 2);  // fnmatch's own escape
+        ++at;
+      }
+    } else {
+      pattern += shown[at];
+    }
+  }
+  return pattern;
 }
 
 }  // namespace motif_prompt

@@ -38,6 +38,13 @@ std::string ShownDirectoryName(const std::string &name);
 // 000) that byte; any other backslash as it stands.
 std::string ChosenFileName(const std::string &shown);
 
+// The pattern of the file dialog's filter, as typed or shown, for
+// fnmatch over the bytes of names: each escape that ChosenFileName reads
+// as a byte stands for that byte (itself escaped where fnmatch would read
+// it as a pattern character); the rest as it stands, a doubled backslash
+// one literal backslash to fnmatch too.
+std::string FilterPattern(const std::string &shown);
+
 }  // namespace motif_prompt
 
 #pragma GCC visibility pop

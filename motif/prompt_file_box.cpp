@@ -153,7 +153,8 @@ void fileSearchProc(Widget box, XtPointer search) {
     return;
   }
   listing.shown_directory = ShownDirectoryName(bytes);
-  std::string pattern = TextOf(data->pattern);
+  // The pattern's escapes stand for bytes, as in the names the lists show.
+  std::string pattern = FilterPattern(TextOf(data->pattern));
   if (pattern.empty()) pattern = "*";
   unsigned char types = XmFILE_REGULAR;
   XtVaGetValues(box, XmNfileTypeMask, &types, nullptr);

@@ -2,6 +2,7 @@
 // by locale: guards against control characters, and bytes that form no
 // character of a UTF-8 locale, reaching an answer however they arrive;
 // and how the file dialog shows a name, which must stand for its bytes.
+#include <fnmatch.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -92,6 +93,30 @@ TEST(AnswerText, FileNamesShownReadablyStandForTheirBytes) {
       {"a\\400", "a\\400"}, {"a\\", "a\\"}, {"\\060\\\\", "0\\"},
   };
   for (const auto &t : typed) EXPECT_EQ(motif_prompt::ChosenFileName(t.typed), t.chosen) << t.typed;
+}
+
+// The filter's pattern, typed with the escapes the lists show: each stands
+// for its byte there too, and a name as the list shows it matches itself.
+TEST(AnswerText, FilterPatternsTakeTheNamesEscapes) {
+  const struct {
+    std::string typed, pattern;
+    std::string matched;  // a name it matches
+  } cases[] = {
+      {"new\\012*", "new\n*", "new\nline.txt"},
+      {"*\\351.txt", "*\xe9.txt", "caf\xe9.txt"},
+      {"\\052x", "\\*x", "*x"},         // a pattern character, as a byte
+      {"a\\134b", "a\\\\b", "a\\b"},       // a backslash, as a byte
+      {"back\\\\*", "back\\\\*", "back\\slash"},  // shown doubled
+      {"\\*.c", "\\*.c", "*.c"},         // fnmatch's own escape
+      {"a\\000", "a\\000", "a000"},
+  };
+  velo_test::ScopedLocale locale("C.UTF-8");
+  ASSERT_TRUE(locale.ok());
+  for (const auto &c : cases) {
+    EXPECT_EQ(motif_prompt::FilterPattern(c.typed), c.pattern) << c.typed;
+    EXPECT_EQ(fnmatch(motif_prompt::FilterPattern(c.typed).c_str(), c.matched.c_str(), 0), 0)
+        << c.typed;
+  }
 }
 
 }  // namespace
