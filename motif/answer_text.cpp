@@ -54,14 +54,17 @@ size_t KeepAnswerCharacters(char *text, size_t length, bool multi_line, size_t *
   return kept;
 }
 
-std::string ShownFileName(const std::string &name) {
+namespace {
+
+std::string Shown(const std::string &name, bool directory) {
   std::string shown;
   shown.reserve(name.size());
   mbtowc(nullptr, nullptr, 0);
   for (size_t at = 0; at < name.size();) {
     size_t size = 1;
     Read read = NextCharacter(name.data(), at, name.size(), &size);
-    if (read == Read::kCharacter) {
+    const bool pattern = directory && size == 1 && name[at] != '\0' && std::strchr("*?[", name[at]) != nullptr;
+    if (read == Read::kCharacter && !pattern) {
       if (name[at] == '\\') shown += '\\';
       shown.append(name, at, size);
     } else {
@@ -78,24 +81,64 @@ std::string ShownFileName(const std::string &name) {
   return shown;
 }
 
+}  // namespace
+
+std::string ShownFileName(const std::string &name) { return Shown(name, false); }
+
+std::string ShownDirectoryName(const std::string &name) { return Shown(name, true); }
+
+namespace {
+
+// The byte an escape at shown[at] stands for; false where none starts.
+bool EscapedByte(const std::string &shown, size_t at, char *byte) {
+  if (!(shown[at] == '\\' && at + 3 < shown.size() && IsOctal(shown[at + 1]) &&
+        IsOctal(shown[at + 2]) && IsOctal(shown[at + 3]) && shown[at + 1] <= '3' &&
+        shown.compare(at + 1, 3, "000") != 0))
+    return false;
+  *byte = static_cast<char>(((shown[at + 1] - '0') << 6) | ((shown[at + 2] - '0') << 3) |
+                            (shown[at + 3] - '0'));
+  return true;
+}
+
+}  // namespace
+
 std::string ChosenFileName(const std::string &shown) {
   std::string name;
   name.reserve(shown.size());
+  char byte = 0;
   for (size_t at = 0; at < shown.size(); ++at) {
     if (shown[at] == '\\' && at + 1 < shown.size() && shown[at + 1] == '\\') {
       name += '\\';
       ++at;
-    } else if (shown[at] == '\\' && at + 3 < shown.size() && IsOctal(shown[at + 1]) &&
-               IsOctal(shown[at + 2]) && IsOctal(shown[at + 3]) && shown[at + 1] <= '3' &&
-               shown.compare(at + 1, 3, "000") != 0) {
-      name += static_cast<char>(((shown[at + 1] - '0') << 6) | ((shown[at + 2] - '0') << 3) |
-                                (shown[at + 3] - '0'));
+    } else if (EscapedByte(shown, at, &byte)) {
+      name += byte;
       at += 3;
     } else {
       name += shown[at];
     }
   }
   return name;
+}
+
+std::string FilterPattern(const std::string &shown) {
+  std::string pattern;
+  pattern.reserve(shown.size());
+  char byte = 0;
+  for (size_t at = 0; at < shown.size(); ++at) {
+    if (shown[at] == '\\' && at + 1 < shown.size()) {
+      if (EscapedByte(shown, at, &byte)) {
+        if (std::strchr("*?[\\", byte) != nullptr) pattern += '\\';
+        pattern += byte;
+        at += 3;
+      } else {
+        pattern.append(shown, at, 2);  // fnmatch's own escape
+        ++at;
+      }
+    } else {
+      pattern += shown[at];
+    }
+  }
+  return pattern;
 }
 
 }  // namespace motif_prompt

@@ -27,10 +27,23 @@ size_t KeepAnswerCharacters(char *text, size_t length, bool multi_line, size_t *
 // it back into the same bytes.
 std::string ShownFileName(const std::string &name);
 
+// A directory's name or path as the file dialog shows it: as
+// ShownFileName, and the characters its filter reads as a pattern ('*',
+// '?', '[') as escapes too, so that a directory's path in the filter is
+// never taken for a pattern over its parent.
+std::string ShownDirectoryName(const std::string &name);
+
 // The bytes a name the file dialog shows stands for: each doubled
 // backslash one backslash, each backslash with three octal digits (not
 // 000) that byte; any other backslash as it stands.
 std::string ChosenFileName(const std::string &shown);
+
+// The pattern of the file dialog's filter, as typed or shown, for
+// fnmatch over the bytes of names: each escape that ChosenFileName reads
+// as a byte stands for that byte (itself escaped where fnmatch would read
+// it as a pattern character); the rest as it stands, a doubled backslash
+// one literal backslash to fnmatch too.
+std::string FilterPattern(const std::string &shown);
 
 }  // namespace motif_prompt
 

@@ -571,15 +571,17 @@ int imsg_ui_prompt_list(const char *prompt, char **items, int *preselect, int ch
     entries[i] = au_stringToXmString(items[i]);
     if (list_fonts != nullptr) widest = std::max(widest, WidestLine(list_fonts, items[i]));
   }
-  // Wide enough for the prompt and for the longest item, as far as the
-  // screen allows; the list scrolls beyond that.
-  Dimension width = DialogWidthFor(
-      box, list, widest, std::max(label_width, ListWidth(XtDisplay(parent), label)));
   XmListDeleteAllItems(list);
   XmListDeselectAllItems(list);
   if (count > 0) XmListAddItems(list, entries, count, 1);
   for (int i = 0; i < count; ++i) XmStringFree(entries[i]);
   std::free(entries);
+  // Wide enough for the prompt and for the longest item, as far as the
+  // screen allows; the list scrolls beyond that. A box not laid out yet
+  // (the first question) is reckoned as it asks to be with these items.
+  Dimension width =
+      DialogWidthFor(box, list, widest, std::max(label_width, ListWidth(XtDisplay(parent), label)),
+                     !XtIsRealized(box));
   // As many rows as the items, as far as half the screen holds: the list
   // tells how tall one row and two rows are.
   XtVaSetValues(list, XmNvisibleItemCount, 1, nullptr);
@@ -664,7 +666,7 @@ int imsg_ui_prompt_file(const char *prompt, const char *def, const char *directo
   }
   // The directory and the default as the box shows every name: what a
   // control character or a byte of no character stands for is answered.
-  const std::string shown_directory = ShownFileName(directory);
+  const std::string shown_directory = ShownDirectoryName(directory);
   const std::string shown_default = ShownFileName(def != nullptr ? def : "");
   // The names in the directory get their fonts as it is listed.
   std::vector<std::string> texts = DialogTexts(

@@ -73,7 +73,7 @@ bool ReadDirectory(const std::string &directory, PromptState::FileListing &listi
 }
 
 // Sets the items of the box's list `which` (through `items_resource` and
-// `count_resource`) to `names` under the listing's directory, as shown;
+// `count_resource`) to `names` (as shown) under the listing's directory;
 // each measured once, in the fonts the list has for them.
 void SetItems(Widget box, unsigned char which, const char *items_resource,
               const char *count_resource, const std::vector<std::string> &names,
@@ -82,7 +82,7 @@ void SetItems(Widget box, unsigned char which, const char *items_resource,
   listed = {};
   std::vector<std::string> unusual;  // shown names that ASCII fonts may not draw
   for (const std::string &name : names) {
-    listed.shown.push_back(listing.shown_directory + ShownFileName(name));
+    listed.shown.push_back(listing.shown_directory + name);
     if (std::any_of(name.begin(), name.end(), [](char c) { return (c & 0x80) != 0; }))
       unusual.push_back(listed.shown.back());
   }
@@ -131,10 +131,11 @@ void dirSearchProc(Widget box, XtPointer search) {
     XtVaSetValues(box, XmNdirectoryValid, False, XmNlistUpdated, False, nullptr);
     return;
   }
-  listing.shown_directory = ShownFileName(bytes);
+  listing.shown_directory = ShownDirectoryName(bytes);
+  // A double-click hands the box a directory's row as its new directory.
   std::vector<std::string> names = {".", ".."};
   for (const auto &entry : listing.entries)
-    if (entry.is_directory) names.push_back(entry.name);
+    if (entry.is_directory) names.push_back(ShownDirectoryName(entry.name));
   SetItems(box, XmDIALOG_DIR_LIST, XmNdirListItems, XmNdirListItemCount, names, listing.dirs);
   XtVaSetValues(box, XmNdirectoryValid, True, nullptr);
   RefitSoon(box);
@@ -151,8 +152,9 @@ void fileSearchProc(Widget box, XtPointer search) {
     XtVaSetValues(box, XmNlistUpdated, False, nullptr);
     return;
   }
-  listing.shown_directory = ShownFileName(bytes);
-  std::string pattern = TextOf(data->pattern);
+  listing.shown_directory = ShownDirectoryName(bytes);
+  // The pattern's escapes stand for bytes, as in the names the lists show.
+  std::string pattern = FilterPattern(TextOf(data->pattern));
   if (pattern.empty()) pattern = "*";
   unsigned char types = XmFILE_REGULAR;
   XtVaGetValues(box, XmNfileTypeMask, &types, nullptr);
@@ -160,7 +162,8 @@ void fileSearchProc(Widget box, XtPointer search) {
   for (const auto &entry : listing.entries) {
     bool of_type = types == XmFILE_ANY_TYPE || (types == XmFILE_DIRECTORY && entry.is_directory) ||
                    (types == XmFILE_REGULAR && entry.is_regular);
-    if (of_type && fnmatch(pattern.c_str(), entry.name.c_str(), 0) == 0) names.push_back(entry.name);
+    if (of_type && fnmatch(pattern.c_str(), entry.name.c_str(), 0) == 0)
+      names.push_back(ShownFileName(entry.name));
   }
   SetItems(box, XmDIALOG_LIST, XmNfileListItems, XmNfileListItemCount, names, listing.files);
   RefitSoon(box);

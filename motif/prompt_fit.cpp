@@ -164,7 +164,8 @@ int WidestLine(XmRenderTable table, const char *text) {
   }
 }
 
-Dimension DialogWidthFor(Widget dialog, Widget area_widget, int widest, Dimension at_least) {
+Dimension DialogWidthFor(Widget dialog, Widget area_widget, int widest, Dimension at_least,
+                         bool as_asked) {
   // What a list or text field shows of its text: its width less its
   // highlight, shadow and margins on either side.
   Dimension highlight = 0, shadow = 0, margin = 0, list_margin = 0;
@@ -173,8 +174,16 @@ Dimension DialogWidthFor(Widget dialog, Widget area_widget, int widest, Dimensio
   // A list draws its highlight a pixel further in than the resource says:
   // a little room more on either side.
   int inner = 2 * (highlight + shadow + margin + list_margin + 2);
-  int area = WidthOf(area_widget) - inner;
-  int around = WidthOf(dialog) - area;  // all the dialog has besides
+  int area_width = WidthOf(area_widget), dialog_width = WidthOf(dialog);
+  if (as_asked) {
+    XtWidgetGeometry asked = {};
+    XtQueryGeometry(area_widget, nullptr, &asked);
+    area_width = asked.width;
+    XtQueryGeometry(dialog, nullptr, &asked);
+    dialog_width = asked.width;
+  }
+  int area = area_width - inner;
+  int around = dialog_width - area;  // all the dialog has besides
   int widest_shown = std::min(widest, MaxContentWidth(dialog));
   int wanted = std::max(static_cast<int>(at_least), widest_shown + around);
   return static_cast<Dimension>(std::min(wanted, WidthOfScreen(XtScreen(dialog))));

@@ -64,10 +64,13 @@ Widget PlacePromptInBox(Widget box, Widget label, const std::string &shown);
 
 // The width a list or file dialog needs to show `widest` pixels of text
 // in `area_widget` (its list, label or text field) without scrolling,
-// reckoned from `dialog` (its box) as laid out now: the text up to
-// MaxContentWidth, plus all the dialog has around it; never narrower than
-// `at_least` nor wider than the screen.
-Dimension DialogWidthFor(Widget dialog, Widget area_widget, int widest, Dimension at_least);
+// reckoned from `dialog` (its box) as laid out now, or (`as_asked`) as it
+// and `area_widget` ask to be laid out, for a box never laid out yet,
+// whose widths tell nothing: the text up to MaxContentWidth, plus all the
+// dialog has around it; never narrower than `at_least` nor wider than the
+// screen.
+Dimension DialogWidthFor(Widget dialog, Widget area_widget, int widest, Dimension at_least,
+                         bool as_asked = false);
 
 // The last steps for a dialog that is up, sized and holding its prompt
 // (`area`: the prompt area that shows, or null): the prompt scrolled to

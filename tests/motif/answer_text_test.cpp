@@ -2,6 +2,7 @@
 // by locale: guards against control characters, and bytes that form no
 // character of a UTF-8 locale, reaching an answer however they arrive;
 // and how the file dialog shows a name, which must stand for its bytes.
+#include <fnmatch.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,12 +50,14 @@ TEST(AnswerText, KeepsTheLocalesCharactersButControls) {
 }
 
 // A file name as the file dialog shows it, in each locale, and the bytes
-// that what it shows (or what is typed) stands for.
+// that what it shows (or what is typed) stands for; a directory's as well,
+// where the filter would read a pattern in it.
 TEST(AnswerText, FileNamesShownReadablyStandForTheirBytes) {
   const struct {
     const char *locale;
     std::string name;
     std::string shown;
+    std::string shown_directory = "";  // empty: as `shown`
   } cases[] = {
       {"C", "plain name.txt", "plain name.txt"},
       {"C", "new\nline", "new\\012line"},
@@ -69,6 +72,8 @@ TEST(AnswerText, FileNamesShownReadablyStandForTheirBytes) {
       {"C", "\\101", "\\\\101"},             // not an escape of its own
       {"C", "-", "-"},
       {"C", "", ""},
+      {"C", "st*r?[ab]", "st*r?[ab]", "st\\052r\\077\\133ab]"},
+      {"C.UTF-8", "\\*\xe9", "\\\\*\\351", "\\\\\\052\\351"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(std::string(c.locale) + " " + c.shown);
@@ -76,6 +81,9 @@ TEST(AnswerText, FileNamesShownReadablyStandForTheirBytes) {
     ASSERT_TRUE(locale.ok());
     EXPECT_EQ(motif_prompt::ShownFileName(c.name), c.shown);
     EXPECT_EQ(motif_prompt::ChosenFileName(c.shown), c.name);
+    const std::string directory = c.shown_directory.empty() ? c.shown : c.shown_directory;
+    EXPECT_EQ(motif_prompt::ShownDirectoryName(c.name), directory);
+    EXPECT_EQ(motif_prompt::ChosenFileName(directory), c.name);
   }
   // Typed: backslashes that start no escape stand as typed.
   const struct {
@@ -85,6 +93,30 @@ TEST(AnswerText, FileNamesShownReadablyStandForTheirBytes) {
       {"a\\400", "a\\400"}, {"a\\", "a\\"}, {"\\060\\\\", "0\\"},
   };
   for (const auto &t : typed) EXPECT_EQ(motif_prompt::ChosenFileName(t.typed), t.chosen) << t.typed;
+}
+
+// The filter's pattern, typed with the escapes the lists show: each stands
+// for its byte there too, and a name as the list shows it matches itself.
+TEST(AnswerText, FilterPatternsTakeTheNamesEscapes) {
+  const struct {
+    std::string typed, pattern;
+    std::string matched;  // a name it matches
+  } cases[] = {
+      {"new\\012*", "new\n*", "new\nline.txt"},
+      {"*\\351.txt", "*\xe9.txt", "caf\xe9.txt"},
+      {"\\052x", "\\*x", "*x"},         // a pattern character, as a byte
+      {"a\\134b", "a\\\\b", "a\\b"},       // a backslash, as a byte
+      {"back\\\\*", "back\\\\*", "back\\slash"},  // shown doubled
+      {"\\*.c", "\\*.c", "*.c"},         // fnmatch's own escape
+      {"a\\000", "a\\000", "a000"},
+  };
+  velo_test::ScopedLocale locale("C.UTF-8");
+  ASSERT_TRUE(locale.ok());
+  for (const auto &c : cases) {
+    EXPECT_EQ(motif_prompt::FilterPattern(c.typed), c.pattern) << c.typed;
+    EXPECT_EQ(fnmatch(motif_prompt::FilterPattern(c.typed).c_str(), c.matched.c_str(), 0), 0)
+        << c.typed;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // the field keeps whole, and chosen, the bytes again; any text typed is
 // chosen as some bytes. The first byte chooses the locale (high bit:
 // UTF-8) and the field (low bit: multi-line); the rest is the text.
+#include <fnmatch.h>
 #include <stddef.h>
 #include <stdint.h>
 
@@ -67,6 +68,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (motif_prompt::KeepAnswerCharacters(&kept[0], kept.size(), false, &kept_characters) !=
             shown.size() ||
         motif_prompt::ChosenFileName(shown) != put)
+      __builtin_trap();
+    // A directory's: no pattern character left for the filter to read.
+    const std::string directory = motif_prompt::ShownDirectoryName(put);
+    if (directory.find_first_of("*?[") != std::string::npos ||
+        motif_prompt::ChosenFileName(directory) != put)
+      __builtin_trap();
+    // Typed as the filter's pattern, the name as shown matches itself.
+    if (put.find_first_of("*?[") == std::string::npos &&
+        fnmatch(motif_prompt::FilterPattern(shown).c_str(), put.c_str(), 0) != 0)
       __builtin_trap();
   }
   // Whatever is typed stands for some bytes, never more of them.

@@ -63,10 +63,11 @@ std::string TallPrompt() {
   return prompt + "Delete all 60 files listed above?";
 }
 
+// Wider than two thirds of either screen: the list as wide as it may be.
 std::string LongItems() {
   std::string items;
   for (int i = 1; i <= 200; ++i)
-    items += (i > 1 ? "," : "") + ("branch-" + std::to_string(i) + "-" + std::string(90, 'x'));
+    items += (i > 1 ? "," : "") + ("branch-" + std::to_string(i) + "-" + std::string(200, 'x'));
   return items;
 }
 
@@ -208,8 +209,9 @@ std::string Misplaced(Display *display, Window client, bool framed, bool tall, b
       wrong += " " + Text(content) + " cut off in " + Text(view) + ";";
   }
   if (tall && overflows.empty()) wrong += " no scrolled question;";
-  // As wide as its contents ask, as without a window manager.
-  if (wide && own.width < screen_width / 2) wrong += " narrow;";
+  // As wide as its contents ask, as without a window manager: their
+  // share, about two thirds of the screen, and all around them besides.
+  if (wide && own.width < screen_width * 2 / 3) wrong += " narrow;";
   if (!wrong.empty()) wrong = "frame " + Text(frame) + ", window " + Text(own) + ":" + wrong;
   return wrong;
 }

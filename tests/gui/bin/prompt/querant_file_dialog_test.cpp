@@ -1,11 +1,14 @@
 // querant's file dialog and the names a directory holds: each name is
 // listed, shown readably, and answered byte for byte however it is chosen
 // (its row clicked then OK, its row double-clicked, typed as the list shows
-// it), in the C locale and in a UTF-8 one. Guards against a name answered
+// it), in the C locale and in a UTF-8 one; a directory's name entered by
+// a double-click on its row, and a file in it chosen. Guards against a name answered
 // as another (a newline or tab dropped: another file, or none), a name
 // missing from the lists because the locale has no character for its
 // bytes, and a name cut or changed on its way to the answer.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <functional>
 #include <string>
@@ -28,6 +31,9 @@ struct Name {
   // As the dialog shows it in the C locale and in a UTF-8 one, which is
   // what a person types.
   std::string shown_c, shown_utf8;
+  // A directory, entered from the list of directories; the name chosen
+  // is that of the first of the two files in it.
+  bool directory = false;
 };
 
 void PrintTo(const Name &name, std::ostream *out) { *out << name.what; }
@@ -44,7 +50,13 @@ const Name kNames[] = {
     {"backslash", "back\\351slash", "back\\\\351slash", "back\\\\351slash"},
     {"long", kLong, kLong, kLong},
     {"leading_dash", "-dash.txt", "-dash.txt", "-dash.txt"},
+    {"star_directory", "star*dir", "star*dir", "star*dir", true},
+    {"question_directory", "what?dir", "what?dir", "what?dir", true},
+    {"bracket_directory", "br[ab]dir", "br[ab]dir", "br[ab]dir", true},
 };
+
+// The file chosen in each directory of the table (a second comes after it).
+constexpr char kInDirectory[] = "in.txt";
 
 enum class Way { kClickThenOk, kDoubleClick, kTyped };
 
@@ -60,7 +72,15 @@ class QuerantFileNames : public ::testing::TestWithParam<Name> {};
 TEST_P(QuerantFileNames, AnsweredByteForByteHoweverChosen) {
   const Name &name = GetParam();
   velo_test::TempDir dir, answers;  // the answers apart: the directory lists only the name
-  const std::string path = dir.write(name.bytes, "");
+  std::string path;
+  if (name.directory) {
+    const std::string inside = dir.path() + "/" + name.bytes;
+    ASSERT_EQ(mkdir(inside.c_str(), 0755), 0);
+    path = dir.write(name.bytes + "/" + kInDirectory, "");
+    dir.write(name.bytes + "/" + kInDirectory + "~", "");
+  } else {
+    path = dir.write(name.bytes, "");
+  }
   struct Case {
     const char *locale;
     Way way;
@@ -77,8 +97,9 @@ TEST_P(QuerantFileNames, AnsweredByteForByteHoweverChosen) {
     jobs.push_back([&, i](Display *display) {
       Case &c = cases[i];
       const std::string out = answers.file("answer" + std::to_string(i));
-      const std::string shown =
+      std::string shown =
           dir.path() + "/" + (std::string(c.locale) == "C" ? name.shown_c : name.shown_utf8);
+      if (name.directory) shown += std::string("/") + kInDirectory;
       c.dialog = AskInDialog(
           display, {"file", "-prompt", "File?", "-directory", dir.path(), "-outfile", out},
           {std::string("LC_ALL=") + c.locale}, "Tarsel", [&](Window window) {
@@ -89,6 +110,13 @@ TEST_P(QuerantFileNames, AnsweredByteForByteHoweverChosen) {
             }
             std::vector<Part> lists = querant_test::FileLists(display, window);
             ASSERT_EQ(lists.size(), 2u);
+            if (name.directory) {
+              // Its row is the one after . and ..; its two files show
+              // as two rows where an empty list shows one.
+              ASSERT_TRUE(querant_test::ClickRow(display, lists[0], 2, 2));
+              ASSERT_TRUE(querant_test::ClickRow(display, lists[1], 1, 0))
+                  << "the directory is not listed";
+            }
             ASSERT_TRUE(
                 querant_test::ClickRow(display, lists[1], 0, c.way == Way::kDoubleClick ? 2 : 1))
                 << "the name is not listed";
