@@ -55,9 +55,9 @@ std::vector<int> session_members(pid_t session) {
 PlantedTree::PlantedTree() {
   const fs::path source(VELO_SOURCE_DIR);
   const fs::path root(dir_.path());
-  for (const char *dir : {"scripts", "cmake", "tests/support", "planted", "pids", kFuzzDir})
+  for (const char *dir : {".ci", "scripts", "cmake", "tests/support", "planted", "pids", kFuzzDir})
     fs::create_directories(root / dir);
-  for (const char *file : {"scripts/run-tests.sh", "scripts/run-fuzz.sh", "scripts/phases.sh",
+  for (const char *file : {".ci/run", "scripts/run-tests.sh", "scripts/run-fuzz.sh", "scripts/phases.sh",
                            "scripts/fuzz-target.sh", "cmake/TestCommand.cmake",
                            "cmake/TestDiscovery.cmake",
                            "tests/support/skip_reasons.def"})
@@ -91,7 +91,7 @@ void PlantedTree::declare_fuzz_target(const std::string &name, const std::string
                                        more + ")\n");
 }
 
-PlantedTree::Run PlantedTree::run(const std::string &script, const std::vector<std::string> &args,
+PlantedTree::Run PlantedTree::run(const std::string &command, const std::vector<std::string> &args,
                                   const std::vector<std::string> &env, Signal signal) const {
   RunOptions options;
   options.unset_env = {"CI", "VELO_TEST_BUILD", "VELO_FUZZ_BUDGET", "VELO_TEST_SKIP_LOG",
@@ -125,7 +125,7 @@ PlantedTree::Run PlantedTree::run(const std::string &script, const std::vector<s
     options.signal_armed_by = started;
     options.after_signal = [&sent_at] { sent_at = monotonic_ms(); };
   }
-  std::vector<std::string> argv = {dir_.file("scripts/" + script)};
+  std::vector<std::string> argv = {dir_.file(command)};
   argv.insert(argv.end(), args.begin(), args.end());
   Run result;
   static_cast<RunResult &>(result) = run_program("/bin/bash", argv, options);

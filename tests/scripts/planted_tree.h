@@ -1,5 +1,5 @@
 // A tree of the project's shape for the tests of the test command: its
-// scripts (scripts/*.sh but setup.sh and builds.sh) and
+// scripts (.ci/run, scripts/*.sh but setup.sh and builds.sh) and
 // cmake/TestCommand.cmake and TestDiscovery.cmake as they are, over a tiny project of its own
 // (tests/scripts/planted/). Its set-up installs nothing; both its builds
 // configure the project (PLANTED_BREAK=setup, or a build's directory, fails
@@ -66,10 +66,11 @@ class PlantedTree {
     std::vector<std::string> left;
   };
 
-  // Runs scripts/<script> of the tree with args, in a session of its own,
-  // its environment pinned (two jobs, one second per fuzz target, CI unset)
-  // and then changed by env.
-  Run run(const std::string &script, const std::vector<std::string> &args = {},
+  // Runs the tree's script <command> (its path from the tree's root:
+  // scripts/run-tests.sh, .ci/run) with args, in a session of its own, its
+  // environment pinned (two jobs, one second per fuzz target, CI unset) and
+  // then changed by env.
+  Run run(const std::string &command, const std::vector<std::string> &args = {},
           const std::vector<std::string> &env = {}, Signal signal = {0, false, 0}) const;
 
  private:
