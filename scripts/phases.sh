@@ -34,7 +34,13 @@ velo_start() {
   in_ci=0
   if velo_in_ci; then in_ci=1; fi
   velo_main=$BASHPID
-  velo_tmp=$(mktemp -d "${TMPDIR:-/tmp}/velo-test.XXXXXX")
+  # Named before it exists, and made once an interrupt removes it (velo_run
+  # sets the command's own handlers later).
+  velo_tmp=${TMPDIR:-/tmp}/velo-test.$BASHPID.$RANDOM$RANDOM
+  trap 'velo_early HUP' HUP
+  trap 'velo_early INT' INT
+  trap 'velo_early TERM' TERM
+  mkdir -m 700 "$velo_tmp" || exit
   started=$SECONDS
   planned=()  # the phases, as named at the start
   summary=()  # a line for each phase that ran to its end, in their order
@@ -44,6 +50,16 @@ velo_start() {
   current_t0=0 # since when it runs, and the CPU time by then
   current_c0=0
   stopped_by=  # the signal that interrupted the command
+}
+
+# velo_early <signal>: the handler of SIGINT, SIGTERM and SIGHUP until the
+# phases are named: no phase has begun, and the signal ends the command as
+# it ends any program, its directory removed. In a process forked a moment
+# ago it has its own effect alone.
+velo_early() {
+  trap - "$1"
+  [ "$BASHPID" != "$velo_main" ] || rm -rf "$velo_tmp"
+  kill -s "$1" "$BASHPID"
 }
 
 # velo_fuzz_share <targets>: sets fuzz_seconds, each fuzz target's time:

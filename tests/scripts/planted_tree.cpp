@@ -55,9 +55,10 @@ std::vector<int> session_members(pid_t session) {
 PlantedTree::PlantedTree() {
   const fs::path source(VELO_SOURCE_DIR);
   const fs::path root(dir_.path());
-  for (const char *dir : {"scripts", "cmake", "tests/support", "planted", "pids", kFuzzDir})
+  for (const char *dir : {".ci", "scripts", "cmake", "tests/support", "planted", "pids", "tmp",
+                          kFuzzDir})
     fs::create_directories(root / dir);
-  for (const char *file : {"scripts/run-tests.sh", "scripts/run-fuzz.sh", "scripts/phases.sh",
+  for (const char *file : {".ci/run", "scripts/run-tests.sh", "scripts/run-fuzz.sh", "scripts/phases.sh",
                            "scripts/fuzz-target.sh", "cmake/TestCommand.cmake",
                            "cmake/TestDiscovery.cmake",
                            "tests/support/skip_reasons.def"})
@@ -91,7 +92,7 @@ void PlantedTree::declare_fuzz_target(const std::string &name, const std::string
                                        more + ")\n");
 }
 
-PlantedTree::Run PlantedTree::run(const std::string &script, const std::vector<std::string> &args,
+PlantedTree::Run PlantedTree::run(const std::string &command, const std::vector<std::string> &args,
                                   const std::vector<std::string> &env, Signal signal) const {
   RunOptions options;
   options.unset_env = {"CI", "VELO_TEST_BUILD", "VELO_FUZZ_BUDGET", "VELO_TEST_SKIP_LOG",
@@ -99,7 +100,8 @@ PlantedTree::Run PlantedTree::run(const std::string &script, const std::vector<s
   for (const char *planted : {"PLANTED_FAIL", "PLANTED_SKIP", "PLANTED_FAIL_SKIP",
                               "PLANTED_EXIT_FAIL", "PLANTED_SLOW", "PLANTED_BREAK"})
     options.unset_env.push_back(planted);
-  options.set_env = {"PLANTED_PIDS=" + dir_.file("pids"), "PLANTED_PROGRAM=" PLANTED_TESTS};
+  options.set_env = {"PLANTED_PIDS=" + dir_.file("pids"), "PLANTED_PROGRAM=" PLANTED_TESTS,
+                     "TMPDIR=" + dir_.file("tmp")};
   for (const char *pinned : {"VELO_JOBS=2", "VELO_FUZZ_SECONDS=1"}) {
     const std::string name = std::string(pinned, std::strchr(pinned, '=') + 1);
     bool changed = false;
@@ -125,7 +127,7 @@ PlantedTree::Run PlantedTree::run(const std::string &script, const std::vector<s
     options.signal_armed_by = started;
     options.after_signal = [&sent_at] { sent_at = monotonic_ms(); };
   }
-  std::vector<std::string> argv = {dir_.file("scripts/" + script)};
+  std::vector<std::string> argv = {dir_.file(command)};
   argv.insert(argv.end(), args.begin(), args.end());
   Run result;
   static_cast<RunResult &>(result) = run_program("/bin/bash", argv, options);
@@ -162,6 +164,8 @@ std::vector<std::string> PlantedTree::left_behind(pid_t session) const {
     strays.push_back(std::to_string(pid) + " " + command_of(pid));
     kill(pid, SIGKILL);
   }
+  for (const auto &entry : fs::directory_iterator(dir_.file("tmp")))
+    strays.push_back("file " + entry.path().filename().string());
   return strays;
 }
 

@@ -1,5 +1,5 @@
 // A tree of the project's shape for the tests of the test command: its
-// scripts (scripts/*.sh but setup.sh and builds.sh) and
+// scripts (.ci/run, scripts/*.sh but setup.sh and builds.sh) and
 // cmake/TestCommand.cmake and TestDiscovery.cmake as they are, over a tiny project of its own
 // (tests/scripts/planted/). Its set-up installs nothing; both its builds
 // configure the project (PLANTED_BREAK=setup, or a build's directory, fails
@@ -60,16 +60,18 @@ class PlantedTree {
   struct Run : RunResult {
     long stopped_in_ms = -1;  // from the signal to the end of the script's output
     bool fork_signalled = false;  // the signal at_fork asked for went out
-    // The processes left behind: planted slow runs and any process of the
+    // What it left behind: planted slow runs and any process of the
     // script's session still there seconds after it ended (ended here), as
-    // "<pid> <command>".
+    // "<pid> <command>", and the files in its TMPDIR (the tree's tmp/
+    // unless env sets another), as "file <name>".
     std::vector<std::string> left;
   };
 
-  // Runs scripts/<script> of the tree with args, in a session of its own,
-  // its environment pinned (two jobs, one second per fuzz target, CI unset)
-  // and then changed by env.
-  Run run(const std::string &script, const std::vector<std::string> &args = {},
+  // Runs the tree's script <command> (its path from the tree's root:
+  // scripts/run-tests.sh, .ci/run) with args, in a session of its own, its
+  // environment pinned (two jobs, one second per fuzz target, CI unset,
+  // TMPDIR the tree's tmp/) and then changed by env.
+  Run run(const std::string &command, const std::vector<std::string> &args = {},
           const std::vector<std::string> &env = {}, Signal signal = {0, false, 0}) const;
 
  private:

@@ -82,7 +82,7 @@ TEST(RunFuzz, EveryTargetThatExitsOtherThanWith0FailsThePass) {
   std::map<std::string, std::string> corpus;
   for (const char *name : {"crash_early", "calm", "crash_late", "timeout", "oom", "silent"})
     corpus[name] = tree.add_fuzz_target(name, kCorpus);
-  PlantedTree::Run r = tree.run("run-fuzz.sh", {}, {"VELO_JOBS=3"});
+  PlantedTree::Run r = tree.run("scripts/run-fuzz.sh", {}, {"VELO_JOBS=3"});
   EXPECT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_NE(summary_line(r.err, kFuzz).find("  FAILED"), std::string::npos) << r.err;
   EXPECT_NE(r.out.find("fuzz calm: 12 edges covered, 1000 inputs in 1s\n"), std::string::npos)
@@ -118,7 +118,7 @@ TEST(RunFuzz, ATargetWithoutACorpusFuzzesFromNothing) {
   const std::string corpus = tree.add_fuzz_target("calm", kCorpus);
   tree.add_fuzz_target("bare");
   PlantedTree::Run r =
-      tree.run("run-fuzz.sh", {}, {"VELO_FUZZ_SECONDS=", "VELO_FUZZ_BUDGET=1"});
+      tree.run("scripts/run-fuzz.sh", {}, {"VELO_FUZZ_SECONDS=", "VELO_FUZZ_BUDGET=1"});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("fuzz: 2 targets, 2 at a time, 5s each\n"), std::string::npos) << r.out;
   for (const char *name : {"calm", "bare"})
@@ -132,7 +132,7 @@ TEST(RunFuzz, UnderCiTheInputIsKeptOutsideTheCheckout) {
   PlantedTree tree;
   TempDir tmp;
   const std::string corpus = tree.add_fuzz_target("crash_early", kCorpus);
-  PlantedTree::Run r = tree.run("run-fuzz.sh", {}, {"CI=true", "TMPDIR=" + tmp.path()});
+  PlantedTree::Run r = tree.run("scripts/run-fuzz.sh", {}, {"CI=true", "TMPDIR=" + tmp.path()});
   EXPECT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_EQ(files_in(corpus), kCorpusFiles);
   const std::string report = report_of(r.out, "crash_early");
@@ -149,7 +149,7 @@ TEST(RunFuzz, UnderCiTheInputIsKeptOutsideTheCheckout) {
 
 TEST(RunFuzz, NoTargetFailsThePass) {
   PlantedTree tree;
-  PlantedTree::Run r = tree.run("run-fuzz.sh");
+  PlantedTree::Run r = tree.run("scripts/run-fuzz.sh");
   EXPECT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_NE(r.err.find("No tests were found"), std::string::npos) << r.err;
   EXPECT_NE(summary_line(r.err, kFuzz).find("  FAILED"), std::string::npos) << r.err;
@@ -178,7 +178,7 @@ TEST_P(RunFuzzInterrupt, StopsEverythingAtOnceAndNamesThePhaseCutShort) {
   for (const char *target : {"slow", "slow_too", "calm"}) tree.add_fuzz_target(target, kCorpus);
   std::vector<std::string> env;
   if (c.building) env.push_back("PLANTED_SLOW=build-build-test");
-  PlantedTree::Run r = tree.run("run-fuzz.sh", {}, env, {c.signal, c.group, 0});
+  PlantedTree::Run r = tree.run("scripts/run-fuzz.sh", {}, env, {c.signal, c.group, 0});
   EXPECT_FALSE(r.timed_out);
   EXPECT_GE(r.stopped_in_ms, 0) << "the signal went out";
   EXPECT_LT(r.stopped_in_ms, 30000);
@@ -233,7 +233,7 @@ TEST_P(RunFuzzAtFork, EndsAsAnyInterruptEndsIt) {
   const std::string name = std::string("SIG") + sigabbrev_np(c.signal);
   PlantedTree tree;
   const std::string corpus = tree.add_fuzz_target("calm", kCorpus);
-  PlantedTree::Run r = tree.run("run-fuzz.sh", {}, {}, {c.signal, c.group, c.fork});
+  PlantedTree::Run r = tree.run("scripts/run-fuzz.sh", {}, {}, {c.signal, c.group, c.fork});
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.left, std::vector<std::string>{});
   EXPECT_EQ(files_in(corpus), kCorpusFiles);

@@ -50,11 +50,12 @@ const char kCtestPasses[] =
 PlantedTree::Run run_tests(const std::vector<std::string> &args,
                            const std::vector<std::string> &env,
                            PlantedTree::Signal signal = {0, false, 0},
-                           bool slow_target = false) {
+                           bool slow_target = false,
+                           const std::string &command = "scripts/run-tests.sh") {
   PlantedTree tree;
   tree.add_fuzz_target("calm", {{"seed", "x"}});
   if (slow_target) tree.add_fuzz_target("slow", {{"seed", "x"}});
-  return tree.run("run-tests.sh", args, env, signal);
+  return tree.run(command, args, env, signal);
 }
 
 // Whether the command started the phase.
@@ -170,16 +171,19 @@ INSTANTIATE_TEST_SUITE_P(, RunTestsBreak,
 
 // An interrupt while a phase runs: a step of it is a slow run, and the
 // signal goes out once that has started, as a terminal's Ctrl+C to the
-// command's process group or to the command alone.
+// command's process group or to the command alone: scripts/run-tests.sh,
+// or .ci/run, which CI runs and may signal alone.
 struct Interrupt {
   size_t phase;
   const char *slow;  // PLANTED_SLOW
   int signal;
   bool group;
+  bool ci = false;
 };
 
 void PrintTo(const Interrupt &i, std::ostream *os) {
-  *os << i.slow << (i.group ? " Ctrl+C" : " SIG") << (i.group ? "" : sigabbrev_np(i.signal));
+  *os << (i.ci ? ".ci/run " : "") << i.slow << (i.group ? " Ctrl+C" : " SIG")
+      << (i.group ? "" : sigabbrev_np(i.signal));
 }
 
 class RunTestsInterrupt : public ::testing::TestWithParam<Interrupt> {};
@@ -187,8 +191,9 @@ class RunTestsInterrupt : public ::testing::TestWithParam<Interrupt> {};
 TEST_P(RunTestsInterrupt, StopsEverythingAtOnceAndNamesThePhaseCutShort) {
   const Interrupt &c = GetParam();
   const std::string name = std::string("SIG") + sigabbrev_np(c.signal);
-  PlantedTree::Run r = run_tests({}, {std::string("PLANTED_SLOW=") + c.slow},
-                                 {c.signal, c.group, 0}, std::string(c.slow) == "fuzz");
+  PlantedTree::Run r =
+      run_tests({}, {std::string("PLANTED_SLOW=") + c.slow}, {c.signal, c.group, 0},
+                std::string(c.slow) == "fuzz", c.ci ? ".ci/run" : "scripts/run-tests.sh");
   EXPECT_FALSE(r.timed_out);
   EXPECT_GE(r.stopped_in_ms, 0) << "the signal went out";
   EXPECT_LT(r.stopped_in_ms, 30000);
@@ -217,9 +222,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Interrupt{5, "build-build-test-release", SIGINT, true},
                       Interrupt{5, "build-build-test-release", SIGTERM, false},
                       Interrupt{6, "whole-build-test-release", SIGINT, true},
-                      Interrupt{6, "whole-build-test-release", SIGTERM, false}),
+                      Interrupt{6, "whole-build-test-release", SIGTERM, false},
+                      Interrupt{2, "alone", SIGINT, true, true},
+                      Interrupt{2, "alone", SIGTERM, false, true},
+                      Interrupt{3, "whole-build-test", SIGHUP, false, true}),
     [](const ::testing::TestParamInfo<Interrupt> &info) {
-      std::string name = info.param.slow;
+      std::string name = std::string(info.param.ci ? "ci_" : "") + info.param.slow;
       for (char &ch : name)
         if (ch == '-') ch = '_';
       return name + (info.param.group ? "_CtrlC" : std::string("_SIG") +
