@@ -289,18 +289,24 @@ void stops_the_script(const ScriptRow &row) {
     display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
   }
+  velo_test::PtyProcess shell("/bin/bash", {"-c", kScript}, options);
+  terminal = &shell;
+  // The first question's: on every surface it waits for the test before it
+  // can end (keys typed, a dialog answered, the client below), so the look
+  // cannot find a later one, left waiting for an answer that never comes.
+  const pid_t querant = velo_test::WaitForDescendant(getpid(), "querant");
+  ASSERT_NE(querant, 0) << shell.output();
+  const pid_t bash = velo_test::ParentOf(querant);
+  bool later = true;
+  TempDir::read(dir.file("asked2"), &later);
+  ASSERT_FALSE(later) << "the first question was over before it was found";
   // The remote client answers the first question only, and only when the
-  // question gets that far.
+  // question gets that far; and only once querant has been found, since an
+  // answer there at once could end the question before the look.
   std::unique_ptr<remote_test::Client> client;
   if (row.surface == Surface::kRemote && row.moment != Moment::kStart)
     client.reset(new remote_test::Client(
         request, writing ? "MsgType=Message\nResponse=proceed\nInputText=new answer\n" : ""));
-
-  velo_test::PtyProcess shell("/bin/bash", {"-c", kScript}, options);
-  terminal = &shell;
-  const pid_t querant = velo_test::WaitForDescendant(getpid(), "querant");
-  ASSERT_NE(querant, 0) << shell.output();
-  const pid_t bash = velo_test::ParentOf(querant);
   Window window = 0;
   if (row.surface == Surface::kMotif && row.moment != Moment::kStart) {
     window = velo_test::FindWindowByName(display, "Tarsel Prompt", 60000);
