@@ -41,6 +41,15 @@ bool send_signal(pid_t pid, const RunOptions &options) {
 
 void StartWithDefaultSignals() {
   for (int sig : {SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGPIPE}) signal(sig, SIG_DFL);
+  // Nor what the starting thread held back.
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+void KillSession(pid_t leader) {
+  kill(-leader, SIGKILL);
+  kill(leader, SIGKILL);
 }
 
 bool signal_running(pid_t pid, int sig, bool group) {
@@ -144,7 +153,7 @@ RunResult run_program(const std::string &path, const std::vector<std::string> &a
     long now = monotonic_ms();
     long left = deadline - now;
     if (left <= 0) {
-      kill(pid, SIGKILL);
+      KillSession(pid);
       result.timed_out = true;
       break;
     }

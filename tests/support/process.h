@@ -50,8 +50,13 @@ RunResult run_program(const std::string &path, const std::vector<std::string> &a
 // In a child about to exec: the default action of the signals a person or
 // a session sends (SIGINT, SIGQUIT, SIGHUP, SIGTERM) and of SIGPIPE, as
 // from a terminal, whatever this process ignores (a test command started
-// in the background ignores SIGINT and SIGQUIT, nohup SIGHUP).
+// in the background ignores SIGINT and SIGQUIT, nohup SIGHUP), and no
+// signal blocked.
 void StartWithDefaultSignals();
+
+// Kills a child that leads a session of its own, and what it started there:
+// a child timed out or given up mid-test leaves nothing running.
+void KillSession(pid_t leader);
 
 // Sends sig to a child (to its process group with `group`) only while it
 // still runs: it is stopped first, so that one already on its way out (a

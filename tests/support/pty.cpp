@@ -47,7 +47,7 @@ PtyProcess::PtyProcess(const std::string &path, const std::vector<std::string> &
 
 PtyProcess::~PtyProcess() {
   if (pid_ > 0 && !reaped_) {
-    kill(pid_, SIGKILL);
+    KillSession(pid_);
     waitpid(pid_, nullptr, 0);
   }
   if (master_ >= 0) close(master_);
