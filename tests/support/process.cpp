@@ -227,6 +227,11 @@ RunResult run_program(const std::string &path, const std::vector<std::string> &a
   const timespec now = {0, 0};
   if (!was_pending) sigtimedwait(&pipe_signal, nullptr, &now);
   pthread_sigmask(SIG_SETMASK, &mask_before, nullptr);
+  // One that closed its output may run on: the deadline holds for it too.
+  if (!result.timed_out && !WaitUntilGone(pid, int(std::max(0L, deadline - monotonic_ms())))) {
+    KillSession(pid);
+    result.timed_out = true;
+  }
   int wstatus = 0;
   while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
   }

@@ -58,7 +58,8 @@ TEST(Children, StartWithTheSignalsDefaultActions) {
 // group and one in a group of its own (a job of a script under set -m, as
 // the test command runs its phases), both `sleep`s deaf to the hangup a
 // closed terminal sends and holding none of its output; and is then given
-// up: timed out, or its terminal closed before it ended.
+// up: timed out with its output open, or closed (it runs on all the same),
+// or its terminal closed before it ended.
 struct GivenUp {
   const char *name;
   const char *then;  // what the child does once both run
@@ -99,6 +100,7 @@ TEST_P(ChildrenGivenUp, LeaveNothingOfTheirsRunning) {
 INSTANTIATE_TEST_SUITE_P(
     Ways, ChildrenGivenUp,
     testing::Values(GivenUp{"timed_out", "wait", false},
+                    GivenUp{"timed_out_output_closed", "exec >/dev/null 2>&1; wait", false},
                     GivenUp{"terminal_closed", "wait", true}),
     [](const testing::TestParamInfo<GivenUp> &info) { return std::string(info.param.name); });
 
