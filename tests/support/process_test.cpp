@@ -5,14 +5,19 @@
 // a person would; and a child given up leaves nothing of its own running.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "support/proc_state.h"
 #include "support/process.h"
 #include "support/pty.h"
+#include "support/skip.h"
 #include "support/tempdir.h"
+#include "support/window_manager.h"
+#include "support/xvfb.h"
 
 namespace {
 
@@ -51,6 +56,33 @@ TEST(Children, StartWithTheSignalsDefaultActions) {
       EXPECT_EQ(Mask(terminal.output(), field) & bit, 0u)
           << "PtyProcess: " << field << " " << strsignal(sig);
     }
+  }
+}
+
+// The servers a test starts, ended by SIGTERM and waited for: started while
+// the test's thread held that back, they would take it never and their
+// destructors wait for ever.
+TEST(Children, ServersStartWithNoSignalBlocked) {
+  sigset_t ending, mask_before;
+  sigemptyset(&ending);
+  unsigned long long bits = 0;
+  for (int sig : {SIGINT, SIGHUP, SIGTERM}) {
+    sigaddset(&ending, sig);
+    bits |= 1ULL << (sig - 1);
+  }
+  pthread_sigmask(SIG_BLOCK, &ending, &mask_before);
+  auto server = std::make_unique<velo_test::Xvfb>();
+  std::unique_ptr<velo_test::WindowManager> manager;
+  if (server->ok()) manager = std::make_unique<velo_test::WindowManager>(server->display());
+  pthread_sigmask(SIG_SETMASK, &mask_before, nullptr);
+  ASSERT_TRUE(server->ok());
+  if (!manager->ok()) VELO_SKIP(window_manager) << manager->why_not();
+  for (pid_t pid : {server->pid(), velo_test::WaitForDescendant(getpid(), "twm")}) {
+    ASSERT_NE(pid, 0);
+    const std::string status = velo_test::TempDir::read("/proc/" + std::to_string(pid) + "/status");
+    const unsigned long long blocked = Mask(status, "SigBlk") & bits;
+    EXPECT_EQ(blocked, 0u) << velo_test::ProcessName(pid);
+    if (blocked != 0) kill(pid, SIGKILL);  // else its destructor waits for ever
   }
 }
 
