@@ -8,10 +8,11 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <thread>
+
+#include "support/proc_state.h"
 
 namespace velo_test {
 
@@ -29,25 +30,6 @@ std::string command_of(int pid) {
     if (c == '\0') c = ' ';
   if (!line.empty()) line.pop_back();
   return line;
-}
-
-// The processes of a session, by their /proc/<pid>/stat.
-std::vector<int> session_members(pid_t session) {
-  std::vector<int> pids;
-  for (const auto &entry : fs::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    const std::string stat = TempDir::read(entry.path() / "stat");
-    // After the command's name in parentheses: state, parent, group, session.
-    const size_t close = stat.rfind(')');
-    if (close == std::string::npos) continue;
-    char state;
-    int parent, group, sid;
-    if (std::sscanf(stat.c_str() + close + 1, " %c %d %d %d", &state, &parent, &group, &sid) == 4 &&
-        sid == session)
-      pids.push_back(std::stoi(name));
-  }
-  return pids;
 }
 
 }  // namespace
@@ -149,7 +131,7 @@ std::vector<std::string> PlantedTree::left_behind(pid_t session) const {
     return pids;
   };
   auto left = [&] {
-    std::vector<int> pids = session_members(session);
+    std::vector<int> pids = SessionMembers(session);
     for (int pid : planted())
       if (std::find(pids.begin(), pids.end(), pid) == pids.end()) pids.push_back(pid);
     return pids;

@@ -28,6 +28,16 @@ bool read_stat(pid_t pid, std::string *name, std::string *rest) {
   return true;
 }
 
+// A process's state letter and session, from its stat.
+bool read_ids(pid_t pid, char *state, long *session) {
+  std::string rest;
+  if (!read_stat(pid, nullptr, &rest)) return false;
+  // State, parent, group, session.
+  std::istringstream fields(rest);
+  long parent = 0, group = 0;
+  return bool(fields >> *state >> parent >> group >> *session);
+}
+
 // Waits a little between two looks at /proc.
 void pause_briefly() { usleep(1000); }
 
@@ -46,6 +56,28 @@ pid_t ParentOf(pid_t pid) {
   long parent = 0;
   fields >> state >> parent;
   return pid_t(parent);
+}
+
+pid_t SessionOf(pid_t pid) {
+  char state = 0;
+  long sid = 0;
+  return read_ids(pid, &state, &sid) ? pid_t(sid) : 0;
+}
+
+std::vector<pid_t> SessionMembers(pid_t session, bool running) {
+  std::vector<pid_t> pids;
+  DIR *proc = opendir("/proc");
+  if (proc == nullptr) return pids;
+  while (const dirent *entry = readdir(proc)) {
+    pid_t pid = pid_t(std::atoi(entry->d_name));
+    char state = 0;
+    long sid = 0;
+    if (pid > 0 && read_ids(pid, &state, &sid) && sid == session &&
+        !(running && (state == 'Z' || state == 'X')))
+      pids.push_back(pid);
+  }
+  closedir(proc);
+  return pids;
 }
 
 pid_t WaitForDescendant(pid_t ancestor, const std::string &name, int timeout_ms) {

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace velo_test {
 
@@ -14,6 +15,14 @@ std::string ProcessName(pid_t pid);
 
 // A process's parent, or 0 once it has gone.
 pid_t ParentOf(pid_t pid);
+
+// A process's session, or 0 once it has gone.
+pid_t SessionOf(pid_t pid);
+
+// The processes of a session, whatever their process group, by their
+// /proc/<pid>/stat; with `running`, not those that ended and wait to be
+// reaped.
+std::vector<pid_t> SessionMembers(pid_t session, bool running = false);
 
 // Waits up to timeout_ms for a process named `name` that descends from
 // `ancestor` (a child of a shell this process started, say): it is found

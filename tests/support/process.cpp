@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -13,6 +14,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "support/proc_state.h"
 
 extern char **environ;
 
@@ -37,6 +40,18 @@ bool send_signal(pid_t pid, const RunOptions &options) {
   return signal_running(pid, options.signal, options.signal_group);
 }
 
+// SIGKILL to a process of the session, through a handle on it: never to
+// another that took its pid once it had gone.
+void kill_member(pid_t pid, pid_t session) {
+  const int handle = int(syscall(SYS_pidfd_open, pid, 0));
+  if (handle < 0) {
+    if (errno == ENOSYS) kill(pid, SIGKILL);
+    return;
+  }
+  if (SessionOf(pid) == session) syscall(SYS_pidfd_send_signal, handle, SIGKILL, nullptr, 0);
+  close(handle);
+}
+
 }  // namespace
 
 void StartWithDefaultSignals() {
@@ -48,8 +63,18 @@ void StartWithDefaultSignals() {
 }
 
 void KillSession(pid_t leader) {
-  kill(-leader, SIGKILL);
+  // The leader first, which then starts nothing more (killed before it
+  // made its session, it started nothing); then, until none runs, every
+  // other process of its session, whatever its group (a script's job under
+  // set -m). No other session takes the id meanwhile: the leader, not
+  // reaped yet, holds it.
   kill(leader, SIGKILL);
+  for (long until = monotonic_ms() + 10000; monotonic_ms() < until; usleep(1000)) {
+    std::vector<pid_t> left = SessionMembers(leader, true);
+    left.erase(std::remove(left.begin(), left.end(), leader), left.end());
+    if (left.empty()) return;
+    for (pid_t pid : left) kill_member(pid, leader);
+  }
 }
 
 bool signal_running(pid_t pid, int sig, bool group) {
@@ -202,6 +227,11 @@ RunResult run_program(const std::string &path, const std::vector<std::string> &a
   const timespec now = {0, 0};
   if (!was_pending) sigtimedwait(&pipe_signal, nullptr, &now);
   pthread_sigmask(SIG_SETMASK, &mask_before, nullptr);
+  // One that closed its output may run on: the deadline holds for it too.
+  if (!result.timed_out && !WaitUntilGone(pid, int(std::max(0L, deadline - monotonic_ms())))) {
+    KillSession(pid);
+    result.timed_out = true;
+  }
   int wstatus = 0;
   while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
   }

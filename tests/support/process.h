@@ -54,8 +54,9 @@ RunResult run_program(const std::string &path, const std::vector<std::string> &a
 // signal blocked.
 void StartWithDefaultSignals();
 
-// Kills a child that leads a session of its own, and what it started there:
-// a child timed out or given up mid-test leaves nothing running.
+// Kills a child that leads a session of its own, and every process of that
+// session, whatever its process group: a child timed out or given up
+// mid-test leaves nothing running. Only while the child is not reaped.
 void KillSession(pid_t leader);
 
 // Sends sig to a child (to its process group with `group`) only while it

@@ -5,14 +5,19 @@
 // a person would; and a child given up leaves nothing of its own running.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
-#include <functional>
+#include <memory>
+#include <sstream>
 #include <string>
 
 #include "support/proc_state.h"
 #include "support/process.h"
 #include "support/pty.h"
+#include "support/skip.h"
 #include "support/tempdir.h"
+#include "support/window_manager.h"
+#include "support/xvfb.h"
 
 namespace {
 
@@ -54,13 +59,43 @@ TEST(Children, StartWithTheSignalsDefaultActions) {
   }
 }
 
-// A child that started one of its own in its session (a shell that runs
-// `sleep`, its pid in a file, deaf to the hangup a closed terminal sends)
-// and is then given up: timed out, or its
-// terminal closed before it ended. Each way returns once the pid is there.
+// The servers a test starts, ended by SIGTERM and waited for: started while
+// the test's thread held that back, they would take it never and their
+// destructors wait for ever.
+TEST(Children, ServersStartWithNoSignalBlocked) {
+  sigset_t ending, mask_before;
+  sigemptyset(&ending);
+  unsigned long long bits = 0;
+  for (int sig : {SIGINT, SIGHUP, SIGTERM}) {
+    sigaddset(&ending, sig);
+    bits |= 1ULL << (sig - 1);
+  }
+  pthread_sigmask(SIG_BLOCK, &ending, &mask_before);
+  auto server = std::make_unique<velo_test::Xvfb>();
+  std::unique_ptr<velo_test::WindowManager> manager;
+  if (server->ok()) manager = std::make_unique<velo_test::WindowManager>(server->display());
+  pthread_sigmask(SIG_SETMASK, &mask_before, nullptr);
+  ASSERT_TRUE(server->ok());
+  if (!manager->ok()) VELO_SKIP(window_manager) << manager->why_not();
+  for (pid_t pid : {server->pid(), velo_test::WaitForDescendant(getpid(), "twm")}) {
+    ASSERT_NE(pid, 0);
+    const std::string status = velo_test::TempDir::read("/proc/" + std::to_string(pid) + "/status");
+    const unsigned long long blocked = Mask(status, "SigBlk") & bits;
+    EXPECT_EQ(blocked, 0u) << velo_test::ProcessName(pid);
+    if (blocked != 0) kill(pid, SIGKILL);  // else its destructor waits for ever
+  }
+}
+
+// A child that started two of its own in its session, one in its process
+// group and one in a group of its own (a job of a script under set -m, as
+// the test command runs its phases), both `sleep`s deaf to the hangup a
+// closed terminal sends and holding none of its output; and is then given
+// up: timed out with its output open, or closed (it runs on all the same),
+// or its terminal closed before it ended.
 struct GivenUp {
   const char *name;
-  std::function<void(const std::string &script)> give_up;
+  const char *then;  // what the child does once both run
+  bool terminal;
 };
 
 void PrintTo(const GivenUp &way, std::ostream *out) { *out << way.name; }
@@ -69,33 +104,36 @@ class ChildrenGivenUp : public testing::TestWithParam<GivenUp> {};
 
 TEST_P(ChildrenGivenUp, LeaveNothingOfTheirsRunning) {
   velo_test::TempDir dir;
-  const std::string pidfile = dir.file("pid");
-  GetParam().give_up("trap '' HUP; sleep 1000 & echo $! > '" + pidfile + ".new'; mv '" + pidfile + ".new' '" +
-                     pidfile + "'; echo started; wait");
-  const std::string pid = velo_test::TempDir::read(pidfile);
-  ASSERT_FALSE(pid.empty());
-  EXPECT_TRUE(velo_test::WaitUntilGone(pid_t(std::stoi(pid)), 30000)) << "sleep " << std::stoi(pid) << " left";
+  const std::string pids = dir.file("pids");
+  const std::string script =
+      "trap '' HUP; sleep 1000 >/dev/null 2>&1 & one=$!; set -m; sleep 1000 >/dev/null 2>&1 & "
+      "echo \"$one $!\" > '" + pids + ".new'; mv '" + pids + ".new' '" + pids + "'; echo started; " +
+      GetParam().then;
+  if (GetParam().terminal) {
+    velo_test::PtyProcess terminal("/bin/bash", {"-c", script});
+    EXPECT_TRUE(terminal.expect("started", 60000)) << terminal.output();
+  } else {
+    // A timeout that came before the shell got as far as its sleeps proves
+    // nothing: longer each time, until it did.
+    velo_test::RunOptions options;
+    for (options.timeout_ms = 250; options.timeout_ms <= 64000; options.timeout_ms *= 2) {
+      velo_test::RunResult run = velo_test::run_program("/bin/bash", {"-c", script}, options);
+      EXPECT_TRUE(run.timed_out);
+      if (run.out.find("started") != std::string::npos) break;
+    }
+  }
+  std::istringstream started(velo_test::TempDir::read(pids));
+  int count = 0;
+  for (pid_t pid; started >> pid; ++count)
+    EXPECT_TRUE(velo_test::WaitUntilGone(pid, 30000)) << "sleep " << pid << " left";
+  EXPECT_EQ(count, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, ChildrenGivenUp,
-    testing::Values(
-        GivenUp{"timed_out",
-                [](const std::string &script) {
-                  // A timeout that came before the shell got as far as its
-                  // sleep proves nothing: longer each time, until it did.
-                  velo_test::RunOptions options;
-                  for (options.timeout_ms = 250; options.timeout_ms <= 64000; options.timeout_ms *= 2) {
-                    velo_test::RunResult run = velo_test::run_program("/bin/sh", {"-c", script}, options);
-                    EXPECT_TRUE(run.timed_out);
-                    if (run.out.find("started") != std::string::npos) return;
-                  }
-                }},
-        GivenUp{"terminal_closed",
-                [](const std::string &script) {
-                  velo_test::PtyProcess terminal("/bin/sh", {"-c", script});
-                  EXPECT_TRUE(terminal.expect("started", 60000)) << terminal.output();
-                }}),
+    testing::Values(GivenUp{"timed_out", "wait", false},
+                    GivenUp{"timed_out_output_closed", "exec >/dev/null 2>&1; wait", false},
+                    GivenUp{"terminal_closed", "wait", true}),
     [](const testing::TestParamInfo<GivenUp> &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -49,6 +49,8 @@ WindowManager::WindowManager(const std::string &on) {
   }
   if (pid == 0) {
     if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
+    // Ended by SIGTERM, which the starting thread may hold back.
+    StartWithDefaultSignals();
     int devnull = open("/dev/null", O_RDONLY);
     int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (devnull >= 0) dup2(devnull, 0);

@@ -24,6 +24,7 @@
 #include <sstream>
 #include <vector>
 
+#include "support/process.h"
 #include "support/tempdir.h"
 
 namespace velo_test {
@@ -86,6 +87,8 @@ Xvfb::Xvfb(const std::string &screen, const XvfbOptions &options) {
     // No server outlives a test that crashed or was killed: the kernel
     // ends it with its parent (and it may have ended before the call).
     if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
+    // Ended by SIGTERM, which the starting thread may hold back.
+    StartWithDefaultSignals();
     close(fds[0]);
     int devnull = open("/dev/null", O_RDWR);
     if (devnull >= 0) {

@@ -320,7 +320,11 @@ void stops_the_script(const ScriptRow &row) {
       if (row.surface == Surface::kTerminal) {
         ASSERT_TRUE(shell.expect("Question 1? [new answer] ", 30000)) << shell.output();
       }
-      if (row.surface == Surface::kRemote) client->request();  // read: querant waits for the reply
+      // Read: querant waits for the reply. None in the client's time, and
+      // the signal would come at no moment the row names.
+      if (row.surface == Surface::kRemote) {
+        ASSERT_NE(client->request(), "") << "no request came";
+      }
       act(querant);
       break;
     case Moment::kWriteBegins:
