@@ -14,8 +14,15 @@ namespace gutl_pref {
 // name ends at the first '.', the item name at the first ':' after it, and
 // the value follows after white space. True with the two names (pointers
 // into line) and the value; false for a bad line, which is then cut at its
-// '.' when it has one (the text the parse-error message shows).
-bool parse_line(char *line, char **class_name, char **item_name, int *value);
+// '.' when it has one (the text the parse-error message shows). With
+// value_text, *value_text is where the value's text starts in line.
+bool parse_line(char *line, char **class_name, char **item_name, int *value,
+                char **value_text = nullptr);
+
+// How many characters of a value's text the value is read from ("On",
+// "Off", or the number strtol takes; 0 when none); the rest of the line
+// after them is ignored by the reader.
+size_t value_length(const char *text);
 
 // A list of classes, with the classes by name, each class's items by name
 // and each list's last record beside it, so that finding or appending a
@@ -56,7 +63,8 @@ size_t line_end(const std::string &text, size_t start);
 // Parses the line [start, end) of text as parse_line does, in buf (the text
 // up to a NUL in it); buf then holds what the parse-error message shows.
 bool parse_text_line(const std::string &text, size_t start, size_t end, char (&buf)[kLineMax + 2],
-                     char **class_name, char **item_name, int *value);
+                     char **class_name, char **item_name, int *value,
+                     char **value_text = nullptr);
 
 // Reads the text of a preferences file into list, line by line as the reader
 // cuts lines; with report, a bad line is reported (message 30) and skipped.
@@ -77,12 +85,15 @@ struct Change {
 // newline, and the line fits what the reader takes at once).
 bool holds(const Change &change);
 
-// The text of a preferences file with changes laid over it: the line that
-// holds a changed item is written anew (unless it holds that value already)
-// with the line end it had, an item the text lacks is added after the last
-// line of its class (at the end for a new class) with that line's end, and
-// every other byte stays as it was, where it was.
-std::string overlay(const std::string &text, const std::vector<Change> &changes);
+// The text of a preferences file with changes laid over it, in *result:
+// in the line that holds a changed item only the value's text is written
+// anew (unless it holds that value already), an item the text lacks is
+// added after the last line of its class (at the end for a new class) with
+// that line's end, and every other byte stays as it was, where it was; the
+// reader cuts the text into the same lines as before. False, with *result
+// as it was, when a new value does not fit the room its line has under
+// kLineMax (it would move where the reader cuts the rest of the line).
+bool overlay(const std::string &text, const std::vector<Change> &changes, std::string *result);
 
 // How a read of the preferences file went.
 enum class ReadResult {

@@ -19,7 +19,7 @@ char *skip_space(char *p) {
 
 namespace gutl_pref {
 
-bool parse_line(char *line, char **class_name, char **item_name, int *value) {
+bool parse_line(char *line, char **class_name, char **item_name, int *value, char **value_text) {
   char *start = skip_space(line);
   char *dot = strchr(start, '.');
   if (dot == nullptr) return false;
@@ -28,10 +28,20 @@ bool parse_line(char *line, char **class_name, char **item_name, int *value) {
   char *colon = strchr(item, ':');
   if (colon == nullptr) return false;
   *colon = '\0';
-  if (!translate_preference_value(skip_space(colon + 1), value)) return false;
+  char *text = skip_space(colon + 1);
+  if (!translate_preference_value(text, value)) return false;
   *class_name = start;
   *item_name = item;
+  if (value_text != nullptr) *value_text = text;
   return true;
+}
+
+size_t value_length(const char *text) {
+  if (strncmp(text, "On", 2) == 0) return 2;
+  if (strncmp(text, "Off", 3) == 0) return 3;
+  char *end;
+  strtol(text, &end, 10);
+  return size_t(end - text);
 }
 
 }  // namespace gutl_pref

@@ -522,8 +522,11 @@ SaveResult save_file(const std::vector<Change> &changes, std::string *written) {
     Opened opened = open_for_saving(path, &held);
     bool keep = false;
     if (opened == Opened::kOpened) {
-      *written = overlay(held.text, changes);
-      Written w = *written == held.text ? Written::kDone : write_held(&held, *written);
+      // A value its line has no room for is refused: written, it would
+      // change where the reader cuts the rest of that line.
+      Written w = !overlay(held.text, changes, written) ? Written::kFailed
+                  : *written == held.text               ? Written::kDone
+                                                        : write_held(&held, *written);
       saved = w == Written::kDone;
       // A file made only to be locked stays only when something went in.
       keep = saved && !written->empty();

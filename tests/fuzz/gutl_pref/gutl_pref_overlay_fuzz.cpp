@@ -2,9 +2,10 @@
 // byte picks the changes (existing items by their place, new ones by
 // number) and their values; the rest is the file's text. Afterwards every
 // changed item reads back with its new value, every other item with its
-// old one, every line that does not parse is there as it was (a last line
-// without a newline may have gained one) and in the same order, and laying
-// the same changes over the result changes nothing.
+// old one, every line that does not parse or is not changed is there as it
+// was (a last line without a newline may have gained one) and in the same
+// order, and laying the same changes over the result changes nothing. A
+// save is refused only for a value whose line is near the reader's limit.
 #include <stddef.h>
 #include <stdint.h>
 
@@ -18,10 +19,16 @@
 
 namespace {
 
+using Key = std::pair<std::string, std::string>;
+
 struct Read {
-  // Values of each (class, item), in the order of their lines.
-  std::map<std::pair<std::string, std::string>, std::vector<int>> values;
+  // Values of each (class, item), in the order of their lines, and those
+  // lines' lengths.
+  std::map<Key, std::vector<int>> values;
+  std::map<Key, std::vector<size_t>> lengths;
   std::vector<std::string> bad;  // the lines that do not parse, in order
+  // Every line, its item and occurrence (none for a bad line), in order.
+  std::vector<std::tuple<std::string, Key, size_t>> lines;
 };
 
 Read read(const std::string &text) {
@@ -31,13 +38,28 @@ Read read(const std::string &text) {
     char buf[gutl_pref::kLineMax + 2];
     char *class_name, *item_name;
     int value;
-    if (gutl_pref::parse_text_line(text, at, end, buf, &class_name, &item_name, &value))
-      r.values[{class_name, item_name}].push_back(value);
-    else  // the last line gains its newline when a line is added after it
-      r.bad.push_back(text.substr(at, end - at - (text[end - 1] == '\n')));
+    // The last line gains its newline when a line is added after it.
+    std::string line = text.substr(at, end - at - (text[end - 1] == '\n'));
+    if (gutl_pref::parse_text_line(text, at, end, buf, &class_name, &item_name, &value)) {
+      Key key{class_name, item_name};
+      r.lines.emplace_back(line, key, r.values[key].size());
+      r.values[key].push_back(value);
+      r.lengths[key].push_back(end - at);
+    } else {
+      r.bad.push_back(line);
+      r.lines.emplace_back(line, Key{}, size_t(-1));
+    }
     at = end;
   }
   return r;
+}
+
+// The lines of r that no change is for.
+std::vector<std::string> unchanged(const Read &r, const std::set<std::tuple<std::string, std::string, int>> &changed) {
+  std::vector<std::string> kept;
+  for (const auto &[line, key, k] : r.lines)
+    if (changed.count({key.first, key.second, int(k)}) == 0) kept.push_back(line);
+  return kept;
 }
 
 }  // namespace
@@ -64,9 +86,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (taken.insert({class_name, item_name, 0}).second) changes.push_back({class_name, item_name, 0, i - 1});
   }
 
-  const std::string out = gutl_pref::overlay(text, changes);
+  std::string out;
+  if (!gutl_pref::overlay(text, changes, &out)) {
+    // Only a line that a new value could push past the reader's limit.
+    bool near_limit = false;
+    for (const gutl_pref::Change &c : changes) {
+      auto l = before.lengths.find({c.class_name, c.item_name});
+      near_limit |= l != before.lengths.end() && size_t(c.occurrence) < l->second.size() &&
+                    l->second[size_t(c.occurrence)] + 12 > gutl_pref::kLineMax;
+    }
+    if (!near_limit) __builtin_trap();
+    return 0;
+  }
   const Read after = read(out);
   if (after.bad != before.bad) __builtin_trap();
+  std::set<std::tuple<std::string, std::string, int>> changed;
+  for (const gutl_pref::Change &c : changes) changed.insert({c.class_name, c.item_name, c.occurrence});
+  std::vector<std::string> kept = unchanged(before, changed), now = unchanged(after, changed);
+  // Lines added for new items come in between.
+  size_t j = 0;
+  for (size_t i = 0; i < now.size() && j < kept.size(); ++i) j += now[i] == kept[j];
+  if (j != kept.size()) __builtin_trap();
   std::map<std::pair<std::string, std::string>, std::vector<int>> expected = before.values;
   for (const gutl_pref::Change &c : changes) {
     std::vector<int> &v = expected[{c.class_name, c.item_name}];
@@ -76,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       v.push_back(c.value);
   }
   if (after.values != expected) __builtin_trap();
-  if (gutl_pref::overlay(out, changes) != out) __builtin_trap();
+  std::string again;
+  if (!gutl_pref::overlay(out, changes, &again) || again != out) __builtin_trap();
   if (changes.empty() && out != text) __builtin_trap();
   return 0;
 }

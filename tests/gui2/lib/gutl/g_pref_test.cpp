@@ -745,6 +745,59 @@ TEST_F(GutlPrefHere, NamesTheFileCannotHoldAreRefused) {
   }
 }
 
+// A save writes only the value it changes: what follows the value on its
+// line (ignored by the reader: a comment, a NUL and what comes after it,
+// the rest of a line the reader cut) and what precedes it stay, and the
+// reader cuts the file into the same lines after as before. A value its
+// line has no room for is refused (1, message 29), the file kept.
+TEST_F(GutlPrefHere, ASaveChangesOnlyTheValue) {
+  const std::string pad(1010, ' ');  // "A.x: 1" + pad: a line of 1,016
+  const std::string cut = "A.x: 1" + pad + "#tail2";  // the reader cuts it here
+  struct Case {
+    const char *name;
+    std::string before;
+    int value;  // set for A.x
+    int z;      // set for A.z, a new item, unless 0
+    int result;
+    std::string after;  // the file after; empty: as before
+  };
+  const Case cases[] = {
+      {"Comment", "  A.x:1 # keep\nB.y: 2\n", 7, 0, 0, "  A.x:7 # keep\nB.y: 2\n"},
+      {"NulInTheLine", std::string("A.x: 1\0junk\nB.y: 2\n", 19), 7, 0, 0,
+       std::string("A.x: 7\0junk\nB.y: 2\n", 19)},
+      {"OnBeforeDigits", "A.x: On5\n", 7, 0, 0, "A.x: 7 5\n"},
+      {"NoDigits", "A.x: none\n", 1, 0, 0, "A.x: Onnone\n"},
+      {"NoValueText", "A.x:  \r\nB.y: 2\n", 7, 0, 0, "A.x:  7\r\nB.y: 2\n"},
+      {"CrLf", "A.x: Off\r\n", 12, 0, 0, "A.x: 12\r\n"},
+      // The rest of a cut line is the reader's next line, "B.y: 2".
+      {"CutLineSameLength", cut + "B.y: 2\n", 7, 0, 0, "A.x: 7" + pad + "#tail2B.y: 2\n"},
+      {"CutLineShorter", "A.x: Off" + pad.substr(2) + "#tail2B.y: 2\n", 7, 0, 0,
+       "A.x: 7  " + pad.substr(2) + "#tail2B.y: 2\n"},
+      {"CutLineLonger", cut + "B.y: 2\n", 12, 0, 1, ""},
+      {"LineAtTheLimitLonger", "A.x: 1" + pad + "#tail\nB.y: 2\n", 12, 0, 1, ""},
+      // A line the reader cuts at the end of the file ends there: a new
+      // item follows it with no empty line between.
+      {"NewItemAfterACutEnd", "B.y: 2\n" + cut, 7, 3, 0,
+       "B.y: 2\nA.x: 7" + pad + "#tail2A.z: 3\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    gutl_test_pref_reset();
+    prompted_.clear();
+    write_file(c.before);
+    const int b = gutl_pref_get("B", "y");
+    gutl_pref_set("A", "x", c.value);
+    if (c.z != 0) gutl_pref_set("A", "z", c.z);
+    EXPECT_EQ(gutl_pref_write(), c.result);
+    EXPECT_EQ(prompted_, c.result != 0 ? row(29) : "");
+    EXPECT_EQ(read_file(), c.after.empty() ? c.before : c.after);
+    gutl_test_pref_reset();
+    EXPECT_EQ(gutl_pref_get("A", "x"), c.result == 0 ? c.value : 1);
+    EXPECT_EQ(gutl_pref_get("B", "y"), b);
+    if (c.z != 0) EXPECT_EQ(gutl_pref_get("A", "z"), c.z);
+  }
+}
+
 // Only a regular file is opened, for a query or a save: a FIFO or a device
 // at the preferences path, or where its link leads, is reported and left
 // unopened (opening a FIFO wakes a process waiting to write into it; a
