@@ -114,6 +114,28 @@ void ModalLoop(Widget parent) {
   EndPlacing();
 }
 
+// Takes a dialog's shell down for good. As the shell goes, the toolkit
+// hands it a made-up key (to clear where keys are sent), and so keeps the
+// freed shell as the last widget a key went to, with its ancestors: a
+// widget of the next dialog made at the same address would take that
+// dialog's first key, past the field that has the focus (a key typed with
+// the pointer on OK, where the last dialog's OK was). A made-up key for
+// the parent, which stays, leaves that in its place; keycode 0 is no key.
+void DestroyDialog(Widget shell, Widget parent) {
+  XtDestroyWidget(shell);
+  while (parent != nullptr && !XtIsRealized(parent)) parent = XtParent(parent);
+  if (parent == nullptr) return;
+  XEvent event = {};
+  event.xkey.type = KeyPress;
+  event.xkey.send_event = True;
+  event.xkey.display = XtDisplay(parent);
+  event.xkey.window = XtWindow(parent);
+  event.xkey.root = RootWindowOfScreen(XtScreen(parent));
+  event.xkey.time = XtLastTimestampProcessed(XtDisplay(parent));
+  event.xkey.keycode = 0;
+  XtDispatchEvent(&event);
+}
+
 // Notes whose action an event runs, so that a field can tell the changes
 // another widget of its dialog makes from what the user puts in.
 void NoteAction(Widget widget, XtPointer, String action, XEvent *, String *, Cardinal *) {
@@ -258,7 +280,7 @@ int SimplePrompt(bool yes_no, int type, const char *prompt, int mask, int def, W
   ModalLoop(parent);
   int answer = g_prompt.Response;
   XtUnmanageChild(box);
-  XtDestroyWidget(XtParent(box));
+  DestroyDialog(XtParent(box), parent);
   g_prompt.Dialogs.simple_box = g_prompt.Dialogs.simple_box_2 = nullptr;
   return answer;
 }
@@ -470,7 +492,7 @@ int imsg_ui_prompt_text(const char *prompt, const char *def, int multi_line, cha
   ModalLoop(parent);
 
   XtUnmanageChild(form);
-  XtDestroyWidget(shell);
+  DestroyDialog(shell, parent);
   g_prompt.Dialogs.text_shell = g_prompt.Dialogs.text_form = g_prompt.Dialogs.text_label = nullptr;
   g_prompt.Dialogs.text_field = g_prompt.Dialogs.text_abort = nullptr;
   *text_out = g_prompt.ResponseText;

@@ -4,16 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <pthread.h>
-#include <time.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <csignal>
 
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "imsg.h"
+#include "support/proc_state.h"
 
 namespace {
 
@@ -194,16 +196,19 @@ TEST(ImsgPromptTerminal, TerminationGoesToTheCallersHandler) {
     counted.sa_handler = count_termination;
     sigemptyset(&counted.sa_mask);
     sigaction(SIGTERM, &counted, nullptr);
-    timer_t timer;
-    struct sigevent event = {};
-    event.sigev_notify = SIGEV_SIGNAL;
-    event.sigev_signo = SIGTERM;
-    struct itimerspec soon = {{0, 0}, {0, 100 * 1000 * 1000}};
-    if (timer_create(CLOCK_MONOTONIC, &event, &timer) != 0 || timer_settime(timer, 0, &soon, nullptr) != 0)
-      return 98;
-    alarm(10);  // a question that went on would wait for ever
+    // Sent once the question waits for input: sooner, the caller's handler
+    // alone would take it, however slow the machine.
+    const pid_t self = getpid();
+    std::thread terminator([self] {
+      sigset_t all;
+      sigfillset(&all);
+      pthread_sigmask(SIG_BLOCK, &all, nullptr);  // the question's thread takes it
+      if (velo_test::WaitInSyscall(self, SYS_ppoll)) kill(self, SIGTERM);
+    });
+    alarm(60);  // a question that went on would wait for ever
     char *typed = nullptr;
     int code = imsg_prompt_text("Name?", nullptr, 0, &typed);
+    terminator.join();
     struct sigaction after;
     sigaction(SIGTERM, nullptr, &after);
     report = std::string(typed ? typed : "(null)") + " " + std::to_string(g_terminations) +
