@@ -40,12 +40,16 @@ std::string written_form(const gutl_pref::Change &change) {
   return change.class_name + "." + change.item_name + ": " + value;
 }
 
+bool blank(char c) { return c == ' ' || c == '\t'; }
+
 // Appends to out the line of text with its value's text (value_length
 // characters at value_at) written anew as value: the rest of the line, what
 // the reader ignores after a value included, stays as it was. The line
 // stays the reader's line it was: a line the reader cut keeps its length
 // (blanks after a shorter value), so that the rest of the file's line is
-// read where it was. False when the value does not fit the line's room.
+// read where it was. A longer value takes the room of blanks after it, so
+// that a value a save made shorter can be made longer again.
+// False when the value does not fit the line's room.
 bool rewrite_value(const std::string &text, Line line, size_t value_at, size_t value_length,
                    int value, std::string *out) {
   char written[16];
@@ -68,10 +72,21 @@ bool rewrite_value(const std::string &text, Line line, size_t value_at, size_t v
     token.append(gutl_pref::kLineMax - length, ' ');
     length = gutl_pref::kLineMax;
   }
-  if (length > gutl_pref::kLineMax) return false;
+  size_t after = rest;  // where the text kept after the value starts
+  if (length > gutl_pref::kLineMax) {
+    size_t blanks_end = rest;
+    while (blanks_end < line.end && blank(text[blanks_end])) ++blanks_end;
+    size_t spare = blanks_end - rest;
+    // One blank stays between a number and digits after it.
+    if (spare > 0 && isdigit(static_cast<unsigned char>(token.back())) &&
+        blanks_end < line.end && isdigit(static_cast<unsigned char>(text[blanks_end])))
+      --spare;
+    if (length - gutl_pref::kLineMax > spare) return false;
+    after += length - gutl_pref::kLineMax;
+  }
   out->append(text, line.start, value_at - line.start);
   *out += token;
-  out->append(text, rest, line.end - rest);
+  out->append(text, after, line.end - after);
   return true;
 }
 

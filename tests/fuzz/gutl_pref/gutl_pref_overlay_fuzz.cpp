@@ -5,9 +5,11 @@
 // old one, every line that does not parse or is not changed is there as it
 // was (a last line without a newline may have gained one) and in the same
 // order, and laying the same changes over the result changes nothing. A
-// save is refused only for a value whose line is near the reader's limit.
+// save is refused only for a value whose line is near the reader's limit,
+// and never for setting back a value the file held in its written form.
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 #include <map>
 #include <set>
@@ -26,6 +28,8 @@ struct Read {
   // lines' lengths.
   std::map<Key, std::vector<int>> values;
   std::map<Key, std::vector<size_t>> lengths;
+  // Whether each holds its value's text as a save writes it ("On", "12").
+  std::map<Key, std::vector<bool>> written;
   std::vector<std::string> bad;  // the lines that do not parse, in order
   // Every line, its item and occurrence (none for a bad line), in order.
   std::vector<std::tuple<std::string, Key, size_t>> lines;
@@ -36,12 +40,17 @@ Read read(const std::string &text) {
   for (size_t at = 0; at < text.size();) {
     size_t end = gutl_pref::line_end(text, at);
     char buf[gutl_pref::kLineMax + 2];
-    char *class_name, *item_name;
+    char *class_name, *item_name, *value_text;
     int value;
     // The last line gains its newline when a line is added after it.
     std::string line = text.substr(at, end - at - (text[end - 1] == '\n'));
-    if (gutl_pref::parse_text_line(text, at, end, buf, &class_name, &item_name, &value)) {
+    if (gutl_pref::parse_text_line(text, at, end, buf, &class_name, &item_name, &value,
+                                   &value_text)) {
       Key key{class_name, item_name};
+      char form[16];
+      pref_convert_to_str(value, form);
+      r.written[key].push_back(gutl_pref::value_length(value_text) == strlen(form) &&
+                               strncmp(value_text, form, strlen(form)) == 0);
       r.lines.emplace_back(line, key, r.values[key].size());
       r.values[key].push_back(value);
       r.lengths[key].push_back(end - at);
@@ -119,5 +128,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::string again;
   if (!gutl_pref::overlay(out, changes, &again) || again != out) __builtin_trap();
   if (changes.empty() && out != text) __builtin_trap();
+  // Set back, a value held in its written form has its room again (the
+  // blanks a shorter value left).
+  std::vector<gutl_pref::Change> back;
+  for (const gutl_pref::Change &c : changes) {
+    const Key key{c.class_name, c.item_name};
+    auto w = before.written.find(key);
+    if (w != before.written.end() && size_t(c.occurrence) < w->second.size() &&
+        w->second[size_t(c.occurrence)])
+      back.push_back({c.class_name, c.item_name, c.occurrence,
+                      before.values.at(key)[size_t(c.occurrence)]});
+  }
+  if (!gutl_pref::overlay(out, back, &again)) __builtin_trap();
   return 0;
 }

@@ -748,11 +748,14 @@ TEST_F(GutlPrefHere, NamesTheFileCannotHoldAreRefused) {
 // A save writes only the value it changes: what follows the value on its
 // line (ignored by the reader: a comment, a NUL and what comes after it,
 // the rest of a line the reader cut) and what precedes it stay, and the
-// reader cuts the file into the same lines after as before. A value its
-// line has no room for is refused (1, message 29), the file kept.
+// reader cuts the file into the same lines after as before. A longer value
+// takes the room of blanks after it (those a shorter value left included);
+// a value its line has no room for is refused (1, message 29), the file
+// kept.
 TEST_F(GutlPrefHere, ASaveChangesOnlyTheValue) {
   const std::string pad(1010, ' ');  // "A.x: 1" + pad: a line of 1,016
   const std::string cut = "A.x: 1" + pad + "#tail2";  // the reader cuts it here
+  const std::string full(1010, '#');  // no room beside the value
   struct Case {
     const char *name;
     std::string before;
@@ -760,6 +763,7 @@ TEST_F(GutlPrefHere, ASaveChangesOnlyTheValue) {
     int z;      // set for A.z, a new item, unless 0
     int result;
     std::string after;  // the file after; empty: as before
+    int again = 0;      // set for A.x by a second save, unless 0
   };
   const Case cases[] = {
       {"Comment", "  A.x:1 # keep\nB.y: 2\n", 7, 0, 0, "  A.x:7 # keep\nB.y: 2\n"},
@@ -773,8 +777,14 @@ TEST_F(GutlPrefHere, ASaveChangesOnlyTheValue) {
       {"CutLineSameLength", cut + "B.y: 2\n", 7, 0, 0, "A.x: 7" + pad + "#tail2B.y: 2\n"},
       {"CutLineShorter", "A.x: Off" + pad.substr(2) + "#tail2B.y: 2\n", 7, 0, 0,
        "A.x: 7  " + pad.substr(2) + "#tail2B.y: 2\n"},
-      {"CutLineLonger", cut + "B.y: 2\n", 12, 0, 1, ""},
-      {"LineAtTheLimitLonger", "A.x: 1" + pad + "#tail\nB.y: 2\n", 12, 0, 1, ""},
+      {"CutLineLonger", "A.x: 1" + full + "#tail2B.y: 2\n", 12, 0, 1, ""},
+      {"LineAtTheLimitLonger", "A.x: 1" + full + "#tail\nB.y: 2\n", 12, 0, 1, ""},
+      {"CutLineShorterThenLongerAgain", "A.x: 12345" + pad.substr(4) + "#tail2B.y: 2\n", 7, 0, 0,
+       "A.x: 12345" + pad.substr(4) + "#tail2B.y: 2\n", 12345},
+      {"LineAtTheLimitTakesABlankAfter", "A.x: 1" + pad + "#tail\nB.y: 2\n", 7, 0, 0,
+       "A.x: 12" + pad.substr(1) + "#tail\nB.y: 2\n", 12},
+      {"LineAtTheLimitKeepsTheBlankBeforeDigits", "A.x: On 5" + full + "##\nB.y: 2\n", 123, 0, 1,
+       ""},
       // A line the reader cuts at the end of the file ends there: a new
       // item follows it with no empty line between.
       {"NewItemAfterACutEnd", "B.y: 2\n" + cut, 7, 3, 0,
@@ -789,10 +799,14 @@ TEST_F(GutlPrefHere, ASaveChangesOnlyTheValue) {
     gutl_pref_set("A", "x", c.value);
     if (c.z != 0) gutl_pref_set("A", "z", c.z);
     EXPECT_EQ(gutl_pref_write(), c.result);
+    if (c.again != 0) {
+      gutl_pref_set("A", "x", c.again);
+      EXPECT_EQ(gutl_pref_write(), c.result);
+    }
     EXPECT_EQ(prompted_, c.result != 0 ? row(29) : "");
     EXPECT_EQ(read_file(), c.after.empty() ? c.before : c.after);
     gutl_test_pref_reset();
-    EXPECT_EQ(gutl_pref_get("A", "x"), c.result == 0 ? c.value : 1);
+    EXPECT_EQ(gutl_pref_get("A", "x"), c.result != 0 ? 1 : c.again != 0 ? c.again : c.value);
     EXPECT_EQ(gutl_pref_get("B", "y"), b);
     if (c.z != 0) EXPECT_EQ(gutl_pref_get("A", "z"), c.z);
   }
