@@ -9,6 +9,8 @@
 #include <sstream>
 #include <thread>
 
+#include <X11/extensions/Xge.h>
+
 #include "support/xdrive.h"
 #include "support/xvfb.h"
 
@@ -201,6 +203,15 @@ bool Servers::ok() const {
 
 void Servers::Run(const std::vector<std::function<void(Display *)>> &jobs) {
   XStringToKeysym("Return");  // Xlib's keysym table is made once, before the threads
+  // The generic-event extension's record of displays is made with the first
+  // display that uses it and freed with the last one closed, unlocked: two
+  // askers closing at once freed it twice. A display that uses it from
+  // before the threads until they end keeps the record made and alive.
+  Display *anchor = servers_.empty() ? nullptr : XOpenDisplay(servers_.front()->display().c_str());
+  if (anchor != nullptr) {
+    int major = 0, minor = 0;
+    XGEQueryVersion(anchor, &major, &minor);
+  }
   std::atomic<size_t> next{0};
   std::vector<std::thread> askers;
   for (const auto &server : servers_) {
@@ -216,6 +227,7 @@ void Servers::Run(const std::vector<std::function<void(Display *)>> &jobs) {
     });
   }
   for (std::thread &asker : askers) asker.join();
+  if (anchor != nullptr) XCloseDisplay(anchor);
 }
 
 }  // namespace querant_test
