@@ -1,9 +1,10 @@
 // The askers of Servers::Run, each with a display of its own, end together
 // in every round: closing their displays at once must leave Xlib's shared
 // records whole (the generic-event extension's was freed twice).
+#include <gtest/gtest.h>
+// After gtest, whose names X's None would otherwise take.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xge.h>
-#include <gtest/gtest.h>
 
 #include "querant_dialog.h"
 
