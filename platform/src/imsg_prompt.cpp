@@ -180,10 +180,12 @@ class Terminal {
   // SIGINT is held back except while ppoll waits, so an interrupt that comes
   // after the flag was looked at still ends the wait instead of being lost;
   // one held back while input was ready (ppoll then does not take it) is
-  // looked for after every block read and once the line is complete. The
-  // question owns SIGINT while it asks: the wait takes it even when the
-  // caller had it blocked. A line holding a NUL byte is refused and, after
-  // `again` is shown, read anew.
+  // looked for after every block read and once the line is complete, and
+  // one that made the terminal drop the line the wait saw is found once the
+  // read, which does not wait (read_ready), finds nothing. The question
+  // owns SIGINT while it asks: the wait takes it even when the caller had
+  // it blocked. A line holding a NUL byte is refused and, after `again` is
+  // shown, read anew.
   Got get(std::string &line, const std::string &again = "") {
     for (;;) {
       line.clear();
