@@ -9,9 +9,14 @@
 // comes once the answer was read to the caller's handling of it, whatever
 // that is, when the question ends; SIGTERM, SIGHUP and SIGQUIT restore the
 // terminal and are then handled as the caller set them up (by default
-// ending the process, as they would have). Control characters of the
-// caller's texts are shown escaped (ESC as "^["), never sent to the
-// terminal raw, and an answer holding a NUL byte is asked again.
+// ending the process, as they would have). Every other signal that would
+// end the process by default (SIGALRM, SIGUSR1, SIGPIPE, SIGXCPU, the
+// real-time ones...) restores the terminal too and then ends it by that
+// signal; one the caller handles or ignores is left to the caller. An
+// interrupt ends the question at every moment, the read of a line that is
+// ready included. Control characters of the caller's texts are shown
+// escaped (ESC as "^["), never sent to the terminal raw, and an answer
+// holding a NUL byte is asked again.
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -59,6 +64,19 @@ void on_terminate(int sig) {
   g_terminated = 1;
 }
 
+// Whether a signal's default action ends the process (and it can be
+// caught): all but these, and glibc's two reserved below SIGRTMIN.
+bool ends_by_default(int sig) {
+  switch (sig) {
+    case SIGKILL: case SIGSTOP:                             // cannot be caught
+    case SIGCHLD: case SIGCONT: case SIGURG: case SIGWINCH:  // ignored or continue
+    case SIGTSTP: case SIGTTIN: case SIGTTOU:                // stop
+      return false;
+    default:
+      return sig > 0 && sig < NSIG && (sig < 32 || (sig >= SIGRTMIN && sig <= SIGRTMAX));
+  }
+}
+
 enum class Got { kLine, kEnd, kInterrupt };
 
 const char kNulRefused[] = "An answer cannot hold a NUL character.\n";
@@ -96,17 +114,24 @@ std::string shown(const char *text) {
 class Terminal {
  public:
   Terminal() {
+    sigemptyset(&caught_);
     int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0) {
       in_ = out_ = fd;
       own_ = true;
+      flags_ = fcntl(fd, F_GETFL);
     }
     g_interrupted = 0;
     g_terminated = 0;
-    catch_signal(SIGINT, on_interrupt, &have_int_);
-    catch_signal(SIGTERM, on_terminate, &have_term_);
-    catch_signal(SIGHUP, on_terminate, &have_hup_);
-    catch_signal(SIGQUIT, on_terminate, &have_quit_);
+    catch_signal(SIGINT, on_interrupt, false);
+    catch_signal(SIGTERM, on_terminate, false);
+    catch_signal(SIGHUP, on_terminate, false);
+    catch_signal(SIGQUIT, on_terminate, false);
+    have_int_ = caught(SIGINT);
+    // The others only where the default would end the process: a caller's
+    // handler (a timer, a profiler) goes on taking them as before.
+    for (int sig = 1; sig < NSIG; ++sig)
+      if (ends_by_default(sig) && !caught(sig)) catch_signal(sig, on_terminate, true);
   }
 
   // An interrupt that came after the answer was read, before the caller's
@@ -118,10 +143,8 @@ class Terminal {
     sigemptyset(&interrupt);
     sigaddset(&interrupt, SIGINT);
     pthread_sigmask(SIG_BLOCK, &interrupt, &outside);
-    if (have_int_) sigaction(SIGINT, &g_caller[SIGINT], nullptr);
-    if (have_term_) sigaction(SIGTERM, &g_caller[SIGTERM], nullptr);
-    if (have_hup_) sigaction(SIGHUP, &g_caller[SIGHUP], nullptr);
-    if (have_quit_) sigaction(SIGQUIT, &g_caller[SIGQUIT], nullptr);
+    for (int sig = 1; sig < NSIG; ++sig)
+      if (caught(sig)) sigaction(sig, &g_caller[sig], nullptr);
     if (have_int_ && (pass_on_ || g_interrupted || take_pending_interrupt())) {
       g_interrupted = 0;
       raise(SIGINT);
@@ -157,10 +180,12 @@ class Terminal {
   // SIGINT is held back except while ppoll waits, so an interrupt that comes
   // after the flag was looked at still ends the wait instead of being lost;
   // one held back while input was ready (ppoll then does not take it) is
-  // looked for after every block read and once the line is complete. The
-  // question owns SIGINT while it asks: the wait takes it even when the
-  // caller had it blocked. A line holding a NUL byte is refused and, after
-  // `again` is shown, read anew.
+  // looked for after every block read and once the line is complete, and
+  // one that made the terminal drop the line the wait saw is found once the
+  // read, which does not wait (read_ready), finds nothing. The question
+  // owns SIGINT while it asks: the wait takes it even when the caller had
+  // it blocked. A line holding a NUL byte is refused and, after `again` is
+  // shown, read anew.
   Got get(std::string &line, const std::string &again = "") {
     for (;;) {
       line.clear();
@@ -212,13 +237,35 @@ class Terminal {
   }
 
  private:
-  static void catch_signal(int sig, void (*handler)(int), bool *have) {
+  // Takes sig unless the caller ignores it (with only_default, unless the
+  // caller has any disposition of its own).
+  void catch_signal(int sig, void (*handler)(int), bool only_default) {
     struct sigaction *old = &g_caller[sig];
     if (sigaction(sig, nullptr, old) != 0 || old->sa_handler == SIG_IGN) return;
+    if (only_default && ((old->sa_flags & SA_SIGINFO) || old->sa_handler != SIG_DFL)) return;
     struct sigaction act = {};
     act.sa_handler = handler;  // no SA_RESTART: a blocked read returns EINTR
     sigemptyset(&act.sa_mask);
-    *have = sigaction(sig, &act, nullptr) == 0;
+    if (sigaction(sig, &act, nullptr) == 0) sigaddset(&caught_, sig);
+  }
+
+  bool caught(int sig) const { return sigismember(&caught_, sig) == 1; }
+
+  // Reads what the terminal holds without waiting for more: Ctrl+C typed
+  // after the wait saw a line drops that line, and a read that then slept
+  // would hold the interrupt back (SIGINT is blocked here) until another
+  // line came. Only a descriptor of our own is made non-blocking, never one
+  // shared with the caller.
+  ssize_t read_ready(char *into, size_t size) {
+    const bool own_flags = own_ && flags_ >= 0 && !(flags_ & O_NONBLOCK);
+    if (own_flags) fcntl(in_, F_SETFL, flags_ | O_NONBLOCK);
+    ssize_t n = read(in_, into, size);
+    if (own_flags) {
+      int saved = errno;
+      fcntl(in_, F_SETFL, flags_);
+      errno = saved;
+    }
+    return n;
   }
 
   // Takes an interrupt held back by the mask, if one is: true when there was.
@@ -263,7 +310,7 @@ class Terminal {
         return Got::kEnd;
       }
       if (!buffer_) buffer_.reset(new char[kBlock]);
-      ssize_t n = read(in_, buffer_.get(), kBlock);
+      ssize_t n = read_ready(buffer_.get(), kBlock);
       if (n > 0) {
         end_ = size_t(n);
       } else if (n == 0) {
@@ -291,7 +338,9 @@ class Terminal {
   static const size_t kBlock = 65536;
   std::unique_ptr<char[]> buffer_;
   size_t begin_ = 0, end_ = 0;
-  bool have_int_ = false, have_term_ = false, have_hup_ = false, have_quit_ = false;
+  int flags_ = -1;   // of our own descriptor of the terminal
+  sigset_t caught_;  // the signals the question took over
+  bool have_int_ = false;
   bool pass_on_ = false;  // the interrupt that aborted goes on to the caller's handler
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <pthread.h>
+#include <sched.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -179,43 +180,62 @@ TEST(ImsgPromptTerminal, AnInterruptWhileInputIsReadyAborts) {
 
 namespace {
 
-volatile sig_atomic_t g_terminations = 0;
-void count_termination(int) { ++g_terminations; }
+volatile sig_atomic_t g_handled = 0;
+void count_signal(int) { ++g_handled; }
+
+// Asks for a text on an input that stays empty, with a handler of the
+// caller's own for sig; sig is sent once the question waits, and `later`
+// typed once the handler took it. Reports the answer, how often the
+// handler ran, whether it is still the caller's, and whether SIGALRM, left
+// to its default, is the default again.
+int ask_with_handler(int sig, const std::string &later, std::string &report) {
+  int input[2];
+  if (pipe(input) != 0) return 99;
+  dup2(input[0], 0);
+  struct sigaction counted = {};
+  counted.sa_handler = count_signal;
+  sigemptyset(&counted.sa_mask);
+  sigaction(sig, &counted, nullptr);
+  // Sent once the question waits for input: sooner, the caller's handler
+  // alone would take it, however slow the machine.
+  const pid_t self = getpid();
+  std::thread sender([self, sig, later, input] {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);  // the question's thread takes it
+    if (!velo_test::WaitInSyscall(self, SYS_ppoll)) return;
+    kill(self, sig);
+    while (g_handled == 0) sched_yield();
+    (void)!write(input[1], later.data(), later.size());
+  });
+  alarm(60);  // a question that went on would wait for ever
+  char *typed = nullptr;
+  int code = imsg_prompt_text("Name?", nullptr, 0, &typed);
+  sender.join();
+  alarm(0);
+  struct sigaction after, alarm_after;
+  sigaction(sig, nullptr, &after);
+  sigaction(SIGALRM, nullptr, &alarm_after);
+  report = std::string(typed ? typed : "(null)") + " " + std::to_string(g_handled) +
+           (after.sa_handler == count_signal ? " kept" : " lost") +
+           (alarm_after.sa_handler == SIG_DFL ? " default" : " taken");
+  return code;
+}
 
 }  // namespace
 
 // SIGTERM while the question waits: the terminal is put back, then the
 // signal goes to the caller's own handler; one that returns ends the
-// question as aborted.
-TEST(ImsgPromptTerminal, TerminationGoesToTheCallersHandler) {
-  auto text = [](std::string &report) {
-    int input[2];
-    if (pipe(input) != 0) return 99;
-    dup2(input[0], 0);  // input that never comes
-    struct sigaction counted = {};
-    counted.sa_handler = count_termination;
-    sigemptyset(&counted.sa_mask);
-    sigaction(SIGTERM, &counted, nullptr);
-    // Sent once the question waits for input: sooner, the caller's handler
-    // alone would take it, however slow the machine.
-    const pid_t self = getpid();
-    std::thread terminator([self] {
-      sigset_t all;
-      sigfillset(&all);
-      pthread_sigmask(SIG_BLOCK, &all, nullptr);  // the question's thread takes it
-      if (velo_test::WaitInSyscall(self, SYS_ppoll)) kill(self, SIGTERM);
-    });
-    alarm(60);  // a question that went on would wait for ever
-    char *typed = nullptr;
-    int code = imsg_prompt_text("Name?", nullptr, 0, &typed);
-    terminator.join();
-    struct sigaction after;
-    sigaction(SIGTERM, nullptr, &after);
-    report = std::string(typed ? typed : "(null)") + " " + std::to_string(g_terminations) +
-             (after.sa_handler == count_termination ? " kept" : " lost");
-    return code;
-  };
-  EXPECT_EXIT(ask_detached("", text), testing::ExitedWithCode(1), "\\{\\(null\\) 1 kept\\}");
+// question as aborted. A signal the caller handles itself that would not
+// stop a question (a timer, a profiler: SIGUSR1 here) stays the caller's:
+// its handler takes it and the question goes on to its answer. Signals
+// left to their default are the caller's again once the question is over.
+TEST(ImsgPromptTerminal, CallersOwnHandlersTakeTheirSignals) {
+  EXPECT_EXIT(ask_detached("", [](std::string &r) { return ask_with_handler(SIGTERM, "", r); }),
+              testing::ExitedWithCode(1), "\\{\\(null\\) 1 kept default\\}");
+  EXPECT_EXIT(
+      ask_detached("", [](std::string &r) { return ask_with_handler(SIGUSR1, "name\n", r); }),
+      testing::ExitedWithCode(2), "\\{name 1 kept default\\}");
 }
 
 // The reading of list answers that the terminal and the remote client share,

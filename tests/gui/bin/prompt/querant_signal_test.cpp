@@ -715,6 +715,113 @@ INSTANTIATE_TEST_SUITE_P(, QuerantSignalAtTheTerminal, testing::ValuesIn(termina
                          });
 
 // ---------------------------------------------------------------------
+// An interrupt once a typed line is ready, between the wait that saw it and
+// the read that takes it: querant is held at that read of its terminal
+// while the interrupt comes, and only then reads. Ctrl+C typed there drops
+// the line from the terminal: the read must not then sleep until another
+// line comes (a question that stays, a script that does not stop). Sent
+// with kill the line stays, and is no answer either. querant ends by
+// SIGINT at once, the terminal echoing, the file as it was.
+
+struct ReadKind {
+  const char *name;
+  std::vector<std::string> args;  // "OUT" stands for the answer's file
+  const char *ready;              // the end of the question on the screen
+  const char *keys;               // typed at once
+  int read;                       // the read of the terminal that is held (1 the first)
+};
+
+const ReadKind kReadKinds[] = {
+    {"text", {"text", "-prompt", "Which answer?", "-default", "new", "-outfile", "OUT"}, "[new] ",
+     "typed\n", 1},
+    {"password", {"password", "-prompt", "Which answer?", "-outfile", "OUT"}, "Which answer? ",
+     "secret\n", 1},
+    // The second line, typed with the first: the terminal hands them over one by one.
+    {"multi_line", {"text", "-prompt", "Which answer?", "-multi_line", "-outfile", "OUT"},
+     "only \".\".)\r\n", "one\ntwo\n", 2},
+    {"file", {"file", "-prompt", "Which answer?", "-outfile", "OUT"}, "matching *) ", "name\n", 1},
+    {"list", {"list", "-prompt", "Which answer?", "-items", "a,b", "-outfile", "OUT"}, "Number: ",
+     "2\n", 1},
+    {"proceed", {"proceed", "-prompt", "Which answer?"}, "[Proceed/abort] ", "p\n", 1},
+    {"yes_no", {"yes_no", "-prompt", "Which answer?"}, "[Yes/no/abort] ", "n\n", 1},
+};
+
+struct ReadRow {
+  size_t kind;  // of kReadKinds
+  bool typed;   // Ctrl+C at the terminal, else SIGINT sent by kill
+};
+
+std::string row_name(const ReadRow &row) {
+  return std::string(kReadKinds[row.kind].name) + (row.typed ? "_ctrl_c" : "_kill");
+}
+void PrintTo(const ReadRow &row, std::ostream *out) { *out << row_name(row); }
+
+// What one of a process's descriptors stands for ("/dev/tty", a path).
+std::string descriptor_target(pid_t pid, unsigned long long fd) {
+  char target[256];
+  const std::string link = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
+  ssize_t n = readlink(link.c_str(), target, sizeof target);
+  return n > 0 ? std::string(target, size_t(n)) : "";
+}
+
+class QuerantInterruptAtTheRead : public testing::TestWithParam<ReadRow> {};
+
+TEST_P(QuerantInterruptAtTheRead, EndsBySigintAtOnce) {
+  const ReadRow row = GetParam();
+  const ReadKind &kind = kReadKinds[row.kind];
+  velo_test::expect_in_child(row_name(row), [&] {
+    TempDir dir;
+    const std::string out = dir.write("answer", kOld);
+    std::vector<std::string> args = kind.args;
+    for (std::string &a : args)
+      if (a == "OUT") a = out;
+    std::atomic<velo_test::PtyProcess *> terminal{nullptr};
+    std::atomic<int> reads{0};
+    std::atomic<bool> acted{false};
+    // querant reads its terminal in blocks of 64 KiB, and nothing else of
+    // this process or the hold's thread reads that much at once. The hold's
+    // thread must not read itself: readlink tells what was read.
+    auto hold = std::make_unique<velo_test::SyscallHold>(
+        SYS_read,
+        [&](const velo_test::HeldCall &held) {
+          if (descriptor_target(held.pid, held.args[0]) != "/dev/tty" || ++reads != kind.read) return;
+          if (row.typed) {
+            terminal.load()->send_interrupt();
+          } else {
+            kill(held.pid, SIGINT);
+          }
+          // Held back while the read is held; the terminal drops its line
+          // before it flags the signal, so the read finds the line gone.
+          EXPECT_TRUE(velo_test::WaitSignalPending(held.pid, SIGINT));
+          acted = true;
+        },
+        velo_test::SyscallArg{2, 65536});
+    ASSERT_TRUE(hold->ok());
+    velo_test::PtyProcess p(QUERANT_PATH, args);
+    terminal = &p;
+    ASSERT_TRUE(p.expect(kind.ready, 30000)) << p.output();
+    p.type(kind.keys);
+    EXPECT_EQ(p.wait(30000), -1) << p.unread();
+    EXPECT_EQ(p.signal(), SIGINT) << "querant did not end at once";
+    EXPECT_TRUE(p.echo_on());
+    EXPECT_TRUE(acted) << "querant was never held at its read";
+    EXPECT_EQ(TempDir::read(out), kOld);
+  });
+}
+
+std::vector<ReadRow> read_rows() {
+  std::vector<ReadRow> rows;
+  for (size_t k = 0; k < sizeof kReadKinds / sizeof kReadKinds[0]; ++k)
+    for (bool typed : {true, false}) rows.push_back({k, typed});
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(, QuerantInterruptAtTheRead, testing::ValuesIn(read_rows()),
+                         [](const testing::TestParamInfo<ReadRow> &info) {
+                           return row_name(info.param);
+                         });
+
+// ---------------------------------------------------------------------
 // Every other signal that would end querant (SIGUSR1, SIGALRM) also waits
 // while a file is written, though it does not stop the question: sent at
 // either step of the write (a new file replacing the caller's own), it

@@ -3,6 +3,7 @@
 // never shown, and the terminal is left as it was found.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -117,8 +118,8 @@ INSTANTIATE_TEST_SUITE_P(, QuerantTerminalSession, testing::ValuesIn(kSessions),
 // A password question on a fresh terminal, waiting with echo off.
 class PasswordSession {
  public:
-  explicit PasswordSession(const std::string &outfile)
-      : p_(QUERANT_PATH, {"password", "-prompt", "Password:", "-outfile", outfile}) {
+  explicit PasswordSession(const std::string &outfile, const velo_test::RunOptions &options = {})
+      : p_(QUERANT_PATH, {"password", "-prompt", "Password:", "-outfile", outfile}, options) {
     waiting_ = p_.expect("Password: ") && !p_.echo_on();
   }
   bool waiting() const { return waiting_; }
@@ -140,24 +141,31 @@ TEST(QuerantTerminal, PasswordIsNotEchoed) {
   EXPECT_EQ(TempDir::read(dir.file("pw")), "s3cret");
 }
 
-// SIGINT, SIGTERM, SIGHUP and SIGQUIT while the question is asked end
-// querant by that signal, the terminal echoing again, no file written:
-// with a password partly typed (SIGINT as Ctrl-C typed there), and, sent
-// by another process, while a long question is still being shown and the
-// terminal takes no more of it (its output stopped with Ctrl-S, which
-// Ctrl-C itself would restart): the question does not wait for the screen.
+// Every signal whose default action ends a process, and that can be
+// caught, while the question is asked ends querant by that signal, the
+// terminal echoing again, no file written: with a password partly typed
+// (SIGINT as Ctrl-C typed there, the others sent by another process), and
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT also while a long question is still
+// being shown and the terminal takes no more of it (its output stopped
+// with Ctrl-S, which Ctrl-C itself would restart): the question does not
+// wait for the screen.
 struct SignalCase {
   int signal;
   bool stopped;  // output stopped while the question is shown, else a password typed
 };
 
+std::string signal_name(int sig) {
+  if (sig >= SIGRTMIN) return "RTMIN_" + std::to_string(sig - SIGRTMIN);
+  return sigabbrev_np(sig);
+}
+
 void PrintTo(const SignalCase &c, std::ostream *out) {
-  *out << sigabbrev_np(c.signal) << (c.stopped ? "_output_stopped" : "_password_typed");
+  *out << signal_name(c.signal) << (c.stopped ? "_output_stopped" : "_password_typed");
 }
 
 class QuerantTerminalSignal : public testing::TestWithParam<SignalCase> {
  protected:
-  // SIGQUIT's default action dumps core: not here.
+  // SIGQUIT's default action dumps core, and so do others: not here.
   void SetUp() override {
     getrlimit(RLIMIT_CORE, &cores_);
     struct rlimit none = {0, cores_.rlim_max};
@@ -187,7 +195,13 @@ TEST_P(QuerantTerminalSignal, EndsTheQuestionByItAndRestoresEcho) {
     const pid_t querant = velo_test::WaitForDescendant(getpid(), "querant");
     ASSERT_TRUE(velo_test::WaitInSyscall(querant, SYS_write)) << "querant is not held by the screen";
   } else {
-    password.reset(new PasswordSession(dir.file("pw")));
+    // The sanitizers' own handlers of the faults stand aside, as in a
+    // build that ships: those signals are left to the default there.
+    const char *asan = getenv("ASAN_OPTIONS");
+    velo_test::RunOptions options;
+    options.set_env = {std::string("ASAN_OPTIONS=") + (asan ? asan : "") +
+                       ":handle_segv=0:handle_sigbus=0:handle_sigfpe=0"};
+    password.reset(new PasswordSession(dir.file("pw"), options));
     p = &**password;
     ASSERT_TRUE(password->waiting()) << p->output();
     p->type("half");
@@ -206,9 +220,28 @@ TEST_P(QuerantTerminalSignal, EndsTheQuestionByItAndRestoresEcho) {
 
 std::vector<SignalCase> signal_cases() {
   std::vector<SignalCase> cases;
-  for (bool stopped : {false, true})
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) cases.push_back({sig, stopped});
+  for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGUSR1,
+                  SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ,
+                  SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS})
+    cases.push_back({sig, false});
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) cases.push_back({sig, false});
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) cases.push_back({sig, true});
   return cases;
+}
+
+// The signals whose default is not to end a process leave the question
+// asking: the password typed after them is the answer, whole, and the
+// terminal echoes again once it is in.
+TEST(QuerantTerminal, SignalsThatDoNotEndAProcessLeaveTheQuestion) {
+  TempDir dir;
+  PasswordSession p(dir.file("pw"));
+  ASSERT_TRUE(p.waiting()) << p->output();
+  p->type("half");
+  for (int sig : {SIGCHLD, SIGURG, SIGWINCH, SIGCONT}) p->kill_with(sig);
+  p->type("way\n");
+  EXPECT_EQ(p->wait(), PROMPT_EXIT_OK) << p->output();
+  EXPECT_EQ(TempDir::read(dir.file("pw")), "halfway");
+  EXPECT_TRUE(p->echo_on());
 }
 
 INSTANTIATE_TEST_SUITE_P(, QuerantTerminalSignal, testing::ValuesIn(signal_cases()),
