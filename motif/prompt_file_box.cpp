@@ -316,21 +316,7 @@ void ShowNameEnds(Widget list, const PromptState::ListedNames &listed) {
       return;
     }
   }
-  // Where the names' starts cannot come to the list's edge, the paths
-  // show from the start of a component of their directory, never from
-  // inside one of its names.
-  int at = past_directory;
-  if (at > maximum - slider) {
-    const std::string &directory = g_prompt.Listing.shown_directory;
-    at = 0;
-    for (size_t slash = directory.find('/'); slash != std::string::npos;
-         slash = directory.find('/', slash + 1)) {
-      const int start = TextWidth(fonts, std::string_view(directory).substr(0, slash + 1));
-      if (start > maximum - slider) break;
-      at = start;
-    }
-  }
-  XmListSetHorizPos(list, at);
+  XmListSetHorizPos(list, std::min(past_directory, maximum - slider));
 }
 
 // The dialog as wide as FileBoxWidth says, where it is; its lists

@@ -893,53 +893,34 @@ TEST_F(PromptDialogs, FileDialogDirectoryPatternDefaultAndReuse) {
   }
 }
 
-// A directory with nothing in it: the buttons stay on one row (an empty
-// Files list asks for little width), and the list of directories, whose
-// names are too short to reach its edge, shows its paths from the start
-// of a component of the directory, never from inside a name.
-TEST_F(PromptDialogs, FileDialogButtonsOnOneRowAndPathsFromAComponent) {
+// A directory with nothing in it: the buttons stay on one row though they
+// ask for widths of their own (an empty Files list asks for little width,
+// and the box gives every button the widest one's).
+TEST_F(PromptDialogs, FileDialogButtonsStayOnOneRowBesideAnEmptyList) {
+  // Abort's label in a large font: the buttons' widths differ.
+  XrmDatabase resources = XtDatabase(x_.display);
+  XrmPutLineResource(&resources, "*fileBox.Help.fontList: -*-helvetica-bold-r-normal--24-*");
   velo_test::TempDir dir;
-  const std::string deep = dir.path() + "/fa/donnees";
-  ASSERT_EQ(mkdir((dir.path() + "/fa").c_str(), 0755), 0);
-  ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
-  Steps steps(x_.app);
-  steps.Then([&] { return Shown("fileBox"); })
-      .Then([&] {
-        Widget box = Find("fileBox");
-        std::vector<int> rows;
-        for (unsigned char button : {XmDIALOG_OK_BUTTON, XmDIALOG_APPLY_BUTTON,
-                                     XmDIALOG_HELP_BUTTON})
-          rows.push_back(velo_test::WidgetRect(XmFileSelectionBoxGetChild(box, button)).y);
-        EXPECT_EQ(rows[1], rows[0]);
-        EXPECT_EQ(rows[2], rows[0]);
-        Widget list = XmFileSelectionBoxGetChild(box, XmDIALOG_DIR_LIST);
-        Widget bar = nullptr;
-        XtVaGetValues(XtParent(list), XmNhorizontalScrollBar, &bar, nullptr);
-        if (bar == nullptr || !XtIsManaged(bar)) {
-          ADD_FAILURE() << "the paths are not cut: the case is not made";
-          return true;
-        }
-        int shown_from = -1;
-        XtVaGetValues(bar, XmNvalue, &shown_from, nullptr);
-        XmRenderTable fonts = nullptr;
-        XtVaGetValues(list, XmNrenderTable, &fonts, nullptr);
-        std::vector<int> starts;  // of the directory's components, in pixels
-        const std::string path = deep + "/";
-        for (size_t slash = 0; (slash = path.find('/', slash)) != std::string::npos; ++slash) {
-          XmString prefix =
-              XmStringCreateLocalized(const_cast<char *>(path.substr(0, slash + 1).c_str()));
-          starts.push_back(XmStringWidth(fonts, prefix));
-          XmStringFree(prefix);
-        }
-        EXPECT_NE(std::find(starts.begin(), starts.end(), shown_from), starts.end())
-            << "shown from pixel " << shown_from << " of " << path;
-        EXPECT_NE(Shot(box, "file_empty_directory"), "");
-        return ClickWidget(XmFileSelectionBoxGetChild(box, XmDIALOG_HELP_BUTTON));
-      });
-  steps.Start();
-  char *answer = nullptr;
-  EXPECT_EQ(procs().file("File:", nullptr, deep.c_str(), nullptr, &answer, x_.top),
-            IMSG_PROMPT_ABORT);
+  for (const char *pattern : {static_cast<const char *>(nullptr), "*.none"}) {
+    SCOPED_TRACE(pattern != nullptr ? pattern : "no pattern");
+    Steps steps(x_.app);
+    steps.Then([&] { return Shown("fileBox"); })
+        .Then([&] {
+          Widget box = Find("fileBox");
+          std::vector<int> rows;
+          for (unsigned char button :
+               {XmDIALOG_OK_BUTTON, XmDIALOG_APPLY_BUTTON, XmDIALOG_HELP_BUTTON})
+            rows.push_back(velo_test::WidgetRect(XmFileSelectionBoxGetChild(box, button)).y);
+          EXPECT_EQ(rows[1], rows[0]);
+          EXPECT_EQ(rows[2], rows[0]);
+          EXPECT_NE(Shot(box, "file_empty_directory"), "");
+          return ClickWidget(XmFileSelectionBoxGetChild(box, XmDIALOG_HELP_BUTTON));
+        });
+    steps.Start();
+    char *answer = nullptr;
+    EXPECT_EQ(procs().file("File:", nullptr, dir.path().c_str(), pattern, &answer, x_.top),
+              IMSG_PROMPT_ABORT);
+  }
 }
 
 TEST_F(PromptDialogs, TableEndsWithNullEntryAndLabelsComeFromTheMessageTable) {

@@ -269,6 +269,10 @@ TEST_F(QuerantInput, EveryEditReachesTheAnswerAsTheFieldShowsIt) {
        {Clipboard("/tmp/a\001b")}, "/tmp/a\\001b", "/tmp/a\001b"},
       {"file, PRIMARY", {"file", "-prompt", "File?", "-directory", listed}, {},
        {Keys("slash t m p slash"), Primary("c\033d")}, "/tmp/c\\033d", "/tmp/c\033d"},
+      // What the dialog itself shows is shown text already.
+      {"file, its own text pasted back", {"file", "-prompt", "File?", "-directory", listed}, {},
+       {Keys("slash x backslash 0 1 2 ctrl+slash"), Middle()},
+       "/x\\012/x\\012", "/x\n/x\n"},
       {"file, a byte of no character in UTF-8", {"file", "-prompt", "File?", "-directory", listed},
        utf8, {Clipboard("/tmp/caf\xe9\\1", "UTF8_STRING")}, "/tmp/caf\\351\\\\1",
        "/tmp/caf\xe9\\1"},
