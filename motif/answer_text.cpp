@@ -54,17 +54,14 @@ size_t KeepAnswerCharacters(char *text, size_t length, bool multi_line, size_t *
   return kept;
 }
 
-namespace {
-
-std::string Shown(const std::string &name, bool directory) {
+std::string ShownFileName(const std::string &name) {
   std::string shown;
   shown.reserve(name.size());
   mbtowc(nullptr, nullptr, 0);
   for (size_t at = 0; at < name.size();) {
     size_t size = 1;
     Read read = NextCharacter(name.data(), at, name.size(), &size);
-    const bool pattern = directory && size == 1 && name[at] != '\0' && std::strchr("*?[", name[at]) != nullptr;
-    if (read == Read::kCharacter && !pattern) {
+    if (read == Read::kCharacter) {
       if (name[at] == '\\') shown += '\\';
       shown.append(name, at, size);
     } else {
@@ -80,12 +77,6 @@ std::string Shown(const std::string &name, bool directory) {
   }
   return shown;
 }
-
-}  // namespace
-
-std::string ShownFileName(const std::string &name) { return Shown(name, false); }
-
-std::string ShownDirectoryName(const std::string &name) { return Shown(name, true); }
 
 namespace {
 

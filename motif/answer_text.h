@@ -24,14 +24,9 @@ size_t KeepAnswerCharacters(char *text, size_t length, bool multi_line, size_t *
 // character, or of no character of the locale, as a backslash and three
 // octal digits. The result is text of the locale without control
 // characters, which every field and list shows, and ChosenFileName turns
-// it back into the same bytes.
+// it back into the same bytes. Pasted text comes into the dialog's fields
+// this way too: it is a name's own bytes.
 std::string ShownFileName(const std::string &name);
-
-// A directory's name or path as the file dialog shows it: as
-// ShownFileName, and the characters its filter reads as a pattern ('*',
-// '?', '[') as escapes too, so that a directory's path in the filter is
-// never taken for a pattern over its parent.
-std::string ShownDirectoryName(const std::string &name);
 
 // The bytes a name the file dialog shows stands for: each doubled
 // backslash one backslash, each backslash with three octal digits (not

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "answer_text.h"
 #include "au_xmstring.h"
@@ -144,22 +145,92 @@ void verifyAnswerText(Widget widget, XtPointer field, XtPointer call) {
   if (kind == AnswerField::kPassword) KeepPassword(widget, cbs, characters);
 }
 
-void refuseOwnStars(Widget widget, XtPointer, XtPointer call) {
-  auto *cbs = static_cast<XmDestinationCallbackStruct *>(call);
+namespace {
+
+// Whether what a transfer into `widget` brings comes from this process:
+// a drop dragged from one of its widgets, or a selection one of them owns.
+bool FromThisProcess(Widget widget, const XmDestinationCallbackStruct *cbs) {
   Display *display = XtDisplay(widget);
-  bool ours;
   if (cbs->selection == XInternAtom(display, "_MOTIF_DROP", False)) {
     // A drop: the drag says where it started.
     auto *drop = static_cast<XmDropProcCallbackStruct *>(cbs->destination_data);
     Boolean external = True;
     if (drop != nullptr && drop->dragContext != nullptr)
       XtVaGetValues(drop->dragContext, XmNsourceIsExternal, &external, nullptr);
-    ours = !external;
-  } else {
-    Window owner = XGetSelectionOwner(display, cbs->selection);
-    ours = owner != None && XtWindowToWidget(display, owner) != nullptr;
+    return !external;
   }
-  if (ours) XmTransferDone(cbs->transfer_id, XmTRANSFER_DONE_FAIL);
+  Window owner = XGetSelectionOwner(display, cbs->selection);
+  return owner != None && XtWindowToWidget(display, owner) != nullptr;
+}
+
+// A paste into a field of the file box, from its first answer on: the
+// range of the field it replaces, and the text types still to ask for.
+struct NamePaste {
+  XmTextPosition from, to;
+  std::vector<Atom> targets;  // the next first
+};
+
+// The owner's answer for the first of the paste's types: its bytes go in
+// as the name they are, shown as the lists show names; else the next type.
+void insertPastedName(Widget field, XtPointer client, XtPointer call) {
+  auto *paste = static_cast<NamePaste *>(client);
+  auto *answer = static_cast<XmSelectionCallbackStruct *>(call);
+  if (answer->value != nullptr && answer->format == 8 && answer->length > 0) {
+    const std::string shown =
+        ShownFileName(std::string(static_cast<const char *>(answer->value), answer->length));
+    XmTextReplace(field, paste->from, paste->to, const_cast<char *>(shown.c_str()));
+    XmTransferDone(answer->transfer_id, XmTRANSFER_DONE_SUCCEED);
+    delete paste;
+    return;
+  }
+  paste->targets.erase(paste->targets.begin());
+  if (paste->targets.empty()) {
+    XmTransferDone(answer->transfer_id, XmTRANSFER_DONE_FAIL);
+    delete paste;
+    return;
+  }
+  XmTransferValue(answer->transfer_id, paste->targets.front(), insertPastedName, paste,
+                  XtLastTimestampProcessed(XtDisplay(field)));
+}
+
+}  // namespace
+
+void refuseOwnStars(Widget widget, XtPointer, XtPointer call) {
+  auto *cbs = static_cast<XmDestinationCallbackStruct *>(call);
+  if (FromThisProcess(widget, cbs)) XmTransferDone(cbs->transfer_id, XmTRANSFER_DONE_FAIL);
+}
+
+void pasteAsName(Widget field, XtPointer, XtPointer call) {
+  auto *cbs = static_cast<XmDestinationCallbackStruct *>(call);
+  // What the dialog itself shows (a name copied from its field) is a
+  // shown name already.
+  if (FromThisProcess(field, cbs)) return;
+  Display *display = XtDisplay(field);
+  auto *paste = new NamePaste{0, 0, {}};
+  for (const char *type : {"UTF8_STRING", "STRING", "TEXT"})
+    paste->targets.push_back(XInternAtom(display, type, False));
+  XmTextPosition at = XmTextGetInsertionPosition(field);
+  if (cbs->selection == XInternAtom(display, "_MOTIF_DROP", False)) {
+    auto *drop = static_cast<XmDropProcCallbackStruct *>(cbs->destination_data);
+    if (drop != nullptr) at = XmTextXYToPos(field, drop->x, drop->y);
+  } else if (cbs->selection != XInternAtom(display, "CLIPBOARD", False)) {
+    // The middle button's text goes where it was clicked.
+    XEvent *click = XtLastEventProcessed(display);
+    if (click != nullptr && (click->type == ButtonPress || click->type == ButtonRelease) &&
+        click->xbutton.window == XtWindow(field))
+      at = XmTextXYToPos(field, static_cast<Position>(click->xbutton.x),
+                         static_cast<Position>(click->xbutton.y));
+  }
+  paste->from = paste->to = at;
+  XmTextPosition left = 0, right = 0;
+  Boolean pending = False;
+  XtVaGetValues(field, XmNpendingDelete, &pending, nullptr);
+  if (pending && XmTextGetSelectionPosition(field, &left, &right) && left < right && left <= at &&
+      at <= right) {
+    paste->from = left;
+    paste->to = right;
+  }
+  XmTransferValue(cbs->transfer_id, paste->targets.front(), insertPastedName, paste, cbs->time);
 }
 
 void forgetPasswd(Widget widget, XtPointer, XtPointer) {
@@ -241,3 +312,4 @@ void closeCallback(Widget, XtPointer, XtPointer) {
 }
 
 }  // namespace motif_prompt
+

@@ -667,9 +667,12 @@ void MakeFileDialog(Widget parent, const std::vector<std::string> &texts) {
   g_prompt.Dialogs.file_box = g_prompt.Dialogs.file_box_2 = box;
   XtUnmanageChild(XmFileSelectionBoxGetChild(box, XmDIALOG_CANCEL_BUTTON));
   AddActions(box);
-  for (unsigned char field : {XmDIALOG_TEXT, XmDIALOG_FILTER_TEXT})
-    XtAddCallback(XmFileSelectionBoxGetChild(box, field), XmNmodifyVerifyCallback,
-                  verifyAnswerText, FieldData(AnswerField::kFileBox));
+  for (unsigned char which : {XmDIALOG_TEXT, XmDIALOG_FILTER_TEXT}) {
+    Widget field = XmFileSelectionBoxGetChild(box, which);
+    XtAddCallback(field, XmNmodifyVerifyCallback, verifyAnswerText,
+                  FieldData(AnswerField::kFileBox));
+    XtAddCallback(field, XmNdestinationCallback, pasteAsName, nullptr);
+  }
   // Made with a listing of the working directory, which the question's
   // own replaces.
   UseLocaleFonts(box, texts);
@@ -688,7 +691,7 @@ int imsg_ui_prompt_file(const char *prompt, const char *def, const char *directo
   }
   // The directory and the default as the box shows every name: what a
   // control character or a byte of no character stands for is answered.
-  const std::string shown_directory = ShownDirectoryName(directory);
+  const std::string shown_directory = ShownFileName(directory);
   const std::string shown_default = ShownFileName(def != nullptr ? def : "");
   // The names in the directory get their fonts as it is listed.
   std::vector<std::string> texts = DialogTexts(

@@ -1,8 +1,8 @@
 // The file dialog's listings: the directory read once for both lists,
 // every name it holds shown (control characters and bytes the locale has
 // no character for as escapes, ShownFileName) and measured once; the
-// dialog then as wide as its names and paths ask, within the screen, and
-// centred again after every listing.
+// dialog then as wide as its names and paths ask, within the screen,
+// and after every listing as wide as it was at least, where it was.
 #include "prompt_file_box.h"
 
 #include <X11/IntrinsicP.h>  // XtConfigureWidget: the lists are split by hand
@@ -121,6 +121,85 @@ bool SearchedDirectory(XtPointer search, std::string &shown, std::string &bytes)
 
 void RefitSoon(Widget box);
 
+// A directory path as the box shows it, made absolute from `current` and
+// with its "." and ".." components taken away; ending in '/'.
+std::string QualifiedDirectory(const std::string &path, const std::string &current) {
+  std::string whole = path;
+  if (whole.empty()) {
+    whole = current;
+  } else if (whole[0] == '~' && (whole.size() == 1 || whole[1] == '/')) {
+    const char *home = std::getenv("HOME");
+    whole = std::string(home != nullptr ? home : "") + "/" + whole.substr(1);
+  } else if (whole[0] != '/') {
+    whole = current + "/" + whole;
+  }
+  std::vector<std::string> parts;
+  for (size_t at = 0; at <= whole.size();) {
+    size_t slash = std::min(whole.find('/', at), whole.size());
+    std::string part = whole.substr(at, slash - at);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    at = slash + 1;
+  }
+  std::string qualified = "/";
+  for (const std::string &part : parts) qualified += part + "/";
+  return qualified;
+}
+
+XmString Localized(const std::string &text) {
+  return XmStringCreateLocalized(const_cast<char *>(text.c_str()));
+}
+
+// The box's reading of a directory and a pattern from its filter, a
+// directory's row or its resources. The pattern is the filter's last
+// component only, so that a directory whose name holds '*', '?' or '['
+// is entered as the directory it is, shown as written.
+void qualifySearchData(Widget box, XtPointer in_pointer, XtPointer out_pointer) {
+  auto *in = static_cast<XmFileSelectionBoxCallbackStruct *>(in_pointer);
+  auto *out = static_cast<XmFileSelectionBoxCallbackStruct *>(out_pointer);
+  std::string directory, pattern;
+  bool have_pattern = in->pattern != nullptr;
+  if (in->dir != nullptr) directory = TextOf(in->dir);
+  if (have_pattern) pattern = TextOf(in->pattern);
+  if (in->mask != nullptr) {
+    const std::string mask = TextOf(in->mask);
+    const size_t slash = mask.rfind('/');
+    if (in->dir == nullptr && slash != std::string::npos) directory = mask.substr(0, slash + 1);
+    if (!have_pattern) pattern = slash == std::string::npos ? mask : mask.substr(slash + 1);
+    have_pattern = true;
+  }
+  XmString current_string = nullptr, current_pattern = nullptr;
+  XtVaGetValues(box, XmNdirectory, &current_string, XmNpattern, &current_pattern, nullptr);
+  std::string current = current_string != nullptr ? TextOf(current_string) : "";
+  if (current.empty() || current[0] != '/') current = "/";
+  if (!have_pattern && current_pattern != nullptr) pattern = TextOf(current_pattern);
+  XmStringFree(current_string);
+  XmStringFree(current_pattern);
+  directory = QualifiedDirectory(directory, current);
+  if (pattern.empty()) pattern = "*";
+  out->reason = in->reason;
+  out->event = in->event;
+  // The selection as it stands: what the box's OK reads, once it is the
+  // one to read it.
+  if (in->value != nullptr) {
+    out->value = XmStringCopy(in->value);
+  } else {
+    char *typed = XmTextGetString(Child(box, XmDIALOG_TEXT));
+    out->value = Localized(typed != nullptr ? typed : "");
+    XtFree(typed);
+  }
+  out->length = XmStringLength(out->value);
+  out->mask = Localized(directory + pattern);
+  out->mask_length = XmStringLength(out->mask);
+  out->dir = Localized(directory);
+  out->dir_length = XmStringLength(out->dir);
+  out->pattern = Localized(pattern);
+  out->pattern_length = XmStringLength(out->pattern);
+}
+
 // The box's directory search: its subdirectories, with the directory
 // itself and its parent first, as the box's own listing has them.
 void dirSearchProc(Widget box, XtPointer search) {
@@ -131,11 +210,11 @@ void dirSearchProc(Widget box, XtPointer search) {
     XtVaSetValues(box, XmNdirectoryValid, False, XmNlistUpdated, False, nullptr);
     return;
   }
-  listing.shown_directory = ShownDirectoryName(bytes);
+  listing.shown_directory = ShownFileName(bytes);
   // A double-click hands the box a directory's row as its new directory.
   std::vector<std::string> names = {".", ".."};
   for (const auto &entry : listing.entries)
-    if (entry.is_directory) names.push_back(ShownDirectoryName(entry.name));
+    if (entry.is_directory) names.push_back(ShownFileName(entry.name));
   SetItems(box, XmDIALOG_DIR_LIST, XmNdirListItems, XmNdirListItemCount, names, listing.dirs);
   XtVaSetValues(box, XmNdirectoryValid, True, nullptr);
   RefitSoon(box);
@@ -152,7 +231,7 @@ void fileSearchProc(Widget box, XtPointer search) {
     XtVaSetValues(box, XmNlistUpdated, False, nullptr);
     return;
   }
-  listing.shown_directory = ShownDirectoryName(bytes);
+  listing.shown_directory = ShownFileName(bytes);
   // The pattern's escapes stand for bytes, as in the names the lists show.
   std::string pattern = FilterPattern(TextOf(data->pattern));
   if (pattern.empty()) pattern = "*";
@@ -240,14 +319,18 @@ void ShowNameEnds(Widget list, const PromptState::ListedNames &listed) {
   XmListSetHorizPos(list, std::min(past_directory, maximum - slider));
 }
 
-// The dialog as wide as FileBoxWidth says, centred; its lists scrolled.
+// The dialog as wide as FileBoxWidth says, where it is; its lists
+// scrolled. It never gets smaller while it is up, so that the pointer a
+// user works with stays inside it (and the keys with it, where the
+// window under the pointer has the focus).
 void Refit(XtPointer box_pointer, XtIntervalId *) {
   auto box = static_cast<Widget>(box_pointer);
   g_prompt.FileBoxRefitPending = false;
   if (g_prompt.FileBoxUp) {
-    Dimension height = 0;
-    XtVaGetValues(XtParent(box), XmNheight, &height, nullptr);
-    SettleDialog(XtParent(box), g_prompt.FileBoxArea, FileBoxWidth(box), height);
+    Dimension width = 0, height = 0;
+    XtVaGetValues(XtParent(box), XmNwidth, &width, XmNheight, &height, nullptr);
+    SettleDialog(XtParent(box), g_prompt.FileBoxArea, std::max(width, FileBoxWidth(box)), height,
+                 true);
   }
   ShowFileBoxNameEnds(box);
 }
@@ -269,7 +352,8 @@ void EvenListsAgain(Widget, XtPointer box, XEvent *event, Boolean *) {
 }  // namespace
 
 void UseFileBoxListings(Widget box) {
-  XtVaSetValues(box, XmNdirSearchProc, dirSearchProc, XmNfileSearchProc, fileSearchProc, nullptr);
+  XtVaSetValues(box, XmNdirSearchProc, dirSearchProc, XmNfileSearchProc, fileSearchProc,
+                XmNqualifySearchDataProc, qualifySearchData, nullptr);
   for (unsigned char list : {XmDIALOG_DIR_LIST, XmDIALOG_LIST})
     XtAddEventHandler(XtParent(Child(box, list)), StructureNotifyMask, False, EvenListsAgain, box);
 }
@@ -311,13 +395,14 @@ Dimension FileBoxWidth(Widget box) {
     XtWidgetGeometry preferred = {};
     XtQueryGeometry(child, nullptr, &preferred);
     if (XmIsPushButton(child) || XmIsPushButtonGadget(child)) {
-      buttons += preferred.width;
+      // The box gives every button of its row the widest one's width.
+      buttons = std::max<int>(buttons, preferred.width);
       ++button_count;
     } else if (child != Child(box, XmDIALOG_SEPARATOR)) {
       width = std::max(width, preferred.width + 2 * margin);
     }
   }
-  width = std::max(width, buttons + (button_count + 1) * margin);
+  width = std::max(width, button_count * buttons + (button_count + 1) * margin);
   // The paths in the fields: the filter, and the selection's.
   for (unsigned char which : {XmDIALOG_FILTER_TEXT, XmDIALOG_TEXT}) {
     Widget field = Child(box, which);
@@ -349,3 +434,4 @@ void FileBoxHidden() {
 }
 
 }  // namespace motif_prompt
+

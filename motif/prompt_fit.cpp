@@ -335,14 +335,25 @@ void Place() {
   const int wanted_height = placing.height != 0 ? placing.height : laid_height;
   const int width = std::min(wanted_width + 2 * border, screen_width - around_width);
   const int height = std::min(wanted_height + 2 * border, screen_height - around_height);
-  const int frame_x = std::max((screen_width - width - around_width) / 2, 0);
-  const int frame_y = std::max((screen_height - height - around_height) / 2, 0);
+  // Centred; or where it was as its change began (not where a window
+  // manager's answer put it meanwhile), as far as it lies whole on the
+  // screen.
+  if (placing.keep_place && !placing.kept) {
+    placing.kept = true;
+    placing.kept_x = now.frame_x;
+    placing.kept_y = now.frame_y;
+  }
+  auto place = [&placing](int kept_at, int screen, int size) {
+    return std::max(placing.keep_place ? std::min(kept_at, screen - size) : (screen - size) / 2, 0);
+  };
+  const int frame_x = place(placing.kept_x, screen_width, width + around_width);
+  const int frame_y = place(placing.kept_y, screen_height, height + around_height);
   // The window where the frame comes where it should.
   const int x = frame_x + (now.x - now.frame_x), y = frame_y + (now.y - now.frame_y);
   const bool sized = now.width == width && now.height == height &&
                      laid_width + 2 * border == width && laid_height + 2 * border == height;
   const bool centred = std::abs(now.frame_x - frame_x) <= 1 && std::abs(now.frame_y - frame_y) <= 1;
-  if ((sized && centred) || placing.requests >= kMostRequests) {
+  if ((sized && centred) || placing.requests >= kMostRequests) {  // centred: in its place
     ScrollToEnd(placing.area);
     StopPlacing();
     return;
@@ -356,7 +367,7 @@ void Place() {
   if (!centred) mask |= CWX | CWY;
   if (now.width != width || laid_width + 2 * border != width) mask |= CWWidth;
   if (now.height != height || laid_height + 2 * border != height) mask |= CWHeight;
-  if (mask & (CWWidth | CWHeight)) mask |= CWX | CWY;  // a new size keeps the frame centred
+  if (mask & (CWWidth | CWHeight)) mask |= CWX | CWY;  // a new size keeps the frame in its place
   // A request the manager has answered otherwise is not made again (it
   // would answer the same), and one that would change nothing on the
   // server gets no answer: the dialog waits for what changes it next.
@@ -454,11 +465,14 @@ Widget PlacePromptInBox(Widget box, Widget label, const std::string &shown) {
                      [box] { return MakePromptArea(box, nullptr, 0); });
 }
 
-void SettleDialog(Widget shell, Widget area, Dimension width, Dimension height) {
+void SettleDialog(Widget shell, Widget area, Dimension width, Dimension height,
+                  bool keep_place) {
   PromptState::Placement &placing = g_prompt.Placing;
+  // A dialog still coming to its first place goes on to it.
   if (placing.shell != shell) {
     StopPlacing();
     placing.shell = shell;
+    placing.keep_place = keep_place;
     XtAddEventHandler(shell, StructureNotifyMask, False, PlaceByFrame, nullptr);
   }
   placing.area = area;

@@ -80,8 +80,12 @@ Dimension DialogWidthFor(Widget dialog, Widget area_widget, int widest, Dimensio
 // as the server has them; the prompt then scrolled to its end again.
 // A dialog given its size (`width`, `height`, 0: as laid out) takes that
 // size. Called again for the same dialog (its wanted size changed), the
-// placing goes on for the new size.
-void SettleDialog(Widget shell, Widget area, Dimension width = 0, Dimension height = 0);
+// placing goes on for the new size. A dialog that has come to its place
+// and changes later (`keep_place`) stays where it is, under the pointer
+// of the user who works in it, and moves only as far as it must to lie
+// whole on the screen.
+void SettleDialog(Widget shell, Widget area, Dimension width = 0, Dimension height = 0,
+                  bool keep_place = false);
 
 // Before a dialog shows for the first time or anew: its size (of `box`,
 // the dialog shell's child, and of the shell) and its window's place,

@@ -90,6 +90,9 @@ struct PromptState {
     XWindowChanges asked = {};         // the last request
     unsigned asked_mask = 0;
     int shift_x = 0, shift_y = 0;      // where the manager puts the window, less where asked
+    bool keep_place = false;           // it stays where it is rather than centred
+    bool kept = false;                 // and that place is known:
+    int kept_x = 0, kept_y = 0;        // its frame's corner as the change began
   };
   Placement Placing;
   bool FileBoxSetting = false;             // the question is setting up the file box
@@ -108,6 +111,11 @@ void forgetPasswd(Widget widget, XtPointer client, XtPointer call);
 // Destination callback of the password field: what it would take from a
 // selection of this process is its own stars, never typed characters.
 void refuseOwnStars(Widget widget, XtPointer client, XtPointer call);
+// Destination callback of the file box's fields: text pasted or dropped
+// from another client is a name's own bytes, and goes in as the lists
+// show names (escapes for what the field cannot show); what comes from
+// the dialog itself is shown text already.
+void pasteAsName(Widget widget, XtPointer client, XtPointer call);
 // The fields an answer is typed into, as their modify-verify callback
 // tells them apart (its client data).
 enum class AnswerField : intptr_t { kOneLine, kMultiLine, kPassword, kFileBox };

@@ -50,14 +50,13 @@ TEST(AnswerText, KeepsTheLocalesCharactersButControls) {
 }
 
 // A file name as the file dialog shows it, in each locale, and the bytes
-// that what it shows (or what is typed) stands for; a directory's as well,
-// where the filter would read a pattern in it.
+// that what it shows (or what is typed) stands for; a directory's the
+// same, its pattern characters as written.
 TEST(AnswerText, FileNamesShownReadablyStandForTheirBytes) {
   const struct {
     const char *locale;
     std::string name;
     std::string shown;
-    std::string shown_directory = "";  // empty: as `shown`
   } cases[] = {
       {"C", "plain name.txt", "plain name.txt"},
       {"C", "new\nline", "new\\012line"},
@@ -72,8 +71,9 @@ TEST(AnswerText, FileNamesShownReadablyStandForTheirBytes) {
       {"C", "\\101", "\\\\101"},             // not an escape of its own
       {"C", "-", "-"},
       {"C", "", ""},
-      {"C", "st*r?[ab]", "st*r?[ab]", "st\\052r\\077\\133ab]"},
-      {"C.UTF-8", "\\*\xe9", "\\\\*\\351", "\\\\\\052\\351"},
+      {"C", "st*r?[ab]", "st*r?[ab]"},
+      {"C.UTF-8", "Photos [2023]", "Photos [2023]"},
+      {"C.UTF-8", "\\*\xe9", "\\\\*\\351"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(std::string(c.locale) + " " + c.shown);
@@ -81,9 +81,6 @@ TEST(AnswerText, FileNamesShownReadablyStandForTheirBytes) {
     ASSERT_TRUE(locale.ok());
     EXPECT_EQ(motif_prompt::ShownFileName(c.name), c.shown);
     EXPECT_EQ(motif_prompt::ChosenFileName(c.shown), c.name);
-    const std::string directory = c.shown_directory.empty() ? c.shown : c.shown_directory;
-    EXPECT_EQ(motif_prompt::ShownDirectoryName(c.name), directory);
-    EXPECT_EQ(motif_prompt::ChosenFileName(directory), c.name);
   }
   // Typed: backslashes that start no escape stand as typed.
   const struct {

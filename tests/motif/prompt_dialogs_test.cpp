@@ -893,6 +893,36 @@ TEST_F(PromptDialogs, FileDialogDirectoryPatternDefaultAndReuse) {
   }
 }
 
+// A directory with nothing in it: the buttons stay on one row though they
+// ask for widths of their own (an empty Files list asks for little width,
+// and the box gives every button the widest one's).
+TEST_F(PromptDialogs, FileDialogButtonsStayOnOneRowBesideAnEmptyList) {
+  // Abort's label in a large font: the buttons' widths differ.
+  XrmDatabase resources = XtDatabase(x_.display);
+  XrmPutLineResource(&resources, "*fileBox.Help.fontList: -*-helvetica-bold-r-normal--24-*");
+  velo_test::TempDir dir;
+  for (const char *pattern : {static_cast<const char *>(nullptr), "*.none"}) {
+    SCOPED_TRACE(pattern != nullptr ? pattern : "no pattern");
+    Steps steps(x_.app);
+    steps.Then([&] { return Shown("fileBox"); })
+        .Then([&] {
+          Widget box = Find("fileBox");
+          std::vector<int> rows;
+          for (unsigned char button :
+               {XmDIALOG_OK_BUTTON, XmDIALOG_APPLY_BUTTON, XmDIALOG_HELP_BUTTON})
+            rows.push_back(velo_test::WidgetRect(XmFileSelectionBoxGetChild(box, button)).y);
+          EXPECT_EQ(rows[1], rows[0]);
+          EXPECT_EQ(rows[2], rows[0]);
+          EXPECT_NE(Shot(box, "file_empty_directory"), "");
+          return ClickWidget(XmFileSelectionBoxGetChild(box, XmDIALOG_HELP_BUTTON));
+        });
+    steps.Start();
+    char *answer = nullptr;
+    EXPECT_EQ(procs().file("File:", nullptr, dir.path().c_str(), pattern, &answer, x_.top),
+              IMSG_PROMPT_ABORT);
+  }
+}
+
 TEST_F(PromptDialogs, TableEndsWithNullEntryAndLabelsComeFromTheMessageTable) {
   EXPECT_EQ(imsg_xm_prompt_procs->end, nullptr);
   const MessageTableRecord &table = _motif_motif_msg_table;

@@ -69,11 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             shown.size() ||
         motif_prompt::ChosenFileName(shown) != put)
       __builtin_trap();
-    // A directory's: no pattern character left for the filter to read.
-    const std::string directory = motif_prompt::ShownDirectoryName(put);
-    if (directory.find_first_of("*?[") != std::string::npos ||
-        motif_prompt::ChosenFileName(directory) != put)
-      __builtin_trap();
     // Typed as the filter's pattern, the name as shown matches itself.
     if (put.find_first_of("*?[") == std::string::npos &&
         fnmatch(motif_prompt::FilterPattern(shown).c_str(), put.c_str(), 0) != 0)

@@ -8,8 +8,10 @@
 // framed (its window reparented, WM_STATE Normal) having been mapped once,
 // its frame lies whole on the screen and centred, it is as wide as its
 // contents ask, everything in it is laid out inside its window, and a tall
-// question shows its last line. The file dialog stays so after every
-// change of directory, and shows names that start alike by their ends.
+// question shows its last line. The file dialog stays where it is after
+// every change of directory (moved only as far as it must to stay whole,
+// never smaller, so that keys follow the pointer that entered it), and
+// shows names that start alike by their ends.
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -17,7 +19,9 @@
 #include <sys/select.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -181,8 +185,11 @@ std::string Text(const velo_test::ScreenRect &rect) {
          std::to_string(rect.x) + "+" + std::to_string(rect.y);
 }
 
-// What is wrong with where a dialog is now; nothing when it is right.
-std::string Misplaced(Display *display, Window client, bool framed, bool tall, bool wide) {
+// What is wrong with where a dialog is now; nothing when it is right:
+// centred, or (`was`: where its frame was before a change) where it was
+// as far as it lies whole on the screen.
+std::string Misplaced(Display *display, Window client, bool framed, bool tall, bool wide,
+                      const velo_test::ScreenRect *was = nullptr) {
   const int screen_width = DisplayWidth(display, DefaultScreen(display));
   const int screen_height = DisplayHeight(display, DefaultScreen(display));
   const Window frame_window = velo_test::FrameOf(display, client);
@@ -193,9 +200,16 @@ std::string Misplaced(Display *display, Window client, bool framed, bool tall, b
   if (framed && WmState(display, client) != NormalState)
     wrong += " WM_STATE " + std::to_string(WmState(display, client)) + ";";
   if (!velo_test::OnScreen(display, frame)) wrong += " not whole on the screen;";
-  if (std::abs(frame.x + frame.width / 2 - screen_width / 2) > kCentreSlack ||
-      std::abs(frame.y + frame.height / 2 - screen_height / 2) > kCentreSlack)
+  if (was != nullptr) {
+    const int x = std::max(std::min(was->x, screen_width - frame.width), 0);
+    const int y = std::max(std::min(was->y, screen_height - frame.height), 0);
+    if (std::abs(frame.x - x) > 1 || std::abs(frame.y - y) > 1)
+      wrong += " moved from " + Text(*was) + ";";
+    if (frame.width < was->width || frame.height < was->height) wrong += " smaller;";
+  } else if (std::abs(frame.x + frame.width / 2 - screen_width / 2) > kCentreSlack ||
+             std::abs(frame.y + frame.height / 2 - screen_height / 2) > kCentreSlack) {
     wrong += " not centred;";
+  }
   // Laid out inside its window: nothing cut off at an edge but the
   // scrolled question inside its view, which shows the question's end
   // and is as wide as the question.
@@ -219,10 +233,10 @@ std::string Misplaced(Display *display, Window client, bool framed, bool tall, b
 // Waits until the dialog is right, as the server tells each change;
 // what is wrong when it is not within kPlacedWithinMs.
 std::string AwaitPlaced(Display *display, Watch &watch, Window client, bool framed, bool tall,
-                        bool wide) {
+                        bool wide, const velo_test::ScreenRect *was = nullptr) {
   const long deadline = velo_test::monotonic_ms() + kPlacedWithinMs;
   std::string wrong;
-  while (!(wrong = Misplaced(display, client, framed, tall, wide)).empty() &&
+  while (!(wrong = Misplaced(display, client, framed, tall, wide, was)).empty() &&
          velo_test::monotonic_ms() < deadline)
     watch.Wait(50);
   return wrong;
@@ -374,8 +388,9 @@ class FileDialogUnderTwm : public ::testing::TestWithParam<const char *> {
   }
   // What is wrong with the dialog once it has had its time to come right
   // (`wide`: as wide as long names ask).
-  std::string Placed(Window client, const std::string &step, bool wide) {
-    std::string wrong = AwaitPlaced(display_, *watch_, client, true, false, wide);
+  std::string Placed(Window client, const std::string &step, bool wide,
+                     const velo_test::ScreenRect *was = nullptr) {
+    std::string wrong = AwaitPlaced(display_, *watch_, client, true, false, wide, was);
     if (watch_->Unmaps(client) != 0) wrong += " withdrawn and shown again;";
     if (!wrong.empty()) {
       velo_test::Screenshot(display_, DefaultRootWindow(display_),
@@ -444,9 +459,10 @@ bool ListedAnew(Display *display, Window list, const std::vector<querant_test::R
 }
 
 // A walk down a tree of long names, a directory at a time, and back up:
-// after each step the dialog is whole on the screen, centred, framed and
-// as wide as its names ask (up to about two thirds of the screen).
-TEST_P(FileDialogUnderTwm, StaysWholeAndCentredWalkingATreeOfLongNames) {
+// it opens centred, and after each step the dialog is whole on the
+// screen, framed, as wide as its names ask (up to about two thirds of the
+// screen) and where it was, as far as it fits there.
+TEST_P(FileDialogUnderTwm, StaysWholeAndInPlaceWalkingATreeOfLongNames) {
   constexpr int kDepth = 4;
   std::string path = tree_.path();
   for (int level = 1; level <= kDepth; ++level) {
@@ -459,9 +475,11 @@ TEST_P(FileDialogUnderTwm, StaysWholeAndCentredWalkingATreeOfLongNames) {
   const Window client = Open(tree_.path());
   ASSERT_NE(client, 0u);
   std::vector<std::string> wrong;
+  velo_test::ScreenRect was;
   auto check = [&](const std::string &step) {
-    std::string now = Placed(client, step, true);
+    std::string now = Placed(client, step, true, step == "opened" ? nullptr : &was);
     if (!now.empty()) wrong.push_back(now);
+    was = velo_test::OuterRect(display_, velo_test::FrameOf(display_, client));
   };
   check("opened");
   velo_test::FocusWindow(display_, client);
@@ -480,6 +498,43 @@ TEST_P(FileDialogUnderTwm, StaysWholeAndCentredWalkingATreeOfLongNames) {
   }
   Close();
   EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
+}
+
+// Where the window under the pointer has the focus (twm's way), keys go
+// on to the dialog after a change of directory: the pointer that entered
+// it is still inside it. The dialog opens wide for a long name, and the
+// directory of that name holds only short ones.
+TEST_P(FileDialogUnderTwm, KeysStayWithThePointerAfterAChange) {
+  const std::string long_name = "wide_" + std::string(120, 'w');
+  ASSERT_EQ(mkdir((tree_.path() + "/" + long_name).c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((tree_.path() + "/" + long_name + "/s").c_str(), 0755), 0);
+  tree_.write(long_name + "/f", "");
+  const Window client = Open(tree_.path());
+  ASSERT_NE(client, 0u);
+  ASSERT_EQ(Placed(client, "opened", true), "");
+  std::vector<querant_test::Part> lists = querant_test::FileLists(display_, client);
+  ASSERT_EQ(lists.size(), 2u);
+  const velo_test::ScreenRect was = velo_test::OuterRect(display_, velo_test::FrameOf(display_, client));
+  // Its row double-clicked near the dialog's left edge, the pointer left
+  // there; twm gives the dialog the focus as the pointer enters it.
+  const std::vector<querant_test::Row> before = querant_test::ListRows(display_, lists[1].window);
+  ASSERT_TRUE(querant_test::ClickRow(display_, lists[0], 2, 2));
+  ASSERT_TRUE(ListedAnew(display_, lists[1].window, before)) << "not entered";
+  EXPECT_EQ(Placed(client, "entered", false, &was), "");
+  Window root = 0, child = 0;
+  int root_x = 0, root_y = 0, x = 0, y = 0;
+  unsigned mask = 0;
+  XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &root_x, &root_y, &x, &y,
+                &mask);
+  EXPECT_EQ(child, velo_test::FrameOf(display_, client)) << "the pointer is outside the dialog";
+  querant_test::PressKeys(display_, "Escape");
+  const long deadline = velo_test::monotonic_ms() + kPlacedWithinMs;
+  while (!ended_ && velo_test::monotonic_ms() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(ended_) << "Escape went elsewhere";
+  if (!ended_) velo_test::SendDeleteWindow(display_, client);
+  querant_.join();
+  EXPECT_EQ(result_.status, PROMPT_EXIT_ABORT) << result_.err;
 }
 
 // 5,000 names that start alike for longer than the dialog first showed

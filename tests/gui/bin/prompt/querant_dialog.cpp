@@ -98,6 +98,16 @@ Part AnswerField(Display *display, Window dialog) {
   return field;
 }
 
+Part FilterField(Display *display, Window dialog) {
+  const Part answer = AnswerField(display, dialog);
+  Part filter = answer;
+  for (const Part &part : DialogParts(display, dialog))
+    if (!part.has_children && part.width == answer.width && part.height == answer.height &&
+        part.y < filter.y)
+      filter = part;
+  return filter;
+}
+
 std::vector<Part> FileLists(Display *display, Window dialog) {
   velo_test::XErrorTrap trap(display);
   std::vector<Part> lists;

@@ -50,6 +50,10 @@ std::vector<Part> DialogParts(Display *display, Window dialog);
 // prompt is above it, the buttons below are narrower).
 Part AnswerField(Display *display, Window dialog);
 
+// The file dialog's filter: its topmost field as wide and tall as the
+// answer's (AnswerField); the answer field itself when there is none.
+Part FilterField(Display *display, Window dialog);
+
 // The file dialog's lists as the server has them, left to right (the
 // directories', then the files'): in each scrolled part of the dialog, its
 // largest window.

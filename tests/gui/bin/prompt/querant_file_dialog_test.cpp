@@ -11,11 +11,14 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "prompt_exit.h"
 #include "querant_dialog.h"
+#include "support/selection_offer.h"
 #include "support/tempdir.h"
 #include "support/xdrive.h"
 
@@ -48,11 +51,13 @@ const Name kNames[] = {
     // Latin-1 bytes: a character of the C locale, none of UTF-8.
     {"latin1", "caf\xe9.txt", "caf\xe9.txt", "caf\\351.txt"},
     {"backslash", "back\\351slash", "back\\\\351slash", "back\\\\351slash"},
+    {"backslash_digits", "new\\012line.txt", "new\\\\012line.txt", "new\\\\012line.txt"},
     {"long", kLong, kLong, kLong},
     {"leading_dash", "-dash.txt", "-dash.txt", "-dash.txt"},
     {"star_directory", "star*dir", "star*dir", "star*dir", true},
     {"question_directory", "what?dir", "what?dir", "what?dir", true},
     {"bracket_directory", "br[ab]dir", "br[ab]dir", "br[ab]dir", true},
+    {"photos_directory", "Photos [2023]", "Photos [2023]", "Photos [2023]", true},
 };
 
 // The file chosen in each directory of the table (a second comes after it).
@@ -67,73 +72,152 @@ const char *WayName(Way way) {
 
 class QuerantFileNames : public ::testing::TestWithParam<Name> {};
 
+// A question for a file in a directory, in a locale, answered by `act`.
+struct FileQuestion {
+  std::string directory;
+  const char *locale;
+  std::function<void(Display *, Window)> act;
+};
+
+// What it came to: the answer written, and the path it should be.
+struct FileAnswer {
+  querant_test::Dialog dialog;
+  std::string written;
+  bool exists = false;
+};
+
+// Asks each question of its own querant, on servers of their own at once.
+std::vector<FileAnswer> AskAll(const std::vector<FileQuestion> &questions) {
+  velo_test::TempDir answers;  // apart: a directory asked about lists only its own names
+  std::vector<FileAnswer> answered(questions.size());
+  std::vector<std::function<void(Display *)>> jobs;
+  for (size_t i = 0; i < questions.size(); ++i) {
+    jobs.push_back([&, i](Display *display) {
+      const FileQuestion &q = questions[i];
+      const std::string out = answers.file("answer" + std::to_string(i));
+      answered[i].dialog = AskInDialog(
+          display, {"file", "-prompt", "File?", "-directory", q.directory, "-outfile", out},
+          {std::string("LC_ALL=") + q.locale}, "Tarsel",
+          [&](Window window) { q.act(display, window); });
+      answered[i].written = velo_test::TempDir::read(out, &answered[i].exists);
+    });
+  }
+  querant_test::Servers servers(3);
+  if (!servers.ok()) {
+    ADD_FAILURE() << "no servers";
+    return answered;
+  }
+  servers.Run(jobs);
+  return answered;
+}
+
+void ExpectAnswered(const FileAnswer &answer, const std::string &path) {
+  EXPECT_TRUE(answer.dialog.shown);
+  EXPECT_EQ(answer.dialog.result.status, PROMPT_EXIT_OK) << answer.dialog.result.err;
+  EXPECT_TRUE(answer.exists);
+  EXPECT_EQ(answer.written, path);
+}
+
+// The name in `dir`: a file, or a directory with two files in it, the
+// first of which is chosen. The path chosen.
+std::string Plant(velo_test::TempDir &dir, const Name &name) {
+  if (!name.directory) return dir.write(name.bytes, "");
+  EXPECT_EQ(mkdir((dir.path() + "/" + name.bytes).c_str(), 0755), 0);
+  dir.write(name.bytes + "/" + kInDirectory + "~", "");
+  return dir.write(name.bytes + "/" + kInDirectory, "");
+}
+
 // Each name alone in a directory of its own, chosen each way in each
 // locale, on servers of their own at once.
 TEST_P(QuerantFileNames, AnsweredByteForByteHoweverChosen) {
   const Name &name = GetParam();
-  velo_test::TempDir dir, answers;  // the answers apart: the directory lists only the name
-  std::string path;
-  if (name.directory) {
-    const std::string inside = dir.path() + "/" + name.bytes;
-    ASSERT_EQ(mkdir(inside.c_str(), 0755), 0);
-    path = dir.write(name.bytes + "/" + kInDirectory, "");
-    dir.write(name.bytes + "/" + kInDirectory + "~", "");
-  } else {
-    path = dir.write(name.bytes, "");
-  }
-  struct Case {
-    const char *locale;
-    Way way;
-    querant_test::Dialog dialog;
-    std::string written;
-    bool exists = false;
-  };
-  std::vector<Case> cases;
+  velo_test::TempDir dir;
+  const std::string path = Plant(dir, name);
+  std::vector<FileQuestion> questions;
+  std::vector<std::string> what;
   for (const char *locale : {"C", "C.UTF-8"})
-    for (Way way : {Way::kClickThenOk, Way::kDoubleClick, Way::kTyped})
-      cases.push_back({locale, way, {}, "", false});
-  std::vector<std::function<void(Display *)>> jobs;
-  for (size_t i = 0; i < cases.size(); ++i) {
-    jobs.push_back([&, i](Display *display) {
-      Case &c = cases[i];
-      const std::string out = answers.file("answer" + std::to_string(i));
+    for (Way way : {Way::kClickThenOk, Way::kDoubleClick, Way::kTyped}) {
       std::string shown =
-          dir.path() + "/" + (std::string(c.locale) == "C" ? name.shown_c : name.shown_utf8);
+          dir.path() + "/" + (std::string(locale) == "C" ? name.shown_c : name.shown_utf8);
       if (name.directory) shown += std::string("/") + kInDirectory;
-      c.dialog = AskInDialog(
-          display, {"file", "-prompt", "File?", "-directory", dir.path(), "-outfile", out},
-          {std::string("LC_ALL=") + c.locale}, "Tarsel", [&](Window window) {
-            if (c.way == Way::kTyped) {
-              // The field starts with its text selected: typing replaces it.
-              velo_test::TypeText(display, shown + "\n");
-              return;
-            }
-            std::vector<Part> lists = querant_test::FileLists(display, window);
-            ASSERT_EQ(lists.size(), 2u);
-            if (name.directory) {
-              // Its row is the one after . and ..; its two files show
-              // as two rows where an empty list shows one.
-              ASSERT_TRUE(querant_test::ClickRow(display, lists[0], 2, 2));
-              ASSERT_TRUE(querant_test::ClickRow(display, lists[1], 1, 0))
-                  << "the directory is not listed";
-            }
-            ASSERT_TRUE(
-                querant_test::ClickRow(display, lists[1], 0, c.way == Way::kDoubleClick ? 2 : 1))
-                << "the name is not listed";
-            if (c.way == Way::kClickThenOk) querant_test::ClickFileOk(display, window);
-          });
-      c.written = velo_test::TempDir::read(out, &c.exists);
-    });
+      what.push_back(std::string(locale) + ", " + WayName(way));
+      questions.push_back({dir.path(), locale, [&name, way, shown](Display *display, Window window) {
+                             if (way == Way::kTyped) {
+                               // The field starts with its text selected: typing replaces it.
+                               velo_test::TypeText(display, shown + "\n");
+                               return;
+                             }
+                             std::vector<Part> lists = querant_test::FileLists(display, window);
+                             ASSERT_EQ(lists.size(), 2u);
+                             if (name.directory) {
+                               // Its row is the one after . and ..; its two files show
+                               // as two rows where an empty list shows one.
+                               ASSERT_TRUE(querant_test::ClickRow(display, lists[0], 2, 2));
+                               ASSERT_TRUE(querant_test::ClickRow(display, lists[1], 1, 0))
+                                   << "the directory is not listed";
+                             }
+                             ASSERT_TRUE(querant_test::ClickRow(display, lists[1], 0,
+                                                                way == Way::kDoubleClick ? 2 : 1))
+                                 << "the name is not listed";
+                             if (way == Way::kClickThenOk) querant_test::ClickFileOk(display, window);
+                           }});
+    }
+  std::vector<FileAnswer> answers = AskAll(questions);
+  for (size_t i = 0; i < answers.size(); ++i) {
+    SCOPED_TRACE(what[i]);
+    ExpectAnswered(answers[i], path);
   }
-  querant_test::Servers servers(3);
-  ASSERT_TRUE(servers.ok());
-  servers.Run(jobs);
-  for (const Case &c : cases) {
-    SCOPED_TRACE(std::string(c.locale) + ", " + WayName(c.way));
-    EXPECT_TRUE(c.dialog.shown);
-    EXPECT_EQ(c.dialog.result.status, PROMPT_EXIT_OK) << c.dialog.result.err;
-    EXPECT_TRUE(c.exists);
-    EXPECT_EQ(c.written, path);
+}
+
+// The file a lossy paste answers instead of the name: its control
+// characters or bytes of no character dropped, or a backslash and digits
+// in it read as an escape. None where nothing is lost.
+std::string Decoy(const std::string &what) {
+  static const std::map<std::string, std::string> decoys = {
+      {"newline", "newline.txt"},   {"tab", "tabhere.txt"},
+      {"escape", "esc[1m.txt"},     {"latin1", "caf.txt"},
+      {"backslash", "back\351slash"}, {"backslash_digits", "new\nline.txt"},
+  };
+  auto found = decoys.find(what);
+  return found == decoys.end() ? "" : found->second;
+}
+
+// Each name's whole path pasted from another client as its own bytes (as
+// a file manager or xclip offers it), from the clipboard and from the
+// selection, in each locale: answered as those bytes, beside the file a
+// lossy paste would answer.
+TEST_P(QuerantFileNames, PastedAsItsOwnBytes) {
+  const Name &name = GetParam();
+  velo_test::TempDir dir;
+  const std::string path = Plant(dir, name);
+  const std::string decoy = Decoy(name.what);
+  if (!decoy.empty()) dir.write(decoy, "");
+  std::vector<FileQuestion> questions;
+  std::vector<std::string> what;
+  for (const char *locale : {"C", "C.UTF-8"})
+    for (std::string selection : {"clipboard", "primary"}) {
+      what.push_back(std::string(locale) + ", " + selection);
+      questions.push_back({dir.path(), locale, [path, selection](Display *display, Window window) {
+                             // The field's text starts selected: gone, the paste is all.
+                             PressKeys(display, "BackSpace");
+                             velo_test::SelectionOffer offer(DisplayString(display), selection, path);
+                             ASSERT_TRUE(offer.ok());
+                             if (selection == "clipboard") {
+                               PressKeys(display, "shift+Insert");
+                             } else {
+                               Part field = querant_test::AnswerField(display, window);
+                               ASSERT_NE(field.window, 0u);
+                               velo_test::ClickAt(display, field.window, field.width - 30,
+                                                  field.height / 2, 2);
+                             }
+                             EXPECT_TRUE(offer.Taken()) << "the paste never arrived";
+                             PressKeys(display, "Return");
+                           }});
+    }
+  std::vector<FileAnswer> answers = AskAll(questions);
+  for (size_t i = 0; i < answers.size(); ++i) {
+    SCOPED_TRACE(what[i]);
+    ExpectAnswered(answers[i], path);
   }
 }
 
@@ -141,5 +225,65 @@ INSTANTIATE_TEST_SUITE_P(, QuerantFileNames, ::testing::ValuesIn(kNames),
                          [](const ::testing::TestParamInfo<Name> &info) {
                            return std::string(info.param.what);
                          });
+
+// Ordinary names show as written in a locale that can show them: a
+// directory's row entered, the path of a file in it shows in the field as
+// written (no escape for '[', '*' or '?'), and the file is answered. The
+// filter, given such a directory's path as written, lists that directory
+// rather than reading its '[' as a pattern.
+TEST(QuerantFileDialog, OrdinaryNamesShowAsWrittenAndAreEntered) {
+  const std::string names[] = {"Photos [2023]", "Stra\xc3\x9f" "e", "\xe6\x97\xa5\xe6\x9c\xac",
+                               "a*b?"};
+  velo_test::TempDir dir;
+  std::vector<FileQuestion> questions;
+  std::vector<std::string> paths, what;
+  std::vector<std::string> shown(std::size(names) + 1);
+  for (size_t i = 0; i <= std::size(names); ++i) {
+    const bool by_filter = i == std::size(names);
+    const std::string &name = names[by_filter ? 0 : i];
+    if (!by_filter) Plant(dir, {"", name, "", "", true});
+    const std::string path = dir.path() + "/" + name + "/" + kInDirectory;
+    paths.push_back(path);
+    what.push_back(name + (by_filter ? ", by the filter" : ", by its row"));
+    // Sorted by name, after . and ..
+    size_t row = 2;
+    for (const std::string &other : names) row += other < name ? 1 : 0;
+    const std::string filter = dir.path() + "/" + name + "/*\n";
+    std::string *seen = &shown[i];
+    questions.push_back({by_filter ? "/" : dir.path(), "C.UTF-8", [=](Display *display,
+                                                                       Window window) {
+      std::vector<Part> lists = querant_test::FileLists(display, window);
+      ASSERT_EQ(lists.size(), 2u);
+      const Part answer = querant_test::AnswerField(display, window);
+      if (by_filter) {
+        const Part field = querant_test::FilterField(display, window);
+        ASSERT_LT(field.y, answer.y);
+        velo_test::ClickAt(display, field.window, field.width - 10, field.height / 2);
+        PressKeys(display, "ctrl+slash");
+        velo_test::TypeText(display, filter);
+      } else {
+        ASSERT_TRUE(querant_test::ClickRow(display, lists[0], row, 2));
+      }
+      // Its two files listed (one row where an empty list shows one).
+      ASSERT_TRUE(querant_test::ClickRow(display, lists[1], 1, 0)) << "not entered";
+      ASSERT_TRUE(querant_test::ClickRow(display, lists[1], 0, 1));
+      velo_test::ClickAt(display, answer.window, answer.width - 10, answer.height / 2);
+      // Selected whole, as another client reads it; the filter may own
+      // the selection until the field's keys are handled.
+      const long deadline = velo_test::monotonic_ms() + 10000;
+      do {
+        PressKeys(display, "ctrl+slash");  // select all
+        *seen = velo_test::PrimarySelection(display, 3000, "UTF8_STRING", window);
+      } while (*seen != path && velo_test::monotonic_ms() < deadline);
+      PressKeys(display, "Return");
+    }});
+  }
+  std::vector<FileAnswer> answers = AskAll(questions);
+  for (size_t i = 0; i < answers.size(); ++i) {
+    SCOPED_TRACE(what[i]);
+    EXPECT_EQ(shown[i], paths[i]);
+    ExpectAnswered(answers[i], paths[i]);
+  }
+}
 
 }  // namespace

@@ -115,13 +115,8 @@ void Do(Display *display, Window dialog, const Act &act) {
       return;
     }
     case Act::kFilterReturn: {
-      // The filter: the topmost field as wide as the answer's.
-      querant_test::Part answer = AnswerField(display, dialog), filter = answer;
-      for (const querant_test::Part &part : querant_test::DialogParts(display, dialog))
-        if (!part.has_children && part.width == answer.width && part.height == answer.height &&
-            part.y < filter.y)
-          filter = part;
-      ASSERT_LT(filter.y, answer.y);
+      querant_test::Part filter = querant_test::FilterField(display, dialog);
+      ASSERT_LT(filter.y, AnswerField(display, dialog).y);
       velo_test::ClickAt(display, filter.window, filter.width - 10, filter.height / 2);
       PressKeys(display, "Return");
       return;
@@ -208,6 +203,7 @@ class QuerantInput : public ::testing::Test {
 // control character gets in (a tab and a newline do, in multi-line text)
 // and in a UTF-8 locale no byte that is no character; what the field
 // shows is the answer, and a password's stars count the characters kept.
+// The file dialog takes pasted text as a name's bytes, shown with escapes.
 TEST_F(QuerantInput, EveryEditReachesTheAnswerAsTheFieldShowsIt) {
   const std::string listed = dir_.path() + "/listed";
   ASSERT_EQ(mkdir(listed.c_str(), 0755), 0);
@@ -267,10 +263,19 @@ TEST_F(QuerantInput, EveryEditReachesTheAnswerAsTheFieldShowsIt) {
              "BackSpace"),
         Clipboard("z"), Keys("shift+Home"), Clipboard("yz"), Keys("End ctrl+a")},
        "***", "abz"},
+      // Pasted into the file dialog, text is a name's own bytes: shown
+      // with the escapes the lists show, answered as pasted.
       {"file, pasted", {"file", "-prompt", "File?", "-directory", listed}, {},
-       {Clipboard("/tmp/a\001b")}, "/tmp/ab", "/tmp/ab"},
+       {Clipboard("/tmp/a\001b")}, "/tmp/a\\001b", "/tmp/a\001b"},
       {"file, PRIMARY", {"file", "-prompt", "File?", "-directory", listed}, {},
-       {Keys("slash t m p slash"), Primary("c\033d")}, "/tmp/cd", "/tmp/cd"},
+       {Keys("slash t m p slash"), Primary("c\033d")}, "/tmp/c\\033d", "/tmp/c\033d"},
+      // What the dialog itself shows is shown text already.
+      {"file, its own text pasted back", {"file", "-prompt", "File?", "-directory", listed}, {},
+       {Keys("slash x backslash 0 1 2 ctrl+slash"), Middle()},
+       "/x\\012/x\\012", "/x\n/x\n"},
+      {"file, a byte of no character in UTF-8", {"file", "-prompt", "File?", "-directory", listed},
+       utf8, {Clipboard("/tmp/caf\xe9\\1", "UTF8_STRING")}, "/tmp/caf\\351\\\\1",
+       "/tmp/caf\xe9\\1"},
       // A name chosen from the list is the file's, whatever bytes it holds.
       {"file, chosen from the list", {"file", "-prompt", "File?", "-directory", listed}, {},
        {FirstFile()}, nullptr, odd_name},
