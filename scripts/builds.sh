@@ -20,11 +20,12 @@ velo_configure_sanitizer() {
 # velo_configure_release <dir>: gcc, optimised as shipped (the shipped
 # build's code; no debug information, which changes none of it), with the
 # benchmarks, so that they keep building; no fuzz targets, which the other
-# build runs.
+# build runs. The test code, which ships nowhere, is compiled without
+# optimising: it was two thirds of this build's time.
 velo_configure_release() {
   cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
-    -DVELO_BENCH=ON -DVELO_FUZZ_TARGETS=OFF >/dev/null
+    -DVELO_TEST_CODE_FLAGS=-O0 -DVELO_BENCH=ON -DVELO_FUZZ_TARGETS=OFF >/dev/null
 }
