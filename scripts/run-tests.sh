@@ -2,8 +2,9 @@
 # Sets up, makes two builds and runs three passes over the tests:
 # - the sanitizer build (clang, AddressSanitizer and UndefinedBehaviorSanitizer,
 #   libraries with the fuzzers' coverage hooks): every test in a process of
-#   its own, then every fuzz target under libFuzzer from its corpus (the
-#   tests labelled fuzz);
+#   its own (but the package's checks, which the other build makes of the
+#   package as shipped), then every fuzz target under libFuzzer from its
+#   corpus (the tests labelled fuzz);
 # - the optimised build as shipped (gcc, link-time and optimiser behaviour
 #   the first does not show; the test code unoptimised): every test program
 #   whole, its tests in one process (or a few, drawn at random in each run
@@ -48,7 +49,7 @@ phases() {
   shift
   "$do" build setup bash scripts/setup.sh
   "$do" build "sanitizer build: configure+build" build_tree "$build" velo_configure_sanitizer
-  "$do" pass "sanitizer build: each test alone" run_ctest "$build" -LE 'whole|fuzz' "$@"
+  "$do" pass "sanitizer build: each test alone" run_ctest "$build" -LE 'whole|fuzz|install' "$@"
   "$do" pass "sanitizer build: fuzz" fuzz_pass
   "$do" build "optimised build: configure+build" build_tree "$build-release" velo_configure_release
   "$do" pass "optimised build: programs whole" run_ctest "$build-release" \
