@@ -248,7 +248,8 @@ velo_finish() {
   [ ${#failed[@]} -eq 0 ] || exit 1
 }
 
-# velo_run <phases> <argument>...: names the phases, then runs them. The
+# velo_run <phases> <argument>...: names the phases (and says
+# velo_plan_note, when set, after them), then runs them. The
 # function <phases> calls "$1" build|pass <phase> <command>... for each
 # phase in its order, the rest of its arguments being velo_run's.
 velo_run() {
@@ -258,7 +259,6 @@ velo_run() {
   echo "== the phases (jobs: $jobs$ci):" >&2
   "$list" announce "$@"
   [ -z "${velo_plan_note:-}" ] || echo "$velo_plan_note" >&2
-  echo "== whole runs drawn from VELO_TEST_SEED=$VELO_TEST_SEED (set it to replay them)" >&2
   export VELO_OUTER_TMPDIR=$velo_outer_tmp TMPDIR=$velo_tmp/tmp
   trap velo_finish EXIT
   trap 'velo_interrupted HUP 1' HUP

@@ -42,6 +42,7 @@ velo_about=(
   ["optimised build: configure+build"]="about 4m (cpu 15m) on 8 cores"
   ["optimised build: programs whole"]="about 3m (cpu 12m) on 8 cores"
 )
+velo_plan_note="== whole runs drawn from VELO_TEST_SEED=$VELO_TEST_SEED (set it to replay them)"
 
 # The phases in their order, each a build or a test pass.
 phases() {

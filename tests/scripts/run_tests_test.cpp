@@ -362,7 +362,8 @@ class RunTestsEarly : public ::testing::TestWithParam<Early> {};
 
 TEST_P(RunTestsEarly, AProgramThatEndsEarlyFailsNamingWhere) {
   const Early &c = GetParam();
-  PlantedTree::Run r = run_tests({}, {std::string("PLANTED_EXIT=") + c.how});
+  // The tests that end it, alone, and the whole runs.
+  PlantedTree::Run r = run_tests({"-R", "Leaves|whole"}, {std::string("PLANTED_EXIT=") + c.how});
   EXPECT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_EQ(failed_line(r.err), kCtestPasses) << r.err;
   EXPECT_NE(r.out.find(std::string(" - ") + c.test + " (Failed)\n"), std::string::npos) << r.out;
