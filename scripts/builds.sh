@@ -8,12 +8,18 @@
 # and programs with libFuzzer's coverage hooks and the fuzz targets linked
 # with it, so that one build runs the tests and feeds the fuzzers. Line
 # tables are all a sanitizer's report needs of the debug information; the
-# benchmarks are built by the other.
+# benchmarks are built by the other. Its programs and libraries hold about
+# a million relative relocations (the sanitizers' data on every check),
+# which every test's process applies as it starts: packed, the loader
+# reads a few hundred kilobytes of them instead of tens of megabytes.
 velo_configure_sanitizer() {
+  local packed=-Wl,-z,pack-relative-relocs
   cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_C_FLAGS_DEBUG="-O0 -gline-tables-only" \
     -DCMAKE_CXX_FLAGS_DEBUG="-O0 -gline-tables-only" \
+    -DCMAKE_EXE_LINKER_FLAGS="$packed" -DCMAKE_SHARED_LINKER_FLAGS="$packed" \
+    -DCMAKE_MODULE_LINKER_FLAGS="$packed" \
     -DVELO_SANITIZE=ON -DVELO_FUZZ_ENGINE=ON -DVELO_BENCH=OFF >/dev/null
 }
 
