@@ -32,15 +32,15 @@ set -euo pipefail
 # shellcheck source=scripts/phases.sh
 source "$(dirname "$0")/phases.sh"
 velo_start
-# What each phase takes from a fresh clone on 8 cores with nothing else
-# running (README "Testing").
+# What each phase takes from a fresh clone on 8 cores beside other builds
+# (README "Testing").
 velo_about=(
-  [setup]="about 1m (cpu 1m) on 8 cores"
-  ["sanitizer build: configure+build"]="about 9m (cpu 25m) on 8 cores"
-  ["sanitizer build: each test alone"]="about 6m (cpu 30m) on 8 cores"
-  ["sanitizer build: fuzz"]="about 2m (cpu 12m) on 8 cores"
-  ["optimised build: configure+build"]="about 4m (cpu 15m) on 8 cores"
-  ["optimised build: programs whole"]="about 3m (cpu 12m) on 8 cores"
+  [setup]="about 1 min (cpu 1 min) on 8 cores"
+  ["sanitizer build: configure+build"]="about 9 min (cpu 25 min) on 8 cores"
+  ["sanitizer build: each test alone"]="about 15 min (cpu 50 min) on 8 cores"
+  ["sanitizer build: fuzz"]="about 2 min (cpu 4 min) on 8 cores"
+  ["optimised build: configure+build"]="about 25 min (cpu 40 min) on 8 cores"
+  ["optimised build: programs whole"]="about 11 min (cpu 25 min) on 8 cores"
 )
 velo_plan_note="== whole runs drawn from VELO_TEST_SEED=$VELO_TEST_SEED (set it to replay them)"
 
