@@ -67,6 +67,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/TestCommand.cmake)
 #            [WHOLE_SHARDS n])
 function(velo_gtest name)
   cmake_parse_arguments(T "SERIAL" "TIMEOUT;WHOLE_SHARDS" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  set(serial)
+  if(T_SERIAL)
+    set(serial SERIAL)
+  endif()
   add_executable(${name} ${T_SOURCES})
   # Exported, so that a library's names found at run time (dlsym) are found
   # in a program that links the library's internal form.
@@ -80,54 +84,8 @@ function(velo_gtest name)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_precompile_headers(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:<gtest/gtest.h$<ANGLE-R>>")
   endif()
-  # The environment reaches discovery and every test through env(1): test
-  # discovery keeps only the first entry of an ENVIRONMENT property.
-  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
-                        "env;${VELO_TEST_ENV};${T_ENV}")
-  if(NOT T_TIMEOUT)
-    set(T_TIMEOUT 300)
-  endif()
-  set(props TIMEOUT ${T_TIMEOUT} ${VELO_TEST_VERDICT})
-  if(T_LABELS)
-    list(APPEND props LABELS "${T_LABELS}")
-  endif()
-  if(T_SERIAL)
-    list(APPEND props RUN_SERIAL TRUE)
-  endif()
-  # A parameterised test is named by its generator; the parameter's printed
-  # value stays out of the test's name.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES PROPERTIES ${props})
-  # The whole program once more, every test in one process in a random
-  # order (the seed is printed): no test may lean on another's state. A
-  # long program runs whole as WHOLE_SHARDS processes side by side
-  # (<name>.whole.<i>of<n>), each every n-th test of it shuffled (gtest's
-  # sharding), so that no one process holds a run for minutes; they start
-  # before the others, which fill the time around them.
-  if(T_LABELS)
-    set(T_LABELS "${T_LABELS};whole")
-  else()
-    set(T_LABELS whole)
-  endif()
-  if(NOT T_WHOLE_SHARDS OR T_WHOLE_SHARDS LESS 2)
-    set(T_WHOLE_SHARDS 1)
-  endif()
-  foreach(shard RANGE 1 ${T_WHOLE_SHARDS})
-    set(whole ${name}.whole)
-    if(T_WHOLE_SHARDS GREATER 1)
-      set(whole ${name}.whole.${shard}of${T_WHOLE_SHARDS})
-    endif()
-    add_test(NAME ${whole} COMMAND ${name} --gtest_shuffle)
-    set_tests_properties(${whole} PROPERTIES TIMEOUT 900 LABELS "${T_LABELS}"
-                         ${VELO_TEST_VERDICT})
-    if(T_WHOLE_SHARDS GREATER 1)
-      math(EXPR index "${shard} - 1")
-      set_tests_properties(${whole} PROPERTIES COST 100 ENVIRONMENT
-                           "GTEST_TOTAL_SHARDS=${T_WHOLE_SHARDS};GTEST_SHARD_INDEX=${index}")
-    endif()
-    if(T_SERIAL)
-      set_tests_properties(${whole} PROPERTIES RUN_SERIAL TRUE)
-    endif()
-  endforeach()
+  velo_test_program(${name} ENV ${T_ENV} LABELS ${T_LABELS} TIMEOUT ${T_TIMEOUT}
+                    WHOLE_SHARDS ${T_WHOLE_SHARDS} ${serial})
 endfunction()
 
 # velo_fuzz_target(<name> SOURCES ... LIBS ... [CORPUS dir] [ENV VAR=value...])

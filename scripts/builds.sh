@@ -8,23 +8,30 @@
 # and programs with libFuzzer's coverage hooks and the fuzz targets linked
 # with it, so that one build runs the tests and feeds the fuzzers. Line
 # tables are all a sanitizer's report needs of the debug information; the
-# benchmarks are built by the other.
+# benchmarks are built by the other. Its programs and libraries hold about
+# a million relative relocations (the sanitizers' data on every check),
+# which every test's process applies as it starts: packed, the loader
+# reads a few hundred kilobytes of them instead of tens of megabytes.
 velo_configure_sanitizer() {
+  local packed=-Wl,-z,pack-relative-relocs
   cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_C_FLAGS_DEBUG="-O0 -gline-tables-only" \
     -DCMAKE_CXX_FLAGS_DEBUG="-O0 -gline-tables-only" \
+    -DCMAKE_EXE_LINKER_FLAGS="$packed" -DCMAKE_SHARED_LINKER_FLAGS="$packed" \
+    -DCMAKE_MODULE_LINKER_FLAGS="$packed" \
     -DVELO_SANITIZE=ON -DVELO_FUZZ_ENGINE=ON -DVELO_BENCH=OFF >/dev/null
 }
 
 # velo_configure_release <dir>: gcc, optimised as shipped (the shipped
 # build's code; no debug information, which changes none of it), with the
 # benchmarks, so that they keep building; no fuzz targets, which the other
-# build runs.
+# build runs. The test code, which ships nowhere, is compiled without
+# optimising: it was two thirds of this build's time.
 velo_configure_release() {
   cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
-    -DVELO_BENCH=ON -DVELO_FUZZ_TARGETS=OFF >/dev/null
+    -DVELO_TEST_CODE_FLAGS=-O0 -DVELO_BENCH=ON -DVELO_FUZZ_TARGETS=OFF >/dev/null
 }

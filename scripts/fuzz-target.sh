@@ -12,7 +12,8 @@
 # failed. By hand it goes into the target's corpus as regression-<name>
 # (commit it with the fix; every later run replays it). Under CI (CI set,
 # not "false"), or for a target without a corpus, it is kept in a directory
-# of its own below TMPDIR, outside the checkout, and printed in base64 when
+# of its own below the TMPDIR the test command was given (VELO_OUTER_TMPDIR),
+# outside the checkout, and printed in base64 when
 # it is small.
 # Interrupted, it ends with the run and reports nothing of it.
 #   fuzz-target.sh <program> <work directory> [corpus directory]
@@ -53,7 +54,7 @@ keep() {
   if [ -n "$corpus" ] && ! velo_in_ci; then
     kept=$corpus/regression-${1##*/}
   else
-    kept=$(mktemp -d "${TMPDIR:-/tmp}/velo-fuzz-$name.XXXXXX") || return 1
+    kept=$(mktemp -d "${VELO_OUTER_TMPDIR:-${TMPDIR:-/tmp}}/velo-fuzz-$name.XXXXXX") || return 1
     kept=$kept/${1##*/}
     if [ "$(stat -c %s "$1")" -le 4096 ]; then
       echo "fuzz $name: the input in base64:"

@@ -19,6 +19,11 @@
 #   VELO_TEST_BUILD: the sanitizer build's directory (default build-test;
 #   the optimised one is <it>-release)
 #   CI: set and not "false", the command runs where it set up the machine
+#   VELO_TEST_SEED: the seed of the whole runs' shards and order (default:
+#   drawn, and printed at the start)
+# Every phase runs with TMPDIR inside the command's own directory, removed
+# however the command ends; VELO_OUTER_TMPDIR is the TMPDIR it was given,
+# for what must outlive it.
 
 # velo_in_ci: whether the command runs under CI (CI set, not "false").
 velo_in_ci() { [ -n "${CI:-}" ] && [ "$CI" != false ]; }
@@ -35,13 +40,20 @@ velo_start() {
   if velo_in_ci; then in_ci=1; fi
   velo_main=$BASHPID
   # Named before it exists, and made once an interrupt removes it (velo_run
-  # sets the command's own handlers later).
-  velo_tmp=${TMPDIR:-/tmp}/velo-test.$BASHPID.$RANDOM$RANDOM
+  # sets the command's own handlers later). Its tmp/ is every phase's
+  # TMPDIR, open to all as TMPDIR is (tests act as a second account), so
+  # that what a test, a fuzz target or a compiler leaves there when it is
+  # stopped goes with the command.
+  velo_outer_tmp=${TMPDIR:-/tmp}
+  velo_tmp=$velo_outer_tmp/velo-test.$BASHPID.$RANDOM$RANDOM
   trap 'velo_early HUP' HUP
   trap 'velo_early INT' INT
   trap 'velo_early TERM' TERM
-  mkdir -m 700 "$velo_tmp" || exit
+  mkdir -m 711 "$velo_tmp" && mkdir -m 1777 "$velo_tmp/tmp" || exit
+  # The whole runs' shards and order (tests/support/isolation.cpp).
+  export VELO_TEST_SEED=${VELO_TEST_SEED:-$((RANDOM * 32768 + RANDOM))}
   started=$SECONDS
+  declare -gA velo_about=()
   planned=()  # the phases, as named at the start
   summary=()  # a line for each phase that ran to its end, in their order
   failed=()
@@ -58,8 +70,16 @@ velo_start() {
 # ago it has its own effect alone.
 velo_early() {
   trap - "$1"
-  [ "$BASHPID" != "$velo_main" ] || rm -rf "$velo_tmp"
+  [ "$BASHPID" != "$velo_main" ] || velo_remove_tmp
   kill -s "$1" "$BASHPID"
+}
+
+# velo_remove_tmp: the command's directory, with what the phases left in
+# their TMPDIR, even a folder a test took its own permissions from.
+velo_remove_tmp() {
+  [ -d "$velo_tmp" ] || return 0
+  chmod -R u+rwx "$velo_tmp" 2>/dev/null
+  rm -rf "$velo_tmp"
 }
 
 # velo_fuzz_share <targets>: sets fuzz_seconds, each fuzz target's time:
@@ -146,9 +166,15 @@ timed() {
   if [ "$kind" = build ]; then return "$status"; fi
 }
 
+# announce build|pass <phase>...: the phase in the plan, with what it
+# takes on 8 cores where the command knows (velo_about: phase -> text).
 announce() {
   planned+=("$2")
-  echo "   $2" >&2
+  if [ -n "${velo_about[$2]:-}" ]; then
+    printf '   %-34s %s\n' "$2" "${velo_about[$2]}" >&2
+  else
+    echo "   $2" >&2
+  fi
 }
 
 # velo_interrupted <signal> <number>: the handler of SIGINT, SIGTERM and
@@ -210,7 +236,7 @@ velo_finish() {
     fi
   done
   velo_cpu
-  rm -rf "$velo_tmp"
+  velo_remove_tmp
   velo_mmss total $((SECONDS - started))
   velo_mmss used "$cpu"
   printf '   %-34s %s (cpu %s)\n' total "$total" "$used" >&2
@@ -222,7 +248,8 @@ velo_finish() {
   [ ${#failed[@]} -eq 0 ] || exit 1
 }
 
-# velo_run <phases> <argument>...: names the phases, then runs them. The
+# velo_run <phases> <argument>...: names the phases (and says
+# velo_plan_note, when set, after them), then runs them. The
 # function <phases> calls "$1" build|pass <phase> <command>... for each
 # phase in its order, the rest of its arguments being velo_run's.
 velo_run() {
@@ -231,6 +258,8 @@ velo_run() {
   [ "$in_ci" = 0 ] || ci=', under CI'
   echo "== the phases (jobs: $jobs$ci):" >&2
   "$list" announce "$@"
+  [ -z "${velo_plan_note:-}" ] || echo "$velo_plan_note" >&2
+  export VELO_OUTER_TMPDIR=$velo_outer_tmp TMPDIR=$velo_tmp/tmp
   trap velo_finish EXIT
   trap 'velo_interrupted HUP 1' HUP
   trap 'velo_interrupted INT 2' INT

@@ -2,12 +2,19 @@
 # Sets up, makes two builds and runs three passes over the tests:
 # - the sanitizer build (clang, AddressSanitizer and UndefinedBehaviorSanitizer,
 #   libraries with the fuzzers' coverage hooks): every test in a process of
-#   its own, then every test program whole in one process with its tests
-#   shuffled (the <program>.whole tests), then every fuzz target under
-#   libFuzzer from its corpus (the tests labelled fuzz);
+#   its own (but the package's checks, which the other build makes of the
+#   package as shipped), then every fuzz target under libFuzzer from its
+#   corpus (the tests labelled fuzz);
 # - the optimised build as shipped (gcc, link-time and optimiser behaviour
-#   the first does not show): every program whole and shuffled, the
-#   libraries' export lists, and the package from a fresh install.
+#   the first does not show; the test code unoptimised): every test program
+#   whole, its tests in one process (or a few, drawn at random in each run
+#   from VELO_TEST_SEED, which the command prints) and shuffled (the
+#   <program>.whole tests), the libraries' export lists, and the package
+#   from a fresh install.
+# So every test runs alone under the sanitizers and beside its program's
+# other tests as shipped. A test program that ends before its tests have
+# run to their end fails (scripts/test-verdict.sh). Every phase's TMPDIR is
+# inside the command's own directory, which goes however the command ends.
 # It names its phases first and prints how long each took (scripts/phases.sh:
 # a failing test pass does not stop the passes after it, and the command
 # fails at the end; a failing set-up or build stops it, as does an
@@ -25,6 +32,17 @@ set -euo pipefail
 # shellcheck source=scripts/phases.sh
 source "$(dirname "$0")/phases.sh"
 velo_start
+# What each phase takes from a fresh clone on 8 cores beside other builds
+# (README "Testing").
+velo_about=(
+  [setup]="about 1 min (cpu 1 min) on 8 cores"
+  ["sanitizer build: configure+build"]="about 9 min (cpu 25 min) on 8 cores"
+  ["sanitizer build: each test alone"]="about 15 min (cpu 50 min) on 8 cores"
+  ["sanitizer build: fuzz"]="about 2 min (cpu 4 min) on 8 cores"
+  ["optimised build: configure+build"]="about 25 min (cpu 40 min) on 8 cores"
+  ["optimised build: programs whole"]="about 11 min (cpu 25 min) on 8 cores"
+)
+velo_plan_note="== whole runs drawn from VELO_TEST_SEED=$VELO_TEST_SEED (set it to replay them)"
 
 # The phases in their order, each a build or a test pass.
 phases() {
@@ -32,8 +50,7 @@ phases() {
   shift
   "$do" build setup bash scripts/setup.sh
   "$do" build "sanitizer build: configure+build" build_tree "$build" velo_configure_sanitizer
-  "$do" pass "sanitizer build: each test alone" run_ctest "$build" -LE 'whole|fuzz' "$@"
-  "$do" pass "sanitizer build: programs whole" run_ctest "$build" -L whole "$@"
+  "$do" pass "sanitizer build: each test alone" run_ctest "$build" -LE 'whole|fuzz|install' "$@"
   "$do" pass "sanitizer build: fuzz" fuzz_pass
   "$do" build "optimised build: configure+build" build_tree "$build-release" velo_configure_release
   "$do" pass "optimised build: programs whole" run_ctest "$build-release" \

@@ -2,9 +2,13 @@
 // tests pass, unless the environment plants a failure or a skip
 // (PLANTED_FAIL, PLANTED_SKIP; PLANTED_FAIL_SKIP, a failure whose output
 // holds a skipped sub-case; PLANTED_EXIT_FAIL, a skip and then a failure as
-// the program exits) or a slow run (PLANTED_SLOW=child, a child in a
-// session of its own). Built beside them; not a test of its own.
+// the program exits), a pair that fails only when one runs after the other
+// in one process (PLANTED_PAIR), a program that ends early in a test, a
+// fixture or a static destructor (PLANTED_EXIT, as LeavesEarly says) or a
+// slow run (PLANTED_SLOW=child, a child in a session of its own, beside a
+// folder of the test's in TMPDIR). Built beside them; not a test of its own.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +16,7 @@
 
 #include "support/process.h"
 #include "support/skip.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -47,8 +52,49 @@ TEST(Planted, SkipsThenFailsOnExit) {
 // such, not as a skip.
 TEST(Planted, DISABLED_Body) {}
 
+// The pair: the first leaves a mark in the process that fails the second.
+bool g_mark = false;
+
+TEST(Planted, PairLeavesAMark) { g_mark = planted("PLANTED_PAIR"); }
+
+TEST(Planted, PairFindsTheMark) { EXPECT_FALSE(g_mark) << "the planted pair met"; }
+
+// How the program ends early (PLANTED_EXIT), LeavesEarly failing first:
+// exit, _exit, quick_exit or exit77 (a skip's status) in its body; fixture,
+// exit in a fixture's SetUp; destructor, a static destructor's _exit(0)
+// once the tests have run (and failed).
+bool leaves(const char *how) { return planted("PLANTED_EXIT", how); }
+
+struct ExitOnTheWayOut {
+  ~ExitOnTheWayOut() {
+    if (leaves("destructor")) _exit(0);
+  }
+} g_exit_on_the_way_out;
+
+TEST(Planted, LeavesEarly) {
+  if (!planted("PLANTED_EXIT")) return;
+  ADD_FAILURE() << "the planted failure before the early end";
+  if (leaves("destructor")) return;
+  std::fflush(stdout);
+  if (leaves("exit")) std::exit(0);
+  if (leaves("_exit")) _exit(0);
+  if (leaves("quick_exit")) std::quick_exit(0);
+  if (leaves("exit77")) std::exit(77);
+}
+
+class PlantedFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (leaves("fixture")) std::exit(0);
+  }
+};
+
+TEST_F(PlantedFixture, LeavesInItsSetUp) {}
+
 TEST(Planted, StartsAChild) {
   if (!planted("PLANTED_SLOW", "child")) return;
+  // A folder that stays when the test is stopped.
+  velo_test::TempDir dir;
   velo_test::RunOptions options;
   options.timeout_ms = 600000;
   velo_test::run_program("/bin/sh", {"-c", "echo $$ >\"$PLANTED_PIDS/$$\"; exec sleep 600"},

@@ -41,7 +41,7 @@ PlantedTree::PlantedTree() {
                           kFuzzDir})
     fs::create_directories(root / dir);
   for (const char *file : {".ci/run", "scripts/run-tests.sh", "scripts/run-fuzz.sh", "scripts/phases.sh",
-                           "scripts/fuzz-target.sh", "cmake/TestCommand.cmake",
+                           "scripts/fuzz-target.sh", "scripts/test-verdict.sh", "cmake/TestCommand.cmake",
                            "cmake/TestDiscovery.cmake",
                            "tests/support/skip_reasons.def"})
     fs::copy_file(source / file, root / file);
@@ -80,7 +80,8 @@ PlantedTree::Run PlantedTree::run(const std::string &command, const std::vector<
   options.unset_env = {"CI", "VELO_TEST_BUILD", "VELO_FUZZ_BUDGET", "VELO_TEST_SKIP_LOG",
                        "LD_PRELOAD"};
   for (const char *planted : {"PLANTED_FAIL", "PLANTED_SKIP", "PLANTED_FAIL_SKIP",
-                              "PLANTED_EXIT_FAIL", "PLANTED_SLOW", "PLANTED_BREAK"})
+                              "PLANTED_EXIT_FAIL", "PLANTED_SLOW", "PLANTED_BREAK", "PLANTED_PAIR",
+                              "PLANTED_EXIT", "VELO_TEST_SEED", "VELO_OUTER_TMPDIR"})
     options.unset_env.push_back(planted);
   options.set_env = {"PLANTED_PIDS=" + dir_.file("pids"), "PLANTED_PROGRAM=" PLANTED_TESTS,
                      "TMPDIR=" + dir_.file("tmp")};

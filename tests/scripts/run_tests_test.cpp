@@ -12,8 +12,12 @@
 #include <string.h>
 
 #include <algorithm>
+#include <map>
 #include <ostream>
+#include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "planted_tree.h"
@@ -29,7 +33,6 @@ const std::vector<std::string> kPhases = {
     "setup",
     "sanitizer build: configure+build",
     "sanitizer build: each test alone",
-    "sanitizer build: programs whole",
     "sanitizer build: fuzz",
     "optimised build: configure+build",
     "optimised build: programs whole",
@@ -43,9 +46,7 @@ std::vector<std::string> outcomes(size_t at, const std::string &how) {
   expected[at] = how;
   return expected;
 }
-const char kCtestPasses[] =
-    "sanitizer build: each test alone sanitizer build: programs whole "
-    "optimised build: programs whole";
+const char kCtestPasses[] = "sanitizer build: each test alone optimised build: programs whole";
 
 PlantedTree::Run run_tests(const std::vector<std::string> &args,
                            const std::vector<std::string> &env,
@@ -72,12 +73,22 @@ std::string failed_line(const std::string &err) {
 TEST(RunTests, NamesItsPhasesFirstAndRunsEach) {
   PlantedTree::Run r = run_tests({}, {});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
-  std::string plan = "== the phases (jobs: 2):\n";
-  for (const std::string &phase : kPhases) plan += "   " + phase + "\n";
-  EXPECT_EQ(r.err.rfind(plan, 0), 0u) << r.err;
+  // The plan: each phase named, with what it takes on 8 cores; then the
+  // seed of the whole runs.
+  std::istringstream err(r.err);
+  std::string line;
+  std::getline(err, line);
+  EXPECT_EQ(line, "== the phases (jobs: 2):") << r.err;
+  for (const std::string &phase : kPhases) {
+    std::getline(err, line);
+    EXPECT_EQ(line.rfind("   " + phase + " ", 0), 0u) << phase << "\n" << r.err;
+    EXPECT_NE(line.find(" on 8 cores"), std::string::npos) << line;
+  }
+  std::getline(err, line);
+  EXPECT_EQ(line.rfind("== whole runs drawn from VELO_TEST_SEED=", 0), 0u) << r.err;
   EXPECT_EQ(phase_outcomes(r.err, kPhases), std::vector<std::string>(kPhases.size(), "ran"))
       << r.err;
-  for (const std::string &phase : {kPhases[2], kPhases[3], kPhases[6]})
+  for (const std::string &phase : {kPhases[2], kPhases[5]})
     EXPECT_NE(summary_line(r.err, phase).find("  0 skipped"), std::string::npos) << r.err;
   EXPECT_NE(r.out.find("fuzz calm: 12 edges covered, 1000 inputs in 1s\n"), std::string::npos)
       << r.out;
@@ -132,8 +143,7 @@ TEST_P(RunTestsSkips, AreCountedByWhyAndFailTheirPassUnderCi) {
       << r.err;
   EXPECT_NE(r.err.find("== skipped: 1\n" + logged), std::string::npos) << r.err;
   for (auto [phase, skipped] : {std::pair{kPhases[2], "  2 skipped"},
-                                std::pair{kPhases[3], "  1 skipped"},
-                                std::pair{kPhases[6], "  1 skipped"}})
+                                std::pair{kPhases[5], "  1 skipped"}})
     EXPECT_NE(summary_line(r.err, phase).find(skipped), std::string::npos) << r.err;
 }
 
@@ -161,7 +171,7 @@ TEST_P(RunTestsBreak, AFailedStepStopsItAndItSaysWhatDidNotRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, RunTestsBreak,
-                         ::testing::Values(Break{"setup", 0}, Break{"build-test-release", 5}),
+                         ::testing::Values(Break{"setup", 0}, Break{"build-test-release", 4}),
                          [](const ::testing::TestParamInfo<Break> &info) {
                            std::string name = info.param.breaks;
                            for (char &ch : name)
@@ -169,8 +179,9 @@ INSTANTIATE_TEST_SUITE_P(, RunTestsBreak,
                            return name;
                          });
 
-// An interrupt while a phase runs: a step of it is a slow run, and the
-// signal goes out once that has started, as a terminal's Ctrl+C to the
+// An interrupt while a phase runs: a step of it is a slow run, beside a
+// folder it made in TMPDIR, which must go with the command; the signal
+// goes out once that has started, as a terminal's Ctrl+C to the
 // command's process group or to the command alone: scripts/run-tests.sh,
 // or .ci/run, which CI runs and may signal alone.
 struct Interrupt {
@@ -215,23 +226,193 @@ INSTANTIATE_TEST_SUITE_P(
                       Interrupt{2, "alone", SIGINT, true}, Interrupt{2, "alone", SIGTERM, false},
                       // A test's child in a session of its own.
                       Interrupt{2, "child", SIGINT, true}, Interrupt{2, "child", SIGTERM, false},
-                      Interrupt{3, "whole-build-test", SIGINT, true},
-                      Interrupt{3, "whole-build-test", SIGTERM, false},
-                      Interrupt{4, "fuzz", SIGINT, true}, Interrupt{4, "fuzz", SIGTERM, false},
-                      Interrupt{4, "fuzz", SIGHUP, false},
-                      Interrupt{5, "build-build-test-release", SIGINT, true},
-                      Interrupt{5, "build-build-test-release", SIGTERM, false},
-                      Interrupt{6, "whole-build-test-release", SIGINT, true},
-                      Interrupt{6, "whole-build-test-release", SIGTERM, false},
+                      Interrupt{3, "fuzz", SIGINT, true}, Interrupt{3, "fuzz", SIGTERM, false},
+                      Interrupt{3, "fuzz", SIGHUP, false},
+                      Interrupt{4, "build-build-test-release", SIGINT, true},
+                      Interrupt{4, "build-build-test-release", SIGTERM, false},
+                      Interrupt{5, "whole-build-test-release", SIGINT, true},
+                      Interrupt{5, "whole-build-test-release", SIGTERM, false},
+                      Interrupt{5, "whole-build-test-release", SIGHUP, false},
                       Interrupt{2, "alone", SIGINT, true, true},
                       Interrupt{2, "alone", SIGTERM, false, true},
-                      Interrupt{3, "whole-build-test", SIGHUP, false, true}),
+                      Interrupt{5, "whole-build-test-release", SIGHUP, false, true}),
     [](const ::testing::TestParamInfo<Interrupt> &info) {
       std::string name = std::string(info.param.ci ? "ci_" : "") + info.param.slow;
       for (char &ch : name)
         if (ch == '-') ch = '_';
       return name + (info.param.group ? "_CtrlC" : std::string("_SIG") +
                                                       sigabbrev_np(info.param.signal) + "_alone");
+    });
+
+// The tests a program's output says it ran, in their order.
+std::vector<std::string> ran(const std::string &out) {
+  std::vector<std::string> tests;
+  std::istringstream lines(out);
+  const std::string run = "[ RUN      ] ";
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind(run, 0) == 0) tests.push_back(line.substr(run.size()));
+  return tests;
+}
+
+// A whole run's shards, as the program deals them from a seed: together
+// they run each of its tests once; the same seed deals the same shards in
+// the same order; and over seeds every two tests share a shard, in either
+// order, and not always.
+TEST(RunTests, WholeRunsMeetNewNeighboursAndASeedReplaysThem) {
+  auto shards = [](int seed) {
+    std::vector<std::vector<std::string>> dealt;
+    for (const char *shard : {"1/2", "2/2"}) {
+      velo_test::RunOptions options;
+      options.set_env = {"VELO_TEST_SEED=" + std::to_string(seed),
+                         std::string("VELO_WHOLE_SHARD=") + shard};
+      velo_test::RunResult r = velo_test::run_program(PLANTED_TESTS, {"--gtest_shuffle"}, options);
+      EXPECT_EQ(r.status, 0) << r.out << r.err;
+      dealt.push_back(ran(r.out));
+    }
+    return dealt;
+  };
+  const std::vector<std::string> all = ran(velo_test::run_program(PLANTED_TESTS, {}).out);
+  ASSERT_GT(all.size(), 4u);
+  std::map<std::pair<std::string, std::string>, int> met;  // a before b in one shard
+  std::set<std::vector<std::vector<std::string>>> deals;
+  const int kSeeds = 16;
+  for (int seed = 1; seed <= kSeeds; ++seed) {
+    const auto dealt = shards(seed);
+    std::vector<std::string> each = dealt[0];
+    each.insert(each.end(), dealt[1].begin(), dealt[1].end());
+    std::sort(each.begin(), each.end());
+    std::vector<std::string> sorted = all;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(each, sorted) << "seed " << seed;
+    for (const auto &shard : dealt)
+      for (size_t i = 0; i < shard.size(); ++i)
+        for (size_t j = i + 1; j < shard.size(); ++j) ++met[{shard[i], shard[j]}];
+    deals.insert(dealt);
+    if (seed <= 2) EXPECT_EQ(shards(seed), dealt) << "seed " << seed << " again";
+  }
+  EXPECT_GT(deals.size(), size_t(kSeeds / 2));
+  for (const std::string &a : all)
+    for (const std::string &b : all)
+      if (a < b) EXPECT_GT(met[std::pair(a, b)] + met[std::pair(b, a)], 0) << a << " never met " << b;
+  const auto pair = std::pair<std::string, std::string>{"Planted.PairLeavesAMark",
+                                                         "Planted.PairFindsTheMark"};
+  EXPECT_GT(met[pair], 0);
+  EXPECT_LT(met[pair], kSeeds);
+}
+
+// The seed a run printed ("" when none).
+std::string seed_of(const std::string &err) {
+  const std::string said = "== whole runs drawn from VELO_TEST_SEED=";
+  const size_t at = err.find(said);
+  if (at == std::string::npos) return "";
+  const size_t from = at + said.size();
+  return err.substr(from, err.find_first_not_of("0123456789", from) - from);
+}
+
+// The pair that fails only when one runs after the other in one process:
+// the command draws a new seed in each run and prints it; over seeds the
+// pair meets within a few runs, and the seed that made it meet makes it
+// meet again, in the same order.
+TEST(RunTests, APlantedPairMeetsWithinAFewRunsAndItsSeedReplaysIt) {
+  auto order = [](const std::string &out) {
+    const size_t failed = out.find("the planted pair met");
+    const size_t shard = out.rfind("whole run of planted_tests, shard", failed);
+    return shard == std::string::npos ? std::vector<std::string>{}
+                                      : ran(out.substr(shard, failed - shard));
+  };
+  PlantedTree tree;
+  tree.add_fuzz_target("calm", {{"seed", "x"}});
+  // The pair alone, and the whole runs.
+  const std::vector<std::string> pair = {"-R", "Pair|whole"};
+  const std::string drawn = seed_of(tree.run("scripts/run-tests.sh", pair).err);
+  EXPECT_NE(drawn, "");
+  EXPECT_NE(seed_of(tree.run("scripts/run-tests.sh", pair).err), drawn);
+  int seed = 1;
+  PlantedTree::Run r;
+  for (; seed <= 12; ++seed) {
+    r = tree.run("scripts/run-tests.sh", pair,
+                 {"PLANTED_PAIR=1", "VELO_TEST_SEED=" + std::to_string(seed)});
+    EXPECT_EQ(seed_of(r.err), std::to_string(seed)) << r.err;
+    if (r.status != 0) break;
+  }
+  ASSERT_LE(seed, 12) << "the pair never met";
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_EQ(failed_line(r.err), kPhases[5]) << r.err;
+  const std::vector<std::string> first = order(r.out);
+  ASSERT_FALSE(first.empty()) << r.out;
+  PlantedTree::Run again = tree.run("scripts/run-tests.sh", pair,
+                                    {"PLANTED_PAIR=1", "VELO_TEST_SEED=" + std::to_string(seed)});
+  EXPECT_EQ(again.status, 1) << again.out << again.err;
+  EXPECT_EQ(order(again.out), first) << again.out;
+}
+
+// A test program that ends before its tests have run to their end fails in
+// every pass, whatever its status, naming the test it was in and the
+// failures recorded before; so does one whose status changes on its way
+// out.
+struct Early {
+  const char *how;  // PLANTED_EXIT
+  const char *test;  // the test that ends it, run alone
+  const char *said;  // what its verdict says
+};
+
+void PrintTo(const Early &e, std::ostream *os) { *os << e.how; }
+
+class RunTestsEarly : public ::testing::TestWithParam<Early> {};
+
+TEST_P(RunTestsEarly, AProgramThatEndsEarlyFailsNamingWhere) {
+  const Early &c = GetParam();
+  // The tests that end it, alone, and the whole runs.
+  PlantedTree::Run r = run_tests({"-R", "Leaves|whole"}, {std::string("PLANTED_EXIT=") + c.how});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_EQ(failed_line(r.err), kCtestPasses) << r.err;
+  EXPECT_NE(r.out.find(std::string(" - ") + c.test + " (Failed)\n"), std::string::npos) << r.out;
+  // Alone, and in its whole run.
+  const std::string said = std::string("== planted_tests ") + c.said;
+  const size_t alone = r.out.find(said);
+  EXPECT_NE(alone, std::string::npos) << said << "\n" << r.out;
+  EXPECT_NE(r.out.find(said, alone + 1), std::string::npos) << said << "\n" << r.out;
+  if (std::string(c.how) == "destructor") return;
+  // The failures recorded before the end, in the shard that ended early.
+  const size_t end = r.out.rfind(said);
+  const size_t shard = r.out.rfind("whole run of planted_tests, shard", end);
+  ASSERT_NE(shard, std::string::npos) << r.out;
+  const std::vector<std::string> before = ran(r.out.substr(shard, end - shard));
+  const bool failed_first =
+      std::find(before.begin(), before.end(), "Planted.LeavesEarly") != before.end();
+  const size_t listed = r.out.find("== the tests that had failed by then: ", end);
+  ASSERT_NE(listed, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.compare(listed, r.out.find('\n', listed) - listed,
+                          std::string("== the tests that had failed by then: ") +
+                              (failed_first ? "Planted.LeavesEarly " : "none")),
+            0)
+      << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , RunTestsEarly,
+    ::testing::Values(
+        Early{"exit", "Planted.LeavesEarly",
+              "ended before its tests had run to their end, with exit status 0, in "
+              "Planted.LeavesEarly"},
+        Early{"_exit", "Planted.LeavesEarly",
+              "ended before its tests had run to their end, with exit status 0, in "
+              "Planted.LeavesEarly"},
+        Early{"quick_exit", "Planted.LeavesEarly",
+              "ended before its tests had run to their end, with exit status 0, in "
+              "Planted.LeavesEarly"},
+        Early{"exit77", "Planted.LeavesEarly",
+              "ended before its tests had run to their end, with exit status 77, in "
+              "Planted.LeavesEarly"},
+        Early{"fixture", "PlantedFixture.LeavesInItsSetUp",
+              "ended before its tests had run to their end, with exit status 0, in "
+              "PlantedFixture.LeavesInItsSetUp"},
+        Early{"destructor", "Planted.LeavesEarly",
+              "ended with exit status 0 after its tests had given 1"}),
+    [](const ::testing::TestParamInfo<Early> &info) {
+      std::string name = info.param.how;
+      if (name[0] == '_') name = "underscore" + name;
+      return name;
     });
 
 TEST(RunTests, TheScriptsPassShellcheck) {

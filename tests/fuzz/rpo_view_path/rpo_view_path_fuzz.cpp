@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../fuzz_scratch.h"
 #include "rpo_view_tag_rep.h"
 #include "rpo_vob_pathname.h"
 #include "sim_test_registry.h"
@@ -31,9 +32,7 @@ void remove_world() {
 }
 
 void make_world() {
-  char pattern[] = "/tmp/velo-view-fuzz-XXXXXX";
-  check(mkdtemp(pattern) != nullptr);
-  g_top = pattern;
+  g_top = fuzz_scratch::make("velo-view-fuzz-");
   atexit(remove_world);
   const std::string root = g_top + "/view";
   check(mkdir(root.c_str(), 0755) == 0);

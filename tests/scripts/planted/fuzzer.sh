@@ -21,6 +21,8 @@ done
 name=${0##*/}
 [ "$name" = silent ] && exit 3
 if [ "${name#slow}" != "$name" ]; then
+  # With its scratch folder, as a target that works with files.
+  mktemp -d "${TMPDIR:-/tmp}/planted-fuzz.XXXXXX" >/dev/null
   echo $$ >"$PLANTED_PIDS/$$"
   exec sleep 600 >/dev/null 2>&1
 fi
