@@ -108,11 +108,14 @@ class GutlPref : public GutlTest {
         env);
   }
 
+  // The home's entries but the saves' lock, which stays once made.
   std::vector<std::string> entries() const {
     std::vector<std::string> names;
     DIR *d = opendir(home_.path().c_str());
     while (struct dirent *e = readdir(d))
-      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != ".." &&
+          std::string(e->d_name) != ".xtarsel.lock")
+        names.push_back(e->d_name);
     closedir(d);
     return names;
   }
@@ -410,27 +413,24 @@ void set_many() {
   setrlimit(RLIMIT_FSIZE, &limit);
 }
 
-TEST_F(GutlPref, InterruptedWriteLeavesTheOldFile) {
-  write_file("Old.k: 1\n");
-  velo_test::ChildResult killed = child([] {
-    set_many();
-    gutl_pref_write();
-  });
-  EXPECT_EQ(killed.signal, SIGXFSZ);
-  EXPECT_EQ(read_file(), "Old.k: 1\n");
-
-  // Remove what the killed child left behind, then fail without the signal.
-  for (const std::string &name : entries())
-    if (name != ".xtarsel") unlink(home_.file(name).c_str());
-  velo_test::ChildResult failed = child([] {
-    signal(SIGXFSZ, SIG_IGN);
-    set_many();
-    printf("%d\n", gutl_pref_write());
-  });
-  EXPECT_EQ(failed.out, "1\n");
-  EXPECT_TRUE(contains(failed.err, row(29))) << failed.err;
-  EXPECT_EQ(read_file(), "Old.k: 1\n");
-  EXPECT_EQ(entries(), std::vector<std::string>{".xtarsel"});
+// A save past the file-size limit is refused before a byte is written: the
+// tool is told (message 29, answer 1), never ended by SIGXFSZ, whether it
+// leaves that signal to its default or ignores it.
+TEST_F(GutlPref, ASavePastTheSizeLimitIsRefusedNotKilled) {
+  for (auto disposition : {SIG_DFL, SIG_IGN}) {
+    SCOPED_TRACE(disposition == SIG_DFL ? "default" : "ignored");
+    write_file("Old.k: 1\n");
+    velo_test::ChildResult r = child([disposition] {
+      signal(SIGXFSZ, disposition);
+      set_many();
+      printf("%d\n", gutl_pref_write());
+    });
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.out, "1\n");
+    EXPECT_TRUE(contains(r.err, row(29))) << r.err;
+    EXPECT_EQ(read_file(), "Old.k: 1\n");
+    EXPECT_EQ(entries(), std::vector<std::string>{".xtarsel"});
+  }
 }
 
 TEST_F(GutlPref, NoHomeDirectoryMeansNoPreferences) {
@@ -693,33 +693,35 @@ TEST_F(GutlPrefHere, ChangesKeepOrderAndReachTheFirstMatch) {
 }
 
 // A name the file cannot hold (its line would read back as another class
-// or item, as two lines, or cut) is refused where it is given: the set
-// answers 0 and changes nothing, and a list holding it is not written (1,
-// message 29), instead of a change answered as made that the next read
-// drops (and that every save writes again). Names at the edge of what the
-// file holds are written and read back.
+// or item, or as two lines) is refused where it is given: the set answers
+// 0 and changes nothing, and a list holding it is not written (1, message
+// 29), instead of a change answered as made that the next read drops (and
+// that every save writes again). A line too long for the reader to take at
+// once is the save's to refuse, alone and said (1, message 29), the file
+// kept. Names at the edge of what the file holds are written and read back.
 TEST_F(GutlPrefHere, NamesTheFileCannotHoldAreRefused) {
   struct Case {
     std::string class_name, item_name;
     int value;
-    bool held;
+    bool held;  // the names read back as they are
+    bool fits;  // and the line is read whole
   };
   const Case cases[] = {
-      {"A.b", "c", 5, false},
-      {" A", "x", 5, false},
-      {"\tA", "x", 5, false},
-      {"A\nB", "x", 5, false},
-      {"A", "x:y", 5, false},
-      {"A", "x\nEvil.y", 5, false},
+      {"A.b", "c", 5, false, true},
+      {" A", "x", 5, false, true},
+      {"\tA", "x", 5, false, true},
+      {"A\nB", "x", 5, false, true},
+      {"A", "x:y", 5, false, true},
+      {"A", "x\nEvil.y", 5, false, true},
       // The reader takes 1,022 characters of a line at once, its newline
       // included.
-      {std::string(1007, 'C'), "i", INT32_MIN, false},
-      {std::string(1016, 'C'), "i", 1, false},
-      {std::string(1006, 'C'), "i", INT32_MIN, true},
-      {std::string(1015, 'C'), "i", 1, true},
-      {"", "", 3, true},
-      {"A:b", "x.y", 4, true},
-      {"A ", " x ", 0, true},
+      {std::string(1007, 'C'), "i", INT32_MIN, true, false},
+      {std::string(1016, 'C'), "i", 1, true, false},
+      {std::string(1006, 'C'), "i", INT32_MIN, true, true},
+      {std::string(1015, 'C'), "i", 1, true, true},
+      {"", "", 3, true, true},
+      {"A:b", "x.y", 4, true, true},
+      {"A ", " x ", 0, true, true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.class_name.substr(0, 8) + "." + c.item_name);
@@ -727,20 +729,23 @@ TEST_F(GutlPrefHere, NamesTheFileCannotHoldAreRefused) {
     prompted_.clear();
     write_file("Z.z: 1\n");
     const char *cls = c.class_name.c_str(), *item = c.item_name.c_str();
+    const bool written = c.held && c.fits;
     EXPECT_EQ(gutl_pref_set(cls, item, c.value), c.held ? 1 : 0);
-    EXPECT_EQ(gutl_pref_write(), 0);
-    EXPECT_EQ(gutl_pref_get(cls, item), c.held ? c.value : -1);
+    EXPECT_EQ(gutl_pref_write(), c.held && !c.fits ? 1 : 0);
+    EXPECT_EQ(prompted_, c.held && !c.fits ? row(29) : "");
+    EXPECT_EQ(gutl_pref_get(cls, item), written ? c.value : -1);
     char value[16];
     pref_convert_to_str(c.value, value);
     const std::string line = c.class_name + "." + c.item_name + ": " + value + "\n";
-    EXPECT_EQ(read_file(), c.held ? "Z.z: 1\n" + line : "Z.z: 1\n");
+    EXPECT_EQ(read_file(), written ? "Z.z: 1\n" + line : "Z.z: 1\n");
 
+    prompted_.clear();
     write_file("Z.z: 1\n");
     pref_class *list = pref_read_values();
     pref_new_item(pref_new_class(&list, cls), item, c.value);
-    EXPECT_EQ(pref_write_values(list), c.held ? 0 : 1);
-    EXPECT_EQ(prompted_, c.held ? "" : row(29));
-    EXPECT_EQ(read_file(), c.held ? "Z.z: 1\n" + line : "Z.z: 1\n");
+    EXPECT_EQ(pref_write_values(list), written ? 0 : 1);
+    EXPECT_EQ(prompted_, written ? "" : row(29));
+    EXPECT_EQ(read_file(), written ? "Z.z: 1\n" + line : "Z.z: 1\n");
     gutl_test_pref_free(list);
   }
 }
