@@ -206,22 +206,23 @@ void ClassList::set_pending(pref_class *class_rec, const char *name, int value) 
   Items &items = items_[class_rec];
   auto at = items.by_name.find(name);
   if (at == items.by_name.end()) {
-    add_item(class_rec, name, value);
-    at = items.by_name.find(name);
+    pref_item *i = make_item(name, value);
+    (items.tail != nullptr ? items.tail->next : class_rec->items) = i;
+    items.tail = i;
+    at = items.by_name.emplace(i->name, Item{i, items.count++}).first;
   }
   Item &item = at->second;
   item.item->pending = value;
   if (item.changed) return;
   item.changed = true;
-  changed_.push_back({items.order, item.order, class_rec, &item});
+  Changed changed = {items.order, item.order, class_rec, &item};
+  changed_in_order_ = changed_in_order_ && (changed_.empty() || before(changed_.back(), changed));
+  changed_.push_back(changed);
 }
 
 std::vector<std::pair<pref_class *, pref_item *>> ClassList::changed() const {
   std::vector<Changed> order = changed_;
-  std::sort(order.begin(), order.end(), [](const Changed &a, const Changed &b) {
-    return a.class_order != b.class_order ? a.class_order < b.class_order
-                                          : a.item_order < b.item_order;
-  });
+  if (!changed_in_order_) std::sort(order.begin(), order.end(), before);
   std::vector<std::pair<pref_class *, pref_item *>> changed;
   changed.reserve(order.size());
   for (const Changed &c : order) changed.emplace_back(c.class_rec, c.item->item);
@@ -231,6 +232,7 @@ std::vector<std::pair<pref_class *, pref_item *>> ClassList::changed() const {
 void ClassList::forget_changed() {
   for (Changed &c : changed_) c.item->changed = false;
   changed_.clear();
+  changed_in_order_ = true;
 }
 
 }  // namespace gutl_pref
@@ -302,11 +304,12 @@ int gutl_pref_write(void) {
   std::vector<size_t> refused;
   switch (gutl_pref::save_file(unsaved_changes(changed), &written, &refused)) {
     case gutl_pref::SaveResult::kSaved: {
-      // The table becomes what the file now holds, other tools' saves too;
-      // a change refused for want of room is dropped with the rest.
-      gutl_pref::ClassList saved;
-      gutl_pref::parse_text(written, &saved, false);
-      replace_table(&saved);
+      // The table becomes what the file holds, other tools' saves too, read
+      // at the next query; a change refused for want of room goes with the
+      // rest.
+      gutl_pref::ClassList none;
+      replace_table(&none);
+      g_pref.pref_parsed = false;
       return refused.empty() ? 0 : 1;
     }
     case gutl_pref::SaveResult::kNoHome:

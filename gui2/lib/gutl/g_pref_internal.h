@@ -69,12 +69,17 @@ class ClassList {
     pref_class *class_rec;
     Item *item;
   };
+  static bool before(const Changed &a, const Changed &b) {
+    return a.class_order != b.class_order ? a.class_order < b.class_order
+                                          : a.item_order < b.item_order;
+  }
   pref_class *head_ = nullptr;
   pref_class *tail_ = nullptr;
   // Keys are the records' own names, which live as long as the records.
   std::unordered_map<std::string_view, pref_class *> classes_;
   std::unordered_map<const pref_class *, Items> items_;
   std::vector<Changed> changed_;
+  bool changed_in_order_ = true;  // as changed() gives them: no sort needed
 };
 
 // The longest line the reader takes at once; the rest of a longer line is
@@ -116,7 +121,8 @@ bool names_held(const char *class_name, const char *item_name);
 // added after the last line of its class (at the end for a new class) with
 // that line's end, and every other byte stays as it was, where it was; the
 // reader cuts the text into the same lines as before. A change the text
-// has no room for is left out, its index in *refused (in order): a new
+// has no room for is left out, its index in *refused (in order, nothing
+// else there): a new
 // value longer than its line's room under kLineMax (it would move where
 // the reader cuts the rest of the line), a new line longer than the reader
 // takes at once.

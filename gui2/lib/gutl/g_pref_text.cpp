@@ -122,20 +122,30 @@ void overlay(const std::string &text, const std::vector<Change> &changes, std::s
   // and for each changed class where its last line ends (the end of the
   // whole line, for a line the reader cut): where a new item of it goes.
   struct Wanted {
-    std::vector<size_t> changes;  // by occurrence: the change, or npos
-    int seen = 0;                 // lines of the item met so far
+    size_t first = std::string::npos;  // the change for the first line of the item
+    std::vector<size_t> later;         // for the others, by occurrence - 1 (or npos)
+    size_t seen = 0;                   // lines of the item met so far
+    size_t change(size_t occurrence) const {
+      if (occurrence == 0) return first;
+      return occurrence - 1 < later.size() ? later[occurrence - 1] : std::string::npos;
+    }
   };
   struct ClassWanted {
     std::unordered_map<std::string_view, Wanted> items;
     size_t end = std::string::npos;
   };
   const size_t none = std::string::npos;
+  refused->clear();
   std::unordered_map<std::string_view, ClassWanted> wanted;
   for (size_t c = 0; c < changes.size(); ++c) {
     Wanted &w = wanted[changes[c].class_name].items[changes[c].item_name];
     size_t at = size_t(changes[c].occurrence);
-    if (w.changes.size() <= at) w.changes.resize(at + 1, none);
-    w.changes[at] = c;
+    if (at == 0) {
+      w.first = c;
+      continue;
+    }
+    if (w.later.size() < at) w.later.resize(at, none);
+    w.later[at - 1] = c;
   }
   std::vector<bool> done(changes.size(), false);
   std::vector<std::pair<Line, std::string>> replaced;  // in the text's order
@@ -154,10 +164,8 @@ void overlay(const std::string &text, const std::vector<Change> &changes, std::s
     cls->second.end = newline == std::string::npos ? text.size() : newline + 1;
     auto item = cls->second.items.find(item_name);
     if (item == cls->second.items.end()) continue;
-    Wanted &w = item->second;
-    size_t occurrence = size_t(w.seen++);
-    if (occurrence >= w.changes.size() || w.changes[occurrence] == none) continue;
-    size_t c = w.changes[occurrence];
+    size_t c = item->second.change(item->second.seen++);
+    if (c == none) continue;
     done[c] = true;
     if (changes[c].value == value) continue;
     std::string rewritten;

@@ -524,7 +524,6 @@ SaveResult save_file(const std::vector<Change> &changes, std::string *written,
     bool keep = false;
     int error = 0;
     if (opened == Opened::kOpened) {
-      refused->clear();
       overlay(held.text, changes, written, refused);
       // Never a file the next read would refuse, nor one the process may
       // not make: found before a byte is written.
