@@ -1,15 +1,13 @@
-// querant: where the answer may go. The place is checked before the question, as far
-// as it can be known, and again when the answer is written. The path is
-// walked a name at a time, and a link anywhere on it is followed only where
-// a planted one cannot redirect the answer; in a directory anybody may
-// change, and anywhere below another account's directory there, nothing
-// that account may have put in place is used (a group's directory is used
-// as the group shares it, another account's link there leading only where
-// that account could write itself); a FIFO without a reader is an error
-// rather than a lost answer; a standard stream is written through the
-// descriptor the caller handed over; a file of the caller's own is replaced
-// whole or not at all, and any other file keeps its owner, mode and links,
-// and its old answer when the new one cannot be written whole.
+// querant: where the answer may go. The place is checked before the
+// question, as far as it can be known, and again when the answer is
+// written. The path is walked a name at a time, and a link anywhere on it
+// is followed only where a planted one cannot redirect the answer; in a
+// directory anybody may change, and anywhere below another account's
+// directory there, nothing that account may have put in place is used (a
+// group's directory is used as the group shares it, another account's link
+// there leading only where that account could write itself); a standard
+// stream is found as the descriptor the caller handed over; a file of the
+// caller's own with one name is one a new file may replace.
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
