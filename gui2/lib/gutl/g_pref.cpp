@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <set>
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,9 +23,6 @@ struct PrefState {
   gutl_pref::ClassList pref_tab;
   bool pref_parsed = false;          // the file was read, or there is none
   bool pref_need_update = false;
-  // The items set since the last save (by class and item name), which the
-  // next save lays over the file; every other line stays as the file has it.
-  std::set<std::pair<std::string, std::string>> unsaved;
   bool queried = false;              // the first query has been made
   bool debug_looked_up = false;      // DEBUG_PREFERENCE read once
   const char *debug_value = nullptr;
@@ -91,25 +88,21 @@ void read_table() {
     gutl_pref::free_list(file.head());
     return;
   }
-  for (pref_class *c = g_pref.pref_tab.head(); c != nullptr; c = c->next) {
+  for (const auto &[c, i] : g_pref.pref_tab.changed()) {
     pref_class *fc = file.find_or_add_class(c->name);
-    for (pref_item *i = c->items; i != nullptr; i = i->next) {
-      pref_item *fi = file.find_item(fc, i->name);
-      if (fi == nullptr) fi = file.add_item(fc, i->name, i->value);
-      fi->pending = i->pending;
-    }
+    if (file.find_item(fc, i->name) == nullptr) file.add_item(fc, i->name, i->value);
+    file.set_pending(fc, i->name, i->pending);
   }
   replace_table(&file);
 }
 
-// The unsaved changes in the table's order, so that new items of a class
-// go together and new classes follow in the order they were made.
-std::vector<gutl_pref::Change> unsaved_changes() {
+// The changes in the table's order, so that new items of a class go
+// together and new classes follow in the order they were made.
+std::vector<gutl_pref::Change> unsaved_changes(
+    const std::vector<std::pair<pref_class *, pref_item *>> &changed) {
   std::vector<gutl_pref::Change> changes;
-  std::set<std::pair<std::string, std::string>> left = g_pref.unsaved;
-  for (pref_class *c = g_pref.pref_tab.head(); c != nullptr; c = c->next)
-    for (pref_item *i = c->items; i != nullptr; i = i->next)
-      if (left.erase({c->name, i->name}) != 0) changes.push_back({c->name, i->name, 0, i->pending});
+  changes.reserve(changed.size());
+  for (const auto &[c, i] : changed) changes.push_back({c->name, i->name, 0, i->pending});
   return changes;
 }
 
@@ -181,6 +174,8 @@ pref_class *ClassList::add_class(const char *name) {
   (tail_ != nullptr ? tail_->next : head_) = c;
   tail_ = c;
   classes_.emplace(c->name, c);
+  size_t order = items_.size();
+  items_[c].order = order;
   return c;
 }
 
@@ -191,8 +186,11 @@ pref_class *ClassList::find_or_add_class(const char *name) {
 
 pref_item *ClassList::find_item(pref_class *class_rec, const char *name) const {
   if (class_rec == nullptr) return nullptr;
+  if (name == nullptr) return nullptr;
   auto at = items_.find(class_rec);
-  return at == items_.end() ? nullptr : find_in(at->second.by_name, name);
+  if (at == items_.end()) return nullptr;
+  auto item = at->second.by_name.find(name);
+  return item == at->second.by_name.end() ? nullptr : item->second.item;
 }
 
 pref_item *ClassList::add_item(pref_class *class_rec, const char *name, int value) {
@@ -200,8 +198,41 @@ pref_item *ClassList::add_item(pref_class *class_rec, const char *name, int valu
   Items &items = items_[class_rec];
   (items.tail != nullptr ? items.tail->next : class_rec->items) = i;
   items.tail = i;
-  items.by_name.emplace(i->name, i);  // a repeated name keeps its first item
+  items.by_name.emplace(i->name, Item{i, items.count++});  // a repeated name keeps its first
   return i;
+}
+
+void ClassList::set_pending(pref_class *class_rec, const char *name, int value) {
+  Items &items = items_[class_rec];
+  auto at = items.by_name.find(name);
+  if (at == items.by_name.end()) {
+    pref_item *i = make_item(name, value);
+    (items.tail != nullptr ? items.tail->next : class_rec->items) = i;
+    items.tail = i;
+    at = items.by_name.emplace(i->name, Item{i, items.count++}).first;
+  }
+  Item &item = at->second;
+  item.item->pending = value;
+  if (item.changed) return;
+  item.changed = true;
+  Changed changed = {items.order, item.order, class_rec, &item};
+  changed_in_order_ = changed_in_order_ && (changed_.empty() || before(changed_.back(), changed));
+  changed_.push_back(changed);
+}
+
+std::vector<std::pair<pref_class *, pref_item *>> ClassList::changed() const {
+  std::vector<Changed> order = changed_;
+  if (!changed_in_order_) std::sort(order.begin(), order.end(), before);
+  std::vector<std::pair<pref_class *, pref_item *>> changed;
+  changed.reserve(order.size());
+  for (const Changed &c : order) changed.emplace_back(c.class_rec, c.item->item);
+  return changed;
+}
+
+void ClassList::forget_changed() {
+  for (Changed &c : changed_) c.item->changed = false;
+  changed_.clear();
+  changed_in_order_ = true;
 }
 
 }  // namespace gutl_pref
@@ -255,38 +286,35 @@ int gutl_pref_set(const char *class_name, const char *item_name, int value) {
   // Nothing to set, or names the file cannot hold (the next read would drop
   // the change): answered as not done, so a caller that looks can tell.
   if (class_name == nullptr || item_name == nullptr ||
-      !gutl_pref::holds({class_name, item_name, 0, value}))
+      !gutl_pref::names_held(class_name, item_name))
     return 0;
-  pref_class *c = g_pref.pref_tab.find_or_add_class(class_name);
-  pref_item *i = g_pref.pref_tab.find_item(c, item_name);
-  if (i != nullptr)
-    i->pending = value;
-  else
-    g_pref.pref_tab.add_item(c, item_name, value);
+  g_pref.pref_tab.set_pending(g_pref.pref_tab.find_or_add_class(class_name), item_name, value);
   g_pref.pref_need_update = true;
-  g_pref.unsaved.insert({class_name, item_name});
   return 1;
 }
 
 int gutl_pref_write(void) {
   if (g_pref.pref_tab.empty() || !g_pref.pref_need_update) return 0;
-  for (pref_class *c = g_pref.pref_tab.head(); c != nullptr; c = c->next)
-    for (pref_item *i = c->items; i != nullptr; i = i->next) i->value = i->pending;
   // Only the changes are written, over what the file holds now: another
   // tool's save since this one read, and every line this one could not
   // read or parse, stay. Nothing changed since the last save: nothing to do.
-  if (g_pref.unsaved.empty()) return 0;
+  if (!g_pref.pref_tab.any_changed()) return 0;
+  std::vector<std::pair<pref_class *, pref_item *>> changed = g_pref.pref_tab.changed();
   std::string written;
-  switch (gutl_pref::save_file(unsaved_changes(), &written)) {
+  std::vector<size_t> refused;
+  switch (gutl_pref::save_file(unsaved_changes(changed), &written, &refused)) {
     case gutl_pref::SaveResult::kSaved: {
-      // The table becomes what the file now holds, other tools' saves too.
-      gutl_pref::ClassList saved;
-      gutl_pref::parse_text(written, &saved, false);
-      replace_table(&saved);
-      g_pref.unsaved.clear();
-      return 0;
+      // The table becomes what the file holds, other tools' saves too, read
+      // at the next query; a change refused for want of room goes with the
+      // rest.
+      gutl_pref::ClassList none;
+      replace_table(&none);
+      g_pref.pref_parsed = false;
+      return refused.empty() ? 0 : 1;
     }
     case gutl_pref::SaveResult::kNoHome:
+      for (const auto &[c, i] : changed) i->value = i->pending;
+      g_pref.pref_tab.forget_changed();
       return 0;
     case gutl_pref::SaveResult::kRefused:
       break;

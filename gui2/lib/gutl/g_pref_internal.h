@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "gutl.h"
@@ -28,7 +29,9 @@ size_t value_length(const char *text);
 // and each list's last record beside it, so that finding or appending a
 // class or an item walks nothing however long the lists grow. A name finds
 // the first record of that name, as a walk from the head would. Records
-// added to the list other than through here are not seen.
+// added to the list other than through here are not seen. The items
+// changed since the last save are marked on the list itself, in the list's
+// order when asked.
 class ClassList {
  public:
   pref_class *head() const { return head_; }
@@ -40,16 +43,43 @@ class ClassList {
   pref_item *find_item(pref_class *class_rec, const char *name) const;
   pref_item *add_item(pref_class *class_rec, const char *name, int value);  // at the end
 
+  // Sets the pending value of the item of that name in class_rec (made with
+  // it as its value when missing) and marks it changed.
+  void set_pending(pref_class *class_rec, const char *name, int value);
+  // The items changed since the last forget_changed, in the list's order.
+  std::vector<std::pair<pref_class *, pref_item *>> changed() const;
+  bool any_changed() const { return !changed_.empty(); }
+  void forget_changed();
+
  private:
-  struct Items {
-    pref_item *tail = nullptr;
-    std::unordered_map<std::string_view, pref_item *> by_name;
+  struct Item {
+    pref_item *item;
+    size_t order;  // its place in its class
+    bool changed = false;
   };
+  struct Items {
+    size_t order = 0;  // the class's place in the list
+    size_t count = 0;
+    pref_item *tail = nullptr;
+    std::unordered_map<std::string_view, Item> by_name;
+  };
+  struct Changed {
+    size_t class_order;
+    size_t item_order;
+    pref_class *class_rec;
+    Item *item;
+  };
+  static bool before(const Changed &a, const Changed &b) {
+    return a.class_order != b.class_order ? a.class_order < b.class_order
+                                          : a.item_order < b.item_order;
+  }
   pref_class *head_ = nullptr;
   pref_class *tail_ = nullptr;
   // Keys are the records' own names, which live as long as the records.
   std::unordered_map<std::string_view, pref_class *> classes_;
   std::unordered_map<const pref_class *, Items> items_;
+  std::vector<Changed> changed_;
+  bool changed_in_order_ = true;  // as changed() gives them: no sort needed
 };
 
 // The longest line the reader takes at once; the rest of a longer line is
@@ -71,29 +101,33 @@ bool parse_text_line(const std::string &text, size_t start, size_t end, char (&b
 void parse_text(const std::string &text, ClassList *list, bool report);
 
 // One value a save stores: for the item of that name in that class, the
-// occurrence-th of that name in the file (0: the one queries find).
+// occurrence-th of that name in the file (0: the one queries find). The
+// names are the caller's, and live through the save.
 struct Change {
-  std::string class_name;
-  std::string item_name;
+  std::string_view class_name;
+  std::string_view item_name;
   int occurrence;
   int value;
 };
 
-// Whether the file can hold the change: its line, as a save writes it,
-// reads back whole as the same class, item and value (a class name holds
-// no '.' or newline and starts with no blank, an item name holds no ':' or
-// newline, and the line fits what the reader takes at once).
-bool holds(const Change &change);
+// Whether the names can be read back from a line as they are: a class name
+// holds no '.' or newline and starts with no blank, an item name holds no
+// ':' or newline. Whether the line fits is the save's to tell.
+bool names_held(const char *class_name, const char *item_name);
 
 // The text of a preferences file with changes laid over it, in *result:
 // in the line that holds a changed item only the value's text is written
 // anew (unless it holds that value already), an item the text lacks is
 // added after the last line of its class (at the end for a new class) with
 // that line's end, and every other byte stays as it was, where it was; the
-// reader cuts the text into the same lines as before. False, with *result
-// as it was, when a new value does not fit the room its line has under
-// kLineMax (it would move where the reader cuts the rest of the line).
-bool overlay(const std::string &text, const std::vector<Change> &changes, std::string *result);
+// reader cuts the text into the same lines as before. A change the text
+// has no room for is left out, its index in *refused (in order, nothing
+// else there): a new
+// value longer than its line's room under kLineMax (it would move where
+// the reader cuts the rest of the line), a new line longer than the reader
+// takes at once.
+void overlay(const std::string &text, const std::vector<Change> &changes, std::string *result,
+             std::vector<size_t> *refused);
 
 // How a read of the preferences file went.
 enum class ReadResult {
@@ -121,15 +155,22 @@ void refuse_write();
 
 // How a save went.
 enum class SaveResult {
-  kSaved,    // the changes are in the file (or were there already)
+  kSaved,    // the changes are in the file (or were there already), but those refused
   kNoHome,   // no home directory: nothing written
   kRefused,  // the file was left as it was; reported, message 29 shown
 };
 
+// The largest file read or written: far beyond any preferences, and a file
+// far larger (a link to a log, a sparse file) is not taken into memory
+// whole. A save never writes a file the next read would refuse.
+constexpr size_t kMaxFileSize = size_t(16) << 20;
+
 // Lays changes over the preferences file as it is at this moment, under
-// the file's lock, and writes the result where the file is: by a rename
+// the save's lock, and writes the result where the file is: by a rename
 // where that keeps the user's file what it was, else in place. With
-// kSaved, *written is the file's text now.
-SaveResult save_file(const std::vector<Change> &changes, std::string *written);
+// kSaved, *written is the file's text now and *refused the changes it had
+// no room for (message 29 shown for them), left out.
+SaveResult save_file(const std::vector<Change> &changes, std::string *written,
+                     std::vector<size_t> *refused);
 
 }  // namespace gutl_pref

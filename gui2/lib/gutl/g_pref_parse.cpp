@@ -6,6 +6,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <charconv>
+
 #include "g_pref_internal.h"
 
 namespace {
@@ -71,6 +73,6 @@ extern "C" int pref_convert_to_str(int value, char *buffer) {
   else if (value == 1)
     strcpy(buffer, "On");
   else
-    sprintf(buffer, "%d", value);
+    *std::to_chars(buffer, buffer + 11, value).ptr = '\0';
   return 1;
 }

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <map>
 #include <unordered_map>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "g_pref_internal.h"
 
@@ -24,20 +26,13 @@ Line line_at(const std::string &text, size_t start) {
   return {start, gutl_pref::line_end(text, start)};
 }
 
-// An item's key: its class and item names, which hold no NUL.
-std::string item_key(const std::string &class_name, const std::string &item_name) {
-  std::string key;
-  key.reserve(class_name.size() + item_name.size() + 1);
-  key += class_name;
-  key += '\0';
-  key += item_name;
-  return key;
-}
-
 std::string written_form(const gutl_pref::Change &change) {
   char value[16];
   pref_convert_to_str(change.value, value);
-  return change.class_name + "." + change.item_name + ": " + value;
+  std::string form;
+  form.reserve(change.class_name.size() + change.item_name.size() + 16);
+  form.append(change.class_name).append(".").append(change.item_name).append(": ").append(value);
+  return form;
 }
 
 bool blank(char c) { return c == ' ' || c == '\t'; }
@@ -115,90 +110,122 @@ bool parse_text_line(const std::string &text, size_t start, size_t end,
   return parse_line(buf, class_name, item_name, value, value_text);
 }
 
-bool holds(const Change &change) {
-  std::string line = written_form(change) + "\n";
-  if (line_end(line, 0) != line.size()) return false;
-  char buf[kLineMax + 2];
-  char *class_name, *item_name;
-  int value;
-  return parse_text_line(line, 0, line.size(), buf, &class_name, &item_name, &value) &&
-         change.class_name == class_name && change.item_name == item_name && change.value == value;
+bool names_held(const char *class_name, const char *item_name) {
+  return strpbrk(class_name, ".\n") == nullptr && !isspace(static_cast<unsigned char>(*class_name)) &&
+         strpbrk(item_name, ":\n") == nullptr;
 }
 
-bool overlay(const std::string &text, const std::vector<Change> &changes, std::string *result) {
-  // Where each item's lines are, by occurrence, with the value each holds
-  // and where its text is; and where each class's last line ends (the end
-  // of the whole line, for a line the reader cut), which is where a new
-  // item of the class goes.
-  struct Held {
-    size_t line;
-    int value;
-    size_t value_at;
-    size_t value_length;
+void overlay(const std::string &text, const std::vector<Change> &changes, std::string *result,
+             std::vector<size_t> *refused) {
+  // The changes by class and item name (the n-th of a name by occurrence),
+  // so that each line of the file is looked up without a copy of its names;
+  // and for each changed class where its last line ends (the end of the
+  // whole line, for a line the reader cut): where a new item of it goes.
+  struct Wanted {
+    size_t first = std::string::npos;  // the change for the first line of the item
+    std::vector<size_t> later;         // for the others, by occurrence - 1 (or npos)
+    size_t seen = 0;                   // lines of the item met so far
+    size_t change(size_t occurrence) const {
+      if (occurrence == 0) return first;
+      return occurrence - 1 < later.size() ? later[occurrence - 1] : std::string::npos;
+    }
   };
-  std::vector<Line> lines;
-  std::unordered_map<std::string, std::vector<Held>> items;  // by item_key
-  std::unordered_map<std::string, size_t> class_end;
+  struct ClassWanted {
+    std::unordered_map<std::string_view, Wanted> items;
+    size_t end = std::string::npos;
+  };
+  const size_t none = std::string::npos;
+  refused->clear();
+  std::unordered_map<std::string_view, ClassWanted> wanted;
+  for (size_t c = 0; c < changes.size(); ++c) {
+    Wanted &w = wanted[changes[c].class_name].items[changes[c].item_name];
+    size_t at = size_t(changes[c].occurrence);
+    if (at == 0) {
+      w.first = c;
+      continue;
+    }
+    if (w.later.size() < at) w.later.resize(at, none);
+    w.later[at - 1] = c;
+  }
+  std::vector<bool> done(changes.size(), false);
+  std::vector<std::pair<Line, std::string>> replaced;  // in the text's order
   for (size_t at = 0; at < text.size();) {
     Line line = line_at(text, at);
     at = line.end;
-    lines.push_back(line);
     char buf[kLineMax + 2];
     char *class_name, *item_name, *value_text;
     int value;
     if (!parse_text_line(text, line.start, line.end, buf, &class_name, &item_name, &value,
                          &value_text))
       continue;
-    items[item_key(class_name, item_name)].push_back(
-        {lines.size() - 1, value, line.start + size_t(value_text - buf), value_length(value_text)});
+    auto cls = wanted.find(class_name);
+    if (cls == wanted.end()) continue;
     size_t newline = text[line.end - 1] == '\n' ? line.end - 1 : text.find('\n', line.end);
-    class_end[class_name] = newline == std::string::npos ? text.size() : newline + 1;
+    cls->second.end = newline == std::string::npos ? text.size() : newline + 1;
+    auto item = cls->second.items.find(item_name);
+    if (item == cls->second.items.end()) continue;
+    size_t c = item->second.change(item->second.seen++);
+    if (c == none) continue;
+    done[c] = true;
+    if (changes[c].value == value) continue;
+    std::string rewritten;
+    if (rewrite_value(text, line, line.start + size_t(value_text - buf), value_length(value_text),
+                      changes[c].value, &rewritten))
+      replaced.emplace_back(line, std::move(rewritten));
+    else
+      refused->push_back(c);
   }
 
-  std::unordered_map<size_t, std::string> replaced;  // by line
-  std::map<size_t, std::string> added;              // by the offset they go before
-  for (const Change &change : changes) {
-    auto held = items.find(item_key(change.class_name, change.item_name));
-    if (held != items.end() && size_t(change.occurrence) < held->second.size()) {
-      const Held &h = held->second[size_t(change.occurrence)];
-      if (h.value == change.value) continue;
-      std::string line;
-      if (!rewrite_value(text, lines[h.line], h.value_at, h.value_length, change.value, &line))
-        return false;
-      replaced[h.line] = std::move(line);
+  // A new item's line must be read back whole.
+  std::map<size_t, std::string> added;  // by the offset they go before
+  for (size_t c = 0; c < changes.size(); ++c) {
+    if (done[c]) continue;
+    ClassWanted &cls = wanted[changes[c].class_name];
+    size_t end = cls.end == none ? text.size() : cls.end;
+    std::string line = written_form(changes[c]) + line_end_before(text, end);
+    if (line_end(line, 0) != line.size()) {
+      refused->push_back(c);
       continue;
     }
-    auto end = class_end.emplace(change.class_name, text.size()).first;
-    added[end->second] += written_form(change) + line_end_before(text, end->second);
+    added[end] += line;
   }
+  std::sort(refused->begin(), refused->end());
   if (replaced.empty() && added.empty()) {
     *result = text;
-    return true;
+    return;
   }
 
   std::string out;
   out.reserve(text.size() + text.size() / 8 + 64);
-  size_t last_line = 0;  // where the last line written starts in out
-  auto add_before = [&](size_t at) {
-    auto a = added.find(at);
-    if (a == added.end()) return;
+  size_t copied = 0;  // the text up to here is in out
+  auto copy_to = [&](size_t end) {
+    if (end > copied) out.append(text, copied, end - copied);
+    copied = std::max(copied, end);
+  };
+  auto add_before = [&](size_t at, const std::string &lines) {
+    copy_to(at);
     // The last line of a text without a final newline ends here, unless
     // the reader cuts it here anyway (an empty line would follow).
-    if (!out.empty() && out.back() != '\n' && out.size() - last_line < kLineMax) out += '\n';
-    out += a->second;
+    size_t newline = out.rfind('\n');
+    size_t last = out.size() - (newline == std::string::npos ? 0 : newline + 1);
+    if (last % kLineMax != 0) out += '\n';
+    out += lines;
   };
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (!added.empty()) add_before(lines[i].start);
-    last_line = out.size();
-    auto r = replaced.find(i);
-    if (r != replaced.end())
+  auto r = replaced.begin();
+  auto a = added.begin();
+  while (r != replaced.end() || a != added.end()) {
+    if (a != added.end() && (r == replaced.end() || a->first <= r->first.start)) {
+      add_before(a->first, a->second);
+      ++a;
+    } else {
+      copy_to(r->first.start);
       out += r->second;
-    else
-      out.append(text, lines[i].start, lines[i].end - lines[i].start);
+      copied = r->first.end;
+      ++r;
+    }
   }
-  add_before(text.size());
+  copy_to(text.size());
   *result = std::move(out);
-  return true;
 }
 
 }  // namespace gutl_pref

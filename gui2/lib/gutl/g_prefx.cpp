@@ -1,11 +1,15 @@
-// The preferences file ~/.xtarsel: read under a shared lock, and saved
-// under an exclusive one by laying the save's changes over what the file
-// holds at that moment. The new text replaces the file by a rename where
-// that keeps the user's file what it was, and is written in place where a
-// rename would not (a read-only home or folder, a second hard link, a file
-// of another owner), keeping the old bytes whole when that write fails.
-// Only a regular file is ever opened, and nothing another account put
-// where others may add names (a link, a file) is read or written.
+// The preferences file ~/.xtarsel: read, and saved by laying the save's
+// changes over what the file holds at that moment, under a lock of the
+// user's alone (~/.xtarsel.lock), so that the user's tools take turns and
+// no other account can stop them. The new text replaces the file by a
+// rename where that keeps the user's file what it was, and is written in
+// place where a rename would not (a read-only home or folder, a second
+// hard link, a file of another owner) or cannot (a full disk, for a change
+// that fits in the file's own room), keeping the old bytes whole when that
+// write fails. Only a regular file is ever opened, and nothing another
+// account put where others may add names (a link, a file) is read or
+// written.
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -21,7 +25,7 @@
 
 #include <algorithm>
 #include <map>
-#include <optional>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -29,6 +33,7 @@
 #include "gutl_msg_table.h"
 #include "gutl_user.h"
 #include "imsg.h"
+#include "userfile.h"
 
 namespace {
 
@@ -37,19 +42,25 @@ const char kFileName[] = ".xtarsel";
 // How the file is named in a message when its home could not be looked up.
 const char kFileInHome[] = "~/.xtarsel";
 
-// How long a read or a save waits for another process's save to end.
+const char kLockName[] = ".xtarsel.lock";
+
+// What a save's new file is called while it has a name and is not yet in
+// place.
+const char kNewPrefix[] = ".xtarsel.";
+
+// How long a read or a save waits for another save of the user's to end
+// (or, where there is no lock of the user's alone, for whoever holds the
+// file's own lock).
 constexpr int kLockWaitMs = 10000;
 
-// How many times a read or a save starts again when the file it locked was
-// replaced meanwhile by another process's save.
+// How many times a read or a save starts again when the file was replaced
+// or changed meanwhile by a program that takes no lock (an editor).
 constexpr int kAttempts = 20;
 
 // Links followed at most from ~/.xtarsel to the file.
 constexpr int kMaxLinks = 40;
 
-// The largest file read: far beyond any preferences, and a file far larger
-// (a link to a log, a sparse file) is not taken into memory whole.
-constexpr size_t kMaxFileSize = size_t(16) << 20;
+using gutl_pref::kMaxFileSize;
 
 // Why a file is not read or written, beside the system's error texts.
 const char kNotRegular[] = "not a regular file";
@@ -104,7 +115,10 @@ bool path_of_file(std::string *path, bool *failed, bool repeat) {
 // a file of the caller's that account chose (or make one where it chose),
 // and its file would hand it the caller's preferences, and the caller its.
 // A link counts in a folder a group may write too, a file only in one
-// anybody may.
+// anybody may. (querant follows a team member's link where that member
+// could write itself: an answer goes where its caller names, in a tree the
+// team shares; the preferences are the user's own, which nobody else has a
+// reason to lead elsewhere.)
 bool may_use(const std::string &entry, uid_t owner, bool link) {
   std::string dir = entry.substr(0, entry.rfind('/') + 1);
   struct stat st;
@@ -179,20 +193,6 @@ bool same_file(int fd, const struct stat &st) {
   return fstat(fd, &held) == 0 && held.st_dev == st.st_dev && held.st_ino == st.st_ino;
 }
 
-// Takes the lock (LOCK_SH or LOCK_EX) on fd, waiting a bounded time for
-// another process's save. False when it stays taken; true also on a file
-// system that keeps no locks, where there is nothing to wait for.
-bool take_lock(int fd, int kind) {
-  for (int waited = 0;; waited += 10) {
-    if (flock(fd, kind | LOCK_NB) == 0) return true;
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK) return true;
-    if (waited >= kLockWaitMs) return false;
-    struct timespec tick = {0, 10 * 1000 * 1000};
-    nanosleep(&tick, nullptr);
-  }
-}
-
 // Whether fd is still the file the links from path lead to: false when
 // another process's save replaced it after it was opened.
 bool still_the_file(int fd, const std::string &path) {
@@ -219,22 +219,13 @@ bool read_whole(int fd, std::string *text) {
   }
 }
 
-bool write_whole(int fd, const std::string &text) {
-  for (size_t done = 0; done < text.size();) {
-    ssize_t n = pwrite(fd, text.data() + done, text.size() - done, off_t(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-    done += size_t(n);
-  }
-  return true;
+// The user's lock beside ~/.xtarsel.
+std::string lock_path(const std::string &path) {
+  return path.substr(0, path.rfind('/') + 1) + kLockName;
 }
 
-// Opens the file at path for reading under the shared lock, so that a save
-// written in place is never seen half done. -1 when there is no file
-// (*none set) or it may not be read (*reason saying why).
+// Opens the file at path for reading. -1 when there is none (*none set) or
+// it may not be read (*reason saying why).
 int open_for_reading(const std::string &path, bool *none, std::string *reason) {
   *none = false;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -249,128 +240,61 @@ int open_for_reading(const std::string &path, bool *none, std::string *reason) {
       *reason = strerror(errno);
       return -1;
     }
-    // Replaced meanwhile (by another save, or by anything else): looked at
-    // again.
-    if (fd < 0) continue;
-    if (!same_file(fd, at.st)) {
-      close(fd);
-      continue;
-    }
-    // A save that goes on past the wait is not waited for: what the file
-    // holds now is read. On the last attempt a file replaced meanwhile is
-    // read all the same: it is whole, only older.
-    take_lock(fd, LOCK_SH);
-    if (attempt + 1 == kAttempts || still_the_file(fd, path)) return fd;
-    close(fd);
+    // Replaced meanwhile: looked at again.
+    if (fd >= 0 && same_file(fd, at.st)) return fd;
+    if (fd >= 0) close(fd);
   }
   *reason = strerror(EAGAIN);
   return -1;
 }
 
-// Blocks the signals that would end the process while a file is written in
-// place, so that it ends (if it must) with the file whole, old or new.
-class SignalsHeld {
+// The lock a read or a save takes. The user's own where it can be had, so
+// that no other account's lock is ever waited on; a read takes it shared,
+// so that a save written in place is never seen half done. Where the
+// user's lock cannot be had (a read-only home), a save takes the file's own
+// lock, waiting a bounded time, and a read takes that one only when it is
+// free.
+class SaveLock {
  public:
-  SignalsHeld() {
-    sigset_t all;
-    sigfillset(&all);
-    for (int sync : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGABRT, SIGSYS}) sigdelset(&all, sync);
-    sigprocmask(SIG_BLOCK, &all, &old_);
+  // False when another save of the user's held the lock past the wait.
+  bool for_save(const std::string &path) {
+    int error = lock_.take(lock_path(path), LOCK_EX, true, kLockWaitMs);
+    private_ = error == 0;
+    return error != ETIMEDOUT;
   }
-  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
-  SignalsHeld(const SignalsHeld &) = delete;
-  SignalsHeld &operator=(const SignalsHeld &) = delete;
+  void for_read(const std::string &path) {
+    private_ = lock_.take(lock_path(path), LOCK_SH, false, kLockWaitMs) == 0;
+  }
+  // The file's own lock, where the user's could not be had.
+  bool on_file(int fd, int kind) const {
+    if (private_) return true;
+    if (kind == LOCK_SH) {
+      flock(fd, LOCK_SH | LOCK_NB);
+      return true;
+    }
+    return userfile::lock_within(fd, kind, kLockWaitMs) == 0;
+  }
+  bool held() const { return private_; }
 
  private:
-  sigset_t old_;
-};
-
-// How writing the new text went.
-enum class Written {
-  kDone,
-  kChanged,  // the file no longer holds what the save read: start again
-  kFailed,   // the file holds what it held (errno set)
+  userfile::PrivateLock lock_;
+  bool private_ = false;
 };
 
 // Whether the file at fd still holds text: another program (one that takes
 // no lock: an editor, a shell's >>) may have written it since the save
 // read it, and the save then starts again over what it holds now.
-Written unchanged(int fd, const std::string &text) {
+int unchanged(int fd, const std::string &text) {
   std::string now;
-  if (!read_whole(fd, &now)) return Written::kFailed;
-  return now == text ? Written::kDone : Written::kChanged;
-}
-
-// Writes text over the file at fd, which holds old: its room reserved first
-// and the size limit checked, so that a full disk or the limit is met
-// before a byte changes; a write, cut or flush that fails after that puts
-// the old bytes back. The file is cut to the size written, so that nothing
-// another program wrote past it meanwhile is left as a piece of a line.
-Written write_in_place(int fd, const std::string &old, const std::string &text) {
-  struct rlimit limit;
-  if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-      std::max(old.size(), text.size()) > limit.rlim_cur) {
-    errno = EFBIG;
-    return Written::kFailed;
-  }
-  if (text.size() > old.size()) {
-    while (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(text.size())) != 0) {
-      if (errno == EOPNOTSUPP || errno == ENOSYS) break;
-      if (errno != EINTR) return Written::kFailed;
-    }
-  }
-  SignalsHeld held;
-  Written now = unchanged(fd, old);
-  if (now == Written::kDone && write_whole(fd, text) && ftruncate(fd, off_t(text.size())) == 0 &&
-      fsync(fd) == 0)
-    return Written::kDone;
-  int error = errno;
-  if (now == Written::kDone && write_whole(fd, old) && ftruncate(fd, off_t(old.size())) == 0)
-    fsync(fd);
-  // A file system that reserved without growing the file gives the room
-  // back only when it is punched out: past the file's end as it is now, for
-  // another program may have written past the old end meanwhile.
-  struct stat st;
-  if (text.size() > old.size() && fstat(fd, &st) == 0 && size_t(st.st_size) < text.size())
-    fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, st.st_size,
-              off_t(text.size()) - st.st_size);
-  errno = error;
-  return now == Written::kChanged ? Written::kChanged : Written::kFailed;
-}
-
-// Writes text into a fresh file beside target and renames it over target
-// (whose file fd holds old), with the old file's mode and group. Nothing
-// is made when no file can be made there (a read-only folder): *no_room.
-// Whatever ends the process meanwhile, target stays whole and the fresh
-// file goes: the signals that would end it wait for the rename.
-Written replace_by_rename(const std::string &target, int fd, const struct stat &st,
-                          const std::string &old, const std::string &text, bool *no_room) {
-  SignalsHeld held;
-  std::string temp = target.substr(0, target.rfind('/') + 1) + kFileName + ".XXXXXX";
-  int out = mkostemp(&temp[0], O_CLOEXEC);
-  *no_room = out < 0;
-  if (out < 0) return Written::kFailed;
-  // The old file's group too, where this user may give it (the mode is set
-  // after, as a change of group may clear its set-id bits).
-  int grouped = fchown(out, uid_t(-1), st.st_gid);
-  (void)grouped;
-  bool ok = fchmod(out, st.st_mode & 07777) == 0 && write_whole(out, text) && fsync(out) == 0;
-  if (close(out) != 0) ok = false;
-  Written written = ok ? unchanged(fd, old) : Written::kFailed;
-  if (written == Written::kDone && rename(temp.c_str(), target.c_str()) != 0)
-    written = Written::kFailed;
-  if (written != Written::kDone) {
-    int error = errno;
-    unlink(temp.c_str());
-    errno = error;
-  }
-  return written;
+  if (!read_whole(fd, &now)) return errno;
+  return now == text ? 0 : EAGAIN;
 }
 
 // The file a save writes, opened for reading and writing (made empty when
-// there is none), locked and read.
+// there is none) and read.
 struct Held {
   int fd = -1;
+  std::string path;    // ~/.xtarsel
   std::string target;  // its path, past any link
   struct stat st = {};
   bool made = false;    // made by this save: removed again when it fails
@@ -378,27 +302,29 @@ struct Held {
   std::string text;
   // While a file this save made is there, the signals that would end the
   // process wait, so that it goes again whatever happens.
-  std::optional<SignalsHeld> made_held;
+  std::unique_ptr<userfile::SignalsHeld> made_held;
 };
 
 enum class Opened { kOpened, kAgain, kRefused };
 
-// Opens and locks the file the links from path lead to, and reads it.
-// kAgain when it changed meanwhile; kRefused when it must not be written
-// (a read failure reported as the reader reports it, naming path).
-Opened open_for_saving(const std::string &path, Held *held) {
+// Opens the file the links from path lead to, takes its lock where the
+// save's own is not held, and reads it. kAgain when it changed meanwhile;
+// kRefused when it must not be written (a read failure reported as the
+// reader reports it, naming path).
+Opened open_for_saving(const std::string &path, const SaveLock &lock, Held *held) {
   Located at;
   std::string reason;
   if (!locate(path, &at, &reason)) {
     report_read_failure(path.c_str(), reason.c_str(), true);
     return Opened::kRefused;
   }
+  held->path = path;
   held->target = at.target;
   held->linked = at.linked;
   const char *target = held->target.c_str();
   const int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
   held->made = !at.exists;
-  if (held->made) held->made_held.emplace();
+  if (held->made) held->made_held.reset(new userfile::SignalsHeld);
   held->fd = at.exists ? open(target, flags) : open(target, flags | O_CREAT | O_EXCL, 0666);
   if (held->fd < 0) {
     int error = errno;
@@ -419,7 +345,7 @@ Opened open_for_saving(const std::string &path, Held *held) {
   // A file reached through a link is written only when it is ours, so that
   // a link never leads this user's save into another's file.
   if (held->linked && !held->made && held->st.st_uid != geteuid()) return Opened::kRefused;
-  if (!take_lock(held->fd, LOCK_EX)) return Opened::kRefused;
+  if (!lock.on_file(held->fd, LOCK_EX)) return Opened::kRefused;
   if (!still_the_file(held->fd, path)) return Opened::kAgain;
   if (!read_whole(held->fd, &held->text)) {
     report_read_failure(path.c_str(), strerror(errno), true);
@@ -442,17 +368,86 @@ void release(Held *held, bool keep) {
   held->made_held.reset();
 }
 
+// Whether the file the save read is still the one ~/.xtarsel leads to and
+// holds what it held: 0, or EAGAIN (replaced or written by a program that
+// takes no lock: the save starts again over what is there now).
+int still_as_read(const Held &held) {
+  if (!still_the_file(held.fd, held.path)) return EAGAIN;
+  return unchanged(held.fd, held.text);
+}
+
+// The new files a save killed between naming its file and renaming it left
+// in the folder (of the user's, never anything else's): removed under the
+// save's lock, when no other save of the user's is under way.
+void remove_left_behind(int dir) {
+  int listed = openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR *d = listed >= 0 ? fdopendir(listed) : nullptr;
+  if (d == nullptr) {
+    if (listed >= 0) close(listed);
+    return;
+  }
+  while (struct dirent *e = readdir(d)) {
+    struct stat st;
+    if (userfile::NewFile::left_behind(kNewPrefix, e->d_name) &&
+        fstatat(dir, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        st.st_uid == geteuid() && st.st_nlink == 1)
+      unlinkat(dir, e->d_name, 0);
+  }
+  closedir(d);
+}
+
+// Writes text into a new file beside the held one and renames it over it,
+// with the old file's mode and group. ENOSPC and the like when it cannot
+// be made or written (the caller may then write in place); EAGAIN when the
+// file changed meanwhile.
+int replace_by_rename(const Held &held, const std::string &text, bool *no_new_file) {
+  *no_new_file = true;
+  std::string folder = held.target.substr(0, held.target.rfind('/') + 1);
+  int dir = open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return errno;
+  std::string name = held.target.substr(held.target.rfind('/') + 1);
+  int error = 0;
+  {
+    userfile::SignalsHeld signals;
+    remove_left_behind(dir);
+    userfile::NewFile file(dir, kNewPrefix);
+    int out = file.make();
+    if (out < 0) error = errno;
+    if (error == 0) {
+      *no_new_file = false;
+      // The old file's group too, where this user may give it (the mode is
+      // set after, as a change of group may clear its set-id bits).
+      int grouped = fchown(out, uid_t(-1), held.st.st_gid);
+      (void)grouped;
+      error = userfile::pwrite_all(out, text.data(), text.size(), 0);
+      if (error == 0 && fchmod(out, held.st.st_mode & 07777) != 0) error = errno;
+      if (error == 0) error = userfile::sync_error(out);
+      if (error == 0) error = still_as_read(held);
+      bool in_place = false;
+      if (error == 0) error = file.give_name(name, false, &in_place);
+      error = file.close_with(error);
+      if (error == 0) error = file.rename_to(name);
+      // What the disk had no room for is tried in place.
+      *no_new_file = error == ENOSPC || error == EDQUOT;
+    }
+  }
+  close(dir);
+  return error;
+}
+
 // Writes text where the held file is: a rename where the file is ours and
 // has no other name, so that a save cut short leaves the old file; in place
 // where a rename would break what the user keeps (a second hard link, a
-// file of another owner) or cannot be made (a read-only folder).
-Written write_held(Held *held, const std::string &text) {
+// file of another owner) or cannot be made (a read-only folder, a full
+// disk for a text that fits in the file's own room).
+int write_held(Held *held, const std::string &text) {
   if (held->st.st_nlink == 1 && held->st.st_uid == geteuid()) {
-    bool no_room = false;
-    Written w = replace_by_rename(held->target, held->fd, held->st, held->text, text, &no_room);
-    if (!no_room) return w;
+    bool no_new_file = false;
+    int error = replace_by_rename(*held, text, &no_new_file);
+    if (!no_new_file) return error;
   }
-  return write_in_place(held->fd, held->text, text);
+  return userfile::write_in_place(held->fd, held->st, true, text.data(), text.size(),
+                                  [held] { return unchanged(held->fd, held->text); });
 }
 
 }  // namespace
@@ -484,9 +479,12 @@ ReadResult read_file(ClassList *list, bool repeat) {
   bool failed;
   if (!path_of_file(&path, &failed, repeat))
     return failed ? ReadResult::kFailed : ReadResult::kNoFile;
+  SaveLock lock;
+  lock.for_read(path);
   int fd = -1;
   ReadResult opened = open_file(path, &fd, repeat);
   if (opened != ReadResult::kRead) return opened;
+  lock.on_file(fd, LOCK_SH);
   std::string text;
   bool whole = read_whole(fd, &text);
   int error = errno;
@@ -510,35 +508,38 @@ void refuse_write() {
   imsg_prompt_proceed(IMSG_ERROR, text, IMSG_PROMPT_ACCEPT, IMSG_PROMPT_ACCEPT);
 }
 
-SaveResult save_file(const std::vector<Change> &changes, std::string *written) {
+SaveResult save_file(const std::vector<Change> &changes, std::string *written,
+                     std::vector<size_t> *refused) {
   std::string path;
   bool failed;
   // No home directory: nothing to write. A user database that cannot be
   // read is a failure (reported), never answered as a write.
   if (!path_of_file(&path, &failed, true) && !failed) return SaveResult::kNoHome;
+  SaveLock lock;
+  if (!failed) failed = !lock.for_save(path);
   bool saved = false;
   for (int attempt = 0; !failed && !saved && attempt < kAttempts; ++attempt) {
     Held held;
-    Opened opened = open_for_saving(path, &held);
+    Opened opened = open_for_saving(path, lock, &held);
     bool keep = false;
+    int error = 0;
     if (opened == Opened::kOpened) {
-      // A value its line has no room for is refused: written, it would
-      // change where the reader cuts the rest of that line.
-      Written w = !overlay(held.text, changes, written) ? Written::kFailed
-                  : *written == held.text               ? Written::kDone
-                                                        : write_held(&held, *written);
-      saved = w == Written::kDone;
+      overlay(held.text, changes, written, refused);
+      // Never a file the next read would refuse, nor one the process may
+      // not make: found before a byte is written.
+      error = userfile::within_size_limit(written->size(), kMaxFileSize);
+      if (error == 0 && *written != held.text) error = write_held(&held, *written);
+      saved = error == 0;
       // A file made only to be locked stays only when something went in.
       keep = saved && !written->empty();
       if (saved) g_reported.clear();
-      failed = w == Written::kFailed;
     }
-    failed = failed || opened == Opened::kRefused;
+    failed = opened == Opened::kRefused || (error != 0 && error != EAGAIN);
     release(&held, keep);
   }
-  if (saved) return SaveResult::kSaved;
-  refuse_write();
-  return SaveResult::kRefused;
+  if (!saved) refused->clear();
+  if (!saved || !refused->empty()) refuse_write();
+  return saved ? SaveResult::kSaved : SaveResult::kRefused;
 }
 
 }  // namespace gutl_pref
@@ -555,20 +556,22 @@ pref_class *pref_read_values(void) {
 int pref_write_values(pref_class *list) {
   // Every item of the list, the n-th of a name standing for the file's n-th.
   std::vector<gutl_pref::Change> changes;
-  std::map<std::pair<std::string, std::string>, int> seen;
-  for (pref_class *c = list; c != nullptr; c = c->next)
-    for (pref_item *i = c->items; i != nullptr; i = i->next)
+  std::map<std::pair<std::string_view, std::string_view>, int> seen;
+  for (pref_class *c = list; c != nullptr; c = c->next) {
+    for (pref_item *i = c->items; i != nullptr; i = i->next) {
+      // An item the file cannot hold is not written as a line the next
+      // read would drop or misread: the list is not written.
+      if (!gutl_pref::names_held(c->name, i->name)) {
+        gutl_pref::refuse_write();
+        return 1;
+      }
       changes.push_back({c->name, i->name, seen[{c->name, i->name}]++, i->pending});
-  // An item the file cannot hold is not written as a line the next read
-  // would drop or misread: the list is not written.
-  for (const gutl_pref::Change &change : changes) {
-    if (!gutl_pref::holds(change)) {
-      gutl_pref::refuse_write();
-      return 1;
     }
   }
   std::string written;
-  return gutl_pref::save_file(changes, &written) == gutl_pref::SaveResult::kRefused ? 1 : 0;
+  std::vector<size_t> refused;
+  gutl_pref::SaveResult saved = gutl_pref::save_file(changes, &written, &refused);
+  return saved == gutl_pref::SaveResult::kRefused || !refused.empty() ? 1 : 0;
 }
 
 }  // extern "C"

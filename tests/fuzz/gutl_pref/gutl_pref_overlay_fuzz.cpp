@@ -11,6 +11,7 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
@@ -80,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const Read before = read(text);
 
   std::vector<gutl_pref::Change> changes;
+  std::deque<std::string> names;
   std::set<std::tuple<std::string, std::string, int>> taken;
   size_t n = 0;
   for (const auto &item : before.values) {
@@ -91,26 +93,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
   }
   for (int i = 0; i < (pick & 3); ++i) {
-    std::string class_name = "N" + std::to_string(i % 2), item_name = "i" + std::to_string(i);
+    // The changes name what lives as long as they do.
+    const std::string &class_name = names.emplace_back("N" + std::to_string(i % 2));
+    const std::string &item_name = names.emplace_back("i" + std::to_string(i));
     if (taken.insert({class_name, item_name, 0}).second) changes.push_back({class_name, item_name, 0, i - 1});
   }
 
   std::string out;
-  if (!gutl_pref::overlay(text, changes, &out)) {
-    // Only a line that a new value could push past the reader's limit.
-    bool near_limit = false;
-    for (const gutl_pref::Change &c : changes) {
-      auto l = before.lengths.find({c.class_name, c.item_name});
-      near_limit |= l != before.lengths.end() && size_t(c.occurrence) < l->second.size() &&
-                    l->second[size_t(c.occurrence)] + 12 > gutl_pref::kLineMax;
-    }
+  std::vector<size_t> refused;
+  gutl_pref::overlay(text, changes, &out, &refused);
+  // Only a line that a new value could push past the reader's limit, or a
+  // new line as long as that, is refused; it is left out.
+  for (size_t r : refused) {
+    const gutl_pref::Change &c = changes[r];
+    auto l = before.lengths.find({std::string(c.class_name), std::string(c.item_name)});
+    bool near_limit = l != before.lengths.end() && size_t(c.occurrence) < l->second.size()
+                          ? l->second[size_t(c.occurrence)] + 12 > gutl_pref::kLineMax
+                          : c.class_name.size() + c.item_name.size() + 16 > gutl_pref::kLineMax;
     if (!near_limit) __builtin_trap();
-    return 0;
   }
+  for (size_t r = refused.size(); r-- > 0;) changes.erase(changes.begin() + long(refused[r]));
   const Read after = read(out);
   if (after.bad != before.bad) __builtin_trap();
   std::set<std::tuple<std::string, std::string, int>> changed;
-  for (const gutl_pref::Change &c : changes) changed.insert({c.class_name, c.item_name, c.occurrence});
+  for (const gutl_pref::Change &c : changes)
+    changed.insert({std::string(c.class_name), std::string(c.item_name), c.occurrence});
   std::vector<std::string> kept = unchanged(before, changed), now = unchanged(after, changed);
   // Lines added for new items come in between.
   size_t j = 0;
@@ -118,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (j != kept.size()) __builtin_trap();
   std::map<std::pair<std::string, std::string>, std::vector<int>> expected = before.values;
   for (const gutl_pref::Change &c : changes) {
-    std::vector<int> &v = expected[{c.class_name, c.item_name}];
+    std::vector<int> &v = expected[{std::string(c.class_name), std::string(c.item_name)}];
     if (size_t(c.occurrence) < v.size())
       v[size_t(c.occurrence)] = c.value;
     else
@@ -126,19 +133,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   if (after.values != expected) __builtin_trap();
   std::string again;
-  if (!gutl_pref::overlay(out, changes, &again) || again != out) __builtin_trap();
+  gutl_pref::overlay(out, changes, &again, &refused);
+  if (!refused.empty() || again != out) __builtin_trap();
   if (changes.empty() && out != text) __builtin_trap();
   // Set back, a value held in its written form has its room again (the
   // blanks a shorter value left).
   std::vector<gutl_pref::Change> back;
   for (const gutl_pref::Change &c : changes) {
-    const Key key{c.class_name, c.item_name};
+    const Key key{std::string(c.class_name), std::string(c.item_name)};
     auto w = before.written.find(key);
     if (w != before.written.end() && size_t(c.occurrence) < w->second.size() &&
         w->second[size_t(c.occurrence)])
       back.push_back({c.class_name, c.item_name, c.occurrence,
                       before.values.at(key)[size_t(c.occurrence)]});
   }
-  if (!gutl_pref::overlay(out, back, &again)) __builtin_trap();
+  gutl_pref::overlay(out, back, &again, &refused);
+  if (!refused.empty()) __builtin_trap();
   return 0;
 }

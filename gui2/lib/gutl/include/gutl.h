@@ -50,14 +50,16 @@ GUTL_API int gutl_pref_get(const char *class_name, const char *item_name);
 /* Sets the pending value of an item (a new item takes it as its value at
  * once); 1, or 0 when a name is null or the file cannot hold it (a class
  * name with '.', a newline or a leading blank, an item name with ':' or a
- * newline, a line longer than the 1,022 characters the reader takes at
- * once). A change made before the first query stands: that query lays it
- * over what the file holds. */
+ * newline). A change made before the first query stands: that query lays
+ * it over what the file holds. */
 GUTL_API int gutl_pref_set(const char *class_name, const char *item_name, int value);
 /* Saves the items set since the last save: 0 when written or nothing to
- * write (or no home directory), and the table then holds what the file
- * holds; 1 when the file could not be read whole or written, after showing
- * message 29: the file is kept as it was, the changes for the next save. */
+ * write (or no home directory), and the next query then finds what the
+ * file holds; 1 after showing message 29 when the file could not be read
+ * whole or written (the file is kept as it was, the changes for the next
+ * save), or when a value had no room on its line, or a new line would be
+ * longer than the 1,022 characters the reader takes at once (that change
+ * is dropped, the others written). */
 GUTL_API int gutl_pref_write(void);
 
 /* The file's classes as a new list: null when there is none, or when it
@@ -67,7 +69,8 @@ GUTL_API pref_class *pref_read_values(void);
  * changes (the n-th item of a name over the file's n-th line of it): 0, or
  * 1 after message 29; a file there that cannot be read whole, or a list
  * with a name the file cannot hold (as for gutl_pref_set), is never
- * written (1). */
+ * written (1); an item without room is left out, as gutl_pref_write
+ * leaves it (1). */
 GUTL_API int pref_write_values(pref_class *list);
 /* The new record appended, or null; pref_locate_* null when absent. */
 GUTL_API pref_class *pref_new_class(pref_class **list, const char *name);

@@ -7,7 +7,11 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <grp.h>
+#include <sys/file.h>
+#include <sched.h>
 #include <sys/inotify.h>
+#include <sys/mount.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <sys/resource.h>
@@ -42,7 +46,7 @@
 // file in place) and at its first flush: set by a case, run once, before
 // the library's call goes on. Another program writing the file meanwhile;
 // a signal arriving then.
-std::function<void()> g_at_write, g_at_flush;
+std::function<void()> g_at_write, g_at_flush, g_at_rename;
 
 namespace {
 
@@ -66,6 +70,14 @@ extern "C" int fsync(int fd) {
   run_once(&g_at_flush);
   static auto *real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
   return real(fd);
+}
+
+// The save's rename of its new file into place.
+extern "C" int renameat(int from_dir, const char *from, int to_dir, const char *to) {
+  run_once(&g_at_rename);
+  static auto *real =
+      reinterpret_cast<int (*)(int, const char *, int, const char *)>(dlsym(RTLD_NEXT, "renameat"));
+  return real(from_dir, from, to_dir, to);
 }
 
 namespace {
@@ -108,11 +120,14 @@ class GutlPref : public GutlTest {
         env);
   }
 
+  // The home's entries but the saves' lock, which stays once made.
   std::vector<std::string> entries() const {
     std::vector<std::string> names;
     DIR *d = opendir(home_.path().c_str());
     while (struct dirent *e = readdir(d))
-      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != ".." &&
+          std::string(e->d_name) != ".xtarsel.lock")
+        names.push_back(e->d_name);
     closedir(d);
     return names;
   }
@@ -410,27 +425,70 @@ void set_many() {
   setrlimit(RLIMIT_FSIZE, &limit);
 }
 
-TEST_F(GutlPref, InterruptedWriteLeavesTheOldFile) {
-  write_file("Old.k: 1\n");
-  velo_test::ChildResult killed = child([] {
-    set_many();
-    gutl_pref_write();
-  });
-  EXPECT_EQ(killed.signal, SIGXFSZ);
-  EXPECT_EQ(read_file(), "Old.k: 1\n");
+// A save past the file-size limit is refused before a byte is written: the
+// tool is told (message 29, answer 1), never ended by SIGXFSZ, whether it
+// leaves that signal to its default or ignores it.
+TEST_F(GutlPref, ASavePastTheSizeLimitIsRefusedNotKilled) {
+  for (auto disposition : {SIG_DFL, SIG_IGN}) {
+    SCOPED_TRACE(disposition == SIG_DFL ? "default" : "ignored");
+    write_file("Old.k: 1\n");
+    velo_test::ChildResult r = child([disposition] {
+      signal(SIGXFSZ, disposition);
+      set_many();
+      printf("%d\n", gutl_pref_write());
+    });
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.out, "1\n");
+    EXPECT_TRUE(contains(r.err, row(29))) << r.err;
+    EXPECT_EQ(read_file(), "Old.k: 1\n");
+    EXPECT_EQ(entries(), std::vector<std::string>{".xtarsel"});
+  }
+}
 
-  // Remove what the killed child left behind, then fail without the signal.
-  for (const std::string &name : entries())
-    if (name != ".xtarsel") unlink(home_.file(name).c_str());
-  velo_test::ChildResult failed = child([] {
-    signal(SIGXFSZ, SIG_IGN);
-    set_many();
-    printf("%d\n", gutl_pref_write());
-  });
-  EXPECT_EQ(failed.out, "1\n");
-  EXPECT_TRUE(contains(failed.err, row(29))) << failed.err;
-  EXPECT_EQ(read_file(), "Old.k: 1\n");
-  EXPECT_EQ(entries(), std::vector<std::string>{".xtarsel"});
+// On a full disk a change the file's own blocks hold is saved, written in
+// place (a new file would need room there is not); one that needs more is
+// refused and said, the file untouched. The home is a small file system of
+// the child's own, full but for the file.
+TEST_F(GutlPref, AFullDiskTakesAChangeThatFitsTheFile) {
+  const std::string big = std::string(4089, '#') + "\n";
+  const struct {
+    const char *name;
+    std::string before;
+    const char *class_name, *item_name;
+    int value;
+    std::string out, after;
+  } cases[] = {
+      {"a shorter value", "A.x: 123456\nB.y: 2\n", "A", "x", 5, "0 5", "A.x: 5\nB.y: 2\n"},
+      {"a new line in the file's blocks", "A.x: 123456\nB.y: 2\n", "C", "z", 3, "0 3",
+       "A.x: 123456\nB.y: 2\nC.z: 3\n"},
+      {"a new line past them", big, "C", "z", 3, "1 -1", big},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string home = home_.path();
+    velo_test::ChildResult r = child([&c, &home] {
+      if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          mount("tmpfs", home.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0)
+        _exit(77);
+      const std::string file = home + "/.xtarsel";
+      FILE *f = fopen(file.c_str(), "w");
+      if (f == nullptr || fputs(c.before.c_str(), f) < 0 || fclose(f) != 0) _exit(78);
+      int filler = open((home + "/filler").c_str(), O_WRONLY | O_CREAT, 0600);
+      char block[4096] = {};
+      while (write(filler, block, sizeof block) > 0) {
+      }
+      close(filler);
+      gutl_pref_set(c.class_name, c.item_name, c.value);
+      printf("%d ", gutl_pref_write());
+      gutl_test_pref_reset();
+      printf("%d", gutl_pref_get(c.class_name, c.item_name));
+      fprintf(stderr, "file=%s=end\n", velo_test::TempDir::read(file).c_str());
+    });
+    if (r.exit_code == 77) VELO_SKIP(mount) << "no tmpfs could be mounted";
+    EXPECT_EQ(r.out, c.out) << r.err;
+    EXPECT_EQ(contains(r.err, row(29)), c.out[0] == '1') << r.err;
+    EXPECT_TRUE(contains(r.err, "file=" + c.after + "=end\n")) << r.err;
+  }
 }
 
 TEST_F(GutlPref, NoHomeDirectoryMeansNoPreferences) {
@@ -693,33 +751,35 @@ TEST_F(GutlPrefHere, ChangesKeepOrderAndReachTheFirstMatch) {
 }
 
 // A name the file cannot hold (its line would read back as another class
-// or item, as two lines, or cut) is refused where it is given: the set
-// answers 0 and changes nothing, and a list holding it is not written (1,
-// message 29), instead of a change answered as made that the next read
-// drops (and that every save writes again). Names at the edge of what the
-// file holds are written and read back.
+// or item, or as two lines) is refused where it is given: the set answers
+// 0 and changes nothing, and a list holding it is not written (1, message
+// 29), instead of a change answered as made that the next read drops (and
+// that every save writes again). A line too long for the reader to take at
+// once is the save's to refuse, alone and said (1, message 29), the file
+// kept. Names at the edge of what the file holds are written and read back.
 TEST_F(GutlPrefHere, NamesTheFileCannotHoldAreRefused) {
   struct Case {
     std::string class_name, item_name;
     int value;
-    bool held;
+    bool held;  // the names read back as they are
+    bool fits;  // and the line is read whole
   };
   const Case cases[] = {
-      {"A.b", "c", 5, false},
-      {" A", "x", 5, false},
-      {"\tA", "x", 5, false},
-      {"A\nB", "x", 5, false},
-      {"A", "x:y", 5, false},
-      {"A", "x\nEvil.y", 5, false},
+      {"A.b", "c", 5, false, true},
+      {" A", "x", 5, false, true},
+      {"\tA", "x", 5, false, true},
+      {"A\nB", "x", 5, false, true},
+      {"A", "x:y", 5, false, true},
+      {"A", "x\nEvil.y", 5, false, true},
       // The reader takes 1,022 characters of a line at once, its newline
       // included.
-      {std::string(1007, 'C'), "i", INT32_MIN, false},
-      {std::string(1016, 'C'), "i", 1, false},
-      {std::string(1006, 'C'), "i", INT32_MIN, true},
-      {std::string(1015, 'C'), "i", 1, true},
-      {"", "", 3, true},
-      {"A:b", "x.y", 4, true},
-      {"A ", " x ", 0, true},
+      {std::string(1007, 'C'), "i", INT32_MIN, true, false},
+      {std::string(1016, 'C'), "i", 1, true, false},
+      {std::string(1006, 'C'), "i", INT32_MIN, true, true},
+      {std::string(1015, 'C'), "i", 1, true, true},
+      {"", "", 3, true, true},
+      {"A:b", "x.y", 4, true, true},
+      {"A ", " x ", 0, true, true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.class_name.substr(0, 8) + "." + c.item_name);
@@ -727,20 +787,23 @@ TEST_F(GutlPrefHere, NamesTheFileCannotHoldAreRefused) {
     prompted_.clear();
     write_file("Z.z: 1\n");
     const char *cls = c.class_name.c_str(), *item = c.item_name.c_str();
+    const bool written = c.held && c.fits;
     EXPECT_EQ(gutl_pref_set(cls, item, c.value), c.held ? 1 : 0);
-    EXPECT_EQ(gutl_pref_write(), 0);
-    EXPECT_EQ(gutl_pref_get(cls, item), c.held ? c.value : -1);
+    EXPECT_EQ(gutl_pref_write(), c.held && !c.fits ? 1 : 0);
+    EXPECT_EQ(prompted_, c.held && !c.fits ? row(29) : "");
+    EXPECT_EQ(gutl_pref_get(cls, item), written ? c.value : -1);
     char value[16];
     pref_convert_to_str(c.value, value);
     const std::string line = c.class_name + "." + c.item_name + ": " + value + "\n";
-    EXPECT_EQ(read_file(), c.held ? "Z.z: 1\n" + line : "Z.z: 1\n");
+    EXPECT_EQ(read_file(), written ? "Z.z: 1\n" + line : "Z.z: 1\n");
 
+    prompted_.clear();
     write_file("Z.z: 1\n");
     pref_class *list = pref_read_values();
     pref_new_item(pref_new_class(&list, cls), item, c.value);
-    EXPECT_EQ(pref_write_values(list), c.held ? 0 : 1);
-    EXPECT_EQ(prompted_, c.held ? "" : row(29));
-    EXPECT_EQ(read_file(), c.held ? "Z.z: 1\n" + line : "Z.z: 1\n");
+    EXPECT_EQ(pref_write_values(list), written ? 0 : 1);
+    EXPECT_EQ(prompted_, written ? "" : row(29));
+    EXPECT_EQ(read_file(), written ? "Z.z: 1\n" + line : "Z.z: 1\n");
     gutl_test_pref_free(list);
   }
 }
@@ -974,6 +1037,90 @@ bool other_account_plants(const velo_test::TempDir &home, const std::string &scr
 void appended_at_the_write(const std::string &file) {
   g_at_write = [file] { append(file, "Editor.font: 12\n"); };
 }
+
+// A file whose save of "A.x: 5" (a new line of 7 bytes) writes `size`
+// bytes: comment lines, then the line it adds.
+std::string file_saved_at(size_t size) {
+  std::string text(size - 7, '#');
+  for (size_t at = 99; at < text.size(); at += 100) text[at] = '\n';
+  text.back() = '\n';
+  return text;
+}
+
+// The file of a 16 MiB row untouched, without printing 16 MiB when not.
+void expect_sized_file_kept(const velo_test::TempDir &home, size_t size) {
+  EXPECT_TRUE(velo_test::TempDir::read(home.file(".xtarsel")) == file_saved_at(size));
+}
+
+// The second account, for the rows where it holds a lock.
+velo_test::Account g_other;
+
+void have_other_account(const velo_test::TempDir &home) {
+  std::string why;
+  if (!velo_test::second_account(&g_other, &why)) VELO_SKIP(second_account) << why;
+  chmod(home.path().c_str(), 0755);
+  chmod(home.file(".xtarsel").c_str(), 0644);
+}
+
+// Runs body while the second account holds kind (LOCK_SH or LOCK_EX) on
+// the file, taken before body starts and let go after it.
+void while_other_account_locks(const std::string &file, int kind,
+                               const std::function<void()> &body) {
+  int ready[2], done[2];
+  if (pipe(ready) != 0 || pipe(done) != 0) _exit(97);
+  pid_t holder = fork();
+  if (holder == 0) {
+    close(ready[0]);
+    close(done[1]);
+    if (setgroups(0, nullptr) != 0 || setresgid(g_other.gid, g_other.gid, g_other.gid) != 0 ||
+        setresuid(g_other.uid, g_other.uid, g_other.uid) != 0)
+      _exit(1);
+    int fd = open(file.c_str(), O_RDONLY);
+    if (fd < 0 || flock(fd, kind) != 0) _exit(2);
+    char c = 'h';
+    if (write(ready[1], &c, 1) != 1) _exit(3);
+    while (read(done[0], &c, 1) > 0) {
+    }
+    _exit(0);
+  }
+  close(ready[1]);
+  close(done[0]);
+  char c;
+  if (read(ready[0], &c, 1) != 1) _exit(98);
+  body();
+  close(done[1]);
+  waitpid(holder, nullptr, 0);
+}
+
+// Many tools at once, each saving an item of its own again and again: all
+// their answers 0.
+void tools_save_at_once(int tools, int saves) {
+  std::vector<pid_t> pids;
+  for (int t = 0; t < tools; ++t) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      std::string cls = "P" + std::to_string(t);
+      for (int i = 1; i <= saves; ++i) {
+        gutl_pref_set(cls.c_str(), "n", i);
+        if (gutl_pref_write() != 0) _exit(1);
+      }
+      _exit(0);
+    }
+    pids.push_back(pid);
+  }
+  int failed = 0;
+  for (pid_t pid : pids) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    failed += !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+  }
+  printf("%d", failed);
+}
+
+constexpr size_t kMaxFile = size_t(16) << 20;
+
+const std::string kNoRoom = "A.x: 1" + std::string(1015, '#') + "\n";  // 1,021 and its end
+const std::string kFullLine = std::string(1017, 'C') + ".i: 3";  // 1,022 characters
 
 const SaveRow kSaveRows[] = {
     {"AnotherProcessAddedALine",
@@ -1243,6 +1390,150 @@ const SaveRow kSaveRows[] = {
      [](const velo_test::TempDir &home) {
        EXPECT_EQ(node(home.file(".xtarsel")), node(home.file("other")));
      }},
+    // A save never writes what the next read would refuse: a text past
+    // 16 MiB is refused whole, the file untouched.
+    {"SixteenMiBOneByteUnder",
+     [](const velo_test::TempDir &home) { home.write(".xtarsel", file_saved_at(kMaxFile - 1)); },
+     [](const std::string &) { save("A", "x", 5); }, "0 ", false, "",
+     [](const velo_test::TempDir &home) {
+       EXPECT_EQ(velo_test::TempDir::read(home.file(".xtarsel")).size(), kMaxFile - 1);
+     }},
+    {"SixteenMiBAtTheLimit",
+     [](const velo_test::TempDir &home) { home.write(".xtarsel", file_saved_at(kMaxFile)); },
+     [](const std::string &) {
+       save("A", "x", 5);
+       gutl_test_pref_reset();
+       printf("%d", gutl_pref_get("A", "x"));
+     },
+     "0 5", false, "",
+     [](const velo_test::TempDir &home) {
+       EXPECT_EQ(velo_test::TempDir::read(home.file(".xtarsel")).size(), kMaxFile);
+     }},
+    {"SixteenMiBOneByteOver",
+     [](const velo_test::TempDir &home) { home.write(".xtarsel", file_saved_at(kMaxFile + 1)); },
+     [](const std::string &) {
+       save("A", "x", 5);
+       gutl_test_pref_reset();
+       printf("%d", gutl_pref_get("A", "x"));
+     },
+     "1 -1", true, "",
+     [](const velo_test::TempDir &home) { expect_sized_file_kept(home, kMaxFile + 1); }},
+    // Under a file-size limit the save is refused and said, the tool not
+    // ended by the limit's signal, whether it writes by a rename or in place.
+    {"PastTheFileSizeLimit",
+     [](const velo_test::TempDir &home) { home.write(".xtarsel", std::string(4089, '#') + "\n"); },
+     [](const std::string &) {
+       struct rlimit limit = {4096, 4096};
+       setrlimit(RLIMIT_FSIZE, &limit);
+       save("A", "x", 5);
+     },
+     "1 ", true, std::string(4089, '#') + "\n", nullptr},
+    {"PastTheFileSizeLimitInPlace",
+     [](const velo_test::TempDir &home) {
+       home.write(".xtarsel", std::string(4089, '#') + "\n");
+       link(home.file(".xtarsel").c_str(), home.file("other").c_str());
+     },
+     [](const std::string &) {
+       struct rlimit limit = {4096, 4096};
+       setrlimit(RLIMIT_FSIZE, &limit);
+       save("A", "x", 5);
+     },
+     "1 ", true, std::string(4089, '#') + "\n", nullptr},
+    // Ten tools saving at once: every save lands, none refused.
+    {"TenToolsTwoHundredSavesEach",
+     [](const velo_test::TempDir &home) { home.write(".xtarsel", "# keep\n"); },
+     [](const std::string &) { tools_save_at_once(10, 200); }, "0", false, "",
+     [](const velo_test::TempDir &home) {
+       std::string text = velo_test::TempDir::read(home.file(".xtarsel"));
+       EXPECT_EQ(text.rfind("# keep\n", 0), 0u) << text;
+       for (int t = 0; t < 10; ++t)
+         EXPECT_TRUE(contains(text, "P" + std::to_string(t) + ".n: 200\n")) << text;
+     }},
+    // Another account that may read the file holds its lock: neither the
+    // user's saves nor reads wait on it.
+    {"AnotherAccountHoldsASharedLock",
+     [](const velo_test::TempDir &home) {
+       home.write(".xtarsel", "A.x: 1\n");
+       have_other_account(home);
+     },
+     [](const std::string &file) {
+       while_other_account_locks(file, LOCK_SH, [] {
+         printf("%d ", gutl_pref_get("A", "x"));
+         save("A", "x", 2);
+       });
+     },
+     "1 0 ", false, "A.x: 2\n", nullptr},
+    {"AnotherAccountHoldsAnExclusiveLock",
+     [](const velo_test::TempDir &home) {
+       home.write(".xtarsel", "A.x: 1\n");
+       have_other_account(home);
+     },
+     [](const std::string &file) {
+       while_other_account_locks(file, LOCK_EX, [] {
+         printf("%d ", gutl_pref_get("A", "x"));
+         save("A", "x", 2);
+       });
+     },
+     "1 0 ", false, "A.x: 2\n", nullptr},
+    // A value its line has no room for is refused alone: the saves after it
+    // go on, and it is not tried again.
+    {"ARefusedValueThenOtherSaves",
+     [](const velo_test::TempDir &home) { home.write(".xtarsel", kNoRoom); },
+     [](const std::string &) {
+       save("A", "x", 123456);
+       save("B", "y", 2);
+       save("C", "z", 3);
+       printf("%d %d", gutl_pref_get("A", "x"), gutl_pref_get("B", "y"));
+     },
+     "1 0 0 1 2", true, kNoRoom + "B.y: 2\nC.z: 3\n", nullptr},
+    // A line of 1,022 characters and its newline (the reader takes the line,
+    // then the newline alone) can be changed.
+    {"ALineOf1022AndItsNewline",
+     [](const velo_test::TempDir &home) { home.write(".xtarsel", kFullLine + "\n"); },
+     [](const std::string &) {
+       const std::string cls(1017, 'C');
+       printf("%d ", gutl_pref_set(cls.c_str(), "i", 4));
+       printf("%d ", gutl_pref_write());
+       gutl_test_pref_reset();
+       printf("%d", gutl_pref_get(cls.c_str(), "i"));
+     },
+     "1 0 4", false, std::string(1017, 'C') + ".i: 4\n", nullptr},
+    // Killed outright during the save (no signal can be held): the file
+    // whole and nothing beside it, when killed while the new file is
+    // written; a new file named but not yet renamed goes with the next save.
+    {"KilledWhileTheNewFileIsWritten",
+     [](const velo_test::TempDir &home) { home.write(".xtarsel", "A.x: 1\n"); },
+     [](const std::string &) {
+       g_at_flush = [] { raise(SIGKILL); };
+       save("A", "x", 2);
+     },
+     "", false, "A.x: 1\n", nullptr},
+    {"KilledAtTheRenameThenSavedAgain",
+     [](const velo_test::TempDir &home) { home.write(".xtarsel", "A.x: 1\n"); },
+     [](const std::string &) {
+       velo_test::run_in_child([] {
+         g_at_rename = [] { raise(SIGKILL); };
+         gutl_pref_set("A", "x", 2);
+         gutl_pref_write();
+       });
+       save("B", "y", 3);
+     },
+     "0 ", false, "A.x: 1\nB.y: 3\n", nullptr},
+    // An editor that replaces the file by a rename while the save writes:
+    // the save starts again over the editor's file.
+    {"AnEditorRenamesDuringTheSave",
+     [](const velo_test::TempDir &home) { home.write(".xtarsel", "A.x: 1\n"); },
+     [](const std::string &file) {
+       g_at_write = [file] {
+         FILE *f = fopen((file + "~").c_str(), "w");
+         if (f == nullptr) _exit(94);
+         fputs("A.x: 1\nEditor.font: 12\n", f);
+         fclose(f);
+         if (rename((file + "~").c_str(), file.c_str()) != 0) _exit(94);
+       };
+       save("B", "y", 2);
+     },
+     "0 ", false, "A.x: 1\nEditor.font: 12\nB.y: 2\n", nullptr},
 };
 
 class GutlPrefSave : public GutlPref, public testing::WithParamInterface<SaveRow> {
