@@ -196,7 +196,10 @@ void insertPastedName(Widget field, XtPointer client, XtPointer call) {
   }
   if (!bytes.empty()) {
     const std::string shown = ShownFileName(bytes);
+    const XmTextPosition before = XmTextGetLastPosition(field);
     XmTextReplace(field, paste->from, paste->to, const_cast<char *>(shown.c_str()));
+    // What is typed next follows the paste, as after the field's own.
+    XmTextSetInsertionPosition(field, paste->to + XmTextGetLastPosition(field) - before);
     XmTransferDone(answer->transfer_id, XmTRANSFER_DONE_SUCCEED);
     delete paste;
     return;

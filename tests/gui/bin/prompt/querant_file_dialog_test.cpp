@@ -261,6 +261,41 @@ TEST(QuerantFileDialog, PastedCompoundTextIsItsCharacters) {
   }
 }
 
+// A paste into the middle of a typed name, with a selection and without,
+// from the clipboard: the pasted text goes where the cursor is (the
+// selection replaced), and what is typed next follows it.
+TEST(QuerantFileDialog, PasteInTheMiddleThenTyping) {
+  struct Row {
+    const char *what, *keys_before;
+    std::string answered;
+  } const rows[] = {
+      {"at the cursor", "Left", "aP\nYb"},
+      {"over a selection", "Left shift+Left", "P\nYb"},
+  };
+  velo_test::TempDir dir;
+  std::vector<FileQuestion> questions;
+  for (const Row &row : rows) {
+    const std::string start = dir.path() + "/ab";
+    questions.push_back({dir.path(), "C.UTF-8", [row, start](Display *display, Window) {
+                           PressKeys(display, "BackSpace");
+                           velo_test::TypeText(display, start);
+                           PressKeys(display, row.keys_before);
+                           velo_test::SelectionOffer offer(DisplayString(display), "clipboard",
+                                                           "P\n");
+                           ASSERT_TRUE(offer.ok());
+                           PressKeys(display, "shift+Insert");
+                           EXPECT_TRUE(offer.Taken()) << "the paste never arrived";
+                           velo_test::TypeText(display, "Y");
+                           PressKeys(display, "Return");
+                         }});
+  }
+  std::vector<FileAnswer> answers = AskAll(questions);
+  for (size_t i = 0; i < answers.size(); ++i) {
+    SCOPED_TRACE(rows[i].what);
+    ExpectAnswered(answers[i], dir.path() + "/" + rows[i].answered);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(, QuerantFileNames, ::testing::ValuesIn(kNames),
                          [](const ::testing::TestParamInfo<Name> &info) {
                            return std::string(info.param.what);
