@@ -1,5 +1,6 @@
 // Callbacks of the prompt dialogs: each records the answer of the one
 // prompt that runs and sets Responded, which ends its modal loop.
+#include <X11/Xutil.h>
 #include <Xm/DragC.h>
 #include <Xm/DropSMgr.h>
 #include <Xm/FileSB.h>
@@ -175,10 +176,30 @@ struct NamePaste {
 void insertPastedName(Widget field, XtPointer client, XtPointer call) {
   auto *paste = static_cast<NamePaste *>(client);
   auto *answer = static_cast<XmSelectionCallbackStruct *>(call);
-  if (answer->value != nullptr && answer->format == 8 && answer->length > 0) {
-    const std::string shown =
-        ShownFileName(std::string(static_cast<const char *>(answer->value), answer->length));
+  std::string bytes;
+  if (answer->value != nullptr && answer->format == 8 && answer->length > 0)
+    bytes.assign(static_cast<const char *>(answer->value), answer->length);
+  // Compound text (asked for, or what an owner answers TEXT with) holds
+  // escape sequences that switch its character sets: its characters are
+  // the name, as UTF8_STRING would have given them.
+  Display *display = XtDisplay(field);
+  if (!bytes.empty() && answer->type == XInternAtom(display, "COMPOUND_TEXT", False)) {
+    XTextProperty property = {reinterpret_cast<unsigned char *>(bytes.data()), answer->type, 8,
+                              bytes.size()};
+    char **list = nullptr;
+    int count = 0;
+    const bool converted = Xutf8TextPropertyToTextList(display, &property, &list, &count) ==
+                           Success && count > 0;
+    bytes.clear();
+    for (int i = 0; converted && i < count; ++i) bytes += list[i];
+    if (list != nullptr) XFreeStringList(list);
+  }
+  if (!bytes.empty()) {
+    const std::string shown = ShownFileName(bytes);
+    const XmTextPosition before = XmTextGetLastPosition(field);
     XmTextReplace(field, paste->from, paste->to, const_cast<char *>(shown.c_str()));
+    // What is typed next follows the paste, as after the field's own.
+    XmTextSetInsertionPosition(field, paste->to + XmTextGetLastPosition(field) - before);
     XmTransferDone(answer->transfer_id, XmTRANSFER_DONE_SUCCEED);
     delete paste;
     return;
@@ -190,7 +211,7 @@ void insertPastedName(Widget field, XtPointer client, XtPointer call) {
     return;
   }
   XmTransferValue(answer->transfer_id, paste->targets.front(), insertPastedName, paste,
-                  XtLastTimestampProcessed(XtDisplay(field)));
+                  XtLastTimestampProcessed(display));
 }
 
 }  // namespace
@@ -207,7 +228,7 @@ void pasteAsName(Widget field, XtPointer, XtPointer call) {
   if (FromThisProcess(field, cbs)) return;
   Display *display = XtDisplay(field);
   auto *paste = new NamePaste{0, 0, {}};
-  for (const char *type : {"UTF8_STRING", "STRING", "TEXT"})
+  for (const char *type : {"UTF8_STRING", "STRING", "TEXT", "COMPOUND_TEXT"})
     paste->targets.push_back(XInternAtom(display, type, False));
   XmTextPosition at = XmTextGetInsertionPosition(field);
   if (cbs->selection == XInternAtom(display, "_MOTIF_DROP", False)) {

@@ -248,29 +248,84 @@ void fileSearchProc(Widget box, XtPointer search) {
   RefitSoon(box);
 }
 
+// A list's scrolled window as EvenLists last narrowed it, and by how
+// much: its half of the row is its width and that.
+struct Narrowed {
+  Position x = 0;
+  Dimension width = 0;
+  int by = 0;
+};
+Narrowed g_narrowed[2];  // the directories' list, the files'
+
+// The width of a list's half of the row (`which`: 0 the directories', 1
+// the files'), as the box or EvenLists laid it out.
+int HalfWidth(Widget scrolled, int which) {
+  Position x = 0;
+  Dimension width = 0;
+  XtVaGetValues(scrolled, XmNx, &x, XmNwidth, &width, nullptr);
+  const Narrowed &narrowed = g_narrowed[which];
+  return width + (x == narrowed.x && width == narrowed.width ? narrowed.by : 0);
+}
+
+// How much narrower than `width` the scrolled list `which` must be for
+// the end of the directory it shows before its names to start at a whole
+// component: a list wider than its names shows that end, scrolled as far
+// as it goes. Its text's width changes as its scrolled window's does.
+int ShortOfComponent(Widget box, unsigned char which, const PromptState::ListedNames &listed,
+                     int width) {
+  Widget list = Child(box, which);
+  Widget bar = nullptr;
+  XtVaGetValues(XtParent(list), XmNhorizontalScrollBar, &bar, nullptr);
+  XmRenderTable fonts = nullptr;
+  XtVaGetValues(list, XmNrenderTable, &fonts, nullptr);
+  if (bar == nullptr || !XtIsManaged(bar) || fonts == nullptr || listed.shown.empty()) return 0;
+  int maximum = 0, slider = 0;
+  XtVaGetValues(bar, XmNmaximum, &maximum, XmNsliderSize, &slider, nullptr);
+  const int start = maximum - (slider + width - WidthOf(XtParent(list)));
+  const std::string &directory = g_prompt.Listing.shown_directory;
+  if (start <= 0 || start >= g_prompt.Listing.directory_width) return 0;
+  // The first component that starts at or past it.
+  for (size_t slash = directory.find('/'); slash != std::string::npos;
+       slash = directory.find('/', slash + 1)) {
+    const int at = TextWidth(fonts, std::string_view(directory).substr(0, slash + 1));
+    if (at >= start) return at - start;
+  }
+  return 0;
+}
+
 // Splits the row of the file box's two lists evenly once the box has
 // laid them out: it gives a list the width of its longest name as far as
 // it can and may leave the other a sliver. Each list scrolls what it
-// cannot show.
+// cannot show, and one wider than its names is narrowed within its half
+// as far as the directory's end it shows starts at a whole component.
+// The row is read with each list's half whole (HalfWidth), so that a
+// second call lays out the same (no configure, no event).
 void EvenLists(Widget box) {
   Widget dirs = XtParent(Child(box, XmDIALOG_DIR_LIST));
   Widget files = XtParent(Child(box, XmDIALOG_LIST));
   Widget dirs_label = Child(box, XmDIALOG_DIR_LIST_LABEL);
   Widget files_label = Child(box, XmDIALOG_LIST_LABEL);
   Position dirs_x = 0, files_x = 0, y = 0, label_y = 0;
-  Dimension dirs_width = 0, files_width = 0, height = 0, border = 0;
-  XtVaGetValues(dirs, XmNx, &dirs_x, XmNy, &y, XmNwidth, &dirs_width, XmNheight, &height,
-                XmNborderWidth, &border, nullptr);
-  XtVaGetValues(files, XmNx, &files_x, XmNwidth, &files_width, nullptr);
+  Dimension height = 0, border = 0;
+  XtVaGetValues(dirs, XmNx, &dirs_x, XmNy, &y, XmNheight, &height, XmNborderWidth, &border,
+                nullptr);
+  XtVaGetValues(files, XmNx, &files_x, nullptr);
   Dimension label_height = 0;
   XtVaGetValues(files_label, XmNy, &label_y, XmNheight, &label_height, nullptr);
+  const int dirs_width = HalfWidth(dirs, 0);
+  const int row_end = files_x + HalfWidth(files, 1);
   int gap = files_x - (dirs_x + dirs_width + 2 * border);
-  int each = (files_x + files_width - dirs_x - gap) / 2;
-  if (each <= 0 || std::abs(each - dirs_width) <= 1) return;
+  int each = (row_end - dirs_x - gap) / 2;
+  if (each <= 0) return;
   auto files_at = static_cast<Position>(dirs_x + each + 2 * border + gap);
-  auto files_each = static_cast<Dimension>(files_x + files_width - files_at);
-  XtConfigureWidget(dirs, dirs_x, y, static_cast<Dimension>(each), height, border);
-  XtConfigureWidget(files, files_at, y, files_each, height, border);
+  auto files_each = static_cast<Dimension>(row_end - files_at);
+  g_narrowed[0] = {dirs_x, 0, ShortOfComponent(box, XmDIALOG_DIR_LIST, g_prompt.Listing.dirs, each)};
+  g_narrowed[1] = {files_at, 0,
+                   ShortOfComponent(box, XmDIALOG_LIST, g_prompt.Listing.files, files_each)};
+  g_narrowed[0].width = static_cast<Dimension>(each - g_narrowed[0].by);
+  g_narrowed[1].width = static_cast<Dimension>(files_each - g_narrowed[1].by);
+  XtConfigureWidget(dirs, dirs_x, y, g_narrowed[0].width, height, border);
+  XtConfigureWidget(files, files_at, y, g_narrowed[1].width, height, border);
   XtConfigureWidget(dirs_label, dirs_x, label_y, static_cast<Dimension>(each), label_height, 0);
   XtConfigureWidget(files_label, files_at, label_y, files_each, label_height, 0);
 }
@@ -331,6 +386,8 @@ void Refit(XtPointer box_pointer, XtIntervalId *) {
     XtVaGetValues(XtParent(box), XmNwidth, &width, XmNheight, &height, nullptr);
     SettleDialog(XtParent(box), g_prompt.FileBoxArea, std::max(width, FileBoxWidth(box)), height,
                  true);
+    // The new names narrow their lists anew, at the width they have.
+    EvenLists(box);
   }
   ShowFileBoxNameEnds(box);
 }
@@ -368,9 +425,9 @@ Dimension FileBoxWidth(Widget box) {
   XtVaGetValues(dirs, XmNx, &dirs_x, XmNborderWidth, &border, nullptr);
   XtVaGetValues(files, XmNx, &files_x, nullptr);
   XtVaGetValues(box, XmNmarginWidth, &margin, nullptr);
-  const int row = files_x + WidthOf(files) + 2 * border - dirs_x;
+  const int row = files_x + HalfWidth(files, 1) + 2 * border - dirs_x;
   const int beside_row = WidthOf(box) - row;  // the box's margins
-  const int gap = files_x - (dirs_x + WidthOf(dirs) + 2 * border);
+  const int gap = files_x - (dirs_x + HalfWidth(dirs, 0) + 2 * border);
   // What a list shows of its text: its width less its highlight, shadow
   // and margins on either side (a list draws its highlight a pixel
   // further in than it says), and its scrolled window besides.

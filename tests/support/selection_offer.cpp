@@ -9,8 +9,8 @@
 namespace velo_test {
 
 SelectionOffer::SelectionOffer(const std::string &display_name, const std::string &selection,
-                               const std::string &bytes, const std::string &target)
-    : bytes_(bytes) {
+                               const std::string &bytes, const std::string &target, bool only)
+    : bytes_(bytes), only_(only) {
   display_ = XOpenDisplay(display_name.c_str());
   if (display_ == nullptr || pipe(wake_) != 0) return;
   selection_ = XInternAtom(display_, selection == "primary" ? "PRIMARY" : "CLIPBOARD", False);
@@ -57,13 +57,15 @@ void SelectionOffer::Answer(const XSelectionRequestEvent &request) {
     long offered[] = {static_cast<long>(targets_), static_cast<long>(target_)};
     XChangeProperty(display_, request.requestor, reply.property, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char *>(offered), 2);
-  } else if (request.target == target_ || target == "STRING" || target == "UTF8_STRING" ||
-             target == "TEXT" || target == "COMPOUND_TEXT") {
+  } else if (request.target == target_ || target == "TEXT" ||
+             (!only_ && (target == "STRING" || target == "UTF8_STRING" ||
+                         target == "COMPOUND_TEXT"))) {
     // Watched before it is given: the client may take it at once.
     XSelectInput(display_, request.requestor, PropertyChangeMask);
     given_window_ = request.requestor;
     given_property_ = reply.property;
-    XChangeProperty(display_, request.requestor, reply.property, request.target, 8,
+    // TEXT lets the owner name the type; one that knows one type names it.
+    XChangeProperty(display_, request.requestor, reply.property, only_ ? target_ : request.target, 8,
                     PropModeReplace, reinterpret_cast<const unsigned char *>(bytes_.data()),
                     static_cast<int>(bytes_.size()));
   } else {

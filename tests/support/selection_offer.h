@@ -19,9 +19,10 @@ class SelectionOffer {
   // `display_name` with `bytes`, offered as `target` (UTF8_STRING when
   // empty) and given as any text target a client asks for, from a window
   // of its own on a connection of its own; until destroyed or another
-  // client takes the selection.
+  // client takes the selection. `only`: as `target` alone, every other
+  // refused (an owner that knows one type).
   SelectionOffer(const std::string &display_name, const std::string &selection,
-                 const std::string &bytes, const std::string &target = "");
+                 const std::string &bytes, const std::string &target = "", bool only = false);
   ~SelectionOffer();
   SelectionOffer(const SelectionOffer &) = delete;
   SelectionOffer &operator=(const SelectionOffer &) = delete;
@@ -41,6 +42,7 @@ class SelectionOffer {
   Atom selection_ = 0, target_ = 0, targets_ = 0;
   std::string bytes_;
   bool owned_ = false;
+  bool only_ = false;
   int wake_[2] = {-1, -1};  // a byte written here ends the serving thread
   // The property a client was given the text in, which it deletes once
   // it has read it.

@@ -221,6 +221,81 @@ TEST_P(QuerantFileNames, PastedAsItsOwnBytes) {
   }
 }
 
+// A name pasted from an owner that offers it as compound text alone (an
+// older client), answering TEXT with it too: its characters are the name,
+// as UTF8_STRING gives them, never its escape sequences (the decoy) nor
+// nothing at all.
+TEST(QuerantFileDialog, PastedCompoundTextIsItsCharacters) {
+  struct Row {
+    const char *what;
+    std::string compound, name;
+  } const rows[] = {
+      {"latin-1 half", "caf\xe9.txt", "caf\xc3\xa9.txt"},
+      {"switched to greek", "\x1b\x2d\x46\xe1\xe2.txt", "\xce\xb1\xce\xb2.txt"},
+  };
+  velo_test::TempDir dir;
+  std::vector<FileQuestion> questions;
+  std::vector<std::string> paths, what;
+  for (const Row &row : rows) {
+    const std::string path = dir.write(row.name, "");
+    dir.write(row.compound, "");  // the raw bytes as a name
+    for (const char *locale : {"C", "C.UTF-8"}) {
+      paths.push_back(path);
+      what.push_back(std::string(row.what) + ", " + locale);
+      const std::string whole = dir.path() + "/" + row.compound;
+      questions.push_back({dir.path(), locale, [whole](Display *display, Window) {
+                             PressKeys(display, "BackSpace");
+                             velo_test::SelectionOffer offer(DisplayString(display), "clipboard",
+                                                             whole, "COMPOUND_TEXT", true);
+                             ASSERT_TRUE(offer.ok());
+                             PressKeys(display, "shift+Insert");
+                             EXPECT_TRUE(offer.Taken()) << "the paste never arrived";
+                             PressKeys(display, "Return");
+                           }});
+    }
+  }
+  std::vector<FileAnswer> answers = AskAll(questions);
+  for (size_t i = 0; i < answers.size(); ++i) {
+    SCOPED_TRACE(what[i]);
+    ExpectAnswered(answers[i], paths[i]);
+  }
+}
+
+// A paste into the middle of a typed name, with a selection and without,
+// from the clipboard: the pasted text goes where the cursor is (the
+// selection replaced), and what is typed next follows it.
+TEST(QuerantFileDialog, PasteInTheMiddleThenTyping) {
+  struct Row {
+    const char *what, *keys_before;
+    std::string answered;
+  } const rows[] = {
+      {"at the cursor", "Left", "aP\nYb"},
+      {"over a selection", "Left shift+Left", "P\nYb"},
+  };
+  velo_test::TempDir dir;
+  std::vector<FileQuestion> questions;
+  for (const Row &row : rows) {
+    const std::string start = dir.path() + "/ab";
+    questions.push_back({dir.path(), "C.UTF-8", [row, start](Display *display, Window) {
+                           PressKeys(display, "BackSpace");
+                           velo_test::TypeText(display, start);
+                           PressKeys(display, row.keys_before);
+                           velo_test::SelectionOffer offer(DisplayString(display), "clipboard",
+                                                           "P\n");
+                           ASSERT_TRUE(offer.ok());
+                           PressKeys(display, "shift+Insert");
+                           EXPECT_TRUE(offer.Taken()) << "the paste never arrived";
+                           velo_test::TypeText(display, "Y");
+                           PressKeys(display, "Return");
+                         }});
+  }
+  std::vector<FileAnswer> answers = AskAll(questions);
+  for (size_t i = 0; i < answers.size(); ++i) {
+    SCOPED_TRACE(rows[i].what);
+    ExpectAnswered(answers[i], dir.path() + "/" + rows[i].answered);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(, QuerantFileNames, ::testing::ValuesIn(kNames),
                          [](const ::testing::TestParamInfo<Name> &info) {
                            return std::string(info.param.what);

@@ -446,4 +446,73 @@ TEST_F(QuerantInput, FileListsTellTheirNamesApart) {
   }
 }
 
+// The file dialog's lists, wider than their names, show the end of the
+// directory before them from a whole component. Each row asks about two
+// directories whose paths differ only in the order of the letters of a
+// long component above the last (so that the dialogs are as wide): the
+// lists draw alike in both only where they start at or past the last
+// component, never inside the long one (`a/données/f1`).
+TEST_F(QuerantInput, FileListsShowPathsFromAWholeComponent) {
+  struct Row {
+    const char *what, *locale;
+    std::string above[2], last;
+  };
+  std::string ab, ba, ea, ae;
+  for (int i = 0; i < 20; ++i) ab += "ab", ba += "ba", ea += "\xc3\xa9" "a", ae += "a\xc3\xa9";
+  const Row rows[] = {
+      {"ascii", "C", {ab, ba}, "comp"},
+      {"utf-8", "C.UTF-8", {ea, ae}, "donn\xc3\xa9" "es"},
+  };
+  using Drawn = std::vector<std::vector<std::vector<unsigned long>>>;  // lists, rows, pixels
+  // Each list's rows as drawn once settled: for the second directory of
+  // a row, once they draw as the first's did, under a bound only a fault
+  // reaches.
+  auto read = [](Display *display, Window window, Drawn *seen, const Drawn *like) {
+    const long deadline = velo_test::monotonic_ms() + 10000;
+    Drawn last;
+    do {
+      last = *seen;
+      seen->clear();
+      for (const querant_test::Part &list : querant_test::FileLists(display, window)) {
+        seen->emplace_back();
+        for (const querant_test::Row &row : querant_test::ListRows(display, list.window))
+          seen->back().push_back(row.pixels);
+      }
+      if (like != nullptr && *seen == *like) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while ((like != nullptr || *seen != last || seen->size() != 2 || (*seen)[0].size() != 3 ||
+              (*seen)[1].size() != 2) &&
+             velo_test::monotonic_ms() < deadline);
+  };
+  std::vector<Drawn> drawn(2 * std::size(rows));
+  for (int which = 0; which < 2; ++which) {
+    std::vector<Question> questions;
+    for (size_t r = 0; r < std::size(rows); ++r) {
+      const std::string made = dir_.path() + "/" + std::to_string(r) + "_" +
+                               std::to_string(which) + "/" + rows[r].above[which];
+      const std::string directory = made + "/" + rows[r].last;
+      for (const std::string &one : {made.substr(0, made.rfind('/')), made, directory,
+                                     directory + "/sub"})
+        ASSERT_EQ(mkdir(one.c_str(), 0755), 0) << one;
+      for (const char *name : {"/f1", "/f2"}) std::ofstream(directory + name);
+      Drawn *seen = &drawn[2 * r + which];
+      const Drawn *like = which == 0 ? nullptr : &drawn[2 * r];
+      questions.push_back({{"file", "-prompt", "File?", "-directory", directory},
+                           {std::string("LC_ALL=") + rows[r].locale},
+                           [=](Display *display, Window window, std::string *) {
+                             read(display, window, seen, like);
+                             PressKeys(display, "Escape");
+                           }});
+    }
+    for (const Asked &one : AskAll(questions)) EXPECT_TRUE(one.dialog.shown);
+  }
+  for (size_t r = 0; r < std::size(rows); ++r) {
+    SCOPED_TRACE(rows[r].what);
+    ASSERT_EQ(drawn[2 * r].size(), 2u);
+    for (size_t list = 0; list < 2; ++list)
+      EXPECT_TRUE(drawn[2 * r][list] == drawn[2 * r + 1][list])
+          << "list " << list << " shows the long component's inside";
+  }
+}
+
 }  // namespace
