@@ -515,27 +515,31 @@ SaveResult save_file(const std::vector<Change> &changes, std::string *written,
   // No home directory: nothing to write. A user database that cannot be
   // read is a failure (reported), never answered as a write.
   if (!path_of_file(&path, &failed, true) && !failed) return SaveResult::kNoHome;
-  SaveLock lock;
-  if (!failed) failed = !lock.for_save(path);
   bool saved = false;
-  for (int attempt = 0; !failed && !saved && attempt < kAttempts; ++attempt) {
-    Held held;
-    Opened opened = open_for_saving(path, lock, &held);
-    bool keep = false;
-    int error = 0;
-    if (opened == Opened::kOpened) {
-      overlay(held.text, changes, written, refused);
-      // Never a file the next read would refuse, nor one the process may
-      // not make: found before a byte is written.
-      error = userfile::within_size_limit(written->size(), kMaxFileSize);
-      if (error == 0 && *written != held.text) error = write_held(&held, *written);
-      saved = error == 0;
-      // A file made only to be locked stays only when something went in.
-      keep = saved && !written->empty();
-      if (saved) g_reported.clear();
+  {
+    // Given back before the refusal's prompt, which waits for the user:
+    // the user's other tools save and read on meanwhile.
+    SaveLock lock;
+    if (!failed) failed = !lock.for_save(path);
+    for (int attempt = 0; !failed && !saved && attempt < kAttempts; ++attempt) {
+      Held held;
+      Opened opened = open_for_saving(path, lock, &held);
+      bool keep = false;
+      int error = 0;
+      if (opened == Opened::kOpened) {
+        overlay(held.text, changes, written, refused);
+        // Never a file the next read would refuse, nor one the process may
+        // not make: found before a byte is written.
+        error = userfile::within_size_limit(written->size(), kMaxFileSize);
+        if (error == 0 && *written != held.text) error = write_held(&held, *written);
+        saved = error == 0;
+        // A file made only to be locked stays only when something went in.
+        keep = saved && !written->empty();
+        if (saved) g_reported.clear();
+      }
+      failed = opened == Opened::kRefused || (error != 0 && error != EAGAIN);
+      release(&held, keep);
     }
-    failed = opened == Opened::kRefused || (error != 0 && error != EAGAIN);
-    release(&held, keep);
   }
   if (!saved) refused->clear();
   if (!saved || !refused->empty()) refuse_write();
