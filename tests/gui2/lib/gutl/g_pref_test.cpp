@@ -1512,6 +1512,26 @@ const SaveRow kSaveRows[] = {
        });
      },
      "1 0 ", false, "A.x: 2\n", nullptr},
+    // In a home others may add names to, another account's file where the
+    // user's lock goes leaves the save to the file's own lock, which that
+    // account may hold too: it delays the save, never stops it.
+    {"AnotherAccountsFileByTheLocksName",
+     [](const velo_test::TempDir &home) {
+       home.write(".xtarsel", "A.x: 1\n");
+       have_other_account(home);
+       chmod(home.path().c_str(), 01777);
+       home.write(".xtarsel.lock", "");
+       chmod(home.file(".xtarsel.lock").c_str(), 0600);
+       if (chown(home.file(".xtarsel.lock").c_str(), g_other.uid, g_other.gid) != 0)
+         ADD_FAILURE() << strerror(errno);
+     },
+     [](const std::string &file) {
+       while_other_account_locks(file, LOCK_SH, [] {
+         printf("%d ", gutl_pref_get("A", "x"));
+         save("A", "x", 2);
+       });
+     },
+     "1 0 ", false, "A.x: 2\n", nullptr},
     // A value its line has no room for is refused alone: the saves after it
     // go on, and it is not tried again.
     {"ARefusedValueThenOtherSaves",
