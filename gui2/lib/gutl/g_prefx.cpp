@@ -251,9 +251,9 @@ int open_for_reading(const std::string &path, bool *none, std::string *reason) {
 // The lock a read or a save takes. The user's own where it can be had, so
 // that no other account's lock is ever waited on; a read takes it shared,
 // so that a save written in place is never seen half done. Where the
-// user's lock cannot be had (a read-only home), a save takes the file's own
-// lock, waiting a bounded time, and a read takes that one only when it is
-// free.
+// user's lock cannot be had (a read-only home, or another account's file
+// by its name), a save takes the file's own lock, waiting a bounded time,
+// and a read takes that one only when it is free.
 class SaveLock {
  public:
   // False when another save of the user's held the lock past the wait.
@@ -272,7 +272,13 @@ class SaveLock {
       flock(fd, LOCK_SH | LOCK_NB);
       return true;
     }
-    return userfile::lock_within(fd, kind, kLockWaitMs) == 0;
+    if (userfile::lock_within(fd, kind, kLockWaitMs) == 0) return true;
+    // Held past the wait on a file other accounts may open (where one of
+    // them took the user's lock's name, in a home others may add names
+    // to): their lock delays a save, never stops it. On a file only the
+    // user may open it is one of the user's own saves, which goes first.
+    struct stat st;
+    return fstat(fd, &st) == 0 && (st.st_mode & (S_IRWXG | S_IRWXO)) != 0;
   }
   bool held() const { return private_; }
 
@@ -515,27 +521,31 @@ SaveResult save_file(const std::vector<Change> &changes, std::string *written,
   // No home directory: nothing to write. A user database that cannot be
   // read is a failure (reported), never answered as a write.
   if (!path_of_file(&path, &failed, true) && !failed) return SaveResult::kNoHome;
-  SaveLock lock;
-  if (!failed) failed = !lock.for_save(path);
   bool saved = false;
-  for (int attempt = 0; !failed && !saved && attempt < kAttempts; ++attempt) {
-    Held held;
-    Opened opened = open_for_saving(path, lock, &held);
-    bool keep = false;
-    int error = 0;
-    if (opened == Opened::kOpened) {
-      overlay(held.text, changes, written, refused);
-      // Never a file the next read would refuse, nor one the process may
-      // not make: found before a byte is written.
-      error = userfile::within_size_limit(written->size(), kMaxFileSize);
-      if (error == 0 && *written != held.text) error = write_held(&held, *written);
-      saved = error == 0;
-      // A file made only to be locked stays only when something went in.
-      keep = saved && !written->empty();
-      if (saved) g_reported.clear();
+  {
+    // Given back before the refusal's prompt, which waits for the user:
+    // the user's other tools save and read on meanwhile.
+    SaveLock lock;
+    if (!failed) failed = !lock.for_save(path);
+    for (int attempt = 0; !failed && !saved && attempt < kAttempts; ++attempt) {
+      Held held;
+      Opened opened = open_for_saving(path, lock, &held);
+      bool keep = false;
+      int error = 0;
+      if (opened == Opened::kOpened) {
+        overlay(held.text, changes, written, refused);
+        // Never a file the next read would refuse, nor one the process may
+        // not make: found before a byte is written.
+        error = userfile::within_size_limit(written->size(), kMaxFileSize);
+        if (error == 0 && *written != held.text) error = write_held(&held, *written);
+        saved = error == 0;
+        // A file made only to be locked stays only when something went in.
+        keep = saved && !written->empty();
+        if (saved) g_reported.clear();
+      }
+      failed = opened == Opened::kRefused || (error != 0 && error != EAGAIN);
+      release(&held, keep);
     }
-    failed = opened == Opened::kRefused || (error != 0 && error != EAGAIN);
-    release(&held, keep);
   }
   if (!saved) refused->clear();
   if (!saved || !refused->empty()) refuse_write();

@@ -875,6 +875,43 @@ TEST_F(GutlPrefHere, ASaveChangesOnlyTheValue) {
   }
 }
 
+// The refusal's prompt waits for the user: it holds no lock meanwhile, so
+// that the user's other tools save and read on while it is up.
+TEST_F(GutlPrefHere, TheRefusalsPromptHoldsNoLock) {
+  const struct {
+    const char *name;
+    std::string before;
+    int value;  // set for A.x
+  } cases[] = {
+      {"a value with no room", "A.x: 1" + std::string(1015, '#') + "\n", 123456},
+      {"a save past the size limit", std::string((size_t(16) << 20) - 2, '#') + "\n", 12},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    gutl_test_pref_reset();
+    write_file(c.before);
+    struct Seen {
+      std::string lock;
+      int prompts = 0, free = 0;
+    } seen{home_.file(".xtarsel.lock")};
+    imsg_prompt_procs_t procs = {};
+    procs.proceed = [](int, const char *, int, int def, void *data) {
+      Seen *s = static_cast<Seen *>(data);
+      ++s->prompts;
+      int fd = open(s->lock.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) ++s->free;
+      if (fd >= 0) close(fd);
+      return def;
+    };
+    imsg_use_prompt_procs(&procs, &seen);
+    gutl_pref_set("A", "x", c.value);
+    EXPECT_EQ(gutl_pref_write(), 1);
+    imsg_use_prompt_procs(nullptr, nullptr);
+    EXPECT_EQ(seen.prompts, 1);
+    EXPECT_EQ(seen.free, 1);
+  }
+}
+
 // Only a regular file is opened, for a query or a save: a FIFO or a device
 // at the preferences path, or where its link leads, is reported and left
 // unopened (opening a FIFO wakes a process waiting to write into it; a
@@ -1470,6 +1507,26 @@ const SaveRow kSaveRows[] = {
      },
      [](const std::string &file) {
        while_other_account_locks(file, LOCK_EX, [] {
+         printf("%d ", gutl_pref_get("A", "x"));
+         save("A", "x", 2);
+       });
+     },
+     "1 0 ", false, "A.x: 2\n", nullptr},
+    // In a home others may add names to, another account's file where the
+    // user's lock goes leaves the save to the file's own lock, which that
+    // account may hold too: it delays the save, never stops it.
+    {"AnotherAccountsFileByTheLocksName",
+     [](const velo_test::TempDir &home) {
+       home.write(".xtarsel", "A.x: 1\n");
+       have_other_account(home);
+       chmod(home.path().c_str(), 01777);
+       home.write(".xtarsel.lock", "");
+       chmod(home.file(".xtarsel.lock").c_str(), 0600);
+       if (chown(home.file(".xtarsel.lock").c_str(), g_other.uid, g_other.gid) != 0)
+         ADD_FAILURE() << strerror(errno);
+     },
+     [](const std::string &file) {
+       while_other_account_locks(file, LOCK_SH, [] {
          printf("%d ", gutl_pref_get("A", "x"));
          save("A", "x", 2);
        });
