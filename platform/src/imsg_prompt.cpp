@@ -61,17 +61,19 @@ struct sigaction g_caller[NSIG];
 
 void on_interrupt(int) { g_interrupted = 1; }
 
-// Sets the terminal to `to` while our setting is on it, from the foreground
-// only: a job put in the background has had its terminal taken back by the
-// shell, which owns its setting now, and a write of the setting from there
-// would stop the process (SIGTTOU) instead of letting it end.
+// Sets the terminal to `to` while our setting is on it, unless a job
+// control shell has put us in the background: it has taken the terminal
+// back and owns its setting now, and a write of the setting from there
+// would stop the process (SIGTTOU) instead of letting it end. A terminal
+// that is not our controlling one has no foreground to ask about.
 void set_terminal(const struct termios *to) {
   if (!g_restore_echo) return;
   sigset_t output, before;
   sigemptyset(&output);
   sigaddset(&output, SIGTTOU);
   sigprocmask(SIG_BLOCK, &output, &before);
-  if (tcgetpgrp(g_restore_fd) == getpgrp()) tcsetattr(g_restore_fd, TCSANOW, to);
+  const pid_t foreground = tcgetpgrp(g_restore_fd);
+  if (foreground < 0 || foreground == getpgrp()) tcsetattr(g_restore_fd, TCSANOW, to);
   sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 

@@ -229,6 +229,23 @@ std::vector<SignalCase> signal_cases() {
   return cases;
 }
 
+// Without a controlling terminal (a session of its own) querant asks on the
+// terminal its standard input and error are: echo is off while the
+// password is typed, and on again once it is in.
+TEST(QuerantTerminal, PasswordOnATerminalNotControlling) {
+  TempDir dir;
+  PtyProcess p("/usr/bin/setsid", {"-w", QUERANT_PATH, "password", "-prompt", "Password:", "-outfile",
+                                   dir.file("pw")});
+  ASSERT_TRUE(p.expect("Password: ")) << p.output();
+  const pid_t querant = velo_test::WaitForDescendant(getpid(), "querant");
+  ASSERT_TRUE(velo_test::WaitInSyscall(querant, SYS_ppoll)) << "querant does not wait";
+  EXPECT_FALSE(p.echo_on());
+  p.type("s3cret\n");
+  EXPECT_EQ(p.wait(), PROMPT_EXIT_OK) << p.output();
+  EXPECT_EQ(TempDir::read(dir.file("pw")), "s3cret");
+  EXPECT_TRUE(p.echo_on());
+}
+
 // The signals whose default is not to end a process leave the question
 // asking: the password typed after them is the answer, whole, and the
 // terminal echoes again once it is in.
