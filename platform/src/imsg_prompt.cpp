@@ -12,7 +12,10 @@
 // ending the process, as they would have). Every other signal that would
 // end the process by default (SIGALRM, SIGUSR1, SIGPIPE, SIGXCPU, the
 // real-time ones...) restores the terminal too and then ends it by that
-// signal; one the caller handles or ignores is left to the caller. An
+// signal; one the caller handles or ignores is left to the caller. The
+// terminal's setting is written from the foreground only (a job in the
+// background ends at once instead of being stopped for it), and a stop
+// during a password gives echo back until the job is continued. An
 // interrupt ends the question at every moment, the read of a line that is
 // ready included. Control characters of the caller's texts are shown
 // escaped (ESC as "^["), never sent to the terminal raw, and an answer
@@ -53,15 +56,51 @@ volatile sig_atomic_t g_terminated = 0;
 volatile sig_atomic_t g_restore_echo = 0;
 int g_restore_fd = -1;
 struct termios g_saved_termios;
+struct termios g_quiet_termios;  // g_saved_termios without echo
 struct sigaction g_caller[NSIG];
 
 void on_interrupt(int) { g_interrupted = 1; }
 
+// Sets the terminal to `to` while our setting is on it, unless a job
+// control shell has put us in the background: it has taken the terminal
+// back and owns its setting now, and a write of the setting from there
+// would stop the process (SIGTTOU) instead of letting it end. A terminal
+// that is not our controlling one has no foreground to ask about.
+void set_terminal(const struct termios *to) {
+  if (!g_restore_echo) return;
+  sigset_t output, before;
+  sigemptyset(&output);
+  sigaddset(&output, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &output, &before);
+  const pid_t foreground = tcgetpgrp(g_restore_fd);
+  if (foreground < 0 || foreground == getpgrp()) tcsetattr(g_restore_fd, TCSANOW, to);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
 void on_terminate(int sig) {
-  if (g_restore_echo) tcsetattr(g_restore_fd, TCSANOW, &g_saved_termios);
+  set_terminal(&g_saved_termios);
   sigaction(sig, &g_caller[sig], nullptr);
   raise(sig);  // taken as the caller set it up once this handler returns
   g_terminated = 1;
+}
+
+// A stop (Ctrl+Z, or a background job's read or write of the terminal)
+// while echo is off: the terminal is given back first, so that the shell
+// and what runs while we are stopped are seen, and taken again once we go
+// on in the foreground, so that nothing typed after `fg` is shown.
+void on_stop(int sig) {
+  const int saved_errno = errno;
+  set_terminal(&g_saved_termios);
+  struct sigaction ours;
+  sigaction(sig, &g_caller[sig], &ours);
+  sigset_t one;
+  sigemptyset(&one);
+  sigaddset(&one, sig);
+  sigprocmask(SIG_UNBLOCK, &one, nullptr);
+  raise(sig);  // stopped here until continued
+  sigaction(sig, &ours, nullptr);
+  set_terminal(&g_quiet_termios);
+  errno = saved_errno;
 }
 
 // Whether a signal's default action ends the process (and it can be
@@ -219,19 +258,21 @@ class Terminal {
     return got == Got::kLine;
   }
 
-  // Typed characters are not shown until the terminal is restored.
+  // Typed characters are not shown until the terminal is restored, nor
+  // while a stop has given it back.
   void echo_off() {
     if (!isatty(in_) || tcgetattr(in_, &g_saved_termios) != 0) return;
-    struct termios quiet = g_saved_termios;
-    quiet.c_lflag &= ~tcflag_t(ECHO);
+    g_quiet_termios = g_saved_termios;
+    g_quiet_termios.c_lflag &= ~tcflag_t(ECHO);
     g_restore_fd = in_;
+    for (int sig : {SIGTSTP, SIGTTIN, SIGTTOU}) catch_signal(sig, on_stop, true, SA_RESTART);
     g_restore_echo = 1;
-    if (tcsetattr(in_, TCSANOW, &quiet) != 0) g_restore_echo = 0;
+    if (tcsetattr(in_, TCSANOW, &g_quiet_termios) != 0) g_restore_echo = 0;
   }
 
   bool restore_echo() {
     if (!g_restore_echo) return false;
-    tcsetattr(g_restore_fd, TCSANOW, &g_saved_termios);
+    set_terminal(&g_saved_termios);
     g_restore_echo = 0;
     return true;
   }
@@ -239,12 +280,13 @@ class Terminal {
  private:
   // Takes sig unless the caller ignores it (with only_default, unless the
   // caller has any disposition of its own).
-  void catch_signal(int sig, void (*handler)(int), bool only_default) {
+  void catch_signal(int sig, void (*handler)(int), bool only_default, int flags = 0) {
     struct sigaction *old = &g_caller[sig];
     if (sigaction(sig, nullptr, old) != 0 || old->sa_handler == SIG_IGN) return;
     if (only_default && ((old->sa_flags & SA_SIGINFO) || old->sa_handler != SIG_DFL)) return;
     struct sigaction act = {};
-    act.sa_handler = handler;  // no SA_RESTART: a blocked read returns EINTR
+    act.sa_handler = handler;
+    act.sa_flags = flags;  // no SA_RESTART but for a stop: a blocked read returns EINTR
     sigemptyset(&act.sa_mask);
     if (sigaction(sig, &act, nullptr) == 0) sigaddset(&caught_, sig);
   }

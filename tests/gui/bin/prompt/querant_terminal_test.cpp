@@ -229,6 +229,23 @@ std::vector<SignalCase> signal_cases() {
   return cases;
 }
 
+// Without a controlling terminal (a session of its own) querant asks on the
+// terminal its standard input and error are: echo is off while the
+// password is typed, and on again once it is in.
+TEST(QuerantTerminal, PasswordOnATerminalNotControlling) {
+  TempDir dir;
+  PtyProcess p("/usr/bin/setsid", {"-w", QUERANT_PATH, "password", "-prompt", "Password:", "-outfile",
+                                   dir.file("pw")});
+  ASSERT_TRUE(p.expect("Password: ")) << p.output();
+  const pid_t querant = velo_test::WaitForDescendant(getpid(), "querant");
+  ASSERT_TRUE(velo_test::WaitInSyscall(querant, SYS_ppoll)) << "querant does not wait";
+  EXPECT_FALSE(p.echo_on());
+  p.type("s3cret\n");
+  EXPECT_EQ(p.wait(), PROMPT_EXIT_OK) << p.output();
+  EXPECT_EQ(TempDir::read(dir.file("pw")), "s3cret");
+  EXPECT_TRUE(p.echo_on());
+}
+
 // The signals whose default is not to end a process leave the question
 // asking: the password typed after them is the answer, whole, and the
 // terminal echoes again once it is in.
@@ -246,6 +263,73 @@ TEST(QuerantTerminal, SignalsThatDoNotEndAProcessLeaveTheQuestion) {
 
 INSTANTIATE_TEST_SUITE_P(, QuerantTerminalSignal, testing::ValuesIn(signal_cases()),
                          [](const testing::TestParamInfo<SignalCase> &info) {
+                           std::ostringstream name;
+                           PrintTo(info.param, &name);
+                           return name.str();
+                         });
+
+// A password question stopped with Ctrl-Z at an interactive shell: while
+// it is stopped the terminal echoes what is typed at the shell (which may
+// not set it back itself), and after `fg` the password typed is not shown
+// (a shell may have set echo on meanwhile) and is the answer. Put in the
+// background with `bg`, querant leaves the terminal to the shell and a
+// signal that ends it ends it there at once, rather than stopping it for
+// writing the terminal's setting from the background.
+struct StopCase {
+  const char *shell;  // with job control
+  int signal;         // sent once in the background; 0: `fg` and the password
+};
+
+void PrintTo(const StopCase &c, std::ostream *out) {
+  *out << c.shell << (c.signal ? std::string("_bg_") + sigabbrev_np(c.signal) : "_fg");
+}
+
+class QuerantPasswordStopped : public testing::TestWithParam<StopCase> {};
+
+TEST_P(QuerantPasswordStopped, GivesTheTerminalBackAndTakesItAgain) {
+  const StopCase &c = GetParam();
+  TempDir dir;
+  velo_test::RunOptions options;
+  options.set_env = {"PS1=$ ", "ENV=", "TERM=xterm"};
+  std::vector<std::string> args = {"-i"};
+  if (std::string(c.shell) == "bash") args = {"--norc", "--noprofile", "-i"};
+  PtyProcess sh(std::string("/bin/") + c.shell, args, options);
+  ASSERT_TRUE(sh.expect("$ ")) << sh.output();
+  sh.type(std::string(QUERANT_PATH) + " password -prompt Pw: -outfile " + dir.file("pw") + "\n");
+  ASSERT_TRUE(sh.expect("Pw: ")) << sh.output();
+  const pid_t querant = velo_test::WaitForDescendant(getpid(), "querant");
+  ASSERT_TRUE(velo_test::WaitInSyscall(querant, SYS_ppoll)) << "querant does not wait";
+  sh.type("\x1a");  // Ctrl-Z
+  ASSERT_TRUE(sh.expect("Stopped")) << sh.unread();
+  ASSERT_TRUE(sh.expect("$ ")) << sh.unread();
+  sh.type("echo shown\n");
+  EXPECT_TRUE(sh.expect("echo shown")) << "the shell's line was not echoed: " << sh.unread();
+  if (c.signal) {
+    sh.type("bg\n");
+    ASSERT_TRUE(velo_test::WaitInSyscall(querant, SYS_ppoll)) << "querant does not go on";
+    kill(querant, c.signal);
+    EXPECT_TRUE(velo_test::WaitUntilGone(querant, 10000)) << "querant did not end";
+    sh.type("wait %1; echo \"st=$?\"\n");
+    EXPECT_TRUE(sh.expect("st=" + std::to_string(128 + c.signal))) << sh.unread();
+  } else {
+    sh.type("fg\n");
+    ASSERT_TRUE(velo_test::WaitInSyscall(querant, SYS_ppoll)) << "querant does not go on";
+    sh.type("s3cret\n");
+    EXPECT_TRUE(velo_test::WaitUntilGone(querant)) << sh.unread();
+    EXPECT_EQ(TempDir::read(dir.file("pw")), "s3cret");
+  }
+  sh.type("exit\n");
+  sh.wait();
+  EXPECT_EQ(sh.output().find("s3cret"), std::string::npos) << sh.output();
+}
+
+const StopCase kStopCases[] = {
+    {"dash", 0},       {"bash", 0},       {"dash", SIGUSR1}, {"dash", SIGTERM},
+    {"dash", SIGINT},  {"bash", SIGUSR1}, {"bash", SIGHUP},
+};
+
+INSTANTIATE_TEST_SUITE_P(, QuerantPasswordStopped, testing::ValuesIn(kStopCases),
+                         [](const testing::TestParamInfo<StopCase> &info) {
                            std::ostringstream name;
                            PrintTo(info.param, &name);
                            return name.str();
