@@ -35,12 +35,12 @@ velo_start
 # What each phase takes from a fresh clone on 8 cores beside other builds
 # (README "Testing").
 velo_about=(
-  [setup]="about 1 min (cpu 1 min) on 8 cores"
-  ["sanitizer build: configure+build"]="about 9 min (cpu 25 min) on 8 cores"
-  ["sanitizer build: each test alone"]="about 15 min (cpu 50 min) on 8 cores"
-  ["sanitizer build: fuzz"]="about 2 min (cpu 4 min) on 8 cores"
-  ["optimised build: configure+build"]="about 25 min (cpu 40 min) on 8 cores"
-  ["optimised build: programs whole"]="about 11 min (cpu 25 min) on 8 cores"
+  [setup]="under 1 min (cpu under 1 min) on 8 cores"
+  ["sanitizer build: configure+build"]="about 7 min (cpu 27 min) on 8 cores"
+  ["sanitizer build: each test alone"]="about 17 min (cpu 60 min) on 8 cores"
+  ["sanitizer build: fuzz"]="about 2 min (cpu 7 min) on 8 cores"
+  ["optimised build: configure+build"]="about 8 min (cpu 29 min) on 8 cores"
+  ["optimised build: programs whole"]="about 5 min (cpu 21 min) on 8 cores"
 )
 velo_plan_note="== whole runs drawn from VELO_TEST_SEED=$VELO_TEST_SEED (set it to replay them)"
 
