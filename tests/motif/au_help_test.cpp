@@ -78,7 +78,7 @@ class HelpOnContext : public ::testing::Test {
       Display *display = XOpenDisplay(nullptr);
       if (display == nullptr) _exit(2);
       bool picking = false;
-      for (int waited = 0; !(picking = CursorSerial(display) != before) && waited < 20000;
+      for (int waited = 0; !(picking = CursorSerial(display) != before) && waited < velo_test::kHangMs;
            waited += 10)
         usleep(10000);
       act(display);  // a pick that never showed fails the test, but ends all the same

@@ -16,6 +16,7 @@
 
 #include "sel.h"
 #include "tlist.h"
+#include "support/process.h"
 #include "support/xtapp.h"
 
 namespace {
@@ -77,7 +78,7 @@ class Selection : public ::testing::Test {
     fcntl(out[0], F_SETFL, O_NONBLOCK);
     std::string text;
     int status = -1;
-    for (int waited = 0; waited < 10000; waited += 5) {
+    for (int waited = 0; waited < velo_test::kHangMs; waited += 5) {
       while (XtAppPending(x_.app)) XtAppProcessEvent(x_.app, XtIMAll);
       char buffer[512];
       ssize_t n;
@@ -110,7 +111,7 @@ class Selection : public ::testing::Test {
     XConvertSelection(peer, XA_PRIMARY, target, property, window, CurrentTime);
     XFlush(peer);
     XEvent event;
-    for (int waited = 0; waited < 5000; waited += 5) {
+    for (int waited = 0; waited < velo_test::kHangMs; waited += 5) {
       Pump();
       if (XCheckTypedWindowEvent(peer, window, SelectionNotify, &event)) {
         unsigned char *data = nullptr;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/process.h"
+
 namespace velo_test {
 
 // A process's command name (its program's file name, cut to 15
@@ -27,20 +29,20 @@ std::vector<pid_t> SessionMembers(pid_t session, bool running = false);
 // Waits up to timeout_ms for a process named `name` that descends from
 // `ancestor` (a child of a shell this process started, say): it is found
 // once it has started that program. Its id, or 0 when none came.
-pid_t WaitForDescendant(pid_t ancestor, const std::string &name, int timeout_ms = 30000);
+pid_t WaitForDescendant(pid_t ancestor, const std::string &name, int timeout_ms = kHangMs);
 
 // Waits up to timeout_ms until the process sleeps in system call nr (a
 // write held up by a terminal that takes no more, say). False when it did
 // not, or went away.
-bool WaitInSyscall(pid_t pid, long nr, int timeout_ms = 30000);
+bool WaitInSyscall(pid_t pid, long nr, int timeout_ms = kHangMs);
 
 // Waits up to timeout_ms until a signal is pending for the process: one it
 // holds back has come (a terminal's Ctrl+C, whose signal the terminal sends
 // after the key has been typed). False when it did not.
-bool WaitSignalPending(pid_t pid, int sig, int timeout_ms = 30000);
+bool WaitSignalPending(pid_t pid, int sig, int timeout_ms = kHangMs);
 
 // Waits up to timeout_ms until a process, this one's child or not, has
 // ended. False when it still runs.
-bool WaitUntilGone(pid_t pid, int timeout_ms = 30000);
+bool WaitUntilGone(pid_t pid, int timeout_ms = kHangMs);
 
 }  // namespace velo_test

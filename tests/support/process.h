@@ -10,12 +10,17 @@
 
 namespace velo_test {
 
+// How long a test waits for something that must happen before it calls
+// the wait a hang. A guard, far beyond what a loaded two-core machine
+// needs: no verdict may depend on how fast the machine is.
+constexpr int kHangMs = 60000;
+
 struct RunOptions {
   std::vector<std::string> set_env;    // "NAME=value" entries added or replaced
   std::vector<std::string> unset_env;  // names removed
   std::string input;                   // written to standard input, then closed
   std::string cwd;                     // working directory when not empty
-  int timeout_ms = 60000;              // the child is killed after this
+  int timeout_ms = kHangMs;            // the child is killed after this
   int signal = 0;                      // sent to the child, when not 0, ...
   int signal_after_ms = 0;             // ... this long after the whole input was written,
   int signal_armed_by = -1;            // or, when a descriptor, after it first turns readable

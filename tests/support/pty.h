@@ -26,7 +26,7 @@ class PtyProcess {
   bool started() const { return pid_ > 0; }
 
   // Waits until the output after the last match holds text; true when found.
-  bool expect(const std::string &text, int timeout_ms = 10000);
+  bool expect(const std::string &text, int timeout_ms = kHangMs);
   // Types text (use "\n" for Enter).
   void type(const std::string &text);
   // The terminal's end-of-file (Ctrl-D), interrupt (Ctrl-C) and stop-output
@@ -40,7 +40,7 @@ class PtyProcess {
   // Whether the terminal currently echoes typed characters.
   bool echo_on() const;
   // Waits for the end; the exit status, or -1 (signal() tells which).
-  int wait(int timeout_ms = 10000);
+  int wait(int timeout_ms = kHangMs);
   int signal() const { return signal_; }
 
   // Everything the program wrote to the terminal so far (echo included).

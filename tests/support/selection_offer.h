@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "support/process.h"
+
 namespace velo_test {
 
 class SelectionOffer {
@@ -31,7 +33,7 @@ class SelectionOffer {
   // Waits until a client has read the bytes (asked for a text target and
   // deleted the property they came in, as the protocol has the one that
   // asked do once it has them); false when none has after timeout_ms.
-  bool Taken(int timeout_ms = 10000);
+  bool Taken(int timeout_ms = kHangMs);
 
  private:
   void Serve();

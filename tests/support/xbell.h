@@ -3,6 +3,8 @@
 #pragma once
 #include <X11/Xlib.h>
 
+#include "support/process.h"
+
 namespace velo_test {
 
 class BellWatch {
@@ -16,7 +18,7 @@ class BellWatch {
   // waits up to timeout_ms for the notification to arrive. Once the ringing
   // connection has been synced (XSync), Rang(0) tells for sure: the server
   // sent the notification before it answered that sync.
-  bool Rang(int timeout_ms = 1000);
+  bool Rang(int timeout_ms = kHangMs);
 
  private:
   Display *display_ = nullptr;

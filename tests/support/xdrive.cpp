@@ -172,10 +172,12 @@ void MovePointer(Display *display, Window window, int x, int y) {
   XFlush(display);
 }
 
-void ClickAt(Display *display, Window window, int x, int y, unsigned button) {
+void ClickAt(Display *display, Window window, int x, int y, unsigned button, int clicks) {
   MovePointer(display, window, x, y);
-  XTestFakeButtonEvent(display, button, True, CurrentTime);
-  XTestFakeButtonEvent(display, button, False, CurrentTime);
+  for (int i = 0; i < clicks; ++i) {
+    XTestFakeButtonEvent(display, button, True, CurrentTime);
+    XTestFakeButtonEvent(display, button, False, CurrentTime);
+  }
   XFlush(display);
 }
 

@@ -32,8 +32,8 @@ class XErrorTrap {
 // Top-level windows (children of the root and their descendants) whose
 // WM_NAME is exactly `name`, or whose WM_CLASS instance is `instance`;
 // waits up to timeout_ms for a viewable one. 0 when none appears.
-Window FindWindowByName(Display *display, const std::string &name, int timeout_ms = 5000);
-Window FindWindowByClass(Display *display, const std::string &instance, int timeout_ms = 5000);
+Window FindWindowByName(Display *display, const std::string &name, int timeout_ms = kHangMs);
+Window FindWindowByClass(Display *display, const std::string &instance, int timeout_ms = kHangMs);
 bool WindowViewable(Display *display, Window window);
 std::string WindowName(Display *display, Window window);
 
@@ -63,7 +63,7 @@ bool OnScreen(Display *display, const ScreenRect &rect);
 // on it: more than one colour where the screen shows it, and the same
 // pixels in two looks in a row (the server paints a background alone; text
 // and shadows come from the client). False when it never did.
-bool WaitUntilDrawn(Display *display, Window window, int timeout_ms = 10000);
+bool WaitUntilDrawn(Display *display, Window window, int timeout_ms = kHangMs);
 
 // A window below `top` that shows in part, cut off at its parent's edge
 // (the content of a scrolled view: a tall prompt), and that parent, as
@@ -75,7 +75,10 @@ std::vector<Overflow> Overflows(Display *display, Window top);
 
 // Pointer and keyboard through XTest. Coordinates are relative to `window`.
 void MovePointer(Display *display, Window window, int x, int y);
-void ClickAt(Display *display, Window window, int x, int y, unsigned button = 1);
+// Several clicks go to the server at once, so that it stamps them within
+// the double-click time however long this process waits between them.
+void ClickAt(Display *display, Window window, int x, int y, unsigned button = 1,
+             int clicks = 1);
 // Presses `button` at (from_x, y), moves along the row to (to_x, y) and
 // releases it there: a drag.
 void DragWith(Display *display, Window window, int from_x, int to_x, int y, unsigned button);
@@ -97,7 +100,7 @@ void PressKey(Display *display, const std::string &keysym_name, bool shift = fal
 // `owned_within`, first waits until a window of its top-level owns it: keys just
 // sent that make a field select are then handled before the conversion,
 // which reaches the field after them, and no earlier owner answers.
-std::string PrimarySelection(Display *display, int timeout_ms = 3000,
+std::string PrimarySelection(Display *display, int timeout_ms = kHangMs,
                              const char *target = "STRING", Window owned_within = None);
 
 // Has another client (xclip) own `selection` ("clipboard" or "primary")
@@ -114,7 +117,7 @@ bool OfferSelection(Display *display, const std::string &selection, const std::s
 // return. Destroy the Steps once the wait has ended.
 class Steps {
  public:
-  explicit Steps(XtAppContext app, int timeout_ms = 10000);
+  explicit Steps(XtAppContext app, int timeout_ms = kHangMs);
   ~Steps();
   Steps &Then(std::function<bool()> step, const std::string &what = "");
   // Starts the first step after delay_ms.

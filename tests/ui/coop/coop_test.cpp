@@ -105,7 +105,7 @@ class Member {
 
   // The first line beginning with prefix; the test process keeps dispatching
   // its own events meanwhile unless pump is false. "" on timeout.
-  std::string Expect(const std::string &prefix, bool pump = true, int timeout_ms = 15000) {
+  std::string Expect(const std::string &prefix, bool pump = true, int timeout_ms = velo_test::kHangMs) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     for (;;) {
       for (auto it = lines_.begin(); it != lines_.end(); ++it) {
@@ -293,7 +293,7 @@ class CoopX : public ::testing::Test {
   }
 
   template <class Pred>
-  bool PumpUntil(Pred done, int timeout_ms = 10000) {
+  bool PumpUntil(Pred done, int timeout_ms = velo_test::kHangMs) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     while (!done()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
@@ -312,7 +312,7 @@ class CoopX : public ::testing::Test {
   Widget comm_ = nullptr;
 
   // Takes the next client message without dispatching it.
-  bool NextClientMessage(XEvent *event, int timeout_ms = 10000) {
+  bool NextClientMessage(XEvent *event, int timeout_ms = velo_test::kHangMs) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     for (;;) {
       while (XPending(dpy_)) {

@@ -28,11 +28,11 @@ Dialog AskInDialog(Display *display, const std::vector<std::string> &args,
   Dialog dialog;
   // The dialog of a querant that has just ended may still be up for a
   // moment: it must not be taken for this one's.
-  for (int waited = 0; waited < 5000 && velo_test::FindWindowByName(display, title, 0) != 0;
-       waited += 20)
+  for (const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
+       velo_test::FindWindowByName(display, title, 0) != 0 && velo_test::monotonic_ms() < deadline;)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   std::thread querant([&] { dialog.result = velo_test::run_program(QUERANT_PATH, all, options); });
-  Window window = velo_test::FindWindowByName(display, title, 15000);
+  Window window = velo_test::FindWindowByName(display, title);
   dialog.shown = window != 0;
   if (dialog.shown) {
     // Keys sent from here on reach the dialog in order, once it takes
@@ -173,13 +173,12 @@ std::vector<Row> ListRows(Display *display, Window list) {
 bool ClickRow(Display *display, const Part &list, size_t row, int clicks) {
   // Once the list has drawn the row.
   std::vector<Row> rows;
-  const long deadline = velo_test::monotonic_ms() + 10000;
+  const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
   while ((rows = ListRows(display, list.window)).size() <= row &&
          velo_test::monotonic_ms() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   if (row >= rows.size()) return false;
-  for (int i = 0; i < clicks; ++i)
-    velo_test::ClickAt(display, list.window, 20, rows[row].y + rows[row].height / 2);
+  velo_test::ClickAt(display, list.window, 20, rows[row].y + rows[row].height / 2, 1, clicks);
   XSync(display, False);
   return true;
 }

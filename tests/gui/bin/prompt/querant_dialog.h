@@ -29,7 +29,8 @@ struct Dialog {
 // then waits for querant to end (killed after timeout_ms).
 Dialog AskInDialog(Display *display, const std::vector<std::string> &args,
                    const std::vector<std::string> &env, const std::string &title,
-                   const std::function<void(Window)> &act, int timeout_ms = 20000);
+                   const std::function<void(Window)> &act,
+                   int timeout_ms = velo_test::kHangMs);
 
 // Keys as a person presses them, separated by blanks: keysym names, each
 // with "shift+" and "ctrl+" before it as held ("a", "shift+Left").

@@ -345,7 +345,7 @@ TEST(QuerantFileDialog, OrdinaryNamesShowAsWrittenAndAreEntered) {
       velo_test::ClickAt(display, answer.window, answer.width - 10, answer.height / 2);
       // Selected whole, as another client reads it; the filter may own
       // the selection until the field's keys are handled.
-      const long deadline = velo_test::monotonic_ms() + 10000;
+      const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
       do {
         PressKeys(display, "ctrl+slash");  // select all
         *seen = velo_test::PrimarySelection(display, 3000, "UTF8_STRING", window);

@@ -59,7 +59,7 @@ Act FilterReturn() { return {Act::kFilterReturn, "", ""}; }
 
 // Waits until no client holds the pointer: a drag and its drop are over.
 bool PointerFree(Display *display) {
-  const long deadline = velo_test::monotonic_ms() + 10000;
+  const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
   do {
     if (XGrabPointer(display, DefaultRootWindow(display), False, 0, GrabModeAsync, GrabModeAsync,
                      None, None, CurrentTime) == GrabSuccess) {
@@ -163,7 +163,7 @@ class QuerantInput : public ::testing::Test {
         if (args[0] != "proceed" && args[0] != "yes_no") args.insert(args.end(), {"-outfile", out});
         asked[i].dialog = AskInDialog(
             display, args, q.env, DialogTitle(args[0]),
-            [&](Window window) { q.act(display, window, &asked[i].note); }, 15000);
+            [&](Window window) { q.act(display, window, &asked[i].note); });
         asked[i].written = velo_test::TempDir::read(out, &asked[i].exists);
       });
     servers_.Run(jobs);
@@ -291,7 +291,7 @@ TEST_F(QuerantInput, EveryEditReachesTheAnswerAsTheFieldShowsIt) {
                            for (const Act &act : edit.acts) Do(display, window, act);
                            // What the field shows, selected whole as another client reads
                            // it; a drop within the dialog may come a little later.
-                           const long deadline = velo_test::monotonic_ms() + 10000;
+                           const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
                            while (edit.shown != nullptr && *shown != edit.shown &&
                                   velo_test::monotonic_ms() < deadline) {
                              PressKeys(display, "ctrl+slash");  // select all
@@ -431,7 +431,7 @@ TEST_F(QuerantInput, FileListsTellTheirNamesApart) {
                          [&wrong, i](Display *display, Window window, std::string *) {
                            // As drawn once the dialog has settled: waited for under a
                            // bound that only a fault reaches.
-                           const long deadline = velo_test::monotonic_ms() + 10000;
+                           const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
                            while (!(wrong[i] = RowsAlike(display, window)).empty() &&
                                   velo_test::monotonic_ms() < deadline)
                              std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -468,7 +468,7 @@ TEST_F(QuerantInput, FileListsShowPathsFromAWholeComponent) {
   // a row, once they draw as the first's did, under a bound only a fault
   // reaches.
   auto read = [](Display *display, Window window, Drawn *seen, const Drawn *like) {
-    const long deadline = velo_test::monotonic_ms() + 10000;
+    const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
     Drawn last;
     do {
       last = *seen;

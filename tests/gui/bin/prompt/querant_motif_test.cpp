@@ -52,7 +52,7 @@ std::string Text(const velo_test::ScreenRect &rect) {
 velo_test::RunResult RunQuerant(const std::vector<std::string> &args, const std::string &input,
                                 const std::vector<std::string> &set_env,
                                 const std::vector<std::string> &unset_env = {},
-                                int timeout_ms = 20000) {
+                                int timeout_ms = velo_test::kHangMs) {
   velo_test::RunOptions options;
   options.input = input;
   options.set_env = set_env;
@@ -83,7 +83,7 @@ TEST(QuerantFrontEnd, TerminalUnlessDisplayAndPreferOrForced) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> args = yes_no;
     if (c.prefer_gui) args.push_back("-prefer_gui");
-    velo_test::RunResult r = RunQuerant(args, "no\n", c.env, c.unset, 10000);
+    velo_test::RunResult r = RunQuerant(args, "no\n", c.env, c.unset);
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.status, c.status) << r.err;
   }
@@ -121,14 +121,14 @@ void AskAndAnswer(Display *display, const velo_test::TempDir &dir, const DialogC
   velo_test::RunResult result;
   std::thread querant([&] { result = RunQuerant(args, "", env); });
 
-  Window window = velo_test::FindWindowByName(display, c.title, 15000);
+  Window window = velo_test::FindWindowByName(display, c.title);
   EXPECT_NE(window, 0u);
   if (window != 0) {
     // Only the dialog shows: the top-level shell "querant" stays unmapped.
     EXPECT_EQ(velo_test::FindWindowByClass(display, "querant", 0), 0u);
     if (look) {
       std::string wrong;
-      const long deadline = velo_test::monotonic_ms() + 10000;
+      const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
       while (!(wrong = look(window)).empty() && velo_test::monotonic_ms() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
       EXPECT_EQ(wrong, "");
@@ -162,7 +162,7 @@ TEST(QuerantMotif, EachDialogAnswersThroughOutfileAndStatus) {
        [&](Display *d, Window w) {
          velo_test::TypeText(d, "s3cret");
          velo_test::PressKey(d, "Home", true);  // select what the field shows
-         password_shown = velo_test::PrimarySelection(d, 3000, "STRING", w);
+         password_shown = velo_test::PrimarySelection(d, velo_test::kHangMs, "STRING", w);
          Keys(d, {"End", "Return"});
        },
        PROMPT_EXIT_OK, "s3cret"},
@@ -417,7 +417,7 @@ TEST(QuerantMotif, LostDisplayAbandonsTheQuestion) {
     velo_test::RunResult result;
     std::thread querant([&] { result = RunQuerant(args, "", {}); });
     Window window = velo_test::FindWindowByName(
-        display, std::string(kind) == "text" ? "Tarsel Prompt" : "Tarsel", 15000);
+        display, std::string(kind) == "text" ? "Tarsel Prompt" : "Tarsel");
     EXPECT_NE(window, 0u);
     XCloseDisplay(display);
     x.kill_server();
@@ -456,7 +456,7 @@ TEST(QuerantMotif, FreshServerWithNoOtherClientAsksEveryTime) {
     if (!ended) {
       Display *display = XOpenDisplay(nullptr);
       ASSERT_NE(display, nullptr);
-      Window window = velo_test::FindWindowByName(display, "Tarsel", 15000);
+      Window window = velo_test::FindWindowByName(display, "Tarsel");
       EXPECT_NE(window, 0u);
       if (window != 0) {
         velo_test::FocusWindow(display, window);
@@ -542,7 +542,7 @@ TEST_F(QuerantMotifScreen, KeysTypedAsTheDialogShowsAreComposed) {
     std::thread querant([&] {
       result = RunQuerant(args, "", {"LC_ALL=C.UTF-8", "XCOMPOSEFILE=" + compose});
     });
-    Window window = velo_test::FindWindowByName(display_, c.title, 15000);
+    Window window = velo_test::FindWindowByName(display_, c.title);
     EXPECT_NE(window, 0u);
     if (window != 0) {
       velo_test::FocusWindow(display_, window);
@@ -571,7 +571,7 @@ TEST(QuerantMotif, ResourceThatFailsOnTheServerIsOnlyReported) {
   velo_test::RunResult result;
   std::thread querant(
       [&] { result = RunQuerant({"yes_no", "-prompt", "Go?", "-prefer_gui"}, "", {}); });
-  Window window = velo_test::FindWindowByName(display, "Tarsel", 15000);
+  Window window = velo_test::FindWindowByName(display, "Tarsel");
   EXPECT_NE(window, 0u);
   if (window != 0) {
     velo_test::FocusWindow(display, window);

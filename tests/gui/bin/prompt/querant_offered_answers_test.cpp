@@ -109,12 +109,12 @@ TEST(QuerantOfferedAnswers, TerminalListsAndTakesTheOfferedAnswers) {
       listed += (listed.empty() ? "" : "/") + label;
     }
     velo_test::PtyProcess p(QUERANT_PATH, q.Args());
-    bool asked = p.expect("Go on? [" + listed + "] ", 5000);
+    bool asked = p.expect("Go on? [" + listed + "] ");
     EXPECT_TRUE(asked) << p.output();
     for (const Answer &a : q.Kinds()) {
       if (!asked || q.Offers(a.code)) continue;
       p.type(std::string(a.word) + "\n");
-      EXPECT_TRUE(p.expect("Please answer", 5000)) << p.output();
+      EXPECT_TRUE(p.expect("Please answer")) << p.output();
     }
     p.type("\n");
     if (!asked) p.send_eof();  // an old question that takes no Enter ends here
@@ -163,7 +163,7 @@ void AnswerInDialogs(std::vector<Job> &jobs) {
     run.push_back([&job](Display *display) {
       job.dialog = querant_test::AskInDialog(
           display, job.question->Args(), {}, "Tarsel",
-          [&](Window) { querant_test::PressKeys(display, job.keys); }, 10000);
+          [&](Window) { querant_test::PressKeys(display, job.keys); });
     });
   }
   servers.Run(run);

@@ -308,7 +308,7 @@ TEST_P(QuerantPasswordStopped, GivesTheTerminalBackAndTakesItAgain) {
     sh.type("bg\n");
     ASSERT_TRUE(velo_test::WaitInSyscall(querant, SYS_ppoll)) << "querant does not go on";
     kill(querant, c.signal);
-    EXPECT_TRUE(velo_test::WaitUntilGone(querant, 10000)) << "querant did not end";
+    EXPECT_TRUE(velo_test::WaitUntilGone(querant)) << "querant did not end";
     sh.type("wait %1; echo \"st=$?\"\n");
     EXPECT_TRUE(sh.expect("st=" + std::to_string(128 + c.signal))) << sh.unread();
   } else {
