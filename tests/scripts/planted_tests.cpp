@@ -4,7 +4,8 @@
 // holds a skipped sub-case; PLANTED_EXIT_FAIL, a skip and then a failure as
 // the program exits), a pair that fails only when one runs after the other
 // in one process (PLANTED_PAIR), a program that ends early in a test, a
-// fixture or a static destructor (PLANTED_EXIT, as LeavesEarly says) or a
+// fixture, an environment or a static destructor (PLANTED_EXIT, as
+// LeavesEarly says) or a
 // slow run (PLANTED_SLOW=child, a child in a session of its own, beside a
 // folder of the test's in TMPDIR). Built beside them; not a test of its own.
 #include <gtest/gtest.h>
@@ -60,9 +61,10 @@ TEST(Planted, PairLeavesAMark) { g_mark = planted("PLANTED_PAIR"); }
 TEST(Planted, PairFindsTheMark) { EXPECT_FALSE(g_mark) << "the planted pair met"; }
 
 // How the program ends early (PLANTED_EXIT), LeavesEarly failing first:
-// exit, _exit, quick_exit or exit77 (a skip's status) in its body; fixture,
-// exit in a fixture's SetUp; destructor, a static destructor's _exit(0)
-// once the tests have run (and failed).
+// exit, _exit, quick_exit, exit77 (a skip's status) or abort in its body;
+// fixture or teardown, exit in a fixture's SetUp or TearDown; environment
+// or environment_teardown, exit in a test environment's; destructor, a
+// static destructor's _exit(0) once the tests have run (and failed).
 bool leaves(const char *how) { return planted("PLANTED_EXIT", how); }
 
 struct ExitOnTheWayOut {
@@ -80,6 +82,7 @@ TEST(Planted, LeavesEarly) {
   if (leaves("_exit")) _exit(0);
   if (leaves("quick_exit")) std::quick_exit(0);
   if (leaves("exit77")) std::exit(77);
+  if (leaves("abort")) std::abort();
 }
 
 class PlantedFixture : public ::testing::Test {
@@ -87,9 +90,24 @@ class PlantedFixture : public ::testing::Test {
   void SetUp() override {
     if (leaves("fixture")) std::exit(0);
   }
+  void TearDown() override {
+    if (leaves("teardown")) std::exit(0);
+  }
 };
 
-TEST_F(PlantedFixture, LeavesInItsSetUp) {}
+// An environment that ends the program as it sets up or tears down.
+class LeavingEnvironment : public ::testing::Environment {
+  void SetUp() override {
+    if (leaves("environment")) std::exit(0);
+  }
+  void TearDown() override {
+    if (leaves("environment_teardown")) std::exit(0);
+  }
+};
+const ::testing::Environment *const g_leaving =
+    ::testing::AddGlobalTestEnvironment(new LeavingEnvironment);
+
+TEST_F(PlantedFixture, LeavesInSetUpOrTearDown) {}
 
 TEST(Planted, StartsAChild) {
   if (!planted("PLANTED_SLOW", "child")) return;

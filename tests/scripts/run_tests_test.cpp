@@ -404,9 +404,22 @@ INSTANTIATE_TEST_SUITE_P(
         Early{"exit77", "Planted.LeavesEarly",
               "ended before its tests had run to their end, with exit status 77, in "
               "Planted.LeavesEarly"},
-        Early{"fixture", "PlantedFixture.LeavesInItsSetUp",
+        Early{"abort", "Planted.LeavesEarly",
+              "ended before its tests had run to their end, with exit status 134, in "
+              "Planted.LeavesEarly"},
+        Early{"fixture", "PlantedFixture.LeavesInSetUpOrTearDown",
               "ended before its tests had run to their end, with exit status 0, in "
-              "PlantedFixture.LeavesInItsSetUp"},
+              "PlantedFixture.LeavesInSetUpOrTearDown"},
+        Early{"teardown", "PlantedFixture.LeavesInSetUpOrTearDown",
+              "ended before its tests had run to their end, with exit status 0, in "
+              "PlantedFixture.LeavesInSetUpOrTearDown"},
+        // Before any test, and after the last.
+        Early{"environment", "Planted.LeavesEarly",
+              "ended before its tests had run to their end, with exit status 0, in the set-up "
+              "of the test environments"},
+        Early{"environment_teardown", "Planted.LeavesEarly",
+              "ended before its tests had run to their end, with exit status 0, in the "
+              "tear-down of the test environments"},
         Early{"destructor", "Planted.LeavesEarly",
               "ended with exit status 0 after its tests had given 1"}),
     [](const ::testing::TestParamInfo<Early> &info) {
