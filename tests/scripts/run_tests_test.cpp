@@ -344,6 +344,17 @@ TEST(RunTests, APlantedPairMeetsWithinAFewRunsAndItsSeedReplaysIt) {
                                     {"PLANTED_PAIR=1", "VELO_TEST_SEED=" + std::to_string(seed)});
   EXPECT_EQ(again.status, 1) << again.out << again.err;
   EXPECT_EQ(order(again.out), first) << again.out;
+  // And by ctest over the optimised build, as the README replays them.
+  velo_test::RunOptions options;
+  options.cwd = tree.dir().path();
+  options.unset_env = {"VELO_TEST_SKIP_LOG"};  // the outer run's
+  options.set_env = {"PLANTED_PAIR=1", "VELO_TEST_SEED=" + std::to_string(seed),
+                     "TMPDIR=" + tree.dir().file("tmp")};
+  velo_test::RunResult by_hand = velo_test::run_program(
+      "/bin/sh",
+      {"-c", "exec ctest --test-dir build-test-release -L whole --output-on-failure"}, options);
+  EXPECT_NE(by_hand.status, 0) << by_hand.out << by_hand.err;
+  EXPECT_EQ(order(by_hand.out), first) << by_hand.out;
 }
 
 // A test program that ends before its tests have run to their end fails in
