@@ -5,9 +5,9 @@
 // the program exits), a pair that fails only when one runs after the other
 // in one process (PLANTED_PAIR), a program that ends early in a test, a
 // fixture, an environment or a static destructor (PLANTED_EXIT, as
-// LeavesEarly says) or a
-// slow run (PLANTED_SLOW=child, a child in a session of its own, beside a
-// folder of the test's in TMPDIR). Built beside them; not a test of its own.
+// LeavesEarly says) or a slow run (PLANTED_SLOW=child, a child in a session
+// of its own, beside a folder of the test's in TMPDIR; grandchild, that
+// child's own child). Built beside them; not a test of its own.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -110,13 +110,18 @@ const ::testing::Environment *const g_leaving =
 TEST_F(PlantedFixture, LeavesInSetUpOrTearDown) {}
 
 TEST(Planted, StartsAChild) {
-  if (!planted("PLANTED_SLOW", "child")) return;
+  const bool grandchild = planted("PLANTED_SLOW", "grandchild");
+  if (!planted("PLANTED_SLOW", "child") && !grandchild) return;
   // A folder that stays when the test is stopped.
   velo_test::TempDir dir;
   velo_test::RunOptions options;
   options.timeout_ms = 600000;
-  velo_test::run_program("/bin/sh", {"-c", "echo $$ >\"$PLANTED_PIDS/$$\"; exec sleep 600"},
-                         options);
+  // The child's own child, as a script's: no parent's death ends it.
+  velo_test::run_program(
+      "/bin/sh",
+      {"-c", grandchild ? "sleep 600 & echo $! >\"$PLANTED_PIDS/$!\"; wait"
+                        : "echo $$ >\"$PLANTED_PIDS/$$\"; exec sleep 600"},
+      options);
 }
 
 }  // namespace

@@ -226,6 +226,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Interrupt{2, "alone", SIGINT, true}, Interrupt{2, "alone", SIGTERM, false},
                       // A test's child in a session of its own.
                       Interrupt{2, "child", SIGINT, true}, Interrupt{2, "child", SIGTERM, false},
+                      // Its own child, which no parent's death ends.
+                      Interrupt{2, "grandchild", SIGINT, true},
+                      Interrupt{2, "grandchild", SIGHUP, false},
                       Interrupt{3, "fuzz", SIGINT, true}, Interrupt{3, "fuzz", SIGTERM, false},
                       Interrupt{3, "fuzz", SIGHUP, false},
                       Interrupt{4, "build-build-test-release", SIGINT, true},
