@@ -11,8 +11,10 @@
 # reaches the command alone, whose phase is not in the terminal's foreground
 # group) goes on at once to the running phase's whole group; the command
 # waits for that group to be gone (after 10 s it kills what is left) and
-# exits with 128 + the signal's number. The summary names every phase: how
-# long it took, or that the interrupt cut it short, or that it did not run.
+# exits with 128 + the signal's number. However it ends, it ends what the
+# phases started that is still there (velo_end_strays). The summary names
+# every phase: how long it took, or that the interrupt cut it short, or
+# that it did not run.
 # Between phases the main shell starts no process but the phases, so that
 # no interrupt finds it half-way through its own bookkeeping.
 #   VELO_JOBS: parallel build and test jobs (default: the processors)
@@ -23,7 +25,8 @@
 #   drawn, and printed at the start)
 # Every phase runs with TMPDIR inside the command's own directory, removed
 # however the command ends; VELO_OUTER_TMPDIR is the TMPDIR it was given,
-# for what must outlive it.
+# for what must outlive it. VELO_TEST_RUN marks every process a phase
+# starts: what is still there as the command ends is ended with it.
 
 # velo_in_ci: whether the command runs under CI (CI set, not "false").
 velo_in_ci() { [ -n "${CI:-}" ] && [ "$CI" != false ]; }
@@ -80,6 +83,35 @@ velo_remove_tmp() {
   [ -d "$velo_tmp" ] || return 0
   chmod -R u+rwx "$velo_tmp" 2>/dev/null
   rm -rf "$velo_tmp"
+}
+
+# velo_strays: sets strays to the processes the phases started that are
+# still there (by the VELO_TEST_RUN they carry): a test's child in a session
+# of its own, or that child's own child, which no signal to the phase's
+# group reaches and no parent's death ends. False when there are none.
+velo_strays() {
+  local file
+  strays=()
+  while IFS= read -r file; do
+    file=${file#/proc/}
+    strays+=("${file%/environ}")
+  done < <(VELO_TEST_RUN='' grep -lzxF "VELO_TEST_RUN=$velo_tmp" /proc/[0-9]*/environ 2>/dev/null)
+  [ ${#strays[@]} -gt 0 ]
+}
+
+# velo_end_strays: ends them, with SIGTERM and, 2 s on, SIGKILL, so that
+# none outlives the command, and says so.
+velo_end_strays() {
+  local signal waited
+  velo_strays || return 0
+  echo "== ending what the phases left running: ${strays[*]}" >&2
+  for signal in TERM KILL; do
+    kill -s "$signal" "${strays[@]}" 2>/dev/null
+    for ((waited = 0; waited < 20; waited++)); do
+      velo_strays || return 0
+      sleep 0.1
+    done
+  done
 }
 
 # velo_fuzz_share <targets>: sets fuzz_seconds, each fuzz target's time:
@@ -236,6 +268,7 @@ velo_finish() {
     fi
   done
   velo_cpu
+  velo_end_strays
   velo_remove_tmp
   velo_mmss total $((SECONDS - started))
   velo_mmss used "$cpu"
@@ -259,7 +292,7 @@ velo_run() {
   echo "== the phases (jobs: $jobs$ci):" >&2
   "$list" announce "$@"
   [ -z "${velo_plan_note:-}" ] || echo "$velo_plan_note" >&2
-  export VELO_OUTER_TMPDIR=$velo_outer_tmp TMPDIR=$velo_tmp/tmp
+  export VELO_OUTER_TMPDIR=$velo_outer_tmp TMPDIR=$velo_tmp/tmp VELO_TEST_RUN=$velo_tmp
   trap velo_finish EXIT
   trap 'velo_interrupted HUP 1' HUP
   trap 'velo_interrupted INT 2' INT

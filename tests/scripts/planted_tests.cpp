@@ -4,9 +4,10 @@
 // holds a skipped sub-case; PLANTED_EXIT_FAIL, a skip and then a failure as
 // the program exits), a pair that fails only when one runs after the other
 // in one process (PLANTED_PAIR), a program that ends early in a test, a
-// fixture or a static destructor (PLANTED_EXIT, as LeavesEarly says) or a
-// slow run (PLANTED_SLOW=child, a child in a session of its own, beside a
-// folder of the test's in TMPDIR). Built beside them; not a test of its own.
+// fixture, an environment or a static destructor (PLANTED_EXIT, as
+// LeavesEarly says) or a slow run (PLANTED_SLOW=child, a child in a session
+// of its own, beside a folder of the test's in TMPDIR; grandchild, that
+// child's own child). Built beside them; not a test of its own.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -60,9 +61,10 @@ TEST(Planted, PairLeavesAMark) { g_mark = planted("PLANTED_PAIR"); }
 TEST(Planted, PairFindsTheMark) { EXPECT_FALSE(g_mark) << "the planted pair met"; }
 
 // How the program ends early (PLANTED_EXIT), LeavesEarly failing first:
-// exit, _exit, quick_exit or exit77 (a skip's status) in its body; fixture,
-// exit in a fixture's SetUp; destructor, a static destructor's _exit(0)
-// once the tests have run (and failed).
+// exit, _exit, quick_exit, exit77 (a skip's status) or abort in its body;
+// fixture or teardown, exit in a fixture's SetUp or TearDown; environment
+// or environment_teardown, exit in a test environment's; destructor, a
+// static destructor's _exit(0) once the tests have run (and failed).
 bool leaves(const char *how) { return planted("PLANTED_EXIT", how); }
 
 struct ExitOnTheWayOut {
@@ -80,6 +82,7 @@ TEST(Planted, LeavesEarly) {
   if (leaves("_exit")) _exit(0);
   if (leaves("quick_exit")) std::quick_exit(0);
   if (leaves("exit77")) std::exit(77);
+  if (leaves("abort")) std::abort();
 }
 
 class PlantedFixture : public ::testing::Test {
@@ -87,18 +90,38 @@ class PlantedFixture : public ::testing::Test {
   void SetUp() override {
     if (leaves("fixture")) std::exit(0);
   }
+  void TearDown() override {
+    if (leaves("teardown")) std::exit(0);
+  }
 };
 
-TEST_F(PlantedFixture, LeavesInItsSetUp) {}
+// An environment that ends the program as it sets up or tears down.
+class LeavingEnvironment : public ::testing::Environment {
+  void SetUp() override {
+    if (leaves("environment")) std::exit(0);
+  }
+  void TearDown() override {
+    if (leaves("environment_teardown")) std::exit(0);
+  }
+};
+const ::testing::Environment *const g_leaving =
+    ::testing::AddGlobalTestEnvironment(new LeavingEnvironment);
+
+TEST_F(PlantedFixture, LeavesInSetUpOrTearDown) {}
 
 TEST(Planted, StartsAChild) {
-  if (!planted("PLANTED_SLOW", "child")) return;
+  const bool grandchild = planted("PLANTED_SLOW", "grandchild");
+  if (!planted("PLANTED_SLOW", "child") && !grandchild) return;
   // A folder that stays when the test is stopped.
   velo_test::TempDir dir;
   velo_test::RunOptions options;
   options.timeout_ms = 600000;
-  velo_test::run_program("/bin/sh", {"-c", "echo $$ >\"$PLANTED_PIDS/$$\"; exec sleep 600"},
-                         options);
+  // The child's own child, as a script's: no parent's death ends it.
+  velo_test::run_program(
+      "/bin/sh",
+      {"-c", grandchild ? "sleep 600 & echo $! >\"$PLANTED_PIDS/$!\"; wait"
+                        : "echo $$ >\"$PLANTED_PIDS/$$\"; exec sleep 600"},
+      options);
 }
 
 }  // namespace

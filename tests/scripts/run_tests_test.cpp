@@ -226,6 +226,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Interrupt{2, "alone", SIGINT, true}, Interrupt{2, "alone", SIGTERM, false},
                       // A test's child in a session of its own.
                       Interrupt{2, "child", SIGINT, true}, Interrupt{2, "child", SIGTERM, false},
+                      // Its own child, which no parent's death ends.
+                      Interrupt{2, "grandchild", SIGINT, true},
+                      Interrupt{2, "grandchild", SIGHUP, false},
                       Interrupt{3, "fuzz", SIGINT, true}, Interrupt{3, "fuzz", SIGTERM, false},
                       Interrupt{3, "fuzz", SIGHUP, false},
                       Interrupt{4, "build-build-test-release", SIGINT, true},
@@ -344,6 +347,17 @@ TEST(RunTests, APlantedPairMeetsWithinAFewRunsAndItsSeedReplaysIt) {
                                     {"PLANTED_PAIR=1", "VELO_TEST_SEED=" + std::to_string(seed)});
   EXPECT_EQ(again.status, 1) << again.out << again.err;
   EXPECT_EQ(order(again.out), first) << again.out;
+  // And by ctest over the optimised build, as the README replays them.
+  velo_test::RunOptions options;
+  options.cwd = tree.dir().path();
+  options.unset_env = {"VELO_TEST_SKIP_LOG"};  // the outer run's
+  options.set_env = {"PLANTED_PAIR=1", "VELO_TEST_SEED=" + std::to_string(seed),
+                     "TMPDIR=" + tree.dir().file("tmp")};
+  velo_test::RunResult by_hand = velo_test::run_program(
+      "/bin/sh",
+      {"-c", "exec ctest --test-dir build-test-release -L whole --output-on-failure"}, options);
+  EXPECT_NE(by_hand.status, 0) << by_hand.out << by_hand.err;
+  EXPECT_EQ(order(by_hand.out), first) << by_hand.out;
 }
 
 // A test program that ends before its tests have run to their end fails in
@@ -404,9 +418,22 @@ INSTANTIATE_TEST_SUITE_P(
         Early{"exit77", "Planted.LeavesEarly",
               "ended before its tests had run to their end, with exit status 77, in "
               "Planted.LeavesEarly"},
-        Early{"fixture", "PlantedFixture.LeavesInItsSetUp",
+        Early{"abort", "Planted.LeavesEarly",
+              "ended before its tests had run to their end, with exit status 134, in "
+              "Planted.LeavesEarly"},
+        Early{"fixture", "PlantedFixture.LeavesInSetUpOrTearDown",
               "ended before its tests had run to their end, with exit status 0, in "
-              "PlantedFixture.LeavesInItsSetUp"},
+              "PlantedFixture.LeavesInSetUpOrTearDown"},
+        Early{"teardown", "PlantedFixture.LeavesInSetUpOrTearDown",
+              "ended before its tests had run to their end, with exit status 0, in "
+              "PlantedFixture.LeavesInSetUpOrTearDown"},
+        // Before any test, and after the last.
+        Early{"environment", "Planted.LeavesEarly",
+              "ended before its tests had run to their end, with exit status 0, in the set-up "
+              "of the test environments"},
+        Early{"environment_teardown", "Planted.LeavesEarly",
+              "ended before its tests had run to their end, with exit status 0, in the "
+              "tear-down of the test environments"},
         Early{"destructor", "Planted.LeavesEarly",
               "ended with exit status 0 after its tests had given 1"}),
     [](const ::testing::TestParamInfo<Early> &info) {

@@ -205,7 +205,17 @@ class RunRecord : public testing::EmptyTestEventListener {
   }
 
  private:
+  // The file holds gtest's "0" until the first write: a program that ends
+  // in an environment's set-up or tear-down is named there too.
+  void OnTestProgramStart(const testing::UnitTest &) override { Write("before its first test"); }
+  void OnEnvironmentsSetUpStart(const testing::UnitTest &) override {
+    Outside("the set-up of the test environments");
+  }
+  void OnEnvironmentsTearDownStart(const testing::UnitTest &) override {
+    Outside("the tear-down of the test environments");
+  }
   void OnTestSuiteStart(const testing::TestSuite &suite) override {
+    outside_ = "the set-up or tear-down of " + std::string(suite.name());
     Write("in the set-up of " + std::string(suite.name()));
   }
   void OnTestStart(const testing::TestInfo &info) override {
@@ -215,7 +225,7 @@ class RunRecord : public testing::EmptyTestEventListener {
   // (gtest holds its lock here: no asking it which test runs.)
   void OnTestPartResult(const testing::TestPartResult &result) override {
     if (!result.failed()) return;
-    const std::string name = running_.empty() ? "the set-up or tear-down of a suite" : running_;
+    const std::string name = running_.empty() ? outside_ : running_;
     if (std::find(failed_.begin(), failed_.end(), name) == failed_.end()) failed_.push_back(name);
     Write(where_);
   }
@@ -227,6 +237,10 @@ class RunRecord : public testing::EmptyTestEventListener {
     Write("after the tear-down of " + std::string(suite.name()));
   }
 
+  void Outside(const std::string &stage) {
+    outside_ = stage;
+    Write("in " + stage);
+  }
   static std::string Name(const testing::TestInfo &info) {
     return std::string(info.test_suite_name()) + "." + info.name();
   }
@@ -243,6 +257,7 @@ class RunRecord : public testing::EmptyTestEventListener {
     close(fd);
   }
   std::string path_, where_, running_;
+  std::string outside_ = "the test program";  // what runs when no test does
   std::vector<std::string> failed_;
 };
 

@@ -85,8 +85,9 @@ Xvfb::Xvfb(const std::string &screen, const XvfbOptions &options) {
   }
   if (pid == 0) {
     // No server outlives a test that crashed or was killed: the kernel
-    // ends it with its parent (and it may have ended before the call).
-    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
+    // ends it with its parent (and it may have ended before the call), by
+    // SIGTERM, on which it removes its socket in /tmp/.X11-unix.
+    if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent) _exit(127);
     // Ended by SIGTERM, which the starting thread may hold back.
     StartWithDefaultSignals();
     close(fds[0]);

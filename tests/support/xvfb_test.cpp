@@ -7,11 +7,17 @@
 #include "support/xvfb.h"
 
 #include <X11/Xlib.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -29,10 +35,31 @@ bool Alive(pid_t pid) {
   return paren != std::string::npos && paren + 2 < line.size() && line[paren + 2] != 'Z';
 }
 
+std::string SocketOf(const std::string &display) { return "/tmp/.X11-unix/X" + display.substr(1); }
+
+// Whether the socket file of that inode is still there, with no server
+// listening on it.
+bool StaleSocket(const std::string &path, unsigned long inode) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || st.st_ino != inode) return false;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const bool refused =
+      connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 &&
+      errno == ECONNREFUSED;
+  close(fd);
+  return refused;
+}
+
 TEST(Xvfb, ServerEndsWithAParentThatDiesWithoutStoppingIt) {
   velo_test::ChildResult r = velo_test::run_in_child([] {
     auto *server = new velo_test::Xvfb;  // never destroyed
-    std::printf("%d", server->ok() ? int(server->pid()) : -1);
+    struct stat socket {};
+    stat(SocketOf(server->display()).c_str(), &socket);
+    std::printf("%d %s %lu", server->ok() ? int(server->pid()) : -1, server->display().c_str(),
+                static_cast<unsigned long>(socket.st_ino));
     std::fflush(stdout);
     _exit(0);
   });
@@ -43,6 +70,13 @@ TEST(Xvfb, ServerEndsWithAParentThatDiesWithoutStoppingIt) {
   while (Alive(server) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_FALSE(Alive(server));
+  // Ended as a server is asked to end: its socket goes with it (the path
+  // may be another server's by now, one that listens).
+  std::istringstream said(r.out);
+  std::string pid, display;
+  unsigned long inode = 0;
+  said >> pid >> display >> inode;
+  EXPECT_FALSE(StaleSocket(SocketOf(display), inode)) << SocketOf(display) << " left behind";
 }
 
 // An X error the test program makes fails the test that made it, and the
