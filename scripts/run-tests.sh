@@ -32,15 +32,15 @@ set -euo pipefail
 # shellcheck source=scripts/phases.sh
 source "$(dirname "$0")/phases.sh"
 velo_start
-# What each phase takes from a fresh clone on 8 cores beside other builds
-# (README "Testing").
+# What each phase takes from a fresh clone on 8 cores with little else
+# running (README "Testing").
 velo_about=(
   [setup]="under 1 min (cpu under 1 min) on 8 cores"
-  ["sanitizer build: configure+build"]="about 7 min (cpu 27 min) on 8 cores"
-  ["sanitizer build: each test alone"]="about 17 min (cpu 60 min) on 8 cores"
-  ["sanitizer build: fuzz"]="about 2 min (cpu 7 min) on 8 cores"
-  ["optimised build: configure+build"]="about 8 min (cpu 29 min) on 8 cores"
-  ["optimised build: programs whole"]="about 5 min (cpu 21 min) on 8 cores"
+  ["sanitizer build: configure+build"]="about 3 min (cpu 21 min) on 8 cores"
+  ["sanitizer build: each test alone"]="about 8 min (cpu 61 min) on 8 cores"
+  ["sanitizer build: fuzz"]="about 2 min (cpu 12 min) on 8 cores"
+  ["optimised build: configure+build"]="about 3 min (cpu 23 min) on 8 cores"
+  ["optimised build: programs whole"]="about 4 min (cpu 24 min) on 8 cores"
 )
 velo_plan_note="== whole runs drawn from VELO_TEST_SEED=$VELO_TEST_SEED (set it to replay them)"
 
