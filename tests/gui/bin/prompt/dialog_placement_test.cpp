@@ -50,9 +50,9 @@ constexpr int kRunsUnderWindowManager = 10;
 // How far from the centre a frame may be: halves round, and a frame's
 // sides may differ by a pixel or two.
 constexpr int kCentreSlack = 3;
-// How long a dialog may take to come to its place: only a fault, or a
-// machine far too slow for any of this, takes that long.
-constexpr long kPlacedWithinMs = 20000;
+// How long a dialog may take to come to its place: only a fault takes
+// that long.
+constexpr long kPlacedWithinMs = velo_test::kHangMs;
 
 struct Question {
   std::vector<std::string> args;  // -prefer_gui and an -outfile added
@@ -528,7 +528,7 @@ TEST_P(FileDialogUnderTwm, KeysStayWithThePointerAfterAChange) {
                 &mask);
   EXPECT_EQ(child, velo_test::FrameOf(display_, client)) << "the pointer is outside the dialog";
   querant_test::PressKeys(display_, "Escape");
-  const long deadline = velo_test::monotonic_ms() + kPlacedWithinMs;
+  const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
   while (!ended_ && velo_test::monotonic_ms() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_TRUE(ended_) << "Escape went elsewhere";

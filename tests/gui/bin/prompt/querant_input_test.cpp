@@ -464,24 +464,22 @@ TEST_F(QuerantInput, FileListsShowPathsFromAWholeComponent) {
       {"utf-8", "C.UTF-8", {ea, ae}, "donn\xc3\xa9" "es"},
   };
   using Drawn = std::vector<std::vector<std::vector<unsigned long>>>;  // lists, rows, pixels
-  // Each list's rows as drawn once settled: for the second directory of
-  // a row, once they draw as the first's did, under a bound only a fault
-  // reaches.
-  auto read = [](Display *display, Window window, Drawn *seen, const Drawn *like) {
+  // Each list's rows as drawn once querant has done with what was pending:
+  // it answers a selection request only after the keys before it and the
+  // timeouts due by then (the lists' refit after a listing). Read again,
+  // under a bound only a fault reaches, until every row has been drawn.
+  auto read = [](Display *display, Window window, Drawn *seen) {
     const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
-    Drawn last;
     do {
-      last = *seen;
+      PressKeys(display, "ctrl+slash");  // select all: the field owns PRIMARY
+      velo_test::PrimarySelection(display, velo_test::kHangMs, "UTF8_STRING", window);
       seen->clear();
       for (const querant_test::Part &list : querant_test::FileLists(display, window)) {
         seen->emplace_back();
         for (const querant_test::Row &row : querant_test::ListRows(display, list.window))
           seen->back().push_back(row.pixels);
       }
-      if (like != nullptr && *seen == *like) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    } while ((like != nullptr || *seen != last || seen->size() != 2 || (*seen)[0].size() != 3 ||
-              (*seen)[1].size() != 2) &&
+    } while ((seen->size() != 2 || (*seen)[0].size() != 3 || (*seen)[1].size() != 2) &&
              velo_test::monotonic_ms() < deadline);
   };
   std::vector<Drawn> drawn(2 * std::size(rows));
@@ -496,11 +494,10 @@ TEST_F(QuerantInput, FileListsShowPathsFromAWholeComponent) {
         ASSERT_EQ(mkdir(one.c_str(), 0755), 0) << one;
       for (const char *name : {"/f1", "/f2"}) std::ofstream(directory + name);
       Drawn *seen = &drawn[2 * r + which];
-      const Drawn *like = which == 0 ? nullptr : &drawn[2 * r];
       questions.push_back({{"file", "-prompt", "File?", "-directory", directory},
                            {std::string("LC_ALL=") + rows[r].locale},
                            [=](Display *display, Window window, std::string *) {
-                             read(display, window, seen, like);
+                             read(display, window, seen);
                              PressKeys(display, "Escape");
                            }});
     }
