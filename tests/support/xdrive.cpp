@@ -430,7 +430,7 @@ bool OfferSelection(Display *display, const std::string &selection, const std::s
   if (spawned != 0) return false;
   int status = 0;
   waitpid(pid, &status, 0);
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHangMs);
   while (std::chrono::steady_clock::now() < deadline) {
     Window owner = XGetSelectionOwner(display, atom);
     if (owner != None && owner != before) return true;

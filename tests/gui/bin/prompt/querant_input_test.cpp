@@ -466,11 +466,15 @@ TEST_F(QuerantInput, FileListsShowPathsFromAWholeComponent) {
   using Drawn = std::vector<std::vector<std::vector<unsigned long>>>;  // lists, rows, pixels
   // Each list's rows as drawn once querant has done with what was pending:
   // it answers a selection request only after the keys before it and the
-  // timeouts due by then (the lists' refit after a listing). Read again,
-  // under a bound only a fault reaches, until every row has been drawn.
+  // timeouts due by then (the lists' refit after a listing). The refit's
+  // resize and the lists' new layout come back as events of their own, so
+  // each reading follows an answer, until every row has been drawn and
+  // two readings agree, under a bound only a fault reaches.
   auto read = [](Display *display, Window window, Drawn *seen) {
     const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
+    Drawn last;
     do {
+      last = *seen;
       PressKeys(display, "ctrl+slash");  // select all: the field owns PRIMARY
       velo_test::PrimarySelection(display, velo_test::kHangMs, "UTF8_STRING", window);
       seen->clear();
@@ -479,7 +483,8 @@ TEST_F(QuerantInput, FileListsShowPathsFromAWholeComponent) {
         for (const querant_test::Row &row : querant_test::ListRows(display, list.window))
           seen->back().push_back(row.pixels);
       }
-    } while ((seen->size() != 2 || (*seen)[0].size() != 3 || (*seen)[1].size() != 2) &&
+    } while ((*seen != last || seen->size() != 2 || (*seen)[0].size() != 3 ||
+              (*seen)[1].size() != 2) &&
              velo_test::monotonic_ms() < deadline);
   };
   std::vector<Drawn> drawn(2 * std::size(rows));

@@ -591,14 +591,14 @@ TEST_P(QuerantOutfileSwapped, PlaceSwappedWhileTheQuestionWaits) {
   int reader = is_fifo(out) ? open(out.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
   p.type(typed(row.kind));
   if (row.refused) {
-    EXPECT_EQ(p.wait(30000), PROMPT_EXIT_OUTFILE(EACCES)) << p.output();
+    EXPECT_EQ(p.wait(), PROMPT_EXIT_OUTFILE(EACCES)) << p.output();
     std::string component = std::string(row.swap).find("ln") == 0 ? place + "/x" : out;
     std::string line = msg(PROMPT_MSG_FOREIGN_OUTFILE, out.c_str(), component.c_str());
     line.pop_back();  // the terminal ends it with "\r\n"
     EXPECT_NE(p.output().find(line), std::string::npos) << p.output();
     EXPECT_EQ(TempDir::read(precious), "precious");
   } else {
-    EXPECT_EQ(p.wait(30000), PROMPT_EXIT_OK) << p.output();
+    EXPECT_EQ(p.wait(), PROMPT_EXIT_OK) << p.output();
     EXPECT_EQ(TempDir::read(precious), written(row.kind));
   }
   if (reader >= 0) {

@@ -309,7 +309,7 @@ void stops_the_script(const ScriptRow &row) {
         request, writing ? "MsgType=Message\nResponse=proceed\nInputText=new answer\n" : ""));
   Window window = 0;
   if (row.surface == Surface::kMotif && row.moment != Moment::kStart) {
-    window = velo_test::FindWindowByName(display, "Tarsel Prompt", 60000);
+    window = velo_test::FindWindowByName(display, "Tarsel Prompt");
     ASSERT_NE(window, 0u);
   }
   switch (row.moment) {
@@ -318,7 +318,7 @@ void stops_the_script(const ScriptRow &row) {
       break;
     case Moment::kAsking:
       if (row.surface == Surface::kTerminal) {
-        ASSERT_TRUE(shell.expect("Question 1? [new answer] ", 30000)) << shell.output();
+        ASSERT_TRUE(shell.expect("Question 1? [new answer] ")) << shell.output();
       }
       // Read: querant waits for the reply. None in the client's time, and
       // the signal would come at no moment the row names.
@@ -330,7 +330,7 @@ void stops_the_script(const ScriptRow &row) {
     case Moment::kWriteBegins:
     case Moment::kWriteEnds:
       if (row.surface == Surface::kTerminal) {
-        ASSERT_TRUE(shell.expect("Question 1? [new answer] ", 30000)) << shell.output();
+        ASSERT_TRUE(shell.expect("Question 1? [new answer] ")) << shell.output();
         shell.type("\n");
       }
       if (row.surface == Surface::kMotif) answer_with_return(display, window, [&] { return acted.load(); });
@@ -339,19 +339,19 @@ void stops_the_script(const ScriptRow &row) {
   EXPECT_TRUE(velo_test::WaitUntilGone(querant));
   const std::string statuses = dir.file("statuses");
   if (row.signal == SIGINT) {
-    EXPECT_EQ(shell.wait(30000), -1) << shell.output();
+    EXPECT_EQ(shell.wait(), -1) << shell.output();
     EXPECT_EQ(shell.signal(), SIGINT) << "the script went on:\n" << TempDir::read(statuses);
     bool exists = true;
     TempDir::read(dir.file("asked2"), &exists);
     EXPECT_FALSE(exists) << "a second question was asked";
   } else {
-    long until = velo_test::monotonic_ms() + 30000;
+    long until = velo_test::monotonic_ms() + velo_test::kHangMs;
     while (TempDir::read(statuses).find('\n') == std::string::npos && velo_test::monotonic_ms() < until)
       usleep(2000);
     std::string seen = TempDir::read(statuses);
     EXPECT_EQ(seen.substr(0, seen.find('\n')), "1 " + std::to_string(128 + row.signal));
     kill(-bash, SIGKILL);  // the script and its next question
-    shell.wait(30000);
+    shell.wait();
   }
   if (row.surface == Surface::kTerminal) {
     EXPECT_TRUE(shell.echo_on());
@@ -449,7 +449,7 @@ void over_a_long_answer(const AnswerRow &row, const velo_test::Account &other) {
     if (!acted.exchange(true)) kill(pid, row.signal);
   };
   velo_test::RunOptions options;
-  options.timeout_ms = 60000;
+  options.timeout_ms = velo_test::kHangMs;
   std::unique_ptr<velo_test::SyscallHold> hold;
   if (row.moment == Moment::kAsking) {
     // Standard input's answer is awaited: querant reads it.
@@ -510,7 +510,7 @@ void over_a_long_answer(const AnswerRow &row, const velo_test::Account &other) {
         res = velo_test::run_program(QUERANT_PATH, args, options);
         ended = true;
       });
-      Window window = velo_test::FindWindowByName(display, "Tarsel Prompt", 60000);
+      Window window = velo_test::FindWindowByName(display, "Tarsel Prompt");
       EXPECT_NE(window, 0u);
       if (window != 0 && row.moment == Moment::kAsking) shown.fire();
       if (window != 0 && row.moment != Moment::kAsking)
@@ -671,16 +671,16 @@ void at_the_terminal(const TerminalRow &row, const velo_test::Account &other) {
   const pid_t querant = velo_test::WaitForDescendant(getpid(), "querant");
   ASSERT_NE(querant, 0);
   if (row.moment == AtTerminal::kShown) {
-    ASSERT_TRUE(p.expect(std::string(4096, '.'), 30000)) << p.output().substr(0, 400);
+    ASSERT_TRUE(p.expect(std::string(4096, '.'))) << p.output().substr(0, 400);
     p.send_stop();
     ASSERT_TRUE(velo_test::WaitInSyscall(querant, SYS_write)) << "querant is not held by the screen";
   } else {
-    ASSERT_TRUE(p.expect(kind.ready, 30000)) << p.unread().substr(0, 400);
+    ASSERT_TRUE(p.expect(kind.ready)) << p.unread().substr(0, 400);
     if (row.moment == AtTerminal::kTyped) p.type("1 2");
     if (writes(row.moment)) p.type(kind.keys);
   }
   if (!writes(row.moment)) kill(querant, row.signal);
-  int status = p.wait(30000);
+  int status = p.wait();
   expect_ended_by(row.signal, status, p.signal(), target, kind.written, writes(row.moment),
                   p.unread().substr(0, 400));
   EXPECT_TRUE(p.echo_on());
@@ -799,9 +799,9 @@ TEST_P(QuerantInterruptAtTheRead, EndsBySigintAtOnce) {
     ASSERT_TRUE(hold->ok());
     velo_test::PtyProcess p(QUERANT_PATH, args);
     terminal = &p;
-    ASSERT_TRUE(p.expect(kind.ready, 30000)) << p.output();
+    ASSERT_TRUE(p.expect(kind.ready)) << p.output();
     p.type(kind.keys);
-    EXPECT_EQ(p.wait(30000), -1) << p.unread();
+    EXPECT_EQ(p.wait(), -1) << p.unread();
     EXPECT_EQ(p.signal(), SIGINT) << "querant did not end at once";
     EXPECT_TRUE(p.echo_on());
     EXPECT_TRUE(acted) << "querant was never held at its read";
@@ -920,7 +920,7 @@ TEST_P(QuerantKilledInTheWrite, LeavesOneAnswerWholeAndNothingBeside) {
     ASSERT_TRUE(hold->ok());
     velo_test::RunOptions options;
     options.input = fresh + "\n";
-    options.timeout_ms = 60000;
+    options.timeout_ms = velo_test::kHangMs;
     velo_test::RunResult res =
         velo_test::run_program(QUERANT_PATH, text_question(target.path), options);
     EXPECT_TRUE(acted) << "querant was never where the row says";
