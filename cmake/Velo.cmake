@@ -181,6 +181,10 @@ function(velo_add_library target)
   add_library(${target}_objects OBJECT ${L_SOURCES})
   set_target_properties(${target}_objects PROPERTIES
     CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  if(VELO_LIB_UNITY GREATER 0)
+    set_target_properties(${target}_objects PROPERTIES UNITY_BUILD ON
+                          UNITY_BUILD_BATCH_SIZE ${VELO_LIB_UNITY})
+  endif()
   target_include_directories(${target}_objects PUBLIC ${public} ${gen} PRIVATE ${dir})
   target_link_libraries(${target}_objects PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_PRIVATE_LIBS})
   if(L_STAMP)
