@@ -75,6 +75,11 @@ function(velo_gtest name)
   # Exported, so that a library's names found at run time (dlsym) are found
   # in a program that links the library's internal form.
   set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
+  # A test program starts once per test: as a position-dependent program it
+  # has none of its (sanitizer-built: hundreds of thousands of) relative
+  # relocations to apply, nor the pages they dirty. It ships nowhere.
+  target_compile_options(${name} PRIVATE -fno-pie)
+  target_link_options(${name} PRIVATE -no-pie)
   # velo_test_main: main() with the checks that keep tests independent.
   target_link_libraries(${name} PRIVATE ${T_LIBS} velo_test_main GTest::gtest)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
