@@ -85,7 +85,8 @@ function(velo_gtest name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   # clang spends much of a test source's compile time on gtest's header:
   # parsed once per program instead. gcc's precompiled header costs more
-  # than it saves, and that build also keeps each source's includes honest.
+  # than it saves; that build may compile the sources in batches instead
+  # (VELO_TEST_UNITY), and this one keeps each source's includes honest.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_precompile_headers(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:<gtest/gtest.h$<ANGLE-R>>")
   endif()

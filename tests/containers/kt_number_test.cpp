@@ -14,14 +14,7 @@
 #include <random>
 #include <string>
 
-namespace {
-
-std::string Own(char* text) {
-  std::unique_ptr<char[]> owned(text);
-  return std::string(text);
-}
-
-}  // namespace
+#include "kt_own_text.h"
 
 TEST(KT_Number, MinMaxAndSigns) {
   EXPECT_EQ(KT_Min(3, 7), 3);

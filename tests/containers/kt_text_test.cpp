@@ -8,18 +8,9 @@
 
 #include <cctype>
 #include <clocale>
-#include <memory>
 #include <string>
 
-namespace {
-
-// Takes ownership of a new text and answers its contents.
-std::string Own(char* text) {
-  std::unique_ptr<char[]> owned(text);
-  return text ? std::string(text) : std::string("<null>");
-}
-
-}  // namespace
+#include "kt_own_text.h"
 
 TEST(KT_Text, CharacterClassesMatchTheCLibraryForAllBytes) {
   ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr);

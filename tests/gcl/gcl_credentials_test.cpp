@@ -13,10 +13,9 @@
 #include "gcl_credentials.h"
 #include "sim_test.h"
 #include "support/self_assign.h"
+#include "gcl_test_string.h"
 
 namespace {
-
-std::string S(const GCL_String& s) { return std::string(s.c_str(), s.length()); }
 
 struct FreeCred {
   void operator()(credutl_sid_credentials_t* c) const { credutl_free_credentials(c); }

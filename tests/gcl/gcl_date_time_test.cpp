@@ -9,12 +9,11 @@
 #include "gcl_date_time.h"
 #include "gcl_time_period.h"
 #include "support/scoped_env.h"
+#include "gcl_test_string.h"
 
 namespace {
 
 using velo_test::ScopedEnv;
-
-std::string S(const GCL_String& s) { return std::string(s.c_str(), s.length()); }
 
 const long kMonday = 1797273605;  // 2026-12-14 18:40:05 UTC
 const long kJuly = 1782885900;    // 2026-07-01 06:05:00 UTC

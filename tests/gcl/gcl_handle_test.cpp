@@ -4,23 +4,11 @@
 
 #include <sstream>
 
+#include "gcl_counting_body.h"
 #include "gcl_handle.h"
 #include "gcl_string.h"
 
 namespace {
-
-struct CountingBody : GCL_Body {
-  static int destroyed;
-  explicit CountingBody(int v) : value(v) {}
-  ~CountingBody() override { ++destroyed; }
-  bool is_null() const override { return value == 0; }
-  bool operator==(const GCL_Body* other) const override {
-    const CountingBody* b = static_cast<const CountingBody*>(other);
-    return (b ? b->value : 0) == value;
-  }
-  int value;
-};
-int CountingBody::destroyed = 0;
 
 using Handle = GCL_Handle<CountingBody>;
 

@@ -13,16 +13,9 @@
 #include "gcl_status_base.h"
 #include "support/process.h"
 #include "support/self_assign.h"
+#include "gcl_test_string.h"
 
 namespace {
-
-std::string S(const GCL_String& s) { return std::string(s.c_str(), s.length()); }
-
-std::string joined(const GCL_StringList& list) {
-  std::string all;
-  for (GCL_StringListIterator it(list); !it.IsDone(); it.Next()) all += it.CurrentItem()->c_str();
-  return all;
-}
 
 using Snapshot = velo_test::RedirectSnapshot;
 using velo_test::outside_print;

@@ -11,10 +11,9 @@
 #include "gcl_os_group.h"
 #include "gcl_os_group_list.h"
 #include "sim_test.h"
+#include "gcl_test_string.h"
 
 namespace {
-
-std::string S(const GCL_String& s) { return std::string(s.c_str(), s.length()); }
 
 class GroupTest : public ::testing::Test {
  protected:

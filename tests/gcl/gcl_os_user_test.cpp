@@ -16,10 +16,9 @@
 #include "support/scoped_env.h"
 #include "support/skip.h"
 #include "sim_test.h"
+#include "gcl_test_string.h"
 
 namespace {
-
-std::string S(const GCL_String& s) { return std::string(s.c_str(), s.length()); }
 
 class UserTest : public ::testing::Test {
  protected:

@@ -11,10 +11,9 @@
 #include "gcl_status.h"
 #include "support/child_process.h"
 #include "support/self_assign.h"
+#include "gcl_test_string.h"
 
 namespace {
-
-std::string S(const GCL_String& s) { return std::string(s.c_str(), s.length()); }
 
 using Snapshot = velo_test::RedirectSnapshot;
 using velo_test::outside_print;

@@ -5,38 +5,23 @@
 
 #include <string>
 
+#include "gcl_counting_body.h"
 #include "gcl_handle.h"
 #include "gcl_integer_list.h"
 #include "gcl_os_group_list.h"
 #include "gcl_os_user_list.h"
 #include "gcl_string_list.h"
+#include "gcl_test_string.h"
 #include "rpo_list_base.h"
 #include "rpo_list_base_active_iterator.h"
 
 namespace {
-
-struct CountingBody : GCL_Body {
-  static int destroyed;
-  explicit CountingBody(int v) : value(v) {}
-  ~CountingBody() override { ++destroyed; }
-  bool operator==(const GCL_Body* other) const override {
-    return other && static_cast<const CountingBody*>(other)->value == value;
-  }
-  int value;
-};
-int CountingBody::destroyed = 0;
 
 struct Counted : GCL_Handle<CountingBody> {
   explicit Counted(int v) : GCL_Handle<CountingBody>(new CountingBody(v)) {}
 };
 
 typedef RPO_ListBase<Counted> CountedList;
-
-std::string joined(const GCL_StringList& list) {
-  std::string all;
-  for (GCL_StringListIterator it(list); !it.IsDone(); it.Next()) all += it.CurrentItem()->c_str();
-  return all;
-}
 
 TEST(GclList, ItemBodiesAreCountedThroughCopiesAndClears) {
   CountingBody::destroyed = 0;

@@ -9,12 +9,11 @@
 
 #include "gcl_string.h"
 #include "support/imsg_capture.h"
+#include "gcl_test_string.h"
 
 namespace {
 
 const unsigned npos = GCL_String::npos;
-
-std::string S(const GCL_String& s) { return std::string(s.c_str(), s.length()); }
 
 TEST(GclString, EmptyFormsAreAlike) {
   GCL_String from_empty(""), from_null(static_cast<const char*>(nullptr)), zero_count("abc", 0);

@@ -8,6 +8,7 @@
 #include "adm.h"
 #include "mntrpc.h"
 #include "rgy.h"
+#include "rgy_test_uuid.h"
 #include "sim_test.h"
 #include "sim_test_admin.h"
 #include "sim_test_registry.h"
@@ -22,12 +23,6 @@ class RgyAdminStandIn : public ::testing::Test {
     sim_test::reset();
   }
 };
-
-tbs_uuid_s fresh_uuid() {
-  tbs_uuid_s u;
-  EXPECT_EQ(tbs_uuid_gen(&u), 0);
-  return u;
-}
 
 TEST_F(RgyAdminStandIn, RemoveByStringMatchesKindRegionAndText) {
   tbs_uuid_s replica = fresh_uuid();

@@ -11,6 +11,7 @@
 
 #include "brkd.h"
 #include "mntrpc.h"
+#include "rgy_test_uuid.h"
 #include "sim_test.h"
 #include "sim_test_registry.h"
 #include "sysutl.h"
@@ -29,12 +30,6 @@ class RgyStandIn : public ::testing::Test {
     sim_test::reset();
   }
 };
-
-tbs_uuid_s fresh_uuid() {
-  tbs_uuid_s u;
-  EXPECT_EQ(tbs_uuid_gen(&u), 0);
-  return u;
-}
 
 std::string name_of(rgy_entry_h_t_struct* e) {
   const char* text = nullptr;

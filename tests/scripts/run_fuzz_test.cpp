@@ -41,7 +41,7 @@ const std::map<std::string, std::string> kCorpusFiles(kCorpus.begin(), kCorpus.e
 
 const char kBuild[] = "sanitizer build: configure+build";
 const char kFuzz[] = "sanitizer build: fuzz";
-const std::vector<std::string> kPhases = {kBuild, kFuzz};
+const std::vector<std::string> kFuzzPhases = {kBuild, kFuzz};
 
 std::map<std::string, std::string> files_in(const std::string &dir) {
   std::map<std::string, std::string> files;
@@ -158,21 +158,21 @@ TEST(RunFuzz, NoTargetFailsThePass) {
 // An interrupt while the targets build (a slow build step) or while they
 // run (two slow targets, then a calm one that must not start), as Ctrl+C to
 // the script's process group or as a signal to the script alone.
-struct Interrupt {
+struct FuzzInterrupt {
   bool building;
   int signal;
   bool group;
 };
 
-void PrintTo(const Interrupt &i, std::ostream *os) {
+void PrintTo(const FuzzInterrupt &i, std::ostream *os) {
   *os << (i.building ? "build " : "fuzz ") << (i.group ? "Ctrl+C" : "SIG")
       << (i.group ? "" : sigabbrev_np(i.signal));
 }
 
-class RunFuzzInterrupt : public ::testing::TestWithParam<Interrupt> {};
+class RunFuzzInterrupt : public ::testing::TestWithParam<FuzzInterrupt> {};
 
 TEST_P(RunFuzzInterrupt, StopsEverythingAtOnceAndNamesThePhaseCutShort) {
-  const Interrupt &c = GetParam();
+  const FuzzInterrupt &c = GetParam();
   const std::string name = std::string("SIG") + sigabbrev_np(c.signal);
   PlantedTree tree;
   for (const char *target : {"slow", "slow_too", "calm"}) tree.add_fuzz_target(target, kCorpus);
@@ -185,7 +185,7 @@ TEST_P(RunFuzzInterrupt, StopsEverythingAtOnceAndNamesThePhaseCutShort) {
   EXPECT_EQ(r.status, 128 + c.signal) << r.out << r.err;
   const std::string cut = c.building ? kBuild : kFuzz;
   const std::string interrupted = "INTERRUPTED (" + name + ")";
-  EXPECT_EQ(phase_outcomes(r.err, kPhases),
+  EXPECT_EQ(phase_outcomes(r.err, kFuzzPhases),
             (c.building ? std::vector<std::string>{interrupted, "not run"}
                         : std::vector<std::string>{"ran", interrupted}))
       << r.err;
@@ -196,14 +196,14 @@ TEST_P(RunFuzzInterrupt, StopsEverythingAtOnceAndNamesThePhaseCutShort) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, RunFuzzInterrupt,
-                         ::testing::Values(Interrupt{true, SIGINT, true},
-                                           Interrupt{true, SIGINT, false},
-                                           Interrupt{true, SIGTERM, false},
-                                           Interrupt{true, SIGHUP, false},
-                                           Interrupt{false, SIGINT, true},
-                                           Interrupt{false, SIGTERM, false},
-                                           Interrupt{false, SIGHUP, false}),
-                         [](const ::testing::TestParamInfo<Interrupt> &info) {
+                         ::testing::Values(FuzzInterrupt{true, SIGINT, true},
+                                           FuzzInterrupt{true, SIGINT, false},
+                                           FuzzInterrupt{true, SIGTERM, false},
+                                           FuzzInterrupt{true, SIGHUP, false},
+                                           FuzzInterrupt{false, SIGINT, true},
+                                           FuzzInterrupt{false, SIGTERM, false},
+                                           FuzzInterrupt{false, SIGHUP, false}),
+                         [](const ::testing::TestParamInfo<FuzzInterrupt> &info) {
                            return std::string(info.param.building ? "build" : "fuzz") +
                                   (info.param.group ? "_CtrlC"
                                                     : std::string("_SIG") +
@@ -249,7 +249,7 @@ TEST_P(RunFuzzAtFork, EndsAsAnyInterruptEndsIt) {
   EXPECT_EQ(r.err.find("== phases (jobs: ", summary + 1), std::string::npos) << "one summary\n"
                                                                               << r.err;
   // Each phase ran, then at most one was cut short, then none ran.
-  const std::vector<std::string> said = phase_outcomes(r.err, kPhases);
+  const std::vector<std::string> said = phase_outcomes(r.err, kFuzzPhases);
   const std::string interrupted = "INTERRUPTED (" + name + ")";
   const std::vector<std::vector<std::string>> coherent = {
       {"ran", "ran"}, {"ran", interrupted}, {interrupted, "not run"}, {"ran", "not run"},
@@ -262,7 +262,7 @@ TEST_P(RunFuzzAtFork, EndsAsAnyInterruptEndsIt) {
     EXPECT_EQ(r.status, 128 + c.signal) << r.out << r.err;
     const size_t cut = std::find(said.begin(), said.end(), interrupted) - said.begin();
     EXPECT_EQ(last_line(r.err), "== interrupted by " + name +
-                                    (cut < said.size() ? " in: " + kPhases[cut] : "") + "\n")
+                                    (cut < said.size() ? " in: " + kFuzzPhases[cut] : "") + "\n")
         << r.err;
   }
 }

@@ -29,7 +29,7 @@ using velo_test::phase_outcomes;
 using velo_test::PlantedTree;
 using velo_test::summary_line;
 
-const std::vector<std::string> kPhases = {
+const std::vector<std::string> kTestPhases = {
     "setup",
     "sanitizer build: configure+build",
     "sanitizer build: each test alone",
@@ -41,7 +41,7 @@ const std::vector<std::string> kPhases = {
 // What the summary says of each phase: those before <at> ran, <at> as
 // given, those after it did not run.
 std::vector<std::string> outcomes(size_t at, const std::string &how) {
-  std::vector<std::string> expected(kPhases.size(), "not run");
+  std::vector<std::string> expected(kTestPhases.size(), "not run");
   std::fill(expected.begin(), expected.begin() + at, "ran");
   expected[at] = how;
   return expected;
@@ -79,16 +79,16 @@ TEST(RunTests, NamesItsPhasesFirstAndRunsEach) {
   std::string line;
   std::getline(err, line);
   EXPECT_EQ(line, "== the phases (jobs: 2):") << r.err;
-  for (const std::string &phase : kPhases) {
+  for (const std::string &phase : kTestPhases) {
     std::getline(err, line);
     EXPECT_EQ(line.rfind("   " + phase + " ", 0), 0u) << phase << "\n" << r.err;
     EXPECT_NE(line.find(" on 8 cores"), std::string::npos) << line;
   }
   std::getline(err, line);
   EXPECT_EQ(line.rfind("== whole runs drawn from VELO_TEST_SEED=", 0), 0u) << r.err;
-  EXPECT_EQ(phase_outcomes(r.err, kPhases), std::vector<std::string>(kPhases.size(), "ran"))
+  EXPECT_EQ(phase_outcomes(r.err, kTestPhases), std::vector<std::string>(kTestPhases.size(), "ran"))
       << r.err;
-  for (const std::string &phase : {kPhases[2], kPhases[5]})
+  for (const std::string &phase : {kTestPhases[2], kTestPhases[5]})
     EXPECT_NE(summary_line(r.err, phase).find("  0 skipped"), std::string::npos) << r.err;
   EXPECT_NE(r.out.find("fuzz calm: 12 edges covered, 1000 inputs in 1s\n"), std::string::npos)
       << r.out;
@@ -100,7 +100,7 @@ TEST(RunTests, AFailingTestFailsTheCommandAtTheEndAfterEveryPass) {
   EXPECT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_EQ(failed_line(r.err), kCtestPasses) << r.err;
   EXPECT_NE(r.out.find("the planted failure"), std::string::npos) << r.out;
-  for (const std::string &phase : kPhases) EXPECT_TRUE(started(r.err, phase)) << phase << r.err;
+  for (const std::string &phase : kTestPhases) EXPECT_TRUE(started(r.err, phase)) << phase << r.err;
 }
 
 // A failing test whose output holds gtest's mark of a skipped test, and one
@@ -113,7 +113,7 @@ TEST(RunTests, EveryVerdictIsTheTestsOwn) {
   for (const char *test : {"Planted.FailsPrintingASkip", "Planted.SkipsThenFailsOnExit"})
     EXPECT_NE(r.out.find(std::string(" - ") + test + " (Failed)\n"), std::string::npos)
         << test << "\n" << r.out;
-  EXPECT_NE(summary_line(r.err, kPhases[2]).find("  0 skipped  FAILED"), std::string::npos)
+  EXPECT_NE(summary_line(r.err, kTestPhases[2]).find("  0 skipped  FAILED"), std::string::npos)
       << r.err;
 }
 
@@ -142,8 +142,8 @@ TEST_P(RunTestsSkips, AreCountedByWhyAndFailTheirPassUnderCi) {
             std::string::npos)
       << r.err;
   EXPECT_NE(r.err.find("== skipped: 1\n" + logged), std::string::npos) << r.err;
-  for (auto [phase, skipped] : {std::pair{kPhases[2], "  2 skipped"},
-                                std::pair{kPhases[5], "  1 skipped"}})
+  for (auto [phase, skipped] : {std::pair{kTestPhases[2], "  2 skipped"},
+                                std::pair{kTestPhases[5], "  1 skipped"}})
     EXPECT_NE(summary_line(r.err, phase).find(skipped), std::string::npos) << r.err;
 }
 
@@ -166,8 +166,8 @@ TEST_P(RunTestsBreak, AFailedStepStopsItAndItSaysWhatDidNotRun) {
   const Break &c = GetParam();
   PlantedTree::Run r = run_tests({}, {std::string("PLANTED_BREAK=") + c.breaks});
   EXPECT_EQ(r.status, 1) << r.out << r.err;
-  EXPECT_EQ(phase_outcomes(r.err, kPhases), outcomes(c.stops_at, "FAILED")) << r.err;
-  EXPECT_EQ(last_line(r.err), "== failed: " + kPhases[c.stops_at] + "\n") << r.err;
+  EXPECT_EQ(phase_outcomes(r.err, kTestPhases), outcomes(c.stops_at, "FAILED")) << r.err;
+  EXPECT_EQ(last_line(r.err), "== failed: " + kTestPhases[c.stops_at] + "\n") << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(, RunTestsBreak,
@@ -209,9 +209,9 @@ TEST_P(RunTestsInterrupt, StopsEverythingAtOnceAndNamesThePhaseCutShort) {
   EXPECT_GE(r.stopped_in_ms, 0) << "the signal went out";
   EXPECT_LT(r.stopped_in_ms, 30000);
   EXPECT_EQ(r.status, 128 + c.signal) << r.out << r.err;
-  EXPECT_EQ(phase_outcomes(r.err, kPhases), outcomes(c.phase, "INTERRUPTED (" + name + ")"))
+  EXPECT_EQ(phase_outcomes(r.err, kTestPhases), outcomes(c.phase, "INTERRUPTED (" + name + ")"))
       << r.err;
-  EXPECT_EQ(last_line(r.err), "== interrupted by " + name + " in: " + kPhases[c.phase] + "\n")
+  EXPECT_EQ(last_line(r.err), "== interrupted by " + name + " in: " + kTestPhases[c.phase] + "\n")
       << r.err;
   EXPECT_EQ(r.left, std::vector<std::string>{});
 }
@@ -340,7 +340,7 @@ TEST(RunTests, APlantedPairMeetsWithinAFewRunsAndItsSeedReplaysIt) {
   }
   ASSERT_LE(seed, 12) << "the pair never met";
   EXPECT_EQ(r.status, 1) << r.out << r.err;
-  EXPECT_EQ(failed_line(r.err), kPhases[5]) << r.err;
+  EXPECT_EQ(failed_line(r.err), kTestPhases[5]) << r.err;
   const std::vector<std::string> first = order(r.out);
   ASSERT_FALSE(first.empty()) << r.out;
   PlantedTree::Run again = tree.run("scripts/run-tests.sh", pair,

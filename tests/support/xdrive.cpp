@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +26,11 @@ namespace velo_test {
 namespace {
 
 // Windows of other clients may vanish while we walk the tree.
-int IgnoreErrors(Display *, XErrorEvent *) { return 0; }
+std::atomic<int> ignored_errors{0};
+int IgnoreErrors(Display *, XErrorEvent *) {
+  ++ignored_errors;
+  return 0;
+}
 
 // The error handler is the process's: threads that look at windows of
 // their own servers at once share one trap, which the last to leave takes
@@ -38,8 +43,14 @@ XErrorHandler trap_old = nullptr;
 
 XErrorTrap::XErrorTrap(Display *display) : display_(display) {
   XSync(display_, False);
+  start_ = ignored_errors;
   std::lock_guard<std::mutex> hold(trap_lock);
   if (trap_depth++ == 0) trap_old = XSetErrorHandler(IgnoreErrors);
+}
+
+int XErrorTrap::errors() const {
+  XSync(display_, False);
+  return ignored_errors - start_;
 }
 
 XErrorTrap::~XErrorTrap() {

@@ -17,16 +17,19 @@ namespace velo_test {
 // rather than failing the test: for looks at windows of other clients,
 // which may go, or be cut off at the screen's edge, at any moment. Threads
 // share it; the last to leave puts the handler back. Each end waits for
-// the server, so that errors land on the side they belong to.
+// the server, so that errors land on the side they belong to. errors():
+// how many were ignored since it began, for a test that expects none.
 class XErrorTrap {
  public:
   explicit XErrorTrap(Display *display);
   ~XErrorTrap();
   XErrorTrap(const XErrorTrap &) = delete;
   XErrorTrap &operator=(const XErrorTrap &) = delete;
+  int errors() const;
 
  private:
   Display *display_;
+  int start_;
 };
 
 // Top-level windows (children of the root and their descendants) whose

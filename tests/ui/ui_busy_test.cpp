@@ -192,12 +192,6 @@ TEST_F(Busy, ClockTurnsOneFramePerTickAndWrapsAfterTwelve) {
   EXPECT_EQ(PointerImage(), frames[5]);
 }
 
-int g_x_errors = 0;
-int CountErrors(Display *, XErrorEvent *) {
-  ++g_x_errors;
-  return 0;
-}
-
 TEST_F(Busy, DestroyedWidgetLeavesNoStaleRecord) {
   Widget a = MakeShell("a");
   Widget b = MakeShell("b");
@@ -205,8 +199,7 @@ TEST_F(Busy, DestroyedWidgetLeavesNoStaleRecord) {
   UiUtlBusyEntry entries[] = {{a, nullptr}, {b, nullptr}, {nullptr, nullptr}};
   uiUtlBusyCursor(shells, 1);
   uiUtlBusy(entries, 1);
-  XSync(x_.display, False);
-  XErrorHandler old = XSetErrorHandler(CountErrors);
+  velo_test::XErrorTrap trap(x_.display);
 
   XtDestroyWidget(a);
   Settle();
@@ -217,9 +210,7 @@ TEST_F(Busy, DestroyedWidgetLeavesNoStaleRecord) {
   uiUtlBusyCursor(only_b, 1);
   uiUtlBusy(entries_b, 1);
   imsg_clock();
-  XSync(x_.display, False);
-  EXPECT_EQ(g_x_errors, 0);
-  XSetErrorHandler(old);
+  EXPECT_EQ(trap.errors(), 0);
 }
 
 TEST_F(Busy, RefreshDispatchesExposeAndStructureEventsOnly) {

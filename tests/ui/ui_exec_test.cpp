@@ -18,10 +18,12 @@
 #include "support/child_process.h"
 #include "support/scoped_env.h"
 #include "support/tempdir.h"
+#include "support/text.h"
 
 namespace {
 
 using velo_test::ChildResult;
+using velo_test::ends_with;  // errors reach standard error behind the message layer's prefix
 using velo_test::run_in_child;
 using velo_test::TempDir;
 using Words = std::vector<std::string>;
@@ -51,12 +53,6 @@ Words wait_for_record(const std::string &record) {
     usleep(10000);
   }
   return {"<no record>"};
-}
-
-// Errors reach standard error behind the message layer's own prefix.
-bool ends_with(const std::string &text, const std::string &tail) {
-  return text.size() >= tail.size() &&
-         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 bool no_child_left() {

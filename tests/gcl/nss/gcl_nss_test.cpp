@@ -9,10 +9,9 @@
 #include <string>
 
 #include "gcl_credentials.h"
+#include "gcl/gcl_test_string.h"
 
 namespace {
-
-std::string S(const GCL_String& s) { return std::string(s.c_str(), s.length()); }
 
 TEST(NssUserTest, TheTestDatabaseIsInPlace) {
   // Guards the rest: without the wrapper these names are unknown.

@@ -57,11 +57,11 @@ int Record(XClientMessageEvent *event, const char *kind, const char *args) {
   return 0;
 }
 
-XtAppContext g_app = nullptr;
+XtAppContext g_coop_app = nullptr;
 
 void Pump() {
-  if (!g_app) return;
-  while (XtAppPending(g_app)) XtAppProcessEvent(g_app, XtIMAll);
+  if (!g_coop_app) return;
+  while (XtAppPending(g_coop_app)) XtAppProcessEvent(g_coop_app, XtIMAll);
 }
 
 // ---------------------------------------------------------------------------
@@ -183,7 +183,7 @@ class CoopX : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(xt_.ok());
-    g_app = xt_.app;
+    g_coop_app = xt_.app;
     dpy_ = xt_.display;
     top_ = xt_.top;
     aux_ = XOpenDisplay(nullptr);
@@ -201,7 +201,7 @@ class CoopX : public ::testing::Test {
     XSetAfterFunction(dpy_, nullptr);
     g_hook_step = nullptr;
     if (aux_) XCloseDisplay(aux_);
-    g_app = nullptr;
+    g_coop_app = nullptr;
   }
 
   CoopStatus JoinSelf(const char *cls, bool send_only = false) {
@@ -760,7 +760,7 @@ TEST_F(CoopX, OverlongTextIsRefusedBeforeAnythingIsWritten) {
   ASSERT_EQ(CoopSendMessage(&to, "MSG", fits.c_str(), 0, nullptr, 0), CoopSuccess);
   EXPECT_EQ(m.Expect("recv ", false), "recv MSG 0 =" + fits);
   alarm(30);  // the name must come free, or this never returns
-  CoopBlockTillReceived(g_app);
+  CoopBlockTillReceived(g_coop_app);
   alarm(0);
   EXPECT_TRUE(MessageProps(Own()).empty());
 }
@@ -791,7 +791,7 @@ TEST_F(CoopX, FailedSendFreesItsPropertyName) {
   EXPECT_EQ(g_hook_step, nullptr);
   EXPECT_TRUE(MessageProps(Own()).empty());
   alarm(30);  // a name left in use would block for ever
-  CoopBlockTillReceived(g_app);
+  CoopBlockTillReceived(g_coop_app);
   alarm(0);
 
   // The name is free again: the next message uses it (this receiver never reads).
@@ -860,7 +860,7 @@ TEST_F(CoopX, BlockTillReceivedWaitsForOneEventEvenWithNothingInFlight) {
   static Window target;
   target = Own();
   XtAppAddTimeOut(
-      g_app, 200,
+      g_coop_app, 200,
       [](XtPointer display, XtIntervalId *) {
         fired = true;
         XChangeProperty(static_cast<Display *>(display), target, XA_STRING, XA_STRING, 8,
@@ -868,7 +868,7 @@ TEST_F(CoopX, BlockTillReceivedWaitsForOneEventEvenWithNothingInFlight) {
         XFlush(static_cast<Display *>(display));
       },
       dpy_);
-  CoopBlockTillReceived(g_app);
+  CoopBlockTillReceived(g_coop_app);
   EXPECT_TRUE(fired);
 }
 

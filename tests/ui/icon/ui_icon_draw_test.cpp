@@ -15,22 +15,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "icon/ui_icon_internal.h"
 #include "support/screenshot.h"
 #include "support/tempdir.h"
+#include "support/xdrive.h"
 #include "support/xvfb.h"
 
 namespace {
 
 using velo_test::TempDir;
-
-int g_x_errors = 0;
-int CountError(Display *, XErrorEvent *) {
-  g_x_errors++;
-  return 0;
-}
 
 class IconDraw : public ::testing::Test {
  protected:
@@ -41,14 +37,12 @@ class IconDraw : public ::testing::Test {
     root_ = DefaultRootWindow(dpy_);
     depth_ = DefaultDepth(dpy_, DefaultScreen(dpy_));
     ui_icon_reset_cache_for_tests();
-    g_x_errors = 0;
-    old_handler_ = XSetErrorHandler(CountError);
+    x_errors_.emplace(dpy_);
   }
   void TearDown() override {
     ui_icon_reset_cache_for_tests();
     if (dpy_) {
-      XSync(dpy_, False);
-      XSetErrorHandler(old_handler_);
+      x_errors_.reset();
       XCloseDisplay(dpy_);
     }
   }
@@ -108,7 +102,7 @@ class IconDraw : public ::testing::Test {
   Display *dpy_ = nullptr;
   Window root_ = 0;
   int depth_ = 0;
-  XErrorHandler old_handler_ = nullptr;
+  std::optional<velo_test::XErrorTrap> x_errors_;
   TempDir t_;
 };
 
@@ -140,7 +134,7 @@ TEST_F(IconDraw, LogoFillsItsBoxAndScalesPerAxis) {
   EXPECT_LE(flat.bottom - flat.top, 0);
   XFreePixmap(dpy_, p);
   XSync(dpy_, False);
-  EXPECT_EQ(g_x_errors, 0);
+  EXPECT_EQ(x_errors_->errors(), 0);
 }
 
 TEST_F(IconDraw, FileTypeNamesByKind) {
@@ -214,7 +208,7 @@ TEST_F(IconDraw, FileKindCacheReadsOncePlainAndInverted) {
   EXPECT_EQ(ui_icon(dpy_, root_, depth_, later.c_str(), 0, 0, &w, &h, &plain, &inverted, &xh, &yh), 0);
   EXPECT_EQ(w, 8u);
   XSync(dpy_, False);
-  EXPECT_EQ(g_x_errors, 0);
+  EXPECT_EQ(x_errors_->errors(), 0);
 }
 
 TEST_F(IconDraw, FileKindCacheTakesManyLongNamesAndTwoDepths) {
@@ -241,7 +235,7 @@ TEST_F(IconDraw, FileKindCacheTakesManyLongNamesAndTwoDepths) {
   ASSERT_EQ(ui_icon(dpy_, root_, 1, a.c_str(), 0, 0, &w, &h, &mono, &mono_inv, nullptr, nullptr), 0);
   ASSERT_EQ(ui_icon(dpy_, root_, depth_, b.c_str(), 0, 0, &w, &h, &colour, &colour_inv, nullptr, nullptr), 0);
   XSync(dpy_, False);
-  EXPECT_EQ(g_x_errors, 0);
+  EXPECT_EQ(x_errors_->errors(), 0);
   EXPECT_EQ(Pixel(mono, 0, 0), 1u);
   EXPECT_EQ(Pixel(mono_inv, 0, 0), 0u);
   EXPECT_EQ(Pixel(colour, 4, 4), 0u);
@@ -305,7 +299,7 @@ TEST_F(IconDraw, Screenshots) {
   }
   XFreeGC(dpy_, gc);
   XSync(dpy_, False);
-  EXPECT_EQ(g_x_errors, 0);
+  EXPECT_EQ(x_errors_->errors(), 0);
   std::string shot = velo_test::Screenshot(dpy_, win, "ui_icon_logo_and_bitmaps");
   EXPECT_FALSE(shot.empty());
   std::printf("screenshot: %s\n", shot.c_str());

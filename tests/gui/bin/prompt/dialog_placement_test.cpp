@@ -54,7 +54,7 @@ constexpr int kCentreSlack = 3;
 // that long.
 constexpr long kPlacedWithinMs = velo_test::kHangMs;
 
-struct Question {
+struct PlacedQuestion {
   std::vector<std::string> args;  // -prefer_gui and an -outfile added
   const char *title;
   bool tall;           // the question scrolls
@@ -76,7 +76,7 @@ std::string LongItems() {
 }
 
 // A kind's questions: short and tall, and those with long contents.
-std::vector<Question> QuestionsOf(const std::string &kind) {
+std::vector<PlacedQuestion> QuestionsOf(const std::string &kind) {
   const std::string tall = TallPrompt();
   const std::string wide_question =
       "Every file below the build directory will be removed, the caches emptied and the "
@@ -94,7 +94,7 @@ std::vector<Question> QuestionsOf(const std::string &kind) {
       {"yes_no", {{"yes_no"}, "Tarsel"}},
   };
   const auto &[words, title] = kinds.at(kind);
-  std::vector<Question> questions;
+  std::vector<PlacedQuestion> questions;
   for (bool is_tall : {false, true}) {
     std::vector<std::string> args = words;
     args.insert(args.end(), {"-prompt", is_tall ? tall : "Go on?"});
@@ -291,11 +291,11 @@ TEST_P(QuerantPlacement, DialogFramedWholeAndCentred) {
   // time, fail quietly while it runs.
   velo_test::XErrorTrap quiet(display);
   velo_test::TempDir dir;
-  const std::vector<Question> questions = QuestionsOf(setting.kind);
+  const std::vector<PlacedQuestion> questions = QuestionsOf(setting.kind);
   const int runs =
       setting.window_manager ? kRunsUnderWindowManager : static_cast<int>(questions.size());
   for (int run = 0; run < runs; ++run) {
-    const Question &question = questions[static_cast<size_t>(run) % questions.size()];
+    const PlacedQuestion &question = questions[static_cast<size_t>(run) % questions.size()];
     SCOPED_TRACE("run " + std::to_string(run) + (question.tall ? ", tall" : "") +
                  (question.wide ? ", wide" : ""));
     std::vector<std::string> args = question.args;

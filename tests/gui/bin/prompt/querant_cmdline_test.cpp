@@ -16,6 +16,7 @@
 #include "querant.h"
 #include "querant_run.h"
 #include "support/tempdir.h"
+#include "support/text.h"
 
 using querant_test::msg;
 using querant_test::run;
@@ -24,9 +25,7 @@ using velo_test::TempDir;
 
 namespace {
 
-bool ends_with(const std::string &s, const std::string &tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
+using velo_test::ends_with;
 
 struct Refusal {
   std::vector<std::string> args;

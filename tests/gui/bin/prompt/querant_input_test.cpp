@@ -127,7 +127,7 @@ void Do(Display *display, Window dialog, const Act &act) {
 // A question for a dialog: querant's arguments (-outfile is added), its
 // environment, and what the user does once the dialog shows; `note` keeps
 // what the user saw.
-struct Question {
+struct DialogQuestion {
   std::vector<std::string> args;
   std::vector<std::string> env;
   std::function<void(Display *, Window, std::string *note)> act;
@@ -152,12 +152,12 @@ class QuerantInput : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(servers_.ok()); }
   // Asks each question of its own querant, several at once; in order.
-  std::vector<Asked> AskAll(const std::vector<Question> &questions) {
+  std::vector<Asked> AskAll(const std::vector<DialogQuestion> &questions) {
     std::vector<Asked> asked(questions.size());
     std::vector<std::function<void(Display *)>> jobs;
     for (size_t i = 0; i < questions.size(); ++i)
       jobs.push_back([&, i](Display *display) {
-        const Question &q = questions[i];
+        const DialogQuestion &q = questions[i];
         const std::string out = dir_.file("answer" + std::to_string(i));
         std::vector<std::string> args = q.args;
         if (args[0] != "proceed" && args[0] != "yes_no") args.insert(args.end(), {"-outfile", out});
@@ -172,7 +172,7 @@ class QuerantInput : public ::testing::Test {
   // Asks each row's question `runs_each` times, typing its keys as soon
   // as the dialog shows, and checks what each answered.
   void AnswerByKeys(const std::vector<KeysRow> &rows, int runs_each = 1) {
-    std::vector<Question> questions;
+    std::vector<DialogQuestion> questions;
     for (const KeysRow &row : rows)
       for (int run = 0; run < runs_each; ++run) {
         const std::string keys = row.keys;
@@ -284,7 +284,7 @@ TEST_F(QuerantInput, EveryEditReachesTheAnswerAsTheFieldShowsIt) {
        odd_directory}, {}, {FilterReturn(), FilterReturn(), FirstFile()}, nullptr,
        odd_directory + "/inside"},
   };
-  std::vector<Question> questions;
+  std::vector<DialogQuestion> questions;
   for (const Edit &edit : edits)
     questions.push_back({edit.args, edit.env, [&edit](Display *display, Window window,
                                                       std::string *shown) {
@@ -352,7 +352,7 @@ TEST_F(QuerantInput, ListReturnAnswersWhatItShowsSelected) {
       {false, "Down Down ctrl+Home", "a\n"},
       {false, "", ""},
   };
-  std::vector<Question> questions;
+  std::vector<DialogQuestion> questions;
   std::vector<std::string> names;
   std::vector<const char *> answers;
   for (const auto &row : rows) {
@@ -425,7 +425,7 @@ TEST_F(QuerantInput, FileListsTellTheirNamesApart) {
   // For each directory, whether each list's rows came to tell its names
   // apart, and how many rows each showed last.
   std::vector<std::string> wrong(directories.size(), "not looked at");
-  std::vector<Question> questions;
+  std::vector<DialogQuestion> questions;
   for (size_t i = 0; i < directories.size(); ++i)
     questions.push_back({{"file", "-prompt", "File?", "-directory", directories[i]}, {},
                          [&wrong, i](Display *display, Window window, std::string *) {
@@ -489,7 +489,7 @@ TEST_F(QuerantInput, FileListsShowPathsFromAWholeComponent) {
   };
   std::vector<Drawn> drawn(2 * std::size(rows));
   for (int which = 0; which < 2; ++which) {
-    std::vector<Question> questions;
+    std::vector<DialogQuestion> questions;
     for (size_t r = 0; r < std::size(rows); ++r) {
       const std::string made = dir_.path() + "/" + std::to_string(r) + "_" +
                                std::to_string(which) + "/" + rows[r].above[which];

@@ -31,7 +31,7 @@ const Answer kNo = {IMSG_PROMPT_NO, "no", PROMPT_EXIT_NO};
 // A question: its kind, its -mask (every combination, the empty one
 // included) and its -default (none: the kind's own), where the default is
 // not in the mask.
-struct Question {
+struct MaskedQuestion {
   std::string kind;
   std::vector<Answer> mask;
   const Answer *given_default;  // null: no -default
@@ -77,15 +77,15 @@ struct Question {
 
 // Every mask with every default; with `outside_mask_only`, only those
 // whose default the mask leaves out.
-std::vector<Question> Questions(bool outside_mask_only = true) {
-  std::vector<Question> questions;
+std::vector<MaskedQuestion> Questions(bool outside_mask_only = true) {
+  std::vector<MaskedQuestion> questions;
   const std::vector<std::pair<std::string, std::vector<const Answer *>>> kinds = {
       {"yes_no", {&kAbort, &kYes, &kNo}}, {"proceed", {&kAbort, &kProceed}}};
   for (const auto &[kind, answers] : kinds) {
     std::vector<const Answer *> defaults = answers;
     defaults.insert(defaults.begin(), nullptr);
     for (unsigned bits = 0; bits < (1u << answers.size()); ++bits) {
-      Question q{kind, {}, nullptr};
+      MaskedQuestion q{kind, {}, nullptr};
       for (size_t i = 0; i < answers.size(); ++i)
         if (bits & (1u << i)) q.mask.push_back(*answers[i]);
       for (const Answer *d : defaults) {
@@ -100,7 +100,7 @@ std::vector<Question> Questions(bool outside_mask_only = true) {
 // On the terminal: the offered words, the default's capitalised; a word
 // not offered asks again; Enter takes the default.
 TEST(QuerantOfferedAnswers, TerminalListsAndTakesTheOfferedAnswers) {
-  for (const Question &q : Questions()) {
+  for (const MaskedQuestion &q : Questions()) {
     SCOPED_TRACE(q.Name());
     std::string listed;
     for (const Answer &a : q.Offered()) {
@@ -124,14 +124,14 @@ TEST(QuerantOfferedAnswers, TerminalListsAndTakesTheOfferedAnswers) {
 
 // The remote request offers the same words and takes the default.
 TEST(QuerantOfferedAnswers, RemoteRequestOffersTheSameAnswers) {
-  const std::vector<Question> questions = Questions();
+  const std::vector<MaskedQuestion> questions = Questions();
   std::vector<remote_test::Question> asked;
-  for (const Question &q : questions)
+  for (const MaskedQuestion &q : questions)
     asked.push_back({q.Args(), std::string("MsgType=Message\nResponse=") + q.Default().word + "\n"});
   std::vector<remote_test::Asked> answered = remote_test::ask_all(asked);
   const Answer in_request_order[] = {kAbort, kNo, kYes, kProceed};
   for (size_t i = 0; i < questions.size(); ++i) {
-    const Question &q = questions[i];
+    const MaskedQuestion &q = questions[i];
     SCOPED_TRACE(q.Name());
     std::string mask;
     for (const Answer &a : in_request_order)
@@ -147,7 +147,7 @@ TEST(QuerantOfferedAnswers, RemoteRequestOffersTheSameAnswers) {
 // should answer.
 struct Job {
   std::string what;
-  const Question *question;
+  const MaskedQuestion *question;
   std::string keys;
   int status;
   querant_test::Dialog dialog;
@@ -182,11 +182,11 @@ void AnswerInDialogs(std::vector<Job> &jobs) {
 // answers the default: what the key did shows in the answer, however long
 // it took.
 TEST(QuerantOfferedAnswers, DialogShowsAButtonForEachOfferedAnswer) {
-  const std::vector<Question> questions = Questions();
+  const std::vector<MaskedQuestion> questions = Questions();
   std::vector<Job> jobs;
-  auto add = [&jobs](const std::string &what, const Question &q, const std::string &keys,
+  auto add = [&jobs](const std::string &what, const MaskedQuestion &q, const std::string &keys,
                      int status) { jobs.push_back({what, &q, keys, status, {}}); };
-  for (const Question &q : questions) {
+  for (const MaskedQuestion &q : questions) {
     const std::vector<Answer> offered = q.Offered();
     const size_t n = offered.size();
     size_t start = 0;
@@ -207,9 +207,9 @@ TEST(QuerantOfferedAnswers, DialogShowsAButtonForEachOfferedAnswer) {
 // F1 (Help) answers Abort where the dialog shows it, for every mask and
 // default, and is otherwise ignored: Return after it answers the default.
 TEST(QuerantOfferedAnswers, HelpKeyAnswersAbortOnlyWhereItShows) {
-  const std::vector<Question> questions = Questions(false);
+  const std::vector<MaskedQuestion> questions = Questions(false);
   std::vector<Job> jobs;
-  for (const Question &q : questions) {
+  for (const MaskedQuestion &q : questions) {
     if (q.Offers(IMSG_PROMPT_ABORT)) jobs.push_back({"F1", &q, "F1 Return", kAbort.status, {}});
     else jobs.push_back({"F1, ignored", &q, "F1 Return", q.Default().status, {}});
   }

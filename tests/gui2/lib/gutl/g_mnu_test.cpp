@@ -54,6 +54,7 @@ extern "C" int putenv(char *entry) noexcept {
 namespace {
 
 using gutl_test::error;
+using gutl_test::next_descriptor;
 using gutl_test::row;
 using gutl_test::warning;
 
@@ -380,13 +381,6 @@ void put(const std::string &path, const std::string &text) {
 }
 
 const char kRecorder[] = "#!/bin/sh\necho run >> \"$(dirname \"$0\")/runs\"\n";
-
-// The lowest descriptor an open would get now.
-int next_descriptor() {
-  int fd = dup(0);
-  close(fd);
-  return fd;
-}
 
 void limit_descriptors(rlim_t limit) {
   struct rlimit l;

@@ -67,7 +67,7 @@ std::string tokens(const std::string &text, const char *path = "t.grp") {
   return out.str();
 }
 
-struct Case {
+struct LexCase {
   const char *text;
   const char *tokens;
 };
@@ -78,7 +78,7 @@ class GutlMnuLex : public GutlTest {
 };
 
 TEST_F(GutlMnuLex, LinesCommentsAndContinuations) {
-  const Case cases[] = {
+  const LexCase cases[] = {
       {"Menu", "MENU@1 EOL@1"},                      // no final newline
       {"a\n   \n\t\nb\n", "ITEM:a@1 EOL@1 ITEM:b@4 EOL@4"},
       {"# note\n! gone\nx\n", "EOL@1 ITEM:x@3 EOL@3"},
@@ -87,12 +87,12 @@ TEST_F(GutlMnuLex, LinesCommentsAndContinuations) {
       {"x \\\n#ifdef A\ny\n#endif\nz\n", "ITEM:x@1 ITEM:z@5 EOL@5"},
       {"", ""},
   };
-  for (const Case &c : cases) EXPECT_EQ(tokens(c.text), c.tokens) << c.text;
+  for (const LexCase &c : cases) EXPECT_EQ(tokens(c.text), c.tokens) << c.text;
   EXPECT_EQ(capture.text(), "");
 }
 
 TEST_F(GutlMnuLex, LongestMatchDecidesKeywordsAndItems) {
-  const Case cases[] = {
+  const LexCase cases[] = {
       {"Menus RootMenu2 f.exec2 Scope", "ITEM:Menus@1 ITEM:RootMenu2@1 ITEM:f.exec2@1 SCOPE@1 EOL@1"},
       {"Menu{ RootMenu f.exec", "MENU@1 {@1 ROOTMENU@1 FUNC:f.exec@1 EOL@1"},
       {"_F _File & &x", "MNEM:_F@1 ITEM:_File@1 BG@1 ITEM:&x@1 EOL@1"},
@@ -104,7 +104,7 @@ TEST_F(GutlMnuLex, LongestMatchDecidesKeywordsAndItems) {
       {"caf\xC3\xA9{", "ITEM:caf\xC3\xA9@1 {@1 EOL@1"},
   };
   std::setlocale(LC_ALL, "C.UTF-8");
-  for (const Case &c : cases) EXPECT_EQ(tokens(c.text), c.tokens) << c.text;
+  for (const LexCase &c : cases) EXPECT_EQ(tokens(c.text), c.tokens) << c.text;
   // Incomplete bracket and parenthesis parts are not part of the selection type.
   EXPECT_EQ(tokens("%F(x %G[x]"), "SEL:%F@1 ITEM:(x@1 SEL:%G@1 ITEM:[x]@1 EOL@1");
   std::setlocale(LC_ALL, "C");
@@ -128,7 +128,7 @@ TEST_F(GutlMnuLex, StringReaders) {
 }
 
 TEST_F(GutlMnuLex, ConditionalBlocks) {
-  const Case cases[] = {
+  const LexCase cases[] = {
       {"#ifdef X\na\n#else\nb\n#endif\nc\n", "ITEM:b@4 EOL@4 ITEM:c@6 EOL@6"},
       {" #ifdef X\na\n", "EOL@1 ITEM:a@2 EOL@2"},             // indented: a comment
       {"#ifdef X junk\na\n", "EOL@1 ITEM:a@2 EOL@2"},         // more after the name
@@ -138,7 +138,7 @@ TEST_F(GutlMnuLex, ConditionalBlocks) {
       {"#ifdef X\n#ifndef Y\nin\n#endif\nout\n#endif\n", "ITEM:in@3 EOL@3"},
       {"#ifdef X\n\"skipped\nstring\"\n#endif\nz\n", "ITEM:z@5 EOL@5"},
   };
-  for (const Case &c : cases) EXPECT_EQ(tokens(c.text), c.tokens) << c.text;
+  for (const LexCase &c : cases) EXPECT_EQ(tokens(c.text), c.tokens) << c.text;
   EXPECT_EQ(capture.text(), "");
 }
 

@@ -12,7 +12,6 @@
 #include <sched.h>
 #include <sys/inotify.h>
 #include <sys/mount.h>
-#include <stdarg.h>
 #include <stdio.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -82,15 +81,8 @@ extern "C" int renameat(int from_dir, const char *from, int to_dir, const char *
 
 namespace {
 
-// A row of _gutl_gutl_msg_table formatted as the library prints it.
-std::string row(int position, ...) {
-  char text[4096];
-  va_list ap;
-  va_start(ap, position);
-  vsnprintf(text, sizeof text, _gutl_gutl_msg_table.texts[position], ap);
-  va_end(ap);
-  return text;
-}
+using gutl_test::next_descriptor;
+using gutl_test::row;
 
 bool contains(const std::string &text, const std::string &part) {
   return text.find(part) != std::string::npos;
@@ -261,13 +253,6 @@ TEST_F(GutlPref, WriteBeforeAnyReadKeepsTheFile) {
   });
   EXPECT_EQ(r.out, "0 1 5\n") << r.err;
   EXPECT_EQ(read_file(), "A.x: 1\nB.y: 5\nB.z: 3\nC.n: Off\n");
-}
-
-// The lowest descriptor an open would get now.
-int next_descriptor() {
-  int fd = dup(0);
-  close(fd);
-  return fd;
 }
 
 // B.y of a list read by pref_read_values, or -1.

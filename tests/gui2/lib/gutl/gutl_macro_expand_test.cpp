@@ -20,7 +20,8 @@ namespace {
 
 std::vector<std::string> calls;  // "name(bracket)[arguments]" per routine call
 
-int echo(const char *name, void *, int bracket, const char *, const char *args, char **result) {
+int recorded_echo(const char *name, void *, int bracket, const char *, const char *args,
+                  char **result) {
   calls.push_back(std::string(name) + "(" + std::to_string(bracket) + ")[" + args + "]");
   *result = gu_strdup(args);
   return 0;
@@ -68,7 +69,7 @@ class GutlMacroExpand : public GutlTest {
   void SetUp() override {
     GutlTest::SetUp();
     calls.clear();
-    gutl_macro_reg_macro("%ECHO", 0, echo, nullptr, "echo text", 0);
+    gutl_macro_reg_macro("%ECHO", 0, recorded_echo, nullptr, "echo text", 0);
     gutl_macro_reg_macro("%UP", 0, upper, nullptr, nullptr, 0);
     gutl_macro_reg_macro("%SELECTION", 0, selection, nullptr, nullptr, 0);
     gutl_macro_reg_macro_rescan("%SELF", 0, self_call, nullptr, nullptr, 0);
@@ -96,13 +97,13 @@ class GutlMacroExpand : public GutlTest {
   velo_test::ImsgCapture capture;
 };
 
-struct Case {
+struct ExpansionCase {
   const char *text;
   const char *expected;
 };
 
 TEST_F(GutlMacroExpand, TextsAndEscapes) {
-  const Case cases[] = {
+  const ExpansionCase cases[] = {
       {"plain text", "plain text"},
       {"100%% done", "100% done"},
       {"a %) b", "a ) b"},
@@ -114,7 +115,7 @@ TEST_F(GutlMacroExpand, TextsAndEscapes) {
       {"%NULL(x)", ""},                      // a null result is the empty text
       {"caf\xC3\xA9 %ECHO(\xC3\xA9)", "caf\xC3\xA9 \xC3\xA9"},
   };
-  for (const Case &c : cases) EXPECT_EQ(expand(c.text), c.expected) << c.text;
+  for (const ExpansionCase &c : cases) EXPECT_EQ(expand(c.text), c.expected) << c.text;
   EXPECT_EQ(capture.text(), "");
 }
 

@@ -30,6 +30,13 @@ inline std::string row(int position, ...) {
 inline std::string error(const std::string &text) { return "velo: Error: " + text; }
 inline std::string warning(const std::string &text) { return "velo: Warning: " + text; }
 
+// The lowest descriptor an open would get now.
+inline int next_descriptor() {
+  int fd = dup(0);
+  close(fd);
+  return fd;
+}
+
 inline size_t count(const std::string &text, const std::string &part) {
   size_t n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;

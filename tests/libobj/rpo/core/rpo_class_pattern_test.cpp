@@ -97,7 +97,7 @@ class Sample : public GCL_Handle<SampleRep> {
 };
 static_assert(sizeof(Sample) == sizeof(GCL_HandleBase), "a handle adds no field");
 
-struct Recorder : SampleObserver {
+struct SampleRecorder : SampleObserver {
   std::vector<int> seen;
   void changed(int value) override { seen.push_back(value); }
 };
@@ -134,9 +134,9 @@ TEST_F(RpoClassPattern, FailedConstructorLeavesAUsableHandle) {
 }
 
 TEST_F(RpoClassPattern, ObserverIdentityFollowsCopies) {
-  Recorder a;
-  Recorder b;
-  Recorder copy_of_a(a);
+  SampleRecorder a;
+  SampleRecorder b;
+  SampleRecorder copy_of_a(a);
   EXPECT_TRUE(copy_of_a == a);
   EXPECT_FALSE(b == a);
   EXPECT_FALSE(a.id().is_null());
@@ -146,7 +146,7 @@ TEST_F(RpoClassPattern, ObserverIdentityFollowsCopies) {
 }
 
 TEST_F(RpoClassPattern, AttachTwiceAndDetachAbsentAreRefused) {
-  Recorder first, second;
+  SampleRecorder first, second;
   GCL_Status st;
   SampleRep::detach(st, &first);
   EXPECT_EQ(st.value(), RPO_E_NOT_FOUND) << "no list yet";

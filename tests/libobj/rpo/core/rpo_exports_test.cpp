@@ -10,12 +10,11 @@
 
 #include "libvelorpo.h"
 #include "support/imsg_capture.h"
+#include "support/text.h"
 
 namespace {
 
-bool ends_with(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
+using velo_test::ends_with;
 
 TEST(RpoExports, TablesAndStampAreFoundByName) {
   void* self = dlopen(nullptr, RTLD_NOW);

@@ -13,6 +13,7 @@
 #include "libobj/rpo/rpo_test.h"
 #include "rpo_status_codes.h"
 #include "support/imsg_capture.h"
+#include "support/text.h"
 #include "rpo_internal_error.h"
 #include "rpo_msg_tables.h"
 #include "sim_test.h"
@@ -109,9 +110,7 @@ TEST(RpoMsgTables, RepeatedTextsKeepTheirOwnPositions) {
   EXPECT_EQ(general().rows[RPO_MSG_ENTRY_DELETE_FAILED].use, ERROR);
 }
 
-bool ends_with(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
+using velo_test::ends_with;
 
 // Every row ends with a line end but the few the catalogue ends otherwise.
 TEST(RpoMsgTables, RowEndings) {

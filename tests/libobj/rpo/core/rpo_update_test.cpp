@@ -14,7 +14,7 @@ using T = RPO_Update::UpdateType;
 
 // The base of every record double: own number, base's kind test.
 template <T Own, class Base>
-struct Record : Base {
+struct UpdateDouble : Base {
   T IsA() const override { return Own; }
   bool IsKindOf(T t) const override { return t == Own || Base::IsKindOf(t); }
 };
@@ -25,13 +25,13 @@ struct VobObjectUpdate : RPO_Update {
   bool Changed() const override { return comment; }
   bool comment = false;
 };
-using NamedObjUpdate = Record<RPO_Update::NamedObjUpdate, VobObjectUpdate>;
-using TypeObjUpdate = Record<RPO_Update::TypeObjUpdate, NamedObjUpdate>;
-using FileSysObjUpdate = Record<RPO_Update::FileSysObjUpdate, VobObjectUpdate>;
-using TriggerTypeUpdate = Record<RPO_Update::TriggerTypeUpdate, TypeObjUpdate>;
-using LabelTypeUpdate = Record<RPO_Update::LabelTypeUpdate, TypeObjUpdate>;
-using ElementUpdate = Record<RPO_Update::ElementUpdate, FileSysObjUpdate>;
-using VersionUpdate = Record<RPO_Update::VersionUpdate, FileSysObjUpdate>;
+using NamedObjUpdate = UpdateDouble<RPO_Update::NamedObjUpdate, VobObjectUpdate>;
+using TypeObjUpdate = UpdateDouble<RPO_Update::TypeObjUpdate, NamedObjUpdate>;
+using FileSysObjUpdate = UpdateDouble<RPO_Update::FileSysObjUpdate, VobObjectUpdate>;
+using TriggerTypeUpdate = UpdateDouble<RPO_Update::TriggerTypeUpdate, TypeObjUpdate>;
+using LabelTypeUpdate = UpdateDouble<RPO_Update::LabelTypeUpdate, TypeObjUpdate>;
+using ElementUpdate = UpdateDouble<RPO_Update::ElementUpdate, FileSysObjUpdate>;
+using VersionUpdate = UpdateDouble<RPO_Update::VersionUpdate, FileSysObjUpdate>;
 
 // What every object's update does first.
 bool accepts(GCL_Status& st, T kind, const RPO_Update& record) {

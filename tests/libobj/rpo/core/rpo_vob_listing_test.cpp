@@ -119,7 +119,7 @@ struct Fault {
   int code;
 };
 
-struct Case {
+struct ListingCase {
   const char* name;
   std::vector<Fault> faults;
   bool keep_status;
@@ -138,7 +138,7 @@ const Answer kStopWith77{20, Exit::kReturn, 77};
 const Answer kFailWith1072{3, Exit::kFail, RPO_E_WRONG_KIND};
 const Answer kEnough{16, Exit::kEnough, 0};
 
-const Case kCases[] = {
+const ListingCase kListingCases[] = {
     {"the library's end sets ok", {}, false, kToTheEnd, End::kEnded, 0, 40, 4, 0},
     {"the end keeps the status when told", {}, true, kToTheEnd, End::kEnded, 5, 40, 4, 0},
     {"a failed first call has nothing to close", {{"vob_ob_next_objs", 1, sim_test::kPlannedFailure}},
@@ -158,7 +158,7 @@ const Case kCases[] = {
 };
 
 TEST_F(RpoVobListing, EveryWayOutClosesTheCursorAndSetsTheStatus) {
-  for (const Case& c : kCases) {
+  for (const ListingCase& c : kListingCases) {
     SCOPED_TRACE(c.name);
     sim_test::clear_faults();
     for (const Fault& f : c.faults) sim_test::fail(f.call, f.nth, f.code);

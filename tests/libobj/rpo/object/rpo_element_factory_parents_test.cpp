@@ -21,7 +21,7 @@ enum class Setup {
   kMkelem2,   // view-private m/n/ are made elements for m/n/f
 };
 
-struct Case {
+struct ParentsCase {
   const char* what;
   Setup setup;
   std::string call;  // failed at its nth call ("" none)
@@ -57,7 +57,7 @@ const std::vector<std::string> kMkelemOk = {"parent_mkelem_request @", "mkelem_b
 const std::vector<std::string> kMkelemFailed = {"parent_mkelem_request @", "mkelem_begin @",
                                                 "mkelem_end @ failed", "parent_mkelem_observe @ failed"};
 
-const Case kCases[] = {
+const ParentsCase kParentsCases[] = {
     {"checked out and in", Setup::kCheckout, "", 0, true, 0, {R13}, kCheckoutOk},
     {"made", Setup::kMkelem, "", 0, true, 0, {R13}, kMkelemOk},
     {"made two deep", Setup::kMkelem2, "", 0, true, 0, {R13}, kMkelemOk},
@@ -100,7 +100,7 @@ const Case kCases[] = {
 TEST_F(ElementFactoryParentsTest, ParentHooksAreToldEachOutcome) {
   const std::string views = dir_.path() + "/views/" + kView;
   int n = 0;
-  for (const Case& c : kCases) {
+  for (const ParentsCase& c : kParentsCases) {
     SCOPED_TRACE(c.what);
     const std::string dir = "m" + std::to_string(n++);
     std::string element;

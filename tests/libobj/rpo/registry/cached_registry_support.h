@@ -20,6 +20,9 @@ namespace cached_test {
 
 using rgy_test_support::fresh_uuid;
 
+// The registry's password where a test sets one.
+inline const char* const kPassword = "open sesame";
+
 inline uint64_t seed_region(const std::string& name, const std::string& comment = "") {
   return sim_test::add_rgy_entry(RGY_KIND_REGION, sim_test::region_fields(name, comment));
 }

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 #include <string>
 
+#include "gcl_string_list.h"
 #include "rgy.h"
 #include "rpo_rgy_entry_info.h"
 #include "rpo_uuid.h"
@@ -65,6 +67,13 @@ inline std::map<int, std::string> fields_of(RPO_RgyEntryInfo& info) {
     const char* text = nullptr;
     if (rgy_getstring_from_entry_const(info, key, &text) == 0) out[key] = text;
   }
+  return out;
+}
+
+// A string list of the given words.
+inline GCL_StringList words(std::initializer_list<const char*> list) {
+  GCL_StringList out(32);
+  for (const char* w : list) out.Append(GCL_String(w));
   return out;
 }
 

@@ -36,15 +36,15 @@ using cached_test::seed_tag;
 using rpo_test::S;
 
 // What one record or list is asked, and the answer the world holds.
-struct Subject {
+struct ReadSubject {
   std::function<std::string(GCL_Status&)> ask;
   std::string whole;
 };
 
-struct Row {
+struct FailedReadRow {
   const char* what;
   const char* outside;             // the call a second question makes again
-  std::function<Subject()> make;   // the world and the subject, read nothing yet
+  std::function<ReadSubject()> make;   // the world and the subject, read nothing yet
   std::function<void()> breaks;    // what the first read meets
   std::function<void()> mends;     // what the second read meets
   int first_code;
@@ -103,7 +103,7 @@ std::shared_ptr<RPO_VobRegion> east_with_tags() {
   return region;
 }
 
-Subject event_subject() {
+ReadSubject event_subject() {
   tbs_uuid_s vob = sim_test::add_vob(sim_test::VobSpec{}).replica;
   uint32_t object = sim_test::add_named_object(vob, VOB_MTYPE_LABEL_TYPE, "REL1");
   sim_test::EventSpec ev;
@@ -116,7 +116,7 @@ Subject event_subject() {
   return {[event](GCL_Status& st) { return text_of(event->info(st)); }, "moved|alice|staff|build1"};
 }
 
-Subject lock_event_subject() {
+ReadSubject lock_event_subject() {
   tbs_uuid_s vob = sim_test::add_vob(sim_test::VobSpec{}).replica;
   uint32_t type = sim_test::add_named_object(vob, VOB_MTYPE_ELEMENT_TYPE, "text");
   sim_test::set_object_lock(vob, type, true);
@@ -136,7 +136,7 @@ std::string& hosts_server() {
   return server;
 }
 
-Subject host_list_subject() {
+ReadSubject host_list_subject() {
   hosts_server() = fresh_server();
   auto registry = registry_of(hosts_server());
   return {listing<RPO_HostList>(
@@ -153,7 +153,7 @@ void client_list(bool beta_has_a_name) {
        {std::string("gamma"), {}, 0}});
 }
 
-Subject tag_list_subject() {
+ReadSubject tag_list_subject() {
   auto region = east_with_tags();
   return {listing<RPO_VobRegistryTagList>(
               [region](GCL_Status& st, RPO_VobRegistryTagList& out) { region->tag_list(st, out); },
@@ -163,7 +163,7 @@ Subject tag_list_subject() {
 
 // A lookup that may ask the registry: while no field can be read, the fill
 // keeps nothing and the entry asked for cannot be read either.
-Subject tag_find_subject() {
+ReadSubject tag_find_subject() {
   auto region = east_with_tags();
   return {[region](GCL_Status& st) {
             RPO_VobRegistryTag found;
@@ -173,7 +173,7 @@ Subject tag_find_subject() {
           "/vobs/a"};
 }
 
-Subject object_list_subject() {
+ReadSubject object_list_subject() {
   std::vector<std::string> uuids;
   for (int i = 0; i < 3; ++i) {
     tbs_uuid_s replica = fresh_uuid();
@@ -190,7 +190,7 @@ Subject object_list_subject() {
           uuids[0] + ";" + uuids[1] + ";" + uuids[2] + ";"};
 }
 
-Subject region_list_subject() {
+ReadSubject region_list_subject() {
   for (const char* name : {"east", "north", "west"}) seed_region(name);
   auto registry = registry_of(fresh_server());
   return {listing<RPO_VobRegionList>(
@@ -206,7 +206,7 @@ class FailedReads : public RpoTest {};
 TEST_F(FailedReads, AreAnsweredOnceAndAskedAgain) {
   const auto field_read_fails = [] { fail_once("rgy_getstring_from_entry_const"); };
   const auto faults_cleared = [] { sim_test::clear_faults(); };
-  const Row rows[] = {
+  const FailedReadRow rows[] = {
       {"event information", "vob_event_get_info", event_subject,
        [] { fail_once("vob_event_get_info"); }, faults_cleared, 1099, "store away\n", nullptr},
       {"a lock's event", "vob_event_get_info", lock_event_subject,
@@ -224,13 +224,13 @@ TEST_F(FailedReads, AreAnsweredOnceAndAskedAgain) {
       {"region cache", "rgy_getstring_from_entry_const", region_list_subject, field_read_fails,
        faults_cleared, RPO_E_BAD_OBJECT, "", nullptr},
   };
-  for (const Row& row : rows) {
+  for (const FailedReadRow& row : rows) {
     SCOPED_TRACE(row.what);
     sim_test::reset();
     sim_test::set_default_region("east");
     const auto live = sim_test::live_counts();
     {
-      Subject subject = row.make();
+      ReadSubject subject = row.make();
       row.breaks();
       GCL_Status first;
       std::string answer = subject.ask(first);

@@ -15,14 +15,9 @@
 namespace {
 
 using rgy_test_support::Record;
+using rgy_test_support::words;
 
 class RegistryEntry : public RpoTest {};
-
-GCL_StringList words(std::initializer_list<const char*> list) {
-  GCL_StringList out(32);
-  for (const char* w : list) out.Append(GCL_String(w));
-  return out;
-}
 
 std::vector<std::string> strings(const GCL_StringList& list) {
   std::vector<std::string> out;

@@ -41,7 +41,7 @@ long registry_calls() {
 }
 
 // One fresh factory over the entries seeded: entry 0 is the bad one.
-struct Subject {
+struct SeededFactory {
   // The entry seeded at index, looked up; answered as the handle shows it:
   // its key text, then "whole" or "half" (a tag without its object uuid,
   // an object without its family uuid, a region without its name).
@@ -64,9 +64,9 @@ std::vector<std::string> keys_of(const List& list, Key key) {
   return out;
 }
 
-Subject tags(std::vector<uint64_t>& ids) {
+SeededFactory tags(std::vector<uint64_t>& ids) {
   auto factory = std::make_shared<RPO_VobRgyTagFactory>(S("east"));
-  Subject s;
+  SeededFactory s;
   for (int i = 0; i <= kGood; ++i) {
     s.keys.push_back("/vobs/t" + std::to_string(i));
     ids.push_back(seed_tag(s.keys.back(), "east"));
@@ -86,10 +86,10 @@ Subject tags(std::vector<uint64_t>& ids) {
   return s;
 }
 
-Subject objects(std::vector<uint64_t>& ids) {
+SeededFactory objects(std::vector<uint64_t>& ids) {
   auto factory = std::make_shared<RPO_VobRgyObjFactory>();
   auto uuids = std::make_shared<std::vector<RPO_Uuid>>();
-  Subject s;
+  SeededFactory s;
   for (int i = 0; i <= kGood; ++i) {
     tbs_uuid_s replica = fresh_uuid();
     uuids->push_back(RPO_Uuid(replica));
@@ -112,9 +112,9 @@ Subject objects(std::vector<uint64_t>& ids) {
   return s;
 }
 
-Subject regions(std::vector<uint64_t>& ids) {
+SeededFactory regions(std::vector<uint64_t>& ids) {
   auto factory = std::make_shared<RPO_VobRegionFactory>();
-  Subject s;
+  SeededFactory s;
   for (int i = 0; i <= kGood; ++i) {
     s.keys.push_back("region" + std::to_string(i));
     ids.push_back(seed_region(s.keys.back(), "comment"));
@@ -134,9 +134,9 @@ Subject regions(std::vector<uint64_t>& ids) {
   return s;
 }
 
-struct Row {
+struct BadEntryRow {
   const char* what;
-  Subject (*make)(std::vector<uint64_t>& ids);
+  SeededFactory (*make)(std::vector<uint64_t>& ids);
   std::function<void(uint64_t bad)> breaks;  // before each read that must fail
   std::function<void(uint64_t bad)> mends;
   // What a find of the bad one hands out while it cannot be read: the entry
@@ -162,7 +162,7 @@ void uuid_as_text(uint64_t id, bool as_text) {
 class RgyBadEntry : public RpoTest {};
 
 TEST_F(RgyBadEntry, GoodOnesFromTheCacheTheBadOneWithItsFailureUntilMended) {
-  const Row rows[] = {
+  const BadEntryRow rows[] = {
       {"tag without its mount access", tags,
        [](uint64_t id) { remove_field(id, RGY_KEY_MOUNT_ACCESS); },
        [](uint64_t id) { set_text(id, RGY_KEY_MOUNT_ACCESS, "private"); }, "/vobs/t0 half"},
@@ -194,11 +194,11 @@ TEST_F(RgyBadEntry, GoodOnesFromTheCacheTheBadOneWithItsFailureUntilMended) {
        [](uint64_t) { sim_test::fail("rgy_getstring_from_entry_const", 3, sim_test::kTestFaultA); },
        [](uint64_t) { sim_test::clear_faults(); }, " half"},
   };
-  for (const Row& row : rows) {
+  for (const BadEntryRow& row : rows) {
     SCOPED_TRACE(row.what);
     sim_test::reset();
     std::vector<uint64_t> ids;
-    Subject subject = row.make(ids);
+    SeededFactory subject = row.make(ids);
     const uint64_t bad = ids[0];
     const std::string whole_bad = subject.keys[0] + " whole";
     std::vector<std::string> good(subject.keys.begin() + 1, subject.keys.end());
@@ -298,7 +298,7 @@ TEST_F(RgyBadEntry, GoodOnesFromTheCacheTheBadOneWithItsFailureUntilMended) {
 TEST_F(RgyBadEntry, ListingsBesideABadEntryWithoutAKeyOfItsOwnReadNoGoodOne) {
   struct ListRow {
     const char* what;
-    Subject (*make)(std::vector<uint64_t>& ids);
+    SeededFactory (*make)(std::vector<uint64_t>& ids);
     // Breaks entry 0 (and perhaps entry 1) given the ids and key texts.
     std::function<void(const std::vector<uint64_t>& ids, const std::vector<std::string>& keys)>
         breaks;
@@ -343,7 +343,7 @@ TEST_F(RgyBadEntry, ListingsBesideABadEntryWithoutAKeyOfItsOwnReadNoGoodOne) {
     SCOPED_TRACE(row.what);
     sim_test::reset();
     std::vector<uint64_t> ids;
-    Subject subject = row.make(ids);
+    SeededFactory subject = row.make(ids);
     row.breaks(ids, subject.keys);
     std::vector<std::string> listed(subject.keys.begin() + 1, subject.keys.end());
     std::sort(listed.begin(), listed.end());

@@ -38,9 +38,9 @@ class KeyedRegionRep : public RPO_RegionRep {
 
 // A factory of regions over a region cache; an entry without a name is
 // not cached (and not counted as a cache failure).
-class RegionFactory : public RPO_RgyFactory {
+class CachingRegionFactory : public RPO_RgyFactory {
  public:
-  RegionFactory() : RPO_RgyFactory(RGY_KIND_REGION, RGY_KEY_NAME) {}
+  CachingRegionFactory() : RPO_RgyFactory(RGY_KIND_REGION, RGY_KEY_NAME) {}
   void clear_cache() override {
     cache.Clear();
     ++clears;
@@ -82,7 +82,7 @@ TEST_F(RgyFactory, BuildCacheListsInChunksOf32) {
     sim_test::reset();
     sim_test::set_cursor_ends_with_last(c.ends_with_last);
     add_regions(c.entries);
-    RegionFactory factory;
+    CachingRegionFactory factory;
     EXPECT_TRUE(factory.rebuild_cache());
     GCL_Status st;
     factory.build_cache(st);
@@ -103,7 +103,7 @@ TEST_F(RgyFactory, ABadEntryIsReportedAndTheOthersCached) {
   nameless.erase(RGY_KEY_NAME);
   sim_test::add_rgy_entry(RGY_KIND_REGION, nameless);
   sim_test::add_rgy_entry(RGY_KIND_REGION, sim_test::region_fields("last"));
-  RegionFactory factory;
+  CachingRegionFactory factory;
   GCL_Status st;
   factory.build_cache(st);
   EXPECT_EQ(st.value(), RPO_E_BAD_OBJECT);
@@ -116,7 +116,7 @@ TEST_F(RgyFactory, ABadEntryIsReportedAndTheOthersCached) {
 TEST_F(RgyFactory, ARefusedCacheEntryIsReported) {
   add_regions(2);
   sim_test::add_rgy_entry(RGY_KIND_REGION, sim_test::region_fields("r0"));
-  RegionFactory factory;
+  CachingRegionFactory factory;
   GCL_Status st;
   factory.build_cache(st);
   EXPECT_EQ(st.value(), RPO_E_NOT_CACHED);
@@ -129,7 +129,7 @@ TEST_F(RgyFactory, ARefusedCacheEntryIsReported) {
 
 TEST_F(RgyFactory, AFailedListingLeavesTheCacheEmptyAndRebuildsNextTime) {
   add_regions(40);
-  RegionFactory factory;
+  CachingRegionFactory factory;
   sim_test::fail("rgy_get_entry", 2, 2345, "registry gone\n");
   GCL_Status st;
   factory.build_cache(st);
@@ -156,7 +156,7 @@ TEST_F(RgyFactory, FindEntryTellsNoneOneAndTwoApart) {
       add_regions(3);
       for (int i = 0; i < c.copies; ++i)
         sim_test::add_rgy_entry(RGY_KIND_REGION, sim_test::region_fields("wanted", "c"));
-      RegionFactory factory;
+      CachingRegionFactory factory;
       GCL_Status st;
       st.set(RPO_E_BAD_OBJECT);  // a failure brought in does not survive a find
       RPO_RegistryEntry out;
@@ -176,7 +176,7 @@ TEST_F(RgyFactory, FindEntryTellsNoneOneAndTwoApart) {
 }
 
 TEST_F(RgyFactory, FindEntryPassesALookupFailureOn) {
-  RegionFactory factory;
+  CachingRegionFactory factory;
   sim_test::fail("rgy_findbystring_entry", 1, 3456);
   GCL_Status st;
   RPO_RegistryEntry out;
@@ -184,14 +184,14 @@ TEST_F(RgyFactory, FindEntryPassesALookupFailureOn) {
   EXPECT_EQ(st.value(), 3456);
 }
 
-void add_region(RegionFactory& factory, GCL_Status& st, const char* name, const char* comment,
-                bool secondary = false) {
+void add_region(CachingRegionFactory& factory, GCL_Status& st, const char* name,
+                const char* comment, bool secondary = false) {
   RPO_RegistryEntry entry(new KeyedRegionRep(GCL_String(name), GCL_String(comment), secondary));
   factory.add_registry_entry(st, entry);
 }
 
 TEST_F(RgyFactory, AddWritesTheEntryWhenItsKeysAreFree) {
-  RegionFactory factory;
+  CachingRegionFactory factory;
   GCL_Status st;
   add_region(factory, st, "east", "the east");
   EXPECT_TRUE(st.is_ok());
@@ -211,7 +211,7 @@ TEST_F(RgyFactory, AddRefusesATakenKeyBeforeWriting) {
     sim_test::reset();
     sim_test::set_max1_miss_not_found(miss_answers_1002);
     sim_test::add_rgy_entry(RGY_KIND_REGION, sim_test::region_fields("east", "taken"));
-    RegionFactory factory;
+    CachingRegionFactory factory;
     GCL_Status st;
     add_region(factory, st, "east", "other");
     EXPECT_EQ(st.value(), RPO_E_DUPLICATE);
@@ -233,7 +233,7 @@ TEST_F(RgyFactory, AddRetriesWhileTheRegistryAsks) {
   for (const auto& c : cases) {
     sim_test::reset();
     sim_test::fail("rgy_add_entry", 1, RGY_E_TRY_AGAIN, "", c.busy);
-    RegionFactory factory;
+    CachingRegionFactory factory;
     GCL_Status st;
     add_region(factory, st, "east", "");
     EXPECT_EQ(st.value(), c.code) << c.busy;
@@ -245,7 +245,7 @@ TEST_F(RgyFactory, AddRetriesWhileTheRegistryAsks) {
 }
 
 TEST_F(RgyFactory, AddPassesOtherRegistryCodesOn) {
-  RegionFactory factory;
+  CachingRegionFactory factory;
   GCL_Status st;
   sim_test::fail("rgy_setstring_in_entry", 1, RGY_E_FIELD);
   add_region(factory, st, "east", "");
@@ -279,7 +279,7 @@ TEST_F(RgyFactory, AllocateOnAHeldRecordKeepsIt) {
 TEST_F(RgyFactory, FailedFreesAndClosesAreLoggedNotReported) {
   add_regions(1);
   sim_test::add_rgy_entry(RGY_KIND_REGION, sim_test::region_fields("r0"));
-  RegionFactory factory;
+  CachingRegionFactory factory;
   sim_test::fail("rgy_delete_entry", 1, 6789, "cannot free\n");
   sim_test::fail("rgy_close_cursor", 1, 7890, "cannot close\n");
   GCL_Status st;
@@ -313,7 +313,7 @@ TEST_F(RgyFactory, FaultsLeaveNothingLive) {
       add_regions(34);
       sim_test::add_rgy_entry(RGY_KIND_REGION, sim_test::region_fields("r0"));
       sim_test::fail(call, nth, 1111);
-      RegionFactory factory;
+      CachingRegionFactory factory;
       GCL_Status st;
       factory.build_cache(st);
       RPO_RegistryEntry out;

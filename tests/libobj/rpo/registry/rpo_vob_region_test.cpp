@@ -12,13 +12,12 @@ namespace {
 
 using cached_test::field_of;
 using cached_test::fresh_uuid;
+using cached_test::kPassword;
 using cached_test::seed_region;
 using cached_test::seed_tag;
 using cached_test::TagRecorder;
 
 using rpo_test::S;
-
-const char* const kPassword = "open sesame";
 
 class VobRegion : public RpoTest {
  protected:

@@ -16,6 +16,7 @@ namespace {
 
 using cached_test::field_of;
 using cached_test::fresh_uuid;
+using cached_test::kPassword;
 using cached_test::ObjectRecorder;
 using cached_test::own_registry;
 using cached_test::RegionRecorder;
@@ -25,8 +26,6 @@ using cached_test::seed_tag;
 using cached_test::TagRecorder;
 
 using rpo_test::S;
-
-const char* const kPassword = "open sesame";
 
 class VobRegistry : public RpoTest {
  protected:

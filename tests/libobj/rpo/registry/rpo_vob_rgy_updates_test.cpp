@@ -19,6 +19,7 @@ namespace {
 using cached_test::fresh_uuid;
 
 using rpo_test::S;
+using rgy_test_support::words;
 
 // A tag with a value in every field, read back from the registry.
 RPO_VobRegistryTag stored_tag(GCL_Status& st, const tbs_uuid_s& replica) {
@@ -214,12 +215,6 @@ TEST_F(TagUpdate, ItsOwnEntryAndKeyCarryThePendingValues) {
 }
 
 class ObjectUpdate : public RpoTest {};
-
-GCL_StringList words(std::initializer_list<const char*> list) {
-  GCL_StringList out(32);
-  for (const char* w : list) out.Append(GCL_String(w));
-  return out;
-}
 
 TEST_F(ObjectUpdate, FieldsAndTheAttributeOrder) {
   GCL_Status st;

@@ -18,7 +18,7 @@
 
 namespace {
 
-RPO_AttributeTypeInfo empty_info() {
+RPO_AttributeTypeInfo empty_attribute_info() {
   return RPO_AttributeTypeInfo(0, nullptr, nullptr, false, nullptr, false, GCL_StringList::nil);
 }
 
@@ -81,14 +81,14 @@ TEST_F(RpoAttributeTypeInfo, FlagsTravelInvertedAndARemovedBoundKeepsItsFlag) {
   ASSERT_TRUE(st.is_ok());
   EXPECT_EQ(rec.lo_excl, 0);
   EXPECT_EQ(rec.hi_excl, 1);
-  RPO_AttributeTypeInfo back = empty_info();
+  RPO_AttributeTypeInfo back = empty_attribute_info();
   back = rec;
   vob_attype_free_vinfo(&rec);
   EXPECT_TRUE(back == i);
   EXPECT_TRUE(back.greater_or_equal());
   EXPECT_FALSE(back.less_or_equal());
 
-  RPO_AttributeTypeInfo a = empty_info(), b = empty_info();
+  RPO_AttributeTypeInfo a = empty_attribute_info(), b = empty_attribute_info();
   a.SetGreaterThan(nullptr, true);
   EXPECT_EQ(a.greater_than(), nullptr);
   EXPECT_TRUE(a.greater_or_equal());
@@ -103,7 +103,7 @@ TEST_F(RpoAttributeTypeInfo, ARecordAddsToWhatIsHeldWithItsEnumerationReversed) 
   src.GetInfo(st, rec, area);
   ASSERT_TRUE(st.is_ok());
 
-  RPO_AttributeTypeInfo read = empty_info();
+  RPO_AttributeTypeInfo read = empty_attribute_info();
   read = rec;
   vob_attype_free_vinfo(&rec);
   EXPECT_EQ(items(read.enum_values()), (std::vector<std::string>{"c", "b", "a"}));
@@ -225,7 +225,7 @@ TEST_F(RpoAttributeTypeInfo, SeededRoundTripThroughTheStandIn) {
     ASSERT_EQ(vob_attype_redefine(h, type, 0, 3, 0, 0, &rec, "", &ev), 0);
     vob_attype_free_vinfo(&rec);
     ASSERT_EQ(vob_attype_get_info(h, type, STG_AREA_DEFAULT, &rec), 0);
-    RPO_AttributeTypeInfo got = empty_info();
+    RPO_AttributeTypeInfo got = empty_attribute_info();
     got = rec;
     vob_attype_free_vinfo(&rec);
     std::vector<std::string> reversed(enums.rbegin(), enums.rend());

@@ -20,7 +20,7 @@
 
 namespace {
 
-RPO_TriggerTypeInfo empty_info() {
+RPO_TriggerTypeInfo empty_trigger_info() {
   return RPO_TriggerTypeInfo(false, false, 0, vob_trtype_obj_kind_s{0}, RPO_VobOperationList::nil,
                              RPO_TriggerTypeActionList::nil, GCL_OSUserList::nil,
                              RPO_TriggerTypeRestrictionList::nil);
@@ -55,7 +55,7 @@ TEST_F(RpoTriggerTypeInfo, ActionKindsAndRestrictions) {
 
 // What builds on a definition reaches its internal operations.
 struct Definition : RPO_TriggerTypeInfo {
-  Definition() : RPO_TriggerTypeInfo(empty_info()) {}
+  Definition() : RPO_TriggerTypeInfo(empty_trigger_info()) {}
   using RPO_TriggerTypeInfo::clear_data;
 };
 
@@ -92,7 +92,7 @@ TEST_F(RpoTriggerTypeInfo, ClearingKeepsOnlyTheKinds) {
 }
 
 TEST_F(RpoTriggerTypeInfo, OperationBitsAtBothEndsAndOutOfRangeOnesDropped) {
-  RPO_TriggerTypeInfo i = empty_info();
+  RPO_TriggerTypeInfo i = empty_trigger_info();
   RPO_VobOperationList ops(8);
   for (int n : {134, 1, 0, 200}) ops.Append(n);
   i.SetOperations(ops);
@@ -102,7 +102,7 @@ TEST_F(RpoTriggerTypeInfo, OperationBitsAtBothEndsAndOutOfRangeOnesDropped) {
   EXPECT_EQ(rec.ops[0], 1u);
   EXPECT_EQ(rec.ops[4], 1u << 5);  // operation 134 is bit 133
   for (int w : {1, 2, 3, 5, 6, 7}) EXPECT_EQ(rec.ops[w], 0u) << w;
-  RPO_TriggerTypeInfo back = empty_info();
+  RPO_TriggerTypeInfo back = empty_trigger_info();
   back = rec;
   vob_trtype_free_info(&rec);
   EXPECT_EQ(ops_of(back), (std::vector<int>{1, 134}));
@@ -126,7 +126,7 @@ TEST_F(RpoTriggerTypeInfo, ARecordAppendsAndLeavesRefusedActionsOut) {
   GCL_OSUserList two(4);
   two.Append(GCL_OSUser(st, "alice"));
   two.Append(GCL_OSUser(st, "bob"));
-  RPO_TriggerTypeInfo i = empty_info();
+  RPO_TriggerTypeInfo i = empty_trigger_info();
   i.SetExcludes(two);
   i = rec;
   EXPECT_TRUE(i.global());
@@ -167,7 +167,7 @@ TEST_F(RpoTriggerTypeInfo, LongDefinitionsFitTheirBlocks) {
   EXPECT_STREQ(rec.actions[99].text, "action 99");
   EXPECT_STREQ(rec.users[99], "user99");
   EXPECT_EQ(rec.restrictions[99].dbid, 99u);
-  RPO_TriggerTypeInfo back = empty_info();
+  RPO_TriggerTypeInfo back = empty_trigger_info();
   back = rec;
   vob_trtype_free_info(&rec);
   EXPECT_EQ(back.actions().Length(), 100u);
@@ -222,7 +222,7 @@ TEST_F(RpoTriggerTypeInfo, SeededRoundTripThroughTheStandIn) {
     ASSERT_EQ(vob_trtype_redefine(h, type, &rec, "", &ev), 0);
     vob_trtype_free_info(&rec);
     ASSERT_EQ(vob_trtype_get_info(h, type, STG_AREA_DEFAULT, &rec), 0);
-    RPO_TriggerTypeInfo got = empty_info();
+    RPO_TriggerTypeInfo got = empty_trigger_info();
     got = rec;
     vob_trtype_free_info(&rec);
     EXPECT_EQ(got.global(), sent.global());

@@ -21,7 +21,7 @@ using namespace vob_view_test;
 
 class ViewManager : public RpoWorldTest {};
 
-std::vector<std::string> seed(int n, const char* region = kRegion) {
+std::vector<std::string> seed_views(int n, const char* region = kRegion) {
   std::vector<std::string> out;
   for (int i = 0; i < n; ++i) {
     sim_test::ViewSpec spec;
@@ -67,8 +67,8 @@ TEST_F(ViewManager, RegionFromTheDefaultOrGiven) {
   EXPECT_EQ(str(copy.region()), kRegion);
 
   // A copy lists its region's tags, as the manager it was made from does.
-  seed(1, "east");
-  std::vector<std::string> here = seed(2);
+  seed_views(1, "east");
+  std::vector<std::string> here = seed_views(2);
   RPO_ViewManager east(st, GCL_String("east"));
   RPO_ViewManager copied(copy);
   RPO_ViewManager copied_east(east);
@@ -83,7 +83,7 @@ TEST_F(ViewManager, RegionFromTheDefaultOrGiven) {
 }
 
 TEST_F(ViewManager, EmptyRegion) {
-  seed(2, "east");
+  seed_views(2, "east");
   GCL_Status st;
   RPO_ViewManager m(st);
   std::unique_ptr<GCL_Cursor<RPO_ViewTag>> c(m.view_tags());
@@ -104,8 +104,8 @@ TEST_F(ViewManager, EveryTagOnceUnderEitherCursorRule) {
       sim_test::reset();
       sim_test::set_default_region(std::string(kRegion));
       sim_test::set_cursor_ends_with_last(ends_with_last);
-      seed(3, "east");
-      std::vector<std::string> want = seed(n);
+      seed_views(3, "east");
+      std::vector<std::string> want = seed_views(n);
       GCL_Status st;
       RPO_ViewManager m(st);
       RPO_ViewTagList list(32);
@@ -126,7 +126,7 @@ TEST_F(ViewManager, EveryTagOnceUnderEitherCursorRule) {
 }
 
 TEST_F(ViewManager, CursorReadsOnlyAsFarAsAsked) {
-  seed(100);
+  seed_views(100);
   GCL_Status st;
   RPO_ViewManager m(st);
   std::unique_ptr<GCL_Cursor<RPO_ViewTag>> c(m.view_tags());
@@ -139,7 +139,7 @@ TEST_F(ViewManager, CursorReadsOnlyAsFarAsAsked) {
 }
 
 TEST_F(ViewManager, ResetMidListingClosesAndStartsOver) {
-  seed(40);
+  seed_views(40);
   GCL_Status st;
   RPO_ViewManager m(st);
   std::unique_ptr<GCL_Cursor<RPO_ViewTag>> c(m.view_tags());
@@ -157,7 +157,7 @@ TEST_F(ViewManager, ResetMidListingClosesAndStartsOver) {
 }
 
 TEST_F(ViewManager, DeletingMidListingClosesTheRegistryCursor) {
-  seed(40);
+  seed_views(40);
   GCL_Status st;
   RPO_ViewManager m(st);
   GCL_Cursor<RPO_ViewTag>* c = m.view_tags();
@@ -169,13 +169,13 @@ TEST_F(ViewManager, DeletingMidListingClosesTheRegistryCursor) {
 }
 
 TEST_F(ViewManager, BadItemHandsItsOwnStatusOn) {
-  seed(2);
+  seed_views(2);
   sim_test::ViewSpec spec;
   spec.tag = "orphan";
   spec.region = kRegion;
   spec.object_entry = false;
   sim_test::add_view(spec);
-  seed(1);  // another "v0" at the end
+  seed_views(1);  // another "v0" at the end
   GCL_Status st;
   RPO_ViewManager m(st);
   RPO_ViewTagList list(32);
@@ -195,7 +195,7 @@ TEST_F(ViewManager, BadItemHandsItsOwnStatusOn) {
 }
 
 TEST_F(ViewManager, FailureAfterTheFirstChunkKeepsItsTags) {
-  std::vector<std::string> all = seed(50);
+  std::vector<std::string> all = seed_views(50);
   sim_test::fail("rgy_get_entry", 2, 3500, "registry gone\n");
   GCL_Status st;
   RPO_ViewManager m(st);
@@ -209,7 +209,7 @@ TEST_F(ViewManager, FailureAfterTheFirstChunkKeepsItsTags) {
 }
 
 TEST_F(ViewManager, CurrentViewIsTheProcesssWhateverTheRegion) {
-  seed(1);
+  seed_views(1);
   sim_test::set_set_view(std::string("v0"));
   GCL_Status st;
   RPO_ViewManager m(st, GCL_String("east"));
@@ -230,7 +230,7 @@ TEST_F(ViewManager, FaultAtEveryRegistryCallLeavesNothingLive) {
         sim_test::reset();
         sim_test::set_default_region(std::string(kRegion));
         sim_test::set_cursor_ends_with_last(ends_with_last);
-        seed(34);
+        seed_views(34);
         sim_test::fail(function, nth, 3700);
         GCL_Status st;
         RPO_ViewManager m(st, GCL_String(kRegion));

@@ -22,8 +22,6 @@ using namespace vob_view_test;
 
 class ViewTag : public RpoWorldTest {};
 
-RPO_ObjectId oid(const tbs_uuid_s& u) { return RPO_ObjectId(RPO_Uuid(u)); }
-
 sim_test::ViewIds add_region_view(const std::string& tag, const std::string& region = kRegion) {
   sim_test::ViewSpec spec;
   spec.tag = tag;
@@ -70,7 +68,7 @@ TEST_F(ViewTag, FoundByNameWithEveryField) {
   EXPECT_EQ(sim_test::calls("rgy_findbyuuid_entry"), 1);
 }
 
-struct FailureCase {
+struct ViewTagFailure {
   const char* name;
   std::function<void()> seed;
   int code;
@@ -82,7 +80,7 @@ struct FailureCase {
 
 TEST_F(ViewTag, FailuresByNameLeaveANullBody) {
   static const tbs_uuid_s kTwin = RPO_Uuid(RPO_Uuid::ID_NEW).value();
-  const std::vector<FailureCase> cases = {
+  const std::vector<ViewTagFailure> cases = {
       {"absent", [] {}, RPO_E_NOT_FOUND, &_rpo_rpo_msg_table, RPO_MSG_NO_VIEW_TAG_FOR_TAG, "\"v\"", 1},
       {"twice",
        [] {
@@ -117,7 +115,7 @@ TEST_F(ViewTag, FailuresByNameLeaveANullBody) {
        },
        3333, &_rpo_rpo_msg_table, RPO_MSG_NO_DEFAULT_REGION_INFO, "default region", 0},
   };
-  for (const FailureCase& c : cases) {
+  for (const ViewTagFailure& c : cases) {
     SCOPED_TRACE(c.name);
     sim_test::reset();
     sim_test::set_default_region(std::string(kRegion));

@@ -29,7 +29,7 @@ std::vector<std::string> names(const RPO_VobTagList& list) {
   return out;
 }
 
-std::vector<std::string> seed(int n, const char* region = kRegion) {
+std::vector<std::string> seed_vob_tags(int n, const char* region = kRegion) {
   std::vector<std::string> out;
   for (int i = 0; i < n; ++i) {
     out.push_back("/vobs/t" + std::to_string(i));
@@ -56,7 +56,7 @@ TEST_F(VobManager, RegionFromTheDefaultOrGiven) {
 }
 
 TEST_F(VobManager, EmptyRegionGivesAnEmptyList) {
-  seed(3, "east");
+  seed_vob_tags(3, "east");
   GCL_Status st;
   RPO_VobManager m(st);
   RPO_VobTagList list(32);
@@ -73,8 +73,8 @@ TEST_F(VobManager, ListsEveryTagInRegistryOrderUnderEitherCursorRule) {
     sim_test::reset();
     sim_test::set_default_region(std::string(kRegion));
     sim_test::set_cursor_ends_with_last(ends_with_last);
-    seed(2, "east");
-    std::vector<std::string> want = seed(33);
+    seed_vob_tags(2, "east");
+    std::vector<std::string> want = seed_vob_tags(33);
     GCL_Status st;
     RPO_VobManager m(st);
     RPO_VobTagList list(32);
@@ -103,7 +103,7 @@ TEST_F(VobManager, TagWithoutItsObjectIsLeftOutWith1055AndNoMessage) {
 }
 
 TEST_F(VobManager, ListingFailureEmptiesTheList) {
-  seed(40);
+  seed_vob_tags(40);
   sim_test::fail("rgy_get_entry", 2, 3500, "registry down\n");
   GCL_Status st;
   RPO_VobManager m(st);
@@ -120,7 +120,7 @@ TEST_F(VobManager, ListingFailureEmptiesTheList) {
 // Frees run in this order: a tag's own object-entry lookup frees its entry
 // (odd calls), then the manager frees the tag entry (even calls).
 TEST_F(VobManager, FailedFreeStopsTheListingAndReleasesTheRest) {
-  seed(5);
+  seed_vob_tags(5);
   sim_test::fail("rgy_delete_entry", 4, 3600);  // the manager's second free
   GCL_Status st;
   RPO_VobManager m(st);
@@ -138,7 +138,7 @@ TEST_F(VobManager, FailedFreeStopsTheListingAndReleasesTheRest) {
 }
 
 TEST_F(VobManager, FailuresFreeingTheRestAreLogged) {
-  seed(4);
+  seed_vob_tags(4);
   sim_test::fail("rgy_delete_entry", 2, 3601, "", sim_test::kForever);
   sim_test::fail("rgy_close_cursor", 2, 3602, "", sim_test::kForever);
   GCL_Status st;
@@ -163,7 +163,7 @@ TEST_F(VobManager, FaultAtEveryRegistryCallLeavesNothingLive) {
       SCOPED_TRACE(std::string(function) + " #" + std::to_string(nth));
       sim_test::reset();
       sim_test::set_default_region(std::string(kRegion));
-      seed(34);
+      seed_vob_tags(34);
       sim_test::fail(function, nth, 3700);
       GCL_Status st;
       RPO_VobManager m(st, GCL_String(kRegion));

@@ -20,8 +20,6 @@ using namespace vob_view_test;
 
 class VobTag : public RpoWorldTest {};
 
-RPO_ObjectId oid(const tbs_uuid_s& u) { return RPO_ObjectId(RPO_Uuid(u)); }
-
 TEST_F(VobTag, FoundByNameWithEveryField) {
   tbs_uuid_s replica = RPO_Uuid(RPO_Uuid::ID_NEW).value();
   tbs_uuid_s family = RPO_Uuid(RPO_Uuid::ID_NEW).value();
@@ -65,7 +63,7 @@ TEST_F(VobTag, FoundByNameWithEveryField) {
   EXPECT_TRUE(again == t);
 }
 
-struct FailureCase {
+struct VobTagFailure {
   const char* name;
   std::function<void()> seed;
   int code;
@@ -74,7 +72,7 @@ struct FailureCase {
 };
 
 TEST_F(VobTag, FailuresByNameLeaveANullBody) {
-  const std::vector<FailureCase> cases = {
+  const std::vector<VobTagFailure> cases = {
       {"absent", [] {}, RPO_E_NOT_FOUND, RPO_MSG_NO_VOB_TAG, true},
       {"twice",
        [] {
@@ -93,7 +91,7 @@ TEST_F(VobTag, FailuresByNameLeaveANullBody) {
       {"other region only", [] { sim_test::add_vob_tag("/vobs/x", "elsewhere"); }, RPO_E_NOT_FOUND,
        RPO_MSG_NO_VOB_TAG, true},
   };
-  for (const FailureCase& c : cases) {
+  for (const VobTagFailure& c : cases) {
     SCOPED_TRACE(c.name);
     sim_test::reset();
     sim_test::set_default_region(std::string(kRegion));

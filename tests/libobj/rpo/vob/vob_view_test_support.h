@@ -10,6 +10,8 @@
 #include "libobj/rpo/rpo_test.h"
 #include "msgtable.h"
 #include "rpo_msg_tables.h"
+#include "rpo_object_id.h"
+#include "rpo_uuid.h"
 #include "sim_test_registry.h"
 
 namespace vob_view_test {
@@ -29,5 +31,6 @@ inline bool contains(const GCL_String& text, const std::string& part) {
   return std::string(text.c_str()).find(part) != std::string::npos;
 }
 inline std::string str(const GCL_String& s) { return s.c_str(); }
+inline RPO_ObjectId oid(const tbs_uuid_s& u) { return RPO_ObjectId(RPO_Uuid(u)); }
 
 }  // namespace vob_view_test
