@@ -9,14 +9,6 @@
 #include "libvelokrand.h"
 #include "support/imsg_capture.h"
 
-namespace {
-// The file the library was loaded from, whatever its version suffix.
-const char* loaded_file(void* symbol) {
-  Dl_info info{};
-  return dladdr(symbol, &info) ? info.dli_fname : "";
-}
-}  // namespace
-
 TEST(KrandVersion, LineLayoutAndPrint) {
   char buffer[LIBVELO_VERID_BUFSIZE];
   const int n = libvelokrand_sprintf_verid(buffer);
@@ -32,8 +24,7 @@ TEST(KrandVersion, LineLayoutAndPrint) {
 }
 
 TEST(KrandVersion, ExportedNames) {
-  void* lib = dlopen(loaded_file(reinterpret_cast<void*>(&libvelokrand_print_verid)),
-                     RTLD_NOW | RTLD_NOLOAD);
+  void* lib = dlopen("libvelokrand.so.1", RTLD_NOW | RTLD_NOLOAD);
   ASSERT_NE(lib, nullptr);
   for (const char* name : {"libvelokrand_copyright_array", "libvelokrand_sprintf_verid",
                            "libvelokrand_print_verid"})

@@ -14,12 +14,6 @@
 
 namespace {
 
-// The file the library was loaded from, whatever its version suffix.
-const char* loaded_file(void* symbol) {
-  Dl_info info{};
-  return dladdr(symbol, &info) ? info.dli_fname : "";
-}
-
 TEST(GclVersion, LineIsPaddedAndPrintedAsFormatted) {
   char buffer[LIBVELO_VERID_BUFSIZE];
   int n = libvelogcl_sprintf_verid(buffer);
@@ -47,8 +41,7 @@ TEST(GclVersion, NoticeBox) {
 }
 
 TEST(GclVersion, ExportedNames) {
-  void* lib =
-      dlopen(loaded_file(reinterpret_cast<void*>(&libvelogcl_print_verid)), RTLD_NOW | RTLD_NOLOAD);
+  void* lib = dlopen("libvelogcl.so.1", RTLD_NOW | RTLD_NOLOAD);
   ASSERT_NE(nullptr, lib);
   for (const char* name : {"libvelogcl_copyright_array", "libvelogcl_sprintf_verid",
                            "libvelogcl_print_verid", "_gcl_gcl_msg_table", "_gcl_string_gcl_msg_table"})
