@@ -11,7 +11,10 @@
 # benchmarks are built by the other. Its programs and libraries hold about
 # a million relative relocations (the sanitizers' data on every check),
 # which every test's process applies as it starts: packed, the loader
-# reads a few hundred kilobytes of them instead of tens of megabytes.
+# reads a few hundred kilobytes of them instead of tens of megabytes. The
+# library sources are compiled eight to a unit, which parses their shared
+# headers once per unit; the other build compiles each alone, as shipped,
+# and so keeps each one's includes honest.
 velo_configure_sanitizer() {
   local packed=-Wl,-z,pack-relative-relocs
   cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
@@ -20,7 +23,7 @@ velo_configure_sanitizer() {
     -DCMAKE_CXX_FLAGS_DEBUG="-O0 -gline-tables-only" \
     -DCMAKE_EXE_LINKER_FLAGS="$packed" -DCMAKE_SHARED_LINKER_FLAGS="$packed" \
     -DCMAKE_MODULE_LINKER_FLAGS="$packed" \
-    -DVELO_SANITIZE=ON -DVELO_FUZZ_ENGINE=ON -DVELO_BENCH=OFF >/dev/null
+    -DVELO_SANITIZE=ON -DVELO_FUZZ_ENGINE=ON -DVELO_BENCH=OFF -DVELO_LIB_UNITY=8 >/dev/null
 }
 
 # velo_configure_release <dir>: gcc, optimised as shipped (the shipped

@@ -21,7 +21,7 @@ namespace {
 const char kShellPrefix[] = "/bin/sh ";
 const char kTraceSubsystem[] = "ui/uiUtl";
 // Working directory and PATH candidates are built within this many bytes.
-const size_t kPathMax = 1024;
+const size_t kExecPathMax = 1024;
 
 bool exec_trace_on() {
   return imsg_get_desired_verbosity() > 2 && imsg_should_trace(kTraceSubsystem, 3);
@@ -51,8 +51,8 @@ bool is_dot_element(const std::string &element) {
 }
 
 bool working_directory(std::string *out) {
-  char buffer[kPathMax];
-  if (fileutl_getcwd(buffer, kPathMax - 1) != 0) return false;
+  char buffer[kExecPathMax];
+  if (fileutl_getcwd(buffer, kExecPathMax - 1) != 0) return false;
   *out = buffer;
   return true;
 }
@@ -73,7 +73,7 @@ std::string search_path(const std::string &name) {
     std::string dir(element, end ? static_cast<size_t>(end - element) : std::strlen(element));
     std::string candidate = dir + "/" + name;
     // A candidate that does not fit the path buffer is skipped, never cut.
-    if (candidate.size() < kPathMax && is_executable_file(candidate)) {
+    if (candidate.size() < kExecPathMax && is_executable_file(candidate)) {
       std::string cwd;
       if (is_dot_element(dir) && working_directory(&cwd)) return cwd + "/" + candidate;
       // An empty element names "/": hand out the file that was checked.

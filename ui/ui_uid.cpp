@@ -19,7 +19,7 @@ namespace {
 
 // Each UID path is built in a buffer of this size; longer ones count as
 // files that cannot be found.
-constexpr size_t kPathMax = 1024;
+constexpr size_t kUidPathMax = 1024;
 
 // UI_DEVIL, kept once it has been read with a value.
 const char *g_devil = nullptr;
@@ -103,8 +103,8 @@ MrmHierarchy uiUtlOpenHierarchy(char **files, short count) {
   char **paths = static_cast<char **>(calloc(n + 1, sizeof(char *)));
   bool fits = paths != nullptr;
   for (int i = 0; fits && i < n; ++i) {
-    paths[i] = static_cast<char *>(malloc(kPathMax));
-    fits = paths[i] != nullptr && ui_uid_path(paths[i], kPathMax, g_devil, files[i]);
+    paths[i] = static_cast<char *>(malloc(kUidPathMax));
+    fits = paths[i] != nullptr && ui_uid_path(paths[i], kUidPathMax, g_devil, files[i]);
   }
   MrmHierarchy hierarchy = nullptr;
   Cardinal result =

@@ -3,17 +3,13 @@
 #include "sim_test_views.h"
 
 #include "rgy.h"
+#include "world_registry.h"
 #include "world_view.h"
 
 namespace sim_test {
 
 namespace {
 bool is_zero(const tbs_uuid_s& u) { return tbs_uuid_eq(&u, &TBS_UUID_NULL) != 0; }
-tbs_uuid_s fresh() {
-  tbs_uuid_s u{};
-  tbs_uuid_gen(&u);
-  return u;
-}
 }  // namespace
 
 RgyFields view_tag_fields(const std::string& tag, const std::string& region,
@@ -33,7 +29,7 @@ RgyFields view_object_fields(const tbs_uuid_s& uuid, const std::string& hpath) {
 }
 
 ViewIds add_view(const ViewSpec& spec) {
-  ViewIds ids{is_zero(spec.uuid) ? fresh() : spec.uuid, 0, 0};
+  ViewIds ids{is_zero(spec.uuid) ? sim::fresh_uuid() : spec.uuid, 0, 0};
   if (spec.tag_entry)
     ids.tag_entry = add_rgy_entry(
         RGY_KIND_VIEW_TAG,
@@ -63,7 +59,7 @@ void set_set_view(const std::optional<std::string>& tag) { sim::views().set_view
 std::optional<std::string> set_view() { return sim::views().set_view; }
 
 VobTagIds add_vob_tag(const std::string& name, const std::string& region, bool object) {
-  VobTagIds ids{fresh(), fresh(), 0, 0};
+  VobTagIds ids{sim::fresh_uuid(), sim::fresh_uuid(), 0, 0};
   ids.tag_entry = add_rgy_entry(RGY_KIND_VOB_TAG, vob_tag_fields(name, region, ids.replica));
   if (object)
     ids.object_entry =

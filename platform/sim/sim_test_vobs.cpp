@@ -10,18 +10,8 @@
 
 namespace sim_test {
 
-namespace {
-
-tbs_uuid_s fresh() {
-  tbs_uuid_s u{};
-  tbs_uuid_gen(&u);
-  return u;
-}
-
-}  // namespace
-
 VobIds add_vob(const VobSpec& spec) {
-  sim::SimVob& v = sim::vobs().add(fresh(), fresh());
+  sim::SimVob& v = sim::vobs().add(sim::fresh_uuid(), sim::fresh_uuid());
   v.type = spec.type;
   v.pvob = spec.pvob;
   v.replicated = spec.replicated;

@@ -29,19 +29,19 @@ using vob_call::none;
 
 namespace {
 
-struct KindName {
+struct ValueKindName {
   vob_vtype_t kind;
   const char* name;
 };
-const KindName kKinds[] = {{VOB_VTYPE_INTEGER, "integer"},
-                           {VOB_VTYPE_REAL, "real"},
-                           {VOB_VTYPE_TIME, "time"},
-                           {VOB_VTYPE_STRING, "string"},
-                           {VOB_VTYPE_OPAQUE, "opaque"}};
+const ValueKindName kValueKinds[] = {{VOB_VTYPE_INTEGER, "integer"},
+                                     {VOB_VTYPE_REAL, "real"},
+                                     {VOB_VTYPE_TIME, "time"},
+                                     {VOB_VTYPE_STRING, "string"},
+                                     {VOB_VTYPE_OPAQUE, "opaque"}};
 
 vob_vtype_t kind_of(const char* name) {
   if (!name) return VOB_VTYPE_NONE;
-  for (const KindName& k : kKinds)
+  for (const ValueKindName& k : kValueKinds)
     if (std::strcmp(name, k.name) == 0) return k.kind;
   return VOB_VTYPE_NONE;
 }

@@ -3,8 +3,8 @@
 // their codes, and the macros that open a call on a VOB handle (sim_call.h's
 // opening, then the live VOB of the handle, an object of it).
 // Private to the simulated library; each family file names the helpers it
-// takes with using-declarations, so a file that keeps a different copy of one
-// of them keeps its own.
+// takes with using-declarations. A helper of a file's own takes a name of its
+// own, since the library's sources may be compiled together.
 #pragma once
 
 #include <cstdint>

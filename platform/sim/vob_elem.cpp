@@ -20,12 +20,11 @@
 #include "world_vob_obj.h"
 
 using sim_probe::arg;
+using vob_call::bad_argument;
 using vob_call::fail;
 using vob_call::hv;
 
 namespace {
-
-int bad_argument(const char* call) { return fail(call, VOB_E_BAD_ARGUMENT, "a missing or bad argument"); }
 
 // The object of (v, dbid) when its meta-type is one of mtypes.
 sim::SimVobObject* typed(sim::SimVob& v, uint32_t dbid, const char* call,
@@ -41,7 +40,7 @@ sim::SimVobObject* typed(sim::SimVob& v, uint32_t dbid, const char* call,
   return nullptr;
 }
 
-int put(const char* call, const std::string& text, size_t len, char* buf) {
+int put_elem_text(const char* call, const std::string& text, size_t len, char* buf) {
   if (!buf) return bad_argument(call);
   if (!sim::copy_out(text, buf, len)) return fail(call, VOB_E_TOO_LONG, "the text does not fit");
   return 0;
@@ -256,7 +255,7 @@ int vob_ver_get_branch(vob_vob_h_t_struct* h, uint32_t ver, uint32_t* branch) {
 int vob_ver_get_idstr(vob_vob_h_t_struct* h, uint32_t ver, size_t len, char* buf) {
   VOB_CALL_ON(h, arg(ver), arg(long(len)));
   TYPED(__func__, ver, VOB_MTYPE_VERSION, VOB_MTYPE_DIRECTORY_VERSION);
-  return put(__func__, sim::elems().idstr(*v, ver), len, buf);
+  return put_elem_text(__func__, sim::elems().idstr(*v, ver), len, buf);
 }
 
 int vob_ver_next_labels(vob_vob_h_t_struct* h, uint32_t ver, vob_cursor_h_t_struct** cursor,
@@ -352,7 +351,7 @@ int vob_branch_get_ver(vob_vob_h_t_struct* h, uint32_t br, uint32_t number, uint
 int vob_branch_get_pname(vob_vob_h_t_struct* h, uint32_t br, size_t len, char* buf) {
   VOB_CALL_ON(h, arg(br), arg(long(len)));
   TYPED(__func__, br, VOB_MTYPE_BRANCH);
-  return put(__func__, f.branch_path, len, buf);
+  return put_elem_text(__func__, f.branch_path, len, buf);
 }
 
 static int set_reserved(const char* call, vob_vob_h_t_struct* h, uint32_t br,

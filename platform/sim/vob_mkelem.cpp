@@ -43,9 +43,9 @@ bool in_snapshot(const char* path) {
   return view && view->snapshot;
 }
 
-struct Hooks {
-  Hooks() { sim_probe::set_snapshot_test(&in_snapshot); }
-} g_hooks;
+struct MkelemHooks {
+  MkelemHooks() { sim_probe::set_snapshot_test(&in_snapshot); }
+} g_mkelem_hooks;
 
 }  // namespace
 

@@ -29,7 +29,7 @@ std::string arg_oid(const tbs_oid_s* o) {
 }
 
 // The text into buf, or VOB_E_TOO_LONG with a message.
-int put(const char* call, const std::string& text, size_t len, char* buf) {
+int put_ob_text(const char* call, const std::string& text, size_t len, char* buf) {
   if (!buf) return bad_argument(call);
   if (text.size() >= len) {
     if (len > 0) buf[0] = '\0';
@@ -132,7 +132,7 @@ int vob_ob_get_mount_dir_pname(vob_vob_h_t_struct* h, int a, int b, size_t len, 
     imsg_print(IMSG_ERROR, "VOB: the VOB has no tag in the default region.\n", -1);
     return VOB_E_NO_VOB;
   }
-  return put(__func__, dir, len, buf);
+  return put_ob_text(__func__, dir, len, buf);
 }
 
 int vob_obj_get_mtype(vob_vob_h_t_struct* h, uint32_t dbid, vob_mtype_t* mtype) {
@@ -150,7 +150,7 @@ int vob_obj_get_selector(vob_vob_h_t_struct* h, uint32_t dbid, size_t len, char*
   std::string vob = "vob:" + sim::registry().default_tag_of(v->replica);
   std::string text =
       dbid == v->well_known[VOB_WKOBJ_VOB] ? vob : "dbid:" + std::to_string(dbid) + "@" + vob;
-  return put(__func__, text, len, buf);
+  return put_ob_text(__func__, text, len, buf);
 }
 
 int vob_obj_to_pname_flags(vob_vob_h_t_struct* h, uint32_t dbid, const char* view_tag, int flags,
@@ -168,7 +168,7 @@ int vob_obj_to_pname_flags(vob_vob_h_t_struct* h, uint32_t dbid, const char* vie
     path = sim::views().directory(*view) + path;
   }
   if (flags & VOB_PNAME_VER_EXT) path += sim::elems().extension(*v, dbid);
-  return put(__func__, path, len, buf);
+  return put_ob_text(__func__, path, len, buf);
 }
 
 int vob_obj_find_eventh(vob_vob_h_t_struct* h, uint32_t dbid, vob_evkind_t kind,
@@ -194,7 +194,7 @@ int vob_slink_get_text(vob_vob_h_t_struct* h, uint32_t dbid, size_t len, char* b
     imsg_print(IMSG_ERROR, "VOB: object %u is not a symbolic link.\n", -1, dbid);
     return VOB_E_MTYPE;
   }
-  return put(__func__, o->link_text, len, buf);
+  return put_ob_text(__func__, o->link_text, len, buf);
 }
 
 int vob_ob_create_fl(const char* gpath, const char* host, const char* hpath,

@@ -12,13 +12,13 @@
 
 namespace {
 
-struct KindRow {
+struct ObjselKindRow {
   const char* name;
   vob_mtype_t mtype;  // the meta-type the kind names; 0 for kinds 0 to 3
 };
 
 // Indexed by kind.
-constexpr KindRow kKinds[VOB_OBJSEL_KIND_COUNT] = {
+constexpr ObjselKindRow kObjselKinds[VOB_OBJSEL_KIND_COUNT] = {
     {"none", 0},
     {"pname", 0},
     {"oid", 0},
@@ -121,7 +121,9 @@ int parse_objsel(const char* text, vob_objsel_kind_t start_kind, vob_objsel_kind
     size_t n = size_t(p - text);
     found = -1;
     for (int k = 0; k < VOB_OBJSEL_KIND_COUNT; ++k)
-      if (std::strlen(kKinds[k].name) == n && std::strncmp(kKinds[k].name, text, n) == 0) found = k;
+      if (std::strlen(kObjselKinds[k].name) == n &&
+          std::strncmp(kObjselKinds[k].name, text, n) == 0)
+        found = k;
     if (found < 0)
       return refuse(VOB_E_OBJSEL_KIND, "Object selector \"%s\" names an unknown kind.\n", text);
     rest = p + 1;
@@ -180,7 +182,7 @@ int vob_utl_create_objsel(vob_objsel_kind_t kind, const char* name, const char* 
   bool prefix = kind != VOB_OBJSEL_KIND_NONE && kind != VOB_OBJSEL_KIND_PNAME;
   bool with_context = kind != VOB_OBJSEL_KIND_PNAME && kind != VOB_OBJSEL_KIND_VOB && context &&
                       *context;
-  const char* kind_name = kKinds[kind].name;
+  const char* kind_name = kObjselKinds[kind].name;
   size_t need = std::strlen(name) + (prefix ? std::strlen(kind_name) + 1 : 0) +
                 (with_context ? std::strlen(context) + 1 : 0);
   if (!fits(need, len))
@@ -207,13 +209,13 @@ int vob_utl_create_objsel(vob_objsel_kind_t kind, const char* name, const char* 
 vob_objsel_kind_t vob_utl_str_to_objsel_kind(const char* name) {
   if (!name) return VOB_OBJSEL_KIND_NONE;
   for (int k = 0; k < VOB_OBJSEL_KIND_COUNT; ++k)
-    if (std::strcmp(kKinds[k].name, name) == 0) return vob_objsel_kind_t(k);
+    if (std::strcmp(kObjselKinds[k].name, name) == 0) return vob_objsel_kind_t(k);
   return VOB_OBJSEL_KIND_NONE;
 }
 
 vob_objsel_kind_t vob_utl_mtype_to_objsel_kind(vob_mtype_t mtype) {
   for (int k = VOB_OBJSEL_KIND_VOB; k < VOB_OBJSEL_KIND_COUNT; ++k)
-    if (kKinds[k].mtype == mtype && mtype != 0) return vob_objsel_kind_t(k);
+    if (kObjselKinds[k].mtype == mtype && mtype != 0) return vob_objsel_kind_t(k);
   switch (mtype) {
     case VOB_MTYPE_DIRECTORY_ELEMENT:
     case VOB_MTYPE_VERSION:
@@ -235,11 +237,11 @@ vob_objsel_kind_t vob_utl_mtype_to_objsel_kind(vob_mtype_t mtype) {
 }
 
 vob_mtype_t vob_utl_objsel_kind_to_mtype(vob_objsel_kind_t kind) {
-  return known_kind(kind) ? kKinds[kind].mtype : 0;
+  return known_kind(kind) ? kObjselKinds[kind].mtype : 0;
 }
 
 const char* vob_utl_objsel_kind_to_str(vob_objsel_kind_t kind) {
-  return known_kind(kind) ? kKinds[kind].name : "unknown";
+  return known_kind(kind) ? kObjselKinds[kind].name : "unknown";
 }
 
 const char* vob_utl_mtype_to_str(vob_mtype_t mtype) {

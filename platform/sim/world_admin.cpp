@@ -45,11 +45,11 @@ void AdminWorld::reset() {
 
 namespace {
 // Registered when libvelosim loads.
-struct Hooks {
-  Hooks() {
+struct AdminHooks {
+  AdminHooks() {
     sim_probe::counter("adm.client_lists", [] { return admin().live_client_lists(); });
   }
-} hooks;
+} admin_hooks;
 }  // namespace
 
 }  // namespace sim

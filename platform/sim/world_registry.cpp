@@ -18,6 +18,12 @@ std::string uuid_text(const tbs_uuid_s& uuid) {
   return buf;
 }
 
+tbs_uuid_s fresh_uuid() {
+  tbs_uuid_s u{};
+  tbs_uuid_gen(&u);
+  return u;
+}
+
 namespace {
 
 // A text field of an entry; empty when it has none.
@@ -282,14 +288,14 @@ void RegistryWorld::reset() {
 
 namespace {
 // Registered when libvelosim loads.
-struct Hooks {
-  Hooks() {
+struct RegistryHooks {
+  RegistryHooks() {
     sim_probe::counter("rgy.entries", [] { return registry().live_records(); });
     sim_probe::counter("rgy.cursors", [] { return registry().live_cursors(); });
     sim_probe::counter("brkd.records", [] { return long(registry().broker_records.size()); });
     sim_probe::counter("brkd.options", [] { return long(registry().broker_options.size()); });
   }
-} hooks;
+} registry_hooks;
 }  // namespace
 
 }  // namespace sim

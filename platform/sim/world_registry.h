@@ -133,5 +133,7 @@ RegistryWorld& registry();  // world().registry()
 
 // The uuid's text form, as rgy_ searches key 16 by string.
 std::string uuid_text(const tbs_uuid_s& uuid);
+// A newly generated uuid, for what the fixture makes.
+tbs_uuid_s fresh_uuid();
 
 }  // namespace sim

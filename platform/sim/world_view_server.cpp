@@ -54,13 +54,13 @@ std::vector<std::string> load_scopes(const std::string& spec) {
 }
 
 namespace {
-struct Hooks {
-  Hooks() {
+struct ViewServerHooks {
+  ViewServerHooks() {
     sim_probe::counter("view.servers", [] { return view_servers().live_servers(); });
     sim_probe::counter("ws.handles", [] { return view_servers().live_ws_handles(); });
     sim_probe::counter("ws.scopes", [] { return view_servers().live_scopes(); });
   }
-} hooks;
+} view_server_hooks;
 }  // namespace
 
 }  // namespace sim

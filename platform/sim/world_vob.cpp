@@ -224,12 +224,12 @@ void set_owner(SimVob& vob, const credutl_sid_s& user, const credutl_sid_s& grou
 }
 
 namespace {
-struct Hooks {
-  Hooks() {
+struct VobHooks {
+  VobHooks() {
     sim_probe::counter("vob.cursors", [] { return vobs().live_cursors(); });
     sim_probe::counter("vob.protect_contexts", [] { return vobs().live_contexts(); });
   }
-} g_hooks;
+} g_vob_hooks;
 }  // namespace
 
 }  // namespace sim

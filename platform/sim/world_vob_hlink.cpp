@@ -72,7 +72,7 @@ bool HlinkWorld::type_in_use(uintptr_t vob, uint32_t type) const {
 namespace {
 
 // Every VOB has the guard and merge hyperlink types as well-known objects.
-void predefined(SimVob& vob) {
+void add_predefined_hlink_types(SimVob& vob) {
   uint32_t guard = new_type(vob, VOB_MTYPE_HYPERLINK_TYPE, "GuardLink", nullptr);
   objects().extra(vob, guard).predefined = true;
   vob.well_known[VOB_WKOBJ_GUARD_HLTYPE] = guard;
@@ -81,11 +81,11 @@ void predefined(SimVob& vob) {
   vob.well_known[VOB_WKOBJ_MERGE_HLTYPE] = merge;
 }
 
-struct Hooks {
-  Hooks() {
-    vobs().on_add(predefined);
+struct HlinkTypeHooks {
+  HlinkTypeHooks() {
+    vobs().on_add(add_predefined_hlink_types);
   }
-} g_hooks;
+} g_hlink_type_hooks;
 
 }  // namespace
 

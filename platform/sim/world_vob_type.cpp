@@ -44,7 +44,7 @@ uint32_t add_type(SimVob& vob, vob_mtype_t mtype, const std::string& name,
 namespace {
 
 // The types every new VOB holds.
-void predefined(SimVob& vob) {
+void add_predefined_types(SimVob& vob) {
   SimTypeFacts file;
   file.master_kind = VOB_MASTER_SHARED;
   file.manager = "whole_copy";
@@ -62,11 +62,11 @@ void predefined(SimVob& vob) {
   objects().extra(vob, types().find(vob, VOB_MTYPE_BRANCH_TYPE, "main")).predefined = true;
 }
 
-struct Hooks {
-  Hooks() {
-    vobs().on_add(predefined);
+struct VobTypeHooks {
+  VobTypeHooks() {
+    vobs().on_add(add_predefined_types);
   }
-} g_hooks;
+} g_vob_type_hooks;
 
 }  // namespace
 

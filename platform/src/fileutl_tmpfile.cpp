@@ -24,17 +24,17 @@ struct TmpState {
   std::string dir;
 };
 
-TmpState& state() {
+TmpState& tmp_state() {
   static auto* s = new TmpState;  // outlives every unit's statics
   return *s;
 }
 
-struct Hooks {
-  Hooks() { sim_probe::on_reset([] { state().base_setting.reset(); }); }
-} hooks;
+struct TmpHooks {
+  TmpHooks() { sim_probe::on_reset([] { tmp_state().base_setting.reset(); }); }
+} tmp_hooks;
 
 std::string current_base() {
-  if (state().base_setting) return *state().base_setting;
+  if (tmp_state().base_setting) return *tmp_state().base_setting;
   const char* tmp = std::getenv("TMPDIR");
   return (tmp && *tmp) ? tmp : "/tmp";
 }
@@ -47,7 +47,7 @@ bool still_private(const std::string& dir) {
 }
 
 const char* private_dir() {
-  TmpState& s = state();
+  TmpState& s = tmp_state();
   std::string base = current_base();
   if (!s.dir.empty() && s.base == base && still_private(s.dir)) return s.dir.c_str();
   std::string templ = base + "/velo-XXXXXX";
@@ -56,7 +56,7 @@ const char* private_dir() {
   if (!::mkdtemp(buf.data())) return nullptr;  // mkdtemp makes it 0700
   // An empty private directory goes with the process.
   static const bool cleanup = std::atexit([] {
-    if (!state().dir.empty()) ::rmdir(state().dir.c_str());
+    if (!tmp_state().dir.empty()) ::rmdir(tmp_state().dir.c_str());
   }) == 0;
   (void)cleanup;
   if (!s.dir.empty()) ::rmdir(s.dir.c_str());
@@ -148,7 +148,7 @@ FILE* make(const char* call, const char* dir, const char* prefix, const char* ex
 
 namespace sim_test {
 
-void set_tmp_base(const std::optional<std::string>& path) { state().base_setting = path; }
+void set_tmp_base(const std::optional<std::string>& path) { tmp_state().base_setting = path; }
 
 std::string tmp_dir() {
   const char* p = private_dir();

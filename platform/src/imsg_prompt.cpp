@@ -43,7 +43,7 @@
 
 namespace {
 
-imsg_prompt_procs_t g_procs = {};
+imsg_prompt_procs_t g_prompt_procs = {};
 void *g_parent = nullptr;
 int g_password = 0;
 
@@ -567,7 +567,7 @@ int ask_choice(int type, const char *prompt, int mask, int def, const std::vecto
 extern "C" {
 
 void imsg_use_prompt_procs(const imsg_prompt_procs_t *table, void *parent) {
-  g_procs = table ? *table : imsg_prompt_procs_t{};
+  g_prompt_procs = table ? *table : imsg_prompt_procs_t{};
   g_parent = parent;
 }
 
@@ -584,32 +584,32 @@ int imsg_read_item_numbers(const char *text, int count, int several, int *number
 }
 
 int imsg_prompt_text(const char *prompt, const char *def, int multi_line, char **text_out) {
-  if (g_procs.text) return g_procs.text(prompt, def, multi_line, text_out, g_parent);
+  if (g_prompt_procs.text) return g_prompt_procs.text(prompt, def, multi_line, text_out, g_parent);
   return ask_text(prompt, def, multi_line, text_out);
 }
 
 int imsg_prompt_file(const char *prompt, const char *def, const char *directory,
                      const char *pattern, char **text_out) {
-  if (g_procs.file)
-    return g_procs.file(prompt, def, directory, pattern, text_out, g_parent);
+  if (g_prompt_procs.file)
+    return g_prompt_procs.file(prompt, def, directory, pattern, text_out, g_parent);
   return ask_file(prompt, def, directory, pattern, text_out);
 }
 
 int imsg_prompt_list(const char *prompt, char **items, int *preselect, int choices,
                      int **selected_out) {
-  if (g_procs.list)
-    return g_procs.list(prompt, items, preselect, choices, selected_out, g_parent);
+  if (g_prompt_procs.list)
+    return g_prompt_procs.list(prompt, items, preselect, choices, selected_out, g_parent);
   return ask_list(prompt, items, preselect, choices, selected_out);
 }
 
 int imsg_prompt_proceed(int type, const char *prompt, int mask, int def) {
-  if (g_procs.proceed) return g_procs.proceed(type, prompt, mask, def, g_parent);
+  if (g_prompt_procs.proceed) return g_prompt_procs.proceed(type, prompt, mask, def, g_parent);
   return ask_choice(type, prompt, mask, def,
                     {{"proceed", IMSG_PROMPT_ACCEPT}, {"abort", IMSG_PROMPT_ABORT}});
 }
 
 int imsg_prompt_yes_no(int type, const char *prompt, int mask, int def) {
-  if (g_procs.yes_no) return g_procs.yes_no(type, prompt, mask, def, g_parent);
+  if (g_prompt_procs.yes_no) return g_prompt_procs.yes_no(type, prompt, mask, def, g_parent);
   return ask_choice(type, prompt, mask, def,
                     {{"yes", IMSG_PROMPT_YES}, {"no", IMSG_PROMPT_NO}, {"abort", IMSG_PROMPT_ABORT}});
 }

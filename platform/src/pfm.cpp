@@ -10,9 +10,9 @@
 namespace {
 int g_inhibit = 0;
 bool g_exit_trapped = false;
-struct Hooks {
-  Hooks() { sim_probe::on_reset([] { g_exit_trapped = false; }); }
-} hooks;
+struct PfmHooks {
+  PfmHooks() { sim_probe::on_reset([] { g_exit_trapped = false; }); }
+} pfm_hooks;
 }  // namespace
 
 namespace sim_test {

@@ -38,7 +38,7 @@ long live_all_blocks() {
   return n;
 }
 
-const bool g_registered = [] {
+const bool g_stg_counters = [] {
   sim_probe::counter("stg.areas", live_areas);
   sim_probe::counter("stg.blocks", live_all_blocks);
   return true;

@@ -36,9 +36,9 @@ HostName &host_name() {
   static HostName *state = new HostName;  // outlives every unit's statics
   return *state;
 }
-struct Hooks {
-  Hooks() { sim_probe::on_reset([] { host_name().overridden = false; }); }
-} hooks;
+struct HostHooks {
+  HostHooks() { sim_probe::on_reset([] { host_name().overridden = false; }); }
+} host_hooks;
 }  // namespace
 
 namespace sim_test {

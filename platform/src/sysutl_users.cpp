@@ -172,7 +172,7 @@ void use_system_accounts() {
 }  // namespace sim_test
 
 namespace {
-const bool g_registered = (sim_probe::on_reset(sim_test::use_system_accounts), true);
+const bool g_accounts_reset = (sim_probe::on_reset(sim_test::use_system_accounts), true);
 }  // namespace
 
 extern "C" {

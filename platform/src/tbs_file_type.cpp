@@ -14,18 +14,18 @@
 
 namespace {
 
-struct Rule {
+struct SuffixRule {
   std::string suffix;
   std::vector<std::string> names;
   std::vector<const char*> list;  // names' texts, null-terminated
 };
 
 struct FileTypes {
-  std::vector<Rule> rules;
+  std::vector<SuffixRule> rules;
   void reset() { rules.clear(); }
 };
 
-FileTypes& state() {
+FileTypes& file_types() {
   static FileTypes* s = new FileTypes;
   return *s;
 }
@@ -45,22 +45,22 @@ bool looks_binary(const char* path) {
   return false;
 }
 
-struct Hooks {
-  Hooks() {
-    sim_probe::on_reset([] { state().reset(); });
+struct FileTypeHooks {
+  FileTypeHooks() {
+    sim_probe::on_reset([] { file_types().reset(); });
   }
-} g_hooks;
+} g_file_type_hooks;
 
 }  // namespace
 
 namespace sim_test {
 
 void set_file_types(const std::vector<std::pair<std::string, std::vector<std::string>>>& table) {
-  FileTypes& s = state();
+  FileTypes& s = file_types();
   s.rules.clear();
   s.rules.reserve(table.size());
-  for (const auto& row : table) s.rules.push_back(Rule{row.first, row.second, {}});
-  for (Rule& r : s.rules) {
+  for (const auto& row : table) s.rules.push_back(SuffixRule{row.first, row.second, {}});
+  for (SuffixRule& r : s.rules) {
     for (const std::string& n : r.names) r.list.push_back(n.c_str());
     r.list.push_back(nullptr);
   }
@@ -79,7 +79,7 @@ extern "C" int tbs_file_type(const char* path, int kind, int flags, const char* 
     return 0;
   }
   std::string p(path);
-  for (const Rule& r : state().rules)
+  for (const SuffixRule& r : file_types().rules)
     if (p.size() >= r.suffix.size() && p.compare(p.size() - r.suffix.size(), r.suffix.size(), r.suffix) == 0) {
       *names = r.list.data();
       return 0;

@@ -17,9 +17,9 @@ std::optional<std::string>& setting() {
   return *root;
 }
 
-struct Hooks {
-  Hooks() { sim_probe::on_reset([] { setting().reset(); }); }
-} hooks;
+struct ViewHooks {
+  ViewHooks() { sim_probe::on_reset([] { setting().reset(); }); }
+} view_hooks;
 
 std::string root_path() {
   if (setting()) return *setting();

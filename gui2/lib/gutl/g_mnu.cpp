@@ -60,8 +60,6 @@ struct MnuState {
   std::vector<gutl_class_cell *> retired_classes;
 } state;
 
-const char *path_name() { return mnu_yyin_name ? mnu_yyin_name : ""; }
-
 std::string name_of(const gutl_menu_def *menu) { return menu->name ? menu->name : ""; }
 
 void start_file_chain() {
@@ -171,7 +169,7 @@ void keep_file_menus() {
     return;
   }
   if (!head->root) {
-    imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_NO_ROOT_MENU, path_name());
+    imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_NO_ROOT_MENU, gutl::path_name());
     gutl::free_scopes(scopes);
     for (gutl_menu_def *m = head; m;) {
       gutl_menu_def *next = m->next;
@@ -184,7 +182,7 @@ void keep_file_menus() {
   if (!state.root_names.insert(name_of(head)).second) {
     if (gutl_debug_grp() || gutl::trace_on("mnu", 2))
       imsg_print(IMSG_WARNING, &_gutl_gutl_msg_table, GUTL_MSG_ROOT_SHADOWED, head->name,
-                 path_name());
+                 gutl::path_name());
     // Nothing refers to a shadowed file's menus: they go.
     for (gutl_menu_def *m = head; m;) {
       gutl_menu_def *next = m->next;
@@ -517,7 +515,7 @@ void gutl_mnu_register_menu(gutl_menu_def *menu) {
   }
   if (state.curr_names.count(name_of(menu))) {
     imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_DUPLICATE_MENU, menu->name,
-               mnu_yylineno, path_name());
+               mnu_yylineno, gutl::path_name());
     gutl::free_menu(menu);
     return;
   }
@@ -531,7 +529,7 @@ void gutl_mnu_register_menu(gutl_menu_def *menu) {
     state.curr_names.insert(name_of(menu));
   } else {
     imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_MULTIPLE_ROOTS, mnu_yylineno,
-               path_name(), menu->name);
+               gutl::path_name(), menu->name);
     gutl::free_menu(menu);
   }
 }

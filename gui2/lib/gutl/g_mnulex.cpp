@@ -46,7 +46,7 @@ const Ch kEnd = -1;
 const int kBatch = 8192;          // refill size: at most kBatch - 1 characters
 const size_t kInputStart = 16384; // initial input buffer, in characters
 const size_t kStringStep = 256;   // string buffer growth, in characters
-const int kMaxDepth = 15;         // conditional blocks open at once
+const int kMaxIfdefDepth = 15;    // conditional blocks open at once
 
 enum Rule {
   R_NONE = 0,
@@ -278,8 +278,6 @@ size_t match_rule(int rule) {
   }
 }
 
-const char *path_name() { return mnu_yyin_name ? mnu_yyin_name : ""; }
-
 // mnu_yytext from count wide characters.
 void set_text(const wchar_t *chars, size_t count) {
   lex.scratch.assign(chars, chars + count);
@@ -311,7 +309,7 @@ void str_add(wchar_t c) {
 }
 
 void unterminated() {
-  imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_UNTERMINATED_STRING, path_name());
+  imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_UNTERMINATED_STRING, gutl::path_name());
 }
 
 // The next character of a string, its newline counted; kEnd, reported, at
@@ -362,7 +360,7 @@ void read_raw_string() {
 }
 
 void conditional_message(const char *what) {
-  imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_CONDITIONAL, what, path_name(),
+  imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_CONDITIONAL, what, gutl::path_name(),
              mnu_yylineno);
 }
 
@@ -377,7 +375,7 @@ std::string directive_word(size_t keyword_length) {
 
 void open_block(bool ifdef, const std::string &word) {
   bool condition = condition_true(word.c_str()) != 0;
-  if (mnu_yy_ifdef_depth >= kMaxDepth) {
+  if (mnu_yy_ifdef_depth >= kMaxIfdefDepth) {
     conditional_message("#ifdef nesting too deep");
     return;
   }
@@ -483,7 +481,7 @@ void gutl_input(wchar_t *buffer, int *count, int max) {
     std::mbtowc(nullptr, nullptr, 0);
     if (produced > 0) break;  // this byte again on the next call
     imsg_print(IMSG_WARNING, &_gutl_gutl_msg_table, GUTL_MSG_BAD_MULTIBYTE, unsigned(byte),
-               int(g_mnulex_buffer_pos), path_name());
+               int(g_mnulex_buffer_pos), gutl::path_name());
     ++g_mnulex_buffer_pos;
   }
   *count = produced;

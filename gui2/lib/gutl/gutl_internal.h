@@ -2,6 +2,7 @@
 // gates, the function tracer, and the loader state the parser actions read.
 #pragma once
 
+#include <cctype>
 #include <cstddef>
 
 #include "gutl.h"
@@ -26,6 +27,12 @@ class FunctionTrace {
   const char *subsystem_;
   const char *function_;
 };
+
+// The file being read, for messages ("" between files).
+inline const char *path_name() { return mnu_yyin_name ? mnu_yyin_name : ""; }
+
+// White space as the locale's isspace has it.
+inline bool is_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
 // Size arithmetic that would overflow takes libvelogu's out-of-memory path.
 [[noreturn]] void out_of_memory();

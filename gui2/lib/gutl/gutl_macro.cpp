@@ -15,8 +15,6 @@ gutl_macro_desc *all_macro_descs = nullptr;
 
 namespace {
 
-bool is_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
 bool is_command_kind(int kind) { return kind != GUTL_MACRO_INTERNAL && kind != GUTL_MACRO_REDIRECT; }
 
 // Length of the character at p when the locale calls it multibyte, else 1
@@ -108,7 +106,7 @@ gutl_macro_parse_handle *gutl_macro_parse_arg(const char *text, char separator) 
 char *gutl_macro_next_arg(gutl_macro_parse_handle *h) {
   if (!h || !*h->position) return nullptr;
   char *p = h->position;
-  while (*p && is_space(*p)) ++p;
+  while (*p && gutl::is_space(*p)) ++p;
   h->position = p;
   size_t remain = std::strlen(p);
   const char *end = p + remain;
@@ -124,7 +122,7 @@ char *gutl_macro_next_arg(gutl_macro_parse_handle *h) {
   bool at_separator = false;
   auto put = [&](char c) {
     *w++ = c;
-    if (is_space(c)) trim = w;
+    if (gutl::is_space(c)) trim = w;
   };
   while (p < end) {
     char c = *p;
@@ -156,7 +154,7 @@ char *gutl_macro_next_arg(gutl_macro_parse_handle *h) {
     if (c == '"') {
       quoted = true;
       trim_flag = true;
-    } else if (is_space(c)) {
+    } else if (gutl::is_space(c)) {
       trim_flag = false;
       if (w != trim) put(' ');
     } else {

@@ -14,7 +14,7 @@
 
 namespace {
 
-const int kMaxDepth = 32;
+const int kMaxExpandDepth = 32;
 const size_t kArgumentStart = 256;
 const char kSelection[] = "%SELECTION";
 const char kShellTest[] = "if [ ! -h ";
@@ -78,7 +78,6 @@ struct Pending {
 
 bool is_alpha(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 bool is_digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
-bool is_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
 int char_length(const char *p) {
   size_t room = strnlen(p, MB_CUR_MAX);
@@ -189,8 +188,8 @@ extern "C" int gutl_macro_expand(const char *call, void *context, int depth, con
   *result = nullptr;
   if (gutl::trace_on("gutl", 3))
     imsg_print(IMSG_TRACE, &_gutl_gutl_msg_table, GUTL_MSG_EXPANDING_MACRO, call);
-  if (depth > kMaxDepth) {
-    imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_NESTED_TOO_DEEP, kMaxDepth, call);
+  if (depth > kMaxExpandDepth) {
+    imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_NESTED_TOO_DEEP, kMaxExpandDepth, call);
     return 1;
   }
   const char *p = call + 1;
@@ -213,7 +212,7 @@ extern "C" int gutl_macro_expand(const char *call, void *context, int depth, con
     imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_UNDEFINED_MACRO, call);
     return 1;
   }
-  while (is_space(*p)) ++p;
+  while (gutl::is_space(*p)) ++p;
   if (*p != '(') {
     imsg_print(IMSG_ERROR, &_gutl_gutl_msg_table, GUTL_MSG_MACRO_NO_PARENS, call);
     return 1;

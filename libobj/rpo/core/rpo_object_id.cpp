@@ -7,7 +7,7 @@
 #include "rpo_status_codes.h"
 
 namespace {
-const char kBadText[] = "String does not represent a valid object ID.";
+const char kBadObjectIdText[] = "String does not represent a valid object ID.";
 }  // namespace
 
 RPO_ObjectId::RPO_ObjectId() : m_id(TBS_OID_NULL) {}
@@ -27,7 +27,7 @@ RPO_ObjectId::RPO_ObjectId(GCL_Status& st, const GCL_String& text) : m_id(TBS_OI
   }
   m_id = TBS_OID_NULL;
   st.set(RPO_E_FAILED);
-  st.add_message(GCL_String(kBadText));
+  st.add_message(GCL_String(kBadObjectIdText));
 }
 
 RPO_Uuid RPO_ObjectId::uuid() const {

@@ -7,7 +7,7 @@
 #include "rpo_status_codes.h"
 
 namespace {
-const char kBadText[] = "String does not represent a valid UUID.";
+const char kBadUuidText[] = "String does not represent a valid UUID.";
 }  // namespace
 
 RPO_Uuid::RPO_Uuid() : m_id(TBS_UUID_NULL) {}
@@ -27,7 +27,7 @@ RPO_Uuid::RPO_Uuid(GCL_Status& st, const GCL_String& text) : m_id(TBS_UUID_NULL)
   // Neither form: the value stays null whatever the parsers left.
   m_id = TBS_UUID_NULL;
   st.set(RPO_E_FAILED);
-  st.add_message(GCL_String(kBadText));
+  st.add_message(GCL_String(kBadUuidText));
 }
 
 void RPO_Uuid::new_value(GCL_Status& st) {

@@ -5,7 +5,7 @@
 
 namespace {
 // Where the unimplemented members report themselves.
-const char kUnit[] = "libobj/rpo/rpo_branch_update";
+const char kBranchUpdateUnit[] = "libobj/rpo/rpo_branch_update";
 }  // namespace
 
 RPO_BranchUpdate::RPO_BranchUpdate() : m_branch_change_mask(0) {}
@@ -24,14 +24,16 @@ bool RPO_BranchUpdate::Changed() const {
 
 bool RPO_BranchUpdate::HasFileMode() const { return false; }
 
-void RPO_BranchUpdate::SetMode(const unsigned int&) { GCL_Assert::gcl_not_yet_implemented(kUnit, 101); }
+void RPO_BranchUpdate::SetMode(const unsigned int&) {
+  GCL_Assert::gcl_not_yet_implemented(kBranchUpdateUnit, 101);
+}
 
 unsigned int RPO_BranchUpdate::Mode() const {
-  GCL_Assert::gcl_not_yet_implemented(kUnit, 111);
+  GCL_Assert::gcl_not_yet_implemented(kBranchUpdateUnit, 111);
   return 0;
 }
 
 bool RPO_BranchUpdate::ModeChanged() const {
-  GCL_Assert::gcl_not_yet_implemented(kUnit, 122);
+  GCL_Assert::gcl_not_yet_implemented(kBranchUpdateUnit, 122);
   return false;
 }

@@ -14,7 +14,7 @@
 #include "vob_obj.h"
 
 namespace {
-const char kSource[] = "libobj/rpo/rpo_hyperlink_arrow";
+const char kArrowSource[] = "libobj/rpo/rpo_hyperlink_arrow";
 const unsigned kRecordArea = 4096;
 }  // namespace
 
@@ -26,12 +26,12 @@ RPO_HyperlinkArrow::RPO_HyperlinkArrow(GCL_Status& st, const RPO_Vob& vob,
     : GCL_Handle<RPO_HyperlinkArrowRep>(new RPO_HyperlinkArrowRep(st, vob, hyperlink_handle)) {}
 
 void RPO_HyperlinkArrow::vob(GCL_Status& st, RPO_Vob& out) const {
-  if (!GCL_Assert::gcl_check(st, body() && !body()->is_null(), kSource, 132)) return;
+  if (!GCL_Assert::gcl_check(st, body() && !body()->is_null(), kArrowSource, 132)) return;
   out = body()->vob();
 }
 
 void RPO_HyperlinkArrow::hyperlink_handle(GCL_Status& st, unsigned int& out) const {
-  if (!GCL_Assert::gcl_check(st, body() && !body()->is_null(), kSource, 148)) return;
+  if (!GCL_Assert::gcl_check(st, body() && !body()->is_null(), kArrowSource, 148)) return;
   out = body()->hyperlink_handle();
 }
 

@@ -13,7 +13,7 @@
 static_assert(sizeof(vob_hlink_arrow_s) == 108, "the arrow record is copied byte for byte");
 
 namespace {
-const char kSource[] = "libobj/rpo/rpo_hyperlink_arrow_rep";
+const char kArrowRepSource[] = "libobj/rpo/rpo_hyperlink_arrow_rep";
 }
 
 RPO_HyperlinkArrowRep* RPO_HyperlinkArrowRep::m_null_instance = nullptr;
@@ -38,7 +38,7 @@ bool RPO_HyperlinkArrowRep::operator==(const GCL_Body* other) const {
 }
 
 const vob_hlink_arrow_s* RPO_HyperlinkArrowRep::arrow_info(GCL_Status& st) const {
-  if (!GCL_Assert::gcl_check(st, !is_null(), kSource, 179)) return nullptr;
+  if (!GCL_Assert::gcl_check(st, !is_null(), kArrowRepSource, 179)) return nullptr;
   if (m_arrow) {
     if (RPO_VobObjectCache::object_is_valid(m_token)) {
       st.set_ok();

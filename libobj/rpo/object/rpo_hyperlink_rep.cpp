@@ -26,7 +26,7 @@
 
 namespace {
 
-const char kSource[] = "libobj/rpo/rpo_hyperlink_rep";
+const char kHyperlinkRepSource[] = "libobj/rpo/rpo_hyperlink_rep";
 const unsigned kFormatArea = 4096;
 
 void print(int position) {
@@ -108,7 +108,7 @@ void RPO_HyperlinkRep::find(GCL_Status& st, int rc, vob_vob_h_t_struct* h, uint3
 }
 
 vob_hlink_info_s* RPO_HyperlinkRep::hlink_info(GCL_Status& st) const {
-  if (!GCL_Assert::gcl_check(st, !is_null(), kSource, 839)) return nullptr;
+  if (!GCL_Assert::gcl_check(st, !is_null(), kHyperlinkRepSource, 839)) return nullptr;
   if (m_info) {
     if (RPO_VobObjectCache::object_is_valid(m_token)) {
       st.set_ok();

@@ -18,7 +18,7 @@
 
 namespace {
 // Where the failed checks report themselves.
-const char kUnit[] = "libobj/rpo/rpo_named_obj_rep";
+const char kNamedObjRepUnit[] = "libobj/rpo/rpo_named_obj_rep";
 }  // namespace
 
 RPO_NamedObjRep* RPO_NamedObjRep::m_null_instance = nullptr;
@@ -106,7 +106,7 @@ void RPO_NamedObjRep::construct(GCL_Status& st, const RPO_ObjSelector& selector,
 }
 
 void RPO_NamedObjRep::name(GCL_Status& st, GCL_String& out) const {
-  if (!GCL_Assert::gcl_check(st, !is_null(), kUnit, 201)) return;
+  if (!GCL_Assert::gcl_check(st, !is_null(), kNamedObjRepUnit, 201)) return;
   GCL_ImsgRedirect redirect(st);
   char buffer[kRpoNameBuffer];
   int rc = vob_obj_get_name(vob().handle(), dbid(), sizeof buffer, buffer);
@@ -129,7 +129,7 @@ GCL_String RPO_NamedObjRep::name() const {
 }
 
 void RPO_NamedObjRep::set_name(GCL_Status& st, const GCL_String& name, const GCL_String& comment) {
-  if (!GCL_Assert::gcl_check(st, !is_null(), kUnit, 270)) return;
+  if (!GCL_Assert::gcl_check(st, !is_null(), kNamedObjRepUnit, 270)) return;
   GCL_ImsgRedirect redirect(st);
   RPO_EventInfo info(comment);
   GCL_String context = view_context();

@@ -5,7 +5,7 @@
 
 namespace {
 // Where the unimplemented members report themselves.
-const char kUnit[] = "libobj/rpo/rpo_version_update";
+const char kVersionUpdateUnit[] = "libobj/rpo/rpo_version_update";
 }  // namespace
 
 RPO_VersionUpdate::RPO_VersionUpdate() : m_version_change_mask(0) {}
@@ -24,14 +24,16 @@ bool RPO_VersionUpdate::Changed() const {
 
 bool RPO_VersionUpdate::HasFileMode() const { return false; }
 
-void RPO_VersionUpdate::SetMode(const unsigned int&) { GCL_Assert::gcl_not_yet_implemented(kUnit, 101); }
+void RPO_VersionUpdate::SetMode(const unsigned int&) {
+  GCL_Assert::gcl_not_yet_implemented(kVersionUpdateUnit, 101);
+}
 
 unsigned int RPO_VersionUpdate::Mode() const {
-  GCL_Assert::gcl_not_yet_implemented(kUnit, 111);
+  GCL_Assert::gcl_not_yet_implemented(kVersionUpdateUnit, 111);
   return 0;
 }
 
 bool RPO_VersionUpdate::ModeChanged() const {
-  GCL_Assert::gcl_not_yet_implemented(kUnit, 122);
+  GCL_Assert::gcl_not_yet_implemented(kVersionUpdateUnit, 122);
   return false;
 }

@@ -16,7 +16,7 @@
 #include "rpo_vob_registry_tag_list.h"
 
 namespace {
-enum { TAG_CHUNK = 32 };
+enum { OBJECT_TAG_CHUNK = 32 };
 }
 
 RPO_VobRegistryObjectRep* RPO_VobRegistryObjectRep::m_null_instance = nullptr;
@@ -103,10 +103,10 @@ GCL_Status& RPO_VobRegistryObjectRep::tags(GCL_Status& st, RPO_VobRegistryTagLis
   RPO_RgyCursor cursor;  // closes a cursor left open on every way out
   RPO_ListRoom<RPO_VobRegistryTagList> room(out);
   do {
-    std::vector<rgy_entry_h_t_struct*> entries(TAG_CHUNK, nullptr);
+    std::vector<rgy_entry_h_t_struct*> entries(OBJECT_TAG_CHUNK, nullptr);
     int count = 0;
     int rc = rgy_findbyuuid_entry(RGY_KIND_VOB_TAG, 0, nullptr, RGY_KEY_REPLICA_UUID, &replica,
-                                  cursor.handle(), TAG_CHUNK, entries.data(), &count);
+                                  cursor.handle(), OBJECT_TAG_CHUNK, entries.data(), &count);
     if (rc != 0) {
       st.reset(rc);
       for (rgy_entry_h_t_struct*& e : entries) RPO_RgyEntryInfo::release(e);

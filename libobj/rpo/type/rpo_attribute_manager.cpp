@@ -2,6 +2,7 @@
 #include "rpo_attribute_manager.h"
 
 #include "rpo_type_manager_ops.h"
+#include "rpo_type_records.h"
 
 bool RPO_AttributeManager::is_null() const {
   const RPO_Vob v = vob();
@@ -11,14 +12,6 @@ bool RPO_AttributeManager::is_null() const {
 void RPO_AttributeManager::attribute_types(GCL_Status& st, RPO_AttributeTypeList& out, bool all) const {
   rpo_type_manager::list<RPO_AttributeType>(st, vob(), VOB_MTYPE_ATTRIBUTE_TYPE, out, all);
 }
-
-namespace {
-// Frees the library's record on every way out.
-struct VinfoGuard {
-  vob_attype_vinfo_s record{};
-  ~VinfoGuard() { vob_attype_free_vinfo(&record); }
-};
-}  // namespace
 
 void RPO_AttributeManager::create_attribute_type(GCL_Status& st, const RPO_ObjSelector& selector,
                                                  vob_occurs_t occurs, vob_globalness_t globalness,
@@ -30,7 +23,7 @@ void RPO_AttributeManager::create_attribute_type(GCL_Status& st, const RPO_ObjSe
       st, vob(), VOB_MTYPE_ATTRIBUTE_TYPE, selector, comment, out,
       [&](vob_vob_h_t_struct* h, const char* name, const char* context,
           const vob_event_info_s* event, uint32_t* dbid) {
-        VinfoGuard guard;
+        RPO_VinfoGuard guard;
         stg_area_t area = STG_AREA_DEFAULT;
         info.GetInfo(st, guard.record, area);
         if (!st.is_ok()) return st.value();

@@ -5,6 +5,7 @@
 #include "gcl_imsg_redirect.h"
 #include "rpo_event_info.h"
 #include "rpo_null_instance.h"
+#include "rpo_type_records.h"
 
 template class RPO_TypeFamilyRep<RPO_AttributeTypeRep, RPO_AttributeTypeUpdate,
                                  VOB_MTYPE_ATTRIBUTE_TYPE, false>;
@@ -13,15 +14,9 @@ RPO_AttributeTypeRep* RPO_AttributeTypeRep::m_null_instance = nullptr;
 
 namespace {
 
-RPO_AttributeTypeInfo empty_info() {
+RPO_AttributeTypeInfo empty_attribute_info() {
   return RPO_AttributeTypeInfo(0, nullptr, nullptr, false, nullptr, false, GCL_StringList::nil);
 }
-
-// Frees the library's record on every way out of the redefinition.
-struct VinfoGuard {
-  vob_attype_vinfo_s record{};
-  ~VinfoGuard() { vob_attype_free_vinfo(&record); }
-};
 
 }  // namespace
 
@@ -56,7 +51,7 @@ void RPO_AttributeTypeRep::restrictions(GCL_Status& st, RPO_AttributeTypeInfo& i
 void RPO_AttributeTypeRep::insert_own(std::ostream& os) const {
   GCL_Indent indent(nullptr);
   GCL_Status local;
-  RPO_AttributeTypeInfo info = empty_info();
+  RPO_AttributeTypeInfo info = empty_attribute_info();
   restrictions(local, info);
   if (!local.is_ok()) {
     os << indent << "ERROR: Failed to get Attribute Type Restrictions.\n";
@@ -119,7 +114,7 @@ void RPO_AttributeTypeRep::redefine(GCL_Status& st, const RPO_AttributeTypeUpdat
   const uint32_t mask = record.m_type_change_mask;
   vob_master_kind_t kind = 0;
   vob_occurs_t occ = 0;
-  RPO_AttributeTypeInfo info = empty_info();
+  RPO_AttributeTypeInfo info = empty_attribute_info();
   if (!given_or_read(st, mask & RPO_TypeObjUpdate::MasterKindSet, record.m_master_kind, kind,
                      [this](GCL_Status& s, vob_master_kind_t& v) { master_kind(s, v); }) ||
       !given_or_read(st, mask & RPO_TypeObjUpdate::OccursSet, record.m_occurs, occ,
@@ -131,7 +126,7 @@ void RPO_AttributeTypeRep::redefine(GCL_Status& st, const RPO_AttributeTypeUpdat
     return;
   const vob_globalness_t glob =
       (mask & RPO_TypeObjUpdate::GlobalnessSet) ? record.m_globalness : VOB_GLOBALNESS_AS_IS;
-  VinfoGuard guard;
+  RPO_VinfoGuard guard;
   stg_area_t area = STG_AREA_DEFAULT;
   info.GetInfo(st, guard.record, area);
   if (!st.is_ok()) return;

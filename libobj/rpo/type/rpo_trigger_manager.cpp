@@ -2,6 +2,7 @@
 #include "rpo_trigger_manager.h"
 
 #include "rpo_type_manager_ops.h"
+#include "rpo_type_records.h"
 
 bool RPO_TriggerManager::is_null() const {
   const RPO_Vob v = vob();
@@ -12,13 +13,6 @@ void RPO_TriggerManager::trigger_types(GCL_Status& st, RPO_TriggerTypeList& out,
   rpo_type_manager::list<RPO_TriggerType>(st, vob(), VOB_MTYPE_TRIGGER_TYPE, out, all);
 }
 
-namespace {
-struct TrinfoGuard {
-  vob_trtype_info_s record{};
-  ~TrinfoGuard() { vob_trtype_free_info(&record); }
-};
-}  // namespace
-
 void RPO_TriggerManager::create_trigger_type(GCL_Status& st, const GCL_String& name,
                                              const RPO_ViewTag& view,
                                              const RPO_TriggerTypeInfo& info,
@@ -26,7 +20,7 @@ void RPO_TriggerManager::create_trigger_type(GCL_Status& st, const GCL_String& n
   rpo_type_manager::create_by_name(
       st, vob(), view, comment, out,
       [&](vob_vob_h_t_struct* h, const char* tag, const vob_event_info_s* event, uint32_t* dbid) {
-        TrinfoGuard guard;
+        RPO_TrinfoGuard guard;
         stg_area_t area = STG_AREA_DEFAULT;
         info.GetInfo(guard.record, area);
         return vob_trtype_create(h, name.c_str(), &guard.record, tag, event, dbid);

@@ -3,27 +3,12 @@
 #include "gcl_imsg_redirect.h"
 #include "rpo_event_info.h"
 #include "rpo_null_instance.h"
+#include "rpo_type_records.h"
 
 template class RPO_TypeFamilyRep<RPO_TriggerTypeRep, RPO_TriggerTypeUpdate, VOB_MTYPE_TRIGGER_TYPE,
                                  true>;
 
 RPO_TriggerTypeRep* RPO_TriggerTypeRep::m_null_instance = nullptr;
-
-namespace {
-
-RPO_TriggerTypeInfo empty_info() {
-  return RPO_TriggerTypeInfo(false, false, 0, vob_trtype_obj_kind_s{0}, RPO_VobOperationList::nil,
-                             RPO_TriggerTypeActionList::nil, GCL_OSUserList::nil,
-                             RPO_TriggerTypeRestrictionList::nil);
-}
-
-// Frees the library's record on every way out, an exhausted area included.
-struct TrinfoGuard {
-  vob_trtype_info_s record{};
-  ~TrinfoGuard() { vob_trtype_free_info(&record); }
-};
-
-}  // namespace
 
 RPO_TriggerTypeRep::RPO_TriggerTypeRep() {}
 
@@ -53,7 +38,7 @@ void RPO_TriggerTypeRep::info(GCL_Status& st, RPO_TriggerTypeInfo& out) const {
 
 #define PART(name, type, expr)                                 \
   void RPO_TriggerTypeRep::name(GCL_Status& st, type& out) const { \
-    RPO_TriggerTypeInfo definition = empty_info();             \
+    RPO_TriggerTypeInfo definition = rpo_empty_trigger_info();             \
     info(st, definition);                                      \
     if (st.is_ok()) out = definition.expr;                     \
   }
@@ -77,7 +62,7 @@ void RPO_TriggerTypeRep::redefine(GCL_Status& st, const RPO_TriggerTypeUpdate& r
   }
   GCL_ImsgRedirect redirect(st);
   RPO_EventInfo event(comment);
-  TrinfoGuard guard;
+  RPO_TrinfoGuard guard;
   stg_area_t area = STG_AREA_DEFAULT;
   record.m_info.GetInfo(guard.record, area);
   const GCL_String context = view_context();

@@ -1,19 +1,13 @@
 #include "rpo_trigger_type_update.h"
 
+#include "rpo_type_records.h"
+
 template class RPO_TypeFamilyUpdate<RPO_Update::TriggerTypeUpdate>;
 
-namespace {
-RPO_TriggerTypeInfo empty_info() {
-  return RPO_TriggerTypeInfo(false, false, 0, vob_trtype_obj_kind_s{0}, RPO_VobOperationList::nil,
-                             RPO_TriggerTypeActionList::nil, GCL_OSUserList::nil,
-                             RPO_TriggerTypeRestrictionList::nil);
-}
-}  // namespace
-
-RPO_TriggerTypeUpdate::RPO_TriggerTypeUpdate() : m_info(empty_info()) {}
+RPO_TriggerTypeUpdate::RPO_TriggerTypeUpdate() : m_info(rpo_empty_trigger_info()) {}
 
 RPO_TriggerTypeUpdate::RPO_TriggerTypeUpdate(const RPO_Update& other)
-    : RPO_TypeFamilyUpdate(other), m_info(empty_info()) {
+    : RPO_TypeFamilyUpdate(other), m_info(rpo_empty_trigger_info()) {
   if (const auto* from = same_family<RPO_TriggerTypeUpdate>(other)) {
     m_info = from->m_info;
     m_own_change_mask = from->m_own_change_mask;

@@ -11,7 +11,7 @@
 
 namespace {
 
-const char kSource[] = "libobj/rpo/rpo_type_obj_rep";
+const char kTypeObjRepSource[] = "libobj/rpo/rpo_type_obj_rep";
 
 // One read of a type value: the value and ok, or 0 and the library's code.
 template <class T>
@@ -105,7 +105,7 @@ const char* RPO_TypeObjRep::masterkind_as_string(vob_master_kind_t kind) {
 #undef NAME_CASE
 
 void RPO_TypeObjRep::master_kind_util(GCL_Status& st, vob_master_kind_t& out) const {
-  if (!GCL_Assert::gcl_check(st, !is_null(), kSource, 209)) return;
+  if (!GCL_Assert::gcl_check(st, !is_null(), kTypeObjRepSource, 209)) return;
   GCL_ImsgRedirect redirect(st);
   st.set(vob_type_get_master_kind(vob().handle(), dbid(), &out));
 }
@@ -113,7 +113,7 @@ void RPO_TypeObjRep::master_kind_util(GCL_Status& st, vob_master_kind_t& out) co
 // One batch of at most one; without a supertype the status is
 // RPO_E_NOT_FOUND.
 void RPO_TypeObjRep::supertype_util(GCL_Status& st, RPO_VobObject& out) const {
-  if (!GCL_Assert::gcl_check(st, !is_null(), kSource, 238)) return;
+  if (!GCL_Assert::gcl_check(st, !is_null(), kTypeObjRepSource, 238)) return;
   GCL_ImsgRedirect redirect(st);
   uint32_t super = 0;
   RPO_VobListing listing(

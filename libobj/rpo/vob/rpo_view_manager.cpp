@@ -12,7 +12,7 @@
 #include "rpo_tag_lookup.h"
 
 namespace {
-constexpr unsigned kChunk = 32;
+constexpr unsigned kViewTagChunk = 32;
 }  // namespace
 
 RPO_ViewManager::ViewTagCursor::ViewTagCursor(const GCL_String& region, unsigned int chunk)
@@ -78,7 +78,7 @@ void RPO_ViewManager::current_view(GCL_Status& st, RPO_ViewTag& tag) const {
 }
 
 GCL_Cursor<RPO_ViewTag>* RPO_ViewManager::view_tags() const {
-  return new ViewTagCursor(m_region, kChunk);
+  return new ViewTagCursor(m_region, kViewTagChunk);
 }
 
 void RPO_ViewManager::view_tags(GCL_Status& st, RPO_ViewTagList& list) const {

@@ -23,7 +23,7 @@
 
 namespace {
 
-const char kUnit[] = "libobj/rpo/rpo_view_rep";
+const char kViewRepUnit[] = "libobj/rpo/rpo_view_rep";
 // Names of temporary files, paths handed to the snapshot client.
 
 // A temporary file of the config spec: removed when the
@@ -74,7 +74,7 @@ RPO_ViewRep* RPO_ViewRep::null_instance() { return rpo_null_instance(m_null_inst
 RPO_ViewRep::RPO_ViewRep() : m_handle(nullptr) {}
 
 RPO_ViewRep::RPO_ViewRep(GCL_Status& st, const RPO_ViewTag& tag) : m_tag(tag), m_handle(nullptr) {
-  GCL_Assert::gcl_check(st, !tag_is_null(m_tag), kUnit, __LINE__);
+  GCL_Assert::gcl_check(st, !tag_is_null(m_tag), kViewRepUnit, __LINE__);
 }
 
 RPO_ViewRep::RPO_ViewRep(GCL_Status& st, view_server_handle* const& handle) : m_handle(handle) {
@@ -94,7 +94,7 @@ bool RPO_ViewRep::operator==(const GCL_Body* other) const {
 }
 
 bool RPO_ViewRep::check_not_null(GCL_Status& st, int line) const {
-  return GCL_Assert::gcl_check(st, !is_null(), kUnit, line);
+  return GCL_Assert::gcl_check(st, !is_null(), kViewRepUnit, line);
 }
 
 void RPO_ViewRep::tag(GCL_Status& st, RPO_ViewTag& out) const {

@@ -23,20 +23,20 @@
 #include "view.h"
 #include "vob.h"
 
-#define UNIT "rpo_view_tag_rep"
+#define VIEW_TAG_REP_UNIT "rpo_view_tag_rep"
 
 namespace {
 
 // Room for a view-tag name and for a view's root directory.
 
-void release(RPO_TagLookup& lookup, const GCL_Status& st) {
+void release_view_lookup(RPO_TagLookup& lookup, const GCL_Status& st) {
   lookup.release([&st](bool cursor, int rc) {
     if (cursor)
-      RPO_LOG_INT_ERROR(_rpo_rpo_msg_table, RPO_MSG_VIEW_RGY_CURSOR_CLOSE_FAILED, UNIT, rc,
-                        st.error_message().c_str());
+      RPO_LOG_INT_ERROR(_rpo_rpo_msg_table, RPO_MSG_VIEW_RGY_CURSOR_CLOSE_FAILED, VIEW_TAG_REP_UNIT,
+                        rc, st.error_message().c_str());
     else
-      RPO_LOG_INT_ERROR(_rpo_rpo_msg_table, RPO_MSG_VIEW_RGY_ENTRY_DELETE_FAILED, UNIT, rc,
-                        st.error_message().c_str());
+      RPO_LOG_INT_ERROR(_rpo_rpo_msg_table, RPO_MSG_VIEW_RGY_ENTRY_DELETE_FAILED, VIEW_TAG_REP_UNIT,
+                        rc, st.error_message().c_str());
   });
 }
 
@@ -179,7 +179,7 @@ void RPO_ViewTagRep::get_data_from_rgy(GCL_Status& st) {
     read_entry(st, lookup.entries[0]);
   else
     make_null();
-  release(lookup, st);
+  release_view_lookup(lookup, st);
 }
 
 void RPO_ViewTagRep::get_data_by_uuid(GCL_Status& st) {
@@ -204,7 +204,7 @@ void RPO_ViewTagRep::get_data_by_uuid(GCL_Status& st) {
     read_entry(st, lookup.entries[0]);
   else
     make_null();
-  release(lookup, st);
+  release_view_lookup(lookup, st);
 }
 
 void RPO_ViewTagRep::read_entry(GCL_Status& st, rgy_entry_h_t_struct* const& entry) {
@@ -243,7 +243,7 @@ void RPO_ViewTagRep::read_entry(GCL_Status& st, rgy_entry_h_t_struct* const& ent
     st.set_ok();  // the one place a lookup ends well
   else
     make_null();
-  release(lookup, st);
+  release_view_lookup(lookup, st);
 }
 
 GCL_String RPO_ViewTagRep::set_view_tag_str(GCL_Status& st, bool quiet) {

@@ -9,10 +9,10 @@
 #include "rpo_status_codes.h"
 #include "rpo_tag_lookup.h"
 
-#define UNIT "rpo_vob_manager"
+#define VOB_MANAGER_UNIT "rpo_vob_manager"
 
 namespace {
-constexpr int kChunk = 32;
+constexpr int kVobTagChunk = 32;
 }  // namespace
 
 // A failure is reported by its code alone.
@@ -38,9 +38,10 @@ void RPO_VobManager::vob_tags(GCL_Status& st, RPO_VobTagList& list) {
   list.Clear();
   RPO_ListRoom<RPO_VobTagList> room(list);
   do {
-    rgy_entry_h_t_struct* entries[kChunk] = {};
+    rgy_entry_h_t_struct* entries[kVobTagChunk] = {};
     int count = 0;
-    int rc = rgy_get_entry(RGY_KIND_VOB_TAG, 0, m_region.c_str(), &cursor, kChunk, entries, &count);
+    int rc = rgy_get_entry(RGY_KIND_VOB_TAG, 0, m_region.c_str(), &cursor, kVobTagChunk, entries,
+                           &count);
     if (rc != 0) {
       if (cursor) rgy_close_cursor(&cursor);
       list.Clear();
@@ -66,12 +67,12 @@ void RPO_VobManager::vob_tags(GCL_Status& st, RPO_VobTagList& list) {
       // The rest of the chunk and the cursor are released before leaving.
       for (int j = i + 1; j < count; ++j)
         if (int more = rgy_delete_entry(&entries[j]))
-          RPO_LOG_INT_ERROR(_rpo_rpo_msg_table, RPO_MSG_VOB_RGY_ENTRY_DELETE_FAILED, UNIT, more,
-                            st.error_message().c_str());
+          RPO_LOG_INT_ERROR(_rpo_rpo_msg_table, RPO_MSG_VOB_RGY_ENTRY_DELETE_FAILED,
+                            VOB_MANAGER_UNIT, more, st.error_message().c_str());
       if (cursor)
         if (int closed = rgy_close_cursor(&cursor))
-          RPO_LOG_INT_ERROR(_rpo_rpo_msg_table, RPO_MSG_VOB_RGY_CURSOR_CLOSE_FAILED, UNIT, closed,
-                            st.error_message().c_str());
+          RPO_LOG_INT_ERROR(_rpo_rpo_msg_table, RPO_MSG_VOB_RGY_CURSOR_CLOSE_FAILED,
+                            VOB_MANAGER_UNIT, closed, st.error_message().c_str());
       return;
     }
   } while (cursor);

@@ -15,20 +15,20 @@
 #include "rpo_tag_lookup.h"
 #include "vob.h"
 
-#define UNIT "rpo_vob_tag_rep"
+#define VOB_TAG_REP_UNIT "rpo_vob_tag_rep"
 
 namespace {
 
 // Frees a lookup's entries and cursor; failures are internal errors that
 // carry the status's messages and leave its value alone.
-void release(RPO_TagLookup& lookup, const GCL_Status& st) {
+void release_vob_lookup(RPO_TagLookup& lookup, const GCL_Status& st) {
   lookup.release([&st](bool cursor, int rc) {
     if (cursor)
-      RPO_LOG_INT_ERROR(_rpo_rpo_msg_table, RPO_MSG_VOB_RGY_CURSOR_CLOSE_FAILED, UNIT, rc,
-                        st.error_message().c_str());
+      RPO_LOG_INT_ERROR(_rpo_rpo_msg_table, RPO_MSG_VOB_RGY_CURSOR_CLOSE_FAILED, VOB_TAG_REP_UNIT,
+                        rc, st.error_message().c_str());
     else
-      RPO_LOG_INT_ERROR(_rpo_rpo_msg_table, RPO_MSG_VOB_RGY_ENTRY_DELETE_FAILED, UNIT, rc,
-                        st.error_message().c_str());
+      RPO_LOG_INT_ERROR(_rpo_rpo_msg_table, RPO_MSG_VOB_RGY_ENTRY_DELETE_FAILED, VOB_TAG_REP_UNIT,
+                        rc, st.error_message().c_str());
   });
 }
 
@@ -137,7 +137,7 @@ void RPO_VobTagRep::get_data_by_tag(GCL_Status& st) {
     read_entry(st, lookup.entries[0]);
   else
     make_null();
-  release(lookup, st);
+  release_vob_lookup(lookup, st);
 }
 
 void RPO_VobTagRep::get_data_by_replica_id(GCL_Status& st, const RPO_ObjectId& replica) {
@@ -157,7 +157,7 @@ void RPO_VobTagRep::get_data_by_replica_id(GCL_Status& st, const RPO_ObjectId& r
     read_entry(st, lookup.entries[0]);
   else
     make_null();
-  release(lookup, st);
+  release_vob_lookup(lookup, st);
 }
 
 void RPO_VobTagRep::get_data_by_family_id(GCL_Status& st, const RPO_ObjectId& family) {
@@ -174,7 +174,7 @@ void RPO_VobTagRep::get_data_by_family_id(GCL_Status& st, const RPO_ObjectId& fa
     get_data_by_replica_id(st, RPO_ObjectId(RPO_Uuid(replica)));
   else
     make_null();
-  release(lookup, st);
+  release_vob_lookup(lookup, st);
 }
 
 void RPO_VobTagRep::read_entry(GCL_Status& st, rgy_entry_h_t_struct* const& entry) {
@@ -215,7 +215,7 @@ void RPO_VobTagRep::read_entry(GCL_Status& st, rgy_entry_h_t_struct* const& entr
   } else {
     make_null();
   }
-  release(lookup, st);
+  release_vob_lookup(lookup, st);
 }
 
 void RPO_VobTagRep::mount(GCL_Status& st) {
