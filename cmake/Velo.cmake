@@ -92,6 +92,11 @@ function(velo_gtest name)
   endif()
   if(VELO_TEST_UNITY GREATER 0)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELO_TEST_UNITY})
+    # gcc takes a batched source for a header and warns of every fixture
+    # kept in an anonymous namespace, which each source alone never meets.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+    endif()
   endif()
   velo_test_program(${name} ENV ${T_ENV} LABELS ${T_LABELS} TIMEOUT ${T_TIMEOUT}
                     WHOLE_SHARDS ${T_WHOLE_SHARDS} ${serial})

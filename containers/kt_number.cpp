@@ -34,7 +34,7 @@ size_t Digits(std::uint32_t value, unsigned base, char* out) {
   return n;
 }
 
-char* NewText(const char* body, size_t n) {
+char* NewNumberText(const char* body, size_t n) {
   char* text = new char[n + 1];
   std::memcpy(text, body, n);
   text[n] = '\0';
@@ -124,7 +124,7 @@ char* KT_Image(int value, unsigned base, int plus) {
   KT_XException tooLarge("Math_Error", "KT_Image", KT_kTooLarge);
   if (base < 2) return KT_Copy("");
   char image[34];
-  return NewText(image, IntImage(value, base, plus, image));
+  return NewNumberText(image, IntImage(value, base, plus, image));
 }
 
 char* KT_Image(float value, unsigned base, unsigned digits, int plus) {

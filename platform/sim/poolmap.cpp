@@ -30,7 +30,7 @@ int no_pairs(int code, int* count, poolmap_rec_t** names, poolmap_rec_t** target
   return code;
 }
 
-int refuse(int code, const char* format, const char* text, int* count, poolmap_rec_t** names,
+int reject(int code, const char* format, const char* text, int* count, poolmap_rec_t** names,
            poolmap_rec_t** targets) {
   imsg_print(IMSG_ERROR, format, -1, text);
   return no_pairs(code, count, names, targets);
@@ -57,7 +57,7 @@ extern "C" int poolmap_crack_mapstring_and_check(const char* text, stg_area_t ar
   if (int code = sim_probe::fault(__func__))
     return no_pairs(code, count, names, targets);
   if (!count || !names || !targets || flags != 0)
-    return refuse(POOLMAP_E_SYNTAX, "Pool map \"%s\" cannot be parsed here.\n", text ? text : "",
+    return reject(POOLMAP_E_SYNTAX, "Pool map \"%s\" cannot be parsed here.\n", text ? text : "",
                   count, names, targets);
   if (!text) text = "";
   std::vector<std::string> sources, dests;
@@ -65,15 +65,15 @@ extern "C" int poolmap_crack_mapstring_and_check(const char* text, stg_area_t ar
   while (*p) {
     std::string from = read_pool(p);
     if (from.empty() || *p != ':')
-      return refuse(POOLMAP_E_SYNTAX, "Pool map \"%s\" is not a list of source:target pairs.\n",
+      return reject(POOLMAP_E_SYNTAX, "Pool map \"%s\" is not a list of source:target pairs.\n",
                     text, count, names, targets);
     ++p;
     std::string to = read_pool(p);
     if (to.empty() || (*p && *p != ';') || (*p == ';' && !p[1]))
-      return refuse(POOLMAP_E_SYNTAX, "Pool map \"%s\" is not a list of source:target pairs.\n",
+      return reject(POOLMAP_E_SYNTAX, "Pool map \"%s\" is not a list of source:target pairs.\n",
                     text, count, names, targets);
     if (from.size() > POOLMAP_NAME_MAX || to.size() > POOLMAP_NAME_MAX)
-      return refuse(POOLMAP_E_NAME, "Pool map \"%s\" names a pool that is too long.\n", text, count,
+      return reject(POOLMAP_E_NAME, "Pool map \"%s\" names a pool that is too long.\n", text, count,
                     names, targets);
     sources.push_back(std::move(from));
     dests.push_back(std::move(to));
@@ -86,7 +86,7 @@ extern "C" int poolmap_crack_mapstring_and_check(const char* text, stg_area_t ar
   poolmap_rec_t* n = place(area, sources);
   poolmap_rec_t* t = n ? place(area, dests) : nullptr;
   if (!n || !t)
-    return refuse(POOLMAP_E_NO_AREA, "No room to parse pool map \"%s\".\n", text, count, names,
+    return reject(POOLMAP_E_NO_AREA, "No room to parse pool map \"%s\".\n", text, count, names,
                   targets);
   *count = int(sources.size());
   *names = n;

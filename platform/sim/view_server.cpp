@@ -17,7 +17,7 @@ using sim_probe::arg;
 
 namespace {
 
-int unknown(const char* call, const std::string& tag) {
+int unknown_server_tag(const char* call, const std::string& tag) {
   imsg_print(IMSG_ERROR, "View: %s: no view with the tag \"%s\".\n", -1, call, tag.c_str());
   return VIEW_E_UNKNOWN_TAG;
 }
@@ -29,7 +29,7 @@ int reach(const char* call, view_server_handle* h, sim::SimView** view) {
     return VIEW_E_BAD_HANDLE;
   }
   *view = sim::views().by_tag(h->tag);
-  return *view ? 0 : unknown(call, h->tag);
+  return *view ? 0 : unknown_server_tag(call, h->tag);
 }
 
 int file_failure(const char* what, const char* path) {
@@ -59,7 +59,7 @@ int view_get_handle_by_tag(const char* tag, int flags, view_server_handle** serv
   if (server) *server = nullptr;
   FAULT(__func__);
   if (!tag || !server) return VIEW_E_BAD_ARGUMENT;
-  if (!sim::views().by_tag(tag)) return unknown(__func__, tag);
+  if (!sim::views().by_tag(tag)) return unknown_server_tag(__func__, tag);
   *server = sim::view_servers().open_server(tag);
   return 0;
 }
@@ -87,7 +87,7 @@ int view_mfs_unregister_tag(const char* tag, int flags) {
   if (!tag) return VIEW_E_BAD_ARGUMENT;
   sim::ViewWorld& w = sim::views();
   sim::SimView* v = w.by_tag(tag);
-  if (!v) return unknown(__func__, tag);
+  if (!v) return unknown_server_tag(__func__, tag);
   if (!v->registered) {
     imsg_print(IMSG_ERROR, "View: the view \"%s\" is not registered on this host.\n", -1, tag);
     return VIEW_NO_VIEW;
@@ -150,7 +150,7 @@ int view_inval_view(const char* tag, int flags, int* word) {
   if (word) *word = 0;
   FAULT(__func__);
   if (!tag) return VIEW_E_BAD_ARGUMENT;
-  return sim::views().by_tag(tag) ? 0 : unknown(__func__, tag);
+  return sim::views().by_tag(tag) ? 0 : unknown_server_tag(__func__, tag);
 }
 
 int view_frz_get_freeze_state(view_server_handle* server, int* state) {

@@ -254,7 +254,7 @@ int vob_hlink_fmt_single_ended_info(const vob_hlink_info_s* info, int from, cons
 
 namespace {
 
-int create(const char* call, vob_vob_h_t_struct* fh, uint32_t fdbid, uint32_t ftype,
+int create_hlink(const char* call, vob_vob_h_t_struct* fh, uint32_t fdbid, uint32_t ftype,
            vob_vob_h_t_struct* th, uint32_t tdbid, uint32_t ttype, const char* ftext,
            const char* ttext, const vob_event_info_s* event, uint32_t* dbid) {
   sim::SimVob* f = sim::vobs().vob(fh, call);
@@ -285,7 +285,7 @@ int vob_hlink_create(vob_vob_h_t_struct* fh, uint32_t fdbid, uint32_t ftype, con
                      const char* s4b, const vob_event_info_s* event, uint32_t* dbid) {
   SIM_CALL(hv(fh), arg(fdbid), arg(ftype), arg(s1), arg(s2), hv(th), arg(tdbid), arg(ttype),
            arg(s3), arg(f1), arg(f2), arg(zero), arg(s4a), arg(s4b), comment_of(event));
-  int rc = create(__func__, fh, fdbid, ftype, th, tdbid, ttype, s1, s3, event, dbid);
+  int rc = create_hlink(__func__, fh, fdbid, ftype, th, tdbid, ttype, s1, s3, event, dbid);
   if (rc == 0) sim::hlinks().by_dbid(sim::vobs().vob(fh, "")->token, *dbid)->extras = {
       s2 ? s2 : "", s4a ? s4a : "", s4b ? s4b : ""};
   return rc;
@@ -299,7 +299,7 @@ int vob_hlink_create_wk(vob_vob_h_t_struct* fh, uint32_t fdbid, vob_vob_h_t_stru
   if (!t) return VOB_E_BAD_HANDLE;
   uint32_t ftype = v->well_known[wk], ttype = t->well_known[wk];
   if (!ftype || !ttype) return none(__func__, "no such well-known hyperlink type");
-  return create(__func__, fh, fdbid, ftype, th, tdbid, ttype, "", "", event, dbid);
+  return create_hlink(__func__, fh, fdbid, ftype, th, tdbid, ttype, "", "", event, dbid);
 }
 
 int vob_hlink_delete(vob_vob_h_t_struct* h, uint32_t dbid, const char* view_tag,

@@ -88,7 +88,7 @@ bool known_kind(int kind) { return kind >= 0 && kind < VOB_OBJSEL_KIND_COUNT; }
 
 // Whether n bytes and a terminator fit len bytes.
 bool fits(size_t n, size_t len) { return n < len; }
-void put(char* buffer, const char* src, size_t n) {
+void put_piece(char* buffer, const char* src, size_t n) {
   std::memcpy(buffer, src, n);
   buffer[n] = '\0';
 }
@@ -146,8 +146,8 @@ int parse_objsel(const char* text, vob_objsel_kind_t start_kind, vob_objsel_kind
   if (!fits(spec_n, spec_len) || !fits(ctx_n, context_len))
     return refuse(VOB_E_OBJSEL_TOO_LONG, "Object selector \"%s\" is too long.\n", text);
 
-  put(spec, rest, spec_n);
-  put(context, ctx, ctx_n);
+  put_piece(spec, rest, spec_n);
+  put_piece(context, ctx, ctx_n);
   *kind = vob_objsel_kind_t(found);
   return 0;
 }

@@ -34,7 +34,7 @@ bool parse(const char *text, const char *layout, uint8_t *out) {
   return true;
 }
 
-char *format(const uint8_t *bytes, const char *layout, char *buffer) {
+char *format_id(const uint8_t *bytes, const char *layout, char *buffer) {
   int nibble = 0;
   size_t i = 0;
   for (; layout[i]; ++i) {
@@ -110,10 +110,10 @@ int tbs_dstr_to_oid(const char *text, tbs_oid_s *id) {
   return parse_call(__func__, text, kSecond, id->bytes);
 }
 
-char *tbs_uuid_to_str(const tbs_uuid_s *id, char *buffer) { return format(id->bytes, kStandard, buffer); }
-char *tbs_uuid_to_dstr(const tbs_uuid_s *id, char *buffer) { return format(id->bytes, kSecond, buffer); }
-char *tbs_oid_to_str(const tbs_oid_s *id, char *buffer) { return format(id->bytes, kStandard, buffer); }
-char *tbs_oid_to_dstr(const tbs_oid_s *id, char *buffer) { return format(id->bytes, kSecond, buffer); }
+char *tbs_uuid_to_str(const tbs_uuid_s *id, char *buffer) { return format_id(id->bytes, kStandard, buffer); }
+char *tbs_uuid_to_dstr(const tbs_uuid_s *id, char *buffer) { return format_id(id->bytes, kSecond, buffer); }
+char *tbs_oid_to_str(const tbs_oid_s *id, char *buffer) { return format_id(id->bytes, kStandard, buffer); }
+char *tbs_oid_to_dstr(const tbs_oid_s *id, char *buffer) { return format_id(id->bytes, kSecond, buffer); }
 
 // FNV-1a over the 16 bytes.
 uint32_t tbs_uuid_to_hash32(const tbs_uuid_s *id) {

@@ -56,7 +56,7 @@ Instrumentation& state() {
   return *s;
 }
 
-bool matches(const std::string& pattern, const char* function) {
+bool rule_matches(const std::string& pattern, const char* function) {
   if (!pattern.empty() && pattern.back() == '*')
     return std::string(function).compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0;
   return pattern == function;
@@ -138,7 +138,7 @@ int fault(const char* function) {
   Instrumentation& s = state();
   if (s.faults.empty()) return 0;
   for (Rule& r : s.faults) {
-    if (!matches(r.fault.function, function)) continue;
+    if (!rule_matches(r.fault.function, function)) continue;
     long n = ++r.seen;
     if (n < r.fault.nth) continue;
     if (r.fault.times != sim_test::kForever && n >= r.fault.nth + r.fault.times) continue;
@@ -153,7 +153,7 @@ int path_fault(const char* function, const char* path) {
   if (s.path_faults.empty() || !path) return 0;
   std::string p(path);
   for (PathRule& r : s.path_faults) {
-    if (!matches(r.fault.function, function)) continue;
+    if (!rule_matches(r.fault.function, function)) continue;
     const std::string& suffix = r.fault.suffix;
     if (p.size() < suffix.size() || p.compare(p.size() - suffix.size(), suffix.size(), suffix) != 0)
       continue;

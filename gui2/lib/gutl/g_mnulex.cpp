@@ -94,8 +94,8 @@ bool is_bitmap(Ch c) { return c != kEnd && c != '\n' && !is_ws(c) && !is_in(c, "
 bool is_bitmap_escape(Ch c) { return c != kEnd && c != '\n' && !is_ws(c) && c != '\\'; }
 bool is_mnemonic(Ch c) { return c != kEnd && c != '\n' && !is_ws(c) && !is_in(c, "\"%*:{},"); }
 bool is_letter(Ch c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_digit(Ch c) { return c >= '0' && c <= '9'; }
-bool is_directive(Ch c) { return is_letter(c) || is_digit(c) || c == '-' || c == '.' || c == '_'; }
+bool is_ascii_digit(Ch c) { return c >= '0' && c <= '9'; }
+bool is_directive(Ch c) { return is_letter(c) || is_ascii_digit(c) || c == '-' || c == '.' || c == '_'; }
 
 void refill() {
   if (lex.eof) return;
@@ -200,7 +200,7 @@ size_t match_sel_type() {
   while (is_letter(peek(i))) ++i;
   if (peek(i) == '[') {
     size_t j = i + 1;
-    while (is_digit(peek(j)) || peek(j) == '+' || peek(j) == '-') ++j;
+    while (is_ascii_digit(peek(j)) || peek(j) == '+' || peek(j) == '-') ++j;
     if (peek(j) == ']') i = j + 1;
   }
   if (peek(i) == '(') {

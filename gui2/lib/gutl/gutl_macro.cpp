@@ -19,7 +19,7 @@ bool is_command_kind(int kind) { return kind != GUTL_MACRO_INTERNAL && kind != G
 
 // Length of the character at p when the locale calls it multibyte, else 1
 // (an invalid or single byte).
-int char_length(const char *p, const char *end) {
+int char_length_within(const char *p, const char *end) {
   size_t room = static_cast<size_t>(end - p);
   if (room > static_cast<size_t>(MB_CUR_MAX)) room = MB_CUR_MAX;
   int n = std::mblen(p, room);
@@ -130,7 +130,7 @@ char *gutl_macro_next_arg(gutl_macro_parse_handle *h) {
       at_separator = true;
       break;
     }
-    int n = char_length(p, end);
+    int n = char_length_within(p, end);
     if (n > 1) {
       // Two bytes unexamined: a trail byte may look like a backslash.
       *w++ = p[0];

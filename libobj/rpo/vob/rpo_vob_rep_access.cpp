@@ -28,7 +28,7 @@ namespace {
 const int kViewBatch = 32;
 
 // The view-tag argument of the lock calls: no current view passes null.
-const char* view_name(const GCL_String& name) { return name.length() ? name.c_str() : nullptr; }
+const char* view_tag_or_null(const GCL_String& name) { return name.length() ? name.c_str() : nullptr; }
 
 // The SIDs of a group list, in list order; false (st set) on a failed lookup.
 bool group_sids(GCL_Status& st, const GCL_OSGroupList& groups, std::vector<credutl_sid_s>& out) {
@@ -81,7 +81,7 @@ void RPO_VobRep::lock(GCL_Status& st, const RPO_Lock& lock, bool flag) {
   GCL_String view = RPO_ViewTag::current_view_tagname();
   int rc = vob_obj_lock(m_handle, m_dbid, lock.is_obsolete() ? 1 : 0, flag ? 1 : 0,
                         names.get(), int(count),
-                        view_name(view), event.info());
+                        view_tag_or_null(view), event.info());
   if (rc == 0) notify([](const RPO_VobObserver& o, const RPO_Vob& v) { o.locked(v); });
   st.set(rc);
 }
@@ -90,7 +90,7 @@ void RPO_VobRep::unlock(GCL_Status& st, const GCL_String& comment) {
   GCL_ImsgRedirect redirect(st);
   GCL_String view = RPO_ViewTag::current_view_tagname();
   RPO_EventInfo event(comment);
-  int rc = vob_obj_unlock(m_handle, m_dbid, view_name(view), event.info());
+  int rc = vob_obj_unlock(m_handle, m_dbid, view_tag_or_null(view), event.info());
   if (rc == 0) notify([](const RPO_VobObserver& o, const RPO_Vob& v) { o.unlocked(v); });
   st.set(rc);
 }
