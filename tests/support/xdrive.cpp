@@ -364,30 +364,24 @@ void PressKey(Display *display, const std::string &keysym_name, bool shift, bool
   if (keysym != NoSymbol) FakeKey(display, keysym, shift, control);
 }
 
-std::string PrimarySelection(Display *display, int timeout_ms, const char *target,
-                             Window owned_within) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  if (owned_within != None) {
-    const Window top = FrameOf(display, owned_within);
-    for (;;) {
-      const Window owner = XGetSelectionOwner(display, XA_PRIMARY);
-      if (owner != None && FrameOf(display, owner) == top) break;
-      if (std::chrono::steady_clock::now() >= deadline) return "";
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  }
+bool ConvertSelection(Display *display, Atom selection, const char *target, int timeout_ms,
+                      std::string *text, Window owner) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   Window requestor = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
   Atom property = XInternAtom(display, "VELO_TEST_SELECTION", False);
-  XConvertSelection(display, XA_PRIMARY, XInternAtom(display, target, False), property, requestor,
+  XConvertSelection(display, selection, XInternAtom(display, target, False), property, requestor,
                     CurrentTime);
   XFlush(display);
-  std::string text;
+  text->clear();
+  bool answered = false;
   XEvent event;
-  while (std::chrono::steady_clock::now() < deadline) {
+  while (!answered && std::chrono::steady_clock::now() < deadline) {
     if (!XCheckTypedWindowEvent(display, requestor, SelectionNotify, &event)) {
+      if (owner != None && XGetSelectionOwner(display, selection) != owner) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       continue;
     }
+    answered = true;
     if (event.xselection.property == None) break;
     Atom type;
     int format;
@@ -396,11 +390,28 @@ std::string PrimarySelection(Display *display, int timeout_ms, const char *targe
     if (XGetWindowProperty(display, requestor, property, 0, 1 << 20, True, AnyPropertyType, &type,
                            &format, &count, &after, &data) == Success &&
         data != nullptr && format == 8)
-      text.assign(reinterpret_cast<char *>(data), count);
+      text->assign(reinterpret_cast<char *>(data), count);
     if (data != nullptr) XFree(data);
-    break;
   }
   XDestroyWindow(display, requestor);
+  return answered;
+}
+
+std::string PrimarySelection(Display *display, int timeout_ms, const char *target,
+                             Window owned_within) {
+  const long deadline = monotonic_ms() + timeout_ms;
+  if (owned_within != None) {
+    const Window top = FrameOf(display, owned_within);
+    for (;;) {
+      const Window owner = XGetSelectionOwner(display, XA_PRIMARY);
+      if (owner != None && FrameOf(display, owner) == top) break;
+      if (monotonic_ms() >= deadline) return "";
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  std::string text;
+  ConvertSelection(display, XA_PRIMARY, target,
+                   static_cast<int>(std::max(0L, deadline - monotonic_ms())), &text);
   return text;
 }
 

@@ -98,6 +98,14 @@ void TypeText(Display *display, const std::string &text);
 void PressKey(Display *display, const std::string &keysym_name, bool shift = false,
               bool control = false);
 
+// Asks the owner of `selection` for it as `target` and waits for the
+// answer, until timeout_ms: true once one came, with the text given
+// (empty for a refusal) in *text. An owner answers only after the events
+// it had before the request. With `owner`, stops waiting once another
+// window owns the selection (the one that lost it may drop the request).
+bool ConvertSelection(Display *display, Atom selection, const char *target, int timeout_ms,
+                      std::string *text, Window owner = None);
+
 // The text of the PRIMARY selection as its owner converts it to `target`;
 // the empty text when there is no owner or no answer in time. With
 // `owned_within`, first waits until a window of its top-level owns it: keys just

@@ -4,6 +4,7 @@
 #include "querant_dialog.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <sstream>
@@ -65,7 +66,74 @@ void PressKeys(Display *display, const std::string &keys) {
   XSync(display, False);
 }
 
+namespace {
+
+// Where each window of a top-level window is, in the tree's order: its
+// place in its parent, size and whether it is mapped; the top's place on
+// the screen first.
+using Layout = std::vector<std::array<long, 5>>;
+void ReadLayout(Display *display, Window window, Layout *layout) {
+  XWindowAttributes at;
+  if (!XGetWindowAttributes(display, window, &at)) return;
+  layout->push_back({static_cast<long>(window), at.x, at.y, at.width * 65536L + at.height,
+                     at.map_state});
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
+  for (unsigned i = 0; i < count; ++i) ReadLayout(display, children[i], layout);
+  if (children != nullptr) XFree(children);
+}
+
+// True once querant has handled every event sent to it before this call:
+// it answers a request for its destination selection (which the dialog's
+// text fields hold from the start) only after them, and after the
+// timeouts due by then. A field that takes the selection from another
+// drops a request still on its way to that one: the request goes again.
+// False when the dialog is gone or no answer comes.
+bool QuerantAnswered(Display *display, Window dialog, long deadline) {
+  const Atom destination = XInternAtom(display, "_MOTIF_DESTINATION", False);
+  const Window top = velo_test::FrameOf(display, dialog);
+  for (;;) {
+    {
+      velo_test::XErrorTrap trap(display);
+      XWindowAttributes at;
+      if (!XGetWindowAttributes(display, dialog, &at)) return false;
+    }
+    const Window owner = XGetSelectionOwner(display, destination);
+    const int left = static_cast<int>(deadline - velo_test::monotonic_ms());
+    if (left <= 0) return false;
+    std::string targets;
+    if (owner != None && velo_test::FrameOf(display, owner) == top) {
+      if (velo_test::ConvertSelection(display, destination, "TARGETS", left, &targets, owner))
+        return true;
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+}
+
+}  // namespace
+
+bool Settle(Display *display, Window window) {
+  const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
+  velo_test::XErrorTrap trap(display);  // the dialog may go meanwhile
+  Layout last, now;
+  for (bool first = true; QuerantAnswered(display, window, deadline); first = false) {
+    now.clear();
+    const Window top = velo_test::FrameOf(display, window);
+    Window child;
+    int x = 0, y = 0;
+    XTranslateCoordinates(display, top, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    now.push_back({0, x, y, 0, 0});
+    ReadLayout(display, top, &now);
+    if (!first && now == last) return true;
+    last.swap(now);
+  }
+  return false;
+}
+
 std::vector<Part> DialogParts(Display *display, Window dialog) {
+  Settle(display, dialog);
   velo_test::XErrorTrap trap(display);  // the dialog may go meanwhile
   std::vector<Part> parts;
   Window root, parent, *children = nullptr;
@@ -174,7 +242,7 @@ bool ClickRow(Display *display, const Part &list, size_t row, int clicks) {
   // Once the list has drawn the row.
   std::vector<Row> rows;
   const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
-  while ((rows = ListRows(display, list.window)).size() <= row &&
+  while ((Settle(display, list.window), rows = ListRows(display, list.window)).size() <= row &&
          velo_test::monotonic_ms() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   if (row >= rows.size()) return false;

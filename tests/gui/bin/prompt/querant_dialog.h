@@ -36,9 +36,16 @@ Dialog AskInDialog(Display *display, const std::vector<std::string> &args,
 // with "shift+" and "ctrl+" before it as held ("a", "shift+Left").
 void PressKeys(Display *display, const std::string &keys);
 
+// Waits until querant has handled every event sent to it so far and the
+// dialog's layout has come to rest (two answers in a row find each of its
+// windows where it was): what is read of the dialog after it is what a
+// click or key meets. `window` is the dialog or any window in it; false
+// when the dialog is gone.
+bool Settle(Display *display, Window window);
+
 // The windows of a dialog's form or box (the one child of its top-level
-// window) as the server has them: the viewable ones, each with where it is
-// in the form.
+// window) as the server has them once settled: the viewable ones, each
+// with where it is in the form.
 struct Part {
   Window window;
   int x, y, width, height;

@@ -464,19 +464,14 @@ TEST_F(QuerantInput, FileListsShowPathsFromAWholeComponent) {
       {"utf-8", "C.UTF-8", {ea, ae}, "donn\xc3\xa9" "es"},
   };
   using Drawn = std::vector<std::vector<std::vector<unsigned long>>>;  // lists, rows, pixels
-  // Each list's rows as drawn once querant has done with what was pending:
-  // it answers a selection request only after the keys before it and the
-  // timeouts due by then (the lists' refit after a listing). The refit's
-  // resize and the lists' new layout come back as events of their own, so
-  // each reading follows an answer, until every row has been drawn and
-  // two readings agree, under a bound only a fault reaches.
+  // Each list's rows as drawn once the dialog has settled after its
+  // listing and refit, read until every row has been drawn and two
+  // readings agree, under a bound only a fault reaches.
   auto read = [](Display *display, Window window, Drawn *seen) {
     const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
     Drawn last;
     do {
       last = *seen;
-      PressKeys(display, "ctrl+slash");  // select all: the field owns PRIMARY
-      velo_test::PrimarySelection(display, velo_test::kHangMs, "UTF8_STRING", window);
       seen->clear();
       for (const querant_test::Part &list : querant_test::FileLists(display, window)) {
         seen->emplace_back();
