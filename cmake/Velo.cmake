@@ -63,6 +63,14 @@ set(VELO_TEST_ENV
 # tests under libFuzzer.
 include(${CMAKE_CURRENT_LIST_DIR}/TestCommand.cmake)
 
+# velo_batch(<target> <size>): compiles the target's sources in groups of
+# <size> rather than each alone (a size of 0 or none: each alone).
+function(velo_batch target size)
+  if(size GREATER 0)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${size})
+  endif()
+endfunction()
+
 # velo_gtest(<name> SOURCES ... LIBS ... [ENV ...] [LABELS ...] [TIMEOUT s] [SERIAL]
 #            [WHOLE_SHARDS n])
 function(velo_gtest name)
@@ -90,8 +98,8 @@ function(velo_gtest name)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_precompile_headers(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:<gtest/gtest.h$<ANGLE-R>>")
   endif()
+  velo_batch(${name} "${VELO_TEST_UNITY}")
   if(VELO_TEST_UNITY GREATER 0)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELO_TEST_UNITY})
     # gcc takes a batched source for a header and warns of every fixture
     # kept in an anonymous namespace, which each source alone never meets.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -192,10 +200,7 @@ function(velo_add_library target)
   add_library(${target}_objects OBJECT ${L_SOURCES})
   set_target_properties(${target}_objects PROPERTIES
     CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  if(VELO_LIB_UNITY GREATER 0)
-    set_target_properties(${target}_objects PROPERTIES UNITY_BUILD ON
-                          UNITY_BUILD_BATCH_SIZE ${VELO_LIB_UNITY})
-  endif()
+  velo_batch(${target}_objects "${VELO_LIB_UNITY}")
   target_include_directories(${target}_objects PUBLIC ${public} ${gen} PRIVATE ${dir})
   target_link_libraries(${target}_objects PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_PRIVATE_LIBS})
   if(L_STAMP)
