@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "au_widget.h"
+#include "support/process.h"
 #include "support/xbell.h"
 #include "support/xdrive.h"
 #include "support/xtapp.h"
@@ -60,7 +61,9 @@ class HelpOnContext : public ::testing::Test {
                                   XmNtopOffset, 40, XmNleftAttachment, XmATTACH_FORM,
                                   XmNtopAttachment, XmATTACH_FORM, nullptr);
     XtRealizeWidget(tool_);
-    for (int i = 0; i < 250 && !velo_test::WindowViewable(x_.display, XtWindow(ok_)); ++i) {
+    for (const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
+         !velo_test::WindowViewable(x_.display, XtWindow(ok_)) &&
+         velo_test::monotonic_ms() < deadline;) {
       XSync(x_.display, False);
       while (XtAppPending(x_.app)) XtAppProcessEvent(x_.app, XtIMAll);
       usleep(20000);

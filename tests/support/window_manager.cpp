@@ -64,10 +64,9 @@ WindowManager::WindowManager(const std::string &on) {
   }
   pid_ = pid;
   Display *probe = XOpenDisplay(display.c_str());
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  const long deadline = monotonic_ms() + kHangMs;
   bool runs = false;
-  while (probe != nullptr && !(runs = WindowManagerRuns(probe)) &&
-         std::chrono::steady_clock::now() < deadline) {
+  while (probe != nullptr && !(runs = WindowManagerRuns(probe)) && monotonic_ms() < deadline) {
     if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
       pid_ = -1;
       break;

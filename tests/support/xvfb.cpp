@@ -113,7 +113,7 @@ Xvfb::Xvfb(const std::string &screen, const XvfbOptions &options) {
   // The server writes its display number once it accepts connections.
   std::string number;
   pollfd p = {fds[0], POLLIN, 0};
-  while (poll(&p, 1, 20000) > 0) {
+  while (poll(&p, 1, kHangMs) > 0) {
     char c;
     ssize_t n = read(fds[0], &c, 1);
     if (n <= 0 || c == '\n') break;

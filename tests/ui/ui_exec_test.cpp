@@ -16,6 +16,7 @@
 
 #include "ui_exec_internal.h"
 #include "support/child_process.h"
+#include "support/process.h"
 #include "support/scoped_env.h"
 #include "support/tempdir.h"
 #include "support/text.h"
@@ -36,9 +37,10 @@ std::string write_recorder(const TempDir &dir, const std::string &name, const st
   return path;
 }
 
-// The lines a detached recorder wrote, waiting up to ten seconds for them.
+// The lines a detached recorder wrote, once it has written them.
 Words wait_for_record(const std::string &record) {
-  for (int i = 0; i < 1000; ++i) {
+  for (const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
+       velo_test::monotonic_ms() < deadline;) {
     bool exists = false;
     std::string text = TempDir::read(record, &exists);
     if (exists) {

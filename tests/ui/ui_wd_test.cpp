@@ -13,11 +13,12 @@
 
 #include <string>
 
-#include "support/scoped_env.h"
 #include "support/child_process.h"
 #include "support/imsg_capture.h"
-#include "support/xbell.h"
+#include "support/process.h"
+#include "support/scoped_env.h"
 #include "support/tempdir.h"
+#include "support/xbell.h"
 #include "support/xdrive.h"
 #include "support/xtapp.h"
 #include "ui_wd.h"
@@ -52,7 +53,9 @@ class Wd : public ::testing::Test {
     deps_[0] = XtVaCreateManagedWidget("run", xmPushButtonWidgetClass, box, nullptr);
     deps_[1] = XtVaCreateManagedWidget("stop", xmPushButtonWidgetClass, box, nullptr);
     XtRealizeWidget(shell_);
-    for (int i = 0; i < 250 && !velo_test::WindowViewable(x_.display, XtWindow(field_)); ++i) {
+    for (const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
+         !velo_test::WindowViewable(x_.display, XtWindow(field_)) &&
+         velo_test::monotonic_ms() < deadline;) {
       Settle();
       usleep(20000);
     }

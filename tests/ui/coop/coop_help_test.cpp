@@ -24,6 +24,7 @@
 #include "coop/coop_start_internal.h"
 #include "support/child_process.h"
 #include "support/imsg_capture.h"
+#include "support/process.h"
 #include "support/scoped_env.h"
 #include "support/tempdir.h"
 #include "support/xvfb.h"
@@ -83,8 +84,8 @@ class CoopTools : public ::testing::Test {
   // dispatched meanwhile).
   std::vector<std::string> Received(const std::string &out, size_t lines) {
     std::vector<std::string> got;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (std::chrono::steady_clock::now() < deadline) {
+    const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
+    while (velo_test::monotonic_ms() < deadline) {
       got.clear();
       std::string text = TempDir::read(out);
       size_t at = 0, nl;

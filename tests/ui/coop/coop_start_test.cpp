@@ -26,6 +26,7 @@
 #include "coop/coop_start_internal.h"
 #include "pfm.h"
 #include "support/imsg_capture.h"
+#include "support/process.h"
 #include "support/scoped_env.h"
 #include "support/tempdir.h"
 #include "support/xdrive.h"
@@ -156,8 +157,8 @@ class CoopStart : public ::testing::Test {
 
   // The member's output, waiting (and dispatching) until it holds `part`.
   bool MemberSays(const std::string &part) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (std::chrono::steady_clock::now() < deadline) {
+    const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
+    while (velo_test::monotonic_ms() < deadline) {
       if (TempDir::read(out_).find(part) != std::string::npos) return true;
       while (XtAppPending(app_)) XtAppProcessEvent(app_, XtIMAll);
       usleep(20000);

@@ -31,6 +31,7 @@
 #include "coop.h"
 #include "coop/coop_internal.h"
 #include "support/msgtable_rows.h"
+#include "support/process.h"
 #include "support/scoped_env.h"
 #include "support/xdrive.h"
 #include "support/xtapp.h"
@@ -759,7 +760,7 @@ TEST_F(CoopX, OverlongTextIsRefusedBeforeAnythingIsWritten) {
   EXPECT_TRUE(MessageProps(Own()).empty());
   ASSERT_EQ(CoopSendMessage(&to, "MSG", fits.c_str(), 0, nullptr, 0), CoopSuccess);
   EXPECT_EQ(m.Expect("recv ", false), "recv MSG 0 =" + fits);
-  alarm(30);  // the name must come free, or this never returns
+  alarm(velo_test::kHangMs / 1000);  // the name must come free, or this never returns
   CoopBlockTillReceived(g_coop_app);
   alarm(0);
   EXPECT_TRUE(MessageProps(Own()).empty());
@@ -790,7 +791,7 @@ TEST_F(CoopX, FailedSendFreesItsPropertyName) {
   XSetAfterFunction(dpy_, nullptr);
   EXPECT_EQ(g_hook_step, nullptr);
   EXPECT_TRUE(MessageProps(Own()).empty());
-  alarm(30);  // a name left in use would block for ever
+  alarm(velo_test::kHangMs / 1000);  // a name left in use would block for ever
   CoopBlockTillReceived(g_coop_app);
   alarm(0);
 
@@ -887,7 +888,8 @@ bool Shown(Widget popup) {
 // waits until the popup is down again (false when it stays up).
 bool ClickCancel(Widget popup) {
   auto until = [&](bool shown) {
-    for (int i = 0; i < 500 && Shown(popup) != shown; ++i) {
+    for (const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
+         Shown(popup) != shown && velo_test::monotonic_ms() < deadline;) {
       Pump();
       usleep(10000);
     }

@@ -22,8 +22,9 @@
 #include "ireq.h"
 #include "ireq_elements.h"
 #include "stg.h"
-#include "support/scoped_env.h"
 #include "support/imsg_capture.h"
+#include "support/process.h"
+#include "support/scoped_env.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -467,7 +468,8 @@ TEST(IreqExchange, ASecondProcessAnswersTheRequest) {
   pid_t client = fork();
   ASSERT_GE(client, 0);
   if (client == 0) {
-    for (int i = 0; i < 200; ++i) {
+    for (const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
+         velo_test::monotonic_ms() < deadline;) {
       std::map<std::string, std::string> got = parse(TempDir::read(request));
       if (got.count("MsgSeqID")) {
         Area mine;
@@ -488,7 +490,7 @@ TEST(IreqExchange, ASecondProcessAnswersTheRequest) {
   ireq_msg_t *m = ireq_msg_create(area, "Querant", "1.0", 10);
   ireq_msg_add_element(m, "prompt", "Go on?\nReally?");
   ireq_msg_t *reply = nullptr;
-  EXPECT_EQ(ireq_request_send("Querant", "1.0", area, m, &reply, 20), 0);
+  EXPECT_EQ(ireq_request_send("Querant", "1.0", area, m, &reply, velo_test::kHangMs / 1000), 0);
   int status = 0;
   ASSERT_EQ(waitpid(client, &status, 0), client);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;

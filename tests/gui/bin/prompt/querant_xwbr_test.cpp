@@ -20,6 +20,7 @@
 #include "querant_run.h"
 #include "remote_client.h"
 #include "stg.h"
+#include "support/process.h"
 #include "support/tempdir.h"
 #include "sim_test.h"
 
@@ -254,7 +255,8 @@ TEST(QuerantXwbr, RequestNotWrittenOrResponseNotDeleted) {
   std::string request = dir.file("req.msg");
   std::string connection;
   std::thread client([&] {
-    for (int i = 0; i < 1000 && connection.empty(); ++i) {
+    for (const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
+         connection.empty() && velo_test::monotonic_ms() < deadline;) {
       connection = parse(TempDir::read(request))["MsgConnection"];
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
