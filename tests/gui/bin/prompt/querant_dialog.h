@@ -40,7 +40,11 @@ void PressKeys(Display *display, const std::string &keys);
 // dialog's layout has come to rest (two answers in a row find each of its
 // windows where it was): what is read of the dialog after it is what a
 // click or key meets. `window` is the dialog or any window in it; false
-// when the dialog is gone.
+// when the dialog is gone. Only for a dialog with a text field (a field
+// of it answers; without one this waits out the hang bound). A window
+// manager's answer to querant's last request is not waited for: querant
+// answers while it waits for one, so a test under a manager waits for
+// the dialog's place and size first.
 bool Settle(Display *display, Window window);
 
 // The windows of a dialog's form or box (the one child of its top-level
