@@ -397,18 +397,24 @@ bool ConvertSelection(Display *display, Atom selection, const char *target, int 
   return answered;
 }
 
+Window SelectionOwnedWithin(Display *display, Atom selection, Window window, long deadline) {
+  XErrorTrap trap(display);  // the window may go meanwhile
+  for (;;) {
+    XWindowAttributes at;
+    if (!XGetWindowAttributes(display, window, &at)) return None;
+    const Window owner = XGetSelectionOwner(display, selection);
+    if (owner != None && FrameOf(display, owner) == FrameOf(display, window)) return owner;
+    if (monotonic_ms() >= deadline) return None;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 std::string PrimarySelection(Display *display, int timeout_ms, const char *target,
                              Window owned_within) {
   const long deadline = monotonic_ms() + timeout_ms;
-  if (owned_within != None) {
-    const Window top = FrameOf(display, owned_within);
-    for (;;) {
-      const Window owner = XGetSelectionOwner(display, XA_PRIMARY);
-      if (owner != None && FrameOf(display, owner) == top) break;
-      if (monotonic_ms() >= deadline) return "";
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  }
+  if (owned_within != None &&
+      SelectionOwnedWithin(display, XA_PRIMARY, owned_within, deadline) == None)
+    return "";
   std::string text;
   ConvertSelection(display, XA_PRIMARY, target,
                    static_cast<int>(std::max(0L, deadline - monotonic_ms())), &text);

@@ -106,6 +106,11 @@ void PressKey(Display *display, const std::string &keysym_name, bool shift = fal
 bool ConvertSelection(Display *display, Atom selection, const char *target, int timeout_ms,
                       std::string *text, Window owner = None);
 
+// Waits until a window of `window`'s top-level owns `selection` (a field of
+// a dialog takes it as keys reach it) and returns that owner; None once
+// `window` is gone or at `deadline` (monotonic_ms()).
+Window SelectionOwnedWithin(Display *display, Atom selection, Window window, long deadline);
+
 // The text of the PRIMARY selection as its owner converts it to `target`;
 // the empty text when there is no owner or no answer in time. With
 // `owned_within`, first waits until a window of its top-level owns it: keys just

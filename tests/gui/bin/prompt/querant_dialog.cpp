@@ -92,23 +92,14 @@ void ReadLayout(Display *display, Window window, Layout *layout) {
 // False when the dialog is gone or no answer comes.
 bool QuerantAnswered(Display *display, Window dialog, long deadline) {
   const Atom destination = XInternAtom(display, "_MOTIF_DESTINATION", False);
-  const Window top = velo_test::FrameOf(display, dialog);
   for (;;) {
-    {
-      velo_test::XErrorTrap trap(display);
-      XWindowAttributes at;
-      if (!XGetWindowAttributes(display, dialog, &at)) return false;
-    }
-    const Window owner = XGetSelectionOwner(display, destination);
+    const Window owner = velo_test::SelectionOwnedWithin(display, destination, dialog, deadline);
+    if (owner == None) return false;
     const int left = static_cast<int>(deadline - velo_test::monotonic_ms());
     if (left <= 0) return false;
     std::string targets;
-    if (owner != None && velo_test::FrameOf(display, owner) == top) {
-      if (velo_test::ConvertSelection(display, destination, "TARGETS", left, &targets, owner))
-        return true;
-    } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    if (velo_test::ConvertSelection(display, destination, "TARGETS", left, &targets, owner))
+      return true;
   }
 }
 
