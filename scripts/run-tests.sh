@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # Sets up, makes two builds and runs three passes over the tests:
 # - the sanitizer build (clang, AddressSanitizer and UndefinedBehaviorSanitizer,
-#   libraries with the fuzzers' coverage hooks): every test in a process of
-#   its own (but the package's checks, which the other build makes of the
-#   package as shipped), then every fuzz target under libFuzzer from its
+#   libraries with the fuzzers' coverage hooks): every test program whole,
+#   its tests in one process (or a few, drawn at random in each run from
+#   VELO_TEST_SEED, which the command prints) and shuffled (the
+#   <program>.whole tests), then every fuzz target under libFuzzer from its
 #   corpus (the tests labelled fuzz);
 # - the optimised build as shipped (gcc, link-time and optimiser behaviour
-#   the first does not show; the test code unoptimised): every test program
-#   whole, its tests in one process (or a few, drawn at random in each run
-#   from VELO_TEST_SEED, which the command prints) and shuffled (the
-#   <program>.whole tests), the libraries' export lists, and the package
-#   from a fresh install.
-# So every test runs alone under the sanitizers and beside its program's
-# other tests as shipped. A test program that ends before its tests have
-# run to their end fails (scripts/test-verdict.sh). Every phase's TMPDIR is
+#   the first does not show; the test code unoptimised): every test in a
+#   process of its own, the libraries' export lists, and the package from a
+#   fresh install (whose one test program has one test: alone is whole).
+# So every test runs under the sanitizers beside its program's other tests,
+# and alone as shipped: the sanitizers' start and leak check at exit, paid
+# once a test program in the first, would be most of the cost of running
+# each test alone. A test program that ends before its tests have run to
+# their end fails (scripts/test-verdict.sh). Every phase's TMPDIR is
 # inside the command's own directory, which goes however the command ends.
 # It names its phases first and prints how long each took (scripts/phases.sh:
 # a failing test pass does not stop the passes after it, and the command
@@ -37,10 +38,10 @@ velo_start
 velo_about=(
   [setup]="under 1 min (cpu under 1 min) on 8 cores"
   ["sanitizer build: configure+build"]="about 2 min (cpu 15 min) on 8 cores"
-  ["sanitizer build: each test alone"]="about 8 min (cpu 58 min) on 8 cores"
+  ["sanitizer build: programs whole"]="about 8 min (cpu 58 min) on 8 cores"
   ["sanitizer build: fuzz"]="about 2 min (cpu 12 min) on 8 cores"
   ["optimised build: configure+build"]="about 2 min (cpu 14 min) on 8 cores"
-  ["optimised build: programs whole"]="about 4 min (cpu 22 min) on 8 cores"
+  ["optimised build: each test alone"]="about 4 min (cpu 22 min) on 8 cores"
 )
 velo_plan_note="== whole runs drawn from VELO_TEST_SEED=$VELO_TEST_SEED (set it to replay them)"
 
@@ -50,10 +51,9 @@ phases() {
   shift
   "$do" build setup bash scripts/setup.sh
   "$do" build "sanitizer build: configure+build" build_tree "$build" velo_configure_sanitizer
-  "$do" pass "sanitizer build: each test alone" run_ctest "$build" -LE 'whole|fuzz|install' "$@"
+  "$do" pass "sanitizer build: programs whole" run_ctest "$build" -L whole -LE install "$@"
   "$do" pass "sanitizer build: fuzz" fuzz_pass
   "$do" build "optimised build: configure+build" build_tree "$build-release" velo_configure_release
-  "$do" pass "optimised build: programs whole" run_ctest "$build-release" \
-    -L 'whole|exports|install' "$@"
+  "$do" pass "optimised build: each test alone" run_ctest "$build-release" -LE 'whole|fuzz' "$@"
 }
 velo_run phases "$@"

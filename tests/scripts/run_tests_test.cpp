@@ -32,10 +32,10 @@ using velo_test::summary_line;
 const std::vector<std::string> kTestPhases = {
     "setup",
     "sanitizer build: configure+build",
-    "sanitizer build: each test alone",
+    "sanitizer build: programs whole",
     "sanitizer build: fuzz",
     "optimised build: configure+build",
-    "optimised build: programs whole",
+    "optimised build: each test alone",
 };
 
 // What the summary says of each phase: those before <at> ran, <at> as
@@ -46,7 +46,7 @@ std::vector<std::string> outcomes(size_t at, const std::string &how) {
   expected[at] = how;
   return expected;
 }
-const char kCtestPasses[] = "sanitizer build: each test alone optimised build: programs whole";
+const char kCtestPasses[] = "sanitizer build: programs whole optimised build: each test alone";
 
 PlantedTree::Run run_tests(const std::vector<std::string> &args,
                            const std::vector<std::string> &env,
@@ -113,7 +113,7 @@ TEST(RunTests, EveryVerdictIsTheTestsOwn) {
   for (const char *test : {"Planted.FailsPrintingASkip", "Planted.SkipsThenFailsOnExit"})
     EXPECT_NE(r.out.find(std::string(" - ") + test + " (Failed)\n"), std::string::npos)
         << test << "\n" << r.out;
-  EXPECT_NE(summary_line(r.err, kTestPhases[2]).find("  0 skipped  FAILED"), std::string::npos)
+  EXPECT_NE(summary_line(r.err, kTestPhases[5]).find("  0 skipped  FAILED"), std::string::npos)
       << r.err;
 }
 
@@ -142,8 +142,8 @@ TEST_P(RunTestsSkips, AreCountedByWhyAndFailTheirPassUnderCi) {
             std::string::npos)
       << r.err;
   EXPECT_NE(r.err.find("== skipped: 1\n" + logged), std::string::npos) << r.err;
-  for (auto [phase, skipped] : {std::pair{kTestPhases[2], "  2 skipped"},
-                                std::pair{kTestPhases[5], "  1 skipped"}})
+  for (auto [phase, skipped] : {std::pair{kTestPhases[2], "  1 skipped"},
+                                std::pair{kTestPhases[5], "  2 skipped"}})
     EXPECT_NE(summary_line(r.err, phase).find(skipped), std::string::npos) << r.err;
 }
 
@@ -223,7 +223,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Interrupt{1, "build-build-test", SIGINT, false},
                       Interrupt{1, "build-build-test", SIGTERM, false},
                       Interrupt{1, "build-build-test", SIGHUP, false},
-                      Interrupt{2, "alone", SIGINT, true}, Interrupt{2, "alone", SIGTERM, false},
+                      Interrupt{2, "whole-build-test", SIGINT, true},
+                      Interrupt{2, "whole-build-test", SIGTERM, false},
+                      Interrupt{2, "whole-build-test", SIGHUP, false},
                       // A test's child in a session of its own.
                       Interrupt{2, "child", SIGINT, true}, Interrupt{2, "child", SIGTERM, false},
                       // Its own child, which no parent's death ends.
@@ -233,12 +235,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Interrupt{3, "fuzz", SIGHUP, false},
                       Interrupt{4, "build-build-test-release", SIGINT, true},
                       Interrupt{4, "build-build-test-release", SIGTERM, false},
-                      Interrupt{5, "whole-build-test-release", SIGINT, true},
-                      Interrupt{5, "whole-build-test-release", SIGTERM, false},
-                      Interrupt{5, "whole-build-test-release", SIGHUP, false},
-                      Interrupt{2, "alone", SIGINT, true, true},
-                      Interrupt{2, "alone", SIGTERM, false, true},
-                      Interrupt{5, "whole-build-test-release", SIGHUP, false, true}),
+                      Interrupt{5, "alone", SIGINT, true}, Interrupt{5, "alone", SIGTERM, false},
+                      Interrupt{2, "whole-build-test", SIGINT, true, true},
+                      Interrupt{2, "whole-build-test", SIGTERM, false, true},
+                      Interrupt{5, "alone", SIGHUP, false, true}),
     [](const ::testing::TestParamInfo<Interrupt> &info) {
       std::string name = std::string(info.param.ci ? "ci_" : "") + info.param.slow;
       for (char &ch : name)
@@ -340,14 +340,14 @@ TEST(RunTests, APlantedPairMeetsWithinAFewRunsAndItsSeedReplaysIt) {
   }
   ASSERT_LE(seed, 12) << "the pair never met";
   EXPECT_EQ(r.status, 1) << r.out << r.err;
-  EXPECT_EQ(failed_line(r.err), kTestPhases[5]) << r.err;
+  EXPECT_EQ(failed_line(r.err), kTestPhases[2]) << r.err;
   const std::vector<std::string> first = order(r.out);
   ASSERT_FALSE(first.empty()) << r.out;
   PlantedTree::Run again = tree.run("scripts/run-tests.sh", pair,
                                     {"PLANTED_PAIR=1", "VELO_TEST_SEED=" + std::to_string(seed)});
   EXPECT_EQ(again.status, 1) << again.out << again.err;
   EXPECT_EQ(order(again.out), first) << again.out;
-  // And by ctest over the optimised build, as the README replays them.
+  // And by ctest over the sanitizer build, as the README replays them.
   velo_test::RunOptions options;
   options.cwd = tree.dir().path();
   options.unset_env = {"VELO_TEST_SKIP_LOG"};  // the outer run's
@@ -355,7 +355,7 @@ TEST(RunTests, APlantedPairMeetsWithinAFewRunsAndItsSeedReplaysIt) {
                      "TMPDIR=" + tree.dir().file("tmp")};
   velo_test::RunResult by_hand = velo_test::run_program(
       "/bin/sh",
-      {"-c", "exec ctest --test-dir build-test-release -L whole --output-on-failure"}, options);
+      {"-c", "exec ctest --test-dir build-test -L whole --output-on-failure"}, options);
   EXPECT_NE(by_hand.status, 0) << by_hand.out << by_hand.err;
   EXPECT_EQ(order(by_hand.out), first) << by_hand.out;
 }
@@ -381,14 +381,13 @@ TEST_P(RunTestsEarly, AProgramThatEndsEarlyFailsNamingWhere) {
   EXPECT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_EQ(failed_line(r.err), kCtestPasses) << r.err;
   EXPECT_NE(r.out.find(std::string(" - ") + c.test + " (Failed)\n"), std::string::npos) << r.out;
-  // Alone, and in its whole run.
+  // In its whole run, and alone.
   const std::string said = std::string("== planted_tests ") + c.said;
-  const size_t alone = r.out.find(said);
-  EXPECT_NE(alone, std::string::npos) << said << "\n" << r.out;
-  EXPECT_NE(r.out.find(said, alone + 1), std::string::npos) << said << "\n" << r.out;
+  const size_t end = r.out.find(said);
+  EXPECT_NE(end, std::string::npos) << said << "\n" << r.out;
+  EXPECT_NE(r.out.find(said, end + 1), std::string::npos) << said << "\n" << r.out;
   if (std::string(c.how) == "destructor") return;
   // The failures recorded before the end, in the shard that ended early.
-  const size_t end = r.out.rfind(said);
   const size_t shard = r.out.rfind("whole run of planted_tests, shard", end);
   ASSERT_NE(shard, std::string::npos) << r.out;
   const std::vector<std::string> before = ran(r.out.substr(shard, end - shard));
