@@ -4,8 +4,10 @@
 #   libraries with the fuzzers' coverage hooks): every test program whole,
 #   its tests in one process (or a few, drawn at random in each run from
 #   VELO_TEST_SEED, which the command prints) and shuffled (the
-#   <program>.whole tests), then every fuzz target under libFuzzer from its
-#   corpus (the tests labelled fuzz);
+#   <program>.whole tests; but the package's checks, which the other build
+#   makes of the package as shipped), and the libraries' export lists as
+#   this compiler makes them; then every fuzz target under libFuzzer from
+#   its corpus (the tests labelled fuzz);
 # - the optimised build as shipped (gcc, link-time and optimiser behaviour
 #   the first does not show; the test code unoptimised): every test in a
 #   process of its own, the libraries' export lists, and the package from a
@@ -51,7 +53,8 @@ phases() {
   shift
   "$do" build setup bash scripts/setup.sh
   "$do" build "sanitizer build: configure+build" build_tree "$build" velo_configure_sanitizer
-  "$do" pass "sanitizer build: programs whole" run_ctest "$build" -L whole -LE install "$@"
+  "$do" pass "sanitizer build: programs whole" run_ctest "$build" -L 'whole|exports' -LE install \
+    "$@"
   "$do" pass "sanitizer build: fuzz" fuzz_pass
   "$do" build "optimised build: configure+build" build_tree "$build-release" velo_configure_release
   "$do" pass "optimised build: each test alone" run_ctest "$build-release" -LE 'whole|fuzz' "$@"

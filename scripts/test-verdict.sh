@@ -32,6 +32,9 @@ if [ -e "$record/running" ]; then
 elif [ -z "$gave" ]; then
   echo "== $name ended with exit status $status, its tests never started or never ended"
 else
-  echo "== $name ended with exit status $status after its tests had given $gave"
+  # What runs after the tests: a static destructor, an atexit handler, the
+  # leak check at exit, whose report above names where each leak was made.
+  echo "== $name ended with exit status $status after its tests had given $gave," \
+    "in what runs at its exit (a destructor, the leak check)"
 fi
 case $status in 0 | 77) exit 1 ;; *) exit "$status" ;; esac

@@ -9,7 +9,8 @@
 // targets are scripts that play libFuzzer, in a directory whose name holds
 // a space. PLANTED_SLOW makes a step of a phase a slow run (`sleep 600`,
 // with its pid in a file): setup, build-<build directory>, alone (a test of
-// the pass of each test alone), whole-<build directory>, child (a test's
+// the pass of each test alone), whole-<build directory>, exports-<build
+// directory> (a check labelled exports), child (a test's
 // child in a session of its own), grandchild (that child's own child); a
 // fuzz target named slow is one.
 #pragma once

@@ -226,6 +226,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Interrupt{2, "whole-build-test", SIGINT, true},
                       Interrupt{2, "whole-build-test", SIGTERM, false},
                       Interrupt{2, "whole-build-test", SIGHUP, false},
+                      // The export lists, checked in both builds.
+                      Interrupt{2, "exports-build-test", SIGINT, true},
+                      Interrupt{5, "exports-build-test-release", SIGINT, true},
                       // A test's child in a session of its own.
                       Interrupt{2, "child", SIGINT, true}, Interrupt{2, "child", SIGTERM, false},
                       // Its own child, which no parent's death ends.
@@ -355,7 +358,8 @@ TEST(RunTests, APlantedPairMeetsWithinAFewRunsAndItsSeedReplaysIt) {
                      "TMPDIR=" + tree.dir().file("tmp")};
   velo_test::RunResult by_hand = velo_test::run_program(
       "/bin/sh",
-      {"-c", "exec ctest --test-dir build-test -L whole --output-on-failure"}, options);
+      {"-c", "exec ctest --test-dir build-test -L whole -LE install --output-on-failure"},
+      options);
   EXPECT_NE(by_hand.status, 0) << by_hand.out << by_hand.err;
   EXPECT_EQ(order(by_hand.out), first) << by_hand.out;
 }
