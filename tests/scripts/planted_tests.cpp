@@ -3,14 +3,17 @@
 // (PLANTED_FAIL, PLANTED_SKIP; PLANTED_FAIL_SKIP, a failure whose output
 // holds a skipped sub-case; PLANTED_EXIT_FAIL, a skip and then a failure as
 // the program exits), a pair that fails only when one runs after the other
-// in one process (PLANTED_PAIR), a program that ends early in a test, a
-// fixture, an environment or a static destructor (PLANTED_EXIT, as
-// LeavesEarly says) or a slow run (PLANTED_SLOW=child, a child in a session
-// of its own, beside a folder of the test's in TMPDIR; grandchild, that
-// child's own child). Built beside them; not a test of its own.
+// in one process (PLANTED_PAIR), a finding of the sanitizers
+// (PLANTED_SANITIZER, as HasASanitizerFinding says), a program that ends
+// early in a test, a fixture, an environment or a static destructor
+// (PLANTED_EXIT, as LeavesEarly says) or a slow run (PLANTED_SLOW=child, a
+// child in a session of its own, beside a folder of the test's in TMPDIR;
+// grandchild, that child's own child). Built beside them; not a test of
+// its own.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -47,6 +50,30 @@ TEST(Planted, SkipsThenFailsOnExit) {
   // As a leak that the sanitizer finds at exit would.
   std::atexit([] { std::_Exit(1); });
   GTEST_SKIP() << "the planted skip before a failure at exit";
+}
+
+// A finding of the sanitizers in this test's body (PLANTED_SANITIZER): a
+// read past a block's end, a leak or an overflowing int. As shipped it
+// goes unseen (the read stays inside what the allocator gave).
+char *volatile g_kept;
+volatile char g_read;
+
+TEST(Planted, HasASanitizerFinding) {
+  const char *what = std::getenv("PLANTED_SANITIZER");
+  if (what == nullptr) return;
+  const std::string how = what;
+  char *volatile bytes = static_cast<char *>(std::malloc(8));
+  if (how == "overflow") g_read = bytes[8];
+  if (how == "leak") {
+    g_kept = bytes;
+    g_kept = nullptr;
+    return;
+  }
+  if (how == "ub") {
+    volatile int big = INT_MAX;
+    EXPECT_NE(big + 1, 0);
+  }
+  std::free(bytes);
 }
 
 // Disabled, as the body that a test runs in a child is: ctest lists it as

@@ -81,7 +81,8 @@ PlantedTree::Run PlantedTree::run(const std::string &command, const std::vector<
                        "LD_PRELOAD"};
   for (const char *planted : {"PLANTED_FAIL", "PLANTED_SKIP", "PLANTED_FAIL_SKIP",
                               "PLANTED_EXIT_FAIL", "PLANTED_SLOW", "PLANTED_BREAK", "PLANTED_PAIR",
-                              "PLANTED_EXIT", "VELO_TEST_SEED", "VELO_OUTER_TMPDIR"})
+                              "PLANTED_EXIT", "PLANTED_SANITIZER", "VELO_TEST_SEED",
+                              "VELO_OUTER_TMPDIR"})
     options.unset_env.push_back(planted);
   options.set_env = {"PLANTED_PIDS=" + dir_.file("pids"), "PLANTED_PROGRAM=" PLANTED_TESTS,
                      "TMPDIR=" + dir_.file("tmp")};

@@ -445,6 +445,62 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// A finding of the sanitizers in one test of a program fails its whole run
+// in the sanitizer build and names the test: the run's verdict names the
+// test it ended in, and a leak's report, as the program exits, the test
+// body that made it. (The planted project's two builds run the same
+// program: this one's.) As shipped no sanitizer watches, and it passes.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
+struct Finding {
+  const char *what;  // PLANTED_SANITIZER
+  const char *said;  // what the run's verdict says
+  const char *report;  // what the sanitizer's report says before it
+};
+
+void PrintTo(const Finding &f, std::ostream *os) { *os << f.what; }
+
+class RunTestsSanitizers : public ::testing::TestWithParam<Finding> {};
+
+TEST_P(RunTestsSanitizers, AFindingInOneTestFailsItsWholeRunNamingIt) {
+  const Finding &c = GetParam();
+  PlantedTree::Run r =
+      run_tests({"-R", "Sanitizer|whole"}, {std::string("PLANTED_SANITIZER=") + c.what});
+  if (!kSanitized) {
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    return;
+  }
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_EQ(failed_line(r.err), kCtestPasses) << r.err;
+  const size_t shard = r.out.find("whole run of planted_tests, shard");
+  ASSERT_NE(shard, std::string::npos) << r.out;
+  const size_t said = r.out.find(std::string("== planted_tests ") + c.said, shard);
+  EXPECT_NE(said, std::string::npos) << c.said << "\n" << r.out;
+  EXPECT_NE(r.out.rfind(c.report, said), std::string::npos) << c.report << "\n" << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , RunTestsSanitizers,
+    ::testing::Values(
+        Finding{"overflow",
+                "ended before its tests had run to their end, with exit status 1, in "
+                "Planted.HasASanitizerFinding",
+                "heap-buffer-overflow"},
+        Finding{"ub",
+                "ended before its tests had run to their end, with exit status 1, in "
+                "Planted.HasASanitizerFinding",
+                "runtime error: signed integer overflow"},
+        Finding{"leak",
+                "ended with exit status 1 after its tests had given 0, in what runs at its exit",
+                "Planted_HasASanitizerFinding_Test::TestBody"}),
+    [](const ::testing::TestParamInfo<Finding> &info) { return std::string(info.param.what); });
+
 TEST(RunTests, TheScriptsPassShellcheck) {
   const std::string shellcheck = velo_test::FindProgram("shellcheck");
   ASSERT_NE(shellcheck, "") << "no shellcheck (scripts/setup.sh installs it)";
