@@ -59,6 +59,10 @@ set(VELO_TEST_ENV
   "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0"
   "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+# Locales the system may lack, built once into the build tree for the tests
+# and the fuzz targets that run in them.
+set(VELO_TEST_LOCALE_DIR ${CMAKE_BINARY_DIR}/test-locales)
+set(VELO_TEST_LOCALE_SCRIPT ${PROJECT_SOURCE_DIR}/tests/support/build_locale.sh)
 # How a test's verdict is read (VELO_TEST_VERDICT), and the fuzz targets'
 # tests under libFuzzer.
 include(${CMAKE_CURRENT_LIST_DIR}/TestCommand.cmake)

@@ -30,9 +30,9 @@ class ScopedLocale {
 
 // The directory to name in LOCPATH for the locale `name`, which localedef
 // builds from the locale source `input` and the character map `charmap`
-// the first time it is asked for, in the build tree (aside, then renamed
-// into place, so that parallel tests never see half of it). Empty when it
-// cannot be built.
+// the first time any test or fuzz target asks for it, into the build tree
+// (tests/support/build_locale.sh: once, however many ask at the same time).
+// Empty when it cannot be built.
 std::string BuiltLocale(const std::string &name, const std::string &input,
                         const std::string &charmap);
 

@@ -5,7 +5,6 @@
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -13,6 +12,7 @@
 #include "gutl.h"
 #include "gutl_test_hooks.h"
 #include "sim_test_fixture.h"
+#include "support/locale.h"
 
 namespace gutl_test {
 
@@ -44,25 +44,9 @@ inline size_t count(const std::string &text, const std::string &part) {
 }
 
 // A directory holding the locale zh_CN.GB18030 (empty when localedef cannot
-// make it), kept in the build tree so that it is built once; select it with
-// LOCPATH. Built aside and renamed into place, so parallel tests never see
-// half of it.
+// make it); select it with LOCPATH.
 inline const std::string &gb18030_locpath() {
-  static const std::string dir = [] {
-    std::string final_dir = GUTL_TEST_LOCALE_DIR;
-    std::string locale = "/zh_CN.GB18030";
-    struct stat st;
-    if (stat((final_dir + locale).c_str(), &st) == 0) return final_dir;
-    std::string work = final_dir + ".XXXXXX";
-    if (!mkdtemp(&work[0])) return std::string();
-    std::string cmd = "localedef -c -i zh_CN -f GB18030 " + work + locale + " >/dev/null 2>&1";
-    if (system(cmd.c_str()) < 0 || stat((work + locale).c_str(), &st) != 0) return std::string();
-    if (rename(work.c_str(), final_dir.c_str()) != 0) {
-      std::string rm = "rm -rf " + work;
-      if (system(rm.c_str()) < 0) return std::string();
-    }
-    return stat((final_dir + locale).c_str(), &st) == 0 ? final_dir : std::string();
-  }();
+  static const std::string dir = velo_test::BuiltLocale("zh_CN.GB18030", "zh_CN", "GB18030");
   return dir;
 }
 
