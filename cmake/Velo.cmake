@@ -96,11 +96,18 @@ function(velo_gtest name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} velo_test_main GTest::gtest)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   # clang spends much of a test source's compile time on gtest's header:
-  # parsed once per program instead. gcc's precompiled header costs more
-  # than it saves; that build may compile the sources in batches instead
-  # (VELO_TEST_UNITY), and this one keeps each source's includes honest.
+  # parsed once for every program instead (velo_test_main's, built with the
+  # same options). gcc's precompiled header costs more than it saves; that
+  # build may compile the sources in batches instead (VELO_TEST_UNITY), and
+  # this one keeps each source's includes honest.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    target_precompile_headers(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:<gtest/gtest.h$<ANGLE-R>>")
+    target_precompile_headers(${name} REUSE_FROM velo_test_main)
+    # A C source (a C caller of a C interface) takes no C++ header.
+    foreach(source ${T_SOURCES})
+      if(source MATCHES "\\.c$")
+        set_source_files_properties(${source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+      endif()
+    endforeach()
   endif()
   velo_batch(${name} "${VELO_TEST_UNITY}")
   if(VELO_TEST_UNITY GREATER 0)
