@@ -1,6 +1,7 @@
 // The build of a locale the system lacks (build_locale.sh, behind
 // BuiltLocale): however many ask at once, localedef runs once, and a failed
-// build leaves nothing half made.
+// build, one killed midway or one a killed run left aside leaves nothing half
+// made.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,12 +15,14 @@
 
 namespace {
 
-// A localedef that logs each run and, unless told to fail, makes its output
-// directory only once every caller has started, so that callers without
-// the lock would all have passed the check for it by then.
+// A localedef that logs each run and, unless told to fail or die after
+// writing part of its output, makes its output directory only once every
+// caller has started, so that callers without the lock would all have
+// passed the check for it by then.
 const char kFakeLocaledef[] = R"sh(#!/bin/sh
 echo run >>"$FAKE_LOG"
-[ "$FAKE_FAIL" = 1 ] && exit 1
+[ "$FAKE_MODE" = fail ] && exit 4
+[ "$FAKE_MODE" = die ] && mkdir -p "$6/LC_CTYPE" && kill -KILL $$
 n=0
 while [ "$(pgrep -fc -- "build_locale.sh $FAKE_DIR ")" -lt "$FAKE_CALLERS" ] && [ $n -lt 6000 ]; do
   n=$((n + 1))
@@ -45,15 +48,18 @@ TEST(BuiltLocaleScript, BuildsOnceAndLeavesNothingHalfMade) {
   struct Case {
     const char *name;
     int callers;
-    bool there_before;
-    bool fail;
+    std::vector<std::string> before;  // directories made in it first
+    const char *mode;
     int runs;
     int status;  // of every caller
     std::vector<std::string> left;
   } cases[] = {
-      {"eight_at_once", 8, false, false, 1, 0, {".lock", "xx_XX.TEST"}},
-      {"already_there", 3, true, false, 0, 0, {"xx_XX.TEST"}},
-      {"localedef_fails", 2, false, true, 2, 1, {".lock"}},
+      {"eight_at_once", 8, {}, "ok", 1, 0, {"xx_XX.TEST"}},
+      {"already_there", 3, {"xx_XX.TEST"}, "ok", 0, 0, {"xx_XX.TEST"}},
+      {"localedef_fails", 2, {}, "fail", 2, 1, {}},
+      {"localedef_killed_midway", 2, {}, "die", 2, 1, {}},
+      {"killed_run_left_its_work", 1, {".build.AbC123", ".build.AbC123/xx_XX.TEST"}, "ok", 1, 0,
+       {"xx_XX.TEST"}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -62,14 +68,14 @@ TEST(BuiltLocaleScript, BuildsOnceAndLeavesNothingHalfMade) {
     ASSERT_EQ(mkdir(bin.c_str(), 0755), 0);
     tmp.write("bin/localedef", kFakeLocaledef);
     ASSERT_EQ(chmod((bin + "/localedef").c_str(), 0755), 0);
-    if (c.there_before) {
+    if (!c.before.empty()) {
       ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
-      ASSERT_EQ(mkdir((dir + "/xx_XX.TEST").c_str(), 0755), 0);
     }
+    for (const std::string &d : c.before) ASSERT_EQ(mkdir((dir + "/" + d).c_str(), 0755), 0);
     velo_test::RunOptions options;
     options.set_env = {"PATH=" + bin + ":/usr/bin:/bin", "FAKE_LOG=" + tmp.file("log"),
                        "FAKE_DIR=" + dir, "FAKE_CALLERS=" + std::to_string(c.callers),
-                       std::string("FAKE_FAIL=") + (c.fail ? "1" : "0")};
+                       std::string("FAKE_MODE=") + c.mode};
     // Every caller's status, one a line.
     const std::string callers =
         "i=0; while [ $i -lt " + std::to_string(c.callers) + " ]; do i=$((i + 1)); "
