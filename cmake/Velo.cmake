@@ -67,6 +67,20 @@ set(VELO_TEST_LOCALE_SCRIPT ${PROJECT_SOURCE_DIR}/tests/support/build_locale.sh)
 # tests under libFuzzer.
 include(${CMAKE_CURRENT_LIST_DIR}/TestCommand.cmake)
 
+# velo_test_code(): what the test code's directories (tests/) compile with:
+# its options (VELO_TEST_CODE_FLAGS) and, where VELO_TEST_CODE_COMPILER
+# names one, its C++ compiler in place of the build's. The test command's
+# optimised build has clang compile the test code, which ships nowhere, in
+# well under gcc's time, and gcc the libraries and programs it tests, as
+# shipped; the two share the C++ library and its ABI.
+macro(velo_test_code)
+  add_compile_options(${VELO_TEST_CODE_FLAGS})
+  if(VELO_TEST_CODE_COMPILER)
+    set(CMAKE_CXX_COMPILER_LAUNCHER bash ${PROJECT_SOURCE_DIR}/cmake/test-code-compiler.sh
+                                    ${VELO_TEST_CODE_COMPILER})
+  endif()
+endmacro()
+
 # velo_batch(<target> <size>): compiles the target's sources in groups of
 # <size> rather than each alone (a size of 0 or none: each alone).
 function(velo_batch target size)
@@ -113,7 +127,7 @@ function(velo_gtest name)
   if(VELO_TEST_UNITY GREATER 0)
     # gcc takes a batched source for a header and warns of every fixture
     # kept in an anonymous namespace, which each source alone never meets.
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT VELO_TEST_CODE_COMPILER)
       target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
     endif()
   endif()

@@ -30,15 +30,17 @@ velo_configure_sanitizer() {
 # build's code; no debug information, which changes none of it), with the
 # benchmarks, so that they keep building; no fuzz targets, which the other
 # build runs. The test code, which ships nowhere, is compiled without
-# optimising: it was two thirds of this build's time; and in batches of
-# sixteen sources a program, which read the same headers once a batch
-# instead of once a file (the other build keeps each source's includes
-# honest): a sixth less of this build's CPU than batches of eight.
+# optimising: it was two thirds of this build's time; by clang, in about
+# three fifths of gcc's time (the libraries and programs it tests stay
+# gcc's); and in batches of sixteen sources a program, which read the same
+# headers once a batch instead of once a file (the other build keeps each
+# source's includes honest): a sixth less of this build's CPU than batches
+# of eight.
 velo_configure_release() {
   cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
-    -DVELO_TEST_CODE_FLAGS=-O0 -DVELO_TEST_UNITY=16 \
+    -DVELO_TEST_CODE_FLAGS=-O0 -DVELO_TEST_CODE_COMPILER=clang++ -DVELO_TEST_UNITY=16 \
     -DVELO_BENCH=ON -DVELO_FUZZ_TARGETS=OFF >/dev/null
 }

@@ -9,9 +9,10 @@
 #   this compiler makes them; then every fuzz target under libFuzzer from
 #   its corpus (the tests labelled fuzz);
 # - the optimised build as shipped (gcc, link-time and optimiser behaviour
-#   the first does not show; the test code unoptimised): every test in a
-#   process of its own, the libraries' export lists, and the package from a
-#   fresh install (whose one test program has one test: alone is whole).
+#   the first does not show; the test code unoptimised, by clang): every
+#   test in a process of its own, the libraries' export lists, and the
+#   package from a fresh install (whose one test program has one test:
+#   alone is whole).
 # So every test runs under the sanitizers beside its program's other tests,
 # and alone as shipped: the sanitizers' start and leak check at exit, paid
 # once a test program in the first, would be most of the cost of running
