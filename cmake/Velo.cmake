@@ -67,11 +67,11 @@ set(VELO_TEST_LOCALE_SCRIPT ${PROJECT_SOURCE_DIR}/tests/support/build_locale.sh)
 # tests under libFuzzer.
 include(${CMAKE_CURRENT_LIST_DIR}/TestCommand.cmake)
 
-# velo_test_code(): what the test code's directories (tests/) compile with:
-# its options (VELO_TEST_CODE_FLAGS) and, where VELO_TEST_CODE_COMPILER
-# names one, its C++ compiler in place of the build's. The test command's
-# optimised build has clang compile the test code, which ships nowhere, in
-# well under gcc's time, and gcc the libraries and programs it tests, as
+# velo_test_code(): what the directories of code that ships nowhere (tests/,
+# bench/) compile with: its options (VELO_TEST_CODE_FLAGS) and, where
+# VELO_TEST_CODE_COMPILER names one, its C++ compiler in place of the
+# build's. The test command's optimised build has clang compile that code
+# in well under gcc's time, and gcc the libraries and programs it tests, as
 # shipped; the two share the C++ library and its ABI.
 macro(velo_test_code)
   add_compile_options(${VELO_TEST_CODE_FLAGS})

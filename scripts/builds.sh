@@ -29,13 +29,13 @@ velo_configure_sanitizer() {
 # velo_configure_release <dir>: gcc, optimised as shipped (the shipped
 # build's code; no debug information, which changes none of it), with the
 # benchmarks, so that they keep building; no fuzz targets, which the other
-# build runs. The test code, which ships nowhere, is compiled without
-# optimising: it was two thirds of this build's time; by clang, in about
-# three fifths of gcc's time (the libraries and programs it tests stay
-# gcc's); and in batches of sixteen sources a program, which read the same
-# headers once a batch instead of once a file (the other build keeps each
-# source's includes honest): a sixth less of this build's CPU than batches
-# of eight.
+# build runs. The test code and the benchmarks, which ship nowhere, are
+# compiled without optimising: the test code was two thirds of this build's
+# time; by clang, in about three fifths of gcc's time (the libraries and
+# programs they call stay gcc's); and the test code in batches of sixteen
+# sources a program, which read the same headers once a batch instead of
+# once a file (the other build keeps each source's includes honest): a
+# sixth less of this build's CPU than batches of eight.
 velo_configure_release() {
   cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
