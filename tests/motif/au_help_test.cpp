@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "au_widget.h"
+#include "coop.h"
 #include "support/process.h"
 #include "support/xbell.h"
 #include "support/xdrive.h"
@@ -34,6 +35,8 @@ std::vector<HelpRequest> g_requests;
 
 }  // namespace
 
+// After coop.h's declaration: a source batched after this one that includes
+// coop.h would otherwise add attributes to a function already defined.
 extern "C" void CoopHelpMessage(const char *key, int value, Widget placement) {
   g_requests.push_back({key, value, placement});
 }
