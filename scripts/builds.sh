@@ -32,7 +32,8 @@ velo_configure_sanitizer() {
 # build runs. The test code and the benchmarks, which ship nowhere, are
 # compiled without optimising: the test code was two thirds of this build's
 # time; by clang, in about three fifths of gcc's time (the libraries and
-# programs they call stay gcc's); and the test code in batches of sixteen
+# programs they call stay gcc's, and the container templates' tests, as the
+# templates ship as source); and the test code in batches of sixteen
 # sources a program, which read the same headers once a batch instead of
 # once a file (the other build keeps each source's includes honest): a
 # sixth less of this build's CPU than batches of eight.
