@@ -9,7 +9,9 @@ build's programs, side by side.
 Usage: bench/rpo/ratios.py --bin DIR [--before DIR] [--filter REGEX] [--jobs N] [program ...]
 
 DIR is the bin/ directory of a RelWithDebInfo build without sanitizers
-(-DVELO_BENCH=ON); the programs default to the listing and cache ones.
+(-DVELO_BENCH=ON) and without the test command's options for test code
+(which compile the benchmarks unoptimised); the programs default to the
+listing and cache ones.
 Instruction counts do not depend on the machine's load, unlike the times
 that the programs print themselves, so the programs run side by side
 (--jobs, 4 by default).
@@ -62,6 +64,16 @@ def table(counts):
     return t
 
 
+def test_code_options(bin_dir):
+    """The options of a build that compiles its benchmarks as test code."""
+    try:
+        with open(os.path.join(bin_dir, os.pardir, "CMakeCache.txt")) as cache:
+            return [line.strip() for line in cache
+                    if re.match(r"VELO_TEST_CODE_(FLAGS|COMPILER):STRING=.", line)]
+    except OSError:
+        return []
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--bin", required=True)
@@ -70,6 +82,13 @@ def main():
     ap.add_argument("--jobs", type=int, default=4)
     ap.add_argument("programs", nargs="*", default=PROGRAMS)
     args = ap.parse_args()
+    for d in filter(None, (args.bin, args.before)):
+        options = test_code_options(d)
+        if options:
+            # Unoptimised, the baselines' plain C++ would set every ratio.
+            print(f"{d}: its benchmarks are compiled as test code ({', '.join(options)}); "
+                  "use a build of their own", file=sys.stderr)
+            return 2
     after, before = {}, {}
     runs = [(after, args.bin, p) for p in args.programs]
     if args.before:
