@@ -76,8 +76,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/TestCommand.cmake)
 macro(velo_test_code)
   add_compile_options(${VELO_TEST_CODE_FLAGS})
   if(VELO_TEST_CODE_COMPILER)
+    # A launcher of the build's own (ccache) goes on launching it.
     set(CMAKE_CXX_COMPILER_LAUNCHER bash ${PROJECT_SOURCE_DIR}/cmake/test-code-compiler.sh
-                                    ${VELO_TEST_CODE_COMPILER})
+                                    ${CMAKE_CXX_COMPILER_LAUNCHER} ${VELO_TEST_CODE_COMPILER} --)
   endif()
 endmacro()
 
