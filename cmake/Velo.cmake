@@ -77,8 +77,10 @@ macro(velo_test_code)
   add_compile_options(${VELO_TEST_CODE_FLAGS})
   if(VELO_TEST_CODE_COMPILER)
     # A launcher of the build's own (ccache) goes on launching it.
+    list(LENGTH CMAKE_CXX_COMPILER_LAUNCHER _velo_launcher_words)
     set(CMAKE_CXX_COMPILER_LAUNCHER bash ${PROJECT_SOURCE_DIR}/cmake/test-code-compiler.sh
-                                    ${CMAKE_CXX_COMPILER_LAUNCHER} ${VELO_TEST_CODE_COMPILER} --)
+                                    ${VELO_TEST_CODE_COMPILER} ${_velo_launcher_words}
+                                    ${CMAKE_CXX_COMPILER_LAUNCHER})
   endif()
 endmacro()
 

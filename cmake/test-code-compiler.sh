@@ -2,11 +2,11 @@
 # The test code's C++ compiler where it is not the build's (velo_test_code
 # in cmake/Velo.cmake): runs CMake's compile command with the build's
 # compiler replaced, behind the build's own launcher if it has one.
-#   test-code-compiler.sh [<launcher>...] <compiler> -- <build's compiler> <argument>...
-command=()
-while [ $# -gt 0 ] && [ "$1" != -- ]; do
-  command+=("$1")
-  shift
-done
+#   test-code-compiler.sh <compiler> <n> [<launcher>...] <build's compiler> <argument>...
+# The launcher's <n> words are counted, not ended by a marker, which a
+# launcher's own arguments may hold.
+compiler=$1 count=$2
 shift 2
-exec "${command[@]}" "$@"
+launcher=("${@:1:count}")
+shift $((count + 1))
+exec "${launcher[@]}" "$compiler" "$@"
