@@ -11,12 +11,14 @@
 # benchmarks are built by the other. Its programs and libraries hold about
 # a million relative relocations (the sanitizers' data on every check),
 # which every test's process applies as it starts: packed, the loader
-# reads a few hundred kilobytes of them instead of tens of megabytes. The
+# reads a few hundred kilobytes of them instead of tens of megabytes. It
+# links with lld, one thread a link (ninja runs them side by side), in a
+# third of the GNU linker's CPU on these objects. The
 # library sources are compiled eight to a unit, which parses their shared
 # headers once per unit; the other build compiles each alone, as shipped,
 # and so keeps each one's includes honest.
 velo_configure_sanitizer() {
-  local packed=-Wl,-z,pack-relative-relocs
+  local packed="-fuse-ld=lld-15 -Wl,--threads=1 -Wl,-z,pack-relative-relocs"
   cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_C_FLAGS_DEBUG="-O0 -gline-tables-only" \

@@ -5,8 +5,9 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config bison flex
   # the sanitizer build: its runtimes and libFuzzer, llvm-symbolizer for
-  # named frames in its reports
-  clang libclang-rt-14-dev llvm
+  # named frames in its reports, and its linker (the first lld whose packed
+  # relocations name the C library version that reads them)
+  clang libclang-rt-14-dev llvm lld-15
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxt-dev libxext-dev libxtst-dev libxfixes-dev libmotif-dev uil
   xvfb xdotool x11-utils xclip xfonts-base xfonts-75dpi
