@@ -343,7 +343,7 @@ void Place() {
     placing.kept_x = now.frame_x;
     placing.kept_y = now.frame_y;
   }
-  auto place = [&placing](int kept_at, int screen, int size) {
+  auto place = [&](int kept_at, int screen, int size) {
     return std::max(placing.keep_place ? std::min(kept_at, screen - size) : (screen - size) / 2, 0);
   };
   const int frame_x = place(placing.kept_x, screen_width, width + around_width);
