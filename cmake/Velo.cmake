@@ -84,6 +84,27 @@ macro(velo_test_code)
   endif()
 endmacro()
 
+# velo_test_code_clang(<var>): the C++ compiler of the current directory's
+# test code where it is clang, else nothing. The test programs compiled by
+# one clang share its precompiled gtest header (velo_test_main's); gcc's
+# costs more than it saves.
+function(velo_test_code_clang out)
+  set(compiler ${CMAKE_CXX_COMPILER})
+  set(id ${CMAKE_CXX_COMPILER_ID})
+  if(VELO_TEST_CODE_COMPILER)
+    set(compiler ${VELO_TEST_CODE_COMPILER})
+    execute_process(COMMAND ${compiler} --version OUTPUT_VARIABLE version ERROR_QUIET)
+    set(id)
+    if(version MATCHES "clang version")
+      set(id Clang)
+    endif()
+  endif()
+  if(NOT id STREQUAL "Clang")
+    set(compiler)
+  endif()
+  set(${out} ${compiler} PARENT_SCOPE)
+endfunction()
+
 # velo_batch(<target> <size>): compiles the target's sources in groups of
 # <size> rather than each alone (a size of 0 or none: each alone).
 function(velo_batch target size)
@@ -113,16 +134,18 @@ function(velo_gtest name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} velo_test_main GTest::gtest)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   # clang spends much of a test source's compile time on gtest's header:
-  # parsed once for every program instead (velo_test_main's, built with the
-  # same options). gcc's precompiled header costs more than it saves; that
-  # build may compile the sources in batches instead (VELO_TEST_UNITY), and
-  # this one keeps each source's includes honest.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # parsed once for every program instead (velo_test_main's, built by the
+  # same compiler with the same options).
+  velo_test_code_clang(compiler)
+  get_property(pch_compiler GLOBAL PROPERTY VELO_TEST_PCH_COMPILER)
+  if(compiler AND compiler STREQUAL pch_compiler)
     target_precompile_headers(${name} REUSE_FROM velo_test_main)
-    # A C source (a C caller of a C interface) takes no C++ header.
+    # A C source (a C caller of a C interface) takes no C++ header, nor
+    # does the batch it would be compiled in.
     foreach(source ${T_SOURCES})
       if(source MATCHES "\\.c$")
-        set_source_files_properties(${source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        set_source_files_properties(${source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON
+                                    SKIP_UNITY_BUILD_INCLUSION ON)
       endif()
     endforeach()
   endif()
