@@ -19,6 +19,11 @@
 # and so keeps each one's includes honest.
 velo_configure_sanitizer() {
   local packed="-fuse-ld=lld-15 -Wl,--threads=1 -Wl,-z,pack-relative-relocs"
+  # Else CMake calls clang unable to compile, or an old tree fails each link.
+  if ! command -v ld.lld-15 >/dev/null; then
+    echo "sanitizer build: its linker, ld.lld-15, is missing (scripts/setup.sh installs lld-15)" >&2
+    return 1
+  fi
   cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_C_FLAGS_DEBUG="-O0 -gline-tables-only" \
