@@ -93,7 +93,12 @@ function(velo_test_code_clang out)
   set(id ${CMAKE_CXX_COMPILER_ID})
   if(VELO_TEST_CODE_COMPILER)
     set(compiler ${VELO_TEST_CODE_COMPILER})
-    execute_process(COMMAND ${compiler} --version OUTPUT_VARIABLE version ERROR_QUIET)
+    execute_process(COMMAND ${compiler} --version OUTPUT_VARIABLE version ERROR_QUIET
+                    RESULT_VARIABLE status)
+    # Said here rather than by the first compile of the test code.
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "VELO_TEST_CODE_COMPILER ${compiler} does not run: ${status}")
+    endif()
     set(id)
     if(version MATCHES "clang version")
       set(id Clang)
