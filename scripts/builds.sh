@@ -33,22 +33,23 @@ velo_configure_sanitizer() {
     -DVELO_SANITIZE=ON -DVELO_FUZZ_ENGINE=ON -DVELO_BENCH=OFF -DVELO_LIB_UNITY=8 >/dev/null
 }
 
-# velo_configure_release <dir>: gcc, optimised as shipped (the shipped
-# build's code; no debug information, which changes none of it), with the
-# benchmarks, so that they keep building; no fuzz targets, which the other
-# build runs. The test code and the benchmarks, which ship nowhere, are
-# compiled without optimising: the test code was two thirds of this build's
-# time; by clang, in about three fifths of gcc's time (the libraries and
-# programs they call stay gcc's, and the container templates' tests, as the
-# templates ship as source); and the test code in batches of sixteen
-# sources a program, which read the same headers once a batch instead of
-# once a file (the other build keeps each source's includes honest): a
-# sixth less of this build's CPU than batches of eight.
+# velo_configure_release <dir> [cmake option...]: gcc, optimised as shipped
+# (the shipped build's code; no debug information, which changes none of
+# it), with the benchmarks, so that they keep building; no fuzz targets,
+# which the other build runs. The test code and the benchmarks, which ship
+# nowhere, are compiled without optimising: the test code was two thirds of
+# this build's time; by clang, in about three fifths of gcc's time (the
+# libraries and programs they call stay gcc's, and the container templates'
+# tests, as the templates ship as source); and the test code in batches of
+# thirty-two sources a program, which read the same headers once a batch
+# instead of once a file (the other build keeps each source's includes
+# honest): 7-10% less of this build's CPU than batches of sixteen, and no
+# batch over a quarter of a minute on a quiet core.
 velo_configure_release() {
   cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
-    -DVELO_TEST_CODE_FLAGS=-O0 -DVELO_TEST_CODE_COMPILER=clang++ -DVELO_TEST_UNITY=16 \
-    -DVELO_BENCH=ON -DVELO_FUZZ_TARGETS=OFF >/dev/null
+    -DVELO_TEST_CODE_FLAGS=-O0 -DVELO_TEST_CODE_COMPILER=clang++ -DVELO_TEST_UNITY=32 \
+    -DVELO_BENCH=ON -DVELO_FUZZ_TARGETS=OFF "${@:2}" >/dev/null
 }
