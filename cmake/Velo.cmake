@@ -60,8 +60,10 @@ set(VELO_TEST_ENV
   "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 # Locales the system may lack, built once into the build tree for the tests
-# and the fuzz targets that run in them.
-set(VELO_TEST_LOCALE_DIR ${CMAKE_BINARY_DIR}/test-locales)
+# and the fuzz targets that run in them; or into another tree's folder,
+# which build_locale.sh lets several trees share.
+set(VELO_TEST_LOCALE_DIR ${CMAKE_BINARY_DIR}/test-locales CACHE PATH
+    "Where the tests build the locales the system may lack")
 set(VELO_TEST_LOCALE_SCRIPT ${PROJECT_SOURCE_DIR}/tests/support/build_locale.sh)
 # How a test's verdict is read (VELO_TEST_VERDICT), and the fuzz targets'
 # tests under libFuzzer.

@@ -48,6 +48,14 @@ velo_about=(
 )
 velo_plan_note="== whole runs drawn from VELO_TEST_SEED=$VELO_TEST_SEED (set it to replay them)"
 
+# The second build's tests take the locales the first one built (the same
+# localedef on the same sources) rather than building each again.
+configure_release() {
+  local locales=$build/test-locales
+  [[ $locales == /* ]] || locales=$PWD/$locales
+  velo_configure_release "$1" -DVELO_TEST_LOCALE_DIR="$locales"
+}
+
 # The phases in their order, each a build or a test pass.
 phases() {
   local do=$1
@@ -57,7 +65,7 @@ phases() {
   "$do" pass "sanitizer build: programs whole" run_ctest "$build" -L 'whole|exports' -LE install \
     "$@"
   "$do" pass "sanitizer build: fuzz" fuzz_pass
-  "$do" build "optimised build: configure+build" build_tree "$build-release" velo_configure_release
+  "$do" build "optimised build: configure+build" build_tree "$build-release" configure_release
   "$do" pass "optimised build: each test alone" run_ctest "$build-release" -LE 'whole|fuzz' "$@"
 }
 velo_run phases "$@"
