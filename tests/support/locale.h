@@ -32,7 +32,8 @@ class ScopedLocale {
 // builds from the locale source `input` and the character map `charmap`
 // the first time any test or fuzz target asks for it, into the build tree
 // (tests/support/build_locale.sh: once, however many ask at the same time).
-// Empty when it cannot be built.
+// Empty when it cannot be built, or when another account owns the
+// directory or may write into it.
 std::string BuiltLocale(const std::string &name, const std::string &input,
                         const std::string &charmap);
 

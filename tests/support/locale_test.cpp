@@ -1,7 +1,7 @@
 // The build of a locale the system lacks (build_locale.sh, behind
-// BuiltLocale): however many ask at once, localedef runs once, and a failed
+// BuiltLocale): however many ask at once, localedef runs once, a failed
 // build, one killed midway or one a killed run left aside leaves nothing half
-// made.
+// made, and a directory another account may write into is not used.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -53,6 +53,7 @@ TEST(BuiltLocaleScript, BuildsOnceAndLeavesNothingHalfMade) {
     int runs;
     int status;  // of every caller
     std::vector<std::string> left;
+    mode_t dir_mode = 0755;  // of the directory, when made first
   } cases[] = {
       {"eight_at_once", 8, {}, "ok", 1, 0, {"xx_XX.TEST"}},
       {"already_there", 3, {"xx_XX.TEST"}, "ok", 0, 0, {"xx_XX.TEST"}},
@@ -60,6 +61,8 @@ TEST(BuiltLocaleScript, BuildsOnceAndLeavesNothingHalfMade) {
       {"localedef_killed_midway", 2, {}, "die", 2, 1, {}},
       {"killed_run_left_its_work", 1, {".build.AbC123", ".build.AbC123/xx_XX.TEST"}, "ok", 1, 0,
        {"xx_XX.TEST"}},
+      // A locale someone else could have put there is not taken.
+      {"others_may_write", 1, {"xx_XX.TEST"}, "ok", 0, 1, {"xx_XX.TEST"}, 0777},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -70,6 +73,7 @@ TEST(BuiltLocaleScript, BuildsOnceAndLeavesNothingHalfMade) {
     ASSERT_EQ(chmod((bin + "/localedef").c_str(), 0755), 0);
     if (!c.before.empty()) {
       ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+      ASSERT_EQ(chmod(dir.c_str(), c.dir_mode), 0);
     }
     for (const std::string &d : c.before) ASSERT_EQ(mkdir((dir + "/" + d).c_str(), 0755), 0);
     velo_test::RunOptions options;
