@@ -64,6 +64,10 @@ set(VELO_TEST_ENV
 # which build_locale.sh lets several trees share.
 set(VELO_TEST_LOCALE_DIR ${CMAKE_BINARY_DIR}/test-locales CACHE PATH
     "Where the tests build the locales the system may lack")
+# One given by hand as a relative path is the build tree's, not each test
+# program's folder, where ctest runs it.
+get_filename_component(VELO_TEST_LOCALE_DIR "${VELO_TEST_LOCALE_DIR}" ABSOLUTE
+                       BASE_DIR "${CMAKE_BINARY_DIR}")
 set(VELO_TEST_LOCALE_SCRIPT ${PROJECT_SOURCE_DIR}/tests/support/build_locale.sh)
 # How a test's verdict is read (VELO_TEST_VERDICT), and the fuzz targets'
 # tests under libFuzzer.
