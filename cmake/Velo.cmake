@@ -162,6 +162,10 @@ function(velo_gtest name)
   endif()
   velo_batch(${name} "${VELO_TEST_UNITY}")
   if(VELO_TEST_UNITY GREATER 0)
+    # A call that, in a batch, finds another source's file-local function
+    # (a better overload) compiles silently, and tests other code than the
+    # source alone: the source's own function is then left unused.
+    target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Werror=unused-function>)
     # gcc takes a batched source for a header and warns of every fixture
     # kept in an anonymous namespace, which each source alone never meets.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT VELO_TEST_CODE_COMPILER)
