@@ -13,7 +13,7 @@ mkdir -p "$dir" || exit 1
 # The callers load what lies there: not from a directory (which may be
 # another tree's, or one set by hand) that another account owns or may
 # write into.
-if ! [ -O "$dir" ] || [ -n "$(find "$dir/." -maxdepth 0 -perm -002)" ]; then
+if ! [ -O "$dir" ] || ! open=$(find "$dir/." -maxdepth 0 -perm -002) || [ -n "$open" ]; then
   echo "build_locale.sh: $dir: another account owns it or may write into it" >&2
   exit 1
 fi
