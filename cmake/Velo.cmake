@@ -64,6 +64,10 @@ set(VELO_TEST_ENV
 # which build_locale.sh lets several trees share.
 set(VELO_TEST_LOCALE_DIR ${CMAKE_BINARY_DIR}/test-locales CACHE PATH
     "Where the tests build the locales the system may lack")
+# One given by hand as a relative path is the build tree's, not each test
+# program's folder, where ctest runs it.
+get_filename_component(VELO_TEST_LOCALE_DIR "${VELO_TEST_LOCALE_DIR}" ABSOLUTE
+                       BASE_DIR "${CMAKE_BINARY_DIR}")
 set(VELO_TEST_LOCALE_SCRIPT ${PROJECT_SOURCE_DIR}/tests/support/build_locale.sh)
 # How a test's verdict is read (VELO_TEST_VERDICT), and the fuzz targets'
 # tests under libFuzzer.
@@ -158,6 +162,10 @@ function(velo_gtest name)
   endif()
   velo_batch(${name} "${VELO_TEST_UNITY}")
   if(VELO_TEST_UNITY GREATER 0)
+    # A call that, in a batch, finds another source's file-local function
+    # (a better overload) compiles silently, and tests other code than the
+    # source alone: the source's own function is then left unused.
+    target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Werror=unused-function>)
     # gcc takes a batched source for a header and warns of every fixture
     # kept in an anonymous namespace, which each source alone never meets.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT VELO_TEST_CODE_COMPILER)

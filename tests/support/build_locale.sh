@@ -1,15 +1,23 @@
 #!/bin/sh
-# Builds a locale the system may lack into a directory of the build tree,
-# once: the tests (velo_test::BuiltLocale) and the fuzz targets name the
-# directory in LOCPATH. Callers that come together wait on a lock of the
+# Builds a locale the system may lack into a directory (VELO_TEST_LOCALE_DIR:
+# a build tree's own, or one that several trees share), once: the tests
+# (velo_test::BuiltLocale) and the fuzz targets name the directory in
+# LOCPATH. Callers that come together wait on a lock of the
 # directory itself (no file beside the locales, none that another account
 # could point elsewhere) for the first one's build; it is made aside and
 # renamed into place, so a reader that takes no lock never sees half of it.
-# Exits 0 when the locale is there.
+# Exits 0 when the locale is there, to be used.
 #   build_locale.sh <directory> <name> <locale source> <character map>
 dir=$1 name=$2 input=$3 charmap=$4
-[ -d "$dir/$name" ] && exit 0
 mkdir -p "$dir" || exit 1
+# The callers load what lies there: not from a directory (which may be
+# another tree's, or one set by hand) that another account owns or may
+# write into.
+if ! [ -O "$dir" ] || ! open=$(find "$dir/." -maxdepth 0 -perm -002) || [ -n "$open" ]; then
+  echo "build_locale.sh: $dir: another account owns it or may write into it" >&2
+  exit 1
+fi
+[ -d "$dir/$name" ] && exit 0
 exec 9<"$dir" || exit 1
 flock 9 || exit 1
 [ -d "$dir/$name" ] && exit 0

@@ -1,8 +1,6 @@
 #include "support/locale.h"
 
 #include <clocale>
-#include <filesystem>
-#include <system_error>
 
 #include "support/process.h"
 
@@ -34,13 +32,14 @@ ScopedLocale::~ScopedLocale() { std::setlocale(LC_ALL, old_.c_str()); }
 
 std::string BuiltLocale(const std::string &name, const std::string &input,
                         const std::string &charmap) {
-  std::error_code error;
   const std::string dir = VELO_TEST_LOCALE_DIR;
-  if (std::filesystem::is_directory(dir + "/" + name, error)) return dir;
+  // Asked each time, even when the locale is there: the script also checks
+  // that no other account could have put it there.
   RunOptions options;
   options.timeout_ms = 120000;
-  run_program("/bin/sh", {VELO_TEST_LOCALE_SCRIPT, dir, name, input, charmap}, options);
-  return std::filesystem::is_directory(dir + "/" + name, error) ? dir : "";
+  RunResult r =
+      run_program("/bin/sh", {VELO_TEST_LOCALE_SCRIPT, dir, name, input, charmap}, options);
+  return r.status == 0 ? dir : "";
 }
 
 }  // namespace velo_test

@@ -1,5 +1,5 @@
 // Locales for tests: one chosen for a scope, and locales the system lacks
-// built once into the build tree.
+// built once into a folder of the build trees (VELO_TEST_LOCALE_DIR).
 #pragma once
 
 #include <memory>
@@ -30,9 +30,12 @@ class ScopedLocale {
 
 // The directory to name in LOCPATH for the locale `name`, which localedef
 // builds from the locale source `input` and the character map `charmap`
-// the first time any test or fuzz target asks for it, into the build tree
-// (tests/support/build_locale.sh: once, however many ask at the same time).
-// Empty when it cannot be built.
+// the first time any test or fuzz target asks for it, into the folder
+// VELO_TEST_LOCALE_DIR: the build tree's own, or one that the test
+// command's two builds share (tests/support/build_locale.sh: once, however
+// many ask at the same time).
+// Empty when it cannot be built, or when another account owns the
+// directory or may write into it.
 std::string BuiltLocale(const std::string &name, const std::string &input,
                         const std::string &charmap);
 

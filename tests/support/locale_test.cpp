@@ -1,16 +1,18 @@
 // The build of a locale the system lacks (build_locale.sh, behind
-// BuiltLocale): however many ask at once, localedef runs once, and a failed
+// BuiltLocale): however many ask at once, localedef runs once, a failed
 // build, one killed midway or one a killed run left aside leaves nothing half
-// made.
+// made, and a directory another account may write into is not used.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "support/process.h"
+#include "support/second_account.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -53,6 +55,8 @@ TEST(BuiltLocaleScript, BuildsOnceAndLeavesNothingHalfMade) {
     int runs;
     int status;  // of every caller
     std::vector<std::string> left;
+    mode_t dir_mode = 0755;  // of the directory, when made first
+    bool second_owner = false;  // the second account owns it (as root alone)
   } cases[] = {
       {"eight_at_once", 8, {}, "ok", 1, 0, {"xx_XX.TEST"}},
       {"already_there", 3, {"xx_XX.TEST"}, "ok", 0, 0, {"xx_XX.TEST"}},
@@ -60,9 +64,15 @@ TEST(BuiltLocaleScript, BuildsOnceAndLeavesNothingHalfMade) {
       {"localedef_killed_midway", 2, {}, "die", 2, 1, {}},
       {"killed_run_left_its_work", 1, {".build.AbC123", ".build.AbC123/xx_XX.TEST"}, "ok", 1, 0,
        {"xx_XX.TEST"}},
+      // A locale someone else could have put there is not taken.
+      {"others_may_write", 1, {"xx_XX.TEST"}, "ok", 0, 1, {"xx_XX.TEST"}, 0777},
+      {"another_account_owns_it", 1, {"xx_XX.TEST"}, "ok", 0, 1, {"xx_XX.TEST"}, 0755, true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
+    velo_test::Account second;
+    std::string why;
+    if (c.second_owner && !velo_test::second_account(&second, &why)) continue;
     velo_test::TempDir tmp;
     const std::string bin = tmp.file("bin"), dir = tmp.file("locales");
     ASSERT_EQ(mkdir(bin.c_str(), 0755), 0);
@@ -70,6 +80,8 @@ TEST(BuiltLocaleScript, BuildsOnceAndLeavesNothingHalfMade) {
     ASSERT_EQ(chmod((bin + "/localedef").c_str(), 0755), 0);
     if (!c.before.empty()) {
       ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+      ASSERT_EQ(chmod(dir.c_str(), c.dir_mode), 0);
+      if (c.second_owner) ASSERT_EQ(chown(dir.c_str(), second.uid, second.gid), 0);
     }
     for (const std::string &d : c.before) ASSERT_EQ(mkdir((dir + "/" + d).c_str(), 0755), 0);
     velo_test::RunOptions options;
