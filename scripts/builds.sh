@@ -7,8 +7,12 @@
 # UndefinedBehaviorSanitizer (clang's also checks enum loads), the libraries
 # and programs with libFuzzer's coverage hooks and the fuzz targets linked
 # with it, so that one build runs the tests and feeds the fuzzers. Line
-# tables are all a sanitizer's report needs of the debug information; the
-# benchmarks are built by the other. Its programs and libraries hold about
+# tables are all a sanitizer's report needs of the debug information, and
+# only for the code under test: a report's frames in the test code itself
+# (and the fuzz targets' own code) name their functions from the symbol
+# table, without a line, for an eighth less of that code's compile (the
+# checks are the same, and UBSan's reports carry their own source lines);
+# the benchmarks are built by the other. Its programs and libraries hold about
 # a million relative relocations (the sanitizers' data on every check),
 # which every test's process applies as it starts: packed, the loader
 # reads a few hundred kilobytes of them instead of tens of megabytes. It
@@ -30,7 +34,8 @@ velo_configure_sanitizer() {
     -DCMAKE_CXX_FLAGS_DEBUG="-O0 -gline-tables-only" \
     -DCMAKE_EXE_LINKER_FLAGS="$packed" -DCMAKE_SHARED_LINKER_FLAGS="$packed" \
     -DCMAKE_MODULE_LINKER_FLAGS="$packed" \
-    -DVELO_SANITIZE=ON -DVELO_FUZZ_ENGINE=ON -DVELO_BENCH=OFF -DVELO_LIB_UNITY=8 >/dev/null
+    -DVELO_SANITIZE=ON -DVELO_FUZZ_ENGINE=ON -DVELO_BENCH=OFF -DVELO_LIB_UNITY=8 \
+    -DVELO_TEST_CODE_FLAGS=-g0 >/dev/null
 }
 
 # velo_configure_release <dir> [cmake option...]: gcc, optimised as shipped
