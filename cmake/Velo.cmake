@@ -90,6 +90,49 @@ macro(velo_test_code)
   endif()
 endmacro()
 
+# velo_test_code_lines(): the current directory's test code keeps the
+# build's debug options (its line tables, in the sanitizer build) after the
+# test code's own, where what it tests is compiled in it: templates and
+# inline code that ship as source, whose report frames would else have no
+# line.
+macro(velo_test_code_lines)
+  if(VELO_TEST_CODE_FLAGS)
+    string(TOUPPER "${CMAKE_BUILD_TYPE}" _velo_config)
+    separate_arguments(_velo_own UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${_velo_config}}")
+    list(FILTER _velo_own INCLUDE REGEX "^-g")
+    add_compile_options(${_velo_own})
+  endif()
+endmacro()
+
+# velo_code_under_test(<source>...): of a test program's or a fuzz target's
+# sources, those of a library or program (outside tests/ and bench/),
+# compiled in for its internal units, keep the build's own options after
+# the test code's (VELO_TEST_CODE_FLAGS): they are code under test, and a
+# report's frames in them keep their lines.
+function(velo_code_under_test)
+  if(NOT VELO_TEST_CODE_FLAGS)
+    return()
+  endif()
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
+  foreach(source ${ARGN})
+    get_filename_component(path "${source}" ABSOLUTE)
+    string(FIND "${path}" "${PROJECT_SOURCE_DIR}/tests/" in_tests)
+    string(FIND "${path}" "${PROJECT_SOURCE_DIR}/bench/" in_bench)
+    if(in_tests EQUAL 0 OR in_bench EQUAL 0)
+      continue()
+    endif()
+    set(lang CXX)
+    if(path MATCHES "\\.c$")
+      set(lang C)
+    endif()
+    separate_arguments(own UNIX_COMMAND "${CMAKE_${lang}_FLAGS_${config}}")
+    # Nor does it take the test code's precompiled header, built with
+    # other options.
+    set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS "${own}"
+                                SKIP_PRECOMPILE_HEADERS ON)
+  endforeach()
+endfunction()
+
 # velo_test_code_clang(<var>): the C++ compiler of the current directory's
 # test code where it is clang, else nothing. The test programs compiled by
 # one clang share its precompiled gtest header (velo_test_main's); gcc's
@@ -133,6 +176,7 @@ function(velo_gtest name)
     set(serial SERIAL)
   endif()
   add_executable(${name} ${T_SOURCES})
+  velo_code_under_test(${T_SOURCES})
   # Exported, so that a library's names found at run time (dlsym) are found
   # in a program that links the library's internal form.
   set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
@@ -189,6 +233,7 @@ endif()
 function(velo_fuzz_target name)
   cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${F_SOURCES})
+  velo_code_under_test(${F_SOURCES})
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   if(VELO_FUZZ_ENGINE)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)

@@ -8,10 +8,13 @@
 # and programs with libFuzzer's coverage hooks and the fuzz targets linked
 # with it, so that one build runs the tests and feeds the fuzzers. Line
 # tables are all a sanitizer's report needs of the debug information, and
-# only for the code under test: a report's frames in the test code itself
-# (and the fuzz targets' own code) name their functions from the symbol
-# table, without a line, for an eighth less of that code's compile (the
-# checks are the same, and UBSan's reports carry their own source lines);
+# only for the code under test (with a library's unit or templates compiled
+# into a test program or a fuzz target: velo_code_under_test and
+# velo_test_code_lines, cmake/Velo.cmake): a report's frames in the test
+# code itself (and the fuzz targets' own code) name their functions from
+# the symbol table, without a line, for an eighth less of that code's
+# compile (the checks are the same, and UBSan's reports carry their own
+# source lines);
 # the benchmarks are built by the other. Its programs and libraries hold about
 # a million relative relocations (the sanitizers' data on every check),
 # which every test's process applies as it starts: packed, the loader

@@ -42,7 +42,7 @@ velo_about=(
   [setup]="under 1 min (cpu under 1 min) on 8 cores"
   ["sanitizer build: configure+build"]="about 1 min (cpu 7 min) on 8 cores"
   ["sanitizer build: programs whole"]="about 1.5 min (cpu 4.5 min) on 8 cores"
-  ["sanitizer build: fuzz"]="about 2 min (cpu 12 min) on 8 cores"
+  ["sanitizer build: fuzz"]="about 1.5 min (cpu 11.5 min) on 8 cores"
   ["optimised build: configure+build"]="about 1 min (cpu 7 min) on 8 cores"
   ["optimised build: each test alone"]="about 1.5 min (cpu 5 min) on 8 cores"
 )

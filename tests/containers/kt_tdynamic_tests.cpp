@@ -4,12 +4,21 @@
 // operators are used; and a seeded random run against std::deque.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "kt_tinspect.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/common_interface_defs.h>
+#define VELO_KT_SYMBOLIZE 1
+#endif
+#endif
 
 using kt_items::Handle;
 using kt_items::Str;
@@ -484,3 +493,19 @@ TEST_F(KT_TDynamicTest, OutOfContractCallsAreSilent) {
   KT_TUnbounded<int, KT_CUnmanaged>().Location(0, 5);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
+
+#ifdef VELO_KT_SYMBOLIZE
+// The templates are compiled in these tests, whose own code has no line
+// tables under the sanitizers: a report's frame in a template still names
+// its header and line (tests/containers/CMakeLists.txt).
+TEST(KT_TDynamicReport, AFrameInATemplateNamesItsLine) {
+  void (IntArray::*append)(const int&) = &IntArray::Append;
+  uintptr_t pc;  // a non-virtual member's pointer starts with its address
+  static_assert(sizeof(append) >= sizeof(pc), "member pointer layout");
+  std::memcpy(&pc, &append, sizeof(pc));
+  char where[512] = "";
+  // The runtime takes a return address: one past the function's start.
+  __sanitizer_symbolize_pc(reinterpret_cast<void*>(pc + 1), "%L", where, sizeof(where));
+  EXPECT_NE(std::string(where).find("kt_tdynamic.h:"), std::string::npos) << where;
+}
+#endif
