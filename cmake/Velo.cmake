@@ -90,6 +90,15 @@ macro(velo_test_code)
   endif()
 endmacro()
 
+# velo_own_flags(<lang> <var>): the build's own options for <lang> in its
+# configuration, as a list, for code that must keep them after the test
+# code's.
+function(velo_own_flags lang out)
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
+  separate_arguments(own UNIX_COMMAND "${CMAKE_${lang}_FLAGS} ${CMAKE_${lang}_FLAGS_${config}}")
+  set(${out} ${own} PARENT_SCOPE)
+endfunction()
+
 # velo_test_code_lines(): the current directory's test code keeps the
 # build's debug options (its line tables, in the sanitizer build) after the
 # test code's own, where what it tests is compiled in it: templates and
@@ -97,8 +106,7 @@ endmacro()
 # line.
 macro(velo_test_code_lines)
   if(VELO_TEST_CODE_FLAGS)
-    string(TOUPPER "${CMAKE_BUILD_TYPE}" _velo_config)
-    separate_arguments(_velo_own UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${_velo_config}}")
+    velo_own_flags(CXX _velo_own)
     list(FILTER _velo_own INCLUDE REGEX "^-g")
     add_compile_options(${_velo_own})
   endif()
@@ -113,7 +121,6 @@ function(velo_code_under_test)
   if(NOT VELO_TEST_CODE_FLAGS)
     return()
   endif()
-  string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
   foreach(source ${ARGN})
     get_filename_component(path "${source}" ABSOLUTE)
     string(FIND "${path}" "${PROJECT_SOURCE_DIR}/tests/" in_tests)
@@ -125,7 +132,7 @@ function(velo_code_under_test)
     if(path MATCHES "\\.c$")
       set(lang C)
     endif()
-    separate_arguments(own UNIX_COMMAND "${CMAKE_${lang}_FLAGS_${config}}")
+    velo_own_flags(${lang} own)
     # Nor does it take the test code's precompiled header, built with
     # other options.
     set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS "${own}"

@@ -14,13 +14,12 @@
 # code itself (and the fuzz targets' own code) name their functions from
 # the symbol table, without a line, for an eighth less of that code's
 # compile (the checks are the same, and UBSan's reports carry their own
-# source lines);
-# the benchmarks are built by the other. Its programs and libraries hold about
-# a million relative relocations (the sanitizers' data on every check),
-# which every test's process applies as it starts: packed, the loader
-# reads a few hundred kilobytes of them instead of tens of megabytes. It
-# links with lld, one thread a link (ninja runs them side by side), in a
-# third of the GNU linker's CPU on these objects. The
+# source lines); the benchmarks are built by the other. Its programs and
+# libraries hold about a million relative relocations (the sanitizers' data
+# on every check), which every test's process applies as it starts:
+# packed, the loader reads a few hundred kilobytes of them instead of tens
+# of megabytes. It links with lld, one thread a link (ninja runs them side
+# by side), in a third of the GNU linker's CPU on these objects. The
 # library sources are compiled eight to a unit, which parses their shared
 # headers once per unit; the other build compiles each alone, as shipped,
 # and so keeps each one's includes honest.

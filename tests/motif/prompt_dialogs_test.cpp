@@ -950,7 +950,7 @@ struct TestLocale {
                       ? std::make_unique<velo_test::ScopedLocale>(name, input, charmap)
                       : std::make_unique<velo_test::ScopedLocale>(name);
     if (!locale->ok() && input != nullptr) {
-      std::cout << "note: localedef cannot build " << name << "; not tried\n";
+      std::cout << "note: " << velo_test::LocaleLacking(name) << "; not tried\n";
       return nullptr;
     }
     EXPECT_TRUE(locale->ok()) << name;

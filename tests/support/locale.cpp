@@ -42,4 +42,9 @@ std::string BuiltLocale(const std::string &name, const std::string &input,
   return r.status == 0 ? dir : "";
 }
 
+std::string LocaleLacking(const std::string &name) {
+  return "localedef cannot build " + name +
+         ", or another account owns the tests' locale folder or may write into it";
+}
+
 }  // namespace velo_test

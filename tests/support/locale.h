@@ -39,4 +39,7 @@ class ScopedLocale {
 std::string BuiltLocale(const std::string &name, const std::string &input,
                         const std::string &charmap);
 
+// Why BuiltLocale gave no directory for the locale `name`: what a skip says.
+std::string LocaleLacking(const std::string &name);
+
 }  // namespace velo_test

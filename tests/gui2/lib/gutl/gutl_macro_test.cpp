@@ -13,6 +13,7 @@
 #include "gutl_test_support.h"
 #include "support/child_process.h"
 #include "support/imsg_capture.h"
+#include "support/locale.h"
 #include "support/skip.h"
 
 namespace {
@@ -75,7 +76,7 @@ TEST_F(GutlMacroArgs, LastArgVerbatimIsTheRestExactly) {
 
 TEST_F(GutlMacroArgs, Gb18030TrailBackslashEscapesNothing) {
   const std::string &locpath = gutl_test::gb18030_locpath();
-  if (locpath.empty()) VELO_SKIP(locale) << "localedef cannot build zh_CN.GB18030";
+  if (locpath.empty()) VELO_SKIP(locale) << velo_test::LocaleLacking("zh_CN.GB18030");
   auto r = velo_test::run_in_child(
       [] {
         if (!std::setlocale(LC_ALL, "zh_CN.GB18030")) _exit(3);
