@@ -39,7 +39,9 @@ std::string BuiltLocale(const std::string &name, const std::string &input,
   options.timeout_ms = 120000;
   RunResult r =
       run_program("/bin/sh", {VELO_TEST_LOCALE_SCRIPT, dir, name, input, charmap}, options);
-  return r.status == 0 ? dir : "";
+  // The folder it checked, named without the links on the way to it.
+  if (r.status != 0 || r.out.empty() || r.out.back() != '\n') return "";
+  return r.out.substr(0, r.out.size() - 1);
 }
 
 std::string LocaleLacking(const std::string &name) {

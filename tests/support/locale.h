@@ -34,8 +34,9 @@ class ScopedLocale {
 // VELO_TEST_LOCALE_DIR: the build tree's own, or one that the test
 // command's two builds share (tests/support/build_locale.sh: once, however
 // many ask at the same time).
-// Empty when it cannot be built, or when another account owns the
-// directory or may write into it.
+// Named without the links on the way to it. Empty when it cannot be built,
+// or when another account owns the directory or a folder above it, or may
+// write into one.
 std::string BuiltLocale(const std::string &name, const std::string &input,
                         const std::string &charmap);
 
