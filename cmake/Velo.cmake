@@ -121,6 +121,8 @@ function(velo_code_under_test)
   if(NOT VELO_TEST_CODE_FLAGS)
     return()
   endif()
+  velo_own_flags(CXX own_CXX)
+  velo_own_flags(C own_C)
   foreach(source ${ARGN})
     get_filename_component(path "${source}" ABSOLUTE)
     string(FIND "${path}" "${PROJECT_SOURCE_DIR}/tests/" in_tests)
@@ -132,10 +134,9 @@ function(velo_code_under_test)
     if(path MATCHES "\\.c$")
       set(lang C)
     endif()
-    velo_own_flags(${lang} own)
     # Nor does it take the test code's precompiled header, built with
     # other options.
-    set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS "${own}"
+    set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS "${own_${lang}}"
                                 SKIP_PRECOMPILE_HEADERS ON)
   endforeach()
 endfunction()

@@ -46,7 +46,8 @@ std::string BuiltLocale(const std::string &name, const std::string &input,
 
 std::string LocaleLacking(const std::string &name) {
   return "localedef cannot build " + name +
-         ", or another account owns the tests' locale folder or may write into it";
+         ", or another account owns the tests' locale folder or a folder above it, or may write "
+         "into one";
 }
 
 }  // namespace velo_test
