@@ -7,8 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <new>
 
 #include "kt_cunmanaged.h"
@@ -230,14 +228,19 @@ class KT_TDynamic {
     }
     // Build and fill the new block before any field changes, so a failing
     // allocation or item assignment leaves the array as it was.
-    std::unique_ptr<T[]> fresh(newCapacity ? new T[newCapacity] : nullptr);
+    T* fresh = newCapacity ? new T[newCapacity] : nullptr;
     unsigned int kept = 0;
     if (keep) {
       kept = count < newCapacity ? count : newCapacity;
-      for (unsigned int i = 0; i < kept; ++i) fresh[i] = storage[Position(i)];
+      try {
+        for (unsigned int i = 0; i < kept; ++i) fresh[i] = storage[Position(i)];
+      } catch (...) {
+        delete[] fresh;
+        throw;
+      }
     }
     delete[] storage;
-    storage = fresh.release();
+    storage = fresh;
     capacity = newCapacity;
     chunkCount = static_cast<unsigned int>(chunks);
     firstIndex = kept ? 1 : 0;
@@ -309,21 +312,32 @@ class KT_TDynamic {
 
   // Keeps a private copy of an argument that lives inside this array's own
   // storage, since growth frees that storage and shifts overwrite slots.
+  // Addresses compare as integers, the order std::less gives pointers here,
+  // without <functional> in every collection's includer.
   class Aliased {
    public:
-    Aliased(const KT_TDynamic& a, const T& item) : arg(&item), copy() {
-      std::less<const T*> before;
-      if (a.storage && !before(&item, a.storage) && before(&item, a.storage + a.capacity)) {
-        copy.reset(new T);
-        *copy = item;
-        arg = copy.get();
+    Aliased(const KT_TDynamic& a, const T& item) : arg(&item), copy(nullptr) {
+      const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(&item);
+      if (a.storage && at >= reinterpret_cast<std::uintptr_t>(a.storage) &&
+          at < reinterpret_cast<std::uintptr_t>(a.storage + a.capacity)) {
+        copy = new T;
+        try {
+          *copy = item;
+        } catch (...) {
+          delete copy;
+          throw;
+        }
+        arg = copy;
       }
     }
+    ~Aliased() { delete copy; }
+    Aliased(const Aliased&) = delete;
+    Aliased& operator=(const Aliased&) = delete;
     const T& Item() const { return *arg; }
 
    private:
     const T* arg;
-    std::unique_ptr<T> copy;
+    T* copy;
   };
 
   // Puts an item in front of (after = 0) or after (after = 1) the item with

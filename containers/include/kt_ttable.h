@@ -21,7 +21,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <new>
 
 #include "kt_tdynamic.h"
@@ -228,10 +227,10 @@ class KT_TTable {
       if (count + 1 < room) return;
       const std::uint64_t grown = std::uint64_t(room) + (chunk ? chunk : 1);
       if (grown > 0xFFFFFFFFu) throw std::bad_array_new_length();
-      std::unique_ptr<unsigned int[]> fresh(new unsigned int[grown]);
-      if (count) std::memcpy(fresh.get(), at, count * sizeof *at);
+      unsigned int* fresh = new unsigned int[grown];
+      if (count) std::memcpy(fresh, at, count * sizeof *at);
       if (at != local) delete[] at;
-      at = fresh.release();
+      at = fresh;
       room = static_cast<unsigned int>(grown);
     }
     void Put(unsigned int hash, bool front) {

@@ -372,6 +372,24 @@ TEST_F(KT_TDynamicTest, FailedCopyAtEitherEndAddsNothing) {
   EXPECT_EQ(1, a.Last().value);
 }
 
+// An argument from the array's own storage is copied aside before the
+// array grows or shifts: when that copy fails, nothing changes and the copy
+// is freed (the leak check at exit sees it otherwise).
+TEST_F(KT_TDynamicTest, FailedCopyOfAnOwnArgumentAddsNothing) {
+  typedef kt_items::Throwing X;
+  KT_TDynamic<X, KT_CUnmanaged> a(2);
+  a.Append(X(1));
+  a.Append(X(2));  // full: the next append grows
+  X::Countdown() = 0;
+  EXPECT_THROW(a.Append(a[0]), std::runtime_error);
+  X::Countdown() = 0;
+  EXPECT_THROW(a.Insert(a[1], 1), std::runtime_error);
+  ASSERT_EQ(2u, a.Length());
+  EXPECT_EQ(1, a[0].value);
+  EXPECT_EQ(2, a[1].value);
+  EXPECT_EQ((KT_TDynamicInspector<X, KT_CUnmanaged>::C(a)), 2u);
+}
+
 TEST_F(KT_TDynamicTest, HandleBodiesAreSharedAndReleased) {
   Handle h("body");
   {

@@ -12,7 +12,7 @@
 #ifndef VELO_RPO_TYPE_FAMILY_REP_H
 #define VELO_RPO_TYPE_FAMILY_REP_H
 
-#include <ostream>
+#include <iosfwd>
 #include <type_traits>
 
 #include "gcl_indent.h"
