@@ -381,6 +381,11 @@ TEST_F(KT_TDynamicTest, EveryFailedAssignmentOfAGrowthLeavesTheArrayAsItWas) {
       [](XArray& a) { a.Append(a.First()); },
       [](XArray& a) { a.Insert(a.Last()); },
       [](XArray& a) { a.Preallocate(5); },
+      [](XArray& a) { a.Insert(X(9), 0); },
+      [](XArray& a) { a.Insert(X(9), 2); },
+      [](XArray& a) { a.Append(X(9), 1); },
+      [](XArray& a) { a.Insert(a.Last(), 0); },
+      [](XArray& a) { a.Append(a.First(), 1); },
   };
   for (const Layout& l : layouts) {
     for (unsigned int op = 0; op < sizeof ops / sizeof *ops; ++op) {
@@ -415,8 +420,8 @@ TEST_F(KT_TDynamicTest, EveryFailedAssignmentOfAGrowthLeavesTheArrayAsItWas) {
   }
 }
 
-// At either end an item whose copy fails is not added: no stale slot
-// becomes an item.
+// At either end, also by index, an item whose copy fails is not added: no
+// stale slot becomes an item.
 TEST_F(KT_TDynamicTest, FailedCopyAtEitherEndAddsNothing) {
   typedef kt_items::Throwing X;
   KT_TDynamic<X, KT_CUnmanaged> a(4);
@@ -427,6 +432,10 @@ TEST_F(KT_TDynamicTest, FailedCopyAtEitherEndAddsNothing) {
   EXPECT_THROW(a.Append(X(3)), std::runtime_error);
   X::Countdown() = 0;
   EXPECT_THROW(a.Insert(X(0)), std::runtime_error);
+  X::Countdown() = 0;
+  EXPECT_THROW(a.Insert(X(0), 0), std::runtime_error);
+  X::Countdown() = 0;
+  EXPECT_THROW(a.Append(X(3), 0), std::runtime_error);
   ASSERT_EQ(1u, a.Length());
   EXPECT_EQ(1, a.First().value);
   EXPECT_EQ(1, a.Last().value);
