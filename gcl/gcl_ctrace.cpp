@@ -2,6 +2,7 @@
 #include "gcl_ctrace.h"
 
 #include <iomanip>
+#include <sstream>
 
 GCL_Ctrace::GCL_Ctrace(const char* class_name, const char* function_name,
                        GCL_Debug::Discriminator subject, GCL_Debug::Level level)

@@ -72,11 +72,14 @@ class KT_TDynamic {
 
   void Insert(const T& item, unsigned int index) {
     const unsigned int n0 = Length();
-    // On an empty array the index is ignored.
+    // On an empty array the index is ignored. At either end the item goes
+    // in as it does there, where a failed copy adds nothing.
     if (!KT_TGUARD(n0 == 0 || index <= n0, "Range_Error", "KT_TDynamic::Insert", KT_kInvalidIndex))
       return;
-    if (n0 == 0)
+    if (n0 == 0 || index == 0)
       Insert(item);
+    else if (index == n0)
+      Append(item);
     else
       Place(item, index, 0);
   }
@@ -105,7 +108,8 @@ class KT_TDynamic {
     const unsigned int n0 = Length();
     if (!KT_TGUARD(n0 == 0 || index < n0, "Range_Error", "KT_TDynamic::Append", KT_kInvalidIndex))
       return;
-    if (n0 == 0)
+    // After the last item it goes in as at that end (see Insert).
+    if (n0 == 0 || index == n0 - 1)
       Append(item);
     else
       Place(item, index, 1);

@@ -6,7 +6,7 @@
 #include "velogcl_export.h"
 
 #include <cstdint>
-#include <sstream>
+#include <iosfwd>
 
 #include "gcl_debug.h"
 

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <iosfwd>
-#include <sstream>
 
 class VELO_GCL_EXPORT GCL_Debug {
  public:

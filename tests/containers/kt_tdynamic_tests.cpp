@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -355,8 +356,72 @@ TEST_F(KT_TDynamicTest, FailedGrowthLeavesTheArrayAsItWas) {
   EXPECT_EQ(a[2].value, 2);
 }
 
-// At either end an item whose copy fails is not added: no stale slot
-// becomes an item.
+// Growth fails at each of its assignments in turn (the private copy of an
+// own argument, the carried items, the new item), on a straight ring, a
+// wrapped one and a zero chunk: each failure leaves the items as they were
+// (the room may have grown once the new block took them), frees what it
+// made (the fixture counts them), and the array goes on working.
+TEST_F(KT_TDynamicTest, EveryFailedAssignmentOfAGrowthLeavesTheArrayAsItWas) {
+  typedef kt_items::Throwing X;
+  typedef KT_TDynamic<X, KT_CUnmanaged> XArray;
+  const auto values = [](const XArray& a) {
+    std::string s;
+    for (unsigned int i = 0; i < a.Length(); ++i) s += std::to_string(a[i].value);
+    return s;
+  };
+  struct Layout {
+    const char* name;
+    unsigned int chunk;
+    bool wrapped;
+  };
+  const Layout layouts[] = {{"straight", 2, false}, {"wrapped", 2, true}, {"chunk 0", 0, false}};
+  const std::function<void(XArray&)> ops[] = {
+      [](XArray& a) { a.Append(X(9)); },
+      [](XArray& a) { a.Insert(X(9)); },
+      [](XArray& a) { a.Append(a.First()); },
+      [](XArray& a) { a.Insert(a.Last()); },
+      [](XArray& a) { a.Preallocate(5); },
+      [](XArray& a) { a.Insert(X(9), 0); },
+      [](XArray& a) { a.Insert(X(9), 2); },
+      [](XArray& a) { a.Append(X(9), 1); },
+      [](XArray& a) { a.Insert(a.Last(), 0); },
+      [](XArray& a) { a.Append(a.First(), 1); },
+  };
+  for (const Layout& l : layouts) {
+    for (unsigned int op = 0; op < sizeof ops / sizeof *ops; ++op) {
+      for (int k = 0;; ++k) {
+        SCOPED_TRACE(std::string(l.name) + ", operation " + std::to_string(op) + ", failing " +
+                     std::to_string(k));
+        XArray a(l.chunk);
+        if (l.wrapped) {
+          a.Append(X(2));
+          a.Insert(X(1));
+        } else {
+          a.Append(X(1));
+          a.Append(X(2));
+        }
+        const unsigned int capacity = KT_TDynamicInspector<X, KT_CUnmanaged>::C(a);
+        X::Countdown() = k;
+        bool threw = false;
+        try {
+          ops[op](a);
+        } catch (const std::runtime_error&) {
+          threw = true;
+        }
+        X::Countdown() = -1;
+        if (!threw) break;
+        EXPECT_EQ(values(a), "12");
+        const unsigned int room = KT_TDynamicInspector<X, KT_CUnmanaged>::C(a);
+        EXPECT_TRUE(room == capacity || room >= 3) << room;
+        a.Append(X(3));
+        EXPECT_EQ(values(a), "123");
+      }
+    }
+  }
+}
+
+// At either end, also by index, an item whose copy fails is not added: no
+// stale slot becomes an item.
 TEST_F(KT_TDynamicTest, FailedCopyAtEitherEndAddsNothing) {
   typedef kt_items::Throwing X;
   KT_TDynamic<X, KT_CUnmanaged> a(4);
@@ -367,6 +432,10 @@ TEST_F(KT_TDynamicTest, FailedCopyAtEitherEndAddsNothing) {
   EXPECT_THROW(a.Append(X(3)), std::runtime_error);
   X::Countdown() = 0;
   EXPECT_THROW(a.Insert(X(0)), std::runtime_error);
+  X::Countdown() = 0;
+  EXPECT_THROW(a.Insert(X(0), 0), std::runtime_error);
+  X::Countdown() = 0;
+  EXPECT_THROW(a.Append(X(3), 0), std::runtime_error);
   ASSERT_EQ(1u, a.Length());
   EXPECT_EQ(1, a.First().value);
   EXPECT_EQ(1, a.Last().value);
@@ -374,7 +443,7 @@ TEST_F(KT_TDynamicTest, FailedCopyAtEitherEndAddsNothing) {
 
 // An argument from the array's own storage is copied aside before the
 // array grows or shifts: when that copy fails, nothing changes and the copy
-// is freed (the leak check at exit sees it otherwise).
+// is freed (the fixture's live count sees it otherwise).
 TEST_F(KT_TDynamicTest, FailedCopyOfAnOwnArgumentAddsNothing) {
   typedef kt_items::Throwing X;
   KT_TDynamic<X, KT_CUnmanaged> a(2);

@@ -22,7 +22,7 @@ inline void CheckAlive(std::uint32_t magic) {
 
 // Process-wide counters of the tracked types.
 struct Counters {
-  long liveObjects = 0;  // Handle and Str objects in existence
+  long liveObjects = 0;  // Handle, Str and Throwing objects in existence
   long liveBodies = 0;   // Handle bodies in existence
   long assignments = 0;  // copy assignments of Handle and Str
 };
@@ -181,16 +181,18 @@ struct EqNe {
 };
 
 // Assignment throws once the countdown reaches zero; a negative countdown
-// never throws.
+// never throws. Counted live, so that a block or a copy a failed assignment
+// leaves behind fails its test in every build, not only under a leak check.
 struct Throwing {
   int value = 0;
   static int& Countdown() {
     static int n = -1;
     return n;
   }
-  Throwing() = default;
-  explicit Throwing(int v) : value(v) {}
-  Throwing(const Throwing&) = default;
+  Throwing() { ++Count().liveObjects; }
+  explicit Throwing(int v) : value(v) { ++Count().liveObjects; }
+  Throwing(const Throwing& o) : value(o.value) { ++Count().liveObjects; }
+  ~Throwing() { --Count().liveObjects; }
   Throwing& operator=(const Throwing& o) {
     int& n = Countdown();
     if (n == 0) {
