@@ -43,8 +43,8 @@ velo_about=(
   ["sanitizer build: configure+build"]="about 1 min (cpu 7 min) on 8 cores"
   ["sanitizer build: programs whole"]="about 1.5 min (cpu 4.5 min) on 8 cores"
   ["sanitizer build: fuzz"]="about 1.5 min (cpu 11.5 min) on 8 cores"
-  ["optimised build: configure+build"]="about 1 min (cpu 7 min) on 8 cores"
-  ["optimised build: each test alone"]="about 1.5 min (cpu 5 min) on 8 cores"
+  ["optimised build: configure+build"]="under 1 min (cpu 5.5 min) on 8 cores"
+  ["optimised build: each test alone"]="about 1 min (cpu 3.5 min) on 8 cores"
 )
 velo_plan_note="== whole runs drawn from VELO_TEST_SEED=$VELO_TEST_SEED (set it to replay them)"
 
