@@ -29,6 +29,7 @@
 #include "querant.h"
 #include "support/child_process.h"
 #include "support/process.h"
+#include "support/pty.h"
 #include "support/screenshot.h"
 #include "support/tempdir.h"
 #include "support/xdrive.h"
@@ -86,6 +87,98 @@ TEST(QuerantFrontEnd, TerminalUnlessDisplayAndPreferOrForced) {
     velo_test::RunResult r = RunQuerant(args, "no\n", c.env, c.unset);
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.status, c.status) << r.err;
+  }
+}
+
+// The X, toolkit and Motif libraries, ours that need them, and the Motif
+// front end, as a process's map names their files.
+const char *const kGuiFiles[] = {"/libX11.so", "/libXt.so", "/libXm.so", "/libMrm.so",
+                                 "/libvelomotif.so", "/libveloui.so", "/querant_motif.so"};
+
+// A question asked on the terminal loads none of them: neither as querant
+// starts nor once the terminal is chosen, while the question waits.
+TEST(QuerantFrontEnd, TerminalQuestionLoadsNoX) {
+  velo_test::Xvfb x;
+  ASSERT_TRUE(x.ok());
+  const struct {
+    const char *name;
+    bool prefer_gui;
+    std::vector<std::string> env;
+  } cases[] = {
+      {"display_without_prefer", false, {}},
+      {"empty_display_with_prefer", true, {"DISPLAY="}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"yes_no", "-prompt", "Go?"};
+    if (c.prefer_gui) args.push_back("-prefer_gui");
+    velo_test::RunOptions options;
+    options.set_env = c.env;
+    velo_test::PtyProcess p(QUERANT_PATH, args, options);
+    ASSERT_TRUE(p.expect("Go? [Yes/no/abort]")) << p.output();
+    std::string maps = ReadFile("/proc/" + std::to_string(p.pid()) + "/maps");
+    ASSERT_NE(maps.find("/libveloplatform.so"), std::string::npos) << maps;
+    for (const char *file : kGuiFiles)
+      EXPECT_EQ(maps.find(file), std::string::npos) << file << " loaded";
+    p.type("no\n");
+    EXPECT_EQ(p.wait(), PROMPT_EXIT_NO) << p.output();
+  }
+}
+
+// A front end that cannot be loaded (none where the program looks for it, a
+// file that is no library, one lacking a name it uses) is a toolkit that
+// cannot start: one line says
+// so, then -prefer_gui asks on the terminal and a forced GUI gives up. A
+// copy of querant looks beside itself, where the test puts (or leaves out)
+// the module.
+TEST(QuerantFrontEnd, FrontEndThatCannotLoadIsAToolkitThatCannotStart) {
+  velo_test::Xvfb x;
+  ASSERT_TRUE(x.ok());
+  const struct {
+    const char *name;
+    std::string module;  // <prefix>/lib/velo/querant_motif.so's bytes, or none when empty
+    std::vector<std::string> env;
+    int status;
+    const char *why;
+  } cases[] = {
+      {"missing_with_prefer", "", {}, PROMPT_EXIT_NO, "No such file or directory"},
+      {"missing_forced", "", {"KS_FORCE_GUI=1"}, PROMPT_EXIT_NO_DISPLAY,
+       "No such file or directory"},
+      {"broken_with_prefer", "not a library\n", {}, PROMPT_EXIT_NO, "querant_motif.so"},
+      {"broken_forced", "not a library\n", {"KS_FORCE_GUI=1"}, PROMPT_EXIT_NO_DISPLAY,
+       "querant_motif.so"},
+      {"unresolved_with_prefer", ReadFile(UNRESOLVED_FRONT_PATH), {}, PROMPT_EXIT_NO,
+       "undefined symbol: querant_front_missing_name"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    velo_test::TempDir prefix;
+    ASSERT_EQ(mkdir(prefix.file("bin").c_str(), 0755), 0);
+    std::string copy = prefix.file("bin/querant");
+    {
+      std::ifstream in(QUERANT_PATH, std::ios::binary);
+      std::ofstream out(copy, std::ios::binary);
+      out << in.rdbuf();
+    }
+    ASSERT_EQ(chmod(copy.c_str(), 0755), 0);
+    if (!c.module.empty()) {
+      ASSERT_EQ(mkdir(prefix.file("lib").c_str(), 0755), 0);
+      ASSERT_EQ(mkdir(prefix.file("lib/velo").c_str(), 0755), 0);
+      prefix.write("lib/velo/querant_motif.so", c.module);
+    }
+    velo_test::RunOptions options;
+    options.input = "no\n";
+    options.set_env = c.env;
+    velo_test::RunResult r =
+        velo_test::run_program(copy, {"yes_no", "-prompt", "Go?", "-prefer_gui"}, options);
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    // The one line, and (on the terminal) the question after it.
+    std::string line = r.err.substr(0, r.err.find('\n') + 1);
+    EXPECT_NE(line.find("Error: Unable to load the Motif front end: "), std::string::npos) << r.err;
+    EXPECT_NE(line.find(c.why), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.substr(line.size()),
+              c.status == PROMPT_EXIT_NO ? "Go? [Yes/no/abort] " : "") << r.err;
   }
 }
 
