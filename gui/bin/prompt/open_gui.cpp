@@ -3,6 +3,8 @@
 // answer the prompt; otherwise nothing is loaded or installed and the
 // message layer asks on the terminal, with no X library in the process.
 #include <dlfcn.h>
+#include <link.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,10 +17,6 @@
 #include "pfm.h"
 #include "querant.h"
 
-#ifndef QUERANT_MOTIF_FRONT_DIR
-#define QUERANT_MOTIF_FRONT_DIR "../lib/velo"
-#endif
-
 namespace {
 
 const MessageTableRecord *const kTable = &_prompt_prompt_msg_table;
@@ -26,25 +24,77 @@ const MessageTableRecord *const kTable = &_prompt_prompt_msg_table;
 // The front end that the last open_gui started, if any.
 const querant_motif_front_t *g_front = nullptr;
 
-// The module's place: fixed relative to the running program's own file,
-// as installed and in the build tree alike. Neither the environment nor the
-// working directory has a say in which code runs.
-std::string FrontPath() {
-  std::string self(4096, '\0');
-  ssize_t length = readlink("/proc/self/exe", &self[0], self.size());
-  if (length <= 0 || size_t(length) >= self.size()) {
-    if (length > 0) errno = ENAMETOOLONG;
+// The library whose place the module's is found from.
+const char kPlatformLibrary[] = VELO_PLATFORM_SONAME;
+
+// path with every link and "." or ".." resolved, or empty.
+std::string RealPath(const std::string &path) {
+  char *real = realpath(path.c_str(), nullptr);
+  std::string found = real != nullptr ? real : "";
+  std::free(real);
+  return found;
+}
+
+std::string Directory(const std::string &path) { return path.substr(0, path.rfind('/')); }
+
+// The directory of the libraries this process runs with, as the loader
+// found libveloplatform (<libdir> installed, lib/ in the build tree), and
+// that file's owner, whose code runs here already. Through a link, a hard
+// link or a copy of the program, and without /proc, alike. Empty, with
+// *why, when not known.
+std::string LibraryDirectory(uid_t *owner, std::string *why) {
+  void *platform = dlopen(kPlatformLibrary, RTLD_LAZY | RTLD_NOLOAD);
+  struct link_map *map = nullptr;
+  std::string library;
+  if (platform != nullptr && dlinfo(platform, RTLD_DI_LINKMAP, &map) == 0 && map != nullptr &&
+      map->l_name != nullptr)
+    library = RealPath(map->l_name);
+  if (platform != nullptr) dlclose(platform);
+  struct stat info;
+  if (library.empty() || stat(library.c_str(), &info) != 0) {
+    *why = std::string(kPlatformLibrary) + ": " + imsg_strerror(errno);
     return std::string();
   }
-  self.resize(size_t(length));
-  return self.substr(0, self.rfind('/') + 1) + QUERANT_MOTIF_FRONT_DIR "/querant_motif.so";
+  *owner = info.st_uid;
+  return Directory(library);
+}
+
+// Whether an account other than root, the caller and the libraries' owner
+// may have put the file or directory there, or may replace what it holds
+// (anybody may write it; a sticky directory lets nobody replace another's
+// file). A group's writing is the group's, as with the libraries.
+bool Foreign(const std::string &path, uid_t library_owner) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return true;
+  bool trusted = info.st_uid == 0 || info.st_uid == geteuid() || info.st_uid == library_owner;
+  bool anybody = (info.st_mode & S_IWOTH) != 0 && !(S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX));
+  return !trusted || anybody;
+}
+
+// The module's file, <libdir>/velo/querant_motif.so with its links
+// resolved; empty, with *why, when it cannot be had or another account may
+// have put it there (its code would run as the caller).
+std::string FrontPath(std::string *why) {
+  uid_t owner = 0;
+  std::string libraries = LibraryDirectory(&owner, why);
+  if (libraries.empty()) return std::string();
+  std::string named = libraries + "/velo/querant_motif.so";
+  std::string real = RealPath(named);
+  if (real.empty()) return named;  // which dlopen then reports as it finds it
+  for (const std::string &place : {RealPath(libraries + "/velo"), Directory(real), real}) {
+    if (Foreign(place, owner)) {
+      *why = "another account may have put \"" + place + "\" there";
+      return std::string();
+    }
+  }
+  return real;
 }
 
 // The module's front end; null, with one line said, when it cannot be had.
 const querant_motif_front_t *LoadFront() {
-  std::string path = FrontPath();
+  std::string why;
+  std::string path = FrontPath(&why);
   if (path.empty()) {
-    std::string why = std::string("/proc/self/exe: ") + imsg_strerror(errno);
     imsg_print(IMSG_ERROR, kTable, PROMPT_MSG_NO_MOTIF_FRONT, why.c_str());
     return nullptr;
   }
@@ -57,8 +107,8 @@ const querant_motif_front_t *LoadFront() {
   void *module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
   void *front = module != nullptr ? dlsym(module, QUERANT_MOTIF_FRONT_SYMBOL) : nullptr;
   if (front == nullptr) {
-    const char *why = dlerror();
-    imsg_print(IMSG_ERROR, kTable, PROMPT_MSG_NO_MOTIF_FRONT, why != nullptr ? why : path.c_str());
+    const char *error = dlerror();
+    imsg_print(IMSG_ERROR, kTable, PROMPT_MSG_NO_MOTIF_FRONT, error != nullptr ? error : path.c_str());
     return nullptr;
   }
   return static_cast<const querant_motif_front_t *>(front);
