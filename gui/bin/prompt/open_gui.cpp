@@ -46,13 +46,16 @@ std::string LibraryDirectory(uid_t *owner, std::string *why) {
   void *platform = dlopen(kPlatformLibrary, RTLD_LAZY | RTLD_NOLOAD);
   struct link_map *map = nullptr;
   std::string library;
-  if (platform != nullptr && dlinfo(platform, RTLD_DI_LINKMAP, &map) == 0 && map != nullptr &&
-      map->l_name != nullptr)
-    library = RealPath(map->l_name);
-  if (platform != nullptr) dlclose(platform);
+  int error = ENOENT;  // not loaded as a library of its own (linked in), or nameless
   struct stat info;
-  if (library.empty() || stat(library.c_str(), &info) != 0) {
-    *why = std::string(kPlatformLibrary) + ": " + imsg_strerror(errno);
+  if (platform != nullptr && dlinfo(platform, RTLD_DI_LINKMAP, &map) == 0 && map != nullptr &&
+      map->l_name != nullptr && *map->l_name != '\0') {
+    library = RealPath(map->l_name);
+    error = library.empty() || stat(library.c_str(), &info) != 0 ? errno : 0;
+  }
+  if (platform != nullptr) dlclose(platform);  // still held as the program's
+  if (error != 0) {
+    *why = std::string(kPlatformLibrary) + ": " + imsg_strerror(error);
     return std::string();
   }
   *owner = info.st_uid;
@@ -67,7 +70,8 @@ bool Foreign(const std::string &path, uid_t library_owner) {
   struct stat info;
   if (stat(path.c_str(), &info) != 0) return true;
   bool trusted = info.st_uid == 0 || info.st_uid == geteuid() || info.st_uid == library_owner;
-  bool anybody = (info.st_mode & S_IWOTH) != 0 && !(S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX));
+  bool sticky = S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX) != 0;
+  bool anybody = (info.st_mode & S_IWOTH) != 0 && !sticky;
   return !trusted || anybody;
 }
 
@@ -108,7 +112,8 @@ const querant_motif_front_t *LoadFront() {
   void *front = module != nullptr ? dlsym(module, QUERANT_MOTIF_FRONT_SYMBOL) : nullptr;
   if (front == nullptr) {
     const char *error = dlerror();
-    imsg_print(IMSG_ERROR, kTable, PROMPT_MSG_NO_MOTIF_FRONT, error != nullptr ? error : path.c_str());
+    imsg_print(IMSG_ERROR, kTable, PROMPT_MSG_NO_MOTIF_FRONT,
+               error != nullptr ? error : path.c_str());
     return nullptr;
   }
   return static_cast<const querant_motif_front_t *>(front);
