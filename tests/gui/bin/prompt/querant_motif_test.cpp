@@ -151,37 +151,39 @@ TEST(QuerantFrontEnd, FrontEndFoundBesideTheLibrariesOrRefused) {
     bool libraries;      // libveloplatform in <prefix>/lib, which the loader takes
     std::string module;  // <prefix>/lib/velo/querant_motif.so's bytes, or none when empty
     mode_t module_mode, dir_mode;
-    bool other_owns;  // the module is the second account's
+    const char *other_owns;  // below <prefix>: what the second account owns, if anything
     std::vector<std::string> env;
     int status;
     const char *why;  // in the one line; none said when null
   } cases[] = {
-      {"copy_elsewhere", false, "", 0, 0, false, kForcedAway, PROMPT_EXIT_NO_DISPLAY, nullptr},
-      {"installed", true, real, 0755, 0755, false, kForcedAway, PROMPT_EXIT_NO_DISPLAY, nullptr},
-      {"group_writes", true, real, 0775, 02775, false, kForcedAway, PROMPT_EXIT_NO_DISPLAY,
+      {"copy_elsewhere", false, "", 0, 0, nullptr, kForcedAway, PROMPT_EXIT_NO_DISPLAY, nullptr},
+      {"installed", true, real, 0755, 0755, nullptr, kForcedAway, PROMPT_EXIT_NO_DISPLAY, nullptr},
+      {"group_writes", true, real, 0775, 02775, nullptr, kForcedAway, PROMPT_EXIT_NO_DISPLAY,
        nullptr},
-      {"sticky_directory", true, real, 0755, 01777, false, kForcedAway, PROMPT_EXIT_NO_DISPLAY,
+      {"sticky_directory", true, real, 0755, 01777, nullptr, kForcedAway, PROMPT_EXIT_NO_DISPLAY,
        nullptr},
-      {"missing_with_prefer", true, "", 0, 0, false, {}, PROMPT_EXIT_NO,
+      {"missing_with_prefer", true, "", 0, 0, nullptr, {}, PROMPT_EXIT_NO,
        "No such file or directory"},
-      {"missing_forced", true, "", 0, 0, false, {"KS_FORCE_GUI=1"}, PROMPT_EXIT_NO_DISPLAY,
+      {"missing_forced", true, "", 0, 0, nullptr, {"KS_FORCE_GUI=1"}, PROMPT_EXIT_NO_DISPLAY,
        "No such file or directory"},
-      {"broken_with_prefer", true, "not a library\n", 0644, 0755, false, {}, PROMPT_EXIT_NO,
+      {"broken_with_prefer", true, "not a library\n", 0644, 0755, nullptr, {}, PROMPT_EXIT_NO,
        "querant_motif.so"},
-      {"broken_forced", true, "not a library\n", 0644, 0755, false, {"KS_FORCE_GUI=1"},
+      {"broken_forced", true, "not a library\n", 0644, 0755, nullptr, {"KS_FORCE_GUI=1"},
        PROMPT_EXIT_NO_DISPLAY, "querant_motif.so"},
-      {"unresolved_with_prefer", true, ReadFile(UNRESOLVED_FRONT_PATH), 0755, 0755, false, {},
+      {"unresolved_with_prefer", true, ReadFile(UNRESOLVED_FRONT_PATH), 0755, 0755, nullptr, {},
        PROMPT_EXIT_NO, "undefined symbol: querant_front_missing_name"},
-      {"anybody_writes_module", true, real, 0777, 0755, false, kForcedAway,
+      {"anybody_writes_module", true, real, 0777, 0755, nullptr, kForcedAway,
        PROMPT_EXIT_NO_DISPLAY, "another account may have put"},
-      {"anybody_writes_directory", true, real, 0755, 0777, false, kForcedAway,
+      {"anybody_writes_directory", true, real, 0755, 0777, nullptr, kForcedAway,
        PROMPT_EXIT_NO_DISPLAY, "another account may have put"},
-      {"other_account_owns", true, real, 0755, 0755, true, kForcedAway, PROMPT_EXIT_NO_DISPLAY,
-       "another account may have put"},
+      {"other_account_owns_module", true, real, 0755, 0755, "lib/velo/querant_motif.so",
+       kForcedAway, PROMPT_EXIT_NO_DISPLAY, "another account may have put"},
+      {"other_account_owns_directory", true, real, 0755, 0755, "lib/velo", kForcedAway,
+       PROMPT_EXIT_NO_DISPLAY, "another account may have put"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.other_owns && !have_other) continue;  // reported below as a skip
+    if (c.other_owns != nullptr && !have_other) continue;  // reported below as a skip
     velo_test::TempDir prefix;
     ASSERT_EQ(chmod(prefix.path().c_str(), 0755), 0);
     ASSERT_EQ(mkdir(prefix.file("bin").c_str(), 0755), 0);
@@ -202,7 +204,8 @@ TEST(QuerantFrontEnd, FrontEndFoundBesideTheLibrariesOrRefused) {
       std::string module = prefix.file("lib/velo/querant_motif.so");
       ASSERT_EQ(chmod(module.c_str(), c.module_mode), 0);
       ASSERT_EQ(chmod(prefix.file("lib/velo").c_str(), c.dir_mode), 0);
-      if (c.other_owns) ASSERT_EQ(chown(module.c_str(), other.uid, other.gid), 0);
+      if (c.other_owns != nullptr)
+        ASSERT_EQ(chown(prefix.file(c.other_owns).c_str(), other.uid, other.gid), 0);
     }
     velo_test::RunResult r =
         velo_test::run_program(copy, {"yes_no", "-prompt", "Go?", "-prefer_gui"}, options);
