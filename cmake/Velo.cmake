@@ -7,9 +7,9 @@ find_program(VELO_UIL uil)
 
 # Motif must stay a needed library ahead of Xt, or its class records are
 # never initialised and no dialog appears. One flag item, so that CMake
-# cannot separate the libraries from their --no-as-needed.
-set(VELO_MOTIF_LIBS "-Wl,--no-as-needed,${VELO_MRM_LIB},${VELO_XM_LIB},--as-needed"
-    ${X11_Xt_LIB} ${X11_X11_LIB})
+# cannot separate the library from its --no-as-needed. The UID reader
+# (VELO_MRM_LIB) is linked only by what calls it (libveloui's hierarchy).
+set(VELO_MOTIF_LIBS "-Wl,--no-as-needed,${VELO_XM_LIB},--as-needed" ${X11_Xt_LIB} ${X11_X11_LIB})
 
 # velo_link_needed(<target> <scope> <lib-target>...): links the library
 # targets and keeps each a NEEDED entry even when nothing calls it directly

@@ -1,21 +1,33 @@
-// What a question costs querant from exec to its dialog shown: the dynamic
-// linking, the toolkit's start, the scheme, the dialog built and mapped,
-// up to where the program learns that it is mapped (and a dialog that
-// takes typing opens its input method). Counted in instructions under
-// callgrind, which the machine's load does not change, for the C locale
-// and C.UTF-8 (where an input method and font sets may add to it), and for
-// a prompt of ideographs, and for the file dialog on a directory of 5,000
+// What a question costs querant, in instructions under callgrind (which the
+// machine's load does not change), against what the same question costs
+// the programs it is held to.
+//
+// In a dialog: from exec to the dialog shown (the dynamic linking, the
+// Motif front end loaded, the toolkit's start, the scheme, the dialog
+// built and mapped, up to where the program learns that it is mapped and a
+// dialog that takes typing opens its input method), for the C locale and
+// C.UTF-8 (where an input method and font sets may add to it), for a
+// prompt of ideographs, and for the file dialog on a directory of 5,000
 // names that start alike; "whole" counts the whole run, up to the exit
-// after the answer.
+// after the answer. "vs_C" is a case's instructions over the C locale's
+// case of the same kind; "bare" counts a bare Motif prompt of the kind
+// (bench/motif/bare_motif_prompt: the toolkit and Motif's own dialog of the
+// kind, with the same text, to the same point) in the same run, and
+// "vs_bare" is querant's over it.
+//
+// At a terminal (a pseudo-terminal, no display): yes or no from exec to
+// the exit, the answer (Return) typed once the question shows, for
+// querant and for whiptail and dialog, the terminal question programs
+// users know; "vs_whiptail" and "vs_dialog" are querant's over theirs.
+// Those two come from their Debian packages (apt-get install -y whiptail
+// dialog); without them their cases and ratios are skipped.
 //
 // Run from a build without sanitizers (valgrind cannot run them); each case
 // runs once, a few seconds under callgrind. VELO_QUERANT names another
 // querant to measure (an older build, say); by default the one built here.
 // VELO_QUERANT_SHOWN names the function the count ends before, by default
 // motif_prompt::*DialogShown*; a build without it may take
-// motif_prompt::*ModalLoop*, entered once the dialog is managed. The
-// counter "vs_C" is a case's instructions over the C locale's case of the
-// same kind in the same run.
+// motif_prompt::*ModalLoop*, entered once the dialog is managed.
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
@@ -30,6 +42,7 @@
 #include <vector>
 
 #include "support/process.h"
+#include "support/pty.h"
 #include "support/tempdir.h"
 #include "support/xdrive.h"
 #include "support/xvfb.h"
@@ -50,6 +63,8 @@ const Question kQuestions[] = {
     {"yes_no", "C", {"-prompt", "Delete it?"}, "Tarsel"},
     {"yes_no", "C.UTF-8", {"-prompt", "Delete it?"}, "Tarsel"},
     {"yes_no", "C.UTF-8", {"-prompt", kIdeographs}, "Tarsel"},
+    {"proceed", "C", {"-prompt", "Go on?"}, "Tarsel"},
+    {"proceed", "C.UTF-8", {"-prompt", "Go on?"}, "Tarsel"},
     {"list", "C", {"-prompt", "Which?", "-items", "alpha,beta"}, "Tarsel Prompt"},
     {"list", "C.UTF-8", {"-prompt", "Which?", "-items", "alpha,beta"}, "Tarsel Prompt"},
     {"text", "C", {"-prompt", "Name?"}, "Tarsel Prompt"},
@@ -69,71 +84,162 @@ long long DumpedInstructions(const std::string &file) {
   return -1;
 }
 
+std::string Valgrind() { return velo_test::FindProgram("valgrind"); }
+
+// callgrind's arguments for a run of program that dumps into out (and, with
+// dump_before, a first dump out.1 before that function), keeping its own
+// words out of the program's output.
+std::vector<std::string> UnderCallgrind(const std::string &out, const std::string &program,
+                                        const std::string &dump_before = "") {
+  std::vector<std::string> args = {"--tool=callgrind", "--callgrind-out-file=" + out,
+                                   "--log-file=" + out + ".log"};
+  if (!dump_before.empty()) args.push_back("--dump-before=" + dump_before);
+  args.push_back(program);
+  return args;
+}
+
 // Instructions of each kind's C case, for the ratio.
 std::map<std::string, double> c_instructions;
+// Instructions of the terminal programs' whole question, by program name.
+std::map<std::string, double> terminal_instructions;
+
+// One run of args (valgrind's), a window titled title looked for and
+// answered with Return (none for a null title: the program answers
+// itself): the instructions to the first dump (out.1) and the whole run's;
+// else what went wrong.
+struct Count {
+  long long shown = -1;
+  long long whole = -1;
+  std::string error;
+};
+Count CountDialog(Display *display, const std::vector<std::string> &args, const std::string &out,
+                  const char *title, const char *locale) {
+  velo_test::RunOptions options;
+  options.set_env = {std::string("LC_ALL=") + locale, "KS_FORCE_GUI=", "KS_WEB_GUI="};
+  options.timeout_ms = 300000;
+  velo_test::RunResult result;
+  std::atomic<bool> ended(false);
+  std::thread run([&] {
+    result = velo_test::run_program(Valgrind(), args, options);
+    ended = true;
+  });
+  Window window = 0;
+  while (title != nullptr && window == 0 && !ended)
+    window = velo_test::FindWindowByName(display, title, 1000);
+  if (window != 0) {
+    velo_test::FocusWindow(display, window);
+    velo_test::PressKey(display, "Return");
+  }
+  run.join();
+  Count count;
+  if ((title != nullptr && window == 0) || result.status != 0) {
+    count.error = "no answer: " + result.err.substr(0, 500);
+    return count;
+  }
+  count.shown = DumpedInstructions(out + ".1");
+  count.whole = count.shown + DumpedInstructions(out);  // the rest, dumped at the exit
+  if (count.shown < 0) count.error = "no dump before the dialog shown";
+  return count;
+}
+
+std::string Querant() {
+  const char *chosen = std::getenv("VELO_QUERANT");
+  return chosen != nullptr && *chosen != '\0' ? chosen : QUERANT_PATH;
+}
+
+// The bare Motif prompt's arguments for the same question: Motif's own
+// dialog of the kind, with the same text (and items, or directory).
+std::vector<std::string> BareArgs(const Question &question) {
+  const std::string kind = question.kind;
+  const std::string &prompt = question.args[1];
+  if (kind == "yes_no" || kind == "proceed") return {"question", prompt};
+  if (kind == "text" || kind == "password") return {"prompt", prompt};
+  if (kind == "list") return {"selection", prompt, "alpha", "beta"};
+  std::vector<std::string> args = {"file", prompt};
+  if (question.args.size() > 3) args.push_back(question.args[3]);  // -directory's
+  return args;
+}
 
 void BM_QuerantDialog(benchmark::State &state, const Question &question) {
-  const std::string valgrind = velo_test::FindProgram("valgrind");
-  const char *chosen = std::getenv("VELO_QUERANT");
-  const std::string querant = chosen != nullptr && *chosen != '\0' ? chosen : QUERANT_PATH;
   const char *until = std::getenv("VELO_QUERANT_SHOWN");
   const std::string shown =
       until != nullptr && *until != '\0' ? until : "motif_prompt::*DialogShown*";
-  if (valgrind.empty()) {
-    state.SkipWithError("no valgrind on PATH");
-    return;
-  }
+  if (Valgrind().empty()) return state.SkipWithError("no valgrind on PATH");
   velo_test::Xvfb x;
   Display *display = x.ok() ? XOpenDisplay(nullptr) : nullptr;
-  if (display == nullptr) {
-    state.SkipWithError("no X server");
-    return;
-  }
+  if (display == nullptr) return state.SkipWithError("no X server");
   velo_test::TempDir dir;
-  const std::string out = dir.path() + "/callgrind.out";
   // The dialog shown ends the count: a dump just before the function
   // that learns it (callgrind takes one such function).
-  std::vector<std::string> args = {"--tool=callgrind", "--callgrind-out-file=" + out,
-                                   "--dump-before=" + shown, querant, question.kind};
+  const std::string out = dir.path() + "/callgrind.out";
+  std::vector<std::string> args = UnderCallgrind(out, Querant(), shown);
+  args.push_back(question.kind);
   args.insert(args.end(), question.args.begin(), question.args.end());
-  if (std::string(question.kind) != "yes_no")
+  std::string kind = question.kind;
+  if (kind != "yes_no" && kind != "proceed")
     args.insert(args.end(), {"-outfile", dir.path() + "/answer"});
   args.push_back("-prefer_gui");
-  velo_test::RunOptions options;
-  options.set_env = {std::string("LC_ALL=") + question.locale, "KS_FORCE_GUI=", "KS_WEB_GUI="};
-  options.timeout_ms = 300000;
-  long long instructions = -1, whole = -1;
+  const std::string bare_out = dir.path() + "/bare.out";
+  std::vector<std::string> bare = UnderCallgrind(bare_out, BARE_PROMPT_PATH, "BarePromptShown");
+  for (const std::string &arg : BareArgs(question)) bare.push_back(arg);
+  Count querant, motif;
   for (auto _ : state) {
-    velo_test::RunResult result;
-    std::atomic<bool> ended(false);
-    std::thread run([&] {
-      result = velo_test::run_program(valgrind, args, options);
-      ended = true;
-    });
-    Window window = 0;
-    while (window == 0 && !ended)
-      window = velo_test::FindWindowByName(display, question.title, 1000);
-    if (window != 0) {
-      velo_test::FocusWindow(display, window);
-      velo_test::PressKey(display, "Return");
-    }
-    run.join();
-    if (window == 0 || result.status != 0) {
-      state.SkipWithError(("no answer: " + result.err.substr(0, 500)).c_str());
-      break;
-    }
-    instructions = DumpedInstructions(out + ".1");
-    whole = instructions + DumpedInstructions(out);  // the rest, dumped at the exit
-    if (instructions < 0) state.SkipWithError(("no dump before " + shown).c_str());
+    querant = CountDialog(display, args, out, question.title, question.locale);
+    motif = CountDialog(display, bare, bare_out, nullptr, question.locale);
   }
   XCloseDisplay(display);
-  if (instructions < 0) return;
-  state.counters["instructions"] = static_cast<double>(instructions);
-  state.counters["whole"] = static_cast<double>(whole);
+  if (!querant.error.empty()) return state.SkipWithError(querant.error.c_str());
+  state.counters["instructions"] = static_cast<double>(querant.shown);
+  state.counters["whole"] = static_cast<double>(querant.whole);
   std::string key = question.kind + std::to_string(question.args.size());
-  if (std::string(question.locale) == "C") c_instructions[key] = static_cast<double>(instructions);
+  if (std::string(question.locale) == "C") c_instructions[key] = static_cast<double>(querant.shown);
   else if (c_instructions.count(key) != 0)
-    state.counters["vs_C"] = static_cast<double>(instructions) / c_instructions[key];
+    state.counters["vs_C"] = static_cast<double>(querant.shown) / c_instructions[key];
+  if (!motif.error.empty()) return state.SkipWithError(("bare prompt: " + motif.error).c_str());
+  state.counters["bare"] = static_cast<double>(motif.shown);
+  state.counters["vs_bare"] = static_cast<double>(querant.shown) / static_cast<double>(motif.shown);
+}
+
+// One yes-or-no question at a terminal.
+struct TerminalQuestion {
+  const char *name;     // the program's, as the package and the counters say it
+  std::string program;  // its path; empty when it is not installed
+  std::vector<std::string> args;
+};
+
+void BM_TerminalQuestion(benchmark::State &state, const TerminalQuestion &question) {
+  if (Valgrind().empty()) return state.SkipWithError("no valgrind on PATH");
+  if (question.program.empty())
+    return state.SkipWithError((std::string(question.name) +
+                                " is not installed (apt-get install -y whiptail dialog)")
+                                   .c_str());
+  velo_test::TempDir dir;
+  const std::string out = dir.path() + "/callgrind.out";
+  std::vector<std::string> args = UnderCallgrind(out, question.program);
+  args.insert(args.end(), question.args.begin(), question.args.end());
+  velo_test::RunOptions options;
+  options.set_env = {"LC_ALL=C", "TERM=xterm", "KS_FORCE_GUI=", "KS_WEB_GUI="};
+  options.unset_env = {"DISPLAY"};
+  long long instructions = -1;
+  for (auto _ : state) {
+    velo_test::PtyProcess run(Valgrind(), args, options);
+    bool asked = run.started() && run.expect("Delete it?", 300000);
+    if (asked) run.type("\r");
+    int status = run.wait(300000);
+    if (!asked || status != 0) {
+      state.SkipWithError(("no answer: " + run.output().substr(0, 500)).c_str());
+      return;
+    }
+    instructions = DumpedInstructions(out);
+  }
+  if (instructions < 0) return state.SkipWithError("no dump at the exit");
+  state.counters["instructions"] = static_cast<double>(instructions);
+  terminal_instructions[question.name] = static_cast<double>(instructions);
+  if (std::string(question.name) != "querant") return;
+  for (const char *other : {"whiptail", "dialog"})
+    if (terminal_instructions.count(other) != 0)
+      state.counters[std::string("vs_") + other] =
+          static_cast<double>(instructions) / terminal_instructions[other];
 }
 
 // A directory of 5,000 names that start alike, for the file dialog to
@@ -148,20 +254,34 @@ std::string ManyNames() {
   return dir.path();
 }
 
+template <typename... Args>
+void Once(const std::string &name, Args &&...args) {
+  benchmark::RegisterBenchmark(name.c_str(), std::forward<Args>(args)...)
+      ->Iterations(1)
+      ->UseRealTime()
+      ->Unit(benchmark::kSecond);
+}
+
+// Each ratio's base first: benchmarks run in the order registered.
 int Register() {
+  static const TerminalQuestion terminal[] = {
+      {"whiptail", velo_test::FindProgram("whiptail"), {"--yesno", "Delete it?", "8", "40"}},
+      {"dialog", velo_test::FindProgram("dialog"), {"--yesno", "Delete it?", "8", "40"}},
+      {"querant", Querant(), {"yes_no", "-prompt", "Delete it?"}},
+  };
+  for (const TerminalQuestion &question : terminal)
+    Once(std::string("terminal/") + question.name, BM_TerminalQuestion, question);
+  static const char *const locales[] = {"C", "C.UTF-8"};
   static std::vector<Question> questions(std::begin(kQuestions), std::end(kQuestions));
   const std::string many = ManyNames();
-  for (const char *locale : {"C", "C.UTF-8"})
+  for (const char *locale : locales)
     questions.push_back(
         {"file", locale, {"-prompt", "Which file?", "-directory", many}, "Tarsel"});
   for (const Question &question : questions) {
     std::string name = std::string("querant/") + question.kind + "/" + question.locale;
     if (question.args[1] == kIdeographs) name += "/ideographs";
     if (question.args.size() > 2 && question.args[2] == "-directory") name += "/5000_names";
-    benchmark::RegisterBenchmark(name.c_str(), BM_QuerantDialog, question)
-        ->Iterations(1)
-        ->UseRealTime()
-        ->Unit(benchmark::kSecond);
+    Once(name, BM_QuerantDialog, question);
   }
   return 0;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What a fresh install holds and where: the program finds the installed
-# libraries, every library names the velo libraries it always named and
+# libraries and its Motif front end (and needs no X library itself), every library names the velo libraries it always named and
 # comes with its .pc file, which asks for C++17 when the library's headers
 # are C++ and for no C++ when they are C (the stand-in's, the X tools' and
 # the GUI tools'), the test hooks stay out, and the sim_test component
@@ -14,8 +14,16 @@ fail() { echo "$*" >&2; exit 1; }
 
 test -x "$prefix/bin/querant" || fail "querant not installed"
 # (grep reads to the end: a writer cut off early would fail the pipe.)
-ldd "$prefix/bin/querant" | grep "libveloui.so.1 => $prefix/bin/../lib/" >/dev/null ||
-  fail "querant does not find the installed libveloui"
+ldd "$prefix/bin/querant" | grep "libveloplatform.so.1 => $prefix/bin/../lib/" >/dev/null ||
+  fail "querant does not find the installed libveloplatform"
+# The program loads no X library as it starts; its Motif front end, loaded
+# only for a dialog, lies below lib/velo/ and finds the libraries above it.
+! ldd "$prefix/bin/querant" | grep -E 'lib(X11|Xt|Xm|Mrm|veloui|velomotif)\.so' >&2 ||
+  fail "querant loads X or the GUI libraries as it starts"
+front=$prefix/lib/velo/querant_motif.so
+test -f "$front" || fail "the Motif front end is not installed"
+ldd "$front" | grep "libvelomotif.so.1 => $prefix/lib/velo/../" >/dev/null ||
+  fail "the Motif front end does not find the installed libvelomotif"
 "$prefix/bin/querant" -Ver 2>&1 | grep '^querant ' >/dev/null || fail "querant -Ver prints no version"
 test -f "$prefix/config/Schemes/Linux/Linux" || fail "the schemes are not installed"
 

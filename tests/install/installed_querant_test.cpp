@@ -1,6 +1,7 @@
 // querant installed into a prefix of its own and started by its path with
-// neither VELO_HOME nor SCHEMESEARCHPATH set: its dialog comes up in the
-// product's scheme below that prefix, also when started through a link from
+// neither VELO_HOME nor SCHEMESEARCHPATH set: its dialog comes up, from the
+// Motif front end installed below that prefix, in the product's scheme
+// below that prefix, also when started through a link from
 // elsewhere. VELO_HOME, when set, still names the install root.
 #include <gtest/gtest.h>
 

@@ -24,6 +24,8 @@ class PtyProcess {
   PtyProcess &operator=(const PtyProcess &) = delete;
 
   bool started() const { return pid_ > 0; }
+  // The program's process (its /proc entry while it runs).
+  pid_t pid() const { return pid_; }
 
   // Waits until the output after the last match holds text; true when found.
   bool expect(const std::string &text, int timeout_ms = kHangMs);

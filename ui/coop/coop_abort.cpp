@@ -9,7 +9,9 @@
 
 CoopAbortPopupProc CoopAbortPopupMaker() {
   // libvelomotif is not a needed library of ours; the program that loads
-  // both supplies the popup maker.
+  // both supplies the popup maker. The lookup searches our own scope: the
+  // program's global names and the group we were loaded with, so a module
+  // that brings both privately (querant's Motif front end) supplies it too.
   return reinterpret_cast<CoopAbortPopupProc>(dlsym(RTLD_DEFAULT, "CoopGetAbortPopup"));
 }
 

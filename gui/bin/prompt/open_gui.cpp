@@ -1,119 +1,143 @@
 // querant: the choice of front end. With a display and -prefer_gui (or a
-// forced GUI) the toolkit starts with an invisible top-level shell and the
-// Motif dialogs answer the prompt; otherwise nothing is installed and the
-// message layer asks on the terminal.
-#include <X11/Intrinsic.h>
-#include <X11/Shell.h>
-#include <X11/StringDefs.h>
-#include <Xm/Display.h>
-#include <Xm/VirtKeys.h>
-#include <Xm/Xm.h>
+// forced GUI) the Motif front end is loaded and started, and its dialogs
+// answer the prompt; otherwise nothing is loaded or installed and the
+// message layer asks on the terminal, with no X library in the process.
+#include <dlfcn.h>
+#include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
 #include <cstdlib>
-#include <cstring>
+#include <string>
 
 #include "imsg.h"
 #include "ks.h"
-#include "motif_prompt.h"
+#include "motif_front.h"
 #include "pfm.h"
 #include "querant.h"
-#include "ui_scheme.h"
-#include "ui_util.h"
-
-extern "C" int send_out(void *context, const char *text);
 
 namespace {
 
-XrmOptionDescRec kOptions[] = {
-    {const_cast<char *>("-fontset"), const_cast<char *>("*xtDefaultFontSet"), XrmoptionSepArg,
-     nullptr}};
+const MessageTableRecord *const kTable = &_prompt_prompt_msg_table;
 
-String kFallbackResources[] = {const_cast<char *>("*schemeFileList: Tarsel"),
-                               const_cast<char *>("*paletteFileList: TarselPalette"),
-                               const_cast<char *>("*baseScheme: Base"), nullptr};
+// The front end that the last open_gui started, if any.
+const querant_motif_front_t *g_front = nullptr;
 
-// Stays valid for the rest of the process.
-const imsg_window_t kOutput = {send_out, nullptr};
+// The library whose place the module's is found from.
+const char kPlatformLibrary[] = VELO_PLATFORM_SONAME;
 
-// The instance name XtOpenDisplay would give: RESOURCE_NAME, else the
-// program's file name.
-const char *ApplicationName(int argc, char **argv) {
-  const char *name = std::getenv("RESOURCE_NAME");
-  if (name != nullptr) return name;
-  if (argc < 1 || argv[0] == nullptr || *argv[0] == '\0') return "main";
-  const char *slash = std::strrchr(argv[0], '/');
-  return slash != nullptr ? slash + 1 : argv[0];
+// path with every link and "." or ".." resolved, or empty.
+std::string RealPath(const std::string &path) {
+  char *real = realpath(path.c_str(), nullptr);
+  std::string found = real != nullptr ? real : "";
+  std::free(real);
+  return found;
 }
 
-// The toolkit's start, as XtVaAppInitialize does it, on the display that
-// was opened to test it. Closing that test connection first would leave a
-// server with no other client to reset, dropping the toolkit's own
-// connection as it is made.
-Widget StartToolkit(Display *display, int *argc_pointer, char **argv) {
-  XtToolkitInitialize();
-  XtAppContext app = XtCreateApplicationContext();
-  XtAppSetFallbackResources(app, kFallbackResources);
-  // Before the first resource value (the shell's fonts) reaches the server.
-  prompt_catch_x_errors(app);
-  XtDisplayInitialize(app, display, ApplicationName(*argc_pointer, argv), "querant", kOptions,
-                      XtNumber(kOptions), argc_pointer, argv);
-  return XtAppCreateShell(nullptr, "querant", applicationShellWidgetClass, display, nullptr, 0);
+std::string Directory(const std::string &path) { return path.substr(0, path.rfind('/')); }
+
+// The directory of the libraries this process runs with, as the loader
+// found libveloplatform (<libdir> installed, lib/ in the build tree), and
+// that file's owner, whose code runs here already. Through a link, a hard
+// link or a copy of the program, and without /proc, alike. Empty, with
+// *why, when not known.
+std::string LibraryDirectory(uid_t *owner, std::string *why) {
+  void *platform = dlopen(kPlatformLibrary, RTLD_LAZY | RTLD_NOLOAD);
+  struct link_map *map = nullptr;
+  std::string library;
+  int error = ENOENT;  // not loaded as a library of its own (linked in), or nameless
+  struct stat info;
+  if (platform != nullptr && dlinfo(platform, RTLD_DI_LINKMAP, &map) == 0 && map != nullptr &&
+      map->l_name != nullptr && *map->l_name != '\0') {
+    library = RealPath(map->l_name);
+    error = library.empty() || stat(library.c_str(), &info) != 0 ? errno : 0;
+  }
+  if (platform != nullptr) dlclose(platform);  // still held as the program's
+  if (error != 0) {
+    *why = std::string(kPlatformLibrary) + ": " + imsg_strerror(error);
+    return std::string();
+  }
+  *owner = info.st_uid;
+  return Directory(library);
 }
 
-// The input method of the top-level shell: a server name that none has,
-// so that none opens as the toolkit starts (the names "", "local" and
-// "none" open the built-in one, with its Compose table, which in a UTF-8
-// locale costs more than the rest of a dialog's start). The dialogs that
-// take typing open the locale's own once they show.
-char kNoInputMethod[] = "querant-no-input-method";
+// Whether an account other than root, the caller and the libraries' owner
+// may have put the file or directory there, or may replace what it holds
+// (anybody may write it; a sticky directory lets nobody replace another's
+// file). A group's writing is the group's, as with the libraries.
+bool Foreign(const std::string &path, uid_t library_owner) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return true;
+  bool trusted = info.st_uid == 0 || info.st_uid == geteuid() || info.st_uid == library_owner;
+  bool sticky = S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX) != 0;
+  bool anybody = (info.st_mode & S_IWOTH) != 0 && !sticky;
+  return !trusted || anybody;
+}
 
-// Motif's key translator reads its table of keys at the keycode without
-// looking whether the keycode is one: the event by which an input method
-// hands over a composed character has keycode 0, read before the table.
-// Such a keycode is no key of the keyboard, as Xt's own translator says.
-void TranslateKey(Display *display, KeyCode keycode, Modifiers modifiers,
-                  Modifiers *modifiers_return, KeySym *keysym_return) {
-  int min = 0, max = 0;
-  XDisplayKeycodes(display, &min, &max);
-  if (keycode < min || keycode > max)
-    XtTranslateKey(display, keycode, modifiers, modifiers_return, keysym_return);
-  else
-    XmTranslateKey(display, keycode, modifiers, modifiers_return, keysym_return);
+// The module's file, <libdir>/velo/querant_motif.so with its links
+// resolved; empty, with *why, when it cannot be had or another account may
+// have put it there (its code would run as the caller).
+std::string FrontPath(std::string *why) {
+  uid_t owner = 0;
+  std::string libraries = LibraryDirectory(&owner, why);
+  if (libraries.empty()) return std::string();
+  std::string named = libraries + "/velo/querant_motif.so";
+  std::string real = RealPath(named);
+  if (real.empty()) return named;  // which dlopen then reports as it finds it
+  for (const std::string &place : {RealPath(libraries + "/velo"), Directory(real), real}) {
+    if (Foreign(place, owner)) {
+      *why = "another account may have put \"" + place + "\" there";
+      return std::string();
+    }
+  }
+  return real;
+}
+
+// The module's front end; null, with one line said, when it cannot be had.
+const querant_motif_front_t *LoadFront() {
+  std::string why;
+  std::string path = FrontPath(&why);
+  if (path.empty()) {
+    imsg_print(IMSG_ERROR, kTable, PROMPT_MSG_NO_MOTIF_FRONT, why.c_str());
+    return nullptr;
+  }
+  // The module is linked to bind every name it uses as it loads (-z now),
+  // so that one lacking any fails here, not in the middle of a question;
+  // the libraries it brings bind theirs lazily, as at any program's start
+  // (RTLD_NOW would bind all of X's, Xt's and Motif's up front, more than
+  // the rest of a dialog's start). dlerror() names the file and what was
+  // wrong with it.
+  void *module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
+  void *front = module != nullptr ? dlsym(module, QUERANT_MOTIF_FRONT_SYMBOL) : nullptr;
+  if (front == nullptr) {
+    const char *error = dlerror();
+    imsg_print(IMSG_ERROR, kTable, PROMPT_MSG_NO_MOTIF_FRONT,
+               error != nullptr ? error : path.c_str());
+    return nullptr;
+  }
+  return static_cast<const querant_motif_front_t *>(front);
 }
 
 }  // namespace
 
-extern "C" int send_out(void *, const char *text) { return std::fprintf(stderr, "%s", text); }
-
 extern "C" int open_gui(int *argc_pointer, char **argv, cmd_args *record) {
-  XtSetLanguageProc(nullptr, uiUtlLanguageProc, nullptr);
-
+  g_front = nullptr;
   const char *display_name = std::getenv("DISPLAY");
   bool motif = ks_force_gui(display_name) ||
                (display_name != nullptr && *display_name != '\0' && record->prefer_gui);
   if (!motif) return 0;
 
-  Display *display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
+  // A front end that cannot be loaded is a toolkit that cannot start.
+  const querant_motif_front_t *front = LoadFront();
+  if (front == nullptr || !front->start(argc_pointer, argv)) {
     if (ks_force_gui(nullptr)) pfm_exit(PROMPT_EXIT_NO_DISPLAY);
     return 0;
   }
-
-  Widget top = StartToolkit(display, argc_pointer, argv);
-  XmGetXmDisplay(display);  // which sets Motif's translator, to be wrapped
-  XtSetKeyTranslator(display, TranslateKey);
-  uiUtlLoadScheme(display);
-
-  int screen = DefaultScreen(display);
-  XtSetMappedWhenManaged(top, False);
-  XtVaSetValues(top, XtNwidth, 1, XtNheight, 1, XtNx, DisplayWidth(display, screen) / 2, XtNy,
-                DisplayHeight(display, screen) / 2, nullptr);
-  // The first shell realised opens the display's one input method.
-  XtVaSetValues(top, XmNinputMethod, kNoInputMethod, nullptr);
-  XtRealizeWidget(top);
-
-  imsg_use_window(&kOutput);
-  imsg_use_prompt_procs(imsg_xm_prompt_procs, top);
+  g_front = front;
   return 1;
+}
+
+extern "C" void open_gui_set_password(void) {
+  if (g_front != nullptr) g_front->set_password();
 }

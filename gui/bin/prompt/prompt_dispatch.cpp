@@ -65,7 +65,7 @@ int prompt_dispatch(cmd_args *record, int web_gui, int *argc_pointer, char **arg
       return imsg_prompt_text(record->prompt, record->default_text, record->multi_line, text_out);
     case PROMPT_KIND_PASSWORD:
       // Both front ends hide what is typed: the Motif dialog and the terminal.
-      if (set_password_flag) set_password_flag();
+      open_gui_set_password();
       imsg_set_prompt_password(1);
       return imsg_prompt_text(record->prompt, record->default_text, record->multi_line, text_out);
     case PROMPT_KIND_FILE:

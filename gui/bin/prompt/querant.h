@@ -128,7 +128,8 @@ void prompt_signals_ask(void);
 void prompt_signals_hold(void);
 int prompt_signals_came(void);
 void prompt_signals_release(void);
-/* Whether an X protocol error ends a Motif question (1), or is one that a
+/* Of the Motif front end (querant_motif.so; its tests link its code whole):
+ * whether an X protocol error ends a Motif question (1), or is one that a
  * resource value can cause and the toolkit gets over (0). */
 int prompt_x_error_is_fatal(int request_code, int error_code);
 /* Installs querant's X, X I/O and toolkit error handlers: a lost display or
@@ -144,8 +145,9 @@ int prompt_exit_status(int answer);
 void prompt_log_illegal_kind(int kind, int line);
 
 /* Front ends. open_gui chooses between Motif and the terminal and installs
- * the chosen prompt procedures; exec_xwbr_prompt asks through the remote web
- * client and returns 0 when that failed. */
+ * the chosen prompt procedures (Motif's from the module querant_motif.so,
+ * loaded only then: motif_front.h); exec_xwbr_prompt asks through the
+ * remote web client and returns 0 when that failed. */
 int open_gui(int *argc_pointer, char **argv, cmd_args *record);
 int exec_xwbr_prompt(cmd_args *record, int *answer_out, char **text_out);
 struct ireq_msg_t;
@@ -161,9 +163,9 @@ int prompt_remote_answer(const struct ireq_msg_t *reply, cmd_args *record, int *
  * ended by -1, in storage area 1. The empty text chooses nothing (the -1
  * alone). Null when the text is refused. */
 int *prompt_remote_choices(const char *choices, int item_count, int several);
-/* The Motif text dialog's password switch (libvelomotif, which querant
- * always links); declared weak, so the dispatch calls it only when present. */
-void set_password_flag(void) __attribute__((weak));
+/* The Motif text dialog's password switch, when open_gui started the Motif
+ * front end; nothing otherwise. */
+void open_gui_set_password(void);
 
 /* Version stamp (generated). */
 int querant_print_verid(void);

@@ -902,6 +902,17 @@ bool ClickCancel(Widget popup) {
 }
 }  // namespace
 
+// The popup maker is found also where a host loads libvelomotif and
+// libveloui as one private group, as querant loads its Motif front end:
+// libveloui's lookup searches its own group, not only the program's names.
+TEST(CoopLoaded, AbortPopupMadeInAPrivateGroup) {
+  velo_test::Xvfb x;
+  ASSERT_TRUE(x.ok());
+  velo_test::RunResult r = velo_test::run_program(VELO_COOP_PRIVATE_HOST, {VELO_LIBVELOMOTIF_PATH});
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+}
+
 TEST_F(CoopX, AbortPopupCancelOnlyFlagsARunningWait) {
   ASSERT_EQ(JoinSelf("Desk"), CoopSuccess);
   Widget popup = XtNameToWidget(comm_, "abortDialog");

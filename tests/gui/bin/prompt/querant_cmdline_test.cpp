@@ -372,10 +372,16 @@ TEST(QuerantCommandLine, PasswordFileIsPrivate) {
   }
 }
 
-// Motif must stay needed ahead of Xt, or no dialog can ever appear; the
-// Motif and UI libraries are needed although querant finds them at run time.
-TEST(QuerantBuild, MotifIsNeededAheadOfXt) {
+// querant needs none of X and the GUI libraries; its Motif front end needs
+// Motif ahead of Xt, or no dialog can ever appear, and the Motif and UI
+// libraries although it finds some of their names at run time.
+TEST(QuerantBuild, OnlyTheFrontEndNeedsMotifAheadOfXt) {
   velo_test::RunResult res = velo_test::run_program("/usr/bin/readelf", {"-d", QUERANT_PATH});
+  ASSERT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
+  for (const char *lib : {"libX11.so", "libXt.so", "libXm.so", "libMrm.so", "libvelomotif.so",
+                          "libveloui.so"})
+    EXPECT_EQ(res.out.find(std::string("[") + lib), std::string::npos) << lib << "\n" << res.out;
+  res = velo_test::run_program("/usr/bin/readelf", {"-d", QUERANT_MOTIF_PATH});
   ASSERT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
   auto at = [&](const char *lib) { return res.out.find(std::string("[") + lib); };
   for (const char *lib : {"libvelomotif.so", "libveloui.so", "libXm.so"})

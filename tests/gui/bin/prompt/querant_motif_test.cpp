@@ -29,7 +29,10 @@
 #include "querant.h"
 #include "support/child_process.h"
 #include "support/process.h"
+#include "support/pty.h"
 #include "support/screenshot.h"
+#include "support/second_account.h"
+#include "support/skip.h"
 #include "support/tempdir.h"
 #include "support/xdrive.h"
 #include "support/xvfb.h"
@@ -87,6 +90,138 @@ TEST(QuerantFrontEnd, TerminalUnlessDisplayAndPreferOrForced) {
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.status, c.status) << r.err;
   }
+}
+
+// The X, toolkit and Motif libraries, ours that need them, and the Motif
+// front end, as a process's map names their files.
+const char *const kGuiFiles[] = {"/libX11.so", "/libXt.so", "/libXm.so", "/libMrm.so",
+                                 "/libvelomotif.so", "/libveloui.so", "/querant_motif.so"};
+
+// A question asked on the terminal loads none of them: neither as querant
+// starts nor once the terminal is chosen, while the question waits.
+TEST(QuerantFrontEnd, TerminalQuestionLoadsNoX) {
+  velo_test::Xvfb x;
+  ASSERT_TRUE(x.ok());
+  const struct {
+    const char *name;
+    bool prefer_gui;
+    std::vector<std::string> env;
+  } cases[] = {
+      {"display_without_prefer", false, {}},
+      {"empty_display_with_prefer", true, {"DISPLAY="}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"yes_no", "-prompt", "Go?"};
+    if (c.prefer_gui) args.push_back("-prefer_gui");
+    velo_test::RunOptions options;
+    options.set_env = c.env;
+    velo_test::PtyProcess p(QUERANT_PATH, args, options);
+    ASSERT_TRUE(p.expect("Go? [Yes/no/abort]")) << p.output();
+    std::string maps = ReadFile("/proc/" + std::to_string(p.pid()) + "/maps");
+    ASSERT_NE(maps.find("/libveloplatform.so"), std::string::npos) << maps;
+    for (const char *file : kGuiFiles)
+      EXPECT_EQ(maps.find(file), std::string::npos) << file << " loaded";
+    p.type("no\n");
+    EXPECT_EQ(p.wait(), PROMPT_EXIT_NO) << p.output();
+  }
+}
+
+// Where querant finds its Motif front end, and when it refuses one. The
+// module lies in velo/ beside the libraries the program runs with: a copy
+// of querant put elsewhere still finds the build's; one with libveloplatform
+// beside it in <prefix>/lib (LD_LIBRARY_PATH, as an install's libraries
+// would be found) looks in <prefix>/lib/velo, where the test puts, or
+// leaves out, the module. A front end that cannot be loaded (none there, a
+// file that is no library, one lacking a name it uses, one another account
+// may have put there) is a toolkit that cannot start: one line says so,
+// then -prefer_gui asks on the terminal and a forced GUI gives up. One
+// loaded meets a display that cannot be opened and says nothing: a forced
+// GUI gives status 13 alone.
+TEST(QuerantFrontEnd, FrontEndFoundBesideTheLibrariesOrRefused) {
+  velo_test::Xvfb x;
+  ASSERT_TRUE(x.ok());
+  velo_test::Account other;
+  std::string no_account;
+  bool have_other = velo_test::second_account(&other, &no_account);
+  const std::string real = ReadFile(QUERANT_MOTIF_PATH);
+  const std::vector<std::string> kForcedAway = {"KS_FORCE_GUI=1", "DISPLAY=:9876"};
+  const struct {
+    const char *name;
+    bool libraries;      // libveloplatform in <prefix>/lib, which the loader takes
+    std::string module;  // <prefix>/lib/velo/querant_motif.so's bytes, or none when empty
+    mode_t module_mode, dir_mode;
+    const char *other_owns;  // below <prefix>: what the second account owns, if anything
+    std::vector<std::string> env;
+    int status;
+    const char *why;  // in the one line; none said when null
+  } cases[] = {
+      {"copy_elsewhere", false, "", 0, 0, nullptr, kForcedAway, PROMPT_EXIT_NO_DISPLAY, nullptr},
+      {"installed", true, real, 0755, 0755, nullptr, kForcedAway, PROMPT_EXIT_NO_DISPLAY, nullptr},
+      {"group_writes", true, real, 0775, 02775, nullptr, kForcedAway, PROMPT_EXIT_NO_DISPLAY,
+       nullptr},
+      {"sticky_directory", true, real, 0755, 01777, nullptr, kForcedAway, PROMPT_EXIT_NO_DISPLAY,
+       nullptr},
+      {"missing_with_prefer", true, "", 0, 0, nullptr, {}, PROMPT_EXIT_NO,
+       "No such file or directory"},
+      {"missing_forced", true, "", 0, 0, nullptr, {"KS_FORCE_GUI=1"}, PROMPT_EXIT_NO_DISPLAY,
+       "No such file or directory"},
+      {"broken_with_prefer", true, "not a library\n", 0644, 0755, nullptr, {}, PROMPT_EXIT_NO,
+       "querant_motif.so"},
+      {"broken_forced", true, "not a library\n", 0644, 0755, nullptr, {"KS_FORCE_GUI=1"},
+       PROMPT_EXIT_NO_DISPLAY, "querant_motif.so"},
+      {"unresolved_with_prefer", true, ReadFile(UNRESOLVED_FRONT_PATH), 0755, 0755, nullptr, {},
+       PROMPT_EXIT_NO, "undefined symbol: querant_front_missing_name"},
+      {"anybody_writes_module", true, real, 0777, 0755, nullptr, kForcedAway,
+       PROMPT_EXIT_NO_DISPLAY, "another account may have put"},
+      {"anybody_writes_directory", true, real, 0755, 0777, nullptr, kForcedAway,
+       PROMPT_EXIT_NO_DISPLAY, "another account may have put"},
+      {"other_account_owns_module", true, real, 0755, 0755, "lib/velo/querant_motif.so",
+       kForcedAway, PROMPT_EXIT_NO_DISPLAY, "another account may have put"},
+      {"other_account_owns_directory", true, real, 0755, 0755, "lib/velo", kForcedAway,
+       PROMPT_EXIT_NO_DISPLAY, "another account may have put"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.other_owns != nullptr && !have_other) continue;  // reported below as a skip
+    velo_test::TempDir prefix;
+    ASSERT_EQ(chmod(prefix.path().c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(prefix.file("bin").c_str(), 0755), 0);
+    std::string copy = prefix.file("bin/querant");
+    prefix.write("bin/querant", ReadFile(QUERANT_PATH));
+    ASSERT_EQ(chmod(copy.c_str(), 0755), 0);
+    velo_test::RunOptions options;
+    options.input = "no\n";
+    options.set_env = c.env;
+    if (c.libraries) {
+      ASSERT_EQ(mkdir(prefix.file("lib").c_str(), 0755), 0);
+      prefix.write("lib/" VELO_PLATFORM_SONAME, ReadFile(VELO_PLATFORM_PATH));
+      options.set_env.push_back("LD_LIBRARY_PATH=" + prefix.file("lib"));
+    }
+    if (!c.module.empty()) {
+      ASSERT_EQ(mkdir(prefix.file("lib/velo").c_str(), 0755), 0);
+      prefix.write("lib/velo/querant_motif.so", c.module);
+      std::string module = prefix.file("lib/velo/querant_motif.so");
+      ASSERT_EQ(chmod(module.c_str(), c.module_mode), 0);
+      ASSERT_EQ(chmod(prefix.file("lib/velo").c_str(), c.dir_mode), 0);
+      if (c.other_owns != nullptr)
+        ASSERT_EQ(chown(prefix.file(c.other_owns).c_str(), other.uid, other.gid), 0);
+    }
+    velo_test::RunResult r =
+        velo_test::run_program(copy, {"yes_no", "-prompt", "Go?", "-prefer_gui"}, options);
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    // The one line, and (on the terminal) the question after it.
+    std::string line = c.why == nullptr ? "" : r.err.substr(0, r.err.find('\n') + 1);
+    if (c.why != nullptr) {
+      EXPECT_NE(line.find("Error: Unable to load the Motif front end: "), std::string::npos)
+          << r.err;
+      EXPECT_NE(line.find(c.why), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(r.err.substr(line.size()), c.status == PROMPT_EXIT_NO ? "Go? [Yes/no/abort] " : "")
+        << r.err;
+  }
+  if (!have_other) VELO_SKIP(second_account) << no_account;
 }
 
 struct DialogCase {
