@@ -80,11 +80,12 @@ std::string ShownFileName(const std::string &name) {
 
 namespace {
 
-// The byte an escape at shown[at] stands for; false where none starts.
+// The byte an escape at shown[at] stands for (a backslash and three octal
+// digits, up to \377; \000 is the NUL that ShownFileName writes too);
+// false where none starts.
 bool EscapedByte(const std::string &shown, size_t at, char *byte) {
   if (!(shown[at] == '\\' && at + 3 < shown.size() && IsOctal(shown[at + 1]) &&
-        IsOctal(shown[at + 2]) && IsOctal(shown[at + 3]) && shown[at + 1] <= '3' &&
-        shown.compare(at + 1, 3, "000") != 0))
+        IsOctal(shown[at + 2]) && IsOctal(shown[at + 3]) && shown[at + 1] <= '3'))
     return false;
   *byte = static_cast<char>(((shown[at + 1] - '0') << 6) | ((shown[at + 2] - '0') << 3) |
                             (shown[at + 3] - '0'));
@@ -93,22 +94,26 @@ bool EscapedByte(const std::string &shown, size_t at, char *byte) {
 
 }  // namespace
 
-std::string ChosenFileName(const std::string &shown) {
-  std::string name;
-  name.reserve(shown.size());
+bool ChosenFileName(const std::string &shown, std::string *name) {
+  name->clear();
+  name->reserve(shown.size());
   char byte = 0;
   for (size_t at = 0; at < shown.size(); ++at) {
-    if (shown[at] == '\\' && at + 1 < shown.size() && shown[at + 1] == '\\') {
-      name += '\\';
+    if (shown[at] != '\\') {
+      *name += shown[at];
+    } else if (at + 1 < shown.size() && shown[at + 1] == '\\') {
+      *name += '\\';
       ++at;
     } else if (EscapedByte(shown, at, &byte)) {
-      name += byte;
+      *name += byte;
       at += 3;
     } else {
-      name += shown[at];
+      // A backslash that starts no escape stands for no byte: read as
+      // itself it would answer the name that shows as two.
+      return false;
     }
   }
-  return name;
+  return true;
 }
 
 std::string FilterPattern(const std::string &shown) {
@@ -118,7 +123,7 @@ std::string FilterPattern(const std::string &shown) {
   for (size_t at = 0; at < shown.size(); ++at) {
     if (shown[at] == '\\' && at + 1 < shown.size()) {
       if (EscapedByte(shown, at, &byte)) {
-        if (std::strchr("*?[\\", byte) != nullptr) pattern += '\\';
+        if (byte != '\0' && std::strchr("*?[\\", byte) != nullptr) pattern += '\\';
         pattern += byte;
         at += 3;
       } else {

@@ -115,8 +115,8 @@ bool SearchedDirectory(XtPointer search, std::string &shown, std::string &bytes)
   shown = TextOf(data->dir);
   if (shown.empty()) return false;
   if (shown.back() != '/') shown += '/';
-  bytes = ChosenFileName(shown);
-  return true;
+  // No directory's name holds a NUL.
+  return ChosenFileName(shown, &bytes) && bytes.find('\0') == std::string::npos;
 }
 
 void RefitSoon(Widget box);
@@ -241,7 +241,8 @@ void fileSearchProc(Widget box, XtPointer search) {
   for (const auto &entry : listing.entries) {
     bool of_type = types == XmFILE_ANY_TYPE || (types == XmFILE_DIRECTORY && entry.is_directory) ||
                    (types == XmFILE_REGULAR && entry.is_regular);
-    if (of_type && fnmatch(pattern.c_str(), entry.name.c_str(), 0) == 0)
+    if (of_type && pattern.find('\0') == std::string::npos &&
+        fnmatch(pattern.c_str(), entry.name.c_str(), 0) == 0)
       names.push_back(ShownFileName(entry.name));
   }
   SetItems(box, XmDIALOG_LIST, XmNfileListItems, XmNfileListItemCount, names, listing.files);

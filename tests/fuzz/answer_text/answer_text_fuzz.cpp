@@ -4,7 +4,7 @@
 // locale, no byte that forms no character; kept again it stays the same.
 // The same bytes as a file name the file dialog shows: shown, it is text
 // the field keeps whole, and chosen, the bytes again; any text typed is
-// chosen as some bytes. The first byte chooses the locale (high bit:
+// chosen as some bytes no longer than it, or as none. The first byte chooses the locale (high bit:
 // UTF-8) and the field (low bit: multi-line); the rest is the text.
 #include <fnmatch.h>
 #include <stddef.h>
@@ -59,22 +59,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
           length ||
       again != text || again_characters != characters)
     __builtin_trap();
-  // A file name shown and chosen: the same bytes, through text of the
-  // locale that no field filters.
-  if (put.find('\0') == std::string::npos) {
-    const std::string shown = motif_prompt::ShownFileName(put);
-    std::string kept = shown;
-    size_t kept_characters = 0;
-    if (motif_prompt::KeepAnswerCharacters(&kept[0], kept.size(), false, &kept_characters) !=
-            shown.size() ||
-        motif_prompt::ChosenFileName(shown) != put)
-      __builtin_trap();
-    // Typed as the filter's pattern, the name as shown matches itself.
-    if (put.find_first_of("*?[") == std::string::npos &&
-        fnmatch(motif_prompt::FilterPattern(shown).c_str(), put.c_str(), 0) != 0)
-      __builtin_trap();
-  }
-  // Whatever is typed stands for some bytes, never more of them.
-  if (motif_prompt::ChosenFileName(put).size() > put.size()) __builtin_trap();
+  // A file name shown and chosen: the same bytes (a NUL too), through
+  // text of the locale that no field filters.
+  const std::string shown = motif_prompt::ShownFileName(put);
+  std::string kept = shown, chosen;
+  size_t kept_characters = 0;
+  if (motif_prompt::KeepAnswerCharacters(&kept[0], kept.size(), false, &kept_characters) !=
+          shown.size() ||
+      !motif_prompt::ChosenFileName(shown, &chosen) || chosen != put)
+    __builtin_trap();
+  // Typed as the filter's pattern, the name as shown matches itself.
+  if (put.find('\0') == std::string::npos && put.find_first_of("*?[") == std::string::npos &&
+      fnmatch(motif_prompt::FilterPattern(shown).c_str(), put.c_str(), 0) != 0)
+    __builtin_trap();
+  // Whatever is typed stands for some bytes, never more of them, or for
+  // none.
+  if (motif_prompt::ChosenFileName(put, &chosen) && chosen.size() > put.size()) __builtin_trap();
   return 0;
 }
