@@ -185,6 +185,9 @@ void insertPastedName(Widget field, XtPointer client, XtPointer call) {
   // part its lines at it and join them as another name).
   if (bytes.find('\0') != std::string::npos) {
     XBell(display, 0);
+    // A failed transfer leaves its value to us.
+    XtFree(static_cast<char *>(answer->value));
+    answer->value = nullptr;
     XmTransferDone(answer->transfer_id, XmTRANSFER_DONE_FAIL);
     delete paste;
     return;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "querant_dialog.h"
 #include "support/selection_offer.h"
 #include "support/tempdir.h"
+#include "support/xbell.h"
 #include "support/xdrive.h"
 
 namespace {
@@ -77,6 +79,9 @@ struct FileQuestion {
   std::string directory;
   const char *locale;
   std::function<void(Display *, Window)> act;
+  std::vector<std::string> env = {};  // besides the locale
+  // Once querant has ended, on the server it asked on.
+  std::function<void(Display *)> ended = {};
 };
 
 // What it came to: the answer written, and the path it should be.
@@ -86,8 +91,10 @@ struct FileAnswer {
   bool exists = false;
 };
 
-// Asks each question of its own querant, on servers of their own at once.
-std::vector<FileAnswer> AskAll(const std::vector<FileQuestion> &questions) {
+// Asks each question of its own querant, on servers of their own (of
+// `screen`) at once.
+std::vector<FileAnswer> AskAll(const std::vector<FileQuestion> &questions,
+                               const std::string &screen = "800x600x24") {
   velo_test::TempDir answers;  // apart: a directory asked about lists only its own names
   std::vector<FileAnswer> answered(questions.size());
   std::vector<std::function<void(Display *)>> jobs;
@@ -95,14 +102,17 @@ std::vector<FileAnswer> AskAll(const std::vector<FileQuestion> &questions) {
     jobs.push_back([&, i](Display *display) {
       const FileQuestion &q = questions[i];
       const std::string out = answers.file("answer" + std::to_string(i));
+      std::vector<std::string> env = q.env;
+      env.push_back(std::string("LC_ALL=") + q.locale);
       answered[i].dialog = AskInDialog(
-          display, {"file", "-prompt", "File?", "-directory", q.directory, "-outfile", out},
-          {std::string("LC_ALL=") + q.locale}, "Tarsel",
+          display, {"file", "-prompt", "File?", "-directory", q.directory, "-outfile", out}, env,
+          "Tarsel",
           [&](Window window) { q.act(display, window); });
       answered[i].written = velo_test::TempDir::read(out, &answered[i].exists);
+      if (q.ended) q.ended(display);
     });
   }
-  querant_test::Servers servers(3);
+  querant_test::Servers servers(3, screen);
   if (!servers.ok()) {
     ADD_FAILURE() << "no servers";
     return answered;
@@ -293,6 +303,136 @@ TEST(QuerantFileDialog, PasteInTheMiddleThenTyping) {
   for (size_t i = 0; i < answers.size(); ++i) {
     SCOPED_TRACE(rows[i].what);
     ExpectAnswered(answers[i], dir.path() + "/" + rows[i].answered);
+  }
+}
+
+// A path holding a NUL pasted from another client as each text type, in
+// each locale: no file's name holds one, so the paste is refused whole
+// with the bell and the field keeps what it had, answering what is typed
+// next. Never the sibling whose name holds the escape's four characters,
+// nor a name cut or joined at the NUL.
+TEST(QuerantFileDialog, PasteHoldingANulIsRefused) {
+  velo_test::TempDir dir;
+  for (const char *decoy : {"nu\\000l", "nu", "nul", "l"}) dir.write(decoy, "");
+  const std::string typed = dir.write("typed", "");
+  const std::string pasted = dir.path() + "/nu" + std::string(1, '\0') + "l";
+  std::vector<FileQuestion> questions;
+  std::vector<std::string> what;
+  // Each question's bell, heard once its querant has ended: the server
+  // rang it before it closed that connection.
+  std::vector<std::unique_ptr<velo_test::BellWatch>> bells(8);
+  std::vector<char> rang(bells.size());
+  for (const char *locale : {"C", "C.UTF-8"})
+    for (const char *type : {"UTF8_STRING", "STRING", "TEXT", "COMPOUND_TEXT"}) {
+      std::unique_ptr<velo_test::BellWatch> *bell = &bells[what.size()];
+      char *heard = &rang[what.size()];
+      what.push_back(std::string(locale) + ", " + type);
+      auto act = [=](Display *display, Window) {
+        *bell = std::make_unique<velo_test::BellWatch>(DisplayString(display));
+        ASSERT_TRUE((*bell)->ok());
+        PressKeys(display, "BackSpace");
+        velo_test::SelectionOffer offer(DisplayString(display), "clipboard", pasted, type, true);
+        ASSERT_TRUE(offer.ok());
+        PressKeys(display, "shift+Insert");
+        EXPECT_TRUE(offer.Taken()) << "the paste never arrived";
+        velo_test::TypeText(display, typed + "\n");
+      };
+      questions.push_back({dir.path(), locale, act, {}, [=](Display *) {
+                             *heard = *bell != nullptr && (*bell)->Rang();
+                             bell->reset();
+                           }});
+    }
+  std::vector<FileAnswer> answers = AskAll(questions);
+  for (size_t i = 0; i < answers.size(); ++i) {
+    SCOPED_TRACE(what[i]);
+    ExpectAnswered(answers[i], typed);
+    EXPECT_TRUE(rang[i]) << "no bell";
+  }
+}
+
+// Typed text that stands for no name: a NUL's escape, a backslash that
+// starts no escape. OK rings the bell and the dialog waits for a name;
+// never the sibling whose name is the text as typed (which the dialog
+// shows with its backslash doubled).
+TEST(QuerantFileDialog, TypedTextOfNoNameIsNotAnswered) {
+  velo_test::TempDir dir;
+  const std::string texts[] = {"nu\\000l", "a\\b", "a\\400", "end\\"};
+  for (const std::string &text : texts) dir.write(text, "");
+  const std::string typed = dir.write("typed", "");
+  std::vector<FileQuestion> questions;
+  std::vector<std::unique_ptr<velo_test::BellWatch>> bells(std::size(texts));
+  std::vector<char> rang(bells.size());
+  for (size_t i = 0; i < std::size(texts); ++i) {
+    std::unique_ptr<velo_test::BellWatch> *bell = &bells[i];
+    char *heard = &rang[i];
+    const std::string text = dir.path() + "/" + texts[i];
+    auto act = [=](Display *display, Window) {
+      *bell = std::make_unique<velo_test::BellWatch>(DisplayString(display));
+      ASSERT_TRUE((*bell)->ok());
+      velo_test::TypeText(display, text + "\n");
+      PressKeys(display, "ctrl+slash");  // select all: typing replaces it
+      velo_test::TypeText(display, typed + "\n");
+    };
+    questions.push_back({dir.path(), "C.UTF-8", act, {}, [=](Display *) {
+                           *heard = (*bell)->Rang();
+                           bell->reset();
+                         }});
+  }
+  std::vector<FileAnswer> answers = AskAll(questions);
+  for (size_t i = 0; i < answers.size(); ++i) {
+    SCOPED_TRACE(texts[i]);
+    ExpectAnswered(answers[i], typed);
+    EXPECT_TRUE(rang[i]) << "no bell";
+  }
+}
+
+// A directory entered whose name is long against its list's half, on a
+// small and a common screen: each list is at least as wide afterwards as
+// before (a long tail of the path shown is cut instead), never a sliver
+// showing "." and ".." in a wide dialog. In the product's fonts, which
+// draw names wider than Motif's own.
+TEST(QuerantFileDialog, ListsKeepTheirWidthsEnteringLongNames) {
+  const std::string names[] = {"Photos [2023]", "quarterly-reports-2023"};
+  velo_test::TempDir dir;
+  for (const std::string &name : names) Plant(dir, {"", name, "", "", true});
+  for (const char *screen : {"640x480x24", "1024x768x24"}) {
+    struct Widths {
+      int before[2] = {}, after[2] = {};
+    };
+    std::vector<Widths> widths(std::size(names));
+    std::vector<FileQuestion> questions;
+    for (size_t i = 0; i < std::size(names); ++i) {
+      Widths *measured = &widths[i];
+      const size_t row = 2 + i;  // after . and .., by name
+      questions.push_back(
+          {dir.path(), "C.UTF-8",
+           [measured, row](Display *display, Window window) {
+             auto measure = [&](int *into) {
+               ASSERT_TRUE(querant_test::Settle(display, window));
+               std::vector<Part> lists = querant_test::FileLists(display, window);
+               ASSERT_EQ(lists.size(), 2u);
+               for (int which : {0, 1}) into[which] = lists[which].width;
+             };
+             measure(measured->before);
+             std::vector<Part> lists = querant_test::FileLists(display, window);
+             ASSERT_EQ(lists.size(), 2u);
+             ASSERT_TRUE(querant_test::ClickRow(display, lists[0], row, 2));
+             // Its two files listed (one row where an empty list shows one).
+             ASSERT_TRUE(querant_test::ClickRow(display, lists[1], 1, 0)) << "not entered";
+             measure(measured->after);
+             PressKeys(display, "Escape");
+           },
+           {"SCHEMESEARCHPATH=" + std::string(VELO_SOURCE_DIR) + "/ui/config/%T/%N%S"}});
+    }
+    std::vector<FileAnswer> answers = AskAll(questions, screen);
+    for (size_t i = 0; i < answers.size(); ++i) {
+      SCOPED_TRACE(std::string(screen) + ", " + names[i]);
+      EXPECT_TRUE(answers[i].dialog.shown);
+      EXPECT_EQ(answers[i].dialog.result.status, PROMPT_EXIT_ABORT) << answers[i].dialog.result.err;
+      for (int which : {0, 1})
+        EXPECT_GE(widths[i].after[which], widths[i].before[which])
+            << (which == 0 ? "Directories" : "Files") << " list";
+    }
   }
 }
 
