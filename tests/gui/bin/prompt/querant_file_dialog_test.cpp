@@ -306,84 +306,84 @@ TEST(QuerantFileDialog, PasteInTheMiddleThenTyping) {
   }
 }
 
-// A path holding a NUL pasted from another client as each text type, in
-// each locale: no file's name holds one, so the paste is refused whole
-// with the bell and the field keeps what it had, answering what is typed
-// next. Never the sibling whose name holds the escape's four characters,
-// nor a name cut or joined at the NUL.
-TEST(QuerantFileDialog, PasteHoldingANulIsRefused) {
-  velo_test::TempDir dir;
-  for (const char *decoy : {"nu\\000l", "nu", "nul", "l"}) dir.write(decoy, "");
-  const std::string typed = dir.write("typed", "");
-  const std::string pasted = dir.path() + "/nu" + std::string(1, '\0') + "l";
-  std::vector<FileQuestion> questions;
-  std::vector<std::string> what;
-  // Each question's bell, heard once its querant has ended: the server
-  // rang it before it closed that connection.
-  std::vector<std::unique_ptr<velo_test::BellWatch>> bells(8);
-  std::vector<char> rang(bells.size());
-  for (const char *locale : {"C", "C.UTF-8"})
-    for (const char *type : {"UTF8_STRING", "STRING", "TEXT", "COMPOUND_TEXT"}) {
-      std::unique_ptr<velo_test::BellWatch> *bell = &bells[what.size()];
-      char *heard = &rang[what.size()];
-      what.push_back(std::string(locale) + ", " + type);
-      auto act = [=](Display *display, Window) {
-        *bell = std::make_unique<velo_test::BellWatch>(DisplayString(display));
-        ASSERT_TRUE((*bell)->ok());
-        PressKeys(display, "BackSpace");
-        velo_test::SelectionOffer offer(DisplayString(display), "clipboard", pasted, type, true);
-        ASSERT_TRUE(offer.ok());
-        PressKeys(display, "shift+Insert");
-        EXPECT_TRUE(offer.Taken()) << "the paste never arrived";
-        velo_test::TypeText(display, typed + "\n");
-      };
-      questions.push_back({dir.path(), locale, act, {}, [=](Display *) {
-                             *heard = *bell != nullptr && (*bell)->Rang();
-                             bell->reset();
-                           }});
-    }
-  std::vector<FileAnswer> answers = AskAll(questions);
-  for (size_t i = 0; i < answers.size(); ++i) {
-    SCOPED_TRACE(what[i]);
-    ExpectAnswered(answers[i], typed);
-    EXPECT_TRUE(rang[i]) << "no bell";
-  }
-}
+// Something the dialog must refuse, brought in on a question's server.
+struct Refused {
+  std::string what;
+  const char *locale;
+  std::function<void(Display *)> bring;
+};
 
-// Typed text that stands for no name: a NUL's escape, a backslash that
-// starts no escape. OK rings the bell and the dialog waits for a name;
-// never the sibling whose name is the text as typed (which the dialog
-// shows with its backslash doubled).
-TEST(QuerantFileDialog, TypedTextOfNoNameIsNotAnswered) {
-  velo_test::TempDir dir;
-  const std::string texts[] = {"nu\\000l", "a\\b", "a\\400", "end\\"};
-  for (const std::string &text : texts) dir.write(text, "");
-  const std::string typed = dir.write("typed", "");
+// Each row's question in `directory`: what it brings is refused with the
+// bell, and `typed` (a path), typed next with Return, is answered. The
+// bell is heard once querant has ended: the server rang it before it
+// closed that connection.
+void ExpectRefusedThenTyped(const std::string &directory, const std::vector<Refused> &rows,
+                            const std::string &typed) {
   std::vector<FileQuestion> questions;
-  std::vector<std::unique_ptr<velo_test::BellWatch>> bells(std::size(texts));
-  std::vector<char> rang(bells.size());
-  for (size_t i = 0; i < std::size(texts); ++i) {
+  std::vector<std::unique_ptr<velo_test::BellWatch>> bells(rows.size());
+  std::vector<char> rang(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
     std::unique_ptr<velo_test::BellWatch> *bell = &bells[i];
     char *heard = &rang[i];
-    const std::string text = dir.path() + "/" + texts[i];
-    auto act = [=](Display *display, Window) {
-      *bell = std::make_unique<velo_test::BellWatch>(DisplayString(display));
-      ASSERT_TRUE((*bell)->ok());
-      velo_test::TypeText(display, text + "\n");
-      PressKeys(display, "ctrl+slash");  // select all: typing replaces it
-      velo_test::TypeText(display, typed + "\n");
-    };
-    questions.push_back({dir.path(), "C.UTF-8", act, {}, [=](Display *) {
-                           *heard = (*bell)->Rang();
+    const std::function<void(Display *)> bring = rows[i].bring;
+    questions.push_back({directory, rows[i].locale,
+                         [=](Display *display, Window) {
+                           *bell = std::make_unique<velo_test::BellWatch>(DisplayString(display));
+                           ASSERT_TRUE((*bell)->ok());
+                           bring(display);
+                           velo_test::TypeText(display, typed + "\n");
+                         },
+                         {},
+                         [=](Display *) {
+                           *heard = *bell != nullptr && (*bell)->Rang();
                            bell->reset();
                          }});
   }
   std::vector<FileAnswer> answers = AskAll(questions);
   for (size_t i = 0; i < answers.size(); ++i) {
-    SCOPED_TRACE(texts[i]);
+    SCOPED_TRACE(rows[i].what);
     ExpectAnswered(answers[i], typed);
     EXPECT_TRUE(rang[i]) << "no bell";
   }
+}
+
+// A path holding a NUL pasted from another client as each text type, in
+// each locale: no file's name holds one, so the paste is refused whole
+// and the field keeps what it had. Never the sibling whose name holds the
+// escape's four characters, nor a name cut or joined at the NUL.
+TEST(QuerantFileDialog, PasteHoldingANulIsRefused) {
+  velo_test::TempDir dir;
+  for (const char *decoy : {"nu\\000l", "nu", "nul", "l"}) dir.write(decoy, "");
+  const std::string pasted = dir.path() + "/nu" + std::string(1, '\0') + "l";
+  std::vector<Refused> rows;
+  for (const char *locale : {"C", "C.UTF-8"})
+    for (const char *type : {"UTF8_STRING", "STRING", "TEXT", "COMPOUND_TEXT"})
+      rows.push_back({std::string(locale) + ", " + type, locale, [=](Display *display) {
+                        PressKeys(display, "BackSpace");
+                        velo_test::SelectionOffer offer(DisplayString(display), "clipboard",
+                                                        pasted, type, true);
+                        ASSERT_TRUE(offer.ok());
+                        PressKeys(display, "shift+Insert");
+                        EXPECT_TRUE(offer.Taken()) << "the paste never arrived";
+                      }});
+  ExpectRefusedThenTyped(dir.path(), rows, dir.write("typed", ""));
+}
+
+// Typed text that stands for no name: a NUL's escape, a backslash that
+// starts no escape. OK is refused and the dialog waits for a name; never
+// the sibling whose name is the text as typed (which the dialog shows
+// with its backslash doubled).
+TEST(QuerantFileDialog, TypedTextOfNoNameIsNotAnswered) {
+  velo_test::TempDir dir;
+  std::vector<Refused> rows;
+  for (const char *text : {"nu\\000l", "a\\b", "a\\400", "end\\"}) {
+    const std::string path = dir.write(text, "");
+    rows.push_back({text, "C.UTF-8", [path](Display *display) {
+                      velo_test::TypeText(display, path + "\n");
+                      PressKeys(display, "ctrl+slash");  // all selected: typing replaces it
+                    }});
+  }
+  ExpectRefusedThenTyped(dir.path(), rows, dir.write("typed", ""));
 }
 
 // A directory entered whose name is long against its list's half, on a
