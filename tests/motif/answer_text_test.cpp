@@ -9,6 +9,7 @@
 
 #include "answer_text.h"
 #include "support/locale.h"
+#include "support/skip.h"
 
 namespace {
 
@@ -126,6 +127,48 @@ TEST(AnswerText, EveryByteShownIsReadBack) {
         EXPECT_EQ(chosen, bytes) << name << " byte " << byte;
       }
     }
+  }
+}
+
+// GB18030, whose characters' second bytes include '\\' (0x81 0x5c is one
+// character): a backslash inside a character starts no escape, in a name
+// shown, typed or given as the filter's pattern. Read a byte at a time,
+// "\x81\x5c" "012" answered the sibling "\x81" and a newline, and
+// "\x81\x5c" "abc" answered nothing.
+TEST(AnswerText, Gb18030TrailBackslashesStayInTheirCharacter) {
+  velo_test::ScopedLocale locale("zh_CN.GB18030", "zh_CN", "GB18030");
+  if (!locale.ok()) VELO_SKIP(locale) << velo_test::LocaleLacking("zh_CN.GB18030");
+  const std::string trail = "\x81\x5c";  // one character
+  const struct {
+    std::string name, shown;
+  } names[] = {
+      {trail + "012", trail + "012"},
+      {trail + "abc", trail + "abc"},
+      {trail, trail},
+      {trail + "\\", trail + "\\\\"},
+      {trail + trail + "000", trail + trail + "000"},
+      {trail + "\n", trail + "\\012"},
+  };
+  for (const auto &c : names) {
+    EXPECT_EQ(motif_prompt::ShownFileName(c.name), c.shown);
+    std::string chosen;
+    EXPECT_TRUE(motif_prompt::ChosenFileName(c.shown, &chosen)) << c.shown;
+    EXPECT_EQ(chosen, c.name);
+  }
+  std::string chosen;
+  EXPECT_TRUE(motif_prompt::ChosenFileName(trail + "\\101", &chosen));
+  EXPECT_EQ(chosen, trail + "A");
+  EXPECT_FALSE(motif_prompt::ChosenFileName(trail + "\\", &chosen));  // a lone backslash after it
+  // The filter: the character as it stands, an escape after it a byte.
+  const struct {
+    std::string typed, pattern, matched;
+  } patterns[] = {
+      {trail + "101*", trail + "101*", trail + "101.txt"},
+      {trail + "\\052", trail + "\\*", trail + "*"},
+  };
+  for (const auto &p : patterns) {
+    EXPECT_EQ(motif_prompt::FilterPattern(p.typed), p.pattern);
+    EXPECT_EQ(fnmatch(p.pattern.c_str(), p.matched.c_str(), 0), 0) << p.typed;
   }
 }
 

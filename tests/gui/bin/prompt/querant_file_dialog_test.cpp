@@ -19,7 +19,9 @@
 
 #include "prompt_exit.h"
 #include "querant_dialog.h"
+#include "support/locale.h"
 #include "support/selection_offer.h"
+#include "support/skip.h"
 #include "support/tempdir.h"
 #include "support/xbell.h"
 #include "support/xdrive.h"
@@ -65,11 +67,13 @@ const Name kNames[] = {
 // The file chosen in each directory of the table (a second comes after it).
 constexpr char kInDirectory[] = "in.txt";
 
-enum class Way { kClickThenOk, kDoubleClick, kTyped };
+enum class Way { kClickThenOk, kDoubleClick, kTyped, kPasted };
 
 const char *WayName(Way way) {
-  return way == Way::kClickThenOk ? "click then OK" : way == Way::kDoubleClick ? "double-click"
-                                                                              : "typed";
+  return way == Way::kClickThenOk   ? "click then OK"
+         : way == Way::kDoubleClick ? "double-click"
+         : way == Way::kTyped       ? "typed"
+                                    : "pasted";
 }
 
 class QuerantFileNames : public ::testing::TestWithParam<Name> {};
@@ -303,6 +307,51 @@ TEST(QuerantFileDialog, PasteInTheMiddleThenTyping) {
   for (size_t i = 0; i < answers.size(); ++i) {
     SCOPED_TRACE(rows[i].what);
     ExpectAnswered(answers[i], dir.path() + "/" + rows[i].answered);
+  }
+}
+
+// Names in GB18030, whose characters' second bytes include a backslash
+// (0x81 0x5c is one character): shown as written, and answered byte for
+// byte however chosen; never read as an escape after the backslash byte
+// (the sibling "\x81" and a newline), nor refused.
+TEST(QuerantFileDialog, Gb18030NamesAnsweredByteForByte) {
+  const std::string locpath = velo_test::BuiltLocale("zh_CN.GB18030", "zh_CN", "GB18030");
+  if (locpath.empty()) VELO_SKIP(locale) << velo_test::LocaleLacking("zh_CN.GB18030");
+  // By name: the sibling first.
+  const std::string names[] = {"\x81\n", "\x81\x5c" "012", "\x81\x5c" "abc"};
+  velo_test::TempDir dir;
+  for (const std::string &name : names) dir.write(name, "");
+  std::vector<FileQuestion> questions;
+  std::vector<std::string> paths, what;
+  for (size_t row : {1, 2})
+    for (Way way : {Way::kClickThenOk, Way::kDoubleClick, Way::kPasted}) {
+      const std::string path = dir.path() + "/" + names[row];
+      paths.push_back(path);
+      what.push_back(std::string(WayName(way)) + ", row " + std::to_string(row));
+      questions.push_back({dir.path(), "zh_CN.GB18030",
+                           [=](Display *display, Window window) {
+                             if (way == Way::kPasted) {
+                               PressKeys(display, "BackSpace");
+                               velo_test::SelectionOffer offer(DisplayString(display), "clipboard",
+                                                               path, "STRING");
+                               ASSERT_TRUE(offer.ok());
+                               PressKeys(display, "shift+Insert");
+                               EXPECT_TRUE(offer.Taken()) << "the paste never arrived";
+                               PressKeys(display, "Return");
+                               return;
+                             }
+                             std::vector<Part> lists = querant_test::FileLists(display, window);
+                             ASSERT_EQ(lists.size(), 2u);
+                             const int clicks = way == Way::kDoubleClick ? 2 : 1;
+                             ASSERT_TRUE(querant_test::ClickRow(display, lists[1], row, clicks));
+                             if (way == Way::kClickThenOk) querant_test::ClickFileOk(display, window);
+                           },
+                           {"LOCPATH=" + locpath}});
+    }
+  std::vector<FileAnswer> answers = AskAll(questions);
+  for (size_t i = 0; i < answers.size(); ++i) {
+    SCOPED_TRACE(what[i]);
+    ExpectAnswered(answers[i], paths[i]);
   }
 }
 
