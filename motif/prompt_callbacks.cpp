@@ -179,15 +179,15 @@ void insertPastedName(Widget field, XtPointer client, XtPointer call) {
   std::string bytes;
   if (answer->value != nullptr && answer->format == 8 && answer->length > 0)
     bytes.assign(static_cast<const char *>(answer->value), answer->length);
+  // The value is ours however the transfer ends.
+  XtFree(static_cast<char *>(answer->value));
+  answer->value = nullptr;
   Display *display = XtDisplay(field);
   // No file's name holds a NUL: a paste with one is refused whole (the
   // bell), never shown as an escape nor cut there (compound text would
   // part its lines at it and join them as another name).
   if (bytes.find('\0') != std::string::npos) {
     XBell(display, 0);
-    // A failed transfer leaves its value to us.
-    XtFree(static_cast<char *>(answer->value));
-    answer->value = nullptr;
     XmTransferDone(answer->transfer_id, XmTRANSFER_DONE_FAIL);
     delete paste;
     return;

@@ -355,6 +355,74 @@ TEST(QuerantFileDialog, Gb18030NamesAnsweredByteForByte) {
   }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// The value each paste brings is freed however the paste ends: taken,
+// refused for its NUL, or taken as compound text after the owner refused
+// the other types. In the sanitizer build querant's leak report (the X
+// library's own leaks no longer set aside, as the value comes from it)
+// holds no block of the value's size; as shipped, the rows only answer.
+TEST(QuerantFileDialog, PastedValuesAreFreed) {
+  velo_test::TempDir dir, leaks;
+  // A size no other block of querant's has.
+  const std::string name(211, 'v');
+  const std::string path = dir.write(name, "");
+  std::string suppressions;
+  for (std::string line : {"libXt.so", "libXm.so", "libMrm.so", "libfontconfig.so", "libXft.so",
+                           "libXrender.so", "libXext.so", "libICE.so", "libSM.so"})
+    suppressions += "leak:" + line + "\n";
+  const std::string supp = leaks.write("supp", suppressions);
+  const struct {
+    const char *what;
+    std::string pasted, type;
+    bool taken;
+  } rows[] = {
+      {"taken", path, "UTF8_STRING", true},
+      {"holding a NUL", path.substr(0, path.size() - 1) + std::string(1, '\0'), "STRING", false},
+      {"compound text alone", path, "COMPOUND_TEXT", true},
+  };
+  std::vector<FileQuestion> questions;
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    std::vector<std::string> env;
+    if (kSanitized)
+      env = {"ASAN_OPTIONS=detect_leaks=1:log_path=" + leaks.file("leak" + std::to_string(i)),
+             "LSAN_OPTIONS=print_suppressions=0:suppressions=" + supp};
+    questions.push_back({dir.path(), "C.UTF-8",
+                         [&, i](Display *display, Window) {
+                           PressKeys(display, "BackSpace");
+                           velo_test::SelectionOffer offer(DisplayString(display), "clipboard",
+                                                           rows[i].pasted, rows[i].type, true);
+                           ASSERT_TRUE(offer.ok());
+                           PressKeys(display, "shift+Insert");
+                           EXPECT_TRUE(offer.Taken()) << "the paste never arrived";
+                           if (!rows[i].taken) velo_test::TypeText(display, path);
+                           PressKeys(display, "Return");
+                         },
+                         env});
+  }
+  std::vector<FileAnswer> answers = AskAll(questions);
+  const std::string value_size = " of " + std::to_string(rows[0].pasted.size() + 1) + " byte(s)";
+  for (size_t i = 0; i < answers.size(); ++i) {
+    SCOPED_TRACE(rows[i].what);
+    // The leak report, when there is one, goes to its file, not stderr;
+    // another leak of the X library's may end querant by its status.
+    EXPECT_TRUE(answers[i].dialog.shown);
+    if (!kSanitized) EXPECT_EQ(answers[i].dialog.result.status, PROMPT_EXIT_OK);
+    EXPECT_TRUE(answers[i].exists);
+    EXPECT_EQ(answers[i].written, path);
+    const std::string report =
+        velo_test::TempDir::read(leaks.file("leak" + std::to_string(i)) + "." +
+                                 std::to_string(answers[i].dialog.result.pid));
+    EXPECT_EQ(report.find(value_size), std::string::npos) << report;
+  }
+}
+
 // Something the dialog must refuse, brought in on a question's server.
 struct Refused {
   std::string what;
