@@ -427,7 +427,7 @@ TEST(QuerantFileDialog, PastedValuesAreFreed) {
 struct Refused {
   std::string what;
   const char *locale;
-  std::function<void(Display *)> bring;
+  std::function<void(Display *, Window)> bring;
 };
 
 // Each row's question in `directory`: what it brings is refused with the
@@ -442,12 +442,12 @@ void ExpectRefusedThenTyped(const std::string &directory, const std::vector<Refu
   for (size_t i = 0; i < rows.size(); ++i) {
     std::unique_ptr<velo_test::BellWatch> *bell = &bells[i];
     char *heard = &rang[i];
-    const std::function<void(Display *)> bring = rows[i].bring;
+    const std::function<void(Display *, Window)> bring = rows[i].bring;
     questions.push_back({directory, rows[i].locale,
-                         [=](Display *display, Window) {
+                         [=](Display *display, Window window) {
                            *bell = std::make_unique<velo_test::BellWatch>(DisplayString(display));
                            ASSERT_TRUE((*bell)->ok());
-                           bring(display);
+                           bring(display, window);
                            velo_test::TypeText(display, typed + "\n");
                          },
                          {},
@@ -465,24 +465,48 @@ void ExpectRefusedThenTyped(const std::string &directory, const std::vector<Refu
 }
 
 // A path holding a NUL pasted from another client as each text type, in
-// each locale: no file's name holds one, so the paste is refused whole
-// and the field keeps what it had. Never the sibling whose name holds the
-// escape's four characters, nor a name cut or joined at the NUL.
+// each locale, from the clipboard and from the middle button's selection,
+// into the selection's field and into the filter: no file's name holds
+// one, so the paste is refused whole and the field keeps what it had.
+// Never the sibling whose name holds the escape's four characters, nor a
+// name cut or joined at the NUL.
 TEST(QuerantFileDialog, PasteHoldingANulIsRefused) {
   velo_test::TempDir dir;
   for (const char *decoy : {"nu\\000l", "nu", "nul", "l"}) dir.write(decoy, "");
   const std::string pasted = dir.path() + "/nu" + std::string(1, '\0') + "l";
+  enum Into { kClipboard, kPrimary, kFilter };
+  auto paste = [pasted](const char *type, Into into) {
+    return [=](Display *display, Window window) {
+      const Part field = into == kFilter ? querant_test::FilterField(display, window)
+                                         : querant_test::AnswerField(display, window);
+      ASSERT_NE(field.window, 0u);
+      if (into == kFilter) velo_test::ClickAt(display, field.window, field.width - 10, field.height / 2);
+      PressKeys(display, into == kFilter ? "ctrl+slash" : "BackSpace");
+      velo_test::SelectionOffer offer(DisplayString(display),
+                                      into == kPrimary ? "primary" : "clipboard", pasted, type,
+                                      true);
+      ASSERT_TRUE(offer.ok());
+      if (into == kPrimary)
+        velo_test::ClickAt(display, field.window, field.width - 30, field.height / 2, 2);
+      else
+        PressKeys(display, "shift+Insert");
+      EXPECT_TRUE(offer.Taken()) << "the paste never arrived";
+      if (into == kFilter) {
+        // Back to the selection's field, its text selected: typing replaces it.
+        const Part answer = querant_test::AnswerField(display, window);
+        velo_test::ClickAt(display, answer.window, answer.width - 10, answer.height / 2);
+        PressKeys(display, "ctrl+slash");
+      }
+    };
+  };
   std::vector<Refused> rows;
   for (const char *locale : {"C", "C.UTF-8"})
     for (const char *type : {"UTF8_STRING", "STRING", "TEXT", "COMPOUND_TEXT"})
-      rows.push_back({std::string(locale) + ", " + type, locale, [=](Display *display) {
-                        PressKeys(display, "BackSpace");
-                        velo_test::SelectionOffer offer(DisplayString(display), "clipboard",
-                                                        pasted, type, true);
-                        ASSERT_TRUE(offer.ok());
-                        PressKeys(display, "shift+Insert");
-                        EXPECT_TRUE(offer.Taken()) << "the paste never arrived";
-                      }});
+      rows.push_back({std::string(locale) + ", " + type, locale, paste(type, kClipboard)});
+  for (const char *type : {"UTF8_STRING", "STRING"}) {
+    rows.push_back({std::string("primary, ") + type, "C.UTF-8", paste(type, kPrimary)});
+    rows.push_back({std::string("filter, ") + type, "C.UTF-8", paste(type, kFilter)});
+  }
   ExpectRefusedThenTyped(dir.path(), rows, dir.write("typed", ""));
 }
 
@@ -495,7 +519,7 @@ TEST(QuerantFileDialog, TypedTextOfNoNameIsNotAnswered) {
   std::vector<Refused> rows;
   for (const char *text : {"nu\\000l", "a\\b", "a\\400", "end\\"}) {
     const std::string path = dir.write(text, "");
-    rows.push_back({text, "C.UTF-8", [path](Display *display) {
+    rows.push_back({text, "C.UTF-8", [path](Display *display, Window) {
                       velo_test::TypeText(display, path + "\n");
                       PressKeys(display, "ctrl+slash");  // all selected: typing replaces it
                     }});
