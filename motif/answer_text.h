@@ -34,6 +34,8 @@ std::string ShownFileName(const std::string &name);
 // where a backslash starts neither: the text is no name the dialog shows,
 // and read as typed it would stand for the name shown with that backslash
 // doubled. A name holding a NUL is no file's: the caller refuses it.
+// Read a character of the locale at a time: a backslash byte inside a
+// character (GB18030's second bytes) is that character's.
 bool ChosenFileName(const std::string &shown, std::string *name);
 
 // The pattern of the file dialog's filter, as typed or shown, for
