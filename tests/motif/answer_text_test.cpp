@@ -101,6 +101,8 @@ TEST(AnswerText, FileNamesShownReadablyStandForTheirBytes) {
       {"a\\b", false, ""},
       {"a\\8", false, ""},
       {"a\\12", false, ""},
+      {"a\\0", false, ""},
+      {"a\\00b", false, ""},
       {"a\\400", false, ""},
       {"a\\", false, ""},
       {"\\\\\\", false, ""},  // an odd run of backslashes

@@ -313,7 +313,8 @@ TEST(QuerantFileDialog, PasteInTheMiddleThenTyping) {
 // Names in GB18030, whose characters' second bytes include a backslash
 // (0x81 0x5c is one character): shown as written, and answered byte for
 // byte however chosen; never read as an escape after the backslash byte
-// (the sibling "\x81" and a newline), nor refused.
+// (the sibling "\x81" and a newline), nor refused; a directory of such a
+// name entered.
 TEST(QuerantFileDialog, Gb18030NamesAnsweredByteForByte) {
   const std::string locpath = velo_test::BuiltLocale("zh_CN.GB18030", "zh_CN", "GB18030");
   if (locpath.empty()) VELO_SKIP(locale) << velo_test::LocaleLacking("zh_CN.GB18030");
@@ -321,33 +322,45 @@ TEST(QuerantFileDialog, Gb18030NamesAnsweredByteForByte) {
   const std::string names[] = {"\x81\n", "\x81\x5c" "012", "\x81\x5c" "abc"};
   velo_test::TempDir dir;
   for (const std::string &name : names) dir.write(name, "");
+  const Name directory = {"", "\x81\x5c" "dir", "", "", true};
+  const std::string in_directory = Plant(dir, directory);
   std::vector<FileQuestion> questions;
   std::vector<std::string> paths, what;
+  auto ask = [&](const std::string &path, const std::string &said,
+                 std::function<void(Display *, Window)> act) {
+    paths.push_back(path);
+    what.push_back(said);
+    questions.push_back({dir.path(), "zh_CN.GB18030", act, {"LOCPATH=" + locpath}});
+  };
   for (size_t row : {1, 2})
     for (Way way : {Way::kClickThenOk, Way::kDoubleClick, Way::kPasted}) {
       const std::string path = dir.path() + "/" + names[row];
-      paths.push_back(path);
-      what.push_back(std::string(WayName(way)) + ", row " + std::to_string(row));
-      questions.push_back({dir.path(), "zh_CN.GB18030",
-                           [=](Display *display, Window window) {
-                             if (way == Way::kPasted) {
-                               PressKeys(display, "BackSpace");
-                               velo_test::SelectionOffer offer(DisplayString(display), "clipboard",
-                                                               path, "STRING");
-                               ASSERT_TRUE(offer.ok());
-                               PressKeys(display, "shift+Insert");
-                               EXPECT_TRUE(offer.Taken()) << "the paste never arrived";
-                               PressKeys(display, "Return");
-                               return;
-                             }
-                             std::vector<Part> lists = querant_test::FileLists(display, window);
-                             ASSERT_EQ(lists.size(), 2u);
-                             const int clicks = way == Way::kDoubleClick ? 2 : 1;
-                             ASSERT_TRUE(querant_test::ClickRow(display, lists[1], row, clicks));
-                             if (way == Way::kClickThenOk) querant_test::ClickFileOk(display, window);
-                           },
-                           {"LOCPATH=" + locpath}});
+      ask(path, std::string(WayName(way)) + ", row " + std::to_string(row),
+          [=](Display *display, Window window) {
+            if (way == Way::kPasted) {
+              PressKeys(display, "BackSpace");
+              velo_test::SelectionOffer offer(DisplayString(display), "clipboard", path, "STRING");
+              ASSERT_TRUE(offer.ok());
+              PressKeys(display, "shift+Insert");
+              EXPECT_TRUE(offer.Taken()) << "the paste never arrived";
+              PressKeys(display, "Return");
+              return;
+            }
+            std::vector<Part> lists = querant_test::FileLists(display, window);
+            ASSERT_EQ(lists.size(), 2u);
+            const int clicks = way == Way::kDoubleClick ? 2 : 1;
+            ASSERT_TRUE(querant_test::ClickRow(display, lists[1], row, clicks));
+            if (way == Way::kClickThenOk) querant_test::ClickFileOk(display, window);
+          });
     }
+  ask(in_directory, "directory entered", [](Display *display, Window window) {
+    std::vector<Part> lists = querant_test::FileLists(display, window);
+    ASSERT_EQ(lists.size(), 2u);
+    // Its row is the one after . and ..; its two files show as two rows.
+    ASSERT_TRUE(querant_test::ClickRow(display, lists[0], 2, 2));
+    ASSERT_TRUE(querant_test::ClickRow(display, lists[1], 1, 0)) << "not entered";
+    ASSERT_TRUE(querant_test::ClickRow(display, lists[1], 0, 2));
+  });
   std::vector<FileAnswer> answers = AskAll(questions);
   for (size_t i = 0; i < answers.size(); ++i) {
     SCOPED_TRACE(what[i]);
