@@ -20,6 +20,7 @@
 #include "prompt_exit.h"
 #include "querant_dialog.h"
 #include "support/locale.h"
+#include "support/sanitized.h"
 #include "support/selection_offer.h"
 #include "support/skip.h"
 #include "support/tempdir.h"
@@ -368,13 +369,7 @@ TEST(QuerantFileDialog, Gb18030NamesAnsweredByteForByte) {
   }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-constexpr bool kSanitized = __has_feature(address_sanitizer);
-#else
-constexpr bool kSanitized = false;
-#endif
+using velo_test::kSanitized;
 
 // The value each paste brings is freed however the paste ends: taken,
 // refused for its NUL, or taken as compound text after the owner refused
