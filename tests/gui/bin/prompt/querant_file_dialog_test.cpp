@@ -57,6 +57,8 @@ const Name kNames[] = {
     {"latin1", "caf\xe9.txt", "caf\xe9.txt", "caf\\351.txt"},
     {"backslash", "back\\351slash", "back\\\\351slash", "back\\\\351slash"},
     {"backslash_digits", "new\\012line.txt", "new\\\\012line.txt", "new\\\\012line.txt"},
+    // The escape of a NUL, which stands for no name, as a name's own text.
+    {"backslash_nul", "nu\\000l", "nu\\\\000l", "nu\\\\000l"},
     {"long", kLong, kLong, kLong},
     {"leading_dash", "-dash.txt", "-dash.txt", "-dash.txt"},
     {"star_directory", "star*dir", "star*dir", "star*dir", true},
@@ -192,6 +194,7 @@ std::string Decoy(const std::string &what) {
       {"newline", "newline.txt"},   {"tab", "tabhere.txt"},
       {"escape", "esc[1m.txt"},     {"latin1", "caf.txt"},
       {"backslash", "back\351slash"}, {"backslash_digits", "new\nline.txt"},
+      {"backslash_nul", "nu"},
   };
   auto found = decoys.find(what);
   return found == decoys.end() ? "" : found->second;
