@@ -80,53 +80,75 @@ std::string ShownFileName(const std::string &name) {
 
 namespace {
 
-// The byte an escape at shown[at] stands for; false where none starts.
+// The byte an escape at shown[at] stands for (a backslash and three octal
+// digits, up to \377; \000 is the NUL that ShownFileName writes too);
+// false where none starts.
 bool EscapedByte(const std::string &shown, size_t at, char *byte) {
   if (!(shown[at] == '\\' && at + 3 < shown.size() && IsOctal(shown[at + 1]) &&
-        IsOctal(shown[at + 2]) && IsOctal(shown[at + 3]) && shown[at + 1] <= '3' &&
-        shown.compare(at + 1, 3, "000") != 0))
+        IsOctal(shown[at + 2]) && IsOctal(shown[at + 3]) && shown[at + 1] <= '3'))
     return false;
   *byte = static_cast<char>(((shown[at + 1] - '0') << 6) | ((shown[at + 2] - '0') << 3) |
                             (shown[at + 3] - '0'));
   return true;
 }
 
+// The bytes of the character that starts shown[at] (one where none
+// does). Call mbtowc(nullptr, nullptr, 0) first.
+size_t NextSize(const std::string &shown, size_t at) {
+  size_t size = 1;
+  NextCharacter(shown.data(), at, shown.size(), &size);
+  return size;
+}
+
+// Whether shown[at] is a backslash of its own, not a byte inside a
+// character of the locale (GB18030's second bytes include it); *size:
+// the bytes of what starts there.
+bool AtBackslash(const std::string &shown, size_t at, size_t *size) {
+  *size = NextSize(shown, at);
+  return *size == 1 && shown[at] == '\\';
+}
+
 }  // namespace
 
-std::string ChosenFileName(const std::string &shown) {
-  std::string name;
-  name.reserve(shown.size());
+bool ChosenFileName(const std::string &shown, std::string *name) {
+  name->clear();
+  name->reserve(shown.size());
   char byte = 0;
-  for (size_t at = 0; at < shown.size(); ++at) {
-    if (shown[at] == '\\' && at + 1 < shown.size() && shown[at + 1] == '\\') {
-      name += '\\';
-      ++at;
+  mbtowc(nullptr, nullptr, 0);
+  for (size_t at = 0, size = 1; at < shown.size(); at += size) {
+    if (!AtBackslash(shown, at, &size)) {
+      name->append(shown, at, size);
+    } else if (at + 1 < shown.size() && shown[at + 1] == '\\') {
+      *name += '\\';
+      size = 2;
     } else if (EscapedByte(shown, at, &byte)) {
-      name += byte;
-      at += 3;
+      *name += byte;
+      size = 4;
     } else {
-      name += shown[at];
+      // A backslash that starts no escape stands for no byte: read as
+      // itself it would answer the name that shows as two.
+      return false;
     }
   }
-  return name;
+  return true;
 }
 
 std::string FilterPattern(const std::string &shown) {
   std::string pattern;
   pattern.reserve(shown.size());
   char byte = 0;
-  for (size_t at = 0; at < shown.size(); ++at) {
-    if (shown[at] == '\\' && at + 1 < shown.size()) {
-      if (EscapedByte(shown, at, &byte)) {
-        if (std::strchr("*?[\\", byte) != nullptr) pattern += '\\';
-        pattern += byte;
-        at += 3;
-      } else {
-        pattern.append(shown, at, 2);  // fnmatch's own escape
-        ++at;
-      }
+  mbtowc(nullptr, nullptr, 0);
+  for (size_t at = 0, size = 1; at < shown.size(); at += size) {
+    if (!AtBackslash(shown, at, &size) || at + 1 == shown.size()) {
+      pattern.append(shown, at, size);
+    } else if (EscapedByte(shown, at, &byte)) {
+      if (byte != '\0' && std::strchr("*?[\\", byte) != nullptr) pattern += '\\';
+      pattern += byte;
+      size = 4;
     } else {
-      pattern += shown[at];
+      // fnmatch's own escape, of the whole character after it.
+      size = 1 + NextSize(shown, at + 1);
+      pattern.append(shown, at, size);
     }
   }
   return pattern;

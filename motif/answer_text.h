@@ -28,16 +28,22 @@ size_t KeepAnswerCharacters(char *text, size_t length, bool multi_line, size_t *
 // this way too: it is a name's own bytes.
 std::string ShownFileName(const std::string &name);
 
-// The bytes a name the file dialog shows stands for: each doubled
-// backslash one backslash, each backslash with three octal digits (not
-// 000) that byte; any other backslash as it stands.
-std::string ChosenFileName(const std::string &shown);
+// The bytes a name the file dialog shows stands for, into *name: each
+// doubled backslash one backslash, each backslash with three octal digits
+// (up to 377) that byte, NUL included; everything else as it stands. False
+// where a backslash starts neither: the text is no name the dialog shows,
+// and read as typed it would stand for the name shown with that backslash
+// doubled. A name holding a NUL is no file's: the caller refuses it.
+// Read a character of the locale at a time: a backslash byte inside a
+// character (GB18030's second bytes) is that character's.
+bool ChosenFileName(const std::string &shown, std::string *name);
 
 // The pattern of the file dialog's filter, as typed or shown, for
 // fnmatch over the bytes of names: each escape that ChosenFileName reads
 // as a byte stands for that byte (itself escaped where fnmatch would read
 // it as a pattern character); the rest as it stands, a doubled backslash
-// one literal backslash to fnmatch too.
+// one literal backslash to fnmatch too. An escaped NUL stays a NUL in the
+// result, which no name holds: such a pattern matches nothing.
 std::string FilterPattern(const std::string &shown);
 
 }  // namespace motif_prompt

@@ -179,10 +179,22 @@ void insertPastedName(Widget field, XtPointer client, XtPointer call) {
   std::string bytes;
   if (answer->value != nullptr && answer->format == 8 && answer->length > 0)
     bytes.assign(static_cast<const char *>(answer->value), answer->length);
+  // The value is ours however the transfer ends.
+  XtFree(static_cast<char *>(answer->value));
+  answer->value = nullptr;
+  Display *display = XtDisplay(field);
+  // No file's name holds a NUL: a paste with one is refused whole (the
+  // bell), never shown as an escape nor cut there (compound text would
+  // part its lines at it and join them as another name).
+  if (bytes.find('\0') != std::string::npos) {
+    XBell(display, 0);
+    XmTransferDone(answer->transfer_id, XmTRANSFER_DONE_FAIL);
+    delete paste;
+    return;
+  }
   // Compound text (asked for, or what an owner answers TEXT with) holds
   // escape sequences that switch its character sets: its characters are
   // the name, as UTF8_STRING would have given them.
-  Display *display = XtDisplay(field);
   if (!bytes.empty() && answer->type == XInternAtom(display, "COMPOUND_TEXT", False)) {
     XTextProperty property = {reinterpret_cast<unsigned char *>(bytes.data()), answer->type, 8,
                               bytes.size()};
@@ -307,13 +319,22 @@ void listCallback(Widget widget, XtPointer, XtPointer call) {
   g_prompt.Responded = 1;
 }
 
-void fileCallback(Widget, XtPointer, XtPointer call) {
+void fileCallback(Widget widget, XtPointer, XtPointer call) {
   auto *cbs = static_cast<XmFileSelectionBoxCallbackStruct *>(call);
   if (cbs->reason == XmCR_OK) {
     // The name the field shows stands for the bytes of the file's name.
+    // Text that stands for none (a backslash of no escape), or for a name
+    // with a NUL, which the answer would end at, answers nothing: the
+    // bell, and the dialog waits.
     char *shown = au_XmStringToString(cbs->value);
-    const std::string chosen = ChosenFileName(shown != nullptr ? shown : "");
+    std::string chosen;
+    const bool named = ChosenFileName(shown != nullptr ? shown : "", &chosen) &&
+                       chosen.find('\0') == std::string::npos;
     std::free(shown);
+    if (!named) {
+      XBell(XtDisplay(widget), 0);
+      return;
+    }
     g_prompt.ResponseText = static_cast<char *>(std::malloc(chosen.size() + 1));
     if (g_prompt.ResponseText != nullptr)
       std::memcpy(g_prompt.ResponseText, chosen.c_str(), chosen.size() + 1);

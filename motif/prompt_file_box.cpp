@@ -115,8 +115,8 @@ bool SearchedDirectory(XtPointer search, std::string &shown, std::string &bytes)
   shown = TextOf(data->dir);
   if (shown.empty()) return false;
   if (shown.back() != '/') shown += '/';
-  bytes = ChosenFileName(shown);
-  return true;
+  // No directory's name holds a NUL.
+  return ChosenFileName(shown, &bytes) && bytes.find('\0') == std::string::npos;
 }
 
 void RefitSoon(Widget box);
@@ -241,7 +241,8 @@ void fileSearchProc(Widget box, XtPointer search) {
   for (const auto &entry : listing.entries) {
     bool of_type = types == XmFILE_ANY_TYPE || (types == XmFILE_DIRECTORY && entry.is_directory) ||
                    (types == XmFILE_REGULAR && entry.is_regular);
-    if (of_type && fnmatch(pattern.c_str(), entry.name.c_str(), 0) == 0)
+    if (of_type && pattern.find('\0') == std::string::npos &&
+        fnmatch(pattern.c_str(), entry.name.c_str(), 0) == 0)
       names.push_back(ShownFileName(entry.name));
   }
   SetItems(box, XmDIALOG_LIST, XmNfileListItems, XmNfileListItemCount, names, listing.files);
@@ -256,6 +257,9 @@ struct Narrowed {
   int by = 0;
 };
 Narrowed g_narrowed[2];  // the directories' list, the files'
+// The width each list has had since the dialog showed: a later listing
+// never narrows it below that.
+Dimension g_shown_width[2];
 
 // The width of a list's half of the row (`which`: 0 the directories', 1
 // the files'), as the box or EvenLists laid it out.
@@ -297,7 +301,9 @@ int ShortOfComponent(Widget box, unsigned char which, const PromptState::ListedN
 // laid them out: it gives a list the width of its longest name as far as
 // it can and may leave the other a sliver. Each list scrolls what it
 // cannot show, and one wider than its names is narrowed within its half
-// as far as the directory's end it shows starts at a whole component.
+// as far as the directory's end it shows starts at a whole component:
+// by a quarter of its half at most, and never below the width it has had
+// since the dialog showed.
 // The row is read with each list's half whole (HalfWidth), so that a
 // second call lays out the same (no configure, no event).
 void EvenLists(Widget box) {
@@ -319,11 +325,23 @@ void EvenLists(Widget box) {
   if (each <= 0) return;
   auto files_at = static_cast<Position>(dirs_x + each + 2 * border + gap);
   auto files_each = static_cast<Dimension>(row_end - files_at);
-  g_narrowed[0] = {dirs_x, 0, ShortOfComponent(box, XmDIALOG_DIR_LIST, g_prompt.Listing.dirs, each)};
-  g_narrowed[1] = {files_at, 0,
-                   ShortOfComponent(box, XmDIALOG_LIST, g_prompt.Listing.files, files_each)};
+  // A whole component is worth a little of a list's width: where the
+  // next one starts further in (a long last component, names that need
+  // little), the path's tail is cut there instead, mid-component. Never
+  // narrower than the list was since the dialog showed, either.
+  auto narrowed_by = [&](unsigned char which, const PromptState::ListedNames &listed, int half,
+                         Dimension shown) {
+    int by = std::min(ShortOfComponent(box, which, listed, half), half / 4);
+    return std::max(std::min(by, half - static_cast<int>(shown)), 0);
+  };
+  g_narrowed[0] = {dirs_x, 0,
+                   narrowed_by(XmDIALOG_DIR_LIST, g_prompt.Listing.dirs, each, g_shown_width[0])};
+  g_narrowed[1] = {files_at, 0, narrowed_by(XmDIALOG_LIST, g_prompt.Listing.files, files_each,
+                                            g_shown_width[1])};
   g_narrowed[0].width = static_cast<Dimension>(each - g_narrowed[0].by);
   g_narrowed[1].width = static_cast<Dimension>(files_each - g_narrowed[1].by);
+  for (int which : {0, 1})
+    g_shown_width[which] = std::max(g_shown_width[which], g_narrowed[which].width);
   XtConfigureWidget(dirs, dirs_x, y, g_narrowed[0].width, height, border);
   XtConfigureWidget(files, files_at, y, g_narrowed[1].width, height, border);
   XtConfigureWidget(dirs_label, dirs_x, label_y, static_cast<Dimension>(each), label_height, 0);
@@ -486,6 +504,7 @@ void FileBoxShown(Widget box, Widget area) {
 }
 
 void FileBoxHidden() {
+  g_shown_width[0] = g_shown_width[1] = 0;
   g_prompt.FileBoxUp = false;
   g_prompt.FileBoxArea = nullptr;
 }

@@ -9,6 +9,7 @@
 
 #include "answer_text.h"
 #include "support/locale.h"
+#include "support/skip.h"
 
 namespace {
 
@@ -74,22 +75,103 @@ TEST(AnswerText, FileNamesShownReadablyStandForTheirBytes) {
       {"C", "st*r?[ab]", "st*r?[ab]"},
       {"C.UTF-8", "Photos [2023]", "Photos [2023]"},
       {"C.UTF-8", "\\*\xe9", "\\\\*\\351"},
+      // No file's, but shown as what it is and read back as it.
+      {"C", std::string("nu\0l", 4), "nu\\000l"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(std::string(c.locale) + " " + c.shown);
     velo_test::ScopedLocale locale(c.locale);
     ASSERT_TRUE(locale.ok());
     EXPECT_EQ(motif_prompt::ShownFileName(c.name), c.shown);
-    EXPECT_EQ(motif_prompt::ChosenFileName(c.shown), c.name);
+    std::string chosen;
+    EXPECT_TRUE(motif_prompt::ChosenFileName(c.shown, &chosen));
+    EXPECT_EQ(chosen, c.name);
   }
-  // Typed: backslashes that start no escape stand as typed.
+  // Typed: escapes stand for their bytes however they came; a backslash
+  // that starts none stands for no name (as typed, it would answer the
+  // name that shows with it doubled).
   const struct {
-    std::string typed, chosen;
+    std::string typed;
+    bool named;
+    std::string chosen;
   } typed[] = {
-      {"a\\b", "a\\b"}, {"a\\8", "a\\8"}, {"a\\12", "a\\12"}, {"a\\000b", "a\\000b"},
-      {"a\\400", "a\\400"}, {"a\\", "a\\"}, {"\\060\\\\", "0\\"},
+      {"\\060\\\\", true, "0\\"},
+      {"a\\000b", true, std::string("a\0b", 3)},
+      {"a\\377", true, "a\xff"},
+      {"a\\b", false, ""},
+      {"a\\8", false, ""},
+      {"a\\12", false, ""},
+      {"a\\0", false, ""},
+      {"a\\00b", false, ""},
+      {"a\\400", false, ""},
+      {"a\\", false, ""},
+      {"\\\\\\", false, ""},  // an odd run of backslashes
   };
-  for (const auto &t : typed) EXPECT_EQ(motif_prompt::ChosenFileName(t.typed), t.chosen) << t.typed;
+  for (const auto &t : typed) {
+    std::string chosen;
+    EXPECT_EQ(motif_prompt::ChosenFileName(t.typed, &chosen), t.named) << t.typed;
+    if (t.named) EXPECT_EQ(chosen, t.chosen) << t.typed;
+  }
+}
+
+// Every byte, alone and between characters, in each locale: shown, it is
+// read back as the same bytes (NUL too, which the dialog then refuses).
+TEST(AnswerText, EveryByteShownIsReadBack) {
+  for (const char *name : {"C", "C.UTF-8"}) {
+    velo_test::ScopedLocale locale(name);
+    ASSERT_TRUE(locale.ok());
+    for (int byte = 0; byte < 256; ++byte) {
+      const char c = static_cast<char>(byte);
+      for (const std::string &bytes :
+           {std::string(1, c), "a" + std::string(1, c) + "0", "\\" + std::string(2, c) + "1"}) {
+        std::string chosen;
+        EXPECT_TRUE(motif_prompt::ChosenFileName(motif_prompt::ShownFileName(bytes), &chosen));
+        EXPECT_EQ(chosen, bytes) << name << " byte " << byte;
+      }
+    }
+  }
+}
+
+// GB18030, whose characters' second bytes include '\\' (0x81 0x5c is one
+// character): a backslash inside a character starts no escape, in a name
+// shown, typed or given as the filter's pattern. Read a byte at a time,
+// "\x81\x5c" "012" answered the sibling "\x81" and a newline, and
+// "\x81\x5c" "abc" answered nothing.
+TEST(AnswerText, Gb18030TrailBackslashesStayInTheirCharacter) {
+  velo_test::ScopedLocale locale("zh_CN.GB18030", "zh_CN", "GB18030");
+  if (!locale.ok()) VELO_SKIP(locale) << velo_test::LocaleLacking("zh_CN.GB18030");
+  const std::string trail = "\x81\x5c";  // one character
+  const struct {
+    std::string name, shown;
+  } names[] = {
+      {trail + "012", trail + "012"},
+      {trail + "abc", trail + "abc"},
+      {trail, trail},
+      {trail + "\\", trail + "\\\\"},
+      {trail + trail + "000", trail + trail + "000"},
+      {trail + "\n", trail + "\\012"},
+  };
+  for (const auto &c : names) {
+    EXPECT_EQ(motif_prompt::ShownFileName(c.name), c.shown);
+    std::string chosen;
+    EXPECT_TRUE(motif_prompt::ChosenFileName(c.shown, &chosen)) << c.shown;
+    EXPECT_EQ(chosen, c.name);
+  }
+  std::string chosen;
+  EXPECT_TRUE(motif_prompt::ChosenFileName(trail + "\\101", &chosen));
+  EXPECT_EQ(chosen, trail + "A");
+  EXPECT_FALSE(motif_prompt::ChosenFileName(trail + "\\", &chosen));  // a lone backslash after it
+  // The filter: the character as it stands, an escape after it a byte.
+  const struct {
+    std::string typed, pattern, matched;
+  } patterns[] = {
+      {trail + "101*", trail + "101*", trail + "101.txt"},
+      {trail + "\\052", trail + "\\*", trail + "*"},
+  };
+  for (const auto &p : patterns) {
+    EXPECT_EQ(motif_prompt::FilterPattern(p.typed), p.pattern);
+    EXPECT_EQ(fnmatch(p.pattern.c_str(), p.matched.c_str(), 0), 0) << p.typed;
+  }
 }
 
 // The filter's pattern, typed with the escapes the lists show: each stands
@@ -105,7 +187,6 @@ TEST(AnswerText, FilterPatternsTakeTheNamesEscapes) {
       {"a\\134b", "a\\\\b", "a\\b"},       // a backslash, as a byte
       {"back\\\\*", "back\\\\*", "back\\slash"},  // shown doubled
       {"\\*.c", "\\*.c", "*.c"},         // fnmatch's own escape
-      {"a\\000", "a\\000", "a000"},
   };
   velo_test::ScopedLocale locale("C.UTF-8");
   ASSERT_TRUE(locale.ok());
@@ -114,6 +195,9 @@ TEST(AnswerText, FilterPatternsTakeTheNamesEscapes) {
     EXPECT_EQ(fnmatch(motif_prompt::FilterPattern(c.typed).c_str(), c.matched.c_str(), 0), 0)
         << c.typed;
   }
+  // An escaped NUL stays in the pattern, which the listing then matches
+  // against nothing (cut at it, "a\\000*" would list "a" itself).
+  EXPECT_EQ(motif_prompt::FilterPattern("a\\000*"), std::string("a\0*", 3));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "planted_tree.h"
+#include "support/sanitized.h"
 
 namespace {
 
@@ -450,13 +451,7 @@ INSTANTIATE_TEST_SUITE_P(
 // test it ended in, and a leak's report, as the program exits, the test
 // body that made it. (The planted project's two builds run the same
 // program: this one's.) As shipped no sanitizer watches, and it passes.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-constexpr bool kSanitized = __has_feature(address_sanitizer);
-#else
-constexpr bool kSanitized = false;
-#endif
+using velo_test::kSanitized;
 
 struct Finding {
   const char *what;  // PLANTED_SANITIZER

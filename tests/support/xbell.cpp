@@ -5,8 +5,8 @@
 
 namespace velo_test {
 
-BellWatch::BellWatch() {
-  display_ = XOpenDisplay(nullptr);
+BellWatch::BellWatch(const char *display_name) {
+  display_ = XOpenDisplay(display_name);
   if (display_ == nullptr) return;
   int error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
   if (!XkbQueryExtension(display_, nullptr, &xkb_event_, &error, &major, &minor)) {

@@ -9,7 +9,8 @@ namespace velo_test {
 
 class BellWatch {
  public:
-  BellWatch();  // on the display DISPLAY names
+  // On the display `display_name` names (null: DISPLAY's).
+  explicit BellWatch(const char *display_name = nullptr);
   ~BellWatch();
   BellWatch(const BellWatch &) = delete;
   BellWatch &operator=(const BellWatch &) = delete;

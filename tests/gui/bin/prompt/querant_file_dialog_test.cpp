@@ -13,13 +13,18 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "prompt_exit.h"
 #include "querant_dialog.h"
+#include "support/locale.h"
+#include "support/sanitized.h"
 #include "support/selection_offer.h"
+#include "support/skip.h"
 #include "support/tempdir.h"
+#include "support/xbell.h"
 #include "support/xdrive.h"
 
 namespace {
@@ -52,6 +57,8 @@ const Name kNames[] = {
     {"latin1", "caf\xe9.txt", "caf\xe9.txt", "caf\\351.txt"},
     {"backslash", "back\\351slash", "back\\\\351slash", "back\\\\351slash"},
     {"backslash_digits", "new\\012line.txt", "new\\\\012line.txt", "new\\\\012line.txt"},
+    // The escape of a NUL, which stands for no name, as a name's own text.
+    {"backslash_nul", "nu\\000l", "nu\\\\000l", "nu\\\\000l"},
     {"long", kLong, kLong, kLong},
     {"leading_dash", "-dash.txt", "-dash.txt", "-dash.txt"},
     {"star_directory", "star*dir", "star*dir", "star*dir", true},
@@ -63,11 +70,13 @@ const Name kNames[] = {
 // The file chosen in each directory of the table (a second comes after it).
 constexpr char kInDirectory[] = "in.txt";
 
-enum class Way { kClickThenOk, kDoubleClick, kTyped };
+enum class Way { kClickThenOk, kDoubleClick, kTyped, kPasted };
 
 const char *WayName(Way way) {
-  return way == Way::kClickThenOk ? "click then OK" : way == Way::kDoubleClick ? "double-click"
-                                                                              : "typed";
+  return way == Way::kClickThenOk   ? "click then OK"
+         : way == Way::kDoubleClick ? "double-click"
+         : way == Way::kTyped       ? "typed"
+                                    : "pasted";
 }
 
 class QuerantFileNames : public ::testing::TestWithParam<Name> {};
@@ -77,6 +86,9 @@ struct FileQuestion {
   std::string directory;
   const char *locale;
   std::function<void(Display *, Window)> act;
+  std::vector<std::string> env = {};  // besides the locale
+  // Once querant has ended, on the server it asked on.
+  std::function<void(Display *)> ended = {};
 };
 
 // What it came to: the answer written, and the path it should be.
@@ -86,8 +98,10 @@ struct FileAnswer {
   bool exists = false;
 };
 
-// Asks each question of its own querant, on servers of their own at once.
-std::vector<FileAnswer> AskAll(const std::vector<FileQuestion> &questions) {
+// Asks each question of its own querant, on servers of their own (of
+// `screen`) at once.
+std::vector<FileAnswer> AskAll(const std::vector<FileQuestion> &questions,
+                               const std::string &screen = "800x600x24") {
   velo_test::TempDir answers;  // apart: a directory asked about lists only its own names
   std::vector<FileAnswer> answered(questions.size());
   std::vector<std::function<void(Display *)>> jobs;
@@ -95,14 +109,17 @@ std::vector<FileAnswer> AskAll(const std::vector<FileQuestion> &questions) {
     jobs.push_back([&, i](Display *display) {
       const FileQuestion &q = questions[i];
       const std::string out = answers.file("answer" + std::to_string(i));
+      std::vector<std::string> env = q.env;
+      env.push_back(std::string("LC_ALL=") + q.locale);
       answered[i].dialog = AskInDialog(
-          display, {"file", "-prompt", "File?", "-directory", q.directory, "-outfile", out},
-          {std::string("LC_ALL=") + q.locale}, "Tarsel",
+          display, {"file", "-prompt", "File?", "-directory", q.directory, "-outfile", out}, env,
+          "Tarsel",
           [&](Window window) { q.act(display, window); });
       answered[i].written = velo_test::TempDir::read(out, &answered[i].exists);
+      if (q.ended) q.ended(display);
     });
   }
-  querant_test::Servers servers(3);
+  querant_test::Servers servers(3, screen);
   if (!servers.ok()) {
     ADD_FAILURE() << "no servers";
     return answered;
@@ -177,6 +194,7 @@ std::string Decoy(const std::string &what) {
       {"newline", "newline.txt"},   {"tab", "tabhere.txt"},
       {"escape", "esc[1m.txt"},     {"latin1", "caf.txt"},
       {"backslash", "back\351slash"}, {"backslash_digits", "new\nline.txt"},
+      {"backslash_nul", "nu"},
   };
   auto found = decoys.find(what);
   return found == decoys.end() ? "" : found->second;
@@ -293,6 +311,280 @@ TEST(QuerantFileDialog, PasteInTheMiddleThenTyping) {
   for (size_t i = 0; i < answers.size(); ++i) {
     SCOPED_TRACE(rows[i].what);
     ExpectAnswered(answers[i], dir.path() + "/" + rows[i].answered);
+  }
+}
+
+// Names in GB18030, whose characters' second bytes include a backslash
+// (0x81 0x5c is one character): shown as written, and answered byte for
+// byte however chosen; never read as an escape after the backslash byte
+// (the sibling "\x81" and a newline), nor refused; a directory of such a
+// name entered.
+TEST(QuerantFileDialog, Gb18030NamesAnsweredByteForByte) {
+  const std::string locpath = velo_test::BuiltLocale("zh_CN.GB18030", "zh_CN", "GB18030");
+  if (locpath.empty()) VELO_SKIP(locale) << velo_test::LocaleLacking("zh_CN.GB18030");
+  // By name: the sibling first.
+  const std::string names[] = {"\x81\n", "\x81\x5c" "012", "\x81\x5c" "abc"};
+  velo_test::TempDir dir;
+  for (const std::string &name : names) dir.write(name, "");
+  const Name directory = {"", "\x81\x5c" "dir", "", "", true};
+  const std::string in_directory = Plant(dir, directory);
+  std::vector<FileQuestion> questions;
+  std::vector<std::string> paths, what;
+  auto ask = [&](const std::string &path, const std::string &said,
+                 std::function<void(Display *, Window)> act) {
+    paths.push_back(path);
+    what.push_back(said);
+    questions.push_back({dir.path(), "zh_CN.GB18030", act, {"LOCPATH=" + locpath}});
+  };
+  for (size_t row : {1, 2})
+    for (Way way : {Way::kClickThenOk, Way::kDoubleClick, Way::kPasted}) {
+      const std::string path = dir.path() + "/" + names[row];
+      ask(path, std::string(WayName(way)) + ", row " + std::to_string(row),
+          [=](Display *display, Window window) {
+            if (way == Way::kPasted) {
+              PressKeys(display, "BackSpace");
+              velo_test::SelectionOffer offer(DisplayString(display), "clipboard", path, "STRING");
+              ASSERT_TRUE(offer.ok());
+              PressKeys(display, "shift+Insert");
+              EXPECT_TRUE(offer.Taken()) << "the paste never arrived";
+              PressKeys(display, "Return");
+              return;
+            }
+            std::vector<Part> lists = querant_test::FileLists(display, window);
+            ASSERT_EQ(lists.size(), 2u);
+            const int clicks = way == Way::kDoubleClick ? 2 : 1;
+            ASSERT_TRUE(querant_test::ClickRow(display, lists[1], row, clicks));
+            if (way == Way::kClickThenOk) querant_test::ClickFileOk(display, window);
+          });
+    }
+  ask(in_directory, "directory entered", [](Display *display, Window window) {
+    std::vector<Part> lists = querant_test::FileLists(display, window);
+    ASSERT_EQ(lists.size(), 2u);
+    // Its row is the one after . and ..; its two files show as two rows.
+    ASSERT_TRUE(querant_test::ClickRow(display, lists[0], 2, 2));
+    ASSERT_TRUE(querant_test::ClickRow(display, lists[1], 1, 0)) << "not entered";
+    ASSERT_TRUE(querant_test::ClickRow(display, lists[1], 0, 2));
+  });
+  std::vector<FileAnswer> answers = AskAll(questions);
+  for (size_t i = 0; i < answers.size(); ++i) {
+    SCOPED_TRACE(what[i]);
+    ExpectAnswered(answers[i], paths[i]);
+  }
+}
+
+using velo_test::kSanitized;
+
+// The value each paste brings is freed however the paste ends: taken,
+// refused for its NUL, or taken as compound text after the owner refused
+// the other types. In the sanitizer build querant's leak report (the X
+// library's own leaks no longer set aside, as the value comes from it)
+// holds no block of the value's size; as shipped, the rows only answer.
+TEST(QuerantFileDialog, PastedValuesAreFreed) {
+  velo_test::TempDir dir, leaks;
+  // A size no other block of querant's has.
+  const std::string name(211, 'v');
+  const std::string path = dir.write(name, "");
+  std::string suppressions;
+  for (std::string line : {"libXt.so", "libXm.so", "libMrm.so", "libfontconfig.so", "libXft.so",
+                           "libXrender.so", "libXext.so", "libICE.so", "libSM.so"})
+    suppressions += "leak:" + line + "\n";
+  const std::string supp = leaks.write("supp", suppressions);
+  const struct {
+    const char *what;
+    std::string pasted, type;
+    bool taken;
+  } rows[] = {
+      {"taken", path, "UTF8_STRING", true},
+      {"holding a NUL", path.substr(0, path.size() - 1) + std::string(1, '\0'), "STRING", false},
+      {"compound text alone", path, "COMPOUND_TEXT", true},
+  };
+  std::vector<FileQuestion> questions;
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    std::vector<std::string> env;
+    if (kSanitized)
+      env = {"ASAN_OPTIONS=detect_leaks=1:log_path=" + leaks.file("leak" + std::to_string(i)),
+             "LSAN_OPTIONS=print_suppressions=0:suppressions=" + supp};
+    questions.push_back({dir.path(), "C.UTF-8",
+                         [&, i](Display *display, Window) {
+                           PressKeys(display, "BackSpace");
+                           velo_test::SelectionOffer offer(DisplayString(display), "clipboard",
+                                                           rows[i].pasted, rows[i].type, true);
+                           ASSERT_TRUE(offer.ok());
+                           PressKeys(display, "shift+Insert");
+                           EXPECT_TRUE(offer.Taken()) << "the paste never arrived";
+                           if (!rows[i].taken) velo_test::TypeText(display, path);
+                           PressKeys(display, "Return");
+                         },
+                         env});
+  }
+  std::vector<FileAnswer> answers = AskAll(questions);
+  const std::string value_size = " of " + std::to_string(rows[0].pasted.size() + 1) + " byte(s)";
+  for (size_t i = 0; i < answers.size(); ++i) {
+    SCOPED_TRACE(rows[i].what);
+    // The leak report, when there is one, goes to its file, not stderr;
+    // another leak of the X library's may end querant by its status.
+    EXPECT_TRUE(answers[i].dialog.shown);
+    if (!kSanitized) EXPECT_EQ(answers[i].dialog.result.status, PROMPT_EXIT_OK);
+    EXPECT_TRUE(answers[i].exists);
+    EXPECT_EQ(answers[i].written, path);
+    const std::string report =
+        velo_test::TempDir::read(leaks.file("leak" + std::to_string(i)) + "." +
+                                 std::to_string(answers[i].dialog.result.pid));
+    EXPECT_EQ(report.find(value_size), std::string::npos) << report;
+  }
+}
+
+// Something the dialog must refuse, brought in on a question's server.
+struct Refused {
+  std::string what;
+  const char *locale;
+  std::function<void(Display *, Window)> bring;
+};
+
+// Each row's question in `directory`: what it brings is refused with the
+// bell, and `typed` (a path), typed next with Return, is answered. The
+// bell is heard once querant has ended: the server rang it before it
+// closed that connection.
+void ExpectRefusedThenTyped(const std::string &directory, const std::vector<Refused> &rows,
+                            const std::string &typed) {
+  std::vector<FileQuestion> questions;
+  std::vector<std::unique_ptr<velo_test::BellWatch>> bells(rows.size());
+  std::vector<char> rang(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    std::unique_ptr<velo_test::BellWatch> *bell = &bells[i];
+    char *heard = &rang[i];
+    const std::function<void(Display *, Window)> bring = rows[i].bring;
+    questions.push_back({directory, rows[i].locale,
+                         [=](Display *display, Window window) {
+                           *bell = std::make_unique<velo_test::BellWatch>(DisplayString(display));
+                           ASSERT_TRUE((*bell)->ok());
+                           bring(display, window);
+                           velo_test::TypeText(display, typed + "\n");
+                         },
+                         {},
+                         [=](Display *) {
+                           *heard = *bell != nullptr && (*bell)->Rang();
+                           bell->reset();
+                         }});
+  }
+  std::vector<FileAnswer> answers = AskAll(questions);
+  for (size_t i = 0; i < answers.size(); ++i) {
+    SCOPED_TRACE(rows[i].what);
+    ExpectAnswered(answers[i], typed);
+    EXPECT_TRUE(rang[i]) << "no bell";
+  }
+}
+
+// A path holding a NUL pasted from another client as each text type, in
+// each locale, from the clipboard and from the middle button's selection,
+// into the selection's field and into the filter: no file's name holds
+// one, so the paste is refused whole and the field keeps what it had.
+// Never the sibling whose name holds the escape's four characters, nor a
+// name cut or joined at the NUL.
+TEST(QuerantFileDialog, PasteHoldingANulIsRefused) {
+  velo_test::TempDir dir;
+  for (const char *decoy : {"nu\\000l", "nu", "nul", "l"}) dir.write(decoy, "");
+  const std::string pasted = dir.path() + "/nu" + std::string(1, '\0') + "l";
+  enum Into { kClipboard, kPrimary, kFilter };
+  auto paste = [pasted](const char *type, Into into) {
+    return [=](Display *display, Window window) {
+      const Part field = into == kFilter ? querant_test::FilterField(display, window)
+                                         : querant_test::AnswerField(display, window);
+      ASSERT_NE(field.window, 0u);
+      if (into == kFilter) velo_test::ClickAt(display, field.window, field.width - 10, field.height / 2);
+      PressKeys(display, into == kFilter ? "ctrl+slash" : "BackSpace");
+      velo_test::SelectionOffer offer(DisplayString(display),
+                                      into == kPrimary ? "primary" : "clipboard", pasted, type,
+                                      true);
+      ASSERT_TRUE(offer.ok());
+      if (into == kPrimary)
+        velo_test::ClickAt(display, field.window, field.width - 30, field.height / 2, 2);
+      else
+        PressKeys(display, "shift+Insert");
+      EXPECT_TRUE(offer.Taken()) << "the paste never arrived";
+      if (into == kFilter) {
+        // Back to the selection's field, its text selected: typing replaces it.
+        const Part answer = querant_test::AnswerField(display, window);
+        velo_test::ClickAt(display, answer.window, answer.width - 10, answer.height / 2);
+        PressKeys(display, "ctrl+slash");
+      }
+    };
+  };
+  std::vector<Refused> rows;
+  for (const char *locale : {"C", "C.UTF-8"})
+    for (const char *type : {"UTF8_STRING", "STRING", "TEXT", "COMPOUND_TEXT"})
+      rows.push_back({std::string(locale) + ", " + type, locale, paste(type, kClipboard)});
+  for (const char *type : {"UTF8_STRING", "STRING"}) {
+    rows.push_back({std::string("primary, ") + type, "C.UTF-8", paste(type, kPrimary)});
+    rows.push_back({std::string("filter, ") + type, "C.UTF-8", paste(type, kFilter)});
+  }
+  ExpectRefusedThenTyped(dir.path(), rows, dir.write("typed", ""));
+}
+
+// Typed text that stands for no name: a NUL's escape, a backslash that
+// starts no escape. OK is refused and the dialog waits for a name; never
+// the sibling whose name is the text as typed (which the dialog shows
+// with its backslash doubled).
+TEST(QuerantFileDialog, TypedTextOfNoNameIsNotAnswered) {
+  velo_test::TempDir dir;
+  std::vector<Refused> rows;
+  for (const char *text : {"nu\\000l", "a\\b", "a\\400", "end\\"}) {
+    const std::string path = dir.write(text, "");
+    rows.push_back({text, "C.UTF-8", [path](Display *display, Window) {
+                      velo_test::TypeText(display, path + "\n");
+                      PressKeys(display, "ctrl+slash");  // all selected: typing replaces it
+                    }});
+  }
+  ExpectRefusedThenTyped(dir.path(), rows, dir.write("typed", ""));
+}
+
+// A directory entered whose name is long against its list's half, on a
+// small and a common screen: each list is at least as wide afterwards as
+// before (a long tail of the path shown is cut instead), never a sliver
+// showing "." and ".." in a wide dialog. In the product's fonts, which
+// draw names wider than Motif's own.
+TEST(QuerantFileDialog, ListsKeepTheirWidthsEnteringLongNames) {
+  const std::string names[] = {"Photos [2023]", "quarterly-reports-2023"};
+  velo_test::TempDir dir;
+  for (const std::string &name : names) Plant(dir, {"", name, "", "", true});
+  for (const char *screen : {"640x480x24", "1024x768x24"}) {
+    struct Widths {
+      int before[2] = {}, after[2] = {};
+    };
+    std::vector<Widths> widths(std::size(names));
+    std::vector<FileQuestion> questions;
+    for (size_t i = 0; i < std::size(names); ++i) {
+      Widths *measured = &widths[i];
+      const size_t row = 2 + i;  // after . and .., by name
+      questions.push_back(
+          {dir.path(), "C.UTF-8",
+           [measured, row](Display *display, Window window) {
+             auto measure = [&](int *into) {
+               ASSERT_TRUE(querant_test::Settle(display, window));
+               std::vector<Part> lists = querant_test::FileLists(display, window);
+               ASSERT_EQ(lists.size(), 2u);
+               for (int which : {0, 1}) into[which] = lists[which].width;
+             };
+             measure(measured->before);
+             std::vector<Part> lists = querant_test::FileLists(display, window);
+             ASSERT_EQ(lists.size(), 2u);
+             ASSERT_TRUE(querant_test::ClickRow(display, lists[0], row, 2));
+             // Its two files listed (one row where an empty list shows one).
+             ASSERT_TRUE(querant_test::ClickRow(display, lists[1], 1, 0)) << "not entered";
+             measure(measured->after);
+             PressKeys(display, "Escape");
+           },
+           {"SCHEMESEARCHPATH=" + std::string(VELO_SOURCE_DIR) + "/ui/config/%T/%N%S"}});
+    }
+    std::vector<FileAnswer> answers = AskAll(questions, screen);
+    for (size_t i = 0; i < answers.size(); ++i) {
+      SCOPED_TRACE(std::string(screen) + ", " + names[i]);
+      EXPECT_TRUE(answers[i].dialog.shown);
+      EXPECT_EQ(answers[i].dialog.result.status, PROMPT_EXIT_ABORT) << answers[i].dialog.result.err;
+      for (int which : {0, 1})
+        EXPECT_GE(widths[i].after[which], widths[i].before[which])
+            << (which == 0 ? "Directories" : "Files") << " list";
+    }
   }
 }
 

@@ -447,12 +447,13 @@ TEST_F(QuerantInput, FileListsTellTheirNamesApart) {
 }
 
 // The file dialog's lists, wider than their names, show the end of the
-// directory before them from a whole component. Each row asks about two
-// directories whose paths differ only in the order of the letters of a
-// long component above the last (so that the dialogs are as wide), wider
-// than a list can be whatever the test's own directory: the lists draw
-// alike in both only where they start at or past the last component,
-// never inside the long one (`a/données/f1`).
+// directory before them from a whole component where that narrows them
+// little (a last component that fills most of a list). Each row asks
+// about two directories whose paths differ only in the order of the
+// letters of a long component above the last (so that the dialogs are as
+// wide), wider than a list can be whatever the test's own directory: the
+// lists draw alike in both only where they start at or past the last
+// component, never inside the long one.
 TEST_F(QuerantInput, FileListsShowPathsFromAWholeComponent) {
   struct Row {
     const char *what, *locale;
@@ -461,8 +462,8 @@ TEST_F(QuerantInput, FileListsShowPathsFromAWholeComponent) {
   std::string ab, ba, ea, ae;
   for (int i = 0; i < 80; ++i) ab += "ab", ba += "ba", ea += "\xc3\xa9" "a", ae += "a\xc3\xa9";
   const Row rows[] = {
-      {"ascii", "C", {ab, ba}, "comp"},
-      {"utf-8", "C.UTF-8", {ea, ae}, "donn\xc3\xa9" "es"},
+      {"ascii", "C", {ab, ba}, "component_of_the_last_level_kept_in_view"},
+      {"utf-8", "C.UTF-8", {ea, ae}, "donn\xc3\xa9" "es_du_dernier_niveau_gard\xc3\xa9" "es_en_vue"},
   };
   using Drawn = std::vector<std::vector<std::vector<unsigned long>>>;  // lists, rows, pixels
   // Each list's rows as drawn once the dialog has settled after its
