@@ -77,8 +77,16 @@ class KT_TDynamicCollection : public KT_TCollection<T> {
       : KT_TCollection<T>(other), items(other.items) {}
   ~KT_TDynamicCollection() override {}
 
+  // The generic assignment, built aside under this collection's chunk size
+  // and then taken whole: a failure leaves the collection as it was.
   KT_TDynamicCollection& operator=(const KT_TCollection<T>& other) override {
-    KT_TCollection<T>::operator=(other);
+    if (&other == this) return *this;
+    this->Lock();
+    KT_TScopeExit unlock([this] { this->Unlock(); });
+    KT_TDynamic<T, M> built(items.ChunkSize());
+    for (KT_TCollectionActiveIterator<T> it(other); !it.IsDone(); it.Next())
+      built.Append(*it.CurrentItem());
+    items.Swap(built);
     return *this;
   }
   int operator==(const KT_TCollection<T>& other) const override {
