@@ -112,6 +112,21 @@ macro(velo_test_code_lines)
   endif()
 endmacro()
 
+# velo_test_code_as_shipped(<target>...): test programs that compile
+# templates and inline code shipped as source keep the build's own
+# optimisation after the test code's (VELO_TEST_CODE_FLAGS): they test that
+# code as its users compile it.
+function(velo_test_code_as_shipped)
+  if(NOT VELO_TEST_CODE_FLAGS)
+    return()
+  endif()
+  velo_own_flags(CXX own)
+  list(FILTER own INCLUDE REGEX "^-O")
+  foreach(target ${ARGN})
+    target_compile_options(${target} PRIVATE ${own})
+  endforeach()
+endfunction()
+
 # velo_code_under_test(<source>...): of a test program's or a fuzz target's
 # sources, those of a library or program (outside tests/ and bench/),
 # compiled in for its internal units, keep the build's own options after

@@ -20,7 +20,9 @@ class KT_TCollection {
   virtual ~KT_TCollection() {}
 
   // Generic assignment: this collection's items become copies of the
-  // other's, in order; this collection keeps its own chunk size.
+  // other's, in order; this collection keeps its own chunk size. The
+  // abstract class has no storage to build aside: a failure leaves the
+  // items added until then (KT_TDynamicCollection's leaves its own).
   virtual KT_TCollection& operator=(const KT_TCollection& other) {
     if (&other == this) return *this;
     Lock();

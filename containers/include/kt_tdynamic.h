@@ -2,6 +2,16 @@
 // Items live by value in one block used as a ring; the block grows and
 // shrinks in whole chunks. Every slot always holds a constructed item, and
 // items move between slots by assignment only.
+//
+// An operation whose allocation or item copy throws leaves the array as it
+// was, provided a failing item assignment leaves its target as it was. New
+// storage is filled before the old goes; an item whose assignment may
+// throw never shifts in place across two or more slots (a failure half-way
+// would leave one item twice), so such an insertion or removal in the
+// middle fills a new block instead; items whose assignment cannot throw
+// shift in place. A shrink that finds no memory is left undone: the larger
+// block stays, and the removal goes on in place where that needs no new
+// block.
 #ifndef KT_TDYNAMIC_H
 #define KT_TDYNAMIC_H
 
@@ -274,7 +284,9 @@ class KT_TDynamic {
 
   // Items shift in place only where no assignment can fail half-way
   // through a shift; others go into a new block, taken whole.
-  static constexpr bool kSafeShift = std::is_nothrow_copy_assignable<T>::value;
+  // (A function, so that an array of a type still incomplete where the
+  // array is declared compiles.)
+  static constexpr bool SafeShift() { return std::is_nothrow_copy_assignable<T>::value; }
   static constexpr unsigned int kNone = 0xFFFFFFFFu;
   static constexpr unsigned int kLastSlot = 0xFFFFFFFEu;
 
@@ -369,7 +381,7 @@ class KT_TDynamic {
   bool ReadyRemoval(unsigned int index, unsigned int inPlace, Block& b) const {
     const unsigned int n = Length();
     const unsigned int moved = FrontCloses(index) ? index : n - 1 - index;
-    const bool mustBuild = !kSafeShift && moved > inPlace;
+    const bool mustBuild = !SafeShift() && moved > inPlace;
     unsigned int chunks;
     const unsigned int room = Room(n - 1, chunks);
     if (room == capacity && !mustBuild) return false;
@@ -438,7 +450,7 @@ class KT_TDynamic {
       Grown(item, index + after);
       return;
     }
-    if (!kSafeShift) {
+    if (!SafeShift()) {
       Block b;
       Fill(b, *this, n, capacity, chunkCount, kNone, &item, index + after);
       Adopt(b);

@@ -23,6 +23,8 @@ class KT_TMap {
 
   // Generic assignment: every pair of the other map is attached under this
   // map's own hash function and chunk sizes, so a bucket's order reverses.
+  // The abstract class has no table to build aside: a failure leaves the
+  // pairs attached until then (KT_TDynamicMap's leaves its own).
   virtual KT_TMap& operator=(const KT_TMap& other) {
     if (&other == this) return *this;
     Lock();

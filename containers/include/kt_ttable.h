@@ -16,6 +16,13 @@
 // hash it looks for past the bucket's last one, so that its scan needs no
 // bound check: one table is not searched from two threads at once, even
 // through const calls.
+//
+// A binding, rebinding, unbinding or assignment whose allocation or item
+// copy throws leaves the table as it was (as the arrays do, given an item
+// assignment that leaves its target as it was on failure): an unbinding
+// readies both arrays (a new block where one must move an item whose
+// assignment may throw, or shrinks) before it changes either, and an
+// assignment builds the new table aside and takes it whole.
 #ifndef KT_TTABLE_H
 #define KT_TTABLE_H
 

@@ -278,7 +278,9 @@ class KT_TStack {
   virtual ~KT_TStack() {}
 
   // Generic assignment, top down, each item added at the bottom so the
-  // order stays. The hooks run on the other stack.
+  // order stays. The hooks run on the other stack. The abstract class has
+  // no list to build aside: a failure leaves the items added until then
+  // (KT_TUnboundedStack's leaves its own).
   virtual KT_TStack& operator=(const KT_TStack& other) {
     if (&other == this) return *this;
     KT_TStack& that = const_cast<KT_TStack&>(other);
