@@ -283,9 +283,9 @@ class KT_TDynamic {
   friend class KT_TDynamicCollection;
 
   // Items shift in place only where no assignment can fail half-way
-  // through a shift; others go into a new block, taken whole.
-  // (A function, so that an array of a type still incomplete where the
-  // array is declared compiles.)
+  // through a shift; others go into a new block, taken whole. A function,
+  // so that an array of a type still incomplete where it is declared
+  // compiles.
   static constexpr bool SafeShift() { return std::is_nothrow_copy_assignable<T>::value; }
   static constexpr unsigned int kNone = 0xFFFFFFFFu;
   static constexpr unsigned int kLastSlot = 0xFFFFFFFEu;

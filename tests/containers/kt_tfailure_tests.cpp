@@ -106,14 +106,23 @@ void Fill(XArray& a, unsigned int chunk, std::vector<int> values) {
 // growth and every removal takes a new block).
 std::vector<Row<XArray>> ArrayRows() {
   const std::vector<std::pair<std::string, std::function<void(XArray&)>>> layouts = {
-      {"room", [](XArray& a) { Fill(a, 4, {1, 2, 3}); }},
-      {"full", [](XArray& a) { Fill(a, 3, {1, 2, 3}); }},
+      {"room",
+       [](XArray& a) {
+         Fill(a, 4, {1, 2, 3});
+       }},
+      {"full",
+       [](XArray& a) {
+         Fill(a, 3, {1, 2, 3});
+       }},
       {"wrapped",
        [](XArray& a) {
          Fill(a, 4, {2, 3});
          a.Insert(X(1));
        }},
-      {"chunk 0", [](XArray& a) { Fill(a, 0, {1, 2, 3}); }},
+      {"chunk 0",
+       [](XArray& a) {
+         Fill(a, 0, {1, 2, 3});
+       }},
   };
   const std::vector<std::pair<std::string, std::function<void(XArray&, XArray&)>>> ops = {
       {"Insert", [](XArray& a, XArray&) { a.Insert(X(9)); }},
@@ -140,11 +149,16 @@ std::vector<Row<XArray>> ArrayRows() {
 
 std::string State(const XArray& a) { return Values(a); }
 
-std::string State(const XCollection& c) {
+// The items an active iterator visits, and the length the container says.
+template <class Iterator, class C>
+std::string Walked(const C& c, unsigned int length) {
   std::string s;
-  for (KT_TCollectionActiveIterator<X> it(c); !it.IsDone(); it.Next())
-    s += std::to_string(it.CurrentItem()->value) + " ";
-  return s + "(" + std::to_string(c.Length()) + ")";
+  for (Iterator it(c); !it.IsDone(); it.Next()) s += std::to_string(it.CurrentItem()->value) + " ";
+  return s + "(" + std::to_string(length) + ")";
+}
+
+std::string State(const XCollection& c) {
+  return Walked<KT_TCollectionActiveIterator<X>>(c, c.Length());
 }
 
 // Every binding through lookups of the keys used (bound or not), the
@@ -158,7 +172,8 @@ std::string TableState(const T& t, unsigned int extent, const XArray* (*keys)(co
     s += " " + std::to_string(k) + ":" + (v ? std::to_string(v->value) : "-");
     s += t.IsBound(X(k)) ? "" : "u";
   }
-  for (unsigned int b = 0; b < 3; ++b) s += "; " + Values(*keys(t, b)) + " = " + Values(*values(t, b));
+  for (unsigned int b = 0; b < 3; ++b)
+    s += "; " + Values(*keys(t, b)) + " = " + Values(*values(t, b));
   return s;
 }
 
@@ -181,12 +196,7 @@ std::string State(const XList& l) {
   return s + "(" + std::to_string(l.Length()) + ")";
 }
 
-std::string State(const XStack& st) {
-  std::string s;
-  for (KT_TStackActiveIterator<X> it(st); !it.IsDone(); it.Next())
-    s += std::to_string(it.CurrentItem()->value) + " ";
-  return s + "(" + std::to_string(st.Depth()) + ")";
-}
+std::string State(const XStack& st) { return Walked<KT_TStackActiveIterator<X>>(st, st.Depth()); }
 
 // Keys 1, 4 and 7 share bucket 1, newest first; 2 is alone in bucket 2.
 template <class T>
@@ -207,7 +217,8 @@ void Bindings(XMap& m, unsigned int chunk) {
 // The table's and the map's rows: a default-built table's arrays have a
 // zero chunk, so that every unbinding takes new blocks.
 template <class T>
-std::vector<Row<T>> KeyedRows(const std::vector<std::pair<std::string, std::function<void(T&, T&)>>>& extra) {
+std::vector<Row<T>> KeyedRows(
+    const std::vector<std::pair<std::string, std::function<void(T&, T&)>>>& extra) {
   const std::vector<std::pair<std::string, std::function<void(T&)>>> layouts = {
       {"chunk 0", [](T& t) { Bindings(t, 0); }},
       {"chunk 2", [](T& t) { Bindings(t, 2); }},
@@ -236,7 +247,12 @@ std::vector<Row<T>> KeyedRows(const std::vector<std::pair<std::string, std::func
 class KT_TFailureTest : public KT_TrackedTest {};
 
 TEST_F(KT_TFailureTest, EveryFailedArrayOperationLeavesTheArrayAsItWas) {
-  Sweep<XArray>(ArrayRows(), [](XArray& a) { Fill(a, 2, {5, 6, 7, 8, 9}); }, State);
+  Sweep<XArray>(
+      ArrayRows(),
+      [](XArray& a) {
+        Fill(a, 2, {5, 6, 7, 8, 9});
+      },
+      State);
 }
 
 TEST_F(KT_TFailureTest, EveryFailedCollectionOperationLeavesTheCollectionAsItWas) {
@@ -255,17 +271,21 @@ TEST_F(KT_TFailureTest, EveryFailedCollectionOperationLeavesTheCollectionAsItWas
       {"copy", make, [](XCollection& c, XCollection&) { XCollection copy(c); }},
   };
   Sweep<XCollection>(
-      rows, [](XCollection& c) {
+      rows,
+      [](XCollection& c) {
         for (int v : {5, 6, 7, 8, 9}) c.Add(X(v));
       },
       State);
 }
 
 TEST_F(KT_TFailureTest, EveryFailedTableOperationLeavesTheTableAsItWas) {
-  Sweep<XTable>(KeyedRows<XTable>({}), [](XTable& t) {
-    t.SetHashFunction(XHash);
-    for (int k : {5, 8, 11, 14}) t.Bind(X(k), X(200 + k));
-  }, State);
+  Sweep<XTable>(
+      KeyedRows<XTable>({}),
+      [](XTable& t) {
+        t.SetHashFunction(XHash);
+        for (int k : {5, 8, 11, 14}) t.Bind(X(k), X(200 + k));
+      },
+      State);
 }
 
 TEST_F(KT_TFailureTest, EveryFailedMapOperationLeavesTheMapAsItWas) {
@@ -275,10 +295,13 @@ TEST_F(KT_TFailureTest, EveryFailedMapOperationLeavesTheMapAsItWas) {
          static_cast<KT_TMap<X, X>&>(m) = static_cast<const KT_TMap<X, X>&>(other);
        }},
   };
-  Sweep<XMap>(KeyedRows<XMap>(generic), [](XMap& m) {
-    m.SetHashFunction(XHash);
-    for (int k : {5, 8, 11, 14}) m.Bind(X(k), X(200 + k));
-  }, State);
+  Sweep<XMap>(
+      KeyedRows<XMap>(generic),
+      [](XMap& m) {
+        m.SetHashFunction(XHash);
+        for (int k : {5, 8, 11, 14}) m.Bind(X(k), X(200 + k));
+      },
+      State);
 }
 
 TEST_F(KT_TFailureTest, EveryFailedListOperationLeavesTheListAsItWas) {
@@ -295,9 +318,12 @@ TEST_F(KT_TFailureTest, EveryFailedListOperationLeavesTheListAsItWas) {
       {"assignment", make, [](XList& l, XList& other) { l = other; }},
       {"copy", make, [](XList& l, XList&) { XList copy(l); }},
   };
-  Sweep<XList>(rows, [](XList& l) {
-    for (int v : {5, 6, 7, 8, 9}) l.Append(X(v));
-  }, State);
+  Sweep<XList>(
+      rows,
+      [](XList& l) {
+        for (int v : {5, 6, 7, 8, 9}) l.Append(X(v));
+      },
+      State);
 }
 
 TEST_F(KT_TFailureTest, EveryFailedStackOperationLeavesTheStackAsItWas) {
@@ -315,9 +341,12 @@ TEST_F(KT_TFailureTest, EveryFailedStackOperationLeavesTheStackAsItWas) {
       {"assignment", make, [](XStack& s, XStack& other) { s = other; }},
       {"copy", make, [](XStack& s, XStack&) { XStack copy(s); }},
   };
-  Sweep<XStack>(rows, [](XStack& s) {
-    for (int v : {5, 6, 7, 8, 9}) s.Push(X(v));
-  }, State);
+  Sweep<XStack>(
+      rows,
+      [](XStack& s) {
+        for (int v : {5, 6, 7, 8, 9}) s.Push(X(v));
+      },
+      State);
 }
 
 // The case that showed a table answering other keys' values: keys 1, 4
