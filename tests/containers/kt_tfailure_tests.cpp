@@ -1,9 +1,9 @@
-// Every template and every operation that copies or allocates items, with
-// each item copy and then each allocation of items failing in turn: a
-// failed operation leaves its container as it was (contents, lengths,
-// lookups), a failure the operation absorbs (a shrink that finds no
-// memory) still gives the operation's whole result, the container goes on
-// working, and nothing made on the way outlives it.
+// Every template and every operation that copies or allocates, with each
+// item copy and then each allocation (item blocks, list nodes, the table's
+// hash blocks) failing in turn: a failed operation leaves its container as
+// it was (contents, lengths, lookups), a failure the operation absorbs (a
+// shrink that finds no memory) still gives the operation's whole result,
+// the container goes on working, and nothing made on the way outlives it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kt_tinspect.h"
+#include "support/alloc_fault.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ unsigned int XHash(const X& x) { return static_cast<unsigned int>(x.value); }
 enum class Failing { kCopy, kAllocation };
 
 int& CountdownOf(Failing f) {
-  return f == Failing::kCopy ? X::Countdown() : X::AllocationCountdown();
+  return f == Failing::kCopy ? X::Countdown() : velo_test::allocation_countdown();
 }
 
 // One row: how the container is filled, and the operation tried on it
@@ -355,14 +356,14 @@ TEST_F(KT_TFailureTest, EveryFailedStackOperationLeavesTheStackAsItWas) {
 TEST_F(KT_TFailureTest, AFailedUnbindingAnswersNoOtherKeysValue) {
   XTable t(XHash);
   for (int k : {1, 4, 7}) t.Bind(X(k), X(100 + k));
-  X::AllocationCountdown() = 0;
+  velo_test::allocation_countdown() = 0;
   bool threw = false;
   try {
     t.Unbind(X(7));
   } catch (const std::bad_alloc&) {
     threw = true;
   }
-  X::AllocationCountdown() = -1;
+  velo_test::allocation_countdown() = -1;
   for (int k : {1, 4}) {
     ASSERT_NE(t.Lookup(X(k)), nullptr) << k;
     EXPECT_EQ(t.Lookup(X(k))->value, 100 + k);

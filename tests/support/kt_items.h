@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -182,52 +181,37 @@ struct EqNe {
 };
 
 // Assignment and copy construction throw once the copy countdown reaches
-// zero, and the allocation of items (a block of them or one alone) once the
-// allocation countdown does; a negative countdown never throws, and a
-// countdown that fired is left at -1, so a caller sees that it was reached.
-// Counted live, so that a block or a copy a failed operation leaves behind
-// fails its test in every build, not only under a leak check.
+// zero; a negative countdown never throws, and a countdown that fired is
+// left at -1, so a caller sees that it was reached (allocations fail
+// through support/alloc_fault.h). Counted live, so that a block or a copy
+// a failed operation leaves behind fails its test in every build, not only
+// under a leak check.
 struct Throwing {
   int value = 0;
   static int& Countdown() {
     static int n = -1;
     return n;
   }
-  static int& AllocationCountdown() {
-    static int n = -1;
-    return n;
-  }
   Throwing() { ++Count().liveObjects; }
   explicit Throwing(int v) : value(v) { ++Count().liveObjects; }
   Throwing(const Throwing& o) : value(o.value) {
-    Tick(Countdown(), std::runtime_error("copy failed"));
+    Tick("copy failed");
     ++Count().liveObjects;
   }
   ~Throwing() { --Count().liveObjects; }
   Throwing& operator=(const Throwing& o) {
-    Tick(Countdown(), std::runtime_error("assignment failed"));
+    Tick("assignment failed");
     value = o.value;
     return *this;
   }
   bool operator==(const Throwing& o) const { return value == o.value; }
 
-  static void* operator new(std::size_t size) {
-    Tick(AllocationCountdown(), std::bad_alloc());
-    return ::operator new(size);
-  }
-  static void* operator new[](std::size_t size) {
-    Tick(AllocationCountdown(), std::bad_alloc());
-    return ::operator new[](size);
-  }
-  static void operator delete(void* p) noexcept { ::operator delete(p); }
-  static void operator delete[](void* p) noexcept { ::operator delete[](p); }
-
  private:
-  template <class E>
-  static void Tick(int& n, const E& failure) {
+  static void Tick(const char* what) {
+    int& n = Countdown();
     if (n == 0) {
       n = -1;
-      throw failure;
+      throw std::runtime_error(what);
     }
     if (n > 0) --n;
   }
