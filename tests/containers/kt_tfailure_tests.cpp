@@ -215,6 +215,10 @@ void Bindings(XMap& m, unsigned int chunk) {
   for (int k : {7, 4, 1, 2}) m.Bind(X(k), X(100 + k));
 }
 
+// A key as its bucket holds it, for an argument from the table's own storage.
+const X& KeyAt(const XTable& t, unsigned int b, unsigned int i) { return t.ItemBucket(b)->ItemAt(i); }
+const X& KeyAt(const XMap& m, unsigned int b, unsigned int i) { return m.ItemAt(b, i); }
+
 // The table's and the map's rows: a default-built table's arrays have a
 // zero chunk, so that every unbinding takes new blocks.
 template <class T>
@@ -229,6 +233,9 @@ std::vector<Row<T>> KeyedRows(
       {"Bind an own value", [](T& t, T&) { t.Bind(X(13), *t.Lookup(X(4))); }},
       {"Rebind", [](T& t, T&) { t.Rebind(X(4), X(999)); }},
       {"Rebind to an own value", [](T& t, T&) { t.Rebind(X(4), *t.Lookup(X(7))); }},
+      {"Rebind an own key to an own value",
+       [](T& t, T&) { t.Rebind(KeyAt(t, 1, 2), *t.Lookup(X(1))); }},
+      {"Unbind an own key", [](T& t, T&) { t.Unbind(KeyAt(t, 1, 1)); }},
       {"Unbind the newest of a bucket", [](T& t, T&) { t.Unbind(X(1)); }},
       {"Unbind in the middle of a bucket", [](T& t, T&) { t.Unbind(X(4)); }},
       {"Unbind the oldest of a bucket", [](T& t, T&) { t.Unbind(X(7)); }},
@@ -314,6 +321,7 @@ TEST_F(KT_TFailureTest, EveryFailedListOperationLeavesTheListAsItWas) {
       {"Insert in the middle", make, [](XList& l, XList&) { l.Insert(X(9), 1); }},
       {"Append in the middle", make, [](XList& l, XList&) { l.Append(X(9), 1); }},
       {"Append own item", make, [](XList& l, XList&) { l.Append(l.First()); }},
+      {"Insert own item in the middle", make, [](XList& l, XList&) { l.Insert(l.Last(), 1); }},
       {"Remove the middle", make, [](XList& l, XList&) { l.Remove(1); }},
       {"Replace", make, [](XList& l, XList&) { l.Replace(1, X(9)); }},
       {"assignment", make, [](XList& l, XList& other) { l = other; }},
@@ -333,6 +341,7 @@ TEST_F(KT_TFailureTest, EveryFailedStackOperationLeavesTheStackAsItWas) {
   };
   const std::vector<Row<XStack>> rows = {
       {"Push", make, [](XStack& s, XStack&) { s.Push(X(9)); }},
+      {"Push own item", make, [](XStack& s, XStack&) { s.Push(s.Top()); }},
       {"Add", make, [](XStack& s, XStack&) { s.Add(X(9)); }},
       {"Pop", make, [](XStack& s, XStack&) { s.Pop(); }},
       {"generic assignment", make,
