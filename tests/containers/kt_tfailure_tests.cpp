@@ -365,14 +365,7 @@ TEST_F(KT_TFailureTest, EveryFailedStackOperationLeavesTheStackAsItWas) {
 TEST_F(KT_TFailureTest, AFailedUnbindingAnswersNoOtherKeysValue) {
   XTable t(XHash);
   for (int k : {1, 4, 7}) t.Bind(X(k), X(100 + k));
-  velo_test::allocation_countdown() = 0;
-  bool threw = false;
-  try {
-    t.Unbind(X(7));
-  } catch (const std::bad_alloc&) {
-    threw = true;
-  }
-  velo_test::allocation_countdown() = -1;
+  const bool threw = velo_test::fails_for_memory(0, [&] { t.Unbind(X(7)); });
   for (int k : {1, 4}) {
     ASSERT_NE(t.Lookup(X(k)), nullptr) << k;
     EXPECT_EQ(t.Lookup(X(k))->value, 100 + k);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <new>
 #include <string>
 
 #include "gcl_imsg_redirect.h"
@@ -100,14 +99,7 @@ TEST_F(StatusTest, FailedAssignmentLeavesTheStatusAsItWas) {
   theirs.add_message(GCL_String("theirs\n"));
   for (int k = 0;; ++k) {
     GCL_Status target(mine);
-    velo_test::allocation_countdown() = k;
-    bool threw = false;
-    try {
-      target = theirs;
-    } catch (const std::bad_alloc&) {
-      threw = true;
-    }
-    velo_test::allocation_countdown() = -1;
+    const bool threw = velo_test::fails_for_memory(k, [&] { target = theirs; });
     EXPECT_EQ(threw ? 5 : 7, target.value()) << k;
     EXPECT_EQ(threw ? "mine\n" : "theirs\n", S(target.error_message())) << k;
     if (!threw) break;

@@ -5,7 +5,6 @@
 // time, and the print-out falls back to "UNKNOWN".
 #include <gtest/gtest.h>
 
-#include <new>
 #include <sstream>
 #include <string>
 
@@ -83,14 +82,7 @@ TEST_F(RpoEvent, FailedAssignmentLeavesTheEventAsItWas) {
   for (int k = 0;; ++k) {
     RPO_Event target(h_, other);
     ASSERT_STREQ(target.info(st).comment().c_str(), "other");
-    velo_test::allocation_countdown() = k;
-    bool threw = false;
-    try {
-      target = source;
-    } catch (const std::bad_alloc&) {
-      threw = true;
-    }
-    velo_test::allocation_countdown() = -1;
+    const bool threw = velo_test::fails_for_memory(k, [&] { target = source; });
     EXPECT_EQ(threw ? other : ev_, target.dbid()) << k;
     EXPECT_STREQ(threw ? "other" : "moved", target.info(st).comment().c_str()) << k;
     if (!threw) break;
