@@ -15,7 +15,9 @@ GCL_HandleBase::~GCL_HandleBase() {
   }
 }
 
-GCL_HandleBase& GCL_HandleBase::operator=(const GCL_HandleBase& other) noexcept { return *this = other.m_body; }
+GCL_HandleBase& GCL_HandleBase::operator=(const GCL_HandleBase& other) noexcept {
+  return *this = other.m_body;
+}
 
 GCL_HandleBase& GCL_HandleBase::operator=(GCL_Body* body) noexcept {
   if (body) body->reference();

@@ -482,7 +482,8 @@ void Sequences(const std::string& item) {
     Add("front/kt/" + item + c, [chunk](benchmark::State& s) { FrontKT<T>(s, chunk); }, {32, 1000});
     Add("queue/kt/" + item + c, [chunk](benchmark::State& s) { QueueKT<T>(s, chunk); }, {32, 1000});
   }
-  Add("middle/kt/" + item + "/chunk32", [](benchmark::State& s) { MiddleKT<T>(s, 32); }, {31, 1000});
+  Add("middle/kt/" + item + "/chunk32", [](benchmark::State& s) { MiddleKT<T>(s, 32); },
+      {31, 1000});
   Add("middle/std/" + item, MiddleStd<T>, {31, 1000});
   Add("front/std/" + item, FrontStd<T>, {32, 1000});
   Add("queue/std/" + item, QueueStd<T>, {32, 1000});

@@ -216,7 +216,9 @@ void Bindings(XMap& m, unsigned int chunk) {
 }
 
 // A key as its bucket holds it, for an argument from the table's own storage.
-const X& KeyAt(const XTable& t, unsigned int b, unsigned int i) { return t.ItemBucket(b)->ItemAt(i); }
+const X& KeyAt(const XTable& t, unsigned int b, unsigned int i) {
+  return t.ItemBucket(b)->ItemAt(i);
+}
 const X& KeyAt(const XMap& m, unsigned int b, unsigned int i) { return m.ItemAt(b, i); }
 
 // The table's and the map's rows: a default-built table's arrays have a

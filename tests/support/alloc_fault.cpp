@@ -43,8 +43,10 @@ void* allocate(std::size_t size, const std::nothrow_t&) noexcept {
 
 void* operator new(std::size_t size) { return allocate(size); }
 void* operator new[](std::size_t size) { return allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t& t) noexcept { return allocate(size, t); }
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return allocate(size, t); }
+void* operator new(std::size_t size, const std::nothrow_t& n) noexcept { return allocate(size, n); }
+void* operator new[](std::size_t size, const std::nothrow_t& n) noexcept {
+  return allocate(size, n);
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
