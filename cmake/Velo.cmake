@@ -112,6 +112,33 @@ macro(velo_test_code_lines)
   endif()
 endmacro()
 
+# velo_test_code_as_shipped(<target>...): test programs that compile
+# templates and inline code shipped as source keep the build's own
+# optimisation after the test code's (VELO_TEST_CODE_FLAGS): they test that
+# code as its users compile it.
+function(velo_test_code_as_shipped)
+  if(NOT VELO_TEST_CODE_FLAGS)
+    return()
+  endif()
+  velo_own_flags(CXX own)
+  list(FILTER own INCLUDE REGEX "^-O")
+  foreach(target ${ARGN})
+    target_compile_options(${target} PRIVATE ${own})
+  endforeach()
+endfunction()
+
+# velo_alloc_fault(<target>...): test programs that fail allocations on a
+# countdown (tests/support/alloc_fault.h) link the global operator new that
+# does it, compiled alone: in a batch its malloc and free look paired with
+# the new and delete of the code beside them.
+function(velo_alloc_fault)
+  set(source ${PROJECT_SOURCE_DIR}/tests/support/alloc_fault.cpp)
+  set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  foreach(target ${ARGN})
+    target_sources(${target} PRIVATE ${source})
+  endforeach()
+endfunction()
+
 # velo_code_under_test(<source>...): of a test program's or a fuzz target's
 # sources, those of a library or program (outside tests/ and bench/),
 # compiled in for its internal units, keep the build's own options after

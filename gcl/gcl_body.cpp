@@ -11,12 +11,12 @@ GCL_Body::~GCL_Body() {
   assert(m_count == 0);
 }
 
-GCL_Body* GCL_Body::reference() {
+GCL_Body* GCL_Body::reference() noexcept {
   ++m_count;
   return this;
 }
 
-void GCL_Body::unreference() {
+void GCL_Body::unreference() noexcept {
   if (--m_count == 0) delete this;
 }
 

@@ -15,9 +15,11 @@ GCL_HandleBase::~GCL_HandleBase() {
   }
 }
 
-GCL_HandleBase& GCL_HandleBase::operator=(const GCL_HandleBase& other) { return *this = other.m_body; }
+GCL_HandleBase& GCL_HandleBase::operator=(const GCL_HandleBase& other) noexcept {
+  return *this = other.m_body;
+}
 
-GCL_HandleBase& GCL_HandleBase::operator=(GCL_Body* body) {
+GCL_HandleBase& GCL_HandleBase::operator=(GCL_Body* body) noexcept {
   if (body) body->reference();
   if (m_body) m_body->unreference();
   m_body = body;

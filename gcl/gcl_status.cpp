@@ -19,10 +19,12 @@ GCL_Status::GCL_Status(const GCL_Status& other) : GCL_Status() {
 
 GCL_Status& GCL_Status::operator=(const GCL_Status& other) {
   if (this == &other) return *this;
-  m_value = other.m_value;
+  // The messages first: a copy that fails leaves this status as it was, as
+  // the lists of statuses ask of their items.
   GCL_ErrMsgStack* copy = other.m_messages ? new GCL_ErrMsgStack(*other.m_messages) : nullptr;
   delete m_messages;
   m_messages = copy;
+  m_value = other.m_value;
   return *this;
 }
 

@@ -47,7 +47,8 @@ velo_configure_sanitizer() {
 # nowhere, are compiled without optimising: the test code was two thirds of
 # this build's time; by clang, in about three fifths of gcc's time (the
 # libraries and programs they call stay gcc's, and the container templates'
-# tests, as the templates ship as source); and the test code in batches of
+# tests are gcc's at the shipped -O2, as the templates ship as source and
+# their users compile them so); and the test code in batches of
 # thirty-two sources a program, which read the same headers once a batch
 # instead of once a file (the other build keeps each source's includes
 # honest): 7-10% less of this build's CPU than batches of sixteen, and no

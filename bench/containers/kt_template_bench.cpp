@@ -7,6 +7,7 @@
 // Names: <operation>/<side>/<item>/<size>[/<shape>], side kt or std.
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -26,7 +27,9 @@ extern std::uint64_t kt_bench_allocations;
 namespace {
 
 // Item types. Handle is a counted body shared by copies, as the libraries'
-// handles are; Str is a text compared by bytes; Uuid a 16-byte id.
+// handles are (whose assignment, like this one's, throws nothing, so that
+// the arrays shift them in place); Str is a text compared by bytes; Uuid a
+// 16-byte id.
 class Handle {
  public:
   Handle() : body(nullptr) {}
@@ -34,7 +37,7 @@ class Handle {
   Handle(const Handle& o) : body(o.body) {
     if (body) ++body->refs;
   }
-  Handle& operator=(const Handle& o) {
+  Handle& operator=(const Handle& o) noexcept {
     if (o.body) ++o.body->refs;
     Release();
     body = o.body;
@@ -199,6 +202,33 @@ void QueueStd(benchmark::State& state) {
   for (auto _ : state) {
     d.push_back(items[i++ % items.size()]);
     d.pop_front();
+  }
+}
+
+// An edit in the middle: insert an item at the middle of n, then remove the
+// one at the middle again (a list's item inserted by position and dropped,
+// as the object library's lists of handles are edited).
+template <class T>
+void MiddleKT(benchmark::State& state, unsigned int chunk) {
+  const auto items = Items<T>(static_cast<int>(state.range(0)));
+  KT_TDynamic<T, KT_CUnmanaged> a(chunk);
+  for (const T& x : items) a.Append(x);
+  const unsigned int middle = static_cast<unsigned int>(items.size() / 2);
+  AllocCounter count(state);
+  for (auto _ : state) {
+    a.Insert(items[0], middle);
+    a.Remove(middle);
+  }
+}
+template <class T>
+void MiddleStd(benchmark::State& state) {
+  auto v = Items<T>(static_cast<int>(state.range(0)));
+  v.reserve(v.size() + 1);
+  const size_t middle = v.size() / 2;
+  AllocCounter count(state);
+  for (auto _ : state) {
+    v.insert(v.begin() + static_cast<std::ptrdiff_t>(middle), v[0]);
+    v.erase(v.begin() + static_cast<std::ptrdiff_t>(middle));
   }
 }
 
@@ -452,6 +482,9 @@ void Sequences(const std::string& item) {
     Add("front/kt/" + item + c, [chunk](benchmark::State& s) { FrontKT<T>(s, chunk); }, {32, 1000});
     Add("queue/kt/" + item + c, [chunk](benchmark::State& s) { QueueKT<T>(s, chunk); }, {32, 1000});
   }
+  Add("middle/kt/" + item + "/chunk32", [](benchmark::State& s) { MiddleKT<T>(s, 32); },
+      {31, 1000});
+  Add("middle/std/" + item, MiddleStd<T>, {31, 1000});
   Add("front/std/" + item, FrontStd<T>, {32, 1000});
   Add("queue/std/" + item, QueueStd<T>, {32, 1000});
   Add("edge/kt/" + item + "/chunk128", [](benchmark::State& s) { EdgeKT<T>(s, 128); }, {128, 1024});

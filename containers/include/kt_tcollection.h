@@ -20,7 +20,9 @@ class KT_TCollection {
   virtual ~KT_TCollection() {}
 
   // Generic assignment: this collection's items become copies of the
-  // other's, in order; this collection keeps its own chunk size.
+  // other's, in order; this collection keeps its own chunk size. The
+  // abstract class has no storage to build aside: a failure leaves the
+  // items added until then (KT_TDynamicCollection's leaves its own).
   virtual KT_TCollection& operator=(const KT_TCollection& other) {
     if (&other == this) return *this;
     Lock();
@@ -77,8 +79,16 @@ class KT_TDynamicCollection : public KT_TCollection<T> {
       : KT_TCollection<T>(other), items(other.items) {}
   ~KT_TDynamicCollection() override {}
 
+  // The generic assignment, built aside under this collection's chunk size
+  // and then taken whole: a failure leaves the collection as it was.
   KT_TDynamicCollection& operator=(const KT_TCollection<T>& other) override {
-    KT_TCollection<T>::operator=(other);
+    if (&other == this) return *this;
+    this->Lock();
+    KT_TScopeExit unlock([this] { this->Unlock(); });
+    KT_TDynamic<T, M> built(items.ChunkSize());
+    for (KT_TCollectionActiveIterator<T> it(other); !it.IsDone(); it.Next())
+      built.Append(*it.CurrentItem());
+    items.Swap(built);
     return *this;
   }
   int operator==(const KT_TCollection<T>& other) const override {

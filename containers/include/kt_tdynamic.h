@@ -2,12 +2,24 @@
 // Items live by value in one block used as a ring; the block grows and
 // shrinks in whole chunks. Every slot always holds a constructed item, and
 // items move between slots by assignment only.
+//
+// An operation whose allocation or item copy throws leaves the array as it
+// was, provided a failing item assignment leaves its target as it was. New
+// storage is filled before the old goes; an item whose assignment may
+// throw never shifts in place across two or more slots (a failure half-way
+// would leave one item twice), so such an insertion or removal in the
+// middle fills a new block instead; items whose assignment cannot throw
+// shift in place. A shrink that finds no memory is left undone: the larger
+// block stays, and the removal goes on in place where that needs no new
+// block.
 #ifndef KT_TDYNAMIC_H
 #define KT_TDYNAMIC_H
 
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 #include "kt_cunmanaged.h"
 #include "kt_tsupport.h"
@@ -27,13 +39,20 @@ class KT_TDynamic {
   KT_TDynamic(const KT_TDynamic& other) : KT_TDynamic(other.chunkSize) { *this = other; }
   ~KT_TDynamic() { Clear(); }
 
+  // The new block is filled before the old one goes, under this array's
+  // own chunk size.
   KT_TDynamic& operator=(const KT_TDynamic& other) {
     if (&other == this) return *this;
     const unsigned int m = other.Length();
-    Resize(Length(), m, 0);
-    for (unsigned int i = 0; i < m; ++i) storage[i] = other.ItemAt(i);
-    firstIndex = m ? 1 : 0;
-    lastIndex = m;
+    if (m == 0) {
+      Clear();
+      return *this;
+    }
+    unsigned int chunks;
+    const unsigned int room = Room(m, chunks);
+    Block b;
+    Fill(b, other, m, room, chunks, kNone, nullptr, kNone);
+    Adopt(b);
     return *this;
   }
 
@@ -50,30 +69,24 @@ class KT_TDynamic {
   void Clear() { Resize(0, 0, 0); }
 
   void Insert(const T& item) {
-    // With a free slot and no growth, nothing moves and no slot is freed:
-    // the item goes straight in front of the first one.
-    if (firstIndex != 0 && Length() != capacity) {
-      const unsigned int f = firstIndex == 1 ? capacity : firstIndex - 1;
-      storage[f - 1] = item;
-      firstIndex = f;
+    const unsigned int n = Length();
+    // A full array takes the item as its larger block is filled: the item
+    // in the block's last slot, the others from its first.
+    if (n == capacity) {
+      Grown(item, n ? kLastSlot : 0);
       return;
     }
-    Aliased guard(*this, item);
-    const unsigned int n = Grow();
-    if (n == 0) {
-      StoreOnly(guard.Item());
-      return;
-    }
-    // The item goes in before the index moves: a failed copy adds nothing.
-    const unsigned int f = firstIndex == 1 ? capacity : firstIndex - 1;
-    storage[f - 1] = guard.Item();
+    // With a free slot nothing moves, and the index moves only once the
+    // item is in: a failed copy adds nothing.
+    const unsigned int f = n == 0 ? 1 : firstIndex == 1 ? capacity : firstIndex - 1;
+    storage[f - 1] = item;
     firstIndex = f;
+    if (n == 0) lastIndex = 1;
   }
 
   void Insert(const T& item, unsigned int index) {
     const unsigned int n0 = Length();
-    // On an empty array the index is ignored. At either end the item goes
-    // in as it does there, where a failed copy adds nothing.
+    // On an empty array the index is ignored.
     if (!KT_TGUARD(n0 == 0 || index <= n0, "Range_Error", "KT_TDynamic::Insert", KT_kInvalidIndex))
       return;
     if (n0 == 0 || index == 0)
@@ -85,30 +98,22 @@ class KT_TDynamic {
   }
 
   void Append(const T& item) {
-    // The common case of a listing: room after the last item. The item may
-    // live in this array, but only growth frees the storage it lives in.
-    if (firstIndex != 0 && Length() != capacity) {
-      const unsigned int l = lastIndex == capacity ? 1 : lastIndex + 1;
-      storage[l - 1] = item;
-      lastIndex = l;
+    const unsigned int n = Length();
+    if (n == capacity) {
+      Grown(item, n);
       return;
     }
-    Aliased guard(*this, item);
-    const unsigned int n = Grow();
-    if (n == 0) {
-      StoreOnly(guard.Item());
-      return;
-    }
-    const unsigned int l = lastIndex == capacity ? 1 : lastIndex + 1;
-    storage[l - 1] = guard.Item();
+    // The common case of a listing: room after the last item.
+    const unsigned int l = n == 0 ? 1 : lastIndex == capacity ? 1 : lastIndex + 1;
+    storage[l - 1] = item;
     lastIndex = l;
+    if (n == 0) firstIndex = 1;
   }
 
   void Append(const T& item, unsigned int index) {
     const unsigned int n0 = Length();
     if (!KT_TGUARD(n0 == 0 || index < n0, "Range_Error", "KT_TDynamic::Append", KT_kInvalidIndex))
       return;
-    // After the last item it goes in as at that end (see Insert).
     if (n0 == 0 || index == n0 - 1)
       Append(item);
     else
@@ -121,20 +126,11 @@ class KT_TDynamic {
         KT_TGUARD(index < n, "Range_Error", "KT_TDynamic::Remove", KT_kInvalidIndex);
     const bool filled = KT_TGUARD(n != 0, "Underflow", "KT_TDynamic::Remove", KT_kEmpty);
     if (!inRange || !filled) return;
-    if (n == 1) {
-      firstIndex = lastIndex = 0;
-    } else if (firstIndex <= lastIndex) {
-      const unsigned int p = firstIndex + index - 1;
-      if (index <= n - index)
-        ShrinkLeft(p);
-      else
-        ShrinkRight(p);
-    } else if (index <= capacity - firstIndex) {
-      ShrinkLeft(firstIndex + index - 1);
-    } else {
-      ShrinkRight(firstIndex + index - 1 - capacity);
-    }
-    Resize(n - 1, n - 1, 1);
+    // One item shifted in place is one assignment, which fails with
+    // nothing changed.
+    Block b;
+    const bool built = ReadyRemoval(index, 1, b);
+    CarryRemoval(index, built, b);
   }
 
   void Replace(unsigned int index, const T& item) {
@@ -219,36 +215,15 @@ class KT_TDynamic {
   // when the capacity itself stays the same: a chunk size changed since the
   // storage was made must still give room for every item.
   void Resize(unsigned int count, unsigned int needed, int keep) {
-    KT_TRECORD("Storage_Error", "KT_TDynamic::Resize", KT_kNull);
-    static_cast<void>(KT_HOLDS(chunkSize != 0 || needed == 0, "KT_TDynamic::Resize", KT_kTooSmall));
-    const std::uint64_t chunk = chunkSize ? chunkSize : 1;  // a zero chunk grows by one slot
-    const std::uint64_t chunks = needed == 0 ? 0 : (needed - 1) / chunk + 1;
-    const std::uint64_t wanted = chunks * chunk;
-    if (wanted > 0xFFFFFFFFu) throw std::bad_array_new_length();
-    const unsigned int newCapacity = static_cast<unsigned int>(wanted);
-    if (newCapacity == capacity) {
-      chunkCount = static_cast<unsigned int>(chunks);
+    unsigned int chunks;
+    const unsigned int room = Room(needed, chunks);
+    if (room == capacity) {
+      chunkCount = chunks;
       return;
     }
-    // Build and fill the new block before any field changes, so a failing
-    // allocation or item assignment leaves the array as it was.
-    T* fresh = newCapacity ? new T[newCapacity] : nullptr;
-    unsigned int kept = 0;
-    if (keep) {
-      kept = count < newCapacity ? count : newCapacity;
-      try {
-        for (unsigned int i = 0; i < kept; ++i) fresh[i] = storage[Position(i)];
-      } catch (...) {
-        delete[] fresh;
-        throw;
-      }
-    }
-    delete[] storage;
-    storage = fresh;
-    capacity = newCapacity;
-    chunkCount = static_cast<unsigned int>(chunks);
-    firstIndex = kept ? 1 : 0;
-    lastIndex = kept;
+    Block b;
+    Fill(b, *this, keep ? (count < room ? count : room) : 0, room, chunks, kNone, nullptr, kNone);
+    Adopt(b);
   }
 
   // The place of the first of count items from `at` equal to item, or -1.
@@ -304,6 +279,155 @@ class KT_TDynamic {
   friend class KT_TDynamicInspector;
   template <class, class, unsigned int, class, class>
   friend class KT_TTable;
+  template <class, class>
+  friend class KT_TDynamicCollection;
+
+  // Items shift in place only where no assignment can fail half-way
+  // through a shift; others go into a new block, taken whole. A function,
+  // so that an array of a type still incomplete where it is declared
+  // compiles.
+  static constexpr bool SafeShift() { return std::is_nothrow_copy_assignable<T>::value; }
+  static constexpr unsigned int kNone = 0xFFFFFFFFu;
+  static constexpr unsigned int kLastSlot = 0xFFFFFFFEu;
+
+  // Storage filled aside; freed unless an array adopts it.
+  struct Block {
+    Block() : slots(nullptr), room(0), chunks(0), first(0), last(0) {}
+    ~Block() { delete[] slots; }
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
+    T* slots;
+    unsigned int room, chunks, first, last;
+  };
+
+  // The slots and chunks that hold `needed` items: whole chunks, a zero
+  // chunk counting as one slot.
+  unsigned int Room(unsigned int needed, unsigned int& chunks) const {
+    KT_TRECORD("Storage_Error", "KT_TDynamic::Resize", KT_kNull);
+    static_cast<void>(KT_HOLDS(chunkSize != 0 || needed == 0, "KT_TDynamic::Resize", KT_kTooSmall));
+    const std::uint64_t chunk = chunkSize ? chunkSize : 1;
+    const std::uint64_t whole = needed == 0 ? 0 : (needed - 1) / chunk + 1;
+    const std::uint64_t wanted = whole * chunk;
+    if (wanted > 0xFFFFFFFFu) throw std::bad_array_new_length();
+    chunks = static_cast<unsigned int>(whole);
+    return static_cast<unsigned int>(wanted);
+  }
+
+  // Fills b with `room` slots holding the first `count` items of `from` in
+  // order, less the one with index `drop`, and *item in front of the one
+  // with index `put` (or in the block's last slot, as the first item, for
+  // kLastSlot); kNone for neither. Nothing but b changes.
+  static void Fill(Block& b, const KT_TDynamic& from, unsigned int count, unsigned int room,
+                   unsigned int chunks, unsigned int drop, const T* item, unsigned int put) {
+    b.slots = room ? new T[room] : nullptr;
+    b.room = room;
+    b.chunks = chunks;
+    unsigned int at = 0;
+    for (unsigned int i = 0; i <= count; ++i) {
+      if (item && i == put) b.slots[at++] = *item;
+      if (i < count && i != drop) b.slots[at++] = from.storage[from.Position(i)];
+    }
+    b.first = at ? 1 : 0;
+    b.last = at;
+    if (item && put == kLastSlot) {
+      b.slots[room - 1] = *item;
+      b.first = room;
+    }
+  }
+
+  // Takes b's storage in place of its own; throws nothing.
+  void Adopt(Block& b) {
+    delete[] storage;
+    storage = b.slots;
+    b.slots = nullptr;
+    capacity = b.room;
+    chunkCount = b.chunks;
+    firstIndex = b.first;
+    lastIndex = b.last;
+  }
+
+  // Trades everything, the chunk size too; throws nothing.
+  void Swap(KT_TDynamic& other) {
+    std::swap(storage, other.storage);
+    std::swap(capacity, other.capacity);
+    std::swap(chunkCount, other.chunkCount);
+    std::swap(chunkSize, other.chunkSize);
+    std::swap(firstIndex, other.firstIndex);
+    std::swap(lastIndex, other.lastIndex);
+  }
+
+  // An insertion into a full array: one chunk more, filled with the items
+  // and the new one at `put`, then taken whole.
+  void Grown(const T& item, unsigned int put) {
+    const unsigned int n = Length();
+    unsigned int chunks;
+    const unsigned int room = Room(n + 1, chunks);
+    Block b;
+    Fill(b, *this, n, room, chunks, kNone, &item, put);
+    Adopt(b);
+  }
+
+  // Whether closing the slot of `index` takes the front part (the items in
+  // front of it move up) rather than the back part.
+  bool FrontCloses(unsigned int index) const {
+    return firstIndex <= lastIndex ? index <= Length() - index : index <= capacity - firstIndex;
+  }
+
+  // Readies the removal of the item with the given index without changing
+  // the array: fills b with the other items when the removal shrinks the
+  // storage, or would shift more than `inPlace` items whose assignment may
+  // fail; answers whether it did. A shrink that finds no memory is left
+  // undone (it only saves room): the removal then goes on in place.
+  bool ReadyRemoval(unsigned int index, unsigned int inPlace, Block& b) const {
+    const unsigned int n = Length();
+    const unsigned int moved = FrontCloses(index) ? index : n - 1 - index;
+    const bool mustBuild = !SafeShift() && moved > inPlace;
+    unsigned int chunks;
+    const unsigned int room = Room(n - 1, chunks);
+    if (room == capacity && !mustBuild) return false;
+    try {
+      if (room == capacity)
+        Fill(b, *this, n, capacity, chunkCount, index, nullptr, kNone);
+      else
+        Fill(b, *this, n, room, chunks, index, nullptr, kNone);
+    } catch (const std::bad_alloc&) {
+      if (mustBuild) throw;
+      delete[] b.slots;
+      b.slots = nullptr;
+      return false;
+    }
+    return true;
+  }
+
+  // Carries out a readied removal: takes b, or closes the slot in place.
+  void CarryRemoval(unsigned int index, bool built, Block& b) {
+    if (built) {
+      Adopt(b);
+      return;
+    }
+    const unsigned int n = Length();
+    if (n == 1) {
+      firstIndex = lastIndex = 0;
+      return;
+    }
+    const unsigned int p = firstIndex + index - 1;
+    const bool front = FrontCloses(index);
+    if (firstIndex <= lastIndex || front)
+      front ? ShrinkLeft(p) : ShrinkRight(p);
+    else
+      ShrinkRight(p - capacity);
+  }
+
+  // Takes back an item just put first (front) or last, in place: throws
+  // nothing, for the table to undo half a pair.
+  void TakeBack(bool front) {
+    if (Length() == 1)
+      firstIndex = lastIndex = 0;
+    else if (front)
+      firstIndex = firstIndex == capacity ? 1 : firstIndex + 1;
+    else
+      lastIndex = lastIndex == 1 ? capacity : lastIndex - 1;
+  }
 
   // The slot an index names, for the table, which keeps its own count of a
   // bucket's keys: inside the block always (every slot holds a constructed
@@ -314,42 +438,26 @@ class KT_TDynamic {
     return p < capacity ? storage + p : nullptr;
   }
 
-  // Keeps a private copy of an argument that lives inside this array's own
-  // storage, since growth frees that storage and shifts overwrite slots.
-  // Addresses compare as integers, the order std::less gives pointers here,
-  // without <functional> in every collection's includer.
-  class Aliased {
-   public:
-    Aliased(const KT_TDynamic& a, const T& item) : arg(&item), copy(nullptr) {
-      const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(&item);
-      if (a.storage && at >= reinterpret_cast<std::uintptr_t>(a.storage) &&
-          at < reinterpret_cast<std::uintptr_t>(a.storage + a.capacity)) {
-        copy = new T;
-        try {
-          *copy = item;
-        } catch (...) {
-          delete copy;
-          throw;
-        }
-        arg = copy;
-      }
-    }
-    ~Aliased() { delete copy; }
-    Aliased(const Aliased&) = delete;
-    Aliased& operator=(const Aliased&) = delete;
-    const T& Item() const { return *arg; }
-
-   private:
-    const T* arg;
-    T* copy;
-  };
-
   // Puts an item in front of (after = 0) or after (after = 1) the item with
-  // the given index. Unwrapped, the smaller side moves (a tie moves the front
-  // part); wrapped, the run that holds that item moves.
+  // the given index. A full array, or items whose assignment may fail, take
+  // a new block with the item among them. Else the item is copied first
+  // (it may live in a slot the shift overwrites), then unwrapped, the
+  // smaller side moves (a tie moves the front part); wrapped, the run that
+  // holds that item moves.
   void Place(const T& item, unsigned int index, unsigned int after) {
-    Aliased guard(*this, item);
-    const unsigned int n = Grow();
+    const unsigned int n = Length();
+    if (n == capacity) {
+      Grown(item, index + after);
+      return;
+    }
+    if (!SafeShift()) {
+      Block b;
+      Fill(b, *this, n, capacity, chunkCount, kNone, &item, index + after);
+      Adopt(b);
+      return;
+    }
+    T copy;
+    copy = item;
     const unsigned int f = firstIndex, c = capacity;
     const unsigned int p = f + index + after - 1;
     unsigned int at;
@@ -359,19 +467,7 @@ class KT_TDynamic {
     } else {
       at = index <= c - f ? ExpandLeft(p) : ExpandRight(p - c);
     }
-    storage[at] = guard.Item();
-  }
-
-  // Makes room for one more item; answers the length before the insertion.
-  unsigned int Grow() {
-    const unsigned int n = Length();
-    if (n == capacity) Resize(n, n + 1, 1);
-    return n;
-  }
-
-  void StoreOnly(const T& item) {
-    storage[0] = item;
-    firstIndex = lastIndex = 1;
+    storage[at] = copy;
   }
 
   unsigned int Position(unsigned int index) const {

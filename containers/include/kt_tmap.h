@@ -23,6 +23,8 @@ class KT_TMap {
 
   // Generic assignment: every pair of the other map is attached under this
   // map's own hash function and chunk sizes, so a bucket's order reverses.
+  // The abstract class has no table to build aside: a failure leaves the
+  // pairs attached until then (KT_TDynamicMap's leaves its own).
   virtual KT_TMap& operator=(const KT_TMap& other) {
     if (&other == this) return *this;
     Lock();
@@ -90,8 +92,18 @@ class KT_TDynamicMap : public KT_TMap<K, V> {
   }
   ~KT_TDynamicMap() override { table.Clear(); }
 
+  // The generic assignment, built aside under this map's hash function
+  // and chunk sizes and then taken whole: a failure leaves the map as it
+  // was.
   KT_TDynamicMap& operator=(const KT_TMap<K, V>& other) override {
-    KT_TMap<K, V>::operator=(other);
+    if (&other == this) return *this;
+    this->Lock();
+    KT_TScopeExit unlock([this] { this->Unlock(); });
+    Table built(table.hashFunction);
+    built.TakeChunkSizes(table);
+    for (KT_TMapActiveIterator<K, V> it(other); !it.IsDone(); it.Next())
+      built.Bind(*it.CurrentItem(), *it.CurrentValue());
+    table.Swap(built);
     return *this;
   }
   int operator==(const KT_TMap<K, V>& other) const override {

@@ -16,12 +16,20 @@
 // hash it looks for past the bucket's last one, so that its scan needs no
 // bound check: one table is not searched from two threads at once, even
 // through const calls.
+//
+// A binding, rebinding, unbinding or assignment whose allocation or item
+// copy throws leaves the table as it was (as the arrays do, given an item
+// assignment that leaves its target as it was on failure): an unbinding
+// readies both arrays (a new block where one must move an item whose
+// assignment may throw, or shrinks) before it changes either, and an
+// assignment builds the new table aside and takes it whole.
 #ifndef KT_TTABLE_H
 #define KT_TTABLE_H
 
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "kt_tdynamic.h"
 
@@ -53,10 +61,7 @@ class KT_TTable {
         hashFunction(other.hashFunction),
         keyHashes(),
         hashesCurrent(true) {
-    for (unsigned int b = 0; b < Buckets; ++b) {
-      keyBuckets[b].SetChunkSize(other.keyBuckets[b].ChunkSize());
-      valueBuckets[b].SetChunkSize(other.valueBuckets[b].ChunkSize());
-    }
+    TakeChunkSizes(other);
     *this = other;
   }
   ~KT_TTable() { Clear(); }
@@ -89,9 +94,19 @@ class KT_TTable {
     unsigned int b, hash;
     const int at = Find(key, b, hash);
     if (at == -1) return 0;
-    keyBuckets[b].Remove(static_cast<unsigned int>(at));
-    valueBuckets[b].Remove(static_cast<unsigned int>(at));
-    keyHashes[b].Remove(static_cast<unsigned int>(at));
+    // Both arrays are readied first (each may need a new block) and then
+    // changed together, which throws nothing: a failure leaves the pair.
+    const unsigned int i = static_cast<unsigned int>(at);
+    KC& keys = keyBuckets[b];
+    VC& values = valueBuckets[b];
+    typename KC::Block keyBlock;
+    typename VC::Block valueBlock;
+    const bool keysInRange = i < keys.Length(), valuesInRange = i < values.Length();
+    const bool keysBuilt = keysInRange && keys.ReadyRemoval(i, 0, keyBlock);
+    const bool valuesBuilt = valuesInRange && values.ReadyRemoval(i, 0, valueBlock);
+    if (keysInRange) keys.CarryRemoval(i, keysBuilt, keyBlock);
+    if (valuesInRange) values.CarryRemoval(i, valuesBuilt, valueBlock);
+    keyHashes[b].Remove(i);
     if (--bindingCount == 0) hashesCurrent = true;
     return 1;
   }
@@ -169,26 +184,32 @@ class KT_TTable {
   }
   int operator!=(const KT_TTable& other) const { return !(*this == other); }
 
-  // A copy appends, so every bucket keeps the source's order.
+  // A copy appends, so every bucket keeps the source's order. It is built
+  // aside under this table's chunk sizes and then taken whole: a failure
+  // leaves this table as it was.
   KT_TTable& operator=(const KT_TTable& other) {
     if (&other == this) return *this;
-    Clear();
-    hashFunction = other.hashFunction;
     KT_TRECORD("Is_Null", "KT_TTable::operator=", KT_kNull);
-    static_cast<void>(KT_HOLDS(hashFunction != nullptr || other.bindingCount == 0,
+    static_cast<void>(KT_HOLDS(other.hashFunction != nullptr || other.bindingCount == 0,
                                "KT_TTable::operator=", KT_kNull));
+    KT_TTable built(other.hashFunction);
+    built.TakeChunkSizes(*this);
     for (unsigned int b = 0; b < Buckets; ++b) {
       const KC& keys = other.keyBuckets[b];
       const VC& values = other.valueBuckets[b];
       for (unsigned int i = 0; i < keys.Length(); ++i) {
-        const unsigned int hash = HashOf(keys[i]);
-        AddPair(hash % Buckets, keys[i], values[i], hash, false);
+        const unsigned int hash = built.HashOf(keys[i]);
+        built.AddPair(hash % Buckets, keys[i], values[i], hash, false);
       }
     }
+    Swap(built);
     return *this;
   }
 
  private:
+  template <class, class, unsigned int, class>
+  friend class KT_TDynamicMap;
+
   // The hashes of one bucket's keys, position for position. The first few
   // live in the object itself, so that a short chain allocates nothing;
   // beyond them one block grows by the key array's chunk size and goes with
@@ -249,6 +270,18 @@ class KT_TTable {
         std::memmove(at + position, at + position + 1, (count - position - 1) * sizeof *at);
       --count;
     }
+    // Trades contents; the hashes kept in the objects change places.
+    void Swap(Hashes& other) {
+      unsigned int mine[kLocal];
+      std::memcpy(mine, local, sizeof local);
+      std::memcpy(local, other.local, sizeof local);
+      std::memcpy(other.local, mine, sizeof local);
+      unsigned int* const theirs = other.at == other.local ? local : other.at;
+      other.at = at == local ? other.local : at;
+      at = theirs;
+      std::swap(count, other.count);
+      std::swap(room, other.room);
+    }
     void Clear() {
       count = 0;
       if (at == local) return;
@@ -274,8 +307,9 @@ class KT_TTable {
 
   // Adds a pair at the front (a binding) or the back (a copy) of bucket b.
   // The arrays add an item only when its copy succeeds, so a failed value
-  // takes its key out again and the bucket's arrays stay parallel; the
-  // hash goes in last, into room made before anything changed.
+  // takes its key back out (in place, which throws nothing) and the
+  // bucket's arrays stay parallel; the hash goes in last, into room made
+  // before anything changed.
   void AddPair(unsigned int b, const K& key, const V& value, unsigned int hash, bool front) {
     KC& keys = keyBuckets[b];
     VC& values = valueBuckets[b];
@@ -284,11 +318,31 @@ class KT_TTable {
     try {
       front ? values.Insert(value) : values.Append(value);
     } catch (...) {
-      keys.Remove(front ? 0 : keys.Length() - 1);
+      keys.TakeBack(front);
       throw;
     }
     keyHashes[b].Put(hash, front);
     ++bindingCount;
+  }
+
+  // Each array takes the chunk size of `model`'s array in the same place.
+  void TakeChunkSizes(const KT_TTable& model) {
+    for (unsigned int b = 0; b < Buckets; ++b) {
+      keyBuckets[b].SetChunkSize(model.keyBuckets[b].ChunkSize());
+      valueBuckets[b].SetChunkSize(model.valueBuckets[b].ChunkSize());
+    }
+  }
+
+  // Trades everything with another table; throws nothing.
+  void Swap(KT_TTable& other) {
+    for (unsigned int b = 0; b < Buckets; ++b) {
+      keyBuckets[b].Swap(other.keyBuckets[b]);
+      valueBuckets[b].Swap(other.valueBuckets[b]);
+      keyHashes[b].Swap(other.keyHashes[b]);
+    }
+    std::swap(bindingCount, other.bindingCount);
+    std::swap(hashFunction, other.hashFunction);
+    std::swap(hashesCurrent, other.hashesCurrent);
   }
 
   // The position of key in its bucket's key array, or -1; `bucket` and

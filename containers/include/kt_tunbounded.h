@@ -6,6 +6,7 @@
 #define KT_TUNBOUNDED_H
 
 #include <cstddef>
+#include <utility>
 
 #include "kt_cunmanaged.h"
 #include "kt_tsupport.h"
@@ -36,15 +37,17 @@ class KT_TUnbounded {
   ~KT_TUnbounded() { Clear(); }
 
   // Copies from the other's last node to its first, each copy in front of
-  // the ones made so far; the cache stays empty.
+  // the ones made so far, into a list aside that is then taken whole (a
+  // failure leaves this list as it was); the cache stays empty.
   KT_TUnbounded& operator=(const KT_TUnbounded& other) {
     if (&other == this) return *this;
-    Clear();
+    KT_TUnbounded built;
     for (const Node* n = other.last; n; n = n->previous) {
-      first = new Node(n->item, nullptr, first);
-      if (!last) last = first;
-      ++count;
+      built.first = new Node(n->item, nullptr, built.first);
+      if (!built.last) built.last = built.first;
+      ++built.count;
     }
+    Swap(built);
     return *this;
   }
 
@@ -211,6 +214,17 @@ class KT_TUnbounded {
  private:
   template <class, class>
   friend class KT_TUnboundedInspector;
+  template <class, class>
+  friend class KT_TUnboundedStack;
+
+  // Trades everything; throws nothing.
+  void Swap(KT_TUnbounded& other) {
+    std::swap(first, other.first);
+    std::swap(last, other.last);
+    std::swap(count, other.count);
+    std::swap(cachedNode, other.cachedNode);
+    std::swap(cachedIndex, other.cachedIndex);
+  }
 
   void SetCache(Node* n, unsigned int at) const {
     cachedNode = n;
@@ -264,7 +278,9 @@ class KT_TStack {
   virtual ~KT_TStack() {}
 
   // Generic assignment, top down, each item added at the bottom so the
-  // order stays. The hooks run on the other stack.
+  // order stays. The hooks run on the other stack. The abstract class has
+  // no list to build aside: a failure leaves the items added until then
+  // (KT_TUnboundedStack's leaves its own).
   virtual KT_TStack& operator=(const KT_TStack& other) {
     if (&other == this) return *this;
     KT_TStack& that = const_cast<KT_TStack&>(other);
@@ -311,8 +327,17 @@ class KT_TUnboundedStack : public KT_TStack<T> {
   KT_TUnboundedStack(const KT_TUnboundedStack& other) : KT_TStack<T>(other), list(other.list) {}
   ~KT_TUnboundedStack() override {}
 
+  // The generic assignment (its hooks run on the other stack), built aside
+  // and then taken whole: a failure leaves the stack as it was.
   KT_TUnboundedStack& operator=(const KT_TStack<T>& other) override {
-    KT_TStack<T>::operator=(other);
+    if (&other == this) return *this;
+    KT_TStack<T>& that = const_cast<KT_TStack<T>&>(other);
+    that.Lock();
+    KT_TScopeExit unlock([&that] { that.Unlock(); });
+    KT_TUnbounded<T, M> built;
+    for (KT_TStackActiveIterator<T> it(other); !it.IsDone(); it.Next())
+      built.Append(*it.CurrentItem());
+    list.Swap(built);
     return *this;
   }
   int operator==(const KT_TStack<T>& other) const override {

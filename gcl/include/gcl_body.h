@@ -15,9 +15,10 @@ class VELO_GCL_EXPORT GCL_Body {
   GCL_Body& operator=(const GCL_Body&) { return *this; }
   virtual ~GCL_Body();
 
-  virtual GCL_Body* reference();
+  // Neither throws: handles assign without throwing (gcl_handle_base.h).
+  virtual GCL_Body* reference() noexcept;
   // Deletes the body when the last reference goes.
-  virtual void unreference();
+  virtual void unreference() noexcept;
   virtual int32_t reference_count() const;
   virtual bool is_null() const;
   // other is null for a handle without a body, which stands for the empty value.

@@ -13,15 +13,15 @@ class GCL_Handle : public GCL_HandleBase {
   // The release is GCL_HandleBase's: nothing more here, so a body is released once.
   ~GCL_Handle() {}
 
-  GCL_Handle& operator=(const GCL_Handle& other) {
+  GCL_Handle& operator=(const GCL_Handle& other) noexcept {
     GCL_HandleBase::operator=(other);
     return *this;
   }
-  GCL_Handle& operator=(T* rep) {
+  GCL_Handle& operator=(T* rep) noexcept {
     GCL_HandleBase::operator=(static_cast<GCL_Body*>(rep));
     return *this;
   }
-  void set_rep(T* rep) { GCL_HandleBase::operator=(static_cast<GCL_Body*>(rep)); }
+  void set_rep(T* rep) noexcept { GCL_HandleBase::operator=(static_cast<GCL_Body*>(rep)); }
 
   T* body() { return static_cast<T*>(m_body); }
   const T* body() const { return static_cast<const T*>(m_body); }

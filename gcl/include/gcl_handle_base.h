@@ -18,9 +18,11 @@ class VELO_GCL_EXPORT GCL_HandleBase {
   ~GCL_HandleBase();
 
   // The new body is referenced before the old one is released, so assigning
-  // a handle to itself never deletes its body.
-  GCL_HandleBase& operator=(const GCL_HandleBase& other);
-  GCL_HandleBase& operator=(GCL_Body* body);
+  // a handle to itself never deletes its body. Neither step can throw (a
+  // count changes, and a body's destructor, which the release may run, is
+  // noexcept), so containers shift handles in place.
+  GCL_HandleBase& operator=(const GCL_HandleBase& other) noexcept;
+  GCL_HandleBase& operator=(GCL_Body* body) noexcept;
 
   bool operator==(const GCL_HandleBase& other) const;
   bool operator!=(const GCL_HandleBase& other) const { return !(*this == other); }

@@ -28,7 +28,7 @@ class VELO_GCL_EXPORT GCL_String : public GCL_Handle<GCL_StringRep> {
   GCL_String(const GCL_String& s, unsigned n = npos);
   ~GCL_String();
 
-  GCL_String& operator=(const GCL_String& s) {
+  GCL_String& operator=(const GCL_String& s) noexcept {
     GCL_HandleBase::operator=(s);
     return *this;
   }

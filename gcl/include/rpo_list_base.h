@@ -19,6 +19,9 @@ class RPO_ListBase {
   // with no field of its own.
   static_assert(std::is_base_of<GCL_HandleBase, T>::value, "items are handles");
   static_assert(sizeof(T) == sizeof(GCL_HandleBase), "a handle class adds no field");
+  // An edit in the middle of the list shifts handles in place; one that
+  // might throw would take a new block of the whole list each time.
+  static_assert(std::is_nothrow_copy_assignable<GCL_HandleBase>::value, "handles assign in place");
 
  public:
   typedef KT_TDynamicCollection<GCL_HandleBase, KT_CUnmanaged> Collection;

@@ -356,11 +356,11 @@ TEST_F(KT_TDynamicTest, FailedGrowthLeavesTheArrayAsItWas) {
   EXPECT_EQ(a[2].value, 2);
 }
 
-// Growth fails at each of its assignments in turn (the private copy of an
-// own argument, the carried items, the new item), on a straight ring, a
-// wrapped one and a zero chunk: each failure leaves the items as they were
-// (the room may have grown once the new block took them), frees what it
-// made (the fixture counts them), and the array goes on working.
+// Growth fails at each of its assignments in turn (the carried items, the
+// new item, an own argument among them), on a straight ring, a wrapped one
+// and a zero chunk: each failure leaves the items and the room as they
+// were, frees what it made (the fixture counts them), and the array goes
+// on working.
 TEST_F(KT_TDynamicTest, EveryFailedAssignmentOfAGrowthLeavesTheArrayAsItWas) {
   typedef kt_items::Throwing X;
   typedef KT_TDynamic<X, KT_CUnmanaged> XArray;
@@ -411,8 +411,7 @@ TEST_F(KT_TDynamicTest, EveryFailedAssignmentOfAGrowthLeavesTheArrayAsItWas) {
         X::Countdown() = -1;
         if (!threw) break;
         EXPECT_EQ(values(a), "12");
-        const unsigned int room = KT_TDynamicInspector<X, KT_CUnmanaged>::C(a);
-        EXPECT_TRUE(room == capacity || room >= 3) << room;
+        EXPECT_EQ((KT_TDynamicInspector<X, KT_CUnmanaged>::C(a)), capacity);
         a.Append(X(3));
         EXPECT_EQ(values(a), "123");
       }
@@ -441,9 +440,9 @@ TEST_F(KT_TDynamicTest, FailedCopyAtEitherEndAddsNothing) {
   EXPECT_EQ(1, a.Last().value);
 }
 
-// An argument from the array's own storage is copied aside before the
-// array grows or shifts: when that copy fails, nothing changes and the copy
-// is freed (the fixture's live count sees it otherwise).
+// An argument from the array's own storage is read before the storage it
+// lives in goes: when its copy fails, nothing changes and whatever was
+// made for it is freed (the fixture's live count sees it otherwise).
 TEST_F(KT_TDynamicTest, FailedCopyOfAnOwnArgumentAddsNothing) {
   typedef kt_items::Throwing X;
   KT_TDynamic<X, KT_CUnmanaged> a(2);

@@ -243,7 +243,8 @@ TEST_F(KT_TTableTest, ClearKeepsHashAndChunkSizes) {
 }
 
 // A value whose copy fails, in a binding or in a table copy, leaves no key
-// behind and no stray value: every bucket's arrays stay parallel.
+// behind and no stray value: every bucket's arrays stay parallel, and a
+// failed copy leaves the target's own bindings.
 TEST_F(KT_TTableTest, FailedValueCopyKeepsTheBucketParallel) {
   typedef kt_items::Throwing X;
   typedef KT_TTable<int, X, 8, IntArray, KT_TDynamic<X, KT_CUnmanaged>> XTable;
@@ -270,12 +271,14 @@ TEST_F(KT_TTableTest, FailedValueCopyKeepsTheBucketParallel) {
   EXPECT_EQ(10, source.ValueOf(1).value);
 
   source.Bind(9, X(90));
-  X::Countdown() = 1;  // the second value copied fails
+  copy.Bind(3, X(30));
+  X::Countdown() = 1;  // the second value copied fails: the copy keeps its own
   EXPECT_THROW(copy = source, std::runtime_error);
   EXPECT_EQ(1u, copy.Extent());
   EXPECT_TRUE(parallel(copy));
-  EXPECT_EQ(90, copy.ValueOf(9).value);
+  EXPECT_EQ(30, copy.ValueOf(3).value);
   EXPECT_FALSE(copy.IsBound(1));
+  EXPECT_FALSE(copy.IsBound(9));
 }
 
 TEST_F(KT_TTableTest, OutOfContractUseStaysInBounds) {

@@ -180,9 +180,12 @@ struct EqNe {
   }
 };
 
-// Assignment throws once the countdown reaches zero; a negative countdown
-// never throws. Counted live, so that a block or a copy a failed assignment
-// leaves behind fails its test in every build, not only under a leak check.
+// Assignment and copy construction throw once the copy countdown reaches
+// zero; a negative countdown never throws, and a countdown that fired is
+// left at -1, so a caller sees that it was reached (allocations fail
+// through support/alloc_fault.h). Counted live, so that a block or a copy
+// a failed operation leaves behind fails its test in every build, not only
+// under a leak check.
 struct Throwing {
   int value = 0;
   static int& Countdown() {
@@ -191,19 +194,27 @@ struct Throwing {
   }
   Throwing() { ++Count().liveObjects; }
   explicit Throwing(int v) : value(v) { ++Count().liveObjects; }
-  Throwing(const Throwing& o) : value(o.value) { ++Count().liveObjects; }
+  Throwing(const Throwing& o) : value(o.value) {
+    Tick("copy failed");
+    ++Count().liveObjects;
+  }
   ~Throwing() { --Count().liveObjects; }
   Throwing& operator=(const Throwing& o) {
-    int& n = Countdown();
-    if (n == 0) {
-      n = -1;
-      throw std::runtime_error("assignment failed");
-    }
-    if (n > 0) --n;
+    Tick("assignment failed");
     value = o.value;
     return *this;
   }
   bool operator==(const Throwing& o) const { return value == o.value; }
+
+ private:
+  static void Tick(const char* what) {
+    int& n = Countdown();
+    if (n == 0) {
+      n = -1;
+      throw std::runtime_error(what);
+    }
+    if (n > 0) --n;
+  }
 };
 
 }  // namespace kt_items

@@ -29,9 +29,11 @@ class VELORPO_API RPO_Event {
         m_info(copy_info(other.m_info)) {}
   RPO_Event& operator=(const RPO_Event& other) {
     if (this == &other) return *this;
+    // The record first: a copy that fails leaves this event as it was, as
+    // the lists ask of their items.
+    if (m_info || other.m_info) replace_info(other.m_info);
     m_handle = other.m_handle;
     m_dbid = other.m_dbid;
-    if (m_info || other.m_info) replace_info(other.m_info);
     m_info_whole = other.m_info_whole;
     return *this;
   }

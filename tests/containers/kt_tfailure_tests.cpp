@@ -1,0 +1,377 @@
+// Every template and every operation that copies or allocates, with each
+// item copy and then each allocation (item blocks, list nodes, the table's
+// hash blocks) failing in turn: a failed operation leaves its container as
+// it was (contents, lengths, lookups), a failure the operation absorbs (a
+// shrink that finds no memory) still gives the operation's whole result,
+// the container goes on working, and nothing made on the way outlives it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "kt_tinspect.h"
+#include "support/alloc_fault.h"
+
+namespace {
+
+typedef kt_items::Throwing X;
+typedef KT_TDynamic<X, KT_CUnmanaged> XArray;
+typedef KT_TDynamicCollection<X, KT_CUnmanaged> XCollection;
+typedef KT_TTable<X, X, 3, XArray, XArray> XTable;
+typedef KT_TDynamicMap<X, X, 3, KT_CUnmanaged> XMap;
+typedef KT_TUnbounded<X, KT_CUnmanaged> XList;
+typedef KT_TUnboundedStack<X, KT_CUnmanaged> XStack;
+
+unsigned int XHash(const X& x) { return static_cast<unsigned int>(x.value); }
+
+// Which countdown a sweep arms.
+enum class Failing { kCopy, kAllocation };
+
+int& CountdownOf(Failing f) {
+  return f == Failing::kCopy ? X::Countdown() : velo_test::allocation_countdown();
+}
+
+// One row: how the container is filled, and the operation tried on it
+// (with a second container, filled before anything is armed, as the source
+// of assignments).
+template <class C>
+struct Row {
+  std::string name;
+  std::function<void(C&)> make;
+  std::function<void(C&, C&)> op;
+};
+
+template <class C>
+void Sweep(const std::vector<Row<C>>& rows, const std::function<void(C&)>& makeOther,
+           std::string (*state)(const C&)) {
+  for (const Row<C>& row : rows) {
+    std::string after;
+    {
+      C c, other;
+      row.make(c);
+      makeOther(other);
+      row.op(c, other);
+      after = state(c);
+    }
+    for (Failing failing : {Failing::kCopy, Failing::kAllocation}) {
+      for (int k = 0;; ++k) {
+        SCOPED_TRACE(row.name + (failing == Failing::kCopy ? ", copy " : ", allocation ") +
+                     std::to_string(k));
+        const long live = kt_items::Count().liveObjects;
+        bool fired;
+        {
+          C c, other;
+          row.make(c);
+          makeOther(other);
+          const std::string before = state(c);
+          int& countdown = CountdownOf(failing);
+          countdown = k;
+          bool threw = false;
+          try {
+            row.op(c, other);
+          } catch (const std::runtime_error&) {
+            threw = true;
+          } catch (const std::bad_alloc&) {
+            threw = true;
+          }
+          fired = countdown == -1;
+          countdown = -1;
+          EXPECT_EQ(state(c), threw ? before : after) << (threw ? "failed" : "done");
+          if (threw) {
+            row.op(c, other);  // and it goes on working
+            EXPECT_EQ(state(c), after) << "tried again";
+          }
+        }
+        EXPECT_EQ(kt_items::Count().liveObjects, live) << "items left alive";
+        if (!fired) break;
+      }
+    }
+  }
+}
+
+std::string Values(const XArray& a) {
+  std::string s;
+  for (unsigned int i = 0; i < a.Length(); ++i) s += std::to_string(a[i].value) + " ";
+  return s + "(" + std::to_string(a.Length()) + ")";
+}
+
+void Fill(XArray& a, unsigned int chunk, std::vector<int> values) {
+  a.SetChunkSize(chunk);
+  for (int v : values) a.Append(X(v));
+}
+
+// The array's layouts: room left, full, wrapped, and a zero chunk (every
+// growth and every removal takes a new block).
+std::vector<Row<XArray>> ArrayRows() {
+  const std::vector<std::pair<std::string, std::function<void(XArray&)>>> layouts = {
+      {"room",
+       [](XArray& a) {
+         Fill(a, 4, {1, 2, 3});
+       }},
+      {"full",
+       [](XArray& a) {
+         Fill(a, 3, {1, 2, 3});
+       }},
+      {"wrapped",
+       [](XArray& a) {
+         Fill(a, 4, {2, 3});
+         a.Insert(X(1));
+       }},
+      {"chunk 0",
+       [](XArray& a) {
+         Fill(a, 0, {1, 2, 3});
+       }},
+  };
+  const std::vector<std::pair<std::string, std::function<void(XArray&, XArray&)>>> ops = {
+      {"Insert", [](XArray& a, XArray&) { a.Insert(X(9)); }},
+      {"Append", [](XArray& a, XArray&) { a.Append(X(9)); }},
+      {"Insert in the middle", [](XArray& a, XArray&) { a.Insert(X(9), 1); }},
+      {"Append in the middle", [](XArray& a, XArray&) { a.Append(X(9), 1); }},
+      {"Insert own item in the middle", [](XArray& a, XArray&) { a.Insert(a[2], 1); }},
+      {"Append own item in the middle", [](XArray& a, XArray&) { a.Append(a.First(), 1); }},
+      {"Insert own item", [](XArray& a, XArray&) { a.Insert(a.Last()); }},
+      {"Remove the first", [](XArray& a, XArray&) { a.Remove(0); }},
+      {"Remove the middle", [](XArray& a, XArray&) { a.Remove(1); }},
+      {"Remove the last", [](XArray& a, XArray&) { a.Remove(2); }},
+      {"Replace", [](XArray& a, XArray&) { a.Replace(1, X(9)); }},
+      {"Replace by own item", [](XArray& a, XArray&) { a.Replace(1, a[2]); }},
+      {"Preallocate", [](XArray& a, XArray&) { a.Preallocate(9); }},
+      {"assignment", [](XArray& a, XArray& other) { a = other; }},
+      {"copy", [](XArray& a, XArray&) { XArray copy(a); }},
+  };
+  std::vector<Row<XArray>> rows;
+  for (const auto& l : layouts)
+    for (const auto& o : ops) rows.push_back({l.first + ": " + o.first, l.second, o.second});
+  return rows;
+}
+
+std::string State(const XArray& a) { return Values(a); }
+
+// The items an active iterator visits, and the length the container says.
+template <class Iterator, class C>
+std::string Walked(const C& c, unsigned int length) {
+  std::string s;
+  for (Iterator it(c); !it.IsDone(); it.Next()) s += std::to_string(it.CurrentItem()->value) + " ";
+  return s + "(" + std::to_string(length) + ")";
+}
+
+std::string State(const XCollection& c) {
+  return Walked<KT_TCollectionActiveIterator<X>>(c, c.Length());
+}
+
+// Every binding through lookups of the keys used (bound or not), the
+// count, and each bucket's keys and values side by side.
+template <class T>
+std::string TableState(const T& t, unsigned int extent, const XArray* (*keys)(const T&, unsigned),
+                       const XArray* (*values)(const T&, unsigned)) {
+  std::string s = "extent " + std::to_string(extent) + ";";
+  for (int k : {1, 2, 4, 5, 7, 10, 13}) {
+    const X* v = t.Lookup(X(k));
+    s += " " + std::to_string(k) + ":" + (v ? std::to_string(v->value) : "-");
+    s += t.IsBound(X(k)) ? "" : "u";
+  }
+  for (unsigned int b = 0; b < 3; ++b)
+    s += "; " + Values(*keys(t, b)) + " = " + Values(*values(t, b));
+  return s;
+}
+
+std::string State(const XTable& t) {
+  return TableState<XTable>(
+      t, t.Extent(), [](const XTable& x, unsigned b) { return x.ItemBucket(b); },
+      [](const XTable& x, unsigned b) { return x.ValueBucket(b); });
+}
+
+std::string State(const XMap& m) {
+  typedef KT_TMapInspector<X, X, 3, KT_CUnmanaged> In;
+  return TableState<XMap>(
+      m, m.Extent(), [](const XMap& x, unsigned b) { return In::TableOf(x).ItemBucket(b); },
+      [](const XMap& x, unsigned b) { return In::TableOf(x).ValueBucket(b); });
+}
+
+std::string State(const XList& l) {
+  std::string s;
+  for (unsigned int i = 0; i < l.Length(); ++i) s += std::to_string(l.ItemAt(i).value) + " ";
+  return s + "(" + std::to_string(l.Length()) + ")";
+}
+
+std::string State(const XStack& st) { return Walked<KT_TStackActiveIterator<X>>(st, st.Depth()); }
+
+// Keys 1, 4 and 7 share bucket 1, newest first; 2 is alone in bucket 2.
+template <class T>
+void Bindings(T& t, unsigned int chunk) {
+  t.SetHashFunction(XHash);
+  for (unsigned int b = 0; b < 3; ++b) {
+    t.ItemBucket(b)->SetChunkSize(chunk);
+    t.ValueBucket(b)->SetChunkSize(chunk);
+  }
+  for (int k : {7, 4, 1, 2}) t.Bind(X(k), X(100 + k));
+}
+void Bindings(XMap& m, unsigned int chunk) {
+  m.SetHashFunction(XHash);
+  m.SetChunkSize(chunk);
+  for (int k : {7, 4, 1, 2}) m.Bind(X(k), X(100 + k));
+}
+
+// A key as its bucket holds it, for an argument from the table's own storage.
+const X& KeyAt(const XTable& t, unsigned int b, unsigned int i) {
+  return t.ItemBucket(b)->ItemAt(i);
+}
+const X& KeyAt(const XMap& m, unsigned int b, unsigned int i) { return m.ItemAt(b, i); }
+
+// The table's and the map's rows: a default-built table's arrays have a
+// zero chunk, so that every unbinding takes new blocks.
+template <class T>
+std::vector<Row<T>> KeyedRows(
+    const std::vector<std::pair<std::string, std::function<void(T&, T&)>>>& extra) {
+  const std::vector<std::pair<std::string, std::function<void(T&)>>> layouts = {
+      {"chunk 0", [](T& t) { Bindings(t, 0); }},
+      {"chunk 2", [](T& t) { Bindings(t, 2); }},
+  };
+  std::vector<std::pair<std::string, std::function<void(T&, T&)>>> ops = {
+      {"Bind into a filled bucket", [](T& t, T&) { t.Bind(X(10), X(110)); }},
+      {"Bind an own value", [](T& t, T&) { t.Bind(X(13), *t.Lookup(X(4))); }},
+      {"Rebind", [](T& t, T&) { t.Rebind(X(4), X(999)); }},
+      {"Rebind to an own value", [](T& t, T&) { t.Rebind(X(4), *t.Lookup(X(7))); }},
+      {"Rebind an own key to an own value",
+       [](T& t, T&) { t.Rebind(KeyAt(t, 1, 2), *t.Lookup(X(1))); }},
+      {"Unbind an own key", [](T& t, T&) { t.Unbind(KeyAt(t, 1, 1)); }},
+      {"Unbind the newest of a bucket", [](T& t, T&) { t.Unbind(X(1)); }},
+      {"Unbind in the middle of a bucket", [](T& t, T&) { t.Unbind(X(4)); }},
+      {"Unbind the oldest of a bucket", [](T& t, T&) { t.Unbind(X(7)); }},
+      {"Unbind the only key of a bucket", [](T& t, T&) { t.Unbind(X(2)); }},
+      {"assignment", [](T& t, T& other) { t = other; }},
+      {"copy", [](T& t, T&) { T copy(t); }},
+  };
+  ops.insert(ops.end(), extra.begin(), extra.end());
+  std::vector<Row<T>> rows;
+  for (const auto& l : layouts)
+    for (const auto& o : ops) rows.push_back({l.first + ": " + o.first, l.second, o.second});
+  return rows;
+}
+
+}  // namespace
+
+class KT_TFailureTest : public KT_TrackedTest {};
+
+TEST_F(KT_TFailureTest, EveryFailedArrayOperationLeavesTheArrayAsItWas) {
+  Sweep<XArray>(
+      ArrayRows(),
+      [](XArray& a) {
+        Fill(a, 2, {5, 6, 7, 8, 9});
+      },
+      State);
+}
+
+TEST_F(KT_TFailureTest, EveryFailedCollectionOperationLeavesTheCollectionAsItWas) {
+  const auto make = [](XCollection& c) {
+    c.SetChunkSize(2);
+    for (int v : {1, 2, 3}) c.Add(X(v));
+  };
+  const std::vector<Row<XCollection>> rows = {
+      {"Insert in the middle", make, [](XCollection& c, XCollection&) { c.Insert(X(9), 1); }},
+      {"Remove the middle", make, [](XCollection& c, XCollection&) { c.Remove(1); }},
+      {"generic assignment", make,
+       [](XCollection& c, XCollection& other) {
+         static_cast<KT_TCollection<X>&>(c) = static_cast<const KT_TCollection<X>&>(other);
+       }},
+      {"assignment", make, [](XCollection& c, XCollection& other) { c = other; }},
+      {"copy", make, [](XCollection& c, XCollection&) { XCollection copy(c); }},
+  };
+  Sweep<XCollection>(
+      rows,
+      [](XCollection& c) {
+        for (int v : {5, 6, 7, 8, 9}) c.Add(X(v));
+      },
+      State);
+}
+
+TEST_F(KT_TFailureTest, EveryFailedTableOperationLeavesTheTableAsItWas) {
+  Sweep<XTable>(
+      KeyedRows<XTable>({}),
+      [](XTable& t) {
+        t.SetHashFunction(XHash);
+        for (int k : {5, 8, 11, 14}) t.Bind(X(k), X(200 + k));
+      },
+      State);
+}
+
+TEST_F(KT_TFailureTest, EveryFailedMapOperationLeavesTheMapAsItWas) {
+  const std::vector<std::pair<std::string, std::function<void(XMap&, XMap&)>>> generic = {
+      {"generic assignment",
+       [](XMap& m, XMap& other) {
+         static_cast<KT_TMap<X, X>&>(m) = static_cast<const KT_TMap<X, X>&>(other);
+       }},
+  };
+  Sweep<XMap>(
+      KeyedRows<XMap>(generic),
+      [](XMap& m) {
+        m.SetHashFunction(XHash);
+        for (int k : {5, 8, 11, 14}) m.Bind(X(k), X(200 + k));
+      },
+      State);
+}
+
+TEST_F(KT_TFailureTest, EveryFailedListOperationLeavesTheListAsItWas) {
+  const auto make = [](XList& l) {
+    for (int v : {1, 2, 3}) l.Append(X(v));
+  };
+  const std::vector<Row<XList>> rows = {
+      {"Insert", make, [](XList& l, XList&) { l.Insert(X(9)); }},
+      {"Insert in the middle", make, [](XList& l, XList&) { l.Insert(X(9), 1); }},
+      {"Append in the middle", make, [](XList& l, XList&) { l.Append(X(9), 1); }},
+      {"Append own item", make, [](XList& l, XList&) { l.Append(l.First()); }},
+      {"Insert own item in the middle", make, [](XList& l, XList&) { l.Insert(l.Last(), 1); }},
+      {"Remove the middle", make, [](XList& l, XList&) { l.Remove(1); }},
+      {"Replace", make, [](XList& l, XList&) { l.Replace(1, X(9)); }},
+      {"assignment", make, [](XList& l, XList& other) { l = other; }},
+      {"copy", make, [](XList& l, XList&) { XList copy(l); }},
+  };
+  Sweep<XList>(
+      rows,
+      [](XList& l) {
+        for (int v : {5, 6, 7, 8, 9}) l.Append(X(v));
+      },
+      State);
+}
+
+TEST_F(KT_TFailureTest, EveryFailedStackOperationLeavesTheStackAsItWas) {
+  const auto make = [](XStack& s) {
+    for (int v : {1, 2, 3}) s.Push(X(v));
+  };
+  const std::vector<Row<XStack>> rows = {
+      {"Push", make, [](XStack& s, XStack&) { s.Push(X(9)); }},
+      {"Push own item", make, [](XStack& s, XStack&) { s.Push(s.Top()); }},
+      {"Add", make, [](XStack& s, XStack&) { s.Add(X(9)); }},
+      {"Pop", make, [](XStack& s, XStack&) { s.Pop(); }},
+      {"generic assignment", make,
+       [](XStack& s, XStack& other) {
+         static_cast<KT_TStack<X>&>(s) = static_cast<const KT_TStack<X>&>(other);
+       }},
+      {"assignment", make, [](XStack& s, XStack& other) { s = other; }},
+      {"copy", make, [](XStack& s, XStack&) { XStack copy(s); }},
+  };
+  Sweep<XStack>(
+      rows,
+      [](XStack& s) {
+        for (int v : {5, 6, 7, 8, 9}) s.Push(X(v));
+      },
+      State);
+}
+
+// The case that showed a table answering other keys' values: keys 1, 4
+// and 7 bound in one default-built bucket (7 first), the next allocation
+// failing while 7 is unbound. Unbinding takes the pair whole, or nothing.
+TEST_F(KT_TFailureTest, AFailedUnbindingAnswersNoOtherKeysValue) {
+  XTable t(XHash);
+  for (int k : {1, 4, 7}) t.Bind(X(k), X(100 + k));
+  const bool threw = velo_test::fails_for_memory(0, [&] { t.Unbind(X(7)); });
+  for (int k : {1, 4}) {
+    ASSERT_NE(t.Lookup(X(k)), nullptr) << k;
+    EXPECT_EQ(t.Lookup(X(k))->value, 100 + k);
+  }
+  EXPECT_EQ(t.IsBound(X(7)), threw ? 1 : 0);
+  EXPECT_EQ(t.Extent(), threw ? 3u : 2u);
+}
