@@ -1,7 +1,9 @@
-// Writing a file of the user's (querant's answer, the preferences) so that
-// it stays whole, old or new, whatever fails or ends the process meanwhile.
-// Private to querant and libvelogutl: linked into both, installed nowhere.
-// Every function answers 0 or an errno value.
+// Writing a file of the user's (querant's answer and request files, the
+// preferences, the scheme dump) so that it stays whole, old or new,
+// whatever fails or ends the process meanwhile. Three operations: the
+// write in place, the replacement by a new file, the lock a user's
+// processes take turns on. Private: linked into its users, installed
+// nowhere. Every function answers 0 or an errno value.
 #pragma once
 
 #include <signal.h>
@@ -9,7 +11,6 @@
 #include <sys/types.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace userfile {
@@ -38,18 +39,9 @@ class SignalsHeld {
 // (found before a byte is written), or larger than `most` when given.
 int within_size_limit(size_t size, size_t most = 0);
 
-// How much of a text went out, in how many writes.
-struct Written {
-  size_t bytes = 0;
-  int writes = 0;
-};
-
 // Writes the whole text at the descriptor's offset; a descriptor without
 // blocking is waited on rather than changed (its flags may be shared).
-int write_all(int fd, const char *text, size_t length, Written *written = nullptr);
-
-// Writes the whole text at `at`.
-int pwrite_all(int fd, const char *text, size_t length, off_t at);
+int write_all(int fd, const char *text, size_t length);
 
 // Flushes fd; a descriptor that cannot be flushed (a pipe, a read-only file
 // system) is no failure.
@@ -59,88 +51,85 @@ int sync_error(int fd);
 // asked) or the close.
 int finish(int fd, int error, bool flush);
 
-// Reserves the blocks from `at` for `length` bytes, the size left as it is,
-// so that a full disk or the size limit is met before a byte changes. A
-// file system that cannot reserve is written without.
-int reserve(int fd, off_t at, size_t length);
-
-// Gives back what reserve() took past old_size when the text did not go in.
-void unreserve(int fd, off_t old_size, off_t at, size_t length);
-
-// The bytes a file written in place held where the new text goes, kept
-// aside so that a text that cannot go in whole leaves the old one.
-class OldBytes {
- public:
-  // Keeps up to count bytes from at; ENOMEM when they cannot be kept.
-  int keep(int fd, off_t at, size_t count);
-  // Puts back the bytes kept, the old size and mode. Best effort: the
-  // failure that called for it is what is reported.
-  void put_back(int fd, off_t size, mode_t mode) const;
-
- private:
-  std::unique_ptr<char[]> bytes_;
-  off_t at_ = 0;
-  size_t size_ = 0;
+// How a text goes into a regular file where it is.
+struct InPlace {
+  enum Where {
+    kWhole,   // from the start, the file cut after it
+    kOffset,  // at the descriptor's offset, which ends after it
+    kAppend,  // at the end, through a descriptor that appends
+  } where = kWhole;
+  // Runs once the room is reserved and the old bytes kept, the signals
+  // held: a value other than 0 stops the write there, the file untouched.
+  std::function<int()> ready;
 };
 
-// Writes text over the regular file at fd from its start, where it is:
-// owner, group, mode and links stay. Its room is reserved and its old
-// bytes kept aside first (when `readable`), then `ready` (when given) runs
-// with the signals held: a value other than 0 stops the write there, the
-// file untouched. A write, cut or flush that fails after that puts the old
-// bytes, size and mode (`seen`, the file as opened) back. The signals wait
-// throughout.
-int write_in_place(int fd, const struct stat &seen, bool readable, const char *text,
-                   size_t length, const std::function<int()> &ready = nullptr);
+// Writes text into the regular file at fd (`seen`, its status as opened):
+// owner, group, mode and links stay. Its room is reserved first, so that a
+// full disk or the size limit is met before a byte changes, and the bytes
+// it overwrites are kept aside where fd can read. Should a step after that
+// fail, they, the old size and mode (and the offset) are put back; an
+// appended text is taken back while it still ends the file, what another
+// process appended meanwhile staying. The signals wait throughout.
+int write_in_place(int fd, const struct stat &seen, const char *text, size_t length,
+                   const InPlace &how = {});
 
-// A new file in a directory held open, of the caller's alone (mode 0600)
-// until it holds the whole text. Where the file system can, it has no name
-// until then (O_TMPFILE), so that the process killed meanwhile leaves
-// nothing of it; else it has a random name (prefix and eight letters) from
-// the start. A name it has that is not yet in place goes with it.
-class NewFile {
- public:
-  NewFile(int dir, std::string prefix) : dir_(dir), prefix_(std::move(prefix)) {}
-  ~NewFile();
-  NewFile(const NewFile &) = delete;
-  NewFile &operator=(const NewFile &) = delete;
-
-  // A descriptor, or -1 with errno set.
-  int make();
-
-  // Gives a file without a name, flushed, one: `target` itself when asked
-  // and nothing is there (*in_place then says so), else a random one.
-  int give_name(const std::string &target, bool try_target, bool *in_place);
-
-  // Closes the file: the first error of the write, or the close's.
-  int close_with(int error);
-
-  // Renames the named file onto target.
-  int rename_to(const std::string &target);
-
-  // Whether name is one this class gives with this prefix: what a process
-  // killed between naming its new file and renaming it leaves.
-  static bool left_behind(const std::string &prefix, const std::string &name);
-
- private:
-  std::string proc_path() const;
-
-  int dir_;
-  std::string prefix_;
-  int fd_ = -1;
-  std::string name_;
+// How a new file replaces the one at a name.
+struct Replacement {
+  mode_t mode = 0600;
+  // The group given to the new file (-1: the folder's rule); with
+  // group_required a group that cannot be given is the failure (kGroup).
+  gid_t group = gid_t(-1);
+  bool group_required = false;
+  // Nothing is at the name: the new file is linked there, never renamed
+  // over one that came meanwhile (then it is renamed over it after all,
+  // as with something there).
+  bool none_there = false;
+  // Runs with the whole text flushed, before the new file takes the name:
+  // a value other than 0 stops the replacement, the old file in place.
+  std::function<int()> ready;
+  // When given, the new file's status once it has the name, taken on its
+  // descriptor before that is closed.
+  struct stat *placed = nullptr;
 };
 
-// Takes kind (LOCK_SH or LOCK_EX) on fd, waiting at most wait_ms for whoever
-// holds it; ETIMEDOUT when it stays taken. A file system that keeps no
-// locks has nothing to wait for.
-int lock_within(int fd, int kind, int wait_ms);
+// Which step of a replacement failed.
+enum class Step { kMake, kGroup, kWrite, kPlace };
+
+// Writes text into a new file beside `name` in the directory dir (held
+// open) and renames it onto the name: a reader, or a failure or SIGKILL
+// halfway, sees the old file or the whole new one. The new file is the
+// caller's alone (0600) until it holds the whole text, and has no name
+// until then where the file system has O_TMPFILE; where it has not, and
+// in the instant before the rename, its name is one no user would choose
+// and found without listing the folder: `.<name>.~new~`, held under a lock
+// on the file itself, so that the next replacement of the same name
+// removes what a killed one left there (a regular file of the caller's,
+// one link, that nobody holds) and waits for one under way. Anything else
+// at that name is never touched: EPERM at kMake. *failed, when given, says
+// which step a failure came at.
+int replace(int dir, const std::string &name, const char *text, size_t length,
+            const Replacement &how, Step *failed = nullptr);
+
+// The lock's answer where the file system keeps no locks at all.
+constexpr int kNoLocks = ENOLCK;
+
+// Takes kind (LOCK_SH or LOCK_EX) on fd, waiting in the kernel's queue as
+// long as it takes; a signal that ends the process ends the wait. 0;
+// kNoLocks; any other error is the failure it is, never the lock held.
+int lock_wait(int fd, int kind);
+
+// Takes a lock of the kind (LOCK_SH or LOCK_EX) on the whole file at fd,
+// a record lock of the open file (fd open for writing for LOCK_EX), waiting
+// in the kernel's queue at most wait_ms (0: not at all): ETIMEDOUT (or
+// EWOULDBLOCK with no wait) while another holds it, kNoLocks, or another
+// error. Given back when every descriptor of that open goes.
+int record_lock(int fd, int kind, int wait_ms);
 
 // A lock no other account can take or hold: an empty file of the caller's
 // alone (mode 0600, one link), which nothing ever renames, so that every
-// process of the caller's waits its turn on the same file. Another
-// account's lock on the file it guards (one that may read it) is no part of
-// it.
+// process of the caller's waits its turn on the same file. What is at its
+// name is opened only once it is known to be such a file: another
+// account's FIFO or file there is never opened.
 class PrivateLock {
  public:
   PrivateLock() = default;
@@ -149,10 +138,11 @@ class PrivateLock {
   PrivateLock &operator=(const PrivateLock &) = delete;
 
   // Takes kind on the lock file at path, made when missing and `make`,
-  // waiting at most wait_ms for the caller's own processes: 0; ENOENT when
-  // there is none (and none made); EPERM when what is there is not the
-  // caller's alone; ETIMEDOUT; or why it could not be opened or made.
-  int take(const std::string &path, int kind, bool make, int wait_ms);
+  // waiting its turn behind the caller's own processes (lock_wait). 0;
+  // EPERM when what is there is not the caller's alone; ENOENT when there
+  // is none (and none made); why it could not be opened or made (*unusable
+  // set with these); or lock_wait's failure (kNoLocks, ...).
+  int take(const std::string &path, int kind, bool make, bool *unusable);
 
  private:
   int fd_ = -1;

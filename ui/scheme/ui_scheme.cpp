@@ -6,7 +6,9 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <string>
@@ -18,6 +20,7 @@
 #include "ui_scheme_internal.h"
 #include "tbs.h"
 #include "ui_scheme_state.h"
+#include "userfile.h"
 
 using namespace ui_scheme;
 
@@ -144,17 +147,32 @@ char *resolve(Display *display, const char *scheme, const char *file, const char
                            nullptr);
 }
 
-// Written to a fresh file beside the fixed name and renamed onto it, so that
-// a link planted at the fixed name is replaced, never followed.
-void dump_database(XrmDatabase database) {
-  size_t slash = g_scheme.dumpPath.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : g_scheme.dumpPath.substr(0, slash);
-  std::string temp = dir + "/.scheme.db.XXXXXX";
-  int fd = mkstemp(&temp[0]);
-  if (fd < 0) return;
+// The database as XrmPutFileDatabase writes it, read back from a file of
+// memory: the dump's text, so that it goes to its place whole or not at all.
+bool database_text(XrmDatabase database, std::string *text) {
+  int fd = memfd_create("scheme.db", MFD_CLOEXEC);
+  if (fd < 0) return false;
+  XrmPutFileDatabase(database, ("/proc/self/fd/" + std::to_string(fd)).c_str());
+  char chunk[16384];
+  ssize_t n;
+  while ((n = pread(fd, chunk, sizeof chunk, off_t(text->size()))) > 0) text->append(chunk, size_t(n));
   close(fd);
-  XrmPutFileDatabase(database, temp.c_str());
-  if (rename(temp.c_str(), g_scheme.dumpPath.c_str()) != 0) unlink(temp.c_str());
+  return n == 0;
+}
+
+// Replaces the dump by a new file (userfile::replace), so that a link
+// planted at the fixed name is replaced, never followed, and a dump that
+// cannot be written whole leaves the old one. Like the rest of the
+// scheme's debugging, a dump that fails says nothing.
+void dump_database(XrmDatabase database) {
+  std::string text;
+  if (!database_text(database, &text)) return;
+  size_t slash = g_scheme.dumpPath.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : g_scheme.dumpPath.substr(0, slash + 1);
+  int fd = open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  userfile::replace(fd, g_scheme.dumpPath.substr(slash + 1), text.data(), text.size(), {});
+  close(fd);
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 // write fails. Only a regular file is ever opened, and nothing another
 // account put where others may add names (a link, a file) is read or
 // written.
-#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -44,14 +43,17 @@ const char kFileInHome[] = "~/.xtarsel";
 
 const char kLockName[] = ".xtarsel.lock";
 
-// What a save's new file is called while it has a name and is not yet in
-// place.
-const char kNewPrefix[] = ".xtarsel.";
+// How long a save waits for the file's own lock, where there is no lock of
+// the user's alone (another account's file at its name): any account that
+// may read the file can hold that lock, and delays a save by this much at
+// most. The user's own saves queue in the kernel meanwhile, each holding it
+// for a save's time.
+constexpr int kFileLockWaitMs = 30000;
 
-// How long a read or a save waits for another save of the user's to end
-// (or, where there is no lock of the user's alone, for whoever holds the
-// file's own lock).
-constexpr int kLockWaitMs = 10000;
+// How long a save that finds the file empty waits for it to fill, where it
+// was changed a moment ago: a program that rewrites it in place without a
+// lock (a shell's >) empties it first.
+constexpr int kEmptiedWaitMs = 1000;
 
 // How many times a read or a save starts again when the file was replaced
 // or changed meanwhile by a program that takes no lock (an editor).
@@ -250,33 +252,36 @@ int open_for_reading(const std::string &path, bool *none, std::string *reason) {
 
 // The lock a read or a save takes. The user's own where it can be had, so
 // that no other account's lock is ever waited on; a read takes it shared,
-// so that a save written in place is never seen half done. Where the
-// user's lock cannot be had (a read-only home, or another account's file
-// by its name), a save takes the file's own lock, waiting a bounded time,
-// and a read takes that one only when it is free.
+// so that a save written in place is never seen half done. Both wait their
+// turn in the kernel's queue. Where the user's lock cannot be had (a
+// read-only home, or something of another account's by its name), a save
+// takes the file's own lock, waiting a bounded time, and a read takes that
+// one only when it is free. A home whose file system keeps no locks at all
+// is never saved to: nothing would keep two saves from losing one's change.
 class SaveLock {
  public:
-  // False when another save of the user's held the lock past the wait.
-  bool for_save(const std::string &path) {
-    int error = lock_.take(lock_path(path), LOCK_EX, true, kLockWaitMs);
+  // 0, or why the save must not go on (reported by the caller).
+  int for_save(const std::string &path) {
+    bool unusable = false;
+    int error = lock_.take(lock_path(path), LOCK_EX, true, &unusable);
     private_ = error == 0;
-    return error != ETIMEDOUT;
+    return unusable ? 0 : error;
   }
   void for_read(const std::string &path) {
-    private_ = lock_.take(lock_path(path), LOCK_SH, false, kLockWaitMs) == 0;
+    bool unusable = false;
+    private_ = lock_.take(lock_path(path), LOCK_SH, false, &unusable) == 0;
   }
   // The file's own lock, where the user's could not be had.
   bool on_file(int fd, int kind) const {
     if (private_) return true;
-    if (kind == LOCK_SH) {
-      flock(fd, LOCK_SH | LOCK_NB);
-      return true;
-    }
-    if (userfile::lock_within(fd, kind, kLockWaitMs) == 0) return true;
+    int error = userfile::record_lock(fd, kind, kind == LOCK_SH ? 0 : kFileLockWaitMs);
+    if (kind == LOCK_SH || error == 0) return true;
+    if (error != ETIMEDOUT) return false;
     // Held past the wait on a file other accounts may open (where one of
     // them took the user's lock's name, in a home others may add names
     // to): their lock delays a save, never stops it. On a file only the
-    // user may open it is one of the user's own saves, which goes first.
+    // user may open the holder is a process of the user's that does not
+    // let go.
     struct stat st;
     return fstat(fd, &st) == 0 && (st.st_mode & (S_IRWXG | S_IRWXO)) != 0;
   }
@@ -306,12 +311,35 @@ struct Held {
   bool made = false;    // made by this save: removed again when it fails
   bool linked = false;  // reached through a link
   std::string text;
+  // The file as the save read it under its lock (held->fd, once read), and
+  // as written (the new file's descriptor or fd, before it is closed).
+  struct stat as_written = {};
   // While a file this save made is there, the signals that would end the
   // process wait, so that it goes again whatever happens.
   std::unique_ptr<userfile::SignalsHeld> made_held;
 };
 
 enum class Opened { kOpened, kAgain, kRefused };
+
+// A file found empty that was changed a moment ago may be one a program
+// that takes no lock is rewriting in place (a shell's >: cut, then
+// written): the save looks at it again until it fills, for a moment at
+// most, rather than write its own items alone over it. False (errno set)
+// when a read fails.
+bool read_again_if_emptied(Held *held) {
+  if (!held->text.empty() || held->made) return true;
+  struct timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  if (now.tv_sec - held->st.st_mtim.tv_sec > kEmptiedWaitMs / 1000 + 1) return true;
+  for (int waited = 0; waited < kEmptiedWaitMs; waited += 10) {
+    struct stat st;
+    if (fstat(held->fd, &st) != 0) return false;
+    if (st.st_size > 0) return read_whole(held->fd, &held->text);
+    struct timespec tick = {0, 10 * 1000 * 1000};
+    nanosleep(&tick, nullptr);
+  }
+  return true;
+}
 
 // Opens the file the links from path lead to, takes its lock where the
 // save's own is not held, and reads it. kAgain when it changed meanwhile;
@@ -353,7 +381,7 @@ Opened open_for_saving(const std::string &path, const SaveLock &lock, Held *held
   if (held->linked && !held->made && held->st.st_uid != geteuid()) return Opened::kRefused;
   if (!lock.on_file(held->fd, LOCK_EX)) return Opened::kRefused;
   if (!still_the_file(held->fd, path)) return Opened::kAgain;
-  if (!read_whole(held->fd, &held->text)) {
+  if (!read_whole(held->fd, &held->text) || !read_again_if_emptied(held)) {
     report_read_failure(path.c_str(), strerror(errno), true);
     return Opened::kRefused;
   }
@@ -382,62 +410,28 @@ int still_as_read(const Held &held) {
   return unchanged(held.fd, held.text);
 }
 
-// The new files a save killed between naming its file and renaming it left
-// in the folder (of the user's, never anything else's): removed under the
-// save's lock, when no other save of the user's is under way.
-void remove_left_behind(int dir) {
-  int listed = openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  DIR *d = listed >= 0 ? fdopendir(listed) : nullptr;
-  if (d == nullptr) {
-    if (listed >= 0) close(listed);
-    return;
-  }
-  while (struct dirent *e = readdir(d)) {
-    struct stat st;
-    if (userfile::NewFile::left_behind(kNewPrefix, e->d_name) &&
-        fstatat(dir, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-        st.st_uid == geteuid() && st.st_nlink == 1)
-      unlinkat(dir, e->d_name, 0);
-  }
-  closedir(d);
-}
-
 // Writes text into a new file beside the held one and renames it over it,
 // with the old file's mode and group. ENOSPC and the like when it cannot
 // be made or written (the caller may then write in place); EAGAIN when the
 // file changed meanwhile.
-int replace_by_rename(const Held &held, const std::string &text, bool *no_new_file) {
+int replace_by_rename(Held *held, const std::string &text, bool *no_new_file) {
   *no_new_file = true;
-  std::string folder = held.target.substr(0, held.target.rfind('/') + 1);
+  std::string folder = held->target.substr(0, held->target.rfind('/') + 1);
   int dir = open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return errno;
-  std::string name = held.target.substr(held.target.rfind('/') + 1);
-  int error = 0;
-  {
-    userfile::SignalsHeld signals;
-    remove_left_behind(dir);
-    userfile::NewFile file(dir, kNewPrefix);
-    int out = file.make();
-    if (out < 0) error = errno;
-    if (error == 0) {
-      *no_new_file = false;
-      // The old file's group too, where this user may give it (the mode is
-      // set after, as a change of group may clear its set-id bits).
-      int grouped = fchown(out, uid_t(-1), held.st.st_gid);
-      (void)grouped;
-      error = userfile::pwrite_all(out, text.data(), text.size(), 0);
-      if (error == 0 && fchmod(out, held.st.st_mode & 07777) != 0) error = errno;
-      if (error == 0) error = userfile::sync_error(out);
-      if (error == 0) error = still_as_read(held);
-      bool in_place = false;
-      if (error == 0) error = file.give_name(name, false, &in_place);
-      error = file.close_with(error);
-      if (error == 0) error = file.rename_to(name);
-      // What the disk had no room for is tried in place.
-      *no_new_file = error == ENOSPC || error == EDQUOT;
-    }
-  }
+  userfile::Replacement how;
+  how.mode = held->st.st_mode & 07777;
+  // The old file's group too, where this user may give it.
+  how.group = held->st.st_gid;
+  how.ready = [held] { return still_as_read(*held); };
+  how.placed = &held->as_written;
+  userfile::Step step = userfile::Step::kMake;
+  int error = userfile::replace(dir, held->target.substr(held->target.rfind('/') + 1),
+                                text.data(), text.size(), how, &step);
   close(dir);
+  // What cannot be made beside, or the disk had no room for, is tried in
+  // place.
+  *no_new_file = error != 0 && (step == userfile::Step::kMake || error == ENOSPC || error == EDQUOT);
   return error;
 }
 
@@ -445,15 +439,20 @@ int replace_by_rename(const Held &held, const std::string &text, bool *no_new_fi
 // has no other name, so that a save cut short leaves the old file; in place
 // where a rename would break what the user keeps (a second hard link, a
 // file of another owner) or cannot be made (a read-only folder, a full
-// disk for a text that fits in the file's own room).
-int write_held(Held *held, const std::string &text) {
-  if (held->st.st_nlink == 1 && held->st.st_uid == geteuid()) {
+// disk for a text that fits in the file's own room). Under the file's own
+// lock (no lock of the user's alone) always in place: a file renamed over
+// would leave the saves that wait their turn on it waiting on the old one.
+int write_held(Held *held, const std::string &text, bool by_rename) {
+  if (by_rename && held->st.st_nlink == 1 && held->st.st_uid == geteuid()) {
     bool no_new_file = false;
-    int error = replace_by_rename(*held, text, &no_new_file);
+    int error = replace_by_rename(held, text, &no_new_file);
     if (!no_new_file) return error;
   }
-  return userfile::write_in_place(held->fd, held->st, true, text.data(), text.size(),
-                                  [held] { return unchanged(held->fd, held->text); });
+  userfile::InPlace how;
+  how.ready = [held] { return unchanged(held->fd, held->text); };
+  int error = userfile::write_in_place(held->fd, held->st, text.data(), text.size(), how);
+  if (error == 0 && fstat(held->fd, &held->as_written) != 0) error = errno;
+  return error;
 }
 
 }  // namespace
@@ -526,7 +525,7 @@ SaveResult save_file(const std::vector<Change> &changes, std::string *written,
     // Given back before the refusal's prompt, which waits for the user:
     // the user's other tools save and read on meanwhile.
     SaveLock lock;
-    if (!failed) failed = !lock.for_save(path);
+    if (!failed) failed = lock.for_save(path) != 0;
     for (int attempt = 0; !failed && !saved && attempt < kAttempts; ++attempt) {
       Held held;
       Opened opened = open_for_saving(path, lock, &held);
@@ -537,7 +536,7 @@ SaveResult save_file(const std::vector<Change> &changes, std::string *written,
         // Never a file the next read would refuse, nor one the process may
         // not make: found before a byte is written.
         error = userfile::within_size_limit(written->size(), kMaxFileSize);
-        if (error == 0 && *written != held.text) error = write_held(&held, *written);
+        if (error == 0 && *written != held.text) error = write_held(&held, *written, lock.held());
         saved = error == 0;
         // A file made only to be locked stays only when something went in.
         keep = saved && !written->empty();

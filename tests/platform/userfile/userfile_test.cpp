@@ -1,22 +1,31 @@
 // The unit that writes a user's file (userfile.h): the write's own signals
 // are its failure, never the process's end, while every other signal waits
 // and is delivered after; a lock file that is not the user's alone is no
-// lock; a new file leaves nothing behind on any path.
+// lock and is never opened; the file's own lock waits up to its bound; a
+// replacement leaves nothing behind that the next one does not remove, and
+// touches nothing else.
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/skip.h"
+#include "support/syscall_fault.h"
 #include "support/tempdir.h"
 #include "userfile.h"
 
@@ -99,7 +108,26 @@ bool make(const std::string &path, mode_t mode) {
   return fd >= 0 && fchmod(fd, mode) == 0 && close(fd) == 0;
 }
 
-TEST(UserfilePrivateLock, OnlyTheUsersOwnFileIsALock) {
+bool give_away(const std::string &path) { return chown(path.c_str(), 65534, 65534) == 0; }
+
+// Whether anything opened path while body ran.
+bool opened_during(const std::string &path, const std::function<void()> &body) {
+  int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (watch < 0 || inotify_add_watch(watch, path.c_str(), IN_OPEN) < 0) {
+    ADD_FAILURE() << "no inotify: " << strerror(errno);
+    return true;
+  }
+  body();
+  char events[4096];
+  bool opened = read(watch, events, sizeof events) > 0;
+  close(watch);
+  return opened;
+}
+
+// Only the user's own regular file, of nobody else's, is a lock; whatever
+// else is at its name is never opened (a FIFO opened for reading wakes the
+// account that writes into it).
+TEST(UserfilePrivateLock, OnlyTheUsersOwnFileIsALockAndNothingElseIsOpened) {
   velo_test::TempDir dir;
   const std::string lock = dir.file("lock");
   const struct {
@@ -115,45 +143,181 @@ TEST(UserfilePrivateLock, OnlyTheUsersOwnFileIsALock) {
        }, EPERM},
       {"a link", [&lock, &dir] {
          return make(dir.file("target"), 0600) && symlink("target", lock.c_str()) == 0;
-       }, ELOOP},
-      {"another account's", [&lock] {
-         return make(lock, 0600) && chown(lock.c_str(), 65534, 65534) == 0;
        }, EPERM},
+      {"a FIFO of the user's", [&lock] { return mkfifo(lock.c_str(), 0600) == 0; }, EPERM},
+      {"another account's FIFO", [&lock] {
+         return mkfifo(lock.c_str(), 0600) == 0 && give_away(lock);
+       }, EPERM},
+      {"another account's file", [&lock] { return make(lock, 0600) && give_away(lock); }, EPERM},
   };
+  std::string skipped;
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     for (const std::string &name : names_in(dir.path())) unlink(dir.file(name).c_str());
-    if (!c.plant()) continue;  // giving a file away needs root
+    if (!c.plant()) {  // giving a file away needs root
+      skipped += std::string(skipped.empty() ? "" : ", ") + c.name;
+      continue;
+    }
     userfile::PrivateLock taken;
-    EXPECT_EQ(taken.take(lock, LOCK_EX, true, 0), c.error);
+    bool unusable = false;
+    int error = -1;
+    bool opened = opened_during(c.error == 0 ? dir.path() : lock, [&] {
+      error = taken.take(lock, LOCK_EX, true, &unusable);
+    });
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(unusable, c.error != 0);
+    if (c.error != 0) EXPECT_FALSE(opened);
+  }
+  if (!skipped.empty()) VELO_SKIP(root) << skipped;
+}
+
+// The file's own lock: "held by another" only when another holds it, which
+// a bounded wait outlasts or not; a lock the descriptor cannot take is the
+// failure it is.
+TEST(UserfileRecordLock, WaitsInTheQueueUpToItsBound) {
+  velo_test::TempDir dir;
+  const std::string file = dir.write("f", "text");
+  const struct {
+    const char *name;
+    int held;      // LOCK_SH, LOCK_EX or 0: what another process holds
+    int kind;      // what is asked
+    int flags;     // how the asker opened the file
+    int released;  // ms after which the holder lets go (-1: never)
+    int wait_ms;
+    int error;
+  } cases[] = {
+      {"free", 0, LOCK_EX, O_RDWR, -1, 0, 0},
+      {"shared beside shared", LOCK_SH, LOCK_SH, O_RDONLY, -1, 0, 0},
+      {"held, no wait", LOCK_SH, LOCK_EX, O_RDWR, -1, 0, EWOULDBLOCK},
+      {"held past the bound", LOCK_SH, LOCK_EX, O_RDWR, -1, 200, ETIMEDOUT},
+      {"let go within the bound", LOCK_EX, LOCK_EX, O_RDWR, 100, 20000, 0},
+      {"exclusive through a read-only descriptor", 0, LOCK_EX, O_RDONLY, -1, 0, EBADF},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    pid_t holder = -1;
+    if (c.held != 0) {
+      holder = fork();
+      if (holder == 0) {
+        int fd = open(file.c_str(), c.held == LOCK_EX ? O_RDWR : O_RDONLY);
+        if (userfile::record_lock(fd, c.held, 0) != 0) _exit(1);
+        (void)!write(go[1], "h", 1);
+        if (c.released >= 0) usleep(useconds_t(c.released) * 1000);
+        else pause();
+        _exit(0);
+      }
+      char h;
+      ASSERT_EQ(read(go[0], &h, 1), 1);
+    }
+    int fd = open(file.c_str(), c.flags | O_CLOEXEC);
+    EXPECT_EQ(userfile::record_lock(fd, c.kind, c.wait_ms), c.error);
+    close(fd);
+    if (holder > 0) {
+      kill(holder, SIGKILL);
+      waitpid(holder, nullptr, 0);
+    }
+    close(go[0]);
+    close(go[1]);
   }
 }
 
-// Made, written and closed without a name, or named and never renamed: the
-// directory holds nothing of it after.
-TEST(UserfileNewFile, LeavesNothingUnlessRenamed) {
-  velo_test::TempDir dir;
-  int d = open(dir.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  for (bool named : {false, true}) {
-    SCOPED_TRACE(named ? "named" : "without a name");
-    {
-      userfile::NewFile file(d, ".f.");
-      int fd = file.make();
-      ASSERT_GE(fd, 0);
-      EXPECT_EQ(userfile::write_all(fd, "text", 4), 0);
-      bool in_place = false;
-      if (named) {
-        EXPECT_EQ(file.give_name("f", false, &in_place), 0);
-        EXPECT_EQ(names_in(dir.path()).size(), 1u);
-        EXPECT_TRUE(userfile::NewFile::left_behind(".f.", names_in(dir.path())[0]));
-      }
-      EXPECT_EQ(file.close_with(0), 0);
-    }
-    EXPECT_TRUE(names_in(dir.path()).empty());
+// O_TMPFILE failing as on a file system without it (a child's filter).
+bool without_tmpfile() {
+  return velo_test::fail_syscall(SYS_openat, EOPNOTSUPP,
+                                 velo_test::SyscallArg{2, O_TMPFILE | O_WRONLY | O_CLOEXEC});
+}
+
+int replace_f(int dir, const char *text) {
+  return userfile::replace(dir, "f", text, strlen(text), userfile::Replacement());
+}
+
+// A replacement killed in the instant before its rename, with O_TMPFILE and
+// without: the next replacement of the same file leaves nothing of either
+// but the file, and never touches a file of the user's, however named.
+TEST(UserfileReplace, WhatAKilledWriteLeavesTheNextRemovesAndNothingElse) {
+  const std::vector<std::string> users = {".f.20241217", ".f.original", ".f.defaults",
+                                          ".f.previous", ".f.~new~.bak", "f~"};
+  for (bool tmpfile : {true, false}) {
+    SCOPED_TRACE(tmpfile ? "with O_TMPFILE" : "without O_TMPFILE");
+    velo_test::TempDir dir;
+    dir.write("f", "old");
+    for (const std::string &name : users) dir.write(name, "the user's " + name);
+    int d = open(dir.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    velo_test::ChildResult killed = velo_test::run_in_child([d, tmpfile] {
+      if (!tmpfile && !without_tmpfile()) _exit(91);
+      velo_test::SyscallHold hold(SYS_renameat, [](const velo_test::HeldCall &call) {
+        kill(call.pid, SIGKILL);
+      });
+      if (!hold.ok()) _exit(91);
+      replace_f(d, "killed");
+      _exit(92);
+    });
+    ASSERT_NE(killed.exit_code, 91) << "no seccomp filter here";
+    EXPECT_EQ(killed.signal, SIGKILL);
+    EXPECT_EQ(velo_test::TempDir::read(dir.file(".f.~new~")), "killed");
+    velo_test::ChildResult next = velo_test::run_in_child([d, tmpfile] {
+      if (!tmpfile && !without_tmpfile()) _exit(91);
+      printf("%d", replace_f(d, "new"));
+    });
+    EXPECT_EQ(next.out, "0");
+    close(d);
+    std::vector<std::string> names = names_in(dir.path());
+    std::vector<std::string> expected = users;
+    expected.push_back("f");
+    std::sort(names.begin(), names.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(velo_test::TempDir::read(dir.file("f")), "new");
+    for (const std::string &name : users)
+      EXPECT_EQ(velo_test::TempDir::read(dir.file(name)), "the user's " + name);
   }
-  close(d);
-  EXPECT_FALSE(userfile::NewFile::left_behind(".f.", ".f.lock"));
-  EXPECT_FALSE(userfile::NewFile::left_behind(".f.", ".f.abcdefg/"));
+}
+
+// What is at the new file's name and is not a file of the caller's alone
+// stays, and the replacement is refused at its first step.
+TEST(UserfileReplace, WhatIsNotOursAtTheNewNameStays) {
+  const struct {
+    const char *name;
+    std::function<bool(const velo_test::TempDir &)> plant;
+  } cases[] = {
+      {"a folder", [](const velo_test::TempDir &d) { return mkdir(d.file(".f.~new~").c_str(), 0700) == 0; }},
+      {"a link", [](const velo_test::TempDir &d) {
+         return symlink("f", d.file(".f.~new~").c_str()) == 0;
+       }},
+      {"a FIFO", [](const velo_test::TempDir &d) { return mkfifo(d.file(".f.~new~").c_str(), 0600) == 0; }},
+      {"another account's file", [](const velo_test::TempDir &d) {
+         d.write(".f.~new~", "theirs");
+         return give_away(d.file(".f.~new~"));
+       }},
+  };
+  std::string skipped;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    velo_test::TempDir dir;
+    dir.write("f", "old");
+    if (!c.plant(dir)) {
+      skipped += std::string(skipped.empty() ? "" : ", ") + c.name;
+      continue;
+    }
+    struct stat before, after;
+    ASSERT_EQ(lstat(dir.file(".f.~new~").c_str(), &before), 0);
+    int d = open(dir.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    velo_test::ChildResult r = velo_test::run_in_child([d] {
+      if (!without_tmpfile()) _exit(91);
+      userfile::Step step = userfile::Step::kPlace;
+      int error = userfile::replace(d, "f", "new", 3, userfile::Replacement(), &step);
+      printf("%d %d", error, int(step));
+    });
+    close(d);
+    ASSERT_NE(r.exit_code, 91) << "no seccomp filter here";
+    EXPECT_EQ(r.out, std::to_string(EPERM) + " " + std::to_string(int(userfile::Step::kMake)));
+    EXPECT_EQ(velo_test::TempDir::read(dir.file("f")), "old");
+    ASSERT_EQ(lstat(dir.file(".f.~new~").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+  }
+  if (!skipped.empty()) VELO_SKIP(root) << skipped;
 }
 
 }  // namespace

@@ -359,7 +359,8 @@ void stops_the_script(const ScriptRow &row) {
   EXPECT_EQ(TempDir::read(dir.file("answer1")), writing ? "new answer" : kOld);
   for (const char *n : {"2", "3"}) EXPECT_EQ(TempDir::read(dir.file(std::string("answer") + n)), kOld);
   for (const std::string &name : listing(dir.path()))
-    EXPECT_NE(name.rfind(".querant.", 0), 0u) << "a temporary file was left: " << name;
+    EXPECT_TRUE(name.rfind(".querant.", 0) != 0 && name.find(".~new~") == std::string::npos)
+        << "a temporary file was left: " << name;
   EXPECT_TRUE(acted) << "querant was never where the row says";
   if (display) XCloseDisplay(display);
 }
