@@ -147,17 +147,38 @@ char *resolve(Display *display, const char *scheme, const char *file, const char
                            nullptr);
 }
 
+Bool count_entry(XrmDatabase *, XrmBindingList, XrmQuarkList, XrmRepresentation *, XrmValue *,
+                 XPointer closure) {
+  ++*reinterpret_cast<size_t *>(closure);
+  return False;
+}
+
 // The database as XrmPutFileDatabase writes it, read back from a file of
-// memory: the dump's text, so that it goes to its place whole or not at all.
+// memory: the dump's text, so that it goes to its place whole or not at
+// all. That call tells no failure (a write past the size limit): the text
+// is whole when it holds a line for each entry (a value's newlines go on
+// continued lines) and ends with its line's end.
 bool database_text(XrmDatabase database, std::string *text) {
   int fd = memfd_create("scheme.db", MFD_CLOEXEC);
   if (fd < 0) return false;
-  XrmPutFileDatabase(database, ("/proc/self/fd/" + std::to_string(fd)).c_str());
+  {
+    userfile::SignalsHeld held;
+    XrmPutFileDatabase(database, ("/proc/self/fd/" + std::to_string(fd)).c_str());
+  }
   char chunk[16384];
   ssize_t n;
   while ((n = pread(fd, chunk, sizeof chunk, off_t(text->size()))) > 0) text->append(chunk, size_t(n));
   close(fd);
-  return n == 0;
+  size_t entries = 0;
+  XrmQuark none[] = {NULLQUARK};
+  XrmEnumerateDatabase(database, none, none, XrmEnumAllLevels, count_entry,
+                       reinterpret_cast<XPointer>(&entries));
+  size_t lines = 0;
+  for (size_t at = 0; at < text->size(); at = text->find('\n', at) + 1) {
+    if (text->find('\n', at) == std::string::npos) return false;  // cut in its line
+    if (at < 2 || (*text)[at - 2] != '\\') ++lines;
+  }
+  return n == 0 && lines == entries;
 }
 
 // Replaces the dump by a new file (userfile::replace), so that a link
