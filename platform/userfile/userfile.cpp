@@ -406,6 +406,30 @@ int replace(int dir, const std::string &name, const char *text, size_t length,
   return file.close_with(error);
 }
 
+namespace {
+
+// The folder path names, held open (-1, errno set, when it cannot be), and
+// the name in it.
+int open_folder(const std::string &path, std::string *name) {
+  const size_t slash = path.rfind('/');
+  *name = path.substr(slash + 1);
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  return open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+}  // namespace
+
+int replace(const std::string &path, const char *text, size_t length, const Replacement &how,
+            Step *failed) {
+  if (failed) *failed = Step::kMake;
+  std::string name;
+  int dir = open_folder(path, &name);
+  if (dir < 0) return errno;
+  int error = replace(dir, name, text, length, how, failed);
+  close(dir);
+  return error;
+}
+
 int lock_wait(int fd, int kind) {
   while (flock(fd, kind) != 0)
     if (errno != EINTR) return lock_error(errno);
@@ -471,10 +495,8 @@ PrivateLock::~PrivateLock() {
 
 int PrivateLock::take(const std::string &path, int kind, bool make, bool *unusable) {
   *unusable = true;
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
-  int dir = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  std::string name;
+  int dir = open_folder(path, &name);
   if (dir < 0) return errno;
   int fd = -1;
   int error = open_own(dir, name, true, &fd);

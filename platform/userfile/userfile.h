@@ -110,6 +110,10 @@ enum class Step { kMake, kGroup, kWrite, kPlace };
 int replace(int dir, const std::string &name, const char *text, size_t length,
             const Replacement &how, Step *failed = nullptr);
 
+// replace() of the file at path, in the folder its path names.
+int replace(const std::string &path, const char *text, size_t length, const Replacement &how,
+            Step *failed = nullptr);
+
 // The lock's answer where the file system keeps no locks at all.
 constexpr int kNoLocks = ENOLCK;
 

@@ -6,7 +6,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <fcntl.h>
 #include <strings.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -188,12 +187,7 @@ bool database_text(XrmDatabase database, std::string *text) {
 void dump_database(XrmDatabase database) {
   std::string text;
   if (!database_text(database, &text)) return;
-  size_t slash = g_scheme.dumpPath.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : g_scheme.dumpPath.substr(0, slash + 1);
-  int fd = open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  userfile::replace(fd, g_scheme.dumpPath.substr(slash + 1), text.data(), text.size(), {});
-  close(fd);
+  userfile::replace(g_scheme.dumpPath, text.data(), text.size(), {});
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // the environment names, polls once a second for its own response file,
 // keeps the request alive every 60 seconds and gives up at the wait limit.
 // Also the responder's step and the small file operations both sides use.
-#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -321,16 +320,11 @@ int ireq_write_file(const char *path, const char *text) {
   // Replaced whole (userfile::replace): a write that fails, or a file past
   // the size limit (no SIGXFSZ ends the process), leaves the old file and
   // nothing beside it.
-  const char *slash = std::strrchr(path, '/');
-  std::string folder = !slash ? "." : slash == path ? "/" : std::string(path, slash);
-  int dir = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return 1;
   userfile::Replacement how;
   mode_t mask = ::umask(0);
   ::umask(mask);
   how.mode = 0666 & ~mask;
-  int error = userfile::replace(dir, slash ? slash + 1 : path, text, std::strlen(text), how);
-  ::close(dir);
+  int error = userfile::replace(path, text, std::strlen(text), how);
   return error == 0 ? 0 : 1;
 }
 

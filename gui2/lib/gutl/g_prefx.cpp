@@ -416,9 +416,6 @@ int still_as_read(const Held &held) {
 // file changed meanwhile.
 int replace_by_rename(Held *held, const std::string &text, bool *no_new_file) {
   *no_new_file = true;
-  std::string folder = held->target.substr(0, held->target.rfind('/') + 1);
-  int dir = open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return errno;
   userfile::Replacement how;
   how.mode = held->st.st_mode & 07777;
   // The old file's group too, where this user may give it.
@@ -426,9 +423,7 @@ int replace_by_rename(Held *held, const std::string &text, bool *no_new_file) {
   how.ready = [held] { return still_as_read(*held); };
   how.placed = &held->as_written;
   userfile::Step step = userfile::Step::kMake;
-  int error = userfile::replace(dir, held->target.substr(held->target.rfind('/') + 1),
-                                text.data(), text.size(), how, &step);
-  close(dir);
+  int error = userfile::replace(held->target, text.data(), text.size(), how, &step);
   // What cannot be made beside, or the disk had no room for, is tried in
   // place.
   *no_new_file = error != 0 && (step == userfile::Step::kMake || error == ENOSPC || error == EDQUOT);

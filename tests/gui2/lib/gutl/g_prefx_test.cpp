@@ -16,9 +16,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -247,6 +249,37 @@ TEST_F(GutlPrefx, TheUsersFilesBesideStay) {
   while (struct dirent *e = readdir(d)) entries.push_back(e->d_name);
   closedir(d);
   EXPECT_EQ(entries.size(), names.size() + 4) << "., .., the file, its lock and the user's";
+}
+
+// A save never lists the folder (what a killed save may leave has a name
+// of its own), so that its cost does not grow with the home's entries:
+// with the new file's name taken by nothing, and by what a killed save
+// left there, which the save removes.
+TEST_F(GutlPrefx, ASaveNeverListsTheFolder) {
+  for (bool left : {false, true}) {
+    SCOPED_TRACE(left ? "what a killed save left" : "nothing beside");
+    home_.write(".xtarsel", "A.n: 1\n");
+    if (left) chmod(home_.write("..xtarsel.~new~", "A.n: 9\n").c_str(), 0600);
+    velo_test::ChildResult r = velo_test::run_in_child(
+        [] {
+          setsid();
+          if (freopen("/dev/null", "r", stdin) == nullptr) _exit(90);
+          std::atomic<int> listed{0};
+          int answer;
+          {
+            velo_test::SyscallHold hold(SYS_getdents64, [&listed](const velo_test::HeldCall &) { ++listed; });
+            if (!hold.ok()) _exit(91);
+            gutl_pref_set("A", "n", 2);
+            answer = gutl_pref_write();
+          }
+          printf("%d %d", answer, listed.load());
+        },
+        {{"HOME", home_.path().c_str()}});
+    ASSERT_NE(r.exit_code, 91) << "no seccomp filter here";
+    EXPECT_EQ(r.out, "0 0") << r.err;
+    EXPECT_EQ(read_file(), "A.n: 2\n");
+    EXPECT_FALSE(std::filesystem::exists(home_.file("..xtarsel.~new~")));
+  }
 }
 
 // Another program rewrites the file in place without a lock (a shell's >:
