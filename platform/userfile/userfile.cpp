@@ -374,11 +374,9 @@ int replace(int dir, const std::string &name, const char *text, size_t length,
   Step &step = failed ? *failed : ignored;
   step = Step::kMake;
   if (int error = within_size_limit(length)) return error;
-  // Made before the signals wait: a write of the same place under way is
-  // waited for, and what a kill leaves now the next write removes.
+  SignalsHeld held;
   NewFile file(dir, name);
   if (int error = file.make()) return error;
-  SignalsHeld held;
   const int fd = file.fd();
   int error = 0;
   struct stat made;
