@@ -6,7 +6,8 @@
 // place where a rename would not (a read-only home or folder, a second
 // hard link, a file of another owner) or cannot (a full disk, for a change
 // that fits in the file's own room), keeping the old bytes whole when that
-// write fails. Only a regular file is ever opened, and nothing another
+// write fails; always in place where the user's lock cannot be had, so
+// that the saves queue on the file's own lock. Only a regular file is ever opened, and nothing another
 // account put where others may add names (a link, a file) is read or
 // written.
 #include <errno.h>
@@ -311,8 +312,9 @@ struct Held {
   bool made = false;    // made by this save: removed again when it fails
   bool linked = false;  // reached through a link
   std::string text;
-  // The file as the save read it under its lock (held->fd, once read), and
-  // as written (the new file's descriptor or fd, before it is closed).
+  // The file as written: taken on the new file's descriptor once in place,
+  // or on fd after a write in place, before either is closed. (The file as
+  // the save read it under its lock is fd once open_for_saving has read it.)
   struct stat as_written = {};
   // While a file this save made is there, the signals that would end the
   // process wait, so that it goes again whatever happens.
