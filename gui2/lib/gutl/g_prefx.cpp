@@ -406,7 +406,8 @@ void remove_left_behind(int dir) {
 // with the old file's mode and group. ENOSPC and the like when it cannot
 // be made or written (the caller may then write in place); EAGAIN when the
 // file changed meanwhile.
-int replace_by_rename(const Held &held, const std::string &text, bool *no_new_file) {
+int replace_by_rename(const Held &held, const std::string &text, bool *no_new_file,
+                      struct stat *written_id) {
   *no_new_file = true;
   std::string folder = held.target.substr(0, held.target.rfind('/') + 1);
   int dir = open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -431,8 +432,16 @@ int replace_by_rename(const Held &held, const std::string &text, bool *no_new_fi
       if (error == 0) error = still_as_read(held);
       bool in_place = false;
       if (error == 0) error = file.give_name(name, false, &in_place);
+      // The written file's identity for the caller's table, once renamed
+      // (the rename changes its status): the new file's own descriptor, so
+      // that what another program put at the name since is never taken
+      // for it.
+      int kept = written_id != nullptr ? fcntl(out, F_DUPFD_CLOEXEC, 0) : -1;
       error = file.close_with(error);
       if (error == 0) error = file.rename_to(name);
+      if (written_id != nullptr && (kept < 0 || error != 0 || fstat(kept, written_id) != 0))
+        *written_id = {};
+      if (kept >= 0) close(kept);
       // What the disk had no room for is tried in place.
       *no_new_file = error == ENOSPC || error == EDQUOT;
     }
@@ -446,14 +455,17 @@ int replace_by_rename(const Held &held, const std::string &text, bool *no_new_fi
 // where a rename would break what the user keeps (a second hard link, a
 // file of another owner) or cannot be made (a read-only folder, a full
 // disk for a text that fits in the file's own room).
-int write_held(Held *held, const std::string &text) {
+int write_held(Held *held, const std::string &text, struct stat *written_id) {
   if (held->st.st_nlink == 1 && held->st.st_uid == geteuid()) {
     bool no_new_file = false;
-    int error = replace_by_rename(*held, text, &no_new_file);
+    int error = replace_by_rename(*held, text, &no_new_file, written_id);
     if (!no_new_file) return error;
   }
-  return userfile::write_in_place(held->fd, held->st, true, text.data(), text.size(),
-                                  [held] { return unchanged(held->fd, held->text); });
+  int error = userfile::write_in_place(held->fd, held->st, true, text.data(), text.size(),
+                                       [held] { return unchanged(held->fd, held->text); });
+  // The written file's identity for the caller's table.
+  if (written_id != nullptr && (error != 0 || fstat(held->fd, written_id) != 0)) *written_id = {};
+  return error;
 }
 
 }  // namespace
@@ -480,7 +492,14 @@ ReadResult open_file(const std::string &path, int *fd, bool repeat) {
 
 }  // namespace
 
-ReadResult read_file(ClassList *list, bool repeat) {
+bool same_identity(const struct stat &a, const struct stat &b) {
+  return a.st_ino != 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+ReadResult read_file(ClassList *list, bool repeat, bool report, struct stat *id,
+                     const struct stat *unless) {
   std::string path;
   bool failed;
   if (!path_of_file(&path, &failed, repeat))
@@ -491,8 +510,21 @@ ReadResult read_file(ClassList *list, bool repeat) {
   ReadResult opened = open_file(path, &fd, repeat);
   if (opened != ReadResult::kRead) return opened;
   lock.on_file(fd, LOCK_SH);
+  // Its status before a byte is read: the identity the caller keeps, and
+  // its size, for a file far past any preferences is refused unread.
+  struct stat st;
+  bool whole = fstat(fd, &st) == 0;
+  if (whole && unless != nullptr && same_identity(st, *unless)) {
+    close(fd);
+    g_reported.clear();
+    return ReadResult::kUnchanged;
+  }
+  if (whole && size_t(st.st_size) > kMaxFileSize) {
+    whole = false;
+    errno = EFBIG;
+  }
   std::string text;
-  bool whole = read_whole(fd, &text);
+  if (whole) whole = read_whole(fd, &text);
   int error = errno;
   close(fd);
   // Only a file read to its end is read: what follows a failure was never
@@ -502,7 +534,8 @@ ReadResult read_file(ClassList *list, bool repeat) {
     return ReadResult::kFailed;
   }
   g_reported.clear();
-  parse_text(text, list, true);
+  parse_text(text, list, report);
+  if (id != nullptr) *id = st;
   return ReadResult::kRead;
 }
 
@@ -515,7 +548,8 @@ void refuse_write() {
 }
 
 SaveResult save_file(const std::vector<Change> &changes, std::string *written,
-                     std::vector<size_t> *refused) {
+                     std::vector<size_t> *refused, struct stat *read_id,
+                     struct stat *written_id) {
   std::string path;
   bool failed;
   // No home directory: nothing to write. A user database that cannot be
@@ -533,11 +567,18 @@ SaveResult save_file(const std::vector<Change> &changes, std::string *written,
       bool keep = false;
       int error = 0;
       if (opened == Opened::kOpened) {
+        // The identity of the file as read, for the caller's table: after
+        // the read, so that a write before it shows.
+        if (read_id != nullptr && fstat(held.fd, read_id) != 0) *read_id = {};
         overlay(held.text, changes, written, refused);
         // Never a file the next read would refuse, nor one the process may
         // not make: found before a byte is written.
         error = userfile::within_size_limit(written->size(), kMaxFileSize);
-        if (error == 0 && *written != held.text) error = write_held(&held, *written);
+        // Unwritten, the file as read is the file as left.
+        if (error == 0 && *written == held.text && written_id != nullptr &&
+            fstat(held.fd, written_id) != 0)
+          *written_id = {};
+        if (error == 0 && *written != held.text) error = write_held(&held, *written, written_id);
         saved = error == 0;
         // A file made only to be locked stays only when something went in.
         keep = saved && !written->empty();
