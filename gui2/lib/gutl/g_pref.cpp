@@ -27,6 +27,7 @@ struct PrefState {
   // save left it; after such a save the next query reads the file again
   // only when its status changed (another program wrote it since).
   struct stat table_file = {};
+  std::string table_path;            // the path it was read by
   bool table_file_known = false;
   bool saved_since_query = false;
   bool bad_lines_reported = false;   // once per process, at its first read
@@ -91,20 +92,25 @@ void replace_table(gutl_pref::ClassList *list) {
 // read again by the next query; a failure is reported when it is not the
 // one last reported.
 void read_table() {
+  if (g_pref.pref_parsed && g_pref.saved_since_query &&
+      gutl_pref::still_has_identity(g_pref.table_path, g_pref.table_file)) {
+    g_pref.saved_since_query = false;
+    return;
+  }
   gutl_pref::ClassList file;
   struct stat id = {};
-  const bool kept = g_pref.pref_parsed && g_pref.table_file_known;
-  gutl_pref::ReadResult read = gutl_pref::read_file(
-      &file, false, !g_pref.bad_lines_reported, &id, kept ? &g_pref.table_file : nullptr);
+  std::string path;
+  gutl_pref::ReadResult read =
+      gutl_pref::read_file(&file, false, !g_pref.bad_lines_reported, &id, &path);
   if (read == gutl_pref::ReadResult::kFailed) {
     gutl_pref::free_list(file.head());
     return;
   }
   g_pref.saved_since_query = false;
-  if (read == gutl_pref::ReadResult::kUnchanged) return;
   g_pref.bad_lines_reported |= read == gutl_pref::ReadResult::kRead;
   g_pref.table_file_known = read == gutl_pref::ReadResult::kRead;
   g_pref.table_file = id;
+  g_pref.table_path = path;
   for (const auto &[c, i] : g_pref.pref_tab.changed()) {
     pref_class *fc = file.find_or_add_class(c->name);
     if (file.find_item(fc, i->name) == nullptr) file.add_item(fc, i->name, i->value);

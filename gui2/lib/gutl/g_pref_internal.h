@@ -133,10 +133,9 @@ void overlay(const std::string &text, const std::vector<Change> &changes, std::s
 
 // How a read of the preferences file went.
 enum class ReadResult {
-  kRead,       // the file was read, bad lines skipped
-  kNoFile,     // no home directory, or no file there: no preferences
-  kFailed,     // the file is there but could not be read; reported
-  kUnchanged,  // the file is still the one the caller has: not read
+  kRead,    // the file was read, bad lines skipped
+  kNoFile,  // no home directory, or no file there: no preferences
+  kFailed,  // the file is there but could not be read; reported
 };
 
 // Whether two statuses are of the same file as it was at both moments, as
@@ -154,10 +153,14 @@ bool same_identity(const struct stat &a, const struct stat &b);
 // reported (until a read works); a write reports it every time. With
 // report, bad lines are reported (message 30). With kRead, *id (when
 // given) is the file's status as it was before the read, so that a write
-// during the read makes it differ from the file's afterwards; with unless,
-// a file whose status is still *unless is not read (kUnchanged).
+// during the read makes it differ from the file's afterwards, and *path
+// the path it was read by.
 ReadResult read_file(ClassList *list, bool repeat, bool report = true, struct stat *id = nullptr,
-                     const struct stat *unless = nullptr);
+                     std::string *path = nullptr);
+
+// Whether the file path leads to has the status id still: one look, nothing
+// opened, for a caller that holds what that file held.
+bool still_has_identity(const std::string &path, const struct stat &id);
 
 // Forgets the failure last reported (the table's reset).
 void forget_reported();

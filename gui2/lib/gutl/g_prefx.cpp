@@ -498,8 +498,13 @@ bool same_identity(const struct stat &a, const struct stat &b) {
          a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
+bool still_has_identity(const std::string &path, const struct stat &id) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && same_identity(st, id);
+}
+
 ReadResult read_file(ClassList *list, bool repeat, bool report, struct stat *id,
-                     const struct stat *unless) {
+                     std::string *path_read) {
   std::string path;
   bool failed;
   if (!path_of_file(&path, &failed, repeat))
@@ -514,11 +519,6 @@ ReadResult read_file(ClassList *list, bool repeat, bool report, struct stat *id,
   // its size, for a file far past any preferences is refused unread.
   struct stat st;
   bool whole = fstat(fd, &st) == 0;
-  if (whole && unless != nullptr && same_identity(st, *unless)) {
-    close(fd);
-    g_reported.clear();
-    return ReadResult::kUnchanged;
-  }
   if (whole && size_t(st.st_size) > kMaxFileSize) {
     whole = false;
     errno = EFBIG;
@@ -536,6 +536,7 @@ ReadResult read_file(ClassList *list, bool repeat, bool report, struct stat *id,
   g_reported.clear();
   parse_text(text, list, report);
   if (id != nullptr) *id = st;
+  if (path_read != nullptr) *path_read = path;
   return ReadResult::kRead;
 }
 
