@@ -141,7 +141,7 @@ enum class ReadResult {
 // Whether two statuses are of the same file as it was at both moments, as
 // far as its status tells: device, inode, size, and the times of its last
 // change and write to the nanosecond (as fine as the file system keeps
-// them). A status left zero (not known) is the same as none.
+// them). A status left zero (not known) matches none.
 bool same_identity(const struct stat &a, const struct stat &b);
 
 // Reads the preferences file into list, which starts empty. Anything but a

@@ -1044,7 +1044,8 @@ void wait_past_times_of(const std::string &path, const std::string &probe) {
 // After its own save the process keeps its table: the next query reads
 // nothing, unless another program wrote the file since (replaced it,
 // wrote it in place at the same size, or only touched it), which the next
-// query then reads.
+// query then reads; whether the save replaced the file or wrote it in
+// place (over a second hard link).
 TEST_F(GutlPrefHere, AfterItsOwnSaveAQueryReadsOnlyAnotherProgramsWrite) {
   const struct {
     const char *what;
@@ -1076,14 +1077,23 @@ TEST_F(GutlPrefHere, AfterItsOwnSaveAQueryReadsOnlyAnotherProgramsWrite) {
        },
        1, true},
   };
+  for (bool in_place : {false, true})
   for (const auto &r : rows) {
-    SCOPED_TRACE(r.what);
+    SCOPED_TRACE(std::string(r.what) + (in_place ? ", saved in place" : ", saved by a rename"));
     gutl_test_pref_reset();
+    unlink(file().c_str());
+    unlink(home_.file("second").c_str());
     write_file("A.x: 1\nB.y: 2\n");
+    if (in_place) ASSERT_EQ(link(file().c_str(), home_.file("second").c_str()), 0);
+    struct stat before;
+    ASSERT_EQ(stat(file().c_str(), &before), 0);
     EXPECT_EQ(gutl_pref_get("B", "y"), 2);
     gutl_pref_set("B", "y", 3);
     gutl_pref_set("C", "z", 4);
     EXPECT_EQ(gutl_pref_write(), 0);
+    struct stat saved;
+    ASSERT_EQ(stat(file().c_str(), &saved), 0);
+    EXPECT_EQ(saved.st_ino == before.st_ino, in_place);
     if (r.other) {
       wait_past_times_of(file(), home_.file("clock"));
       r.other(file(), home_.file("spare"));
