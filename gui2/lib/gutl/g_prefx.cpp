@@ -476,7 +476,19 @@ ReadResult open_file(const std::string &path, int *fd, bool repeat) {
 
 }  // namespace
 
-ReadResult read_file(ClassList *list, bool repeat) {
+bool same_identity(const struct stat &a, const struct stat &b) {
+  return a.st_ino != 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+bool still_has_identity(const std::string &path, const struct stat &id) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && same_identity(st, id);
+}
+
+ReadResult read_file(ClassList *list, bool repeat, bool report, struct stat *id,
+                     std::string *path_read) {
   std::string path;
   bool failed;
   if (!path_of_file(&path, &failed, repeat))
@@ -487,8 +499,16 @@ ReadResult read_file(ClassList *list, bool repeat) {
   ReadResult opened = open_file(path, &fd, repeat);
   if (opened != ReadResult::kRead) return opened;
   lock.on_file(fd, LOCK_SH);
+  // Its status before a byte is read: the identity the caller keeps, and
+  // its size, for a file far past any preferences is refused unread.
+  struct stat st;
+  bool whole = fstat(fd, &st) == 0;
+  if (whole && size_t(st.st_size) > kMaxFileSize) {
+    whole = false;
+    errno = EFBIG;
+  }
   std::string text;
-  bool whole = read_whole(fd, &text);
+  if (whole) whole = read_whole(fd, &text);
   int error = errno;
   close(fd);
   // Only a file read to its end is read: what follows a failure was never
@@ -498,7 +518,9 @@ ReadResult read_file(ClassList *list, bool repeat) {
     return ReadResult::kFailed;
   }
   g_reported.clear();
-  parse_text(text, list, true);
+  parse_text(text, list, report);
+  if (id != nullptr) *id = st;
+  if (path_read != nullptr) *path_read = path;
   return ReadResult::kRead;
 }
 
@@ -511,7 +533,8 @@ void refuse_write() {
 }
 
 SaveResult save_file(const std::vector<Change> &changes, std::string *written,
-                     std::vector<size_t> *refused) {
+                     std::vector<size_t> *refused, struct stat *read_id,
+                     struct stat *written_id) {
   std::string path;
   bool failed;
   // No home directory: nothing to write. A user database that cannot be
@@ -529,11 +552,20 @@ SaveResult save_file(const std::vector<Change> &changes, std::string *written,
       bool keep = false;
       int error = 0;
       if (opened == Opened::kOpened) {
+        // The identity of the file as read, for the caller's table: after
+        // the read, so that a write before it shows.
+        if (read_id != nullptr && fstat(held.fd, read_id) != 0) *read_id = {};
         overlay(held.text, changes, written, refused);
         // Never a file the next read would refuse, nor one the process may
         // not make: found before a byte is written.
         error = userfile::within_size_limit(written->size(), kMaxFileSize);
         if (error == 0 && *written != held.text) error = write_held(&held, *written, lock.held());
+        // The file as the save left it, for the caller's table: unwritten,
+        // the file as read.
+        if (error == 0 && written_id != nullptr) {
+          if (*written == held.text && fstat(held.fd, &held.as_written) != 0) held.as_written = {};
+          *written_id = held.as_written;
+        }
         saved = error == 0;
         // A file made only to be locked stays only when something went in.
         keep = saved && !written->empty();
