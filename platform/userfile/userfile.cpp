@@ -28,21 +28,30 @@ constexpr int kWriteSignals[] = {SIGXFSZ, SIGPIPE};
 
 SignalsHeld::SignalsHeld() {
   sigemptyset(&pending_before_);
-  sigpending(&pending_before_);
   sigset_t held;
   sigfillset(&held);
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT}) sigdelset(&held, sig);
   sigprocmask(SIG_BLOCK, &held, &before_);
+  // Only a write signal the caller held already can be pending from before.
+  for (int sig : kWriteSignals)
+    if (sigismember(&before_, sig)) {
+      sigpending(&pending_before_);
+      break;
+    }
 }
 
 SignalsHeld::~SignalsHeld() {
   sigset_t now, dropped;
   sigemptyset(&dropped);
-  if (sigpending(&now) == 0)
+  bool drop = false;
+  if (written_past_ && sigpending(&now) == 0)
     for (int sig : kWriteSignals)
-      if (sigismember(&now, sig) && !sigismember(&pending_before_, sig)) sigaddset(&dropped, sig);
+      if (sigismember(&now, sig) && !sigismember(&pending_before_, sig)) {
+        sigaddset(&dropped, sig);
+        drop = true;
+      }
   const struct timespec none = {0, 0};
-  while (sigtimedwait(&dropped, nullptr, &none) > 0) {
+  while (drop && sigtimedwait(&dropped, nullptr, &none) > 0) {
   }
   sigprocmask(SIG_SETMASK, &before_, nullptr);
 }
@@ -207,6 +216,7 @@ int write_in_place(int fd, const struct stat &seen, const char *text, size_t len
     struct stat now;
     if (fstat(fd, &now) == 0) unreserve(fd, now.st_size, at + off_t(length));
   }
+  held.wrote(error);
   return error;
 }
 
@@ -273,7 +283,9 @@ int clear_new_name(int dir, const std::string &name) {
 // what it gives a name for left behind), named `taken` once it has a name.
 class NewFile {
  public:
-  NewFile(int dir, std::string name) : dir_(dir), name_(new_name(name)) {}
+  // The new file for name in the folder `folder` names from dir ("": dir).
+  NewFile(int dir, const std::string &folder, const std::string &name)
+      : dir_(dir), folder_(folder.empty() ? "." : folder), name_(folder + new_name(name)) {}
   ~NewFile() {
     if (named_) unlinkat(dir_, name_.c_str(), 0);
     if (fd_ >= 0) close(fd_);
@@ -283,8 +295,8 @@ class NewFile {
 
   // A descriptor; without O_TMPFILE a file at the new name. 0 or an error.
   int make() {
-    fd_ = openat(dir_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd_ >= 0 && access(proc_path().c_str(), F_OK) == 0) return lock_mine();
+    fd_ = openat(dir_, folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd_ >= 0 && proc_mounted()) return lock_mine();
     if (fd_ >= 0) {
       close(fd_);  // no /proc to give it a name through
       fd_ = -1;
@@ -355,12 +367,19 @@ class NewFile {
 
  private:
   std::string proc_path() const { return "/proc/self/fd/" + std::to_string(fd_); }
+  // Whether a file without a name can be given one through /proc: looked
+  // at once a process.
+  bool proc_mounted() const {
+    static const bool mounted = access(proc_path().c_str(), F_OK) == 0;
+    return mounted;
+  }
   int lock_mine() {
     int error = lock_wait(fd_, LOCK_EX);
     return error == kNoLocks ? 0 : error;
   }
 
   int dir_;
+  std::string folder_;
   std::string name_;
   int fd_ = -1;
   bool named_ = false;
@@ -368,14 +387,18 @@ class NewFile {
 
 }  // namespace
 
-int replace(int dir, const std::string &name, const char *text, size_t length,
-            const Replacement &how, Step *failed) {
+namespace {
+
+// replace() of name in the folder `folder` names from dir ("": dir itself).
+int replace_in(int dir, const std::string &folder, const std::string &name, const char *text,
+               size_t length, const Replacement &how, Step *failed) {
   Step ignored;
   Step &step = failed ? *failed : ignored;
   step = Step::kMake;
   if (int error = within_size_limit(length)) return error;
   SignalsHeld held;
-  NewFile file(dir, name);
+  NewFile file(dir, folder, name);
+  const std::string target = folder + name;
   if (int error = file.make()) return error;
   const int fd = file.fd();
   int error = 0;
@@ -396,36 +419,28 @@ int replace(int dir, const std::string &name, const char *text, size_t length,
   bool in_place = false;
   if (error == 0) {
     step = Step::kPlace;
-    error = file.give_name(name, how.none_there, &in_place);
-    if (error == 0 && !in_place) error = file.rename_to(name);
+    error = file.give_name(target, how.none_there, &in_place);
+    if (error == 0 && !in_place) error = file.rename_to(target);
     if (error == 0 && how.placed && fstat(fd, how.placed) != 0) error = errno;
   }
-  if (error != 0 && in_place) unlinkat(dir, name.c_str(), 0);
+  if (error != 0 && in_place) unlinkat(dir, target.c_str(), 0);
+  held.wrote(error);
   return file.close_with(error);
-}
-
-namespace {
-
-// The folder path names, held open (-1, errno set, when it cannot be), and
-// the name in it.
-int open_folder(const std::string &path, std::string *name) {
-  const size_t slash = path.rfind('/');
-  *name = path.substr(slash + 1);
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  return open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
 }  // namespace
 
+int replace(int dir, const std::string &name, const char *text, size_t length,
+            const Replacement &how, Step *failed) {
+  return replace_in(dir, "", name, text, length, how, failed);
+}
+
+// The path's folder is named rather than held open: one call fewer a save.
 int replace(const std::string &path, const char *text, size_t length, const Replacement &how,
             Step *failed) {
-  if (failed) *failed = Step::kMake;
-  std::string name;
-  int dir = open_folder(path, &name);
-  if (dir < 0) return errno;
-  int error = replace(dir, name, text, length, how, failed);
-  close(dir);
-  return error;
+  const size_t slash = path.rfind('/');
+  const size_t base = slash == std::string::npos ? 0 : slash + 1;
+  return replace_in(AT_FDCWD, path.substr(0, base), path.substr(base), text, length, how, failed);
 }
 
 int lock_wait(int fd, int kind) {
@@ -493,18 +508,14 @@ PrivateLock::~PrivateLock() {
 
 int PrivateLock::take(const std::string &path, int kind, bool make, bool *unusable) {
   *unusable = true;
-  std::string name;
-  int dir = open_folder(path, &name);
-  if (dir < 0) return errno;
   int fd = -1;
-  int error = open_own(dir, name, true, &fd);
+  int error = open_own(AT_FDCWD, path, true, &fd);
   if (error == ENOENT && make) {
     // O_EXCL opens nothing that was there.
-    fd = openat(dir, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     error = fd >= 0 ? 0 : errno;
-    if (error == EEXIST) error = open_own(dir, name, true, &fd);
+    if (error == EEXIST) error = open_own(AT_FDCWD, path, true, &fd);
   }
-  close(dir);
   if (error != 0) return error;
   *unusable = false;
   if ((error = lock_wait(fd, kind)) != 0) {

@@ -6,6 +6,7 @@
 // nowhere. Every function answers 0 or an errno value.
 #pragma once
 
+#include <errno.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -30,9 +31,14 @@ class SignalsHeld {
   SignalsHeld(const SignalsHeld &) = delete;
   SignalsHeld &operator=(const SignalsHeld &) = delete;
 
+  // A write failed with error: a write signal it raised is dropped at the
+  // end (only a failed write raises one).
+  void wrote(int error) { written_past_ = written_past_ || error == EFBIG || error == EPIPE; }
+
  private:
   sigset_t before_;
   sigset_t pending_before_;
+  bool written_past_ = false;
 };
 
 // EFBIG when a file of `size` bytes is larger than the process may make one

@@ -163,6 +163,8 @@ bool database_text(XrmDatabase database, std::string *text) {
   {
     userfile::SignalsHeld held;
     XrmPutFileDatabase(database, ("/proc/self/fd/" + std::to_string(fd)).c_str());
+    // It tells no failure: one past the size limit may have raised SIGXFSZ.
+    held.wrote(EFBIG);
   }
   char chunk[16384];
   ssize_t n;

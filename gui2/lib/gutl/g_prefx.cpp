@@ -122,12 +122,14 @@ bool path_of_file(std::string *path, bool *failed, bool repeat) {
 // could write itself: an answer goes where its caller names, in a tree the
 // team shares; the preferences are the user's own, which nobody else has a
 // reason to lead elsewhere.)
-bool may_use(const std::string &entry, uid_t owner, bool link) {
+// (The caller's own entries are looked at first: no folder to look at.)
+bool may_use(const std::string &entry, uid_t owner, bool link, uid_t me) {
+  if (owner == me) return true;
   std::string dir = entry.substr(0, entry.rfind('/') + 1);
   struct stat st;
   if (stat(dir.empty() ? "." : dir.c_str(), &st) != 0) return false;
   mode_t others = link ? (S_IWOTH | S_IWGRP) : S_IWOTH;
-  return (st.st_mode & others) == 0 || owner == geteuid() || owner == st.st_uid;
+  return (st.st_mode & others) == 0 || owner == st.st_uid;
 }
 
 // Where the links from a path lead, and what is there.
@@ -143,7 +145,7 @@ struct Located {
 // cannot be looked at, a link or a file another account put where others
 // may add names, anything but a regular file (opening a FIFO wakes a
 // process waiting to write into it; a device may act on being opened).
-bool locate(const std::string &path, Located *at, std::string *reason) {
+bool locate(const std::string &path, Located *at, std::string *reason, uid_t me = geteuid()) {
   std::string entry = path;
   at->linked = false;
   for (int hop = 0; hop <= kMaxLinks; ++hop) {
@@ -164,13 +166,13 @@ bool locate(const std::string &path, Located *at, std::string *reason) {
         *reason = strerror(EISDIR);
       else if (!S_ISREG(st.st_mode))
         *reason = kNotRegular;
-      else if (!may_use(entry, st.st_uid, false))
+      else if (!may_use(entry, st.st_uid, false, me))
         *reason = kOtherAccounts;
       else
         return true;
       return false;
     }
-    if (!may_use(entry, st.st_uid, true)) {
+    if (!may_use(entry, st.st_uid, true, me)) {
       *reason = kOtherAccounts;
       return false;
     }
@@ -205,21 +207,26 @@ bool still_the_file(int fd, const std::string &path) {
 }
 
 // The whole file at fd, from its start; false (errno set) when a read fails
-// or the file is larger than any preferences (EFBIG).
-bool read_whole(int fd, std::string *text) {
-  text->clear();
-  char chunk[16384];
+// or the file is larger than any preferences (EFBIG). `expect`, the size
+// its status gave, is read in one call, and its end seen by a second.
+bool read_whole(int fd, std::string *text, size_t expect = 0) {
+  size_t have = 0;
+  text->resize(std::min(std::max(expect + 1, size_t(16384)), kMaxFileSize + 1));
   for (;;) {
-    ssize_t n = pread(fd, chunk, sizeof chunk, off_t(text->size()));
+    ssize_t n = pread(fd, &(*text)[have], text->size() - have, off_t(have));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
-    if (n == 0) return true;
-    if (text->size() + size_t(n) > kMaxFileSize) {
+    if (n == 0) break;
+    have += size_t(n);
+    if (have > kMaxFileSize) {
+      text->clear();
       errno = EFBIG;
       return false;
     }
-    text->append(chunk, size_t(n));
+    if (have == text->size()) text->resize(std::min(have * 2, kMaxFileSize + 1));
   }
+  text->resize(have);
+  return true;
 }
 
 // The user's lock beside ~/.xtarsel.
@@ -293,13 +300,23 @@ class SaveLock {
   bool private_ = false;
 };
 
-// Whether the file at fd still holds text: another program (one that takes
-// no lock: an editor, a shell's >>) may have written it since the save
-// read it, and the save then starts again over what it holds now.
-int unchanged(int fd, const std::string &text) {
-  std::string now;
-  if (!read_whole(fd, &now)) return errno;
-  return now == text ? 0 : EAGAIN;
+// Whether the file at fd still holds text, read when its status was `read`:
+// another program (one that takes no lock: an editor, a shell's >>) may
+// have written it since, and the save then starts again over what it holds
+// now. A write changes the file's times (the kernel gives a change after a
+// status was taken a later time), so only a file whose status moved is
+// read again: one only touched is still as read.
+int unchanged(int fd, const std::string &text, const struct stat &read,
+              const struct stat *seen = nullptr) {
+  struct stat st;
+  if (seen != nullptr)
+    st = *seen;
+  else if (fstat(fd, &st) != 0)
+    return errno;
+  if (gutl_pref::same_identity(st, read)) return 0;
+  std::string there;
+  if (!read_whole(fd, &there, size_t(st.st_size))) return errno;
+  return there == text ? 0 : EAGAIN;
 }
 
 // The file a save writes, opened for reading and writing (made empty when
@@ -309,9 +326,13 @@ struct Held {
   std::string path;    // ~/.xtarsel
   std::string target;  // its path, past any link
   struct stat st = {};
+  uid_t me = 0;         // the process's effective user
   bool made = false;    // made by this save: removed again when it fails
   bool linked = false;  // reached through a link
   std::string text;
+  // The file as read, its status taken after the read, so that a write
+  // before it shows.
+  struct stat as_read = {};
   // The file as written: taken on the new file's descriptor once in place,
   // or on fd after a write in place, before either is closed. (The file as
   // the save read it under its lock is fd once open_for_saving has read it.)
@@ -336,7 +357,7 @@ bool read_again_if_emptied(Held *held) {
   for (int waited = 0; waited < kEmptiedWaitMs; waited += 10) {
     struct stat st;
     if (fstat(held->fd, &st) != 0) return false;
-    if (st.st_size > 0) return read_whole(held->fd, &held->text);
+    if (st.st_size > 0) return read_whole(held->fd, &held->text, size_t(st.st_size));
     struct timespec tick = {0, 10 * 1000 * 1000};
     nanosleep(&tick, nullptr);
   }
@@ -350,7 +371,8 @@ bool read_again_if_emptied(Held *held) {
 Opened open_for_saving(const std::string &path, const SaveLock &lock, Held *held) {
   Located at;
   std::string reason;
-  if (!locate(path, &at, &reason)) {
+  held->me = geteuid();
+  if (!locate(path, &at, &reason, held->me)) {
     report_read_failure(path.c_str(), reason.c_str(), true);
     return Opened::kRefused;
   }
@@ -376,14 +398,18 @@ Opened open_for_saving(const std::string &path, const SaveLock &lock, Held *held
     return Opened::kRefused;
   }
   if (fstat(held->fd, &held->st) != 0 || !S_ISREG(held->st.st_mode) ||
-      (at.exists && !same_file(held->fd, at.st)))
+      (at.exists && (held->st.st_dev != at.st.st_dev || held->st.st_ino != at.st.st_ino)))
     return Opened::kAgain;
   // A file reached through a link is written only when it is ours, so that
   // a link never leads this user's save into another's file.
-  if (held->linked && !held->made && held->st.st_uid != geteuid()) return Opened::kRefused;
+  if (held->linked && !held->made && held->st.st_uid != held->me) return Opened::kRefused;
+  // Under the user's lock, taken before the file was looked at, nothing of
+  // the user's replaced it meanwhile; the file's own lock may have been
+  // waited for.
   if (!lock.on_file(held->fd, LOCK_EX)) return Opened::kRefused;
-  if (!still_the_file(held->fd, path)) return Opened::kAgain;
-  if (!read_whole(held->fd, &held->text) || !read_again_if_emptied(held)) {
+  if (!lock.held() && !still_the_file(held->fd, path)) return Opened::kAgain;
+  if (!read_whole(held->fd, &held->text, size_t(held->st.st_size)) ||
+      !read_again_if_emptied(held) || fstat(held->fd, &held->as_read) != 0) {
     report_read_failure(path.c_str(), strerror(errno), true);
     return Opened::kRefused;
   }
@@ -408,8 +434,15 @@ void release(Held *held, bool keep) {
 // holds what it held: 0, or EAGAIN (replaced or written by a program that
 // takes no lock: the save starts again over what is there now).
 int still_as_read(const Held &held) {
-  if (!still_the_file(held.fd, held.path)) return EAGAIN;
-  return unchanged(held.fd, held.text);
+  struct stat now, there;
+  if (fstat(held.fd, &now) != 0) return errno;
+  // A file reached without a link is still there when its name still
+  // leads to it (nothing of another account's replaces the user's own).
+  if (held.linked ? !still_the_file(held.fd, held.path)
+                  : lstat(held.path.c_str(), &there) != 0 || there.st_dev != now.st_dev ||
+                        there.st_ino != now.st_ino)
+    return EAGAIN;
+  return unchanged(held.fd, held.text, held.as_read, &now);
 }
 
 // Writes text into a new file beside the held one and renames it over it,
@@ -440,13 +473,13 @@ int replace_by_rename(Held *held, const std::string &text, bool *no_new_file) {
 // lock (no lock of the user's alone) always in place: a file renamed over
 // would leave the saves that wait their turn on it waiting on the old one.
 int write_held(Held *held, const std::string &text, bool by_rename) {
-  if (by_rename && held->st.st_nlink == 1 && held->st.st_uid == geteuid()) {
+  if (by_rename && held->st.st_nlink == 1 && held->st.st_uid == held->me) {
     bool no_new_file = false;
     int error = replace_by_rename(held, text, &no_new_file);
     if (!no_new_file) return error;
   }
   userfile::InPlace how;
-  how.ready = [held] { return unchanged(held->fd, held->text); };
+  how.ready = [held] { return unchanged(held->fd, held->text, held->as_read); };
   int error = userfile::write_in_place(held->fd, held->st, text.data(), text.size(), how);
   if (error == 0 && fstat(held->fd, &held->as_written) != 0) error = errno;
   return error;
@@ -508,7 +541,7 @@ ReadResult read_file(ClassList *list, bool repeat, bool report, struct stat *id,
     errno = EFBIG;
   }
   std::string text;
-  if (whole) whole = read_whole(fd, &text);
+  if (whole) whole = read_whole(fd, &text, size_t(st.st_size));
   int error = errno;
   close(fd);
   // Only a file read to its end is read: what follows a failure was never
@@ -554,11 +587,12 @@ SaveResult save_file(const std::vector<Change> &changes, std::string *written,
       if (opened == Opened::kOpened) {
         // The identity of the file as read, for the caller's table: after
         // the read, so that a write before it shows.
-        if (read_id != nullptr && fstat(held.fd, read_id) != 0) *read_id = {};
+        if (read_id != nullptr) *read_id = held.as_read;
         overlay(held.text, changes, written, refused);
         // Never a file the next read would refuse, nor one the process may
         // not make: found before a byte is written.
-        error = userfile::within_size_limit(written->size(), kMaxFileSize);
+        // (The process's own size limit is met by the write itself.)
+        error = written->size() > kMaxFileSize ? EFBIG : 0;
         if (error == 0 && *written != held.text) error = write_held(&held, *written, lock.held());
         // The file as the save left it, for the caller's table: unwritten,
         // the file as read.

@@ -90,6 +90,7 @@ TEST(UserfileSignalsHeld, TheWritesOwnSignalsAreItsFailureOthersWait) {
       {
         userfile::SignalsHeld held;
         error = c.during();
+        held.wrote(error);
       }
       printf("%d\n", error);
       fflush(stdout);

@@ -147,8 +147,9 @@ std::unique_ptr<velo_test::SyscallHold> hold_the_write(Way way, Step step,
   } else {
     call = way == Way::kReplaced ? SYS_renameat : SYS_fsync;
   }
-  // The request's own call comes first.
-  const int skip = remote && (way == Way::kReplaced || step == Step::kEnds) ? 1 : 0;
+  // The request's own call comes first (its new file is made in the folder
+  // its path names, from the working directory: not counted).
+  const int skip = remote && step == Step::kEnds ? 1 : 0;
   auto seen = std::make_shared<std::atomic<int>>(0);
   return std::make_unique<velo_test::SyscallHold>(
       call,
