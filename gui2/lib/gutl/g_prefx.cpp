@@ -283,6 +283,9 @@ class SaveLock {
   bool on_file(int fd, int kind) const {
     if (private_) return true;
     int error = userfile::record_lock(fd, kind, kind == LOCK_SH ? 0 : kFileLockWaitMs);
+    // A save of the user's own, however slow, is waited for to its end.
+    while (kind == LOCK_EX && error == ETIMEDOUT && held_by_a_save_of_ours(fd))
+      error = userfile::record_lock(fd, kind, kFileLockWaitMs);
     if (kind == LOCK_SH || error == 0) return true;
     if (error != ETIMEDOUT) return false;
     // Held past the wait on a file other accounts may open (where one of
@@ -296,6 +299,19 @@ class SaveLock {
   bool held() const { return private_; }
 
  private:
+  // Whether the file's own lock is held for writing on a file only the
+  // user may write: only a descriptor open for writing takes that lock, so
+  // its holder is a save of the user's (or the administrator), never
+  // another account, which can only hold it for reading.
+  static bool held_by_a_save_of_ours(int fd) {
+    struct flock probe = {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    struct stat st;
+    return fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type == F_WRLCK &&
+           fstat(fd, &st) == 0 && st.st_uid == geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+  }
+
   userfile::PrivateLock lock_;
   bool private_ = false;
 };

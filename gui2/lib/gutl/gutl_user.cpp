@@ -40,13 +40,15 @@ bool home_dir(std::string *home, int *error) {
   int failed = 0;
   if (error == nullptr) error = &failed;
   *error = 0;
-  // The effective user's own entry's name (kept by the process for its
-  // uid): no lookup a call.
   const char *login = sysutl_myloginname();
   std::string name = login != nullptr ? login : "";
-  // A database that could not be read says nothing of whose files these
-  // are: no guess at another user's.
-  if (login == nullptr && !passwd_of(nullptr, geteuid(), &name, nullptr, error)) return false;
+  uid_t login_uid = 0;
+  if (login == nullptr || !passwd_of(login, 0, nullptr, &login_uid, error) ||
+      login_uid != geteuid()) {
+    // A database that could not be read says nothing of whose files these
+    // are: no guess at another user's.
+    if (*error != 0 || !passwd_of(nullptr, geteuid(), &name, nullptr, error)) return false;
+  }
   // Room for any path: a long home still leads the menu search path.
   char buf[PATH_MAX];
   if (sysutl_get_homedir(name.c_str(), sizeof buf, buf) == 0) return false;
