@@ -56,9 +56,16 @@ constexpr int kFileLockWaitMs = 30000;
 // lock (a shell's >) empties it first.
 constexpr int kEmptiedWaitMs = 1000;
 
-// How many times a read or a save starts again when the file was replaced
-// or changed meanwhile by a program that takes no lock (an editor).
+// How many times a read starts again when the file was replaced meanwhile
+// by a program that takes no lock (an editor).
 constexpr int kAttempts = 20;
+
+// How long a save starts again over what the file holds now while a
+// program that takes no lock keeps changing it (an editor renaming, a
+// program appending every millisecond): each attempt loses only to that
+// program's change, so the save goes on rather than refuse a change it can
+// still make, and is refused only past this bound.
+constexpr int kChangedWaitMs = 30000;
 
 // Links followed at most from ~/.xtarsel to the file.
 constexpr int kMaxLinks = 40;
@@ -227,6 +234,13 @@ bool read_whole(int fd, std::string *text, size_t expect = 0) {
   }
   text->resize(have);
   return true;
+}
+
+// Milliseconds since start, on the monotonic clock.
+long ms_since(const struct timespec &start) {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
 }
 
 // The user's lock beside ~/.xtarsel.
@@ -595,7 +609,10 @@ SaveResult save_file(const std::vector<Change> &changes, std::string *written,
     // the user's other tools save and read on meanwhile.
     SaveLock lock;
     if (!failed) failed = lock.for_save(path) != 0;
-    for (int attempt = 0; !failed && !saved && attempt < kAttempts; ++attempt) {
+    struct timespec start;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (int attempt = 0; !failed && !saved && (attempt == 0 || ms_since(start) <= kChangedWaitMs);
+         ++attempt) {
       Held held;
       Opened opened = open_for_saving(path, lock, &held);
       bool keep = false;

@@ -299,4 +299,50 @@ TEST_F(GutlPrefx, AFileEmptiedAMomentAgoIsLookedAtAgain) {
   EXPECT_EQ(read_file(), lines + "B.n: 2\n");
 }
 
+
+// A program that takes no lock changes the file all the time (an editor
+// replacing it by a rename every 5 ms, a program appending every
+// millisecond): each save starts again over what is there now for as long
+// as the other program keeps changing it, and every save lands.
+TEST_F(GutlPrefx, SavesLandAgainstAProgramChangingTheFileWithoutALock) {
+  const struct {
+    const char *name;
+    bool rename;
+    int every_us;
+    int saves;
+  } cases[] = {{"an editor renaming every 5 ms", true, 5000, 200},
+               {"a program appending every millisecond", false, 1000, 50}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    home_.write(".xtarsel", "# keep\n");
+    const std::string path = file(), copy = home_.file(".xtarsel.ed");
+    fflush(nullptr);
+    pid_t rival = fork();
+    if (rival == 0) {
+      for (int i = 0;; ++i) {
+        if (c.rename) {
+          std::string text = velo_test::TempDir::read(path);
+          int fd = open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+          if (fd < 0 || write(fd, text.data(), text.size()) != ssize_t(text.size())) _exit(1);
+          close(fd);
+          rename(copy.c_str(), path.c_str());
+        } else {
+          std::string line = "X.a: " + std::to_string(i) + "\n";
+          int fd = open(path.c_str(), O_WRONLY | O_APPEND);
+          if (fd < 0 || write(fd, line.data(), line.size()) != ssize_t(line.size())) _exit(1);
+          close(fd);
+        }
+        usleep(useconds_t(c.every_us));
+      }
+    }
+    pid_t saver = tool({"T"}, 1, c.saves);
+    EXPECT_EQ(ended(saver), 0) << "saves refused";
+    kill(rival, SIGKILL);
+    EXPECT_EQ(ended(rival), 128 + SIGKILL);
+    if (!c.rename)
+      EXPECT_NE(read_file().find("T.n: " + std::to_string(c.saves) + "\n"), std::string::npos);
+    EXPECT_EQ(read_file().rfind("# keep\n", 0), 0u);
+  }
+}
+
 }  // namespace
