@@ -263,15 +263,37 @@ std::string new_name(const std::string &name) {
   return "." + name.substr(0, 200) + ".~new~";
 }
 
+// Marks a new file as a write's own before it has a name (or, made at its
+// name, at once): a file the user keeps at that name never carries it.
+int mark_new(int fd) {
+  const struct timespec times[2] = {{kNewFileMark, 0}, {0, UTIME_OMIT}};
+  return futimens(fd, times) == 0 ? 0 : errno;
+}
+
+// Whether a file at the new name is one a write made: marked, or made at
+// the name and killed before it was marked (empty, as made: nothing in it
+// to lose).
+bool made_by_a_write(int fd) {
+  struct stat st;
+  return fstat(fd, &st) == 0 &&
+         ((st.st_atim.tv_sec == kNewFileMark && st.st_atim.tv_nsec == 0) ||
+          (st.st_size == 0 && (st.st_mode & 07777) == 0600));
+}
+
 // Makes the name free for a new file of ours: what a killed write left
-// there (a file of the caller's that nobody holds) is removed; a write of
-// the same place under way is waited for. 0 when the caller may try the
-// name again; EPERM for anything else there, which stays.
+// there (a file a write made, of the caller's, that nobody holds) is
+// removed; a write of the same place under way is waited for. 0 when the
+// caller may try the name again; EPERM for anything else there (a file the
+// user keeps at that name too), which stays.
 int clear_new_name(int dir, const std::string &name) {
   int fd = -1;
   int error = open_own(dir, name, false, &fd);
   if (error == ENOENT) return 0;
-  if (error != 0) return error;
+  if (error == 0 && !made_by_a_write(fd)) error = EPERM;
+  if (error != 0) {
+    if (fd >= 0) close(fd);
+    return error;
+  }
   // Without locks a killed write cannot be told from a live one.
   error = lock_wait(fd, LOCK_EX);
   if (error == 0 && at_name(fd, dir, name)) unlinkat(dir, name.c_str(), 0);
@@ -296,7 +318,10 @@ class NewFile {
   // A descriptor; without O_TMPFILE a file at the new name. 0 or an error.
   int make() {
     fd_ = openat(dir_, folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd_ >= 0 && proc_mounted()) return lock_mine();
+    if (fd_ >= 0 && proc_mounted()) {
+      int error = lock_mine();
+      return error != 0 ? error : mark_new(fd_);
+    }
     if (fd_ >= 0) {
       close(fd_);  // no /proc to give it a name through
       fd_ = -1;
@@ -315,7 +340,7 @@ class NewFile {
       if (int error = lock_mine()) return error;
       if (at_name(fd_, dir_, name_)) {
         named_ = true;
-        return 0;
+        return mark_new(fd_);
       }
       close(fd_);
       fd_ = -1;
@@ -420,6 +445,8 @@ int replace_in(int dir, const std::string &folder, const std::string &name, cons
   if (error == 0) {
     step = Step::kPlace;
     error = file.give_name(target, how.none_there, &in_place);
+    // The new name taken by what is not ours: no new file can be placed.
+    if (error == EPERM) step = Step::kMake;
     if (error == 0 && !in_place) error = file.rename_to(target);
     if (error == 0 && how.placed && fstat(fd, how.placed) != 0) error = errno;
   }

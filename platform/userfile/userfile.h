@@ -98,6 +98,12 @@ struct Replacement {
   struct stat *placed = nullptr;
 };
 
+// The access time (seconds since the epoch, early 2038) a replacement's
+// new file carries from its making: what a killed one left at the new name
+// is told by it from a file the user keeps there. Ahead of the clock, a
+// read does not move it (relatime).
+constexpr time_t kNewFileMark = 2147483000;
+
 // Which step of a replacement failed.
 enum class Step { kMake, kGroup, kWrite, kPlace };
 
@@ -110,8 +116,9 @@ enum class Step { kMake, kGroup, kWrite, kPlace };
 // and found without listing the folder: `.<name>.~new~`, held under a lock
 // on the file itself, so that the next replacement of the same name
 // removes what a killed one left there (a regular file of the caller's,
-// one link, that nobody holds) and waits for one under way. Anything else
-// at that name is never touched: EPERM at kMake. *failed, when given, says
+// one link, that nobody holds, marked kNewFileMark) and waits for one
+// under way. Anything else at that name (a file the user keeps there too)
+// is never touched: EPERM at kMake. *failed, when given, says
 // which step a failure came at.
 int replace(int dir, const std::string &name, const char *text, size_t length,
             const Replacement &how, Step *failed = nullptr);

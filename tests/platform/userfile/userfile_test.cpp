@@ -292,10 +292,17 @@ TEST(UserfileReplace, WhatIsNotOursAtTheNewNameStays) {
          d.write(".f.~new~", "theirs");
          return give_away(d.file(".f.~new~"));
        }},
+      {"the user's own file", [](const velo_test::TempDir &d) {
+         return chmod(d.write(".f.~new~", "mine").c_str(), 0600) == 0;
+       }},
+      {"the user's own empty file", [](const velo_test::TempDir &d) {
+         return chmod(d.write(".f.~new~", "").c_str(), 0644) == 0;
+       }},
   };
   std::string skipped;
+  for (bool tmpfile : {true, false})
   for (const auto &c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(std::string(c.name) + (tmpfile ? ", with O_TMPFILE" : ", without O_TMPFILE"));
     velo_test::TempDir dir;
     dir.write("f", "old");
     if (!c.plant(dir)) {
@@ -305,8 +312,8 @@ TEST(UserfileReplace, WhatIsNotOursAtTheNewNameStays) {
     struct stat before, after;
     ASSERT_EQ(lstat(dir.file(".f.~new~").c_str(), &before), 0);
     int d = open(dir.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    velo_test::ChildResult r = velo_test::run_in_child([d] {
-      if (!without_tmpfile()) _exit(91);
+    velo_test::ChildResult r = velo_test::run_in_child([d, tmpfile] {
+      if (!tmpfile && !without_tmpfile()) _exit(91);
       userfile::Step step = userfile::Step::kPlace;
       int error = userfile::replace(d, "f", "new", 3, userfile::Replacement(), &step);
       printf("%d %d", error, int(step));
@@ -317,6 +324,8 @@ TEST(UserfileReplace, WhatIsNotOursAtTheNewNameStays) {
     EXPECT_EQ(velo_test::TempDir::read(dir.file("f")), "old");
     ASSERT_EQ(lstat(dir.file(".f.~new~").c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
+    if (S_ISREG(after.st_mode) && after.st_uid == geteuid())
+      EXPECT_EQ(velo_test::TempDir::read(dir.file(".f.~new~")), before.st_size ? "mine" : "");
   }
   if (!skipped.empty()) VELO_SKIP(root) << skipped;
 }

@@ -33,6 +33,7 @@
 #include "support/skip.h"
 #include "support/syscall_fault.h"
 #include "support/tempdir.h"
+#include "userfile.h"
 
 // The file server's rule, when set (in a tool's process): an exclusive
 // flock through a descriptor not open for writing fails EBADF, as where
@@ -237,7 +238,7 @@ TEST_F(GutlPrefx, NothingAtTheLocksNameIsOpenedButTheUsersOwnFile) {
 TEST_F(GutlPrefx, TheUsersFilesBesideStay) {
   const std::vector<std::string> names = {".xtarsel.20241217", ".xtarsel.original",
                                           ".xtarsel.defaults", ".xtarsel.previous",
-                                          ".xtarsel~", ".xtarsel.bak"};
+                                          ".xtarsel~", ".xtarsel.bak", "..xtarsel.~new~"};
   home_.write(".xtarsel", "A.n: 1\n");
   for (const std::string &name : names) home_.write(name, "mine: " + name + "\n");
   for (int value : {2, 3}) EXPECT_EQ(ended(tool({"A"}, value)), 0);
@@ -259,7 +260,13 @@ TEST_F(GutlPrefx, ASaveNeverListsTheFolder) {
   for (bool left : {false, true}) {
     SCOPED_TRACE(left ? "what a killed save left" : "nothing beside");
     home_.write(".xtarsel", "A.n: 1\n");
-    if (left) chmod(home_.write("..xtarsel.~new~", "A.n: 9\n").c_str(), 0600);
+    if (left) {
+      // As a killed save leaves it: its own, marked.
+      const std::string leftover = home_.write("..xtarsel.~new~", "A.n: 9\n");
+      const struct timespec marked[2] = {{userfile::kNewFileMark, 0}, {0, UTIME_OMIT}};
+      ASSERT_EQ(chmod(leftover.c_str(), 0600), 0);
+      ASSERT_EQ(utimensat(AT_FDCWD, leftover.c_str(), marked, 0), 0);
+    }
     velo_test::ChildResult r = velo_test::run_in_child(
         [] {
           setsid();
