@@ -250,4 +250,37 @@ void BM_PrefSetWrite(benchmark::State &state) {
 BENCHMARK(BM_PrefSetWrite)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
+// What a tool pays for a change: a few values set, the save, then a query,
+// over a file of n items read at the process's first query; the pattern's
+// steady state, in a tool that saves as its user changes settings. The
+// save's whole cost shows, what it leaves to the next query too.
+__attribute__((noinline)) int set_save_query(const std::vector<std::string> &names, size_t at,
+                                             int value) {
+  const size_t n = names.size();
+  for (size_t k = 0; k < 3; ++k) gutl_pref_set("Tool", names[(at + k * n / 3) % n].c_str(), value);
+  gutl_pref_write();
+  return gutl_pref_get("Tool", names[at % n].c_str());
+}
+
+void BM_PrefSetSaveQuery(benchmark::State &state) {
+  quiet();
+  std::vector<std::string> names = item_names(state.range(0));
+  std::string text;
+  for (const std::string &name : names) text += "Tool." + name + ": 3\n";
+  PrefHome home(text);
+  gutl_test_pref_reset();
+  gutl_pref_get("Tool", "none");
+  size_t at = 0;
+  for (auto _ : state) {
+    // Every save changes its values: 4 and 5 in turn, as long as the 3 of
+    // the file.
+    benchmark::DoNotOptimize(set_save_query(names, at, 4 + int(at % 2)));
+    ++at;
+  }
+  gutl_test_pref_reset();
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_PrefSetSaveQuery)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <strings.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <string>
@@ -18,6 +19,7 @@
 #include "ui_scheme_internal.h"
 #include "tbs.h"
 #include "ui_scheme_state.h"
+#include "userfile.h"
 
 using namespace ui_scheme;
 
@@ -144,17 +146,50 @@ char *resolve(Display *display, const char *scheme, const char *file, const char
                            nullptr);
 }
 
-// Written to a fresh file beside the fixed name and renamed onto it, so that
-// a link planted at the fixed name is replaced, never followed.
-void dump_database(XrmDatabase database) {
-  size_t slash = g_scheme.dumpPath.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : g_scheme.dumpPath.substr(0, slash);
-  std::string temp = dir + "/.scheme.db.XXXXXX";
-  int fd = mkstemp(&temp[0]);
-  if (fd < 0) return;
+Bool count_entry(XrmDatabase *, XrmBindingList, XrmQuarkList, XrmRepresentation *, XrmValue *,
+                 XPointer closure) {
+  ++*reinterpret_cast<size_t *>(closure);
+  return False;
+}
+
+// The database as XrmPutFileDatabase writes it, read back from a file of
+// memory: the dump's text, so that it goes to its place whole or not at
+// all. That call tells no failure (a write past the size limit): the text
+// is whole when it holds a line for each entry (a value's newlines go on
+// continued lines) and ends with its line's end.
+bool database_text(XrmDatabase database, std::string *text) {
+  int fd = memfd_create("scheme.db", MFD_CLOEXEC);
+  if (fd < 0) return false;
+  {
+    userfile::SignalsHeld held;
+    XrmPutFileDatabase(database, ("/proc/self/fd/" + std::to_string(fd)).c_str());
+    // It tells no failure: one past the size limit may have raised SIGXFSZ.
+    held.wrote(EFBIG);
+  }
+  char chunk[16384];
+  ssize_t n;
+  while ((n = pread(fd, chunk, sizeof chunk, off_t(text->size()))) > 0) text->append(chunk, size_t(n));
   close(fd);
-  XrmPutFileDatabase(database, temp.c_str());
-  if (rename(temp.c_str(), g_scheme.dumpPath.c_str()) != 0) unlink(temp.c_str());
+  size_t entries = 0;
+  XrmQuark none[] = {NULLQUARK};
+  XrmEnumerateDatabase(database, none, none, XrmEnumAllLevels, count_entry,
+                       reinterpret_cast<XPointer>(&entries));
+  size_t lines = 0;
+  for (size_t at = 0; at < text->size(); at = text->find('\n', at) + 1) {
+    if (text->find('\n', at) == std::string::npos) return false;  // cut in its line
+    if (at < 2 || (*text)[at - 2] != '\\') ++lines;
+  }
+  return n == 0 && lines == entries;
+}
+
+// Replaces the dump by a new file (userfile::replace), so that a link
+// planted at the fixed name is replaced, never followed, and a dump that
+// cannot be written whole leaves the old one. Like the rest of the
+// scheme's debugging, a dump that fails says nothing.
+void dump_database(XrmDatabase database) {
+  std::string text;
+  if (!database_text(database, &text)) return;
+  userfile::replace(g_scheme.dumpPath, text.data(), text.size(), {});
 }
 
 }  // namespace

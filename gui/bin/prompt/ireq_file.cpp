@@ -17,6 +17,7 @@
 #include "ireq.h"
 #include "stg.h"
 #include "strutl.h"
+#include "userfile.h"
 
 namespace {
 
@@ -313,18 +314,18 @@ int ireq_response_send(const char *text, const char *path) {
 }
 
 int ireq_write_file(const char *path, const char *text) {
-  char temp[k_temp_path_size];
-  if (!path || !text || strutl_concat(temp, sizeof temp, 2, path, "_temp") != 0) return 1;
-  // A leftover or planted entry of the fixed name is removed, and the file is
-  // made afresh without following links, so the write cannot be redirected.
-  if (fileutl_rm(temp, 16) != 0) return 1;
-  // A write or rename that fails leaves no partial request beside the path.
-  if (strutl_write(text, temp, STRUTL_WRITE_EXCLUSIVE, 0) != 0 ||
-      fileutl_rename(temp, path) != 0) {
-    fileutl_rm(temp, 16);
-    return 1;
-  }
-  return 0;
+  // The longest path a request file may have, as when it was written
+  // beside under a fixed "_temp" name.
+  if (!path || !text || std::strlen(path) + std::strlen("_temp") >= k_temp_path_size) return 1;
+  // Replaced whole (userfile::replace): a write that fails, or a file past
+  // the size limit (no SIGXFSZ ends the process), leaves the old file and
+  // nothing beside it.
+  userfile::Replacement how;
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  how.mode = 0666 & ~mask;
+  int error = userfile::replace(path, text, std::strlen(text), how);
+  return error == 0 ? 0 : 1;
 }
 
 int ireq_file_exists(const char *path) {

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "outfile_place.h"
@@ -28,14 +29,7 @@ using outfile::Place;
 using outfile::private_place;
 using outfile::Way;
 using userfile::finish;
-using userfile::NewFile;
-using userfile::OldBytes;
-using userfile::reserve;
-using userfile::sync_error;
-using userfile::unreserve;
-using userfile::within_size_limit;
 using userfile::write_all;
-using userfile::Written;
 
 // A reader that went away is a failed write (EPIPE) reported as such, not
 // a signal that ends the run without a word.
@@ -88,25 +82,27 @@ int open_existing(const Place &place, bool through_kernel_link, const struct sta
   return 0;
 }
 
-// A regular file written where it is: owner, group, mode and links stay.
-// Its room is reserved first and its old bytes kept aside, then the answer
-// is written from the start, the file cut to the answer's length and
-// flushed; a password makes the file the caller's alone once the room is
-// there. A failure after that puts the old bytes (and mode) back. A file
-// the caller may write but not read cannot have them kept.
+// The ready step of a write in place: a password makes the file the
+// caller's alone once its room is there.
+std::function<int()> made_private(int fd, bool private_answer) {
+  if (!private_answer) return nullptr;
+  return [fd] { return fchmod(fd, 0600) != 0 ? errno : 0; };
+}
+
+// A regular file written where it is, whole or not at all: owner, group,
+// mode and links stay (userfile::write_in_place). A file the caller may
+// write but not read cannot have its old bytes kept.
 int write_file_in_place(const Place &place, bool private_answer, const char *text, size_t length,
                         Failure *failure) {
-  userfile::SignalsHeld held;
   int fd;
   struct stat seen;
   bool readable = false;
   int error = open_existing(place, false, &place.st, &fd, &seen, &readable);
   if (error != 0) return error;
   failure->position = PROMPT_MSG_WRITE_OUTFILE;
-  error = userfile::write_in_place(fd, seen, readable, text, length, [&] {
-    return private_answer && fchmod(fd, 0600) != 0 ? errno : 0;
-  });
-  return finish(fd, error, false);
+  userfile::InPlace how;
+  how.ready = made_private(fd, private_answer);
+  return finish(fd, userfile::write_in_place(fd, seen, text, length, how), false);
 }
 
 // A FIFO, a terminal or another device takes the answer as a stream. No
@@ -128,31 +124,10 @@ int write_stream(const Place &place, bool through_kernel_link, const struct stat
   return finish(fd, write_all(fd, text, length), false);
 }
 
-// Takes back what a failed write appended through a descriptor, with the
-// room reserved past the end and the old mode, while it still ends the file:
-// what another process appended meanwhile stays, before it or after it (the
-// answer then stays too, as far as it went out).
-void take_back_appended(int fd, const Written &written, off_t reserved_end, mode_t mode) {
-  struct stat now;
-  if (fstat(fd, &now) != 0) return;
-  off_t cut = now.st_size;
-  off_t end = lseek(fd, 0, SEEK_CUR);
-  if (written.bytes > 0 && written.writes == 1 && end == now.st_size)
-    cut = end - off_t(written.bytes);
-  if (ftruncate(fd, cut) == 0) fsync(fd);
-  if (reserved_end > cut)
-    fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, cut, reserved_end - cut);
-  fchmod(fd, mode & 07777);
-}
-
-// Through a descriptor the caller handed over, at its own offset: what the
-// stream held before and gets after stays. It is not closed; the caller
-// owns it. A regular file is written as one written in place is, from the
-// descriptor's offset (its end when it appends): room reserved first, the
-// bytes to be overwritten kept aside where the descriptor can read, and
-// should a step fail they, the old size and the mode are put back and the
-// offset is where it was; when it appends, what it appended is taken back
-// instead, so that another process's appends meanwhile stay.
+// Through a descriptor the caller handed over, at its own offset (its end
+// when it appends): what the stream held before and gets after stays. It
+// is not closed; the caller owns it. A regular file is written in place
+// (userfile::write_in_place), so that a failure leaves it as it was.
 int write_descriptor(const Place &place, bool private_answer, const char *text, size_t length,
                      Failure *failure) {
   failure->position = PROMPT_MSG_WRITE_OUTFILE;
@@ -161,31 +136,13 @@ int write_descriptor(const Place &place, bool private_answer, const char *text, 
     BrokenPipeReported broken_pipe;
     return write_all(place.fd, text, length);
   }
-  userfile::SignalsHeld held;
-  int fd = place.fd;
   struct stat seen;
-  int status = fcntl(fd, F_GETFL);
-  if (status < 0 || fstat(fd, &seen) != 0) return errno;
-  bool append = status & O_APPEND;
-  off_t at = append ? seen.st_size : lseek(fd, 0, SEEK_CUR);
-  if (at < 0) return errno;
-  int error = reserve(fd, at, length);
-  OldBytes old;
-  if (error == 0 && at < seen.st_size && (status & O_ACCMODE) == O_RDWR)
-    error = old.keep(fd, at, std::min(length, size_t(seen.st_size - at)));
-  if (error == 0 && private_answer && fchmod(fd, 0600) != 0) error = errno;
-  Written written;
-  if (error == 0) {
-    error = write_all(fd, text, length, &written);
-    if (error == 0) error = sync_error(fd);
-    if (error != 0 && !append) {
-      old.put_back(fd, seen.st_size, seen.st_mode);
-      lseek(fd, at, SEEK_SET);
-    }
-  }
-  if (error != 0 && append) take_back_appended(fd, written, at + off_t(length), seen.st_mode);
-  else if (error != 0) unreserve(fd, seen.st_size, at, length);
-  return error;
+  int status = fcntl(place.fd, F_GETFL);
+  if (status < 0 || fstat(place.fd, &seen) != 0) return errno;
+  userfile::InPlace how;
+  how.where = status & O_APPEND ? userfile::InPlace::kAppend : userfile::InPlace::kOffset;
+  how.ready = made_private(place.fd, private_answer);
+  return userfile::write_in_place(place.fd, seen, text, length, how);
 }
 
 mode_t default_mode() {
@@ -194,49 +151,39 @@ mode_t default_mode() {
   return 0666 & ~mask;
 }
 
-// Writes the answer to a new file beside the target and puts it in place:
-// a reader, or a failure halfway, sees the old file or the whole new one.
-// The new file's name, once it has one, cannot be guessed, so none can be
-// planted for it; it is the caller's alone until it holds the whole answer.
-// kNotReplaceable when the old file's group cannot be kept or its
-// directory takes no new file or rename.
+// Writes the answer to a new file beside the target and puts it in place
+// (userfile::replace): a reader, or a failure halfway, sees the old file
+// or the whole new one. kNotReplaceable when the old file's group cannot
+// be kept or its directory takes no new file or rename.
 int replace(const Place &place, bool private_answer, const char *text, size_t length,
             Failure *failure) {
-  bool existing = place.way == Way::kReplace;
-  mode_t mode = private_answer ? mode_t(0600)
-                : existing     ? mode_t(place.st.st_mode & 07777)
-                               : default_mode();
-  if (int error = within_size_limit(length)) return failed_at(failure, PROMPT_MSG_WRITE_OUTFILE, error);
-  userfile::SignalsHeld held;
-  const int dir = place.dir.get();
-  NewFile file(dir, ".querant.");
-  int fd = file.make();
-  if (fd < 0) return existing && (errno == EACCES || errno == EPERM) ? kNotReplaceable : errno;
-  failure->position = PROMPT_MSG_WRITE_OUTFILE;
-  int error = 0;
-  struct stat made;
-  if (fstat(fd, &made) != 0) {
-    error = errno;
-  } else if (existing && made.st_gid != place.st.st_gid &&
-             fchown(fd, uid_t(-1), place.st.st_gid) != 0) {
-    error = kNotReplaceable;
+  const bool existing = place.way == Way::kReplace;
+  userfile::Replacement how;
+  how.mode = private_answer ? mode_t(0600)
+             : existing     ? mode_t(place.st.st_mode & 07777)
+                            : default_mode();
+  if (existing) {
+    how.group = place.st.st_gid;
+    how.group_required = true;
   }
-  if (error == 0) error = write_all(fd, text, length);
-  if (error == 0 && mode != 0600 && fchmod(fd, mode) != 0) error = errno;
-  if (error == 0) error = sync_error(fd);
-  // A new file goes straight to its name; one that replaces another (or
-  // finds its name taken meanwhile) gets a random name, then is renamed.
-  bool in_place = false;
-  if (error == 0 && (error = file.give_name(place.name, !existing, &in_place)) != 0)
-    failed_at(failure, PROMPT_MSG_RENAME_OUTFILE, error);
-  error = file.close_with(error);
-  if (error != 0 && in_place) unlinkat(dir, place.name.c_str(), 0);
-  if (error == 0 && !in_place && (error = file.rename_to(place.name)) != 0)
-    failed_at(failure, PROMPT_MSG_RENAME_OUTFILE, error);
-  if (existing && (error == EACCES || error == EPERM || error == EBUSY || error == EXDEV) &&
-      failure->position == PROMPT_MSG_RENAME_OUTFILE)
-    error = kNotReplaceable;
-  return error;
+  how.none_there = !existing;
+  userfile::Step step = userfile::Step::kMake;
+  int error = userfile::replace(place.dir.get(), place.name, text, length, how, &step);
+  if (error == 0) return 0;
+  if (error == EFBIG) return failed_at(failure, PROMPT_MSG_WRITE_OUTFILE, error);
+  switch (step) {
+    case userfile::Step::kMake:
+      return existing && (error == EACCES || error == EPERM) ? kNotReplaceable : error;
+    case userfile::Step::kGroup:
+      return kNotReplaceable;
+    case userfile::Step::kWrite:
+      return failed_at(failure, PROMPT_MSG_WRITE_OUTFILE, error);
+    case userfile::Step::kPlace:
+      break;
+  }
+  if (existing && (error == EACCES || error == EPERM || error == EBUSY || error == EXDEV))
+    return kNotReplaceable;
+  return failed_at(failure, PROMPT_MSG_RENAME_OUTFILE, error);
 }
 
 // 0 when the caller may write the entry itself (links not followed), else

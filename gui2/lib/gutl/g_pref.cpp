@@ -23,6 +23,14 @@ struct PrefState {
   gutl_pref::ClassList pref_tab;
   bool pref_parsed = false;          // the file was read, or there is none
   bool pref_need_update = false;
+  // The status of the file the table holds, as read or as this process's
+  // save left it; after such a save the next query reads the file again
+  // only when its status changed (another program wrote it since).
+  struct stat table_file = {};
+  std::string table_path;            // the path it was read by
+  bool table_file_known = false;
+  bool saved_since_query = false;
+  bool bad_lines_reported = false;   // once per process, at its first read
   bool queried = false;              // the first query has been made
   bool debug_looked_up = false;      // DEBUG_PREFERENCE read once
   const char *debug_value = nullptr;
@@ -79,15 +87,30 @@ void replace_table(gutl_pref::ClassList *list) {
 // Reads the file into the table, with the changes made before laid over
 // what it holds (an item the file has takes the pending value, a new class
 // or item is appended), so that a change made before the first query
-// stands. A read that fails leaves the table as it was, to be read again by
-// the next query; a failure is reported when it is not the one last
-// reported.
+// stands; after this process's save, only when the file is no longer the
+// one the table holds. A read that fails leaves the table as it was, to be
+// read again by the next query; a failure is reported when it is not the
+// one last reported.
 void read_table() {
+  if (g_pref.pref_parsed && g_pref.saved_since_query &&
+      gutl_pref::still_has_identity(g_pref.table_path, g_pref.table_file)) {
+    g_pref.saved_since_query = false;
+    return;
+  }
   gutl_pref::ClassList file;
-  if (gutl_pref::read_file(&file, false) == gutl_pref::ReadResult::kFailed) {
+  struct stat id = {};
+  std::string path;
+  gutl_pref::ReadResult read =
+      gutl_pref::read_file(&file, false, !g_pref.bad_lines_reported, &id, &path);
+  if (read == gutl_pref::ReadResult::kFailed) {
     gutl_pref::free_list(file.head());
     return;
   }
+  g_pref.saved_since_query = false;
+  g_pref.bad_lines_reported |= read == gutl_pref::ReadResult::kRead;
+  g_pref.table_file_known = read == gutl_pref::ReadResult::kRead;
+  g_pref.table_file = id;
+  g_pref.table_path = path;
   for (const auto &[c, i] : g_pref.pref_tab.changed()) {
     pref_class *fc = file.find_or_add_class(c->name);
     if (file.find_item(fc, i->name) == nullptr) file.add_item(fc, i->name, i->value);
@@ -270,7 +293,7 @@ pref_item *pref_locate_item(pref_class *class_rec, const char *name) {
 }
 
 int gutl_pref_get(const char *class_name, const char *item_name) {
-  if (!g_pref.pref_parsed) read_table();
+  if (!g_pref.pref_parsed || g_pref.saved_since_query) read_table();
   // The dump shows the table as the first query finds it, also when a write
   // read the file before.
   if (!g_pref.queried) {
@@ -302,9 +325,22 @@ int gutl_pref_write(void) {
   std::vector<std::pair<pref_class *, pref_item *>> changed = g_pref.pref_tab.changed();
   std::string written;
   std::vector<size_t> refused;
-  switch (gutl_pref::save_file(unsaved_changes(changed), &written, &refused)) {
+  struct stat read_id = {}, written_id = {};
+  switch (gutl_pref::save_file(unsaved_changes(changed), &written, &refused, &read_id,
+                               &written_id)) {
     case gutl_pref::SaveResult::kSaved: {
-      // The table becomes what the file holds, other tools' saves too, read
+      // Where the save read the file the table holds and wrote every
+      // change, the table with its changes is what the file holds now: kept,
+      // and the file read again only if another program writes it.
+      if (g_pref.pref_parsed && g_pref.table_file_known && refused.empty() &&
+          gutl_pref::same_identity(read_id, g_pref.table_file)) {
+        for (const auto &[c, i] : changed) i->value = i->pending;
+        g_pref.pref_tab.forget_changed();
+        g_pref.table_file = written_id;
+        g_pref.saved_since_query = true;
+        return 0;
+      }
+      // Else it becomes what the file holds, other tools' saves too, read
       // at the next query; a change refused for want of room goes with the
       // rest.
       gutl_pref::ClassList none;

@@ -1,6 +1,8 @@
 // Preferences internals shared by the units of libvelogutl.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -131,18 +133,34 @@ void overlay(const std::string &text, const std::vector<Change> &changes, std::s
 
 // How a read of the preferences file went.
 enum class ReadResult {
-  kRead,    // the file was read, bad lines reported and skipped
+  kRead,    // the file was read, bad lines skipped
   kNoFile,  // no home directory, or no file there: no preferences
   kFailed,  // the file is there but could not be read; reported
 };
 
+// Whether two statuses are of the same file as it was at both moments, as
+// far as its status tells: device, inode, size, and the times of its last
+// change and write to the nanosecond (as fine as the file system keeps
+// them). A status left zero (not known) matches none.
+bool same_identity(const struct stat &a, const struct stat &b);
+
 // Reads the preferences file into list, which starts empty. Anything but a
 // missing home directory or file that keeps the file from being read whole
 // is reported (message 36) and answered kFailed; list then holds what was
-// read before the failure, which the caller frees with free_list. With
+// read before the failure, which the caller frees with free_list. A file
+// past kMaxFileSize is refused from its size, before a byte is read. With
 // repeat false a failure is not reported again while it is the one last
-// reported (until a read works); a write reports it every time.
-ReadResult read_file(ClassList *list, bool repeat);
+// reported (until a read works); a write reports it every time. With
+// report, bad lines are reported (message 30). With kRead, *id (when
+// given) is the file's status as it was before the read, so that a write
+// during the read makes it differ from the file's afterwards, and *path
+// the path it was read by.
+ReadResult read_file(ClassList *list, bool repeat, bool report = true, struct stat *id = nullptr,
+                     std::string *path = nullptr);
+
+// Whether the file path leads to has the status id still: one look, nothing
+// opened, for a caller that holds what that file held.
+bool still_has_identity(const std::string &path, const struct stat &id);
 
 // Forgets the failure last reported (the table's reset).
 void forget_reported();
@@ -169,8 +187,13 @@ constexpr size_t kMaxFileSize = size_t(16) << 20;
 // the save's lock, and writes the result where the file is: by a rename
 // where that keeps the user's file what it was, else in place. With
 // kSaved, *written is the file's text now and *refused the changes it had
-// no room for (message 29 shown for them), left out.
+// no room for (message 29 shown for them), left out; *read_id (when given)
+// is the status of the file the save read, taken under its lock after the
+// read and before any change, and *written_id that of the file as the save
+// left it (taken on the save's own descriptor, after its last step), so
+// that a caller can tell its table from another program's write.
 SaveResult save_file(const std::vector<Change> &changes, std::string *written,
-                     std::vector<size_t> *refused);
+                     std::vector<size_t> *refused, struct stat *read_id = nullptr,
+                     struct stat *written_id = nullptr);
 
 }  // namespace gutl_pref

@@ -6,10 +6,10 @@
 // place where a rename would not (a read-only home or folder, a second
 // hard link, a file of another owner) or cannot (a full disk, for a change
 // that fits in the file's own room), keeping the old bytes whole when that
-// write fails. Only a regular file is ever opened, and nothing another
+// write fails; always in place where the user's lock cannot be had, so
+// that the saves queue on the file's own lock. Only a regular file is ever opened, and nothing another
 // account put where others may add names (a link, a file) is read or
 // written.
-#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -44,18 +44,28 @@ const char kFileInHome[] = "~/.xtarsel";
 
 const char kLockName[] = ".xtarsel.lock";
 
-// What a save's new file is called while it has a name and is not yet in
-// place.
-const char kNewPrefix[] = ".xtarsel.";
+// How long a save waits for the file's own lock, where there is no lock of
+// the user's alone (another account's file at its name): any account that
+// may read the file can hold that lock, and delays a save by this much at
+// most. The user's own saves queue in the kernel meanwhile, each holding it
+// for a save's time.
+constexpr int kFileLockWaitMs = 30000;
 
-// How long a read or a save waits for another save of the user's to end
-// (or, where there is no lock of the user's alone, for whoever holds the
-// file's own lock).
-constexpr int kLockWaitMs = 10000;
+// How long a save that finds the file empty waits for it to fill, where it
+// was changed a moment ago: a program that rewrites it in place without a
+// lock (a shell's >) empties it first.
+constexpr int kEmptiedWaitMs = 1000;
 
-// How many times a read or a save starts again when the file was replaced
-// or changed meanwhile by a program that takes no lock (an editor).
+// How many times a read starts again when the file was replaced meanwhile
+// by a program that takes no lock (an editor).
 constexpr int kAttempts = 20;
+
+// How long a save starts again over what the file holds now while a
+// program that takes no lock keeps changing it (an editor renaming, a
+// program appending every millisecond): each attempt loses only to that
+// program's change, so the save goes on rather than refuse a change it can
+// still make, and is refused only past this bound.
+constexpr int kChangedWaitMs = 30000;
 
 // Links followed at most from ~/.xtarsel to the file.
 constexpr int kMaxLinks = 40;
@@ -119,12 +129,14 @@ bool path_of_file(std::string *path, bool *failed, bool repeat) {
 // could write itself: an answer goes where its caller names, in a tree the
 // team shares; the preferences are the user's own, which nobody else has a
 // reason to lead elsewhere.)
-bool may_use(const std::string &entry, uid_t owner, bool link) {
+// (The caller's own entries are looked at first: no folder to look at.)
+bool may_use(const std::string &entry, uid_t owner, bool link, uid_t me) {
+  if (owner == me) return true;
   std::string dir = entry.substr(0, entry.rfind('/') + 1);
   struct stat st;
   if (stat(dir.empty() ? "." : dir.c_str(), &st) != 0) return false;
   mode_t others = link ? (S_IWOTH | S_IWGRP) : S_IWOTH;
-  return (st.st_mode & others) == 0 || owner == geteuid() || owner == st.st_uid;
+  return (st.st_mode & others) == 0 || owner == st.st_uid;
 }
 
 // Where the links from a path lead, and what is there.
@@ -140,7 +152,7 @@ struct Located {
 // cannot be looked at, a link or a file another account put where others
 // may add names, anything but a regular file (opening a FIFO wakes a
 // process waiting to write into it; a device may act on being opened).
-bool locate(const std::string &path, Located *at, std::string *reason) {
+bool locate(const std::string &path, Located *at, std::string *reason, uid_t me = geteuid()) {
   std::string entry = path;
   at->linked = false;
   for (int hop = 0; hop <= kMaxLinks; ++hop) {
@@ -161,13 +173,13 @@ bool locate(const std::string &path, Located *at, std::string *reason) {
         *reason = strerror(EISDIR);
       else if (!S_ISREG(st.st_mode))
         *reason = kNotRegular;
-      else if (!may_use(entry, st.st_uid, false))
+      else if (!may_use(entry, st.st_uid, false, me))
         *reason = kOtherAccounts;
       else
         return true;
       return false;
     }
-    if (!may_use(entry, st.st_uid, true)) {
+    if (!may_use(entry, st.st_uid, true, me)) {
       *reason = kOtherAccounts;
       return false;
     }
@@ -202,21 +214,33 @@ bool still_the_file(int fd, const std::string &path) {
 }
 
 // The whole file at fd, from its start; false (errno set) when a read fails
-// or the file is larger than any preferences (EFBIG).
-bool read_whole(int fd, std::string *text) {
-  text->clear();
-  char chunk[16384];
+// or the file is larger than any preferences (EFBIG). `expect`, the size
+// its status gave, is read in one call, and its end seen by a second.
+bool read_whole(int fd, std::string *text, size_t expect = 0) {
+  size_t have = 0;
+  text->resize(std::min(std::max(expect + 1, size_t(16384)), kMaxFileSize + 1));
   for (;;) {
-    ssize_t n = pread(fd, chunk, sizeof chunk, off_t(text->size()));
+    ssize_t n = pread(fd, &(*text)[have], text->size() - have, off_t(have));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
-    if (n == 0) return true;
-    if (text->size() + size_t(n) > kMaxFileSize) {
+    if (n == 0) break;
+    have += size_t(n);
+    if (have > kMaxFileSize) {
+      text->clear();
       errno = EFBIG;
       return false;
     }
-    text->append(chunk, size_t(n));
+    if (have == text->size()) text->resize(std::min(have * 2, kMaxFileSize + 1));
   }
+  text->resize(have);
+  return true;
+}
+
+// Milliseconds since start, on the monotonic clock.
+long ms_since(const struct timespec &start) {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
 }
 
 // The user's lock beside ~/.xtarsel.
@@ -250,50 +274,79 @@ int open_for_reading(const std::string &path, bool *none, std::string *reason) {
 
 // The lock a read or a save takes. The user's own where it can be had, so
 // that no other account's lock is ever waited on; a read takes it shared,
-// so that a save written in place is never seen half done. Where the
-// user's lock cannot be had (a read-only home, or another account's file
-// by its name), a save takes the file's own lock, waiting a bounded time,
-// and a read takes that one only when it is free.
+// so that a save written in place is never seen half done. Both wait their
+// turn in the kernel's queue. Where the user's lock cannot be had (a
+// read-only home, or something of another account's by its name), a save
+// takes the file's own lock, waiting a bounded time, and a read takes that
+// one only when it is free. A home whose file system keeps no locks at all
+// is never saved to: nothing would keep two saves from losing one's change.
 class SaveLock {
  public:
-  // False when another save of the user's held the lock past the wait.
-  bool for_save(const std::string &path) {
-    int error = lock_.take(lock_path(path), LOCK_EX, true, kLockWaitMs);
+  // 0, or why the save must not go on (reported by the caller).
+  int for_save(const std::string &path) {
+    bool unusable = false;
+    int error = lock_.take(lock_path(path), LOCK_EX, true, &unusable);
     private_ = error == 0;
-    return error != ETIMEDOUT;
+    return unusable ? 0 : error;
   }
   void for_read(const std::string &path) {
-    private_ = lock_.take(lock_path(path), LOCK_SH, false, kLockWaitMs) == 0;
+    bool unusable = false;
+    private_ = lock_.take(lock_path(path), LOCK_SH, false, &unusable) == 0;
   }
   // The file's own lock, where the user's could not be had.
   bool on_file(int fd, int kind) const {
     if (private_) return true;
-    if (kind == LOCK_SH) {
-      flock(fd, LOCK_SH | LOCK_NB);
-      return true;
-    }
-    if (userfile::lock_within(fd, kind, kLockWaitMs) == 0) return true;
+    int error = userfile::record_lock(fd, kind, kind == LOCK_SH ? 0 : kFileLockWaitMs);
+    // A save of the user's own, however slow, is waited for to its end.
+    while (kind == LOCK_EX && error == ETIMEDOUT && held_by_a_save_of_ours(fd))
+      error = userfile::record_lock(fd, kind, kFileLockWaitMs);
+    if (kind == LOCK_SH || error == 0) return true;
+    if (error != ETIMEDOUT) return false;
     // Held past the wait on a file other accounts may open (where one of
     // them took the user's lock's name, in a home others may add names
     // to): their lock delays a save, never stops it. On a file only the
-    // user may open it is one of the user's own saves, which goes first.
+    // user may open the holder is a process of the user's that does not
+    // let go.
     struct stat st;
     return fstat(fd, &st) == 0 && (st.st_mode & (S_IRWXG | S_IRWXO)) != 0;
   }
   bool held() const { return private_; }
 
  private:
+  // Whether the file's own lock is held for writing on a file only the
+  // user may write: only a descriptor open for writing takes that lock, so
+  // its holder is a save of the user's (or the administrator), never
+  // another account, which can only hold it for reading.
+  static bool held_by_a_save_of_ours(int fd) {
+    struct flock probe = {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    struct stat st;
+    return fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type == F_WRLCK &&
+           fstat(fd, &st) == 0 && st.st_uid == geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+  }
+
   userfile::PrivateLock lock_;
   bool private_ = false;
 };
 
-// Whether the file at fd still holds text: another program (one that takes
-// no lock: an editor, a shell's >>) may have written it since the save
-// read it, and the save then starts again over what it holds now.
-int unchanged(int fd, const std::string &text) {
-  std::string now;
-  if (!read_whole(fd, &now)) return errno;
-  return now == text ? 0 : EAGAIN;
+// Whether the file at fd still holds text, read when its status was `read`:
+// another program (one that takes no lock: an editor, a shell's >>) may
+// have written it since, and the save then starts again over what it holds
+// now. A write changes the file's times (the kernel gives a change after a
+// status was taken a later time), so only a file whose status moved is
+// read again: one only touched is still as read.
+int unchanged(int fd, const std::string &text, const struct stat &read,
+              const struct stat *seen = nullptr) {
+  struct stat st;
+  if (seen != nullptr)
+    st = *seen;
+  else if (fstat(fd, &st) != 0)
+    return errno;
+  if (gutl_pref::same_identity(st, read)) return 0;
+  std::string there;
+  if (!read_whole(fd, &there, size_t(st.st_size))) return errno;
+  return there == text ? 0 : EAGAIN;
 }
 
 // The file a save writes, opened for reading and writing (made empty when
@@ -303,15 +356,43 @@ struct Held {
   std::string path;    // ~/.xtarsel
   std::string target;  // its path, past any link
   struct stat st = {};
+  uid_t me = 0;         // the process's effective user
   bool made = false;    // made by this save: removed again when it fails
   bool linked = false;  // reached through a link
   std::string text;
+  // The file as read, its status taken after the read, so that a write
+  // before it shows.
+  struct stat as_read = {};
+  // The file as written: taken on the new file's descriptor once in place,
+  // or on fd after a write in place, before either is closed. (The file as
+  // the save read it under its lock is fd once open_for_saving has read it.)
+  struct stat as_written = {};
   // While a file this save made is there, the signals that would end the
   // process wait, so that it goes again whatever happens.
   std::unique_ptr<userfile::SignalsHeld> made_held;
 };
 
 enum class Opened { kOpened, kAgain, kRefused };
+
+// A file found empty that was changed a moment ago may be one a program
+// that takes no lock is rewriting in place (a shell's >: cut, then
+// written): the save looks at it again until it fills, for a moment at
+// most, rather than write its own items alone over it. False (errno set)
+// when a read fails.
+bool read_again_if_emptied(Held *held) {
+  if (!held->text.empty() || held->made) return true;
+  struct timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  if (now.tv_sec - held->st.st_mtim.tv_sec > kEmptiedWaitMs / 1000 + 1) return true;
+  for (int waited = 0; waited < kEmptiedWaitMs; waited += 10) {
+    struct stat st;
+    if (fstat(held->fd, &st) != 0) return false;
+    if (st.st_size > 0) return read_whole(held->fd, &held->text, size_t(st.st_size));
+    struct timespec tick = {0, 10 * 1000 * 1000};
+    nanosleep(&tick, nullptr);
+  }
+  return true;
+}
 
 // Opens the file the links from path lead to, takes its lock where the
 // save's own is not held, and reads it. kAgain when it changed meanwhile;
@@ -320,7 +401,8 @@ enum class Opened { kOpened, kAgain, kRefused };
 Opened open_for_saving(const std::string &path, const SaveLock &lock, Held *held) {
   Located at;
   std::string reason;
-  if (!locate(path, &at, &reason)) {
+  held->me = geteuid();
+  if (!locate(path, &at, &reason, held->me)) {
     report_read_failure(path.c_str(), reason.c_str(), true);
     return Opened::kRefused;
   }
@@ -346,14 +428,18 @@ Opened open_for_saving(const std::string &path, const SaveLock &lock, Held *held
     return Opened::kRefused;
   }
   if (fstat(held->fd, &held->st) != 0 || !S_ISREG(held->st.st_mode) ||
-      (at.exists && !same_file(held->fd, at.st)))
+      (at.exists && (held->st.st_dev != at.st.st_dev || held->st.st_ino != at.st.st_ino)))
     return Opened::kAgain;
   // A file reached through a link is written only when it is ours, so that
   // a link never leads this user's save into another's file.
-  if (held->linked && !held->made && held->st.st_uid != geteuid()) return Opened::kRefused;
+  if (held->linked && !held->made && held->st.st_uid != held->me) return Opened::kRefused;
+  // Under the user's lock, taken before the file was looked at, nothing of
+  // the user's replaced it meanwhile; the file's own lock may have been
+  // waited for.
   if (!lock.on_file(held->fd, LOCK_EX)) return Opened::kRefused;
-  if (!still_the_file(held->fd, path)) return Opened::kAgain;
-  if (!read_whole(held->fd, &held->text)) {
+  if (!lock.held() && !still_the_file(held->fd, path)) return Opened::kAgain;
+  if (!read_whole(held->fd, &held->text, size_t(held->st.st_size)) ||
+      !read_again_if_emptied(held) || fstat(held->fd, &held->as_read) != 0) {
     report_read_failure(path.c_str(), strerror(errno), true);
     return Opened::kRefused;
   }
@@ -378,66 +464,34 @@ void release(Held *held, bool keep) {
 // holds what it held: 0, or EAGAIN (replaced or written by a program that
 // takes no lock: the save starts again over what is there now).
 int still_as_read(const Held &held) {
-  if (!still_the_file(held.fd, held.path)) return EAGAIN;
-  return unchanged(held.fd, held.text);
-}
-
-// The new files a save killed between naming its file and renaming it left
-// in the folder (of the user's, never anything else's): removed under the
-// save's lock, when no other save of the user's is under way.
-void remove_left_behind(int dir) {
-  int listed = openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  DIR *d = listed >= 0 ? fdopendir(listed) : nullptr;
-  if (d == nullptr) {
-    if (listed >= 0) close(listed);
-    return;
-  }
-  while (struct dirent *e = readdir(d)) {
-    struct stat st;
-    if (userfile::NewFile::left_behind(kNewPrefix, e->d_name) &&
-        fstatat(dir, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-        st.st_uid == geteuid() && st.st_nlink == 1)
-      unlinkat(dir, e->d_name, 0);
-  }
-  closedir(d);
+  struct stat now, there;
+  if (fstat(held.fd, &now) != 0) return errno;
+  // A file reached without a link is still there when its name still
+  // leads to it (nothing of another account's replaces the user's own).
+  if (held.linked ? !still_the_file(held.fd, held.path)
+                  : lstat(held.path.c_str(), &there) != 0 || there.st_dev != now.st_dev ||
+                        there.st_ino != now.st_ino)
+    return EAGAIN;
+  return unchanged(held.fd, held.text, held.as_read, &now);
 }
 
 // Writes text into a new file beside the held one and renames it over it,
 // with the old file's mode and group. ENOSPC and the like when it cannot
 // be made or written (the caller may then write in place); EAGAIN when the
 // file changed meanwhile.
-int replace_by_rename(const Held &held, const std::string &text, bool *no_new_file) {
+int replace_by_rename(Held *held, const std::string &text, bool *no_new_file) {
   *no_new_file = true;
-  std::string folder = held.target.substr(0, held.target.rfind('/') + 1);
-  int dir = open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return errno;
-  std::string name = held.target.substr(held.target.rfind('/') + 1);
-  int error = 0;
-  {
-    userfile::SignalsHeld signals;
-    remove_left_behind(dir);
-    userfile::NewFile file(dir, kNewPrefix);
-    int out = file.make();
-    if (out < 0) error = errno;
-    if (error == 0) {
-      *no_new_file = false;
-      // The old file's group too, where this user may give it (the mode is
-      // set after, as a change of group may clear its set-id bits).
-      int grouped = fchown(out, uid_t(-1), held.st.st_gid);
-      (void)grouped;
-      error = userfile::pwrite_all(out, text.data(), text.size(), 0);
-      if (error == 0 && fchmod(out, held.st.st_mode & 07777) != 0) error = errno;
-      if (error == 0) error = userfile::sync_error(out);
-      if (error == 0) error = still_as_read(held);
-      bool in_place = false;
-      if (error == 0) error = file.give_name(name, false, &in_place);
-      error = file.close_with(error);
-      if (error == 0) error = file.rename_to(name);
-      // What the disk had no room for is tried in place.
-      *no_new_file = error == ENOSPC || error == EDQUOT;
-    }
-  }
-  close(dir);
+  userfile::Replacement how;
+  how.mode = held->st.st_mode & 07777;
+  // The old file's group too, where this user may give it.
+  how.group = held->st.st_gid;
+  how.ready = [held] { return still_as_read(*held); };
+  how.placed = &held->as_written;
+  userfile::Step step = userfile::Step::kMake;
+  int error = userfile::replace(held->target, text.data(), text.size(), how, &step);
+  // What cannot be made beside, or the disk had no room for, is tried in
+  // place.
+  *no_new_file = error != 0 && (step == userfile::Step::kMake || error == ENOSPC || error == EDQUOT);
   return error;
 }
 
@@ -445,15 +499,20 @@ int replace_by_rename(const Held &held, const std::string &text, bool *no_new_fi
 // has no other name, so that a save cut short leaves the old file; in place
 // where a rename would break what the user keeps (a second hard link, a
 // file of another owner) or cannot be made (a read-only folder, a full
-// disk for a text that fits in the file's own room).
-int write_held(Held *held, const std::string &text) {
-  if (held->st.st_nlink == 1 && held->st.st_uid == geteuid()) {
+// disk for a text that fits in the file's own room). Under the file's own
+// lock (no lock of the user's alone) always in place: a file renamed over
+// would leave the saves that wait their turn on it waiting on the old one.
+int write_held(Held *held, const std::string &text, bool by_rename) {
+  if (by_rename && held->st.st_nlink == 1 && held->st.st_uid == held->me) {
     bool no_new_file = false;
-    int error = replace_by_rename(*held, text, &no_new_file);
+    int error = replace_by_rename(held, text, &no_new_file);
     if (!no_new_file) return error;
   }
-  return userfile::write_in_place(held->fd, held->st, true, text.data(), text.size(),
-                                  [held] { return unchanged(held->fd, held->text); });
+  userfile::InPlace how;
+  how.ready = [held] { return unchanged(held->fd, held->text, held->as_read); };
+  int error = userfile::write_in_place(held->fd, held->st, text.data(), text.size(), how);
+  if (error == 0 && fstat(held->fd, &held->as_written) != 0) error = errno;
+  return error;
 }
 
 }  // namespace
@@ -480,7 +539,19 @@ ReadResult open_file(const std::string &path, int *fd, bool repeat) {
 
 }  // namespace
 
-ReadResult read_file(ClassList *list, bool repeat) {
+bool same_identity(const struct stat &a, const struct stat &b) {
+  return a.st_ino != 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+bool still_has_identity(const std::string &path, const struct stat &id) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && same_identity(st, id);
+}
+
+ReadResult read_file(ClassList *list, bool repeat, bool report, struct stat *id,
+                     std::string *path_read) {
   std::string path;
   bool failed;
   if (!path_of_file(&path, &failed, repeat))
@@ -491,8 +562,16 @@ ReadResult read_file(ClassList *list, bool repeat) {
   ReadResult opened = open_file(path, &fd, repeat);
   if (opened != ReadResult::kRead) return opened;
   lock.on_file(fd, LOCK_SH);
+  // Its status before a byte is read: the identity the caller keeps, and
+  // its size, for a file far past any preferences is refused unread.
+  struct stat st;
+  bool whole = fstat(fd, &st) == 0;
+  if (whole && size_t(st.st_size) > kMaxFileSize) {
+    whole = false;
+    errno = EFBIG;
+  }
   std::string text;
-  bool whole = read_whole(fd, &text);
+  if (whole) whole = read_whole(fd, &text, size_t(st.st_size));
   int error = errno;
   close(fd);
   // Only a file read to its end is read: what follows a failure was never
@@ -502,7 +581,9 @@ ReadResult read_file(ClassList *list, bool repeat) {
     return ReadResult::kFailed;
   }
   g_reported.clear();
-  parse_text(text, list, true);
+  parse_text(text, list, report);
+  if (id != nullptr) *id = st;
+  if (path_read != nullptr) *path_read = path;
   return ReadResult::kRead;
 }
 
@@ -515,7 +596,8 @@ void refuse_write() {
 }
 
 SaveResult save_file(const std::vector<Change> &changes, std::string *written,
-                     std::vector<size_t> *refused) {
+                     std::vector<size_t> *refused, struct stat *read_id,
+                     struct stat *written_id) {
   std::string path;
   bool failed;
   // No home directory: nothing to write. A user database that cannot be
@@ -526,18 +608,31 @@ SaveResult save_file(const std::vector<Change> &changes, std::string *written,
     // Given back before the refusal's prompt, which waits for the user:
     // the user's other tools save and read on meanwhile.
     SaveLock lock;
-    if (!failed) failed = !lock.for_save(path);
-    for (int attempt = 0; !failed && !saved && attempt < kAttempts; ++attempt) {
+    if (!failed) failed = lock.for_save(path) != 0;
+    struct timespec start;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (int attempt = 0; !failed && !saved && (attempt == 0 || ms_since(start) <= kChangedWaitMs);
+         ++attempt) {
       Held held;
       Opened opened = open_for_saving(path, lock, &held);
       bool keep = false;
       int error = 0;
       if (opened == Opened::kOpened) {
+        // The identity of the file as read, for the caller's table: after
+        // the read, so that a write before it shows.
+        if (read_id != nullptr) *read_id = held.as_read;
         overlay(held.text, changes, written, refused);
         // Never a file the next read would refuse, nor one the process may
         // not make: found before a byte is written.
-        error = userfile::within_size_limit(written->size(), kMaxFileSize);
-        if (error == 0 && *written != held.text) error = write_held(&held, *written);
+        // (The process's own size limit is met by the write itself.)
+        error = written->size() > kMaxFileSize ? EFBIG : 0;
+        if (error == 0 && *written != held.text) error = write_held(&held, *written, lock.held());
+        // The file as the save left it, for the caller's table: unwritten,
+        // the file as read.
+        if (error == 0 && written_id != nullptr) {
+          if (*written == held.text && fstat(held.fd, &held.as_written) != 0) held.as_written = {};
+          *written_id = held.as_written;
+        }
         saved = error == 0;
         // A file made only to be locked stays only when something went in.
         keep = saved && !written->empty();

@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@
 #include <Xm/Xm.h>
 
 #include "scheme/ui_scheme_internal.h"
+#include "support/child_process.h"
 #include "support/scoped_env.h"
 #include "support/tempdir.h"
 #include "support/xvfb.h"
@@ -458,6 +460,29 @@ TEST_F(SchemeDisplay, DebugDumpReplacesAPlantedLink) {
   AppDisplay again({"*debugScheme: on"});
   uiUtlLoadScheme(again.display());  // nothing written, nothing printed
   EXPECT_FALSE(fs::exists(out.file("missing")));
+}
+
+// A dump that cannot be written whole (here past the file-size limit)
+// leaves the old dump as it was and nothing beside it, and ends nothing.
+TEST_F(SchemeDisplay, AFailedDumpKeepsTheOldOne) {
+  std::string many;
+  for (int i = 0; i < 50; ++i) many += "*entry" + std::to_string(i) + ": value\n";
+  scheme("Linux", "", many);
+  TempDir out;
+  const std::string dump = out.write("scheme.db", "old dump\n");
+  uiSchemeSetDumpPathForTests(dump.c_str());
+  velo_test::ChildResult r = velo_test::run_in_child([] {
+    struct rlimit small = {256, RLIM_INFINITY};
+    if (setrlimit(RLIMIT_FSIZE, &small) != 0) _exit(90);
+    AppDisplay app({"*debugScheme: on"});
+    uiUtlLoadScheme(app.display());
+  });
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(TempDir::read(dump), "old dump\n");
+  size_t entries = 0;
+  for (const auto &e : fs::directory_iterator(out.path())) entries += e.path() != dump ? 1 : 0;
+  EXPECT_EQ(entries, 0u);
 }
 
 // A fresh widget takes its colours and font from the loaded scheme; the

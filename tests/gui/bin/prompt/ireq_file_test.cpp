@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "ireq.h"
 #include "ireq_elements.h"
 #include "stg.h"
+#include "support/child_process.h"
 #include "support/imsg_capture.h"
 #include "support/process.h"
 #include "support/scoped_env.h"
@@ -343,7 +345,8 @@ TEST_F(IreqRequest, RequestFileSettingsThatCannotBeWritten) {
   EXPECT_EQ(parse(TempDir::read(longest))["kind"], "text");
 }
 
-// A link planted at the fixed temporary sibling does not redirect the write.
+// Whatever stands at the old fixed temporary sibling is not the request's:
+// a link there is neither written through nor touched.
 TEST_F(IreqRequest, APlantedTempLinkIsNotWrittenThrough) {
   std::string victim = dir.write("victim", "precious");
   ASSERT_EQ(symlink(victim.c_str(), (request + "_temp").c_str()), 0);
@@ -353,7 +356,8 @@ TEST_F(IreqRequest, APlantedTempLinkIsNotWrittenThrough) {
   struct stat st;
   ASSERT_EQ(lstat(request.c_str(), &st), 0);
   EXPECT_TRUE(S_ISREG(st.st_mode));
-  EXPECT_NE(lstat((request + "_temp").c_str(), &st), 0);
+  ASSERT_EQ(lstat((request + "_temp").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
 struct Delivered {
@@ -440,22 +444,29 @@ TEST(IreqFiles, HelpersOnAbsentAndPresentFiles) {
   EXPECT_EQ(ireq_response_send(nullptr, path.c_str()), 1);
 }
 
-// A write that fails part-way (here at the file-size limit) leaves neither
-// the request nor a partial temporary file beside it.
-TEST(IreqFiles, AFailedWriteLeavesNoTemporaryFile) {
+// A request past the file-size limit (ulimit -f 4) fails as any failed
+// write does: no SIGXFSZ ends the process, and nothing is left, neither a
+// part of the request nor a file beside it.
+TEST(IreqFiles, ARequestPastTheSizeLimitFailsAndLeavesNothing) {
   TempDir dir;
   std::string path = dir.file("req.msg");
-  struct rlimit old;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 4;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  int rc = ireq_write_file(path.c_str(), "MsgProtocol=Querant\n");
-  setrlimit(RLIMIT_FSIZE, &old);
-  EXPECT_EQ(rc, 1);
-  EXPECT_NE(access((path + "_temp").c_str(), F_OK), 0);
-  EXPECT_NE(access(path.c_str(), F_OK), 0);
+  for (bool old_request : {false, true}) {
+    SCOPED_TRACE(old_request ? "over an old request" : "none there");
+    if (old_request) dir.write("req.msg", "old\n");
+    velo_test::ChildResult r = velo_test::run_in_child([&path] {
+      struct rlimit small = {4096, RLIM_INFINITY};
+      if (setrlimit(RLIMIT_FSIZE, &small) != 0) _exit(90);
+      std::string question = "MsgProtocol=Querant\nprompt=" + std::string(10000, 'q') + "\n";
+      printf("%d", ireq_write_file(path.c_str(), question.c_str()));
+    });
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.out, "1");
+    std::vector<std::string> names;
+    for (const auto &e : std::filesystem::directory_iterator(dir.path()))
+      names.push_back(e.path().filename());
+    EXPECT_EQ(names, old_request ? std::vector<std::string>{"req.msg"} : std::vector<std::string>{});
+    if (old_request) EXPECT_EQ(TempDir::read(path), "old\n");
+  }
 }
 
 // The remote client as a second process: it waits for the request file,

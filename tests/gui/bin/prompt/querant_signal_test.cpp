@@ -129,9 +129,13 @@ enum class Step { kBegins, kEnds };
 
 // Holds querant at that step of the write, once, and runs act(its pid)
 // there: the signals it then sends are certain to come during the write.
-// Only querant is held, not the shells and tools around it.
+// Only querant is held, not the shells and tools around it. With
+// `remote`, querant first writes its request for the remote client as it
+// writes a replaced answer (a new file flushed and renamed into place):
+// that write's call is let through.
 std::unique_ptr<velo_test::SyscallHold> hold_the_write(Way way, Step step,
-                                                       std::function<void(pid_t)> act) {
+                                                       std::function<void(pid_t)> act,
+                                                       bool remote = false) {
   long call = SYS_openat;
   std::optional<velo_test::SyscallArg> flags;
   if (step == Step::kBegins) {
@@ -143,14 +147,18 @@ std::unique_ptr<velo_test::SyscallHold> hold_the_write(Way way, Step step,
   } else {
     call = way == Way::kReplaced ? SYS_renameat : SYS_fsync;
   }
-  auto once = std::make_shared<std::atomic<bool>>(false);
+  // The request's own call comes first (its new file is made in the folder
+  // its path names, from the working directory: not counted).
+  const int skip = remote && step == Step::kEnds ? 1 : 0;
+  auto seen = std::make_shared<std::atomic<int>>(0);
   return std::make_unique<velo_test::SyscallHold>(
       call,
-      [act, once, call](const velo_test::HeldCall &held) {
+      [act, seen, call, skip](const velo_test::HeldCall &held) {
         // A file opened in the directory the walk holds, not one named from
-        // the working directory (the remote client's request).
+        // the working directory.
         if (call == SYS_openat && int(held.args[0]) == AT_FDCWD) return;
-        if (velo_test::ProcessName(held.pid) == "querant" && !once->exchange(true)) act(held.pid);
+        if (velo_test::ProcessName(held.pid) == "querant" && seen->fetch_add(1) == skip)
+          act(held.pid);
       },
       flags);
 }
@@ -281,7 +289,8 @@ void stops_the_script(const ScriptRow &row) {
                           [&](pid_t querant) {
                             act(querant);
                             EXPECT_TRUE(velo_test::WaitSignalPending(querant, row.signal));
-                          });
+                          },
+                          row.surface == Surface::kRemote);
     ASSERT_TRUE(hold->ok());
   }
   Display *display = nullptr;
@@ -359,7 +368,8 @@ void stops_the_script(const ScriptRow &row) {
   EXPECT_EQ(TempDir::read(dir.file("answer1")), writing ? "new answer" : kOld);
   for (const char *n : {"2", "3"}) EXPECT_EQ(TempDir::read(dir.file(std::string("answer") + n)), kOld);
   for (const std::string &name : listing(dir.path()))
-    EXPECT_NE(name.rfind(".querant.", 0), 0u) << "a temporary file was left: " << name;
+    EXPECT_TRUE(name.rfind(".querant.", 0) != 0 && name.find(".~new~") == std::string::npos)
+        << "a temporary file was left: " << name;
   EXPECT_TRUE(acted) << "querant was never where the row says";
   if (display) XCloseDisplay(display);
 }
@@ -462,7 +472,7 @@ void over_a_long_answer(const AnswerRow &row, const velo_test::Account &other) {
           velo_test::SyscallArg{0, 0});
   } else {
     hold = hold_the_write(row.way, row.moment == Moment::kWriteBegins ? Step::kBegins : Step::kEnds,
-                          act);
+                          act, row.source == Source::kRemote);
   }
   if (hold) {
     ASSERT_TRUE(hold->ok());
