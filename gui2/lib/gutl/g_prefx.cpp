@@ -215,16 +215,20 @@ bool still_the_file(int fd, const std::string &path) {
 
 // The whole file at fd, from its start; false (errno set) when a read fails
 // or the file is larger than any preferences (EFBIG). `expect`, the size
-// its status gave, is read in one call, and its end seen by a second.
+// its status gave, is read in one call, which a short count ends.
 bool read_whole(int fd, std::string *text, size_t expect = 0) {
   size_t have = 0;
   text->resize(std::min(std::max(expect + 1, size_t(16384)), kMaxFileSize + 1));
   for (;;) {
-    ssize_t n = pread(fd, &(*text)[have], text->size() - have, off_t(have));
+    const size_t asked = text->size() - have;
+    ssize_t n = pread(fd, &(*text)[have], asked, off_t(have));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     if (n == 0) break;
     have += size_t(n);
+    // A read that stops short at the size the status gave is at the end:
+    // a file grown since fills the room past it.
+    if (expect != 0 && have == expect && size_t(n) < asked) break;
     if (have > kMaxFileSize) {
       text->clear();
       errno = EFBIG;
