@@ -113,6 +113,26 @@ bool WaitInSyscall(pid_t pid, long nr, int timeout_ms) {
   return false;
 }
 
+long VoluntarySwitches(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.compare(0, 24, "voluntary_ctxt_switches:") == 0) return std::atol(line.c_str() + 24);
+  return -1;
+}
+
+bool WaitStopped(pid_t pid, long switches, int timeout_ms) {
+  long deadline = monotonic_ms() + timeout_ms;
+  do {
+    std::string rest;
+    if (!read_stat(pid, nullptr, &rest)) return false;
+    // Both looked at until both hold: the state may show before the count.
+    if (rest.compare(0, 1, "T") == 0 && VoluntarySwitches(pid) > switches) return true;
+    pause_briefly();
+  } while (monotonic_ms() < deadline);
+  return false;
+}
+
 bool WaitSignalPending(pid_t pid, int sig, int timeout_ms) {
   long deadline = monotonic_ms() + timeout_ms;
   do {

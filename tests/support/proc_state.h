@@ -36,6 +36,17 @@ pid_t WaitForDescendant(pid_t ancestor, const std::string &name, int timeout_ms 
 // not, or went away.
 bool WaitInSyscall(pid_t pid, long nr, int timeout_ms = kHangMs);
 
+// A process's count of voluntary context switches (each sleep and each
+// stop adds one, and none is added while it stays stopped), or -1 once it
+// has gone.
+long VoluntarySwitches(pid_t pid);
+
+// Waits up to timeout_ms until the process is stopped (state T: by a
+// signal, as a job that reads its terminal from the background is) with
+// more than `switches` voluntary context switches: with a count read while
+// it was stopped, stopped anew since. False when it was not, or went away.
+bool WaitStopped(pid_t pid, long switches = -1, int timeout_ms = kHangMs);
+
 // Waits up to timeout_ms until a signal is pending for the process: one it
 // holds back has come (a terminal's Ctrl+C, whose signal the terminal sends
 // after the key has been typed). False when it did not.
