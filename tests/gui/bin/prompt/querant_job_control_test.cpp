@@ -123,3 +123,19 @@ TEST_P(QuerantJobControl, AsksAgainInTheForegroundAndLeavesTheTerminalAsFound) {
 
 INSTANTIATE_TEST_SUITE_P(, QuerantJobControl, testing::ValuesIn(job_rows()),
                          [](const testing::TestParamInfo<JobRow> &info) { return job_row_name(info.param); });
+
+// A question in the background that the terminal cannot stop (SIGTTIN
+// ignored, as no shell could then bring it back) ends there as at the end
+// of its input, rather than waiting for a line the shell reads.
+TEST(QuerantJobControlBackground, UnstoppableQuestionEndsAsAtTheEndOfInput) {
+  TempDir dir;
+  PtyProcess sh(JOB_SHELL_PATH, {"-stopped", "/bin/sh", "-c", "trap '' TTIN; exec \"$0\" \"$@\"",
+                                 QUERANT_PATH, "text", "-prompt", "Name?", "-outfile", dir.file("answer")});
+  ASSERT_TRUE(sh.expect("[stopped]")) << sh.output();
+  sh.type("bg\r");
+  EXPECT_TRUE(sh.expect("[exit " + std::to_string(PROMPT_EXIT_ABORT) + "]")) << sh.output();
+  EXPECT_EQ(sh.output().find("Name?"), std::string::npos) << sh.output();
+  bool exists = true;
+  TempDir::read(dir.file("answer"), &exists);
+  EXPECT_FALSE(exists);
+}
