@@ -214,8 +214,11 @@ class Terminal {
 
   // Shows text; a signal that ends the question ends the showing too, so
   // that a terminal or pipe that takes no more (output stopped, a reader
-  // that does not read) cannot hold the question against it.
+  // that does not read) cannot hold the question against it. A question
+  // that cannot have the terminal shows nothing more: it is in the
+  // background, where a write may stop it (TOSTOP).
   void put(const std::string &text) {
+    if (lost_) return;
     size_t done = 0;
     while (done < text.size() && !g_interrupted && !g_terminated) {
       ssize_t n = write(out_, text.data() + done, text.size() - done);
@@ -226,8 +229,10 @@ class Terminal {
   }
 
   // Shows text only when the output takes it at once: the line ends after
-  // an interrupt, which must not wait for the screen either.
+  // an interrupt, which must not wait for the screen either, nor be
+  // stopped for it in the background.
   void put_now(const std::string &text) {
+    if (!in_foreground()) return;
     struct pollfd ready = {out_, POLLOUT, 0};
     if (poll(&ready, 1, 0) == 1 && (ready.revents & POLLOUT)) put(text);
   }
@@ -321,6 +326,14 @@ class Terminal {
 
   bool caught(int sig) const { return sigismember(&caught_, sig) == 1; }
 
+  // Whether the question's process group is the terminal's foreground one,
+  // or there is no foreground to ask about (not our controlling terminal).
+  bool in_foreground() const {
+    if (!own_) return true;
+    const pid_t foreground = tcgetpgrp(in_);
+    return foreground < 0 || foreground == getpgrp();
+  }
+
   // Waits until the question's process group is the terminal's foreground
   // one, touching nothing of the terminal: from the background a read
   // stops the job (SIGTTIN), as a shell expects of a job that reads, until
@@ -331,9 +344,7 @@ class Terminal {
   // end of its input, as a reader's would. Only our own controlling
   // terminal has a foreground to wait for.
   bool wait_foreground() {
-    while (own_ && !stopped()) {
-      const pid_t foreground = tcgetpgrp(in_);
-      if (foreground < 0 || foreground == getpgrp()) break;
+    while (!stopped() && !in_foreground()) {
       char byte;
       if (read_ready(&byte, 1) < 0 && errno == EIO) return false;
     }
@@ -389,9 +400,7 @@ class Terminal {
     if (!g_continued && !g_was_stopped) return false;
     g_continued = 0;
     if (g_was_stopped) return true;
-    if (!own_) return false;
-    const pid_t foreground = tcgetpgrp(in_);
-    if (foreground >= 0 && foreground != getpgrp()) return true;
+    if (!in_foreground()) return true;
     struct termios now;
     return taken_ && tcgetattr(in_, &now) == 0 &&
            (now.c_iflag != taken_termios_.c_iflag || now.c_oflag != taken_termios_.c_oflag ||

@@ -115,6 +115,10 @@ bool PtyProcess::echo_on() const {
 
 bool PtyProcess::setting(struct termios *to) const { return master_ >= 0 && tcgetattr(master_, to) == 0; }
 
+bool PtyProcess::set_setting(const struct termios &to) {
+  return master_ >= 0 && tcsetattr(master_, TCSANOW, &to) == 0;
+}
+
 int PtyProcess::wait(int timeout_ms) {
   if (pid_ <= 0) return -1;
   long deadline = monotonic_ms() + timeout_ms;

@@ -44,6 +44,8 @@ class PtyProcess {
   bool echo_on() const;
   // The terminal's current setting; false when it cannot be read.
   bool setting(struct termios *to) const;
+  // Sets it, as `stty` run there would; false when it cannot.
+  bool set_setting(const struct termios &to);
   // Waits for the end; the exit status, or -1 (signal() tells which).
   int wait(int timeout_ms = kHangMs);
   int signal() const { return signal_; }

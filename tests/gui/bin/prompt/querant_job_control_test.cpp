@@ -126,12 +126,17 @@ INSTANTIATE_TEST_SUITE_P(, QuerantJobControl, testing::ValuesIn(job_rows()),
 
 // A question in the background that the terminal cannot stop (SIGTTIN
 // ignored, as no shell could then bring it back) ends there as at the end
-// of its input, rather than waiting for a line the shell reads.
+// of its input, rather than waiting for a line the shell reads; it shows
+// nothing there, where a write would stop it (TOSTOP).
 TEST(QuerantJobControlBackground, UnstoppableQuestionEndsAsAtTheEndOfInput) {
   TempDir dir;
   PtyProcess sh(JOB_SHELL_PATH, {"-stopped", "/bin/sh", "-c", "trap '' TTIN; exec \"$0\" \"$@\"",
                                  QUERANT_PATH, "text", "-prompt", "Name?", "-outfile", dir.file("answer")});
   ASSERT_TRUE(sh.expect("[stopped]")) << sh.output();
+  struct termios t = {};
+  ASSERT_TRUE(sh.setting(&t));
+  t.c_lflag |= TOSTOP;
+  ASSERT_TRUE(sh.set_setting(t));
   sh.type("bg\r");
   EXPECT_TRUE(sh.expect("[exit " + std::to_string(PROMPT_EXIT_ABORT) + "]")) << sh.output();
   EXPECT_EQ(sh.output().find("Name?"), std::string::npos) << sh.output();
