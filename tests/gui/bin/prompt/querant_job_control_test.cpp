@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <termios.h>
 
-#include <cctype>
 #include <ostream>
 #include <string>
 #include <vector>
