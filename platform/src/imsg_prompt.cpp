@@ -334,19 +334,23 @@ class Terminal {
     return foreground < 0 || foreground == getpgrp();
   }
 
+  // Whether the question may have left the foreground since take() looked:
+  // stopped, continued, or another job holding the terminal now.
+  bool moved() const { return g_was_stopped || g_continued || !in_foreground(); }
+
   // Waits until the question's process group is the terminal's foreground
   // one, touching nothing of the terminal: from the background a read
   // stops the job (SIGTTIN), as a shell expects of a job that reads, until
-  // `fg` (or `bg`, and it stops again) continues it. A read made once in
-  // the foreground takes at most a byte typed before the question shows.
-  // False when the kernel refuses that read instead (SIGTTIN ignored or
-  // blocked, a group no shell can continue): the question ends as at the
-  // end of its input, as a reader's would. Only our own controlling
-  // terminal has a foreground to wait for.
+  // `fg` (or `bg`, and it stops again) continues it. The read asks for no
+  // byte, so that one made once `fg` has come takes nothing typed. False
+  // when the kernel refuses that read instead (SIGTTIN ignored or blocked,
+  // a group no shell can continue): the question ends as at the end of its
+  // input, as a reader's would. Only our own controlling terminal has a
+  // foreground to wait for.
   bool wait_foreground() {
     while (!stopped() && !in_foreground()) {
-      char byte;
-      if (read_ready(&byte, 1) < 0 && errno == EIO) return false;
+      char none;
+      if (read_ready(&none, 0) < 0 && errno == EIO) return false;
     }
     return true;
   }
@@ -361,7 +365,7 @@ class Terminal {
       g_continued = 0;
       if (!wait_foreground()) return false;
       if (stopped()) return true;  // the read that follows ends the question
-      if (g_was_stopped) continue;
+      if (moved()) continue;
       if (quiet_) echo_off();
       if (again) {
         while (tcflush(in_, TCIFLUSH) != 0 && errno == EINTR && !stopped()) {
@@ -369,15 +373,19 @@ class Terminal {
         begin_ = end_ = 0;
       }
       taken_ = isatty(in_) && tcgetattr(in_, &taken_termios_) == 0;
-      if (g_was_stopped) continue;
+      if (moved()) continue;
       put(question_);
       return true;
     }
   }
 
+  // The caller's setting is kept only when read in the foreground with no
+  // stop or continue around the read: one that came between the look at
+  // the foreground and the read (Ctrl+Z, then `bg`) leaves the shell's line
+  // editor's setting there, and the next take reads it again.
   void echo_off() {
     if (!have_saved_) {
-      if (!isatty(in_) || tcgetattr(in_, &g_saved_termios) != 0) return;
+      if (!isatty(in_) || tcgetattr(in_, &g_saved_termios) != 0 || moved()) return;
       have_saved_ = true;
       g_quiet_termios = g_saved_termios;
       g_quiet_termios.c_lflag &= ~tcflag_t(ECHO);

@@ -48,6 +48,13 @@ std::string ProcessName(pid_t pid) {
   return read_stat(pid, &name, nullptr) ? name : "";
 }
 
+std::string DescriptorTarget(pid_t pid, unsigned long long fd) {
+  char target[256];
+  const std::string link = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
+  ssize_t n = readlink(link.c_str(), target, sizeof target);
+  return n > 0 ? std::string(target, size_t(n)) : "";
+}
+
 pid_t ParentOf(pid_t pid) {
   std::string rest;
   if (!read_stat(pid, nullptr, &rest)) return 0;

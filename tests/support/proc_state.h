@@ -15,6 +15,10 @@ namespace velo_test {
 // characters), or the empty text once it has gone.
 std::string ProcessName(pid_t pid);
 
+// What a process's descriptor is open on ("/dev/tty", a file's path), or
+// the empty text when it has none such or has gone.
+std::string DescriptorTarget(pid_t pid, unsigned long long fd);
+
 // A process's parent, or 0 once it has gone.
 pid_t ParentOf(pid_t pid);
 

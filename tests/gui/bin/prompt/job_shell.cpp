@@ -11,10 +11,11 @@
 // as an interactive shell's line editor does); each command ends with
 // Return (CR). "bg" continues the job where it is (as `kill -CONT` does);
 // "fg" puts the setting back as the job found it (the line editor ends its
-// line first), gives the terminal to the job and continues it. The shell
-// reports each step on the terminal: "[stopped]", "[bg]", "[fg]", and at
-// the job's end "[exit N]" or "[signal N]"; it then ends too, the
-// terminal's setting as the job left it.
+// line first), gives the terminal to the job, says so and continues it.
+// The shell reports each step on the terminal: "[stopped]", "[bg]", "[fg]"
+// (once the terminal is the job's), and at the job's end "[exit N]" or
+// "[signal N]"; it then ends too, the terminal's setting as the job left
+// it.
 #include <poll.h>
 #include <signal.h>
 #include <sys/signalfd.h>
@@ -111,8 +112,8 @@ int main(int argc, char **argv) {
         say("[bg]");
       } else if (command == "fg") {
         tcsetattr(tty, TCSANOW, &normal);
-        say("[fg]");
         tcsetpgrp(tty, job);
+        say("[fg]");  // the terminal is the job's from here on
         foreground = true;
         kill(-job, SIGCONT);
       }
