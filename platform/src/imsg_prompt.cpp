@@ -488,6 +488,9 @@ class Terminal {
       } else if (n == 0) {
         return line.empty() ? Got::kEnd : Got::kLine;
       } else if (errno != EINTR && errno != EAGAIN) {
+        // Refused in the background (a group no shell can continue, its
+        // shell gone while it asked): the terminal is another's now.
+        if (!in_foreground()) lost_ = true;
         return Got::kEnd;
       }
     }

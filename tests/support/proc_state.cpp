@@ -55,6 +55,17 @@ std::string DescriptorTarget(pid_t pid, unsigned long long fd) {
   return n > 0 ? std::string(target, size_t(n)) : "";
 }
 
+bool InForeground(pid_t pid) {
+  std::string rest;
+  if (!read_stat(pid, nullptr, &rest)) return false;
+  // State, parent, group, session, terminal, the terminal's foreground group.
+  std::istringstream fields(rest);
+  std::string state;
+  long parent = 0, group = 0, session = 0, terminal = 0, foreground = 0;
+  return bool(fields >> state >> parent >> group >> session >> terminal >> foreground) &&
+         group == foreground;
+}
+
 pid_t ParentOf(pid_t pid) {
   std::string rest;
   if (!read_stat(pid, nullptr, &rest)) return 0;

@@ -277,3 +277,40 @@ TEST(QuerantJobControlMoments, FgBetweenTheLookAndTheReadTakesNothingTyped) {
     EXPECT_EQ(TempDir::read(dir.file("answer")), "xyz");
   });
 }
+
+// A question left behind by its script (a background job of a
+// non-interactive shell, SIGINT ignored, whose shell Ctrl+C ended) ends at
+// the next key typed at the interactive shell, whose terminal it is now,
+// and shows nothing more there.
+TEST(QuerantJobControlBackground, LeftBehindByItsScriptShowsNothingMore) {
+  velo_test::expect_in_child("left_behind", [&] {
+    TempDir dir;
+    std::atomic<int> shown{0};
+    // No gtest check here: its report would be a write held by this hold.
+    velo_test::SyscallHold hold(SYS_write, [&](const velo_test::HeldCall &held) {
+      if (velo_test::ProcessName(held.pid) == "querant" &&
+          velo_test::DescriptorTarget(held.pid, held.args[0]) == "/dev/tty" &&
+          !velo_test::InForeground(held.pid))
+        ++shown;
+    });
+    ASSERT_TRUE(hold.ok());
+    velo_test::RunOptions options;
+    options.set_env = {"PS1=$ ", "ENV=", "TERM=xterm"};
+    PtyProcess sh("/bin/bash", {"--norc", "--noprofile", "-i"}, options);
+    ASSERT_TRUE(sh.expect("$ ")) << sh.output();
+    sh.type(std::string("sh -c '") + QUERANT_PATH + " text -prompt Name? -outfile " + dir.file("answer") +
+            " & wait'\n");
+    ASSERT_TRUE(sh.expect("wait'")) << sh.output();
+    ASSERT_TRUE(sh.expect("Name? ")) << sh.output();
+    const pid_t querant = velo_test::WaitForDescendant(getpid(), "querant");
+    ASSERT_TRUE(velo_test::WaitInSyscall(querant, SYS_ppoll)) << "querant does not wait";
+    sh.send_interrupt();
+    ASSERT_TRUE(sh.expect("$ ")) << sh.unread();
+    sh.type("echo typed\n");
+    EXPECT_TRUE(velo_test::WaitUntilGone(querant)) << sh.unread();
+    EXPECT_EQ(shown, 0) << sh.output();
+    EXPECT_TRUE(sh.expect("typed")) << sh.unread();
+    sh.type("exit\n");
+    sh.wait();
+  });
+}
