@@ -55,15 +55,12 @@ std::string DescriptorTarget(pid_t pid, unsigned long long fd) {
   return n > 0 ? std::string(target, size_t(n)) : "";
 }
 
-bool InForeground(pid_t pid) {
-  std::string rest;
-  if (!read_stat(pid, nullptr, &rest)) return false;
-  // State, parent, group, session, terminal, the terminal's foreground group.
-  std::istringstream fields(rest);
-  std::string state;
-  long parent = 0, group = 0, session = 0, terminal = 0, foreground = 0;
-  return bool(fields >> state >> parent >> group >> session >> terminal >> foreground) &&
-         group == foreground;
+long BytesWritten(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/io");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.compare(0, 6, "wchar:") == 0) return std::atol(line.c_str() + 6);
+  return -1;
 }
 
 pid_t ParentOf(pid_t pid) {

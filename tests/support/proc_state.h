@@ -19,9 +19,9 @@ std::string ProcessName(pid_t pid);
 // the empty text when it has none such or has gone.
 std::string DescriptorTarget(pid_t pid, unsigned long long fd);
 
-// Whether a process's group is its controlling terminal's foreground one
-// (false too once it has gone).
-bool InForeground(pid_t pid);
+// How many bytes a process has written so far, to files, pipes and
+// terminals alike, or -1 once it has gone.
+long BytesWritten(pid_t pid);
 
 // A process's parent, or 0 once it has gone.
 pid_t ParentOf(pid_t pid);

@@ -285,14 +285,14 @@ TEST(QuerantJobControlMoments, FgBetweenTheLookAndTheReadTakesNothingTyped) {
 TEST(QuerantJobControlBackground, LeftBehindByItsScriptShowsNothingMore) {
   velo_test::expect_in_child("left_behind", [&] {
     TempDir dir;
-    std::atomic<int> shown{0};
-    // No gtest check here: its report would be a write held by this hold.
-    velo_test::SyscallHold hold(SYS_write, [&](const velo_test::HeldCall &held) {
-      if (velo_test::ProcessName(held.pid) == "querant" &&
-          velo_test::DescriptorTarget(held.pid, held.args[0]) == "/dev/tty" &&
-          !velo_test::InForeground(held.pid))
-        ++shown;
-    });
+    std::atomic<long> before{-1}, after{-1};
+    // What it wrote is counted as it ends: its abort, status 2.
+    velo_test::SyscallHold hold(
+        SYS_exit_group,
+        [&](const velo_test::HeldCall &held) {
+          if (velo_test::ProcessName(held.pid) == "querant") after = velo_test::BytesWritten(held.pid);
+        },
+        velo_test::SyscallArg{0, PROMPT_EXIT_ABORT});
     ASSERT_TRUE(hold.ok());
     velo_test::RunOptions options;
     options.set_env = {"PS1=$ ", "ENV=", "TERM=xterm"};
@@ -304,11 +304,13 @@ TEST(QuerantJobControlBackground, LeftBehindByItsScriptShowsNothingMore) {
     ASSERT_TRUE(sh.expect("Name? ")) << sh.output();
     const pid_t querant = velo_test::WaitForDescendant(getpid(), "querant");
     ASSERT_TRUE(velo_test::WaitInSyscall(querant, SYS_ppoll)) << "querant does not wait";
+    before = velo_test::BytesWritten(querant);
     sh.send_interrupt();
     ASSERT_TRUE(sh.expect("$ ")) << sh.unread();
     sh.type("echo typed\n");
     EXPECT_TRUE(velo_test::WaitUntilGone(querant)) << sh.unread();
-    EXPECT_EQ(shown, 0) << sh.output();
+    EXPECT_NE(after, -1) << "querant did not end by its abort";
+    EXPECT_EQ(after, before) << "querant wrote on the shell's terminal: " << sh.output();
     EXPECT_TRUE(sh.expect("typed")) << sh.unread();
     sh.type("exit\n");
     sh.wait();
