@@ -38,6 +38,16 @@ bool read_ids(pid_t pid, char *state, long *session) {
   return bool(fields >> *state >> parent >> group >> *session);
 }
 
+// The number on the line of /proc/<pid>/<file> that starts with key, or -1
+// when there is none (the process has gone).
+long proc_number(pid_t pid, const char *file, const std::string &key) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.compare(0, key.size(), key) == 0) return std::atol(line.c_str() + key.size());
+  return -1;
+}
+
 // Waits a little between two looks at /proc.
 void pause_briefly() { usleep(1000); }
 
@@ -55,13 +65,7 @@ std::string DescriptorTarget(pid_t pid, unsigned long long fd) {
   return n > 0 ? std::string(target, size_t(n)) : "";
 }
 
-long BytesWritten(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/io");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.compare(0, 6, "wchar:") == 0) return std::atol(line.c_str() + 6);
-  return -1;
-}
+long BytesWritten(pid_t pid) { return proc_number(pid, "io", "wchar:"); }
 
 pid_t ParentOf(pid_t pid) {
   std::string rest;
@@ -128,13 +132,7 @@ bool WaitInSyscall(pid_t pid, long nr, int timeout_ms) {
   return false;
 }
 
-long VoluntarySwitches(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.compare(0, 24, "voluntary_ctxt_switches:") == 0) return std::atol(line.c_str() + 24);
-  return -1;
-}
+long VoluntarySwitches(pid_t pid) { return proc_number(pid, "status", "voluntary_ctxt_switches:"); }
 
 bool WaitStopped(pid_t pid, long switches, int timeout_ms) {
   long deadline = monotonic_ms() + timeout_ms;
