@@ -13,9 +13,13 @@
 // end the process by default (SIGALRM, SIGUSR1, SIGPIPE, SIGXCPU, the
 // real-time ones...) restores the terminal too and then ends it by that
 // signal; one the caller handles or ignores is left to the caller. The
-// terminal's setting is written from the foreground only (a job in the
-// background ends at once instead of being stopped for it), and a stop
-// during a password gives echo back until the job is continued. An
+// terminal is taken only by a question in the foreground: one in the
+// background waits there, stopped as any job that reads the terminal is,
+// before it reads or changes the setting or shows anything. A stop gives
+// echo back until the job is continued, and each return to the foreground
+// takes the terminal afresh: echo off again for a password, what was
+// typed before dropped, the question shown again. A signal that ends the
+// question from the background leaves the setting to the shell there. An
 // interrupt ends the question at every moment, the read of a line that is
 // ready included. Control characters of the caller's texts are shown
 // escaped (ESC as "^["), never sent to the terminal raw, and an answer
@@ -54,12 +58,18 @@ int g_password = 0;
 volatile sig_atomic_t g_interrupted = 0;
 volatile sig_atomic_t g_terminated = 0;
 volatile sig_atomic_t g_restore_echo = 0;
+// A stop of ours was continued; a SIGCONT came (which may follow a stop we
+// cannot see: SIGSTOP).
+volatile sig_atomic_t g_was_stopped = 0;
+volatile sig_atomic_t g_continued = 0;
 int g_restore_fd = -1;
 struct termios g_saved_termios;
 struct termios g_quiet_termios;  // g_saved_termios without echo
 struct sigaction g_caller[NSIG];
 
 void on_interrupt(int) { g_interrupted = 1; }
+
+void on_continue(int) { g_continued = 1; }
 
 // Sets the terminal to `to` while our setting is on it, unless a job
 // control shell has put us in the background: it has taken the terminal
@@ -99,6 +109,7 @@ void on_stop(int sig) {
   sigprocmask(SIG_UNBLOCK, &one, nullptr);
   raise(sig);  // stopped here until continued
   sigaction(sig, &ours, nullptr);
+  g_was_stopped = 1;
   set_terminal(&g_quiet_termios);
   errno = saved_errno;
 }
@@ -167,6 +178,12 @@ class Terminal {
     catch_signal(SIGHUP, on_terminate, false);
     catch_signal(SIGQUIT, on_terminate, false);
     have_int_ = caught(SIGINT);
+    // Job control: a stop and the continue after it are seen, so that the
+    // question takes the terminal afresh when it is back in the foreground.
+    // No SA_RESTART: a read that stopped the job from the background comes
+    // back to the wait, which looks for an interrupt held back meanwhile.
+    for (int sig : {SIGTSTP, SIGTTIN, SIGTTOU}) catch_signal(sig, on_stop, true);
+    catch_signal(SIGCONT, on_continue, true);
     // The others only where the default would end the process: a caller's
     // handler (a timer, a profiler) goes on taking them as before.
     for (int sig = 1; sig < NSIG; ++sig)
@@ -197,8 +214,11 @@ class Terminal {
 
   // Shows text; a signal that ends the question ends the showing too, so
   // that a terminal or pipe that takes no more (output stopped, a reader
-  // that does not read) cannot hold the question against it.
+  // that does not read) cannot hold the question against it. A question
+  // that cannot have the terminal shows nothing more: it is in the
+  // background, where a write may stop it (TOSTOP).
   void put(const std::string &text) {
+    if (lost_) return;
     size_t done = 0;
     while (done < text.size() && !g_interrupted && !g_terminated) {
       ssize_t n = write(out_, text.data() + done, text.size() - done);
@@ -209,8 +229,10 @@ class Terminal {
   }
 
   // Shows text only when the output takes it at once: the line ends after
-  // an interrupt, which must not wait for the screen either.
+  // an interrupt, which must not wait for the screen either, nor be
+  // stopped for it in the background.
   void put_now(const std::string &text) {
+    if (!in_foreground()) return;
     struct pollfd ready = {out_, POLLOUT, 0};
     if (poll(&ready, 1, 0) == 1 && (ready.revents & POLLOUT)) put(text);
   }
@@ -249,25 +271,36 @@ class Terminal {
     }
   }
 
-  // Shows the question and reads the answer line; false (after ending the
-  // screen line) when the input ended or was interrupted.
-  bool ask(const std::string &question, std::string &line) {
-    put(question);
-    Got got = get(line, question);
+  // Starts the question once it is in the foreground: takes the terminal
+  // (with `quiet`, typed characters are not shown until it is restored,
+  // nor while a stop has given it back) and shows `question`, which each
+  // return to the foreground shows again.
+  void start(const std::string &question, bool quiet = false) {
+    question_ = question;
+    quiet_ = quiet;
+    if (!take(false)) lost_ = true;
+  }
+
+  // Reads the answer line (`again` shown after a refused one); false
+  // (after ending the screen line) when the input ended or was interrupted.
+  bool answer(std::string &line, const std::string &again) {
+    Got got = get(line, again);
     if (got == Got::kEnd) put("\n");
     return got == Got::kLine;
   }
 
-  // Typed characters are not shown until the terminal is restored, nor
-  // while a stop has given it back.
-  void echo_off() {
-    if (!isatty(in_) || tcgetattr(in_, &g_saved_termios) != 0) return;
-    g_quiet_termios = g_saved_termios;
-    g_quiet_termios.c_lflag &= ~tcflag_t(ECHO);
-    g_restore_fd = in_;
-    for (int sig : {SIGTSTP, SIGTTIN, SIGTTOU}) catch_signal(sig, on_stop, true, SA_RESTART);
-    g_restore_echo = 1;
-    if (tcsetattr(in_, TCSANOW, &g_quiet_termios) != 0) g_restore_echo = 0;
+  // Starts the question and reads the answer line, as answer() does.
+  bool ask(const std::string &question, std::string &line) {
+    start(question);
+    return answer(line, question);
+  }
+
+  // Whether the question was shown again since the last call: what was
+  // answered before that is not part of the answer.
+  bool asked_again() {
+    bool again = asked_again_;
+    asked_again_ = false;
+    return again;
   }
 
   bool restore_echo() {
@@ -280,18 +313,107 @@ class Terminal {
  private:
   // Takes sig unless the caller ignores it (with only_default, unless the
   // caller has any disposition of its own).
-  void catch_signal(int sig, void (*handler)(int), bool only_default, int flags = 0) {
+  void catch_signal(int sig, void (*handler)(int), bool only_default) {
     struct sigaction *old = &g_caller[sig];
     if (sigaction(sig, nullptr, old) != 0 || old->sa_handler == SIG_IGN) return;
     if (only_default && ((old->sa_flags & SA_SIGINFO) || old->sa_handler != SIG_DFL)) return;
     struct sigaction act = {};
     act.sa_handler = handler;
-    act.sa_flags = flags;  // no SA_RESTART but for a stop: a blocked read returns EINTR
+    act.sa_flags = 0;  // no SA_RESTART: a blocked read returns EINTR
     sigemptyset(&act.sa_mask);
     if (sigaction(sig, &act, nullptr) == 0) sigaddset(&caught_, sig);
   }
 
   bool caught(int sig) const { return sigismember(&caught_, sig) == 1; }
+
+  // Whether the question's process group is the terminal's foreground one,
+  // or there is no foreground to ask about (not our controlling terminal).
+  bool in_foreground() const {
+    if (!own_) return true;
+    const pid_t foreground = tcgetpgrp(in_);
+    return foreground < 0 || foreground == getpgrp();
+  }
+
+  // Whether the question may have left the foreground since take() looked:
+  // stopped, continued, or another job holding the terminal now.
+  bool moved() const { return g_was_stopped || g_continued || !in_foreground(); }
+
+  // Waits until the question's process group is the terminal's foreground
+  // one, touching nothing of the terminal: from the background a read
+  // stops the job (SIGTTIN), as a shell expects of a job that reads, until
+  // `fg` (or `bg`, and it stops again) continues it. The read asks for no
+  // byte, so that one made once `fg` has come takes nothing typed. False
+  // when the kernel refuses that read instead (SIGTTIN ignored or blocked,
+  // a group no shell can continue): the question ends as at the end of its
+  // input, as a reader's would. Only our own controlling terminal has a
+  // foreground to wait for.
+  bool wait_foreground() {
+    while (!stopped() && !in_foreground()) {
+      char none;
+      if (read_ready(&none, 0) < 0 && errno == EIO) return false;
+    }
+    return true;
+  }
+
+  // Takes the terminal in the foreground and shows the question. The
+  // caller's setting is read once, at the first take; `again` (a return
+  // to the foreground) also drops what was typed before. A stop meanwhile
+  // starts the take over. False when the terminal cannot be had.
+  bool take(bool again) {
+    for (;;) {
+      g_was_stopped = 0;
+      g_continued = 0;
+      if (!wait_foreground()) return false;
+      if (stopped()) return true;  // the read that follows ends the question
+      if (moved()) continue;
+      if (quiet_) echo_off();
+      if (again) {
+        while (tcflush(in_, TCIFLUSH) != 0 && errno == EINTR && !stopped()) {
+        }
+        begin_ = end_ = 0;
+      }
+      taken_ = isatty(in_) && tcgetattr(in_, &taken_termios_) == 0;
+      if (moved()) continue;
+      put(question_);
+      return true;
+    }
+  }
+
+  // The caller's setting is kept only when read in the foreground with no
+  // stop or continue around the read: one that came between the look at
+  // the foreground and the read (Ctrl+Z, then `bg`) leaves the shell's line
+  // editor's setting there, and the next take reads it again.
+  void echo_off() {
+    if (!have_saved_) {
+      if (!isatty(in_) || tcgetattr(in_, &g_saved_termios) != 0 || moved()) return;
+      have_saved_ = true;
+      g_quiet_termios = g_saved_termios;
+      g_quiet_termios.c_lflag &= ~tcflag_t(ECHO);
+      g_restore_fd = in_;
+    }
+    g_restore_echo = 1;
+    while (tcsetattr(in_, TCSANOW, &g_quiet_termios) != 0)
+      if (errno != EINTR || stopped()) {
+        g_restore_echo = 0;
+        return;
+      }
+  }
+
+  // Whether the question is back in the foreground since it was shown:
+  // stopped and continued, or continued where another job holds the
+  // terminal or its setting changed under the question (a stop it could
+  // not see, SIGSTOP). A SIGCONT that was none of these leaves what was
+  // typed.
+  bool returned() {
+    if (!g_continued && !g_was_stopped) return false;
+    g_continued = 0;
+    if (g_was_stopped) return true;
+    if (!in_foreground()) return true;
+    struct termios now;
+    return taken_ && tcgetattr(in_, &now) == 0 &&
+           (now.c_iflag != taken_termios_.c_iflag || now.c_oflag != taken_termios_.c_oflag ||
+            now.c_cflag != taken_termios_.c_cflag || now.c_lflag != taken_termios_.c_lflag);
+  }
 
   // Reads what the terminal holds without waiting for more: Ctrl+C typed
   // after the wait saw a line drops that line, and a read that then slept
@@ -322,7 +444,8 @@ class Terminal {
   }
 
   // Whether the question is to end: an interrupt, or a signal the caller's
-  // handler took and returned from. SIGINT is blocked when this is asked.
+  // handler took and returned from; an interrupt held back (SIGINT blocked
+  // while a line is read) counts.
   bool stopped() const {
     if (take_pending_interrupt()) g_interrupted = 1;
     return g_interrupted || g_terminated;
@@ -346,6 +469,13 @@ class Terminal {
       }
       begin_ = end_ = 0;
       if (stopped()) return Got::kInterrupt;
+      if (lost_) return Got::kEnd;
+      if (returned()) {
+        line.clear();
+        asked_again_ = true;
+        if (!take(true)) lost_ = true;
+        continue;
+      }
       struct pollfd ready = {in_, POLLIN, 0};
       if (ppoll(&ready, 1, nullptr, waiting) < 0) {
         if (errno == EINTR) continue;
@@ -358,6 +488,9 @@ class Terminal {
       } else if (n == 0) {
         return line.empty() ? Got::kEnd : Got::kLine;
       } else if (errno != EINTR && errno != EAGAIN) {
+        // Refused in the background (a group no shell can continue, its
+        // shell gone while it asked): the terminal is another's now.
+        if (!in_foreground()) lost_ = true;
         return Got::kEnd;
       }
     }
@@ -384,6 +517,13 @@ class Terminal {
   sigset_t caught_;  // the signals the question took over
   bool have_int_ = false;
   bool pass_on_ = false;  // the interrupt that aborted goes on to the caller's handler
+  std::string question_;  // shown at each take
+  bool quiet_ = false;    // echo off while the question is asked
+  bool have_saved_ = false;  // the caller's setting is in g_saved_termios
+  bool lost_ = false;        // the terminal cannot be had: the question ends
+  bool asked_again_ = false;
+  bool taken_ = false;  // taken_termios_ holds the setting at the last take
+  struct termios taken_termios_;
 };
 
 // The prompt followed by one blank, unless it already ends in white space.
@@ -401,9 +541,8 @@ char *answer_copy(const std::string &text) {
 
 int ask_password(const char *prompt, char **text_out) {
   Terminal tty;
-  tty.echo_off();
   std::string ask = spaced(prompt);
-  tty.put(ask);
+  tty.start(ask, true);
   std::string line;
   Got got = tty.get(line, ask);
   if (got == Got::kInterrupt) return IMSG_PROMPT_ABORT;
@@ -433,10 +572,11 @@ int ask_text(const char *prompt, const char *def, int multi_line, char **text_ou
   if (def) ask += "Default:\n" + shown(def) + "\n";
   ask += def ? "(End with a line holding only \".\"; \".\" alone keeps the default.)\n"
              : "(End with a line holding only \".\".)\n";
-  tty.put(ask);
+  tty.start(ask);
   velo_imsg::MultiLineAnswer answer;
   for (;;) {
     Got got = tty.get(line);
+    if (tty.asked_again()) answer = velo_imsg::MultiLineAnswer();
     if (got == Got::kInterrupt) return IMSG_PROMPT_ABORT;
     if (got == Got::kEnd) {
       if (answer.empty()) return IMSG_PROMPT_ABORT;
@@ -499,7 +639,6 @@ int ask_list(const char *prompt, char **items, int *preselect, int choices, int 
     }
     menu += '\n';
   }
-  tty.put(menu);
   std::string ask = choices ? "Numbers, separated by blanks or commas" : "Number";
   if (!preset.empty()) {
     ask += " [";
@@ -509,10 +648,11 @@ int ask_list(const char *prompt, char **items, int *preselect, int choices, int 
   ask += ": ";
   std::string line, msg;
   std::vector<int> numbers;
+  tty.start(menu + ask);
   for (;;) {
-    if (!tty.ask(ask, line)) return IMSG_PROMPT_ABORT;
+    if (!tty.answer(line, ask)) return IMSG_PROMPT_ABORT;
     if (!velo_imsg::read_item_numbers(line, count, choices != 0, numbers, msg)) {
-      tty.put(msg);
+      tty.put(msg + ask);
       continue;
     }
     // An empty answer chooses nothing (or the preset), with one choice or
@@ -536,7 +676,7 @@ int ask_choice(int type, const char *prompt, int mask, int def, const std::vecto
   std::string line;
   if (offered.empty()) {
     // Nothing to choose: only the end of input (or an interrupt) answers.
-    tty.put(kind + shown(prompt) + "\n");
+    tty.start(kind + shown(prompt) + "\n");
     while (tty.get(line) == Got::kLine) {
     }
     return IMSG_PROMPT_ABORT;
@@ -555,10 +695,11 @@ int ask_choice(int type, const char *prompt, int mask, int def, const std::vecto
   }
   ask += "] ";
   hint += ".\n";
+  tty.start(ask);
   for (;;) {
-    if (!tty.ask(ask, line)) return IMSG_PROMPT_ABORT;
+    if (!tty.answer(line, ask)) return IMSG_PROMPT_ABORT;
     if (int code = velo_imsg::pick_answer_word(line, offered, def, def_offered)) return code;
-    tty.put(hint);
+    tty.put(hint + ask);
   }
 }
 

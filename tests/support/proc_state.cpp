@@ -38,6 +38,16 @@ bool read_ids(pid_t pid, char *state, long *session) {
   return bool(fields >> *state >> parent >> group >> *session);
 }
 
+// The number on the line of /proc/<pid>/<file> that starts with key, or -1
+// when there is none (the process has gone).
+long proc_number(pid_t pid, const char *file, const std::string &key) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.compare(0, key.size(), key) == 0) return std::atol(line.c_str() + key.size());
+  return -1;
+}
+
 // Waits a little between two looks at /proc.
 void pause_briefly() { usleep(1000); }
 
@@ -47,6 +57,15 @@ std::string ProcessName(pid_t pid) {
   std::string name;
   return read_stat(pid, &name, nullptr) ? name : "";
 }
+
+std::string DescriptorTarget(pid_t pid, unsigned long long fd) {
+  char target[256];
+  const std::string link = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
+  ssize_t n = readlink(link.c_str(), target, sizeof target);
+  return n > 0 ? std::string(target, size_t(n)) : "";
+}
+
+long BytesWritten(pid_t pid) { return proc_number(pid, "io", "wchar:"); }
 
 pid_t ParentOf(pid_t pid) {
   std::string rest;
@@ -108,6 +127,20 @@ bool WaitInSyscall(pid_t pid, long nr, int timeout_ms) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
     long call = -1;
     if (rest.compare(0, 1, "S") == 0 && (in >> call) && call == nr) return true;
+    pause_briefly();
+  } while (monotonic_ms() < deadline);
+  return false;
+}
+
+long VoluntarySwitches(pid_t pid) { return proc_number(pid, "status", "voluntary_ctxt_switches:"); }
+
+bool WaitStopped(pid_t pid, long switches, int timeout_ms) {
+  long deadline = monotonic_ms() + timeout_ms;
+  do {
+    std::string rest;
+    if (!read_stat(pid, nullptr, &rest)) return false;
+    // Both looked at until both hold: the state may show before the count.
+    if (rest.compare(0, 1, "T") == 0 && VoluntarySwitches(pid) > switches) return true;
     pause_briefly();
   } while (monotonic_ms() < deadline);
   return false;

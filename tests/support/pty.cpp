@@ -100,6 +100,8 @@ void PtyProcess::send_interrupt() { send_control(VINTR, '\x03'); }
 
 void PtyProcess::send_stop() { send_control(VSTOP, '\x13'); }
 
+void PtyProcess::send_suspend() { send_control(VSUSP, '\x1a'); }
+
 void PtyProcess::kill_with(int sig) {
   if (pid_ > 0 && !reaped_) kill(pid_, sig);
 }
@@ -108,7 +110,13 @@ bool PtyProcess::kill_if_running(int sig) { return pid_ > 0 && !reaped_ && signa
 
 bool PtyProcess::echo_on() const {
   termios t;
-  return master_ >= 0 && tcgetattr(master_, &t) == 0 && (t.c_lflag & ECHO);
+  return setting(&t) && (t.c_lflag & ECHO);
+}
+
+bool PtyProcess::setting(struct termios *to) const { return master_ >= 0 && tcgetattr(master_, to) == 0; }
+
+bool PtyProcess::set_setting(const struct termios &to) {
+  return master_ >= 0 && tcsetattr(master_, TCSANOW, &to) == 0;
 }
 
 int PtyProcess::wait(int timeout_ms) {

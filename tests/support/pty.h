@@ -3,6 +3,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <string>
 #include <vector>
@@ -36,11 +37,17 @@ class PtyProcess {
   void send_eof();
   void send_interrupt();
   void send_stop();
+  // The suspend character (Ctrl-Z): the foreground job stops.
+  void send_suspend();
   void kill_with(int sig);
   // Sends sig only while the program still runs; true when it went.
   bool kill_if_running(int sig);
   // Whether the terminal currently echoes typed characters.
   bool echo_on() const;
+  // The terminal's current setting; false when it cannot be read.
+  bool setting(struct termios *to) const;
+  // Sets it, as `stty` run there would; false when it cannot.
+  bool set_setting(const struct termios &to);
   // Waits for the end; the exit status, or -1 (signal() tells which).
   int wait(int timeout_ms = kHangMs);
   int signal() const { return signal_; }

@@ -766,14 +766,6 @@ std::string row_name(const ReadRow &row) {
 }
 void PrintTo(const ReadRow &row, std::ostream *out) { *out << row_name(row); }
 
-// What one of a process's descriptors stands for ("/dev/tty", a path).
-std::string descriptor_target(pid_t pid, unsigned long long fd) {
-  char target[256];
-  const std::string link = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
-  ssize_t n = readlink(link.c_str(), target, sizeof target);
-  return n > 0 ? std::string(target, size_t(n)) : "";
-}
-
 class QuerantInterruptAtTheRead : public testing::TestWithParam<ReadRow> {};
 
 TEST_P(QuerantInterruptAtTheRead, EndsBySigintAtOnce) {
@@ -794,7 +786,7 @@ TEST_P(QuerantInterruptAtTheRead, EndsBySigintAtOnce) {
     auto hold = std::make_unique<velo_test::SyscallHold>(
         SYS_read,
         [&](const velo_test::HeldCall &held) {
-          if (descriptor_target(held.pid, held.args[0]) != "/dev/tty" || ++reads != kind.read) return;
+          if (velo_test::DescriptorTarget(held.pid, held.args[0]) != "/dev/tty" || ++reads != kind.read) return;
           if (row.typed) {
             terminal.load()->send_interrupt();
           } else {

@@ -272,9 +272,10 @@ INSTANTIATE_TEST_SUITE_P(, QuerantTerminalSignal, testing::ValuesIn(signal_cases
 // it is stopped the terminal echoes what is typed at the shell (which may
 // not set it back itself), and after `fg` the password typed is not shown
 // (a shell may have set echo on meanwhile) and is the answer. Put in the
-// background with `bg`, querant leaves the terminal to the shell and a
-// signal that ends it ends it there at once, rather than stopping it for
-// writing the terminal's setting from the background.
+// background with `bg`, querant leaves the terminal to the shell, stopped
+// again as any job that reads the terminal, and a signal that ends it
+// (sent with the SIGCONT a shell's `kill` adds for a stopped job) ends it
+// there at once, the terminal's setting left to the shell.
 struct StopCase {
   const char *shell;  // with job control
   int signal;         // sent once in the background; 0: `fg` and the password
@@ -305,9 +306,11 @@ TEST_P(QuerantPasswordStopped, GivesTheTerminalBackAndTakesItAgain) {
   sh.type("echo shown\n");
   EXPECT_TRUE(sh.expect("echo shown")) << "the shell's line was not echoed: " << sh.unread();
   if (c.signal) {
+    const long switches = velo_test::VoluntarySwitches(querant);
     sh.type("bg\n");
-    ASSERT_TRUE(velo_test::WaitInSyscall(querant, SYS_ppoll)) << "querant does not go on";
+    ASSERT_TRUE(velo_test::WaitStopped(querant, switches)) << "querant goes on in the background";
     kill(querant, c.signal);
+    kill(querant, SIGCONT);
     EXPECT_TRUE(velo_test::WaitUntilGone(querant)) << "querant did not end";
     sh.type("wait %1; echo \"st=$?\"\n");
     EXPECT_TRUE(sh.expect("st=" + std::to_string(128 + c.signal))) << sh.unread();

@@ -1,0 +1,318 @@
+// querant as the job of an interactive shell: Ctrl+Z before the question
+// shows and while it is typed, then `bg` and `fg`. The terminal is taken
+// only in the foreground, each return there shows the question again and
+// drops what was typed before it, and the terminal ends as the caller had it.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "prompt_exit.h"
+#include "support/child_process.h"
+#include "support/proc_state.h"
+#include "support/pty.h"
+#include "support/syscall_fault.h"
+#include "support/tempdir.h"
+
+using velo_test::PtyProcess;
+using velo_test::TempDir;
+
+namespace {
+
+struct JobKind {
+  const char *name;
+  std::vector<std::string> args;  // "OUT" stands for the output file
+  const char *shown;              // the question's end, as the terminal shows it
+  const char *before;             // typed before a stop
+  const char *answer;             // typed after the last time it shows, before Return
+  int status;
+  const char *written;  // null: no output file
+};
+
+const JobKind kJobKinds[] = {
+    {"text", {"text", "-prompt", "Name?", "-outfile", "OUT"}, "Name? ", "ab", "cd", PROMPT_EXIT_OK, "cd"},
+    // A line given before the question showed again is not part of the answer.
+    {"multi_line", {"text", "-prompt", "Notes:", "-multi_line", "-outfile", "OUT"},
+     "only \".\".)\r\n", "one\rtw", "two\r.", PROMPT_EXIT_OK, "two"},
+    {"password", {"password", "-prompt", "Password:", "-outfile", "OUT"}, "Password: ", "s3", "s3cret",
+     PROMPT_EXIT_OK, "s3cret"},
+    {"file", {"file", "-prompt", "Which?", "-outfile", "OUT"}, "Which? (in ., matching *) ", "y.c", "x.c",
+     PROMPT_EXIT_OK, "x.c"},
+    // The whole menu shows again.
+    {"list", {"list", "-prompt", "Pick", "-items", "alpha,beta", "-outfile", "OUT"},
+     "  1) alpha\r\n  2) beta\r\nNumber: ", "1", "2", PROMPT_EXIT_OK, "beta\n"},
+    {"list_choices", {"list", "-choices", "-prompt", "Pick", "-items", "alpha,beta,gamma", "-outfile", "OUT"},
+     "Numbers, separated by blanks or commas: ", "1", "3,2", PROMPT_EXIT_OK, "beta\ngamma\n"},
+    {"proceed", {"proceed", "-prompt", "Go on?", "-default", "abort"}, "Go on? [proceed/Abort] ", "a", "p",
+     PROMPT_EXIT_OK, nullptr},
+    {"yes_no", {"yes_no", "-prompt", "Sure?"}, "Sure? [Yes/no/abort] ", "y", "n", PROMPT_EXIT_NO, nullptr},
+};
+
+void PrintTo(const JobKind &kind, std::ostream *out) { *out << kind.name; }
+
+enum class JobMoment {
+  kBeforeQuestion,  // Ctrl+Z at its very start, then `bg`, then `fg`
+  kTyping,          // part of an answer typed, Ctrl+Z, then `fg`
+  kTypingThenBg,    // the same with `bg` before `fg`
+  kKilled,          // `kill -STOP` as it waits, `kill -CONT` (in the background), `fg`
+};
+
+struct JobRow {
+  JobKind kind;
+  JobMoment moment;
+};
+
+std::string job_row_name(const JobRow &row) {
+  static const char *const moments[] = {"before_question_bg_fg", "typing_fg", "typing_bg_fg",
+                                        "stop_cont_fg"};
+  return std::string(row.kind.name) + "_" + moments[int(row.moment)];
+}
+
+void PrintTo(const JobRow &row, std::ostream *out) { *out << job_row_name(row); }
+
+std::vector<JobRow> job_rows() {
+  std::vector<JobRow> all;
+  for (const JobKind &kind : kJobKinds)
+    for (JobMoment m : {JobMoment::kBeforeQuestion, JobMoment::kTyping, JobMoment::kTypingThenBg,
+                        JobMoment::kKilled})
+      all.push_back({kind, m});
+  return all;
+}
+
+// The job shell's arguments that run querant with a kind's question.
+std::vector<std::string> job_args(const JobKind &kind, const TempDir &dir, bool stopped = false) {
+  std::vector<std::string> args;
+  if (stopped) args.push_back("-stopped");
+  args.push_back(QUERANT_PATH);
+  for (const std::string &a : kind.args) args.push_back(a == "OUT" ? dir.file("answer") : a);
+  return args;
+}
+
+// `fg` at the job shell: the question shows again and takes the answer
+// typed after it, never shown for a password, and the terminal ends as
+// the caller had it.
+void answer_after_fg(PtyProcess &sh, const JobKind &kind, const TempDir &dir) {
+  sh.type("fg\r");
+  ASSERT_TRUE(sh.expect("[fg]")) << sh.output();
+  ASSERT_TRUE(sh.expect(kind.shown)) << "the question is not shown after fg: " << sh.unread();
+  sh.type(std::string(kind.answer) + "\r");
+  EXPECT_TRUE(sh.expect("[exit " + std::to_string(kind.status) + "]")) << sh.output();
+  bool exists = false;
+  const std::string written = TempDir::read(dir.file("answer"), &exists);
+  EXPECT_EQ(exists, kind.written != nullptr);
+  if (kind.written) {
+    EXPECT_EQ(written, kind.written);
+  }
+  if (std::string(kind.name) == "password") {
+    EXPECT_EQ(sh.output().find(kind.answer), std::string::npos) << sh.output();
+  }
+  struct termios end = {};
+  ASSERT_TRUE(sh.setting(&end));
+  EXPECT_TRUE(end.c_lflag & ECHO);
+  EXPECT_TRUE(end.c_lflag & ICANON);
+  EXPECT_TRUE(end.c_iflag & ICRNL);
+  sh.wait();
+}
+
+// Waits up to kHangMs until a hold's thread has done its part.
+bool wait_for(const std::atomic<bool> &done) {
+  for (long end = velo_test::monotonic_ms() + velo_test::kHangMs; !done && velo_test::monotonic_ms() < end;)
+    usleep(1000);
+  return done;
+}
+
+}  // namespace
+
+class QuerantJobControl : public testing::TestWithParam<JobRow> {};
+
+TEST_P(QuerantJobControl, AsksAgainInTheForegroundAndLeavesTheTerminalAsFound) {
+  const JobRow &row = GetParam();
+  const JobKind &kind = row.kind;
+  TempDir dir;
+  PtyProcess sh(JOB_SHELL_PATH, job_args(kind, dir, row.moment == JobMoment::kBeforeQuestion));
+  ASSERT_TRUE(sh.started());
+  if (row.moment == JobMoment::kKilled) {
+    // A stop it cannot see; what is typed meanwhile goes to the shell.
+    ASSERT_TRUE(sh.expect(kind.shown)) << sh.output();
+    const pid_t querant = velo_test::WaitForDescendant(getpid(), "querant");
+    ASSERT_TRUE(velo_test::WaitInSyscall(querant, SYS_ppoll)) << "querant does not wait";
+    kill(querant, SIGSTOP);
+    ASSERT_TRUE(sh.expect("[stopped]")) << sh.output();
+    kill(querant, SIGCONT);
+    ASSERT_TRUE(sh.expect("[stopped]")) << "querant goes on in the background: " << sh.unread();
+    answer_after_fg(sh, kind, dir);
+    return;
+  }
+  if (row.moment != JobMoment::kBeforeQuestion) {
+    ASSERT_TRUE(sh.expect(kind.shown)) << sh.output();
+    sh.type(kind.before);
+    sh.send_suspend();
+  }
+  ASSERT_TRUE(sh.expect("[stopped]")) << sh.output();
+  if (row.moment != JobMoment::kTyping) {
+    // In the background the question waits for the terminal, stopped as
+    // any job that reads it, the shell's line editor owning the setting.
+    sh.type("bg\r");
+    ASSERT_TRUE(sh.expect("[bg]")) << sh.output();
+    ASSERT_TRUE(sh.expect("[stopped]")) << "querant goes on in the background: " << sh.unread();
+  }
+  answer_after_fg(sh, kind, dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(, QuerantJobControl, testing::ValuesIn(job_rows()),
+                         [](const testing::TestParamInfo<JobRow> &info) { return job_row_name(info.param); });
+
+// A question in the background that the terminal cannot stop (SIGTTIN
+// ignored, as no shell could then bring it back) ends there as at the end
+// of its input, rather than waiting for a line the shell reads; it shows
+// nothing there, where a write would stop it (TOSTOP).
+TEST(QuerantJobControlBackground, UnstoppableQuestionEndsAsAtTheEndOfInput) {
+  TempDir dir;
+  PtyProcess sh(JOB_SHELL_PATH, {"-stopped", "/bin/sh", "-c", "trap '' TTIN; exec \"$0\" \"$@\"",
+                                 QUERANT_PATH, "text", "-prompt", "Name?", "-outfile", dir.file("answer")});
+  ASSERT_TRUE(sh.expect("[stopped]")) << sh.output();
+  struct termios t = {};
+  ASSERT_TRUE(sh.setting(&t));
+  t.c_lflag |= TOSTOP;
+  ASSERT_TRUE(sh.set_setting(t));
+  sh.type("bg\r");
+  EXPECT_TRUE(sh.expect("[exit " + std::to_string(PROMPT_EXIT_ABORT) + "]")) << sh.output();
+  EXPECT_EQ(sh.output().find("Name?"), std::string::npos) << sh.output();
+  bool exists = true;
+  TempDir::read(dir.file("answer"), &exists);
+  EXPECT_FALSE(exists);
+}
+
+// Ctrl+Z just after Return, before querant reads the line (a stop that
+// leaves the line in the terminal's queue: `kill -TSTP`, or NOFLSH): the
+// line was typed before the question shows again after `fg`, so it is
+// dropped and the answer is the one typed then.
+class QuerantStoppedAtTheRead : public testing::TestWithParam<JobKind> {};
+
+TEST_P(QuerantStoppedAtTheRead, DropsTheLineTypedBeforeFg) {
+  const JobKind &kind = GetParam();
+  velo_test::expect_in_child(kind.name, [&] {
+    TempDir dir;
+    std::atomic<bool> acted{false}, done{false};
+    // Only querant reads its terminal in blocks of 64 KiB.
+    velo_test::SyscallHold hold(
+        SYS_read,
+        [&](const velo_test::HeldCall &held) {
+          if (velo_test::DescriptorTarget(held.pid, held.args[0]) != "/dev/tty" || acted.exchange(true))
+            return;
+          kill(held.pid, SIGTSTP);
+          EXPECT_TRUE(velo_test::WaitStopped(held.pid));
+          done = true;
+        },
+        velo_test::SyscallArg{2, 65536});
+    ASSERT_TRUE(hold.ok());
+    PtyProcess sh(JOB_SHELL_PATH, job_args(kind, dir));
+    ASSERT_TRUE(sh.expect(kind.shown)) << sh.output();
+    sh.type(std::string(kind.before) + "\r");
+    ASSERT_TRUE(sh.expect("[stopped]")) << sh.output();
+    // Continued only once the hold has seen it stopped.
+    ASSERT_TRUE(wait_for(done)) << "querant was never stopped at the read";
+    answer_after_fg(sh, kind, dir);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(, QuerantStoppedAtTheRead, testing::ValuesIn(kJobKinds),
+                         [](const testing::TestParamInfo<JobKind> &info) { return info.param.name; });
+
+// The caller's setting is the one read in the foreground: Ctrl+Z just as
+// the question has looked at the foreground and is about to read the
+// setting, then `bg`, must not leave the shell's line editor's setting
+// (-icanon -echo -icrnl, where Return never ends a line) taken for the
+// caller's.
+TEST(QuerantJobControlMoments, StopAsTheSettingIsReadThenBgAndFg) {
+  const JobKind &kind = kJobKinds[2];  // the password
+  TempDir dir;
+  velo_test::RunOptions options;
+  options.set_env = {std::string("LD_PRELOAD=") + STOP_AT_ISATTY_PATH,
+                     "ASAN_OPTIONS=verify_asan_link_order=0"};
+  PtyProcess sh(JOB_SHELL_PATH, job_args(kind, dir), options);
+  ASSERT_TRUE(sh.expect("[stopped]")) << sh.output();
+  sh.type("bg\r");
+  ASSERT_TRUE(sh.expect("[bg]")) << sh.output();
+  ASSERT_TRUE(sh.expect("[stopped]")) << "querant goes on in the background: " << sh.unread();
+  EXPECT_EQ(sh.unread().find(kind.shown), std::string::npos) << "shown in the background";
+  answer_after_fg(sh, kind, dir);
+}
+
+// A question waiting for the foreground takes nothing typed: `fg` and a
+// line typed at once, between its look at the foreground and the read that
+// would stop it in the background, leave the line whole (typed ahead of
+// the first showing, it answers, as at a question started in the
+// foreground).
+TEST(QuerantJobControlMoments, FgBetweenTheLookAndTheReadTakesNothingTyped) {
+  const JobKind &kind = kJobKinds[0];  // the text
+  velo_test::expect_in_child("fg_at_the_look", [&] {
+    TempDir dir;
+    std::atomic<PtyProcess *> terminal{nullptr};
+    std::atomic<bool> acted{false}, done{false};
+    velo_test::SyscallHold hold(SYS_getpgrp, [&](const velo_test::HeldCall &held) {
+      if (velo_test::ProcessName(held.pid) != "querant" || acted.exchange(true)) return;
+      // The test's thread waits meanwhile: the terminal is this thread's.
+      PtyProcess &sh = *terminal.load();
+      sh.type("fg\r");
+      EXPECT_TRUE(sh.expect("[fg]")) << sh.output();
+      sh.type("xyz\r");
+      EXPECT_TRUE(sh.expect("xyz\r\n")) << "the line is not in the terminal's queue: " << sh.unread();
+      done = true;
+    });
+    ASSERT_TRUE(hold.ok());
+    PtyProcess sh(JOB_SHELL_PATH, job_args(kind, dir, true));
+    terminal = &sh;
+    ASSERT_TRUE(sh.expect("[stopped]")) << sh.output();
+    sh.type("bg\r");
+    ASSERT_TRUE(wait_for(done)) << "querant never looked at the foreground";
+    ASSERT_TRUE(sh.expect(kind.shown)) << sh.unread();
+    EXPECT_TRUE(sh.expect("[exit 0]")) << sh.output();
+    EXPECT_EQ(TempDir::read(dir.file("answer")), "xyz");
+  });
+}
+
+// A question left behind by its script (a background job of a
+// non-interactive shell, SIGINT ignored, whose shell Ctrl+C ended) ends at
+// the next key typed at the interactive shell, whose terminal it is now,
+// and shows nothing more there.
+TEST(QuerantJobControlBackground, LeftBehindByItsScriptShowsNothingMore) {
+  velo_test::expect_in_child("left_behind", [&] {
+    TempDir dir;
+    std::atomic<long> before{-1}, after{-1};
+    // What it wrote is counted as it ends: its abort, status 2.
+    velo_test::SyscallHold hold(
+        SYS_exit_group,
+        [&](const velo_test::HeldCall &held) {
+          if (velo_test::ProcessName(held.pid) == "querant") after = velo_test::BytesWritten(held.pid);
+        },
+        velo_test::SyscallArg{0, PROMPT_EXIT_ABORT});
+    ASSERT_TRUE(hold.ok());
+    velo_test::RunOptions options;
+    options.set_env = {"PS1=$ ", "ENV=", "TERM=xterm"};
+    PtyProcess sh("/bin/bash", {"--norc", "--noprofile", "-i"}, options);
+    ASSERT_TRUE(sh.expect("$ ")) << sh.output();
+    sh.type(std::string("sh -c '") + QUERANT_PATH + " text -prompt Name? -outfile " + dir.file("answer") +
+            " & wait'\n");
+    ASSERT_TRUE(sh.expect("wait'")) << sh.output();
+    ASSERT_TRUE(sh.expect("Name? ")) << sh.output();
+    const pid_t querant = velo_test::WaitForDescendant(getpid(), "querant");
+    ASSERT_TRUE(velo_test::WaitInSyscall(querant, SYS_ppoll)) << "querant does not wait";
+    before = velo_test::BytesWritten(querant);
+    sh.send_interrupt();
+    ASSERT_TRUE(sh.expect("$ ")) << sh.unread();
+    sh.type("echo typed\n");
+    EXPECT_TRUE(velo_test::WaitUntilGone(querant)) << sh.unread();
+    EXPECT_NE(after, -1) << "querant did not end by its abort";
+    EXPECT_EQ(after, before) << "querant wrote on the shell's terminal: " << sh.output();
+    EXPECT_TRUE(sh.expect("typed")) << sh.unread();
+    sh.type("exit\n");
+    sh.wait();
+  });
+}
