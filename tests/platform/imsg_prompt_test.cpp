@@ -139,7 +139,8 @@ TEST(ImsgPromptTerminal, FileEnterWithoutDefaultAnswersTheEmptyName) {
 
 // An interrupt that comes after the question last looked for one, but before
 // it waits for input, still ends the question. Here it is already pending,
-// held back by the caller's mask, when the wait begins.
+// held back by the caller's mask, when the wait begins: the question ends
+// before it shows, with the screen line ended.
 TEST(ImsgPromptTerminal, AnInterruptJustBeforeTheWaitAborts) {
   auto text = [](std::string &report) {
     int input[2];
@@ -156,7 +157,7 @@ TEST(ImsgPromptTerminal, AnInterruptJustBeforeTheWaitAborts) {
     report = typed ? typed : "(null)";
     return code;
   };
-  EXPECT_EXIT(ask_detached("", text), testing::ExitedWithCode(1), "Name\\? \n+\\{\\(null\\)\\}");
+  EXPECT_EXIT(ask_detached("", text), testing::ExitedWithCode(1), "^\n\\{\\(null\\)\\}$");
 }
 
 // An interrupt held back while input is ready to be read (ppoll then
@@ -175,7 +176,7 @@ TEST(ImsgPromptTerminal, AnInterruptWhileInputIsReadyAborts) {
     return code;
   };
   EXPECT_EXIT(ask_detached("answer\n", text), testing::ExitedWithCode(1),
-              "Name\\? \n+\\{\\(null\\)\\}");
+              "^\n\\{\\(null\\)\\}$");
 }
 
 namespace {
