@@ -280,7 +280,7 @@ TEST(QuerantJobControlMoments, FgBetweenTheLookAndTheReadTakesNothingTyped) {
 
 // A question left behind by its script (a background job of a
 // non-interactive shell, SIGINT ignored, whose shell Ctrl+C ended) ends at
-// the next key typed at the interactive shell, whose terminal it is now,
+// the next key typed that it finds on the interactive shell's terminal,
 // and shows nothing more there.
 TEST(QuerantJobControlBackground, LeftBehindByItsScriptShowsNothingMore) {
   velo_test::expect_in_child("left_behind", [&] {
@@ -307,11 +307,19 @@ TEST(QuerantJobControlBackground, LeftBehindByItsScriptShowsNothingMore) {
     before = velo_test::BytesWritten(querant);
     sh.send_interrupt();
     ASSERT_TRUE(sh.expect("$ ")) << sh.unread();
-    sh.type("echo typed\n");
+    // A key typed while a command of the shell's runs in the foreground
+    // stays unread for the question to find (at the prompt the shell's
+    // line editor may take it first).
+    sh.type("sleep 600\n");
+    const pid_t sleeper = velo_test::WaitForDescendant(getpid(), "sleep");
+    ASSERT_GT(sleeper, 0) << sh.unread();
+    sh.type("\n");
     EXPECT_TRUE(velo_test::WaitUntilGone(querant)) << sh.unread();
     EXPECT_NE(after, -1) << "querant did not end by its abort";
     EXPECT_EQ(after, before) << "querant wrote on the shell's terminal: " << sh.output();
-    EXPECT_TRUE(sh.expect("typed")) << sh.unread();
+    sh.send_interrupt();
+    EXPECT_TRUE(velo_test::WaitUntilGone(sleeper));
+    ASSERT_TRUE(sh.expect("$ ")) << sh.unread();
     sh.type("exit\n");
     sh.wait();
   });
