@@ -10,7 +10,7 @@
 set -euo pipefail
 # shellcheck source=scripts/phases.sh
 source "$(dirname "$0")/phases.sh"
-velo_start
+velo_start "$@"
 if [ $# -gt 0 ]; then export VELO_FUZZ_SECONDS=$1; fi
 
 phases() {

@@ -35,7 +35,7 @@
 set -euo pipefail
 # shellcheck source=scripts/phases.sh
 source "$(dirname "$0")/phases.sh"
-velo_start
+velo_start "$@"
 # What each phase takes from a fresh clone on 8 cores with little else
 # running (README "Testing").
 velo_about=(

@@ -5,13 +5,15 @@
 // ctest pass counts its skips by why, those inside whole-program runs too,
 // and under CI a skip fails its pass. A failed step stops it; an interrupt
 // in any phase stops it and every process it started at once, and its
-// summary names the phase cut short and the phases it did not run. The
+// summary names the phase cut short and the phases it did not run. A
+// phase's CPU is that of every process it started, however it ends. The
 // tree's shell scripts pass shellcheck.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <string.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <ostream>
 #include <set>
@@ -250,6 +252,54 @@ INSTANTIATE_TEST_SUITE_P(
       return name + (info.param.group ? "_CtrlC" : std::string("_SIG") +
                                                       sigabbrev_np(info.param.signal) + "_alone");
     });
+
+// The CPU seconds a line of the summary gives (-1 when none).
+int cpu_seconds(const std::string &line) {
+  int m = -1, sec = -1;
+  const size_t at = line.find("(cpu ");
+  if (at == std::string::npos || std::sscanf(line.c_str() + at, "(cpu %dm%ds)", &m, &sec) != 2)
+    return -1;
+  return m * 60 + sec;
+}
+
+// A phase's CPU is that of every process it started, one whose parent never
+// waited for it too, however the phase ends: cut short, with the process in
+// the phase's group or in a session of its own (which the command ends as
+// it ends), or failing after the process ended on its own. The set-up's
+// step leaves one that uses a second of CPU (PLANTED_BUSY).
+struct Busy {
+  const char *busy;
+  int signal;  // once it has used its second; none when 0
+  bool group;
+  const char *outcome;  // the set-up's
+};
+
+void PrintTo(const Busy &b, std::ostream *os) { *os << b.busy; }
+
+class RunTestsBusy : public ::testing::TestWithParam<Busy> {};
+
+TEST_P(RunTestsBusy, APhasesCpuCountsEveryProcessItStarted) {
+  const Busy &c = GetParam();
+  PlantedTree tree;
+  // The set-up fails, once its step is done: the command stops there.
+  PlantedTree::Run r = tree.run(
+      "scripts/run-tests.sh", {},
+      {"PLANTED_SLOW=setup", std::string("PLANTED_BUSY=") + c.busy, "PLANTED_BREAK=setup"},
+      {c.signal, c.group, 0});
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(phase_outcomes(r.err, kTestPhases), outcomes(0, c.outcome)) << r.err;
+  EXPECT_GE(cpu_seconds(summary_line(r.err, kTestPhases[0])), 1) << r.err;
+  EXPECT_GE(cpu_seconds(summary_line(r.err, "total")), 1) << r.err;
+  EXPECT_EQ(r.left, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(, RunTestsBusy,
+                         ::testing::Values(Busy{"group", SIGTERM, false, "INTERRUPTED (SIGTERM)"},
+                                           Busy{"session", SIGINT, true, "INTERRUPTED (SIGINT)"},
+                                           Busy{"ends", 0, false, "FAILED"}),
+                         [](const ::testing::TestParamInfo<Busy> &info) {
+                           return std::string(info.param.busy);
+                         });
 
 // The tests a program's output says it ran, in their order.
 std::vector<std::string> ran(const std::string &out) {
