@@ -22,7 +22,7 @@
 #   the optimised one is <it>-release)
 #   CI: set and not "false", the command runs where it set up the machine
 #   VELO_TEST_SEED: the seed of the whole runs' shards and order (default:
-#   drawn, and printed at the start)
+#   drawn; run-tests.sh prints it at the start and after the summary)
 # Every phase runs with TMPDIR inside the command's own directory, removed
 # however the command ends; VELO_OUTER_TMPDIR is the TMPDIR it was given,
 # for what must outlive it. VELO_TEST_RUN marks every process a phase
@@ -335,6 +335,7 @@ velo_finish() {
   velo_mmss total $((SECONDS - started))
   velo_mmss used $((cpu / 1000))
   printf '   %-34s %s (cpu %s)\n' total "$total" "$used" >&2
+  [ -z "${velo_plan_note:-}" ] || echo "$velo_plan_note" >&2
   [ ${#failed[@]} -eq 0 ] || echo "== failed: ${failed[*]}" >&2
   if [ -n "$stopped_by" ]; then
     echo "== interrupted by SIG$stopped_by${current:+ in: $current}" >&2
@@ -344,7 +345,8 @@ velo_finish() {
 }
 
 # velo_run <phases> <argument>...: names the phases (and says
-# velo_plan_note, when set, after them), then runs them. The
+# velo_plan_note, when set, after them and again after the summary), then
+# runs them. The
 # function <phases> calls "$1" build|pass <phase> <command>... for each
 # phase in its order, the rest of its arguments being velo_run's.
 velo_run() {
@@ -436,10 +438,16 @@ run_ctest() {
   return "$status"
 }
 
+# build_tree <dir> <configure> [cmake --build argument...]: configures the
+# build, then builds it, saying each step as it starts (a fresh tree's
+# configure takes most of a minute and prints nothing).
 build_tree() {
   local dir=$1 configure=$2
   shift 2
-  "$configure" "$dir" && cmake --build "$dir" -j "$jobs" "$@"
+  echo "== configuring $dir" >&2
+  "$configure" "$dir" || return
+  echo "== building $dir, $jobs jobs at a time" >&2
+  cmake --build "$dir" -j "$jobs" "$@"
 }
 
 # fuzz_pass: every fuzz target of the sanitizer build under libFuzzer, as

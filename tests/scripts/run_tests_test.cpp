@@ -1,13 +1,14 @@
 // scripts/run-tests.sh over a planted project (planted_tree.h): it names its
-// phases first; a failing test fails the command at the end while the later
-// passes still run, and a test's verdict is its exit status, whatever its
-// output holds; a selection that matches no test fails its passes; each
+// phases first and says each step as it starts; a failing test fails the
+// command at the end while the later passes still run, and a test's
+// verdict is its exit status, whatever its output holds; a selection that matches no test fails its passes; each
 // ctest pass counts its skips by why, those inside whole-program runs too,
 // and under CI a skip fails its pass. A failed step stops it; an interrupt
 // in any phase stops it and every process it started at once, and its
 // summary names the phase cut short and the phases it did not run. A
 // phase's CPU is that of every process it started, however it ends. The
-// tree's shell scripts pass shellcheck.
+// summary says the seed of the whole runs again. The tree's shell scripts
+// pass shellcheck.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <string.h>
@@ -67,6 +68,31 @@ bool started(const std::string &err, const std::string &phase) {
   return err.find("\n== " + phase + "\n") != std::string::npos;
 }
 
+// The seed a run printed as it started ("" when none).
+std::string seed_of(const std::string &err) {
+  const std::string said = "== whole runs drawn from VELO_TEST_SEED=";
+  const size_t at = err.find(said);
+  if (at == std::string::npos) return "";
+  const size_t from = at + said.size();
+  return err.substr(from, err.find_first_not_of("0123456789", from) - from);
+}
+
+// The seed its summary said again ("" when none).
+std::string closing_seed(const std::string &err) {
+  const size_t summary = err.find("\n== phases (jobs: ");
+  return summary == std::string::npos ? "" : seed_of(err.substr(summary));
+}
+
+// The lines of the build phases' steps, in their order.
+std::string build_steps(const std::string &err) {
+  std::string steps;
+  std::istringstream lines(err);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("== configuring ", 0) == 0 || line.rfind("== building ", 0) == 0)
+      steps += line + "\n";
+  return steps;
+}
+
 // The command's last line when it failed.
 std::string failed_line(const std::string &err) {
   size_t at = err.rfind("\n== failed: ");
@@ -77,7 +103,7 @@ TEST(RunTests, NamesItsPhasesFirstAndRunsEach) {
   PlantedTree::Run r = run_tests({}, {});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   // The plan: each phase named, with what it takes on 8 cores; then the
-  // seed of the whole runs.
+  // seed of the whole runs, which the summary says again as its last line.
   std::istringstream err(r.err);
   std::string line;
   std::getline(err, line);
@@ -89,8 +115,19 @@ TEST(RunTests, NamesItsPhasesFirstAndRunsEach) {
   }
   std::getline(err, line);
   EXPECT_EQ(line.rfind("== whole runs drawn from VELO_TEST_SEED=", 0), 0u) << r.err;
+  EXPECT_EQ(last_line(r.err), line + "\n") << r.err;
   EXPECT_EQ(phase_outcomes(r.err, kTestPhases), std::vector<std::string>(kTestPhases.size(), "ran"))
       << r.err;
+  // Each build says its configure and its build as each starts.
+  EXPECT_EQ(build_steps(r.err),
+            "== configuring build-test\n"
+            "== building build-test, 2 jobs at a time\n"
+            "== configuring build-test-release\n"
+            "== building build-test-release, 2 jobs at a time\n")
+      << r.err;
+  for (size_t build : {1, 4})
+    EXPECT_NE(r.err.find("\n== " + kTestPhases[build] + "\n== configuring "), std::string::npos)
+        << r.err;
   for (const std::string &phase : {kTestPhases[2], kTestPhases[5]})
     EXPECT_NE(summary_line(r.err, phase).find("  0 skipped"), std::string::npos) << r.err;
   EXPECT_NE(r.out.find("fuzz calm: 12 edges covered, 1000 inputs in 1s\n"), std::string::npos)
@@ -155,10 +192,13 @@ INSTANTIATE_TEST_SUITE_P(, RunTestsSkips, ::testing::Bool(),
                            return std::string(info.param ? "CI" : "by_hand");
                          });
 
-// A set-up or a build that fails, and the phase where the command stops.
+// A set-up or a build that fails, and the phase where the command stops:
+// a configure that fails is said as it starts, and the build after it is
+// not.
 struct Break {
   const char *breaks;  // PLANTED_BREAK
   size_t stops_at;
+  const char *steps;  // what the builds said they started
 };
 
 void PrintTo(const Break &b, std::ostream *os) { *os << b.breaks; }
@@ -170,11 +210,18 @@ TEST_P(RunTestsBreak, AFailedStepStopsItAndItSaysWhatDidNotRun) {
   PlantedTree::Run r = run_tests({}, {std::string("PLANTED_BREAK=") + c.breaks});
   EXPECT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_EQ(phase_outcomes(r.err, kTestPhases), outcomes(c.stops_at, "FAILED")) << r.err;
+  EXPECT_EQ(build_steps(r.err), c.steps) << r.err;
   EXPECT_EQ(last_line(r.err), "== failed: " + kTestPhases[c.stops_at] + "\n") << r.err;
+  EXPECT_NE(seed_of(r.err), "") << r.err;
+  EXPECT_EQ(closing_seed(r.err), seed_of(r.err)) << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(, RunTestsBreak,
-                         ::testing::Values(Break{"setup", 0}, Break{"build-test-release", 4}),
+                         ::testing::Values(Break{"setup", 0, ""},
+                                           Break{"build-test-release", 4,
+                                                 "== configuring build-test\n"
+                                                 "== building build-test, 2 jobs at a time\n"
+                                                 "== configuring build-test-release\n"}),
                          [](const ::testing::TestParamInfo<Break> &info) {
                            std::string name = info.param.breaks;
                            for (char &ch : name)
@@ -216,6 +263,7 @@ TEST_P(RunTestsInterrupt, StopsEverythingAtOnceAndNamesThePhaseCutShort) {
       << r.err;
   EXPECT_EQ(last_line(r.err), "== interrupted by " + name + " in: " + kTestPhases[c.phase] + "\n")
       << r.err;
+  EXPECT_EQ(closing_seed(r.err), seed_of(r.err)) << r.err;
   EXPECT_EQ(r.left, std::vector<std::string>{});
 }
 
@@ -355,15 +403,6 @@ TEST(RunTests, WholeRunsMeetNewNeighboursAndASeedReplaysThem) {
                                                          "Planted.PairFindsTheMark"};
   EXPECT_GT(met[pair], 0);
   EXPECT_LT(met[pair], kSeeds);
-}
-
-// The seed a run printed ("" when none).
-std::string seed_of(const std::string &err) {
-  const std::string said = "== whole runs drawn from VELO_TEST_SEED=";
-  const size_t at = err.find(said);
-  if (at == std::string::npos) return "";
-  const size_t from = at + said.size();
-  return err.substr(from, err.find_first_not_of("0123456789", from) - from);
 }
 
 // The pair that fails only when one runs after the other in one process:
