@@ -66,15 +66,16 @@ velo_adopt() {
 }
 
 # velo_start <script argument>...: from the source tree, with the builds'
-# settings: build, jobs, in_ci (1 under CI), and a directory for the
-# command's own records.
+# settings: build, jobs, procs (the processors it may use), in_ci (1 under
+# CI), and a directory for the command's own records.
 velo_start() {
   velo_adopt "$@"
   cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit
   # shellcheck source=scripts/builds.sh
   source scripts/builds.sh
   build=${VELO_TEST_BUILD:-build-test}
-  jobs=${VELO_JOBS:-$(nproc)}
+  procs=$(nproc)
+  jobs=${VELO_JOBS:-$procs}
   in_ci=0
   if velo_in_ci; then in_ci=1; fi
   velo_main=$BASHPID
@@ -237,15 +238,47 @@ timed() {
   if [ "$kind" = build ]; then return "$status"; fi
 }
 
-# announce build|pass <phase>...: the phase in the plan, with what it
-# takes on 8 cores where the command knows (velo_about: phase -> text).
-announce() {
-  planned+=("$2")
-  if [ -n "${velo_about[$2]:-}" ]; then
-    printf '   %-34s %s\n' "$2" "${velo_about[$2]}" >&2
+# velo_minutes <var> <seconds>: the seconds as the plan says them, to the
+# half minute.
+velo_minutes() {
+  local halves=$((($2 + 15) / 30))
+  if [ "$2" -lt 60 ]; then
+    printf -v "$1" 'under 1 min'
+  elif [ $((halves % 2)) = 0 ]; then
+    printf -v "$1" '%d min' $((halves / 2))
   else
-    echo "   $2" >&2
+    printf -v "$1" '%d.5 min' $((halves / 2))
   fi
+}
+
+# announce build|pass <phase>...: the phase in the plan, with what it
+# takes with the command's jobs where the command knows (velo_about: phase
+# -> "<CPU seconds> <least seconds on the clock>", its CPU shared among the
+# jobs, but never less than its longest step; or "fuzz", the fuzz pass's
+# share of the time).
+announce() {
+  local about=${velo_about[$2]:-} cpu least clock each clock_text cpu_text
+  planned+=("$2")
+  if [ -z "$about" ]; then
+    echo "   $2" >&2
+    return
+  fi
+  each=$((jobs < procs ? jobs : procs))
+  if [ "$about" = fuzz ]; then
+    if [ -n "${VELO_FUZZ_SECONDS:-}" ]; then
+      printf '   %-34s %ss a target, %s at a time\n' "$2" "$VELO_FUZZ_SECONDS" "$jobs" >&2
+      return
+    fi
+    clock=${VELO_FUZZ_BUDGET:-90}
+    cpu=$((clock * each))
+  else
+    cpu=${about% *} least=${about#* }
+    clock=$((cpu / each > least ? cpu / each : least))
+  fi
+  velo_minutes clock_text "$clock"
+  velo_minutes cpu_text "$cpu"
+  [ "$clock" -lt 60 ] || clock_text="about $clock_text"
+  printf '   %-34s %s (cpu %s)\n' "$2" "$clock_text" "$cpu_text" >&2
 }
 
 # velo_interrupted <signal> <number>: the handler of SIGINT, SIGTERM and

@@ -1,7 +1,8 @@
 // scripts/run-tests.sh over a planted project (planted_tree.h): it names its
-// phases first and says each step as it starts; a failing test fails the
-// command at the end while the later passes still run, and a test's
-// verdict is its exit status, whatever its output holds; a selection that matches no test fails its passes; each
+// phases first, in figures for the jobs it runs, and says each step as it
+// starts; a failing test fails the command at the end while the later
+// passes still run, and a test's verdict is its exit status, whatever its
+// output holds; a selection that matches no test fails its passes; each
 // ctest pass counts its skips by why, those inside whole-program runs too,
 // and under CI a skip fails its pass. A failed step stops it; an interrupt
 // in any phase stops it and every process it started at once, and its
@@ -10,6 +11,7 @@
 // summary says the seed of the whole runs again. The tree's shell scripts
 // pass shellcheck.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <string.h>
 
@@ -102,8 +104,9 @@ std::string failed_line(const std::string &err) {
 TEST(RunTests, NamesItsPhasesFirstAndRunsEach) {
   PlantedTree::Run r = run_tests({}, {});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
-  // The plan: each phase named, with what it takes on 8 cores; then the
-  // seed of the whole runs, which the summary says again as its last line.
+  // The plan: each phase named, with what it takes
+  // (ThePlanIsInFiguresForItsJobs); then the seed of the whole runs, which
+  // the summary says again as its last line.
   std::istringstream err(r.err);
   std::string line;
   std::getline(err, line);
@@ -111,7 +114,6 @@ TEST(RunTests, NamesItsPhasesFirstAndRunsEach) {
   for (const std::string &phase : kTestPhases) {
     std::getline(err, line);
     EXPECT_EQ(line.rfind("   " + phase + " ", 0), 0u) << phase << "\n" << r.err;
-    EXPECT_NE(line.find(" on 8 cores"), std::string::npos) << line;
   }
   std::getline(err, line);
   EXPECT_EQ(line.rfind("== whole runs drawn from VELO_TEST_SEED=", 0), 0u) << r.err;
@@ -133,6 +135,67 @@ TEST(RunTests, NamesItsPhasesFirstAndRunsEach) {
   EXPECT_NE(r.out.find("fuzz calm: 12 edges covered, 1000 inputs in 1s\n"), std::string::npos)
       << r.out;
   EXPECT_EQ(r.left, std::vector<std::string>{});
+}
+
+// A figure of the plan in minutes: "about 3.5 min", "under 1 min" (0.5).
+double minutes(std::string said) {
+  if (said == "under 1 min") return 0.5;
+  if (said.rfind("about ", 0) == 0) said.erase(0, 6);
+  double figure = -1;
+  std::sscanf(said.c_str(), "%lf min", &figure);
+  return figure;
+}
+
+// The plan's figures are for the jobs the command runs: with one job a
+// phase takes its CPU on the clock; two jobs share it (as far as there are
+// two processors to run them); the fuzz pass takes its budget on the clock
+// however many jobs share it, and its CPU that many times over. (A set-up
+// that fails stops the command once it has named its plan.)
+TEST(RunTests, ThePlanIsInFiguresForItsJobs) {
+  // Each phase's clock and CPU, in minutes, as the plan says them.
+  auto plan = [](int jobs) {
+    PlantedTree::Run r = run_tests(
+        {}, {"PLANTED_BREAK=setup", "VELO_JOBS=" + std::to_string(jobs), "VELO_FUZZ_SECONDS="});
+    EXPECT_NE(r.err.find("== the phases (jobs: " + std::to_string(jobs) + "):\n"),
+              std::string::npos)
+        << r.err;
+    const std::string named = r.err.substr(0, r.err.find("\n== setup\n"));
+    std::map<std::string, std::pair<double, double>> figures;
+    for (const std::string &phase : kTestPhases) {
+      const size_t at = named.find("\n   " + phase + " ");
+      if (at == std::string::npos) continue;
+      std::string line = named.substr(at + 4, named.find('\n', at + 1) - at - 4);
+      line = line.substr(line.find_first_not_of(' ', phase.size()));
+      const size_t cpu = line.find(" (cpu ");
+      EXPECT_EQ(line.back(), ')') << line;
+      figures[phase] = {minutes(line.substr(0, cpu)),
+                        minutes(line.substr(cpu + 6, line.size() - cpu - 7))};
+    }
+    return figures;
+  };
+  cpu_set_t cpus;
+  ASSERT_EQ(sched_getaffinity(0, sizeof cpus, &cpus), 0);
+  const int two = std::min(2, CPU_COUNT(&cpus));
+  const auto one_job = plan(1), two_jobs = plan(2);
+  ASSERT_EQ(one_job.size(), kTestPhases.size());
+  ASSERT_EQ(two_jobs.size(), kTestPhases.size());
+  for (const std::string &phase : kTestPhases) {
+    SCOPED_TRACE(phase);
+    const auto [clock, cpu] = one_job.at(phase);
+    EXPECT_GT(cpu, 0);
+    EXPECT_EQ(clock, cpu);
+    const auto [clock2, cpu2] = two_jobs.at(phase);
+    if (phase == kTestPhases[3]) {
+      EXPECT_EQ(clock2, clock);
+      EXPECT_EQ(cpu2, cpu * two);
+    } else {
+      EXPECT_EQ(cpu2, cpu);
+      EXPECT_LE(clock2, clock);
+    }
+  }
+  // A build shared by two jobs takes about half as long.
+  const auto [clock, cpu] = two_jobs.at(kTestPhases[1]);
+  EXPECT_NEAR(clock, cpu / two, 0.5);
 }
 
 TEST(RunTests, AFailingTestFailsTheCommandAtTheEndAfterEveryPass) {
