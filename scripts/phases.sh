@@ -22,23 +22,60 @@
 #   the optimised one is <it>-release)
 #   CI: set and not "false", the command runs where it set up the machine
 #   VELO_TEST_SEED: the seed of the whole runs' shards and order (default:
-#   drawn, and printed at the start)
+#   drawn; run-tests.sh prints it at the start and after the summary)
 # Every phase runs with TMPDIR inside the command's own directory, removed
 # however the command ends; VELO_OUTER_TMPDIR is the TMPDIR it was given,
 # for what must outlive it. VELO_TEST_RUN marks every process a phase
 # starts: what is still there as the command ends is ended with it.
+# A phase's CPU time is that of every process it started, however the
+# phase ends: the command adopts what their parents leave behind
+# (velo_adopt), so that it waits for them, and their time counts, as it
+# does for its own.
 
 # velo_in_ci: whether the command runs under CI (CI set, not "false").
 velo_in_ci() { [ -n "${CI:-}" ] && [ "$CI" != false ]; }
 
-# velo_start: from the source tree, with the builds' settings: build, jobs,
-# in_ci (1 under CI), and a directory for the command's own records.
+# velo_adopt <script argument>...: makes the command the reaper of the
+# processes its phases leave without a parent (Linux's child subreaper),
+# through perl, which runs the script again in this process; sets adopts to
+# 1 once it is, or to 0 where perl cannot. Without it, a process whose
+# parent ended first (a test's child when ctest is stopped, a child in a
+# session of its own) goes to init, and its CPU with it. prctl's number is
+# the kernel's for the architecture, else perl's syscall.ph (a package
+# that a fresh machine may not have yet, and that takes a twentieth of a
+# second to load).
+velo_adopt() {
+  local said=${VELO_ADOPTED:-} prctl='' trace=()
+  unset VELO_ADOPTED
+  adopts=0
+  if [ "$said" = "$$" ]; then adopts=1; fi
+  if [ "$said" = "$$" ] || [ "$said" = "no $$" ] || ! command -v perl >/dev/null; then return; fi
+  case $HOSTTYPE in
+    x86_64) prctl=157 ;;
+    aarch64) prctl=167 ;;
+  esac
+  # bash -x traces the script again.
+  [[ $- != *x* ]] || trace=(-x)
+  # PR_SET_CHILD_SUBREAPER is 36.
+  VELO_ADOPTED=$$ exec perl -e '
+    my $nr = shift;
+    my $done = $nr ne "" ? syscall($nr, 36, 1, 0, 0, 0) == 0
+                         : eval { require "syscall.ph"; syscall(&SYS_prctl, 36, 1, 0, 0, 0) == 0 };
+    $ENV{VELO_ADOPTED} = "no $$" unless $done;
+    exec { $ARGV[0] } @ARGV or die "$ARGV[0]: $!\n";' -- "$prctl" "$BASH" "${trace[@]}" "$0" "$@"
+}
+
+# velo_start <script argument>...: from the source tree, with the builds'
+# settings: build, jobs, procs (the processors it may use), in_ci (1 under
+# CI), and a directory for the command's own records.
 velo_start() {
+  velo_adopt "$@"
   cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit
   # shellcheck source=scripts/builds.sh
   source scripts/builds.sh
   build=${VELO_TEST_BUILD:-build-test}
-  jobs=${VELO_JOBS:-$(nproc)}
+  procs=$(nproc)
+  jobs=${VELO_JOBS:-$procs}
   in_ci=0
   if velo_in_ci; then in_ci=1; fi
   velo_main=$BASHPID
@@ -127,8 +164,10 @@ velo_fuzz_share() {
   fuzz_limit=$((fuzz_seconds * 2 + 120))
 }
 
-# velo_cpu: sets cpu to the CPU seconds (user and system) of every process
-# this shell has waited for, and of theirs; read with builtins alone.
+# velo_cpu: sets cpu to the CPU time, in milliseconds (user and system,
+# each to the millisecond, so that a phase's share is not short by up to
+# two seconds), of every process this shell has waited for, and of theirs;
+# read with builtins alone.
 velo_cpu() {
   local user system t m s
   times >"$velo_tmp/times"
@@ -136,8 +175,9 @@ velo_cpu() {
   cpu=0
   for t in "$user" "$system"; do  # as 1m2.345s
     m=${t%%m*} s=${t#*m}
-    s=${s%%[.s]*}
-    cpu=$((cpu + 10#$m * 60 + 10#$s))
+    s=${s%s}
+    [[ $s == *.* ]] || s=$s.000
+    cpu=$((cpu + (10#$m * 60 + 10#${s%.*}) * 1000 + 10#${s#*.}))
   done
 }
 
@@ -150,7 +190,7 @@ velo_took() {
   local wall used
   velo_cpu
   velo_mmss wall $((SECONDS - current_t0))
-  velo_mmss used $((cpu - current_c0))
+  velo_mmss used $(((cpu - current_c0) / 1000))
   printf -v took '%-34s %s (cpu %s)' "$current" "$wall" "$used"
 }
 
@@ -198,15 +238,47 @@ timed() {
   if [ "$kind" = build ]; then return "$status"; fi
 }
 
-# announce build|pass <phase>...: the phase in the plan, with what it
-# takes on 8 cores where the command knows (velo_about: phase -> text).
-announce() {
-  planned+=("$2")
-  if [ -n "${velo_about[$2]:-}" ]; then
-    printf '   %-34s %s\n' "$2" "${velo_about[$2]}" >&2
+# velo_minutes <var> <seconds>: the seconds as the plan says them, to the
+# half minute.
+velo_minutes() {
+  local halves=$((($2 + 15) / 30))
+  if [ "$2" -lt 60 ]; then
+    printf -v "$1" 'under 1 min'
+  elif [ $((halves % 2)) = 0 ]; then
+    printf -v "$1" '%d min' $((halves / 2))
   else
-    echo "   $2" >&2
+    printf -v "$1" '%d.5 min' $((halves / 2))
   fi
+}
+
+# announce build|pass <phase>...: the phase in the plan, with what it
+# takes with the command's jobs where the command knows (velo_about: phase
+# -> "<CPU seconds> <least seconds on the clock>", its CPU shared among the
+# jobs, but never less than its longest step; or "fuzz", the fuzz pass's
+# share of the time).
+announce() {
+  local about=${velo_about[$2]:-} cpu least clock each clock_text cpu_text
+  planned+=("$2")
+  if [ -z "$about" ]; then
+    echo "   $2" >&2
+    return
+  fi
+  each=$((jobs < procs ? jobs : procs))
+  if [ "$about" = fuzz ]; then
+    if [ -n "${VELO_FUZZ_SECONDS:-}" ]; then
+      printf '   %-34s %ss a target, %s at a time\n' "$2" "$VELO_FUZZ_SECONDS" "$jobs" >&2
+      return
+    fi
+    clock=${VELO_FUZZ_BUDGET:-90}
+    cpu=$((clock * each))
+  else
+    cpu=${about% *} least=${about#* }
+    clock=$((cpu / each > least ? cpu / each : least))
+  fi
+  velo_minutes clock_text "$clock"
+  velo_minutes cpu_text "$cpu"
+  [ "$clock" -lt 60 ] || clock_text="about $clock_text"
+  printf '   %-34s %s (cpu %s)\n' "$2" "$clock_text" "$cpu_text" >&2
 }
 
 # velo_interrupted <signal> <number>: the handler of SIGINT, SIGTERM and
@@ -249,12 +321,36 @@ velo_interrupted() {
   exit $((128 + $2))
 }
 
+# velo_reap: waits (5 s at most) until the command has reaped every
+# process that it adopted and that has ended, so that their CPU is in its
+# count.
+velo_reap() {
+  local stat line waited waiting
+  [ "$adopts" = 1 ] || return 0
+  for ((waited = 0; waited < 50; waited++)); do
+    waiting=0
+    for stat in /proc/[0-9]*/stat; do
+      read -r line 2>/dev/null <"$stat" || continue
+      # "<pid> (<name>) <state> <parent> ..."; a name may hold ") ".
+      if [[ ${line##*) } == "Z $velo_main "* ]]; then
+        waiting=1
+        break
+      fi
+    done
+    [ "$waiting" = 1 ] || return 0
+    sleep 0.1  # waiting for it, the shell reaps any child that has ended
+  done
+}
+
 # The summary: every phase named at the start, with how long it took, or
-# that it was interrupted, or that it did not run.
+# that it was interrupted, or that it did not run; what the phases left
+# running ended first, its CPU in the phase cut short, or in the total.
 velo_finish() {
   local status=$? i load total used
   [ "$BASHPID" = "$velo_main" ] || return 0
   trap '' INT TERM HUP
+  velo_end_strays
+  velo_reap
   read -r -a load </proc/loadavg
   echo "== phases (jobs: $jobs, load at the end: ${load[*]:0:3})" >&2
   for ((i = 0; i < ${#planned[@]}; i++)); do
@@ -268,11 +364,11 @@ velo_finish() {
     fi
   done
   velo_cpu
-  velo_end_strays
   velo_remove_tmp
   velo_mmss total $((SECONDS - started))
-  velo_mmss used "$cpu"
+  velo_mmss used $((cpu / 1000))
   printf '   %-34s %s (cpu %s)\n' total "$total" "$used" >&2
+  [ -z "${velo_plan_note:-}" ] || echo "$velo_plan_note" >&2
   [ ${#failed[@]} -eq 0 ] || echo "== failed: ${failed[*]}" >&2
   if [ -n "$stopped_by" ]; then
     echo "== interrupted by SIG$stopped_by${current:+ in: $current}" >&2
@@ -282,7 +378,8 @@ velo_finish() {
 }
 
 # velo_run <phases> <argument>...: names the phases (and says
-# velo_plan_note, when set, after them), then runs them. The
+# velo_plan_note, when set, after them and again after the summary), then
+# runs them. The
 # function <phases> calls "$1" build|pass <phase> <command>... for each
 # phase in its order, the rest of its arguments being velo_run's.
 velo_run() {
@@ -292,6 +389,8 @@ velo_run() {
   echo "== the phases (jobs: $jobs$ci):" >&2
   "$list" announce "$@"
   [ -z "${velo_plan_note:-}" ] || echo "$velo_plan_note" >&2
+  [ "$adopts" = 1 ] ||
+    echo "== perl cannot make the command a reaper here: the CPU of a process whose parent ended first is not counted" >&2
   export VELO_OUTER_TMPDIR=$velo_outer_tmp TMPDIR=$velo_tmp/tmp VELO_TEST_RUN=$velo_tmp
   trap velo_finish EXIT
   trap 'velo_interrupted HUP 1' HUP
@@ -372,10 +471,16 @@ run_ctest() {
   return "$status"
 }
 
+# build_tree <dir> <configure> [cmake --build argument...]: configures the
+# build, then builds it, saying each step as it starts (a fresh tree's
+# configure takes most of a minute and prints nothing).
 build_tree() {
   local dir=$1 configure=$2
   shift 2
-  "$configure" "$dir" && cmake --build "$dir" -j "$jobs" "$@"
+  echo "== configuring $dir" >&2
+  "$configure" "$dir" || return
+  echo "== building $dir, $jobs jobs at a time" >&2
+  cmake --build "$dir" -j "$jobs" "$@"
 }
 
 # fuzz_pass: every fuzz target of the sanitizer build under libFuzzer, as

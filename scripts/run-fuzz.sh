@@ -10,8 +10,10 @@
 set -euo pipefail
 # shellcheck source=scripts/phases.sh
 source "$(dirname "$0")/phases.sh"
-velo_start
+velo_start "$@"
 if [ $# -gt 0 ]; then export VELO_FUZZ_SECONDS=$1; fi
+
+velo_about=(["sanitizer build: fuzz"]=fuzz)
 
 phases() {
   "$1" build "sanitizer build: configure+build" build_tree "$build" velo_configure_sanitizer \

@@ -19,7 +19,8 @@
 # each test alone. A test program that ends before its tests have run to
 # their end fails (scripts/test-verdict.sh). Every phase's TMPDIR is
 # inside the command's own directory, which goes however the command ends.
-# It names its phases first and prints how long each took (scripts/phases.sh:
+# It names its phases first, with what each takes with its jobs, says each
+# step as it starts and prints how long each took (scripts/phases.sh:
 # a failing test pass does not stop the passes after it, and the command
 # fails at the end; a failing set-up or build stops it, as does an
 # interrupt, at once, with 128 + the signal's number; the summary names the
@@ -35,16 +36,19 @@
 set -euo pipefail
 # shellcheck source=scripts/phases.sh
 source "$(dirname "$0")/phases.sh"
-velo_start
-# What each phase takes from a fresh clone on 8 cores with little else
-# running (README "Testing").
+velo_start "$@"
+# What each phase takes from a fresh clone (README "Testing"): its CPU, in
+# seconds, and the least it takes on the clock however many jobs share that
+# (its longest step), as measured on 8 cores with little else running; the
+# plan shares the CPU among the jobs it runs. The fuzz pass takes its
+# budget (velo_fuzz_share).
 velo_about=(
-  [setup]="under 1 min (cpu under 1 min) on 8 cores"
-  ["sanitizer build: configure+build"]="about 1 min (cpu 7 min) on 8 cores"
-  ["sanitizer build: programs whole"]="about 1.5 min (cpu 4.5 min) on 8 cores"
-  ["sanitizer build: fuzz"]="about 1.5 min (cpu 11.5 min) on 8 cores"
-  ["optimised build: configure+build"]="under 1 min (cpu 5.5 min) on 8 cores"
-  ["optimised build: each test alone"]="about 1 min (cpu 3.5 min) on 8 cores"
+  [setup]="50 50"
+  ["sanitizer build: configure+build"]="420 60"
+  ["sanitizer build: programs whole"]="270 90"
+  ["sanitizer build: fuzz"]=fuzz
+  ["optimised build: configure+build"]="330 50"
+  ["optimised build: each test alone"]="210 60"
 )
 velo_plan_note="== whole runs drawn from VELO_TEST_SEED=$VELO_TEST_SEED (set it to replay them)"
 

@@ -81,8 +81,8 @@ PlantedTree::Run PlantedTree::run(const std::string &command, const std::vector<
                        "LD_PRELOAD"};
   for (const char *planted : {"PLANTED_FAIL", "PLANTED_SKIP", "PLANTED_FAIL_SKIP",
                               "PLANTED_EXIT_FAIL", "PLANTED_SLOW", "PLANTED_BREAK", "PLANTED_PAIR",
-                              "PLANTED_EXIT", "PLANTED_SANITIZER", "VELO_TEST_SEED",
-                              "VELO_OUTER_TMPDIR"})
+                              "PLANTED_EXIT", "PLANTED_SANITIZER", "PLANTED_BUSY",
+                              "VELO_TEST_SEED", "VELO_OUTER_TMPDIR", "VELO_ADOPTED"})
     options.unset_env.push_back(planted);
   options.set_env = {"PLANTED_PIDS=" + dir_.file("pids"), "PLANTED_PROGRAM=" PLANTED_TESTS,
                      "TMPDIR=" + dir_.file("tmp")};
@@ -123,12 +123,15 @@ PlantedTree::Run PlantedTree::run(const std::string &command, const std::vector<
 }
 
 std::vector<std::string> PlantedTree::left_behind(pid_t session) const {
-  // Still a planted slow run's `sleep 600`, not a process that took its pid.
+  // Still a planted slow run's `sleep 600` or busy process, not a process
+  // that took its pid.
   auto planted = [this] {
     std::vector<int> pids;
     for (const auto &entry : fs::directory_iterator(dir_.file("pids"))) {
       const int pid = std::stoi(entry.path().filename());
-      if (command_of(pid) == "sleep 600") pids.push_back(pid);
+      const std::string command = command_of(pid);
+      if (command == "sleep 600" || command.find("/slow.sh --busy ") != std::string::npos)
+        pids.push_back(pid);
     }
     return pids;
   };

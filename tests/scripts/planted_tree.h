@@ -12,7 +12,11 @@
 // the pass of each test alone), whole-<build directory>, exports-<build
 // directory> (a check labelled exports), child (a test's
 // child in a session of its own), grandchild (that child's own child); a
-// fuzz target named slow is one.
+// fuzz target named slow is one. PLANTED_BUSY makes the slow step leave a
+// process that uses a second of CPU, whose parent never waits for it, and
+// names it by its pid once it has (planted/slow.sh): group, one in the
+// step's process group that spins on; session, one in a session of its own
+// that spins on; ends, one that then ends, the step waiting for it to go.
 #pragma once
 
 #include <sys/types.h>
@@ -62,10 +66,10 @@ class PlantedTree {
   struct Run : RunResult {
     long stopped_in_ms = -1;  // from the signal to the end of the script's output
     bool fork_signalled = false;  // the signal at_fork asked for went out
-    // What it left behind: planted slow runs and any process of the
-    // script's session still there seconds after it ended (ended here), as
-    // "<pid> <command>", and the files in its TMPDIR (the tree's tmp/
-    // unless env sets another), as "file <name>".
+    // What it left behind: planted slow runs, busy processes and any
+    // process of the script's session still there seconds after it ended
+    // (ended here), as "<pid> <command>", and the files in its TMPDIR (the
+    // tree's tmp/ unless env sets another), as "file <name>".
     std::vector<std::string> left;
   };
 

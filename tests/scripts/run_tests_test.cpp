@@ -1,17 +1,22 @@
 // scripts/run-tests.sh over a planted project (planted_tree.h): it names its
-// phases first; a failing test fails the command at the end while the later
+// phases first, in figures for the jobs it runs, and says each step as it
+// starts; a failing test fails the command at the end while the later
 // passes still run, and a test's verdict is its exit status, whatever its
 // output holds; a selection that matches no test fails its passes; each
 // ctest pass counts its skips by why, those inside whole-program runs too,
 // and under CI a skip fails its pass. A failed step stops it; an interrupt
 // in any phase stops it and every process it started at once, and its
-// summary names the phase cut short and the phases it did not run. The
-// tree's shell scripts pass shellcheck.
+// summary names the phase cut short and the phases it did not run. A
+// phase's CPU is that of every process it started, however it ends. The
+// summary says the seed of the whole runs again. The tree's shell scripts
+// pass shellcheck.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <string.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <ostream>
 #include <set>
@@ -65,6 +70,31 @@ bool started(const std::string &err, const std::string &phase) {
   return err.find("\n== " + phase + "\n") != std::string::npos;
 }
 
+// The seed a run printed as it started ("" when none).
+std::string seed_of(const std::string &err) {
+  const std::string said = "== whole runs drawn from VELO_TEST_SEED=";
+  const size_t at = err.find(said);
+  if (at == std::string::npos) return "";
+  const size_t from = at + said.size();
+  return err.substr(from, err.find_first_not_of("0123456789", from) - from);
+}
+
+// The seed its summary said again ("" when none).
+std::string closing_seed(const std::string &err) {
+  const size_t summary = err.find("\n== phases (jobs: ");
+  return summary == std::string::npos ? "" : seed_of(err.substr(summary));
+}
+
+// The lines of the build phases' steps, in their order.
+std::string build_steps(const std::string &err) {
+  std::string steps;
+  std::istringstream lines(err);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("== configuring ", 0) == 0 || line.rfind("== building ", 0) == 0)
+      steps += line + "\n";
+  return steps;
+}
+
 // The command's last line when it failed.
 std::string failed_line(const std::string &err) {
   size_t at = err.rfind("\n== failed: ");
@@ -74,8 +104,9 @@ std::string failed_line(const std::string &err) {
 TEST(RunTests, NamesItsPhasesFirstAndRunsEach) {
   PlantedTree::Run r = run_tests({}, {});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
-  // The plan: each phase named, with what it takes on 8 cores; then the
-  // seed of the whole runs.
+  // The plan: each phase named, with what it takes
+  // (ThePlanIsInFiguresForItsJobs); then the seed of the whole runs, which
+  // the summary says again as its last line.
   std::istringstream err(r.err);
   std::string line;
   std::getline(err, line);
@@ -83,17 +114,88 @@ TEST(RunTests, NamesItsPhasesFirstAndRunsEach) {
   for (const std::string &phase : kTestPhases) {
     std::getline(err, line);
     EXPECT_EQ(line.rfind("   " + phase + " ", 0), 0u) << phase << "\n" << r.err;
-    EXPECT_NE(line.find(" on 8 cores"), std::string::npos) << line;
   }
   std::getline(err, line);
   EXPECT_EQ(line.rfind("== whole runs drawn from VELO_TEST_SEED=", 0), 0u) << r.err;
+  EXPECT_EQ(last_line(r.err), line + "\n") << r.err;
   EXPECT_EQ(phase_outcomes(r.err, kTestPhases), std::vector<std::string>(kTestPhases.size(), "ran"))
       << r.err;
+  // Each build says its configure and its build as each starts.
+  EXPECT_EQ(build_steps(r.err),
+            "== configuring build-test\n"
+            "== building build-test, 2 jobs at a time\n"
+            "== configuring build-test-release\n"
+            "== building build-test-release, 2 jobs at a time\n")
+      << r.err;
+  for (size_t build : {1, 4})
+    EXPECT_NE(r.err.find("\n== " + kTestPhases[build] + "\n== configuring "), std::string::npos)
+        << r.err;
   for (const std::string &phase : {kTestPhases[2], kTestPhases[5]})
     EXPECT_NE(summary_line(r.err, phase).find("  0 skipped"), std::string::npos) << r.err;
   EXPECT_NE(r.out.find("fuzz calm: 12 edges covered, 1000 inputs in 1s\n"), std::string::npos)
       << r.out;
   EXPECT_EQ(r.left, std::vector<std::string>{});
+}
+
+// A figure of the plan in minutes: "about 3.5 min", "under 1 min" (0.5).
+double minutes(std::string said) {
+  if (said == "under 1 min") return 0.5;
+  if (said.rfind("about ", 0) == 0) said.erase(0, 6);
+  double figure = -1;
+  std::sscanf(said.c_str(), "%lf min", &figure);
+  return figure;
+}
+
+// The plan's figures are for the jobs the command runs: with one job a
+// phase takes its CPU on the clock; two jobs share it (as far as there are
+// two processors to run them); the fuzz pass takes its budget on the clock
+// however many jobs share it, and its CPU that many times over. (A set-up
+// that fails stops the command once it has named its plan.)
+TEST(RunTests, ThePlanIsInFiguresForItsJobs) {
+  // Each phase's clock and CPU, in minutes, as the plan says them.
+  auto plan = [](int jobs) {
+    PlantedTree::Run r = run_tests(
+        {}, {"PLANTED_BREAK=setup", "VELO_JOBS=" + std::to_string(jobs), "VELO_FUZZ_SECONDS="});
+    EXPECT_NE(r.err.find("== the phases (jobs: " + std::to_string(jobs) + "):\n"),
+              std::string::npos)
+        << r.err;
+    const std::string named = r.err.substr(0, r.err.find("\n== setup\n"));
+    std::map<std::string, std::pair<double, double>> figures;
+    for (const std::string &phase : kTestPhases) {
+      const size_t at = named.find("\n   " + phase + " ");
+      if (at == std::string::npos) continue;
+      std::string line = named.substr(at + 4, named.find('\n', at + 1) - at - 4);
+      line = line.substr(line.find_first_not_of(' ', phase.size()));
+      const size_t cpu = line.find(" (cpu ");
+      EXPECT_EQ(line.back(), ')') << line;
+      figures[phase] = {minutes(line.substr(0, cpu)),
+                        minutes(line.substr(cpu + 6, line.size() - cpu - 7))};
+    }
+    return figures;
+  };
+  cpu_set_t cpus;
+  ASSERT_EQ(sched_getaffinity(0, sizeof cpus, &cpus), 0);
+  const int two = std::min(2, CPU_COUNT(&cpus));
+  const auto one_job = plan(1), two_jobs = plan(2);
+  ASSERT_EQ(one_job.size(), kTestPhases.size());
+  ASSERT_EQ(two_jobs.size(), kTestPhases.size());
+  for (const std::string &phase : kTestPhases) {
+    SCOPED_TRACE(phase);
+    const auto [clock, cpu] = one_job.at(phase);
+    EXPECT_GT(cpu, 0);
+    EXPECT_EQ(clock, cpu);
+    const auto [clock2, cpu2] = two_jobs.at(phase);
+    if (phase == kTestPhases[3]) {
+      EXPECT_EQ(clock2, clock);
+      EXPECT_EQ(cpu2, cpu * two);
+    } else {
+      EXPECT_EQ(cpu2, cpu);
+      EXPECT_LE(clock2, clock);
+    }
+  }
+  // A build shared by two jobs takes about half as long.
+  const auto [clock, cpu] = two_jobs.at(kTestPhases[1]);
+  EXPECT_NEAR(clock, cpu / two, 0.5);
 }
 
 TEST(RunTests, AFailingTestFailsTheCommandAtTheEndAfterEveryPass) {
@@ -153,10 +255,13 @@ INSTANTIATE_TEST_SUITE_P(, RunTestsSkips, ::testing::Bool(),
                            return std::string(info.param ? "CI" : "by_hand");
                          });
 
-// A set-up or a build that fails, and the phase where the command stops.
+// A set-up or a build that fails, and the phase where the command stops:
+// a configure that fails is said as it starts, and the build after it is
+// not.
 struct Break {
   const char *breaks;  // PLANTED_BREAK
   size_t stops_at;
+  const char *steps;  // what the builds said they started
 };
 
 void PrintTo(const Break &b, std::ostream *os) { *os << b.breaks; }
@@ -168,11 +273,18 @@ TEST_P(RunTestsBreak, AFailedStepStopsItAndItSaysWhatDidNotRun) {
   PlantedTree::Run r = run_tests({}, {std::string("PLANTED_BREAK=") + c.breaks});
   EXPECT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_EQ(phase_outcomes(r.err, kTestPhases), outcomes(c.stops_at, "FAILED")) << r.err;
+  EXPECT_EQ(build_steps(r.err), c.steps) << r.err;
   EXPECT_EQ(last_line(r.err), "== failed: " + kTestPhases[c.stops_at] + "\n") << r.err;
+  EXPECT_NE(seed_of(r.err), "") << r.err;
+  EXPECT_EQ(closing_seed(r.err), seed_of(r.err)) << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(, RunTestsBreak,
-                         ::testing::Values(Break{"setup", 0}, Break{"build-test-release", 4}),
+                         ::testing::Values(Break{"setup", 0, ""},
+                                           Break{"build-test-release", 4,
+                                                 "== configuring build-test\n"
+                                                 "== building build-test, 2 jobs at a time\n"
+                                                 "== configuring build-test-release\n"}),
                          [](const ::testing::TestParamInfo<Break> &info) {
                            std::string name = info.param.breaks;
                            for (char &ch : name)
@@ -214,6 +326,7 @@ TEST_P(RunTestsInterrupt, StopsEverythingAtOnceAndNamesThePhaseCutShort) {
       << r.err;
   EXPECT_EQ(last_line(r.err), "== interrupted by " + name + " in: " + kTestPhases[c.phase] + "\n")
       << r.err;
+  EXPECT_EQ(closing_seed(r.err), seed_of(r.err)) << r.err;
   EXPECT_EQ(r.left, std::vector<std::string>{});
 }
 
@@ -250,6 +363,54 @@ INSTANTIATE_TEST_SUITE_P(
       return name + (info.param.group ? "_CtrlC" : std::string("_SIG") +
                                                       sigabbrev_np(info.param.signal) + "_alone");
     });
+
+// The CPU seconds a line of the summary gives (-1 when none).
+int cpu_seconds(const std::string &line) {
+  int m = -1, sec = -1;
+  const size_t at = line.find("(cpu ");
+  if (at == std::string::npos || std::sscanf(line.c_str() + at, "(cpu %dm%ds)", &m, &sec) != 2)
+    return -1;
+  return m * 60 + sec;
+}
+
+// A phase's CPU is that of every process it started, one whose parent never
+// waited for it too, however the phase ends: cut short, with the process in
+// the phase's group or in a session of its own (which the command ends as
+// it ends), or failing after the process ended on its own. The set-up's
+// step leaves one that uses a second of CPU (PLANTED_BUSY).
+struct Busy {
+  const char *busy;
+  int signal;  // once it has used its second; none when 0
+  bool group;
+  const char *outcome;  // the set-up's
+};
+
+void PrintTo(const Busy &b, std::ostream *os) { *os << b.busy; }
+
+class RunTestsBusy : public ::testing::TestWithParam<Busy> {};
+
+TEST_P(RunTestsBusy, APhasesCpuCountsEveryProcessItStarted) {
+  const Busy &c = GetParam();
+  PlantedTree tree;
+  // The set-up fails, once its step is done: the command stops there.
+  PlantedTree::Run r = tree.run(
+      "scripts/run-tests.sh", {},
+      {"PLANTED_SLOW=setup", std::string("PLANTED_BUSY=") + c.busy, "PLANTED_BREAK=setup"},
+      {c.signal, c.group, 0});
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(phase_outcomes(r.err, kTestPhases), outcomes(0, c.outcome)) << r.err;
+  EXPECT_GE(cpu_seconds(summary_line(r.err, kTestPhases[0])), 1) << r.err;
+  EXPECT_GE(cpu_seconds(summary_line(r.err, "total")), 1) << r.err;
+  EXPECT_EQ(r.left, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(, RunTestsBusy,
+                         ::testing::Values(Busy{"group", SIGTERM, false, "INTERRUPTED (SIGTERM)"},
+                                           Busy{"session", SIGINT, true, "INTERRUPTED (SIGINT)"},
+                                           Busy{"ends", 0, false, "FAILED"}),
+                         [](const ::testing::TestParamInfo<Busy> &info) {
+                           return std::string(info.param.busy);
+                         });
 
 // The tests a program's output says it ran, in their order.
 std::vector<std::string> ran(const std::string &out) {
@@ -305,15 +466,6 @@ TEST(RunTests, WholeRunsMeetNewNeighboursAndASeedReplaysThem) {
                                                          "Planted.PairFindsTheMark"};
   EXPECT_GT(met[pair], 0);
   EXPECT_LT(met[pair], kSeeds);
-}
-
-// The seed a run printed ("" when none).
-std::string seed_of(const std::string &err) {
-  const std::string said = "== whole runs drawn from VELO_TEST_SEED=";
-  const size_t at = err.find(said);
-  if (at == std::string::npos) return "";
-  const size_t from = at + said.size();
-  return err.substr(from, err.find_first_not_of("0123456789", from) - from);
 }
 
 // The pair that fails only when one runs after the other in one process:
