@@ -9,12 +9,16 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#include <elf.h>
+#include <link.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -27,6 +31,7 @@
 #include <vector>
 
 #include "querant.h"
+#include "querant_run.h"
 #include "support/child_process.h"
 #include "support/process.h"
 #include "support/pty.h"
@@ -68,19 +73,26 @@ TEST(QuerantFrontEnd, TerminalUnlessDisplayAndPreferOrForced) {
   velo_test::Xvfb x;
   ASSERT_TRUE(x.ok());
   const std::vector<std::string> yes_no = {"yes_no", "-prompt", "Go?"};
+  // A forced GUI that cannot open its display says so in one line.
+  const std::string unreachable = querant_test::msg(PROMPT_MSG_FORCED_NO_DISPLAY, ":9876");
+  const std::string unset = querant_test::msg(PROMPT_MSG_FORCED_DISPLAY_UNSET);
   struct Case {
     const char *name;
     bool prefer_gui;
     std::vector<std::string> env;
     std::vector<std::string> unset;
     int status;
+    std::string err;  // after "<program>: Error: "; nothing said when empty
   } cases[] = {
       // The answer typed on standard input shows the terminal asked.
-      {"display_without_prefer", false, {}, {}, PROMPT_EXIT_NO},
-      {"empty_display_with_prefer", true, {"DISPLAY="}, {}, PROMPT_EXIT_NO},
-      {"unreachable_display_with_prefer", true, {"DISPLAY=:9876"}, {}, PROMPT_EXIT_NO},
-      {"unreachable_display_forced", true, {"DISPLAY=:9876", "KS_FORCE_GUI=1"}, {}, PROMPT_EXIT_NO_DISPLAY},
-      {"no_display_forced", false, {"KS_FORCE_GUI=1"}, {"DISPLAY"}, PROMPT_EXIT_NO_DISPLAY},
+      {"display_without_prefer", false, {}, {}, PROMPT_EXIT_NO, ""},
+      {"empty_display_with_prefer", true, {"DISPLAY="}, {}, PROMPT_EXIT_NO, ""},
+      {"unreachable_display_with_prefer", true, {"DISPLAY=:9876"}, {}, PROMPT_EXIT_NO, ""},
+      {"unreachable_display_forced", true, {"DISPLAY=:9876", "KS_FORCE_GUI=1"}, {},
+       PROMPT_EXIT_NO_DISPLAY, unreachable},
+      {"no_display_forced", false, {"KS_FORCE_GUI=1"}, {"DISPLAY"}, PROMPT_EXIT_NO_DISPLAY, unset},
+      {"empty_display_forced", false, {"KS_FORCE_GUI=1", "DISPLAY="}, {}, PROMPT_EXIT_NO_DISPLAY,
+       unset},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -89,6 +101,8 @@ TEST(QuerantFrontEnd, TerminalUnlessDisplayAndPreferOrForced) {
     velo_test::RunResult r = RunQuerant(args, "no\n", c.env, c.unset);
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.status, c.status) << r.err;
+    if (c.status == PROMPT_EXIT_NO_DISPLAY)
+      EXPECT_EQ(r.err, std::string(QUERANT_PATH) + ": Error: " + c.err);
   }
 }
 
@@ -127,63 +141,146 @@ TEST(QuerantFrontEnd, TerminalQuestionLoadsNoX) {
   }
 }
 
+// The module's bytes with the field at `offset` of its ELF header set.
+template <typename T>
+std::string WithHeaderField(std::string bytes, size_t offset, T value) {
+  bytes.replace(offset, sizeof value, reinterpret_cast<const char *>(&value), sizeof value);
+  return bytes;
+}
+
 // Where querant finds its Motif front end, and when it refuses one. The
 // module lies in velo/ beside the libraries the program runs with: a copy
 // of querant put elsewhere still finds the build's; one with libveloplatform
 // beside it in <prefix>/lib (LD_LIBRARY_PATH, as an install's libraries
 // would be found) looks in <prefix>/lib/velo, where the test puts, or
-// leaves out, the module. A front end that cannot be loaded (none there, a
-// file that is no library, one lacking a name it uses, one another account
-// may have put there) is a toolkit that cannot start: one line says so,
-// then -prefer_gui asks on the terminal and a forced GUI gives up. One
-// loaded meets a display that cannot be opened and says nothing: a forced
-// GUI gives status 13 alone.
+// leaves out, the module. A front end that cannot be loaded is a toolkit
+// that cannot start: one line says so, then -prefer_gui asks on the
+// terminal and a forced GUI gives up. Refused are: none there, a file that
+// is no whole shared object for this machine (never a signal from the
+// loader), one lacking a name it uses, and a module or any directory on
+// the way to it (links' directories too) that another account owns or may
+// write, anybody or through a group with another member: the line names
+// the place and what to change. One loaded meets a display that cannot be
+// opened: a forced GUI says so and gives status 13.
 TEST(QuerantFrontEnd, FrontEndFoundBesideTheLibrariesOrRefused) {
   velo_test::Xvfb x;
   ASSERT_TRUE(x.ok());
   velo_test::Account other;
   std::string no_account;
   bool have_other = velo_test::second_account(&other, &no_account);
+  velo_test::Group team;
+  bool have_team = have_other && velo_test::second_account_team(&team, &no_account);
   const std::string real = ReadFile(QUERANT_MOTIF_PATH);
+  ASSERT_GT(real.size(), 12000u);
   const std::vector<std::string> kForcedAway = {"KS_FORCE_GUI=1", "DISPLAY=:9876"};
+  const std::vector<std::string> kForced = {"KS_FORCE_GUI=1"};
+  const char *const kModule = "<P>/lib/velo/querant_motif.so";
+  const std::string other_name = "\"" + other.name + "\"";
+  auto chgrp = [](gid_t gid, mode_t mode) {
+    return [gid, mode](const velo_test::TempDir &prefix, const char *place) {
+      ASSERT_EQ(chown(prefix.file(place).c_str(), uid_t(-1), gid), 0) << place;
+      ASSERT_EQ(chmod(prefix.file(place).c_str(), mode), 0) << place;
+    };
+  };
+  using Plant = std::function<void(const velo_test::TempDir &, const char *)>;
   const struct {
     const char *name;
     bool libraries;      // libveloplatform in <prefix>/lib, which the loader takes
     std::string module;  // <prefix>/lib/velo/querant_motif.so's bytes, or none when empty
     mode_t module_mode, dir_mode;
-    const char *other_owns;  // below <prefix>: what the second account owns, if anything
+    const char *place;   // below <prefix>: what `plant` changes once the module is there
+    Plant plant;
+    bool second;         // needs the second account (and its team's group)
     std::vector<std::string> env;
     int status;
-    const char *why;  // in the one line; none said when null
+    int position;                   // of the one line; -1: none said
+    std::vector<std::string> args;  // its arguments, "<P>" standing for the prefix
   } cases[] = {
-      {"copy_elsewhere", false, "", 0, 0, nullptr, kForcedAway, PROMPT_EXIT_NO_DISPLAY, nullptr},
-      {"installed", true, real, 0755, 0755, nullptr, kForcedAway, PROMPT_EXIT_NO_DISPLAY, nullptr},
-      {"group_writes", true, real, 0775, 02775, nullptr, kForcedAway, PROMPT_EXIT_NO_DISPLAY,
-       nullptr},
-      {"sticky_directory", true, real, 0755, 01777, nullptr, kForcedAway, PROMPT_EXIT_NO_DISPLAY,
-       nullptr},
-      {"missing_with_prefer", true, "", 0, 0, nullptr, {}, PROMPT_EXIT_NO,
-       "No such file or directory"},
-      {"missing_forced", true, "", 0, 0, nullptr, {"KS_FORCE_GUI=1"}, PROMPT_EXIT_NO_DISPLAY,
-       "No such file or directory"},
-      {"broken_with_prefer", true, "not a library\n", 0644, 0755, nullptr, {}, PROMPT_EXIT_NO,
-       "querant_motif.so"},
-      {"broken_forced", true, "not a library\n", 0644, 0755, nullptr, {"KS_FORCE_GUI=1"},
-       PROMPT_EXIT_NO_DISPLAY, "querant_motif.so"},
-      {"unresolved_with_prefer", true, ReadFile(UNRESOLVED_FRONT_PATH), 0755, 0755, nullptr, {},
-       PROMPT_EXIT_NO, "undefined symbol: querant_front_missing_name"},
-      {"anybody_writes_module", true, real, 0777, 0755, nullptr, kForcedAway,
-       PROMPT_EXIT_NO_DISPLAY, "another account may have put"},
-      {"anybody_writes_directory", true, real, 0755, 0777, nullptr, kForcedAway,
-       PROMPT_EXIT_NO_DISPLAY, "another account may have put"},
+      {"copy_elsewhere", false, "", 0, 0, nullptr, nullptr, false, kForcedAway,
+       PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_FORCED_NO_DISPLAY, {":9876"}},
+      {"installed", true, real, 0755, 0755, nullptr, nullptr, false, kForcedAway,
+       PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_FORCED_NO_DISPLAY, {":9876"}},
+      // A group of the caller's alone, and a sticky directory, change nothing.
+      {"group_writes", true, real, 0775, 02775, nullptr, nullptr, false, kForcedAway,
+       PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_FORCED_NO_DISPLAY, {":9876"}},
+      {"sticky_directory", true, real, 0755, 01777, nullptr, nullptr, false, kForcedAway,
+       PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_FORCED_NO_DISPLAY, {":9876"}},
+      {"missing_with_prefer", true, "", 0, 0, nullptr, nullptr, false, {}, PROMPT_EXIT_NO,
+       PROMPT_MSG_NO_MOTIF_FRONT, {std::string(kModule) + ": No such file or directory"}},
+      {"missing_forced", true, "", 0, 0, nullptr, nullptr, false, kForced, PROMPT_EXIT_NO_DISPLAY,
+       PROMPT_MSG_NO_MOTIF_FRONT, {std::string(kModule) + ": No such file or directory"}},
+      {"unresolved_with_prefer", true, ReadFile(UNRESOLVED_FRONT_PATH), 0755, 0755, nullptr,
+       nullptr, false, {}, PROMPT_EXIT_NO, PROMPT_MSG_NO_MOTIF_FRONT,
+       {std::string(kModule) + ": undefined symbol: querant_front_missing_name"}},
+      // Not a whole shared object for this machine: refused before the
+      // loader maps it.
+      {"not_elf_with_prefer", true, "not a library\n", 0644, 0755, nullptr, nullptr, false, {},
+       PROMPT_EXIT_NO, PROMPT_MSG_BROKEN_FRONT, {kModule, "not an ELF file"}},
+      {"not_elf_forced", true, "not a library\n", 0644, 0755, nullptr, nullptr, false, kForced,
+       PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_BROKEN_FRONT, {kModule, "not an ELF file"}},
+      {"truncated_1000", true, real.substr(0, 1000), 0755, 0755, nullptr, nullptr, false, {},
+       PROMPT_EXIT_NO, PROMPT_MSG_BROKEN_FRONT, {kModule, "truncated"}},
+      {"truncated_4000", true, real.substr(0, 4000), 0755, 0755, nullptr, nullptr, false, {},
+       PROMPT_EXIT_NO, PROMPT_MSG_BROKEN_FRONT, {kModule, "truncated"}},
+      {"truncated_12000", true, real.substr(0, 12000), 0755, 0755, nullptr, nullptr, false,
+       kForced, PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_BROKEN_FRONT, {kModule, "truncated"}},
+      {"truncated_by_a_byte", true, real.substr(0, real.size() - 1), 0755, 0755, nullptr, nullptr,
+       false, kForcedAway, PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_BROKEN_FRONT, {kModule, "truncated"}},
+      {"other_machine", true, WithHeaderField(real, offsetof(ElfW(Ehdr), e_machine), uint16_t(EM_PPC)), 0755, 0755, nullptr,
+       nullptr, false, {}, PROMPT_EXIT_NO, PROMPT_MSG_BROKEN_FRONT,
+       {kModule, "built for another machine"}},
+      {"other_class", true, WithHeaderField(real, EI_CLASS, uint8_t(ELFCLASS32)), 0755, 0755, nullptr,
+       nullptr, false, kForced, PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_BROKEN_FRONT,
+       {kModule, "built for another machine"}},
+      // Another account's doing, or anybody's.
+      {"anybody_writes_module", true, real, 0777, 0755, nullptr, nullptr, false, kForcedAway,
+       PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_ANYBODY_WRITES_FRONT, {kModule}},
+      {"anybody_writes_directory", true, real, 0755, 0777, nullptr, nullptr, false, kForcedAway,
+       PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_ANYBODY_WRITES_FRONT, {"<P>/lib/velo"}},
+      {"anybody_writes_prefix", true, real, 0755, 0755, nullptr,
+       [](const velo_test::TempDir &prefix, const char *) {
+         ASSERT_EQ(chmod(prefix.path().c_str(), 0777), 0);
+       },
+       false, kForcedAway, PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_ANYBODY_WRITES_FRONT, {"<P>"}},
+      // lib/velo -> ../hop/velo -> ../real/velo: the middle link's directory
+      // lies on no path the links lead to.
+      {"anybody_writes_a_links_directory", true, real, 0755, 0755, "hop",
+       [](const velo_test::TempDir &prefix, const char *) {
+         ASSERT_EQ(mkdir(prefix.file("real").c_str(), 0755), 0);
+         ASSERT_EQ(rename(prefix.file("lib/velo").c_str(), prefix.file("real/velo").c_str()), 0);
+         ASSERT_EQ(mkdir(prefix.file("hop").c_str(), 0777), 0);
+         ASSERT_EQ(chmod(prefix.file("hop").c_str(), 0777), 0);
+         ASSERT_EQ(symlink("../real/velo", prefix.file("hop/velo").c_str()), 0);
+         ASSERT_EQ(symlink("../hop/velo", prefix.file("lib/velo").c_str()), 0);
+       },
+       false, kForcedAway, PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_ANYBODY_WRITES_FRONT, {"<P>/hop"}},
       {"other_account_owns_module", true, real, 0755, 0755, "lib/velo/querant_motif.so",
-       kForcedAway, PROMPT_EXIT_NO_DISPLAY, "another account may have put"},
-      {"other_account_owns_directory", true, real, 0755, 0755, "lib/velo", kForcedAway,
-       PROMPT_EXIT_NO_DISPLAY, "another account may have put"},
+       [&](const velo_test::TempDir &prefix, const char *place) {
+         ASSERT_EQ(chown(prefix.file(place).c_str(), other.uid, other.gid), 0);
+       },
+       true, kForcedAway, PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_FOREIGN_FRONT,
+       {kModule, other_name}},
+      {"other_account_owns_directory", true, real, 0755, 0755, "lib/velo",
+       [&](const velo_test::TempDir &prefix, const char *place) {
+         ASSERT_EQ(chown(prefix.file(place).c_str(), other.uid, other.gid), 0);
+       },
+       true, kForcedAway, PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_FOREIGN_FRONT,
+       {"<P>/lib/velo", other_name}},
+      // The second account's own group, whose member it is by its entry, and
+      // a team's group that lists it.
+      {"members_group_writes_module", true, real, 0755, 0755, "lib/velo/querant_motif.so",
+       chgrp(other.gid, 0775), true, kForcedAway, PROMPT_EXIT_NO_DISPLAY,
+       PROMPT_MSG_GROUP_WRITES_FRONT, {kModule, other_name, other_name}},
+      {"members_group_writes_directory", true, real, 0755, 0755, "lib/velo",
+       chgrp(other.gid, 02775), true, kForcedAway, PROMPT_EXIT_NO_DISPLAY,
+       PROMPT_MSG_GROUP_WRITES_FRONT, {"<P>/lib/velo", other_name, other_name}},
+      {"team_writes_libraries", true, real, 0755, 0755, "lib", chgrp(team.gid, 0775), true,
+       kForcedAway, PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_GROUP_WRITES_FRONT,
+       {"<P>/lib", "\"" + team.name + "\"", other_name}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.other_owns != nullptr && !have_other) continue;  // reported below as a skip
+    if (c.second && !have_team) continue;  // reported below as a skip
     velo_test::TempDir prefix;
     ASSERT_EQ(chmod(prefix.path().c_str(), 0755), 0);
     ASSERT_EQ(mkdir(prefix.file("bin").c_str(), 0755), 0);
@@ -204,24 +301,28 @@ TEST(QuerantFrontEnd, FrontEndFoundBesideTheLibrariesOrRefused) {
       std::string module = prefix.file("lib/velo/querant_motif.so");
       ASSERT_EQ(chmod(module.c_str(), c.module_mode), 0);
       ASSERT_EQ(chmod(prefix.file("lib/velo").c_str(), c.dir_mode), 0);
-      if (c.other_owns != nullptr)
-        ASSERT_EQ(chown(prefix.file(c.other_owns).c_str(), other.uid, other.gid), 0);
     }
+    if (c.plant) c.plant(prefix, c.place);
     velo_test::RunResult r =
         velo_test::run_program(copy, {"yes_no", "-prompt", "Go?", "-prefer_gui"}, options);
     EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.signal, 0) << strsignal(r.signal);
     EXPECT_EQ(r.status, c.status) << r.err;
     // The one line, and (on the terminal) the question after it.
-    std::string line = c.why == nullptr ? "" : r.err.substr(0, r.err.find('\n') + 1);
-    if (c.why != nullptr) {
-      EXPECT_NE(line.find("Error: Unable to load the Motif front end: "), std::string::npos)
-          << r.err;
-      EXPECT_NE(line.find(c.why), std::string::npos) << r.err;
+    std::string line;
+    if (c.position >= 0) {
+      std::string args[3];
+      for (size_t i = 0; i < c.args.size() && i < 3; ++i) {
+        args[i] = c.args[i];
+        for (size_t at; (at = args[i].find("<P>")) != std::string::npos;)
+          args[i].replace(at, 3, prefix.path());
+      }
+      line = copy + ": Error: " +
+             querant_test::msg(c.position, args[0].c_str(), args[1].c_str(), args[2].c_str());
     }
-    EXPECT_EQ(r.err.substr(line.size()), c.status == PROMPT_EXIT_NO ? "Go? [Yes/no/abort] " : "")
-        << r.err;
+    EXPECT_EQ(r.err, line + (c.status == PROMPT_EXIT_NO ? "Go? [Yes/no/abort] " : ""));
   }
-  if (!have_other) VELO_SKIP(second_account) << no_account;
+  if (!have_team) VELO_SKIP(second_account) << no_account;
 }
 
 struct DialogCase {
