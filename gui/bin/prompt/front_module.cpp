@@ -1,6 +1,6 @@
 // querant: the Motif front end's module found beside the libraries, its
-// path walked as the loader will walk it, each place on the way and the
-// file vetted, then loaded. Nobody but root, the caller and the libraries'
+// path walked a name at a time as the kernel walks it, each place on the
+// way and the file vetted, then loaded. Nobody but root, the caller and the libraries'
 // owner can change a place that passes, so what was vetted is what loads.
 #include "front_module.h"
 
