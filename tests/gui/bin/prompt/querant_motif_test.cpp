@@ -10,9 +10,13 @@
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <elf.h>
+#include <endian.h>
 #include <link.h>
+#include <linux/posix_acl.h>
+#include <linux/posix_acl_xattr.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +34,7 @@
 #include <thread>
 #include <vector>
 
+#include "front_module.h"
 #include "querant.h"
 #include "querant_run.h"
 #include "support/child_process.h"
@@ -148,6 +153,32 @@ std::string WithHeaderField(std::string bytes, size_t offset, T value) {
   return bytes;
 }
 
+// An access control list entry: ACL_USER or ACL_GROUP, permissions, id.
+struct AclEntry {
+  uint16_t tag, permissions;
+  uint32_t id;
+};
+
+// Gives path an access control list: the owner's rwx, the group's own
+// entry, the named entries, the mask and the others' r-x. 0, or -1 with
+// errno.
+int SetAcl(const std::string &path, uint16_t group, std::vector<AclEntry> named, uint16_t mask) {
+  const uint32_t none = ACL_UNDEFINED_ID;
+  named.insert(named.end(), {{ACL_USER_OBJ, 7, none}, {ACL_GROUP_OBJ, group, none},
+                             {ACL_MASK, mask, none}, {ACL_OTHER, 5, none}});
+  // In the order the kernel takes them.
+  std::sort(named.begin(), named.end(), [](const AclEntry &a, const AclEntry &b) {
+    return a.tag != b.tag ? a.tag < b.tag : a.id < b.id;
+  });
+  posix_acl_xattr_header header = {htole32(POSIX_ACL_XATTR_VERSION)};
+  std::string bytes(reinterpret_cast<const char *>(&header), sizeof header);
+  for (const AclEntry &e : named) {
+    posix_acl_xattr_entry entry = {htole16(e.tag), htole16(e.permissions), htole32(e.id)};
+    bytes.append(reinterpret_cast<const char *>(&entry), sizeof entry);
+  }
+  return setxattr(path.c_str(), "system.posix_acl_access", bytes.data(), bytes.size(), 0);
+}
+
 // Where querant finds its Motif front end, and when it refuses one. The
 // module lies in velo/ beside the libraries the program runs with: a copy
 // of querant put elsewhere still finds the build's; one with libveloplatform
@@ -159,9 +190,10 @@ std::string WithHeaderField(std::string bytes, size_t offset, T value) {
 // is no whole shared object for this machine (never a signal from the
 // loader), one lacking a name it uses, and a module or any directory on
 // the way to it (links' directories too) that another account owns or may
-// write, anybody or through a group with another member: the line names
-// the place and what to change. One loaded meets a display that cannot be
-// opened: a forced GUI says so and gives status 13.
+// write, anybody, through a group with another member or by an entry of
+// its access control list, or a link on the way that another account
+// owns: the line names the place and what to change. One loaded meets a
+// display that cannot be opened: a forced GUI says so and gives status 13.
 TEST(QuerantFrontEnd, FrontEndFoundBesideTheLibrariesOrRefused) {
   velo_test::Xvfb x;
   ASSERT_TRUE(x.ok());
@@ -183,6 +215,13 @@ TEST(QuerantFrontEnd, FrontEndFoundBesideTheLibrariesOrRefused) {
     };
   };
   using Plant = std::function<void(const velo_test::TempDir &, const char *)>;
+  auto acl = [](uint16_t group, std::vector<AclEntry> named, uint16_t mask) -> Plant {
+    return [=](const velo_test::TempDir &prefix, const char *place) {
+      ASSERT_EQ(SetAcl(prefix.file(place), group, named, mask), 0)
+          << place << ": " << std::strerror(errno);
+    };
+  };
+  const std::string kModuleFile = "lib/velo/querant_motif.so";
   const struct {
     const char *name;
     bool libraries;      // libveloplatform in <prefix>/lib, which the loader takes
@@ -277,6 +316,49 @@ TEST(QuerantFrontEnd, FrontEndFoundBesideTheLibrariesOrRefused) {
       {"team_writes_libraries", true, real, 0755, 0755, "lib", chgrp(team.gid, 0775), true,
        kForcedAway, PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_GROUP_WRITES_FRONT,
        {"<P>/lib", "\"" + team.name + "\"", other_name}},
+      // Modes that look safe beside an access control list that lets the
+      // second account write, by name or through a team. A list whose mask
+      // keeps them from writing, or that lets only the trusted write (with a
+      // group of the second account's that may not), changes nothing.
+      {"acl_names_another_account", true, real, 0755, 0755, "lib/velo/querant_motif.so",
+       acl(5, {{ACL_USER, 7, other.uid}}, 7), true, kForcedAway, PROMPT_EXIT_NO_DISPLAY,
+       PROMPT_MSG_ACL_ACCOUNT_WRITES_FRONT, {kModule, other_name}},
+      {"acl_names_a_team", true, real, 0755, 0755, "lib/velo",
+       acl(5, {{ACL_GROUP, 7, team.gid}}, 7), true, kForcedAway, PROMPT_EXIT_NO_DISPLAY,
+       PROMPT_MSG_ACL_GROUP_WRITES_FRONT, {"<P>/lib/velo", "\"" + team.name + "\"", other_name}},
+      {"acl_masked_or_trusted", true, real, 0755, 0755, "lib/velo",
+       [&](const velo_test::TempDir &prefix, const char *place) {
+         acl(5, {{ACL_USER, 7, other.uid}}, 5)(prefix, kModuleFile.c_str());
+         ASSERT_EQ(chown(prefix.file(place).c_str(), uid_t(-1), other.gid), 0);
+         acl(5, {{ACL_USER, 7, 0}}, 7)(prefix, place);
+       },
+       true, kForcedAway, PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_FORCED_NO_DISPLAY, {":9876"}},
+      // A link on the way that the second account put in a sticky
+      // directory, and may point elsewhere at any time.
+      {"link_of_another_account", true, real, 0755, 0755, "lib/velo",
+       [&](const velo_test::TempDir &prefix, const char *place) {
+         ASSERT_EQ(chmod(prefix.file("lib").c_str(), 01777), 0);
+         ASSERT_EQ(rename(prefix.file(place).c_str(), prefix.file("velo").c_str()), 0);
+         ASSERT_EQ(symlink("../velo", prefix.file(place).c_str()), 0);
+         ASSERT_EQ(lchown(prefix.file(place).c_str(), other.uid, other.gid), 0);
+       },
+       true, kForcedAway, PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_FOREIGN_FRONT,
+       {"<P>/lib/velo", other_name}},
+      // No regular file at the module's name: refused before it is opened
+      // (a FIFO would wait, a device act), with no advice to change it.
+      {"fifo_at_the_module", true, real, 0755, 0755, "lib/velo/querant_motif.so",
+       [](const velo_test::TempDir &prefix, const char *place) {
+         ASSERT_EQ(unlink(prefix.file(place).c_str()), 0);
+         ASSERT_EQ(mkfifo(prefix.file(place).c_str(), 0644), 0);
+       },
+       false, kForced, PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_BROKEN_FRONT,
+       {kModule, "not a regular file"}},
+      {"link_to_a_device", true, real, 0755, 0755, "lib/velo/querant_motif.so",
+       [](const velo_test::TempDir &prefix, const char *place) {
+         ASSERT_EQ(unlink(prefix.file(place).c_str()), 0);
+         ASSERT_EQ(symlink("/dev/null", prefix.file(place).c_str()), 0);
+       },
+       false, {}, PROMPT_EXIT_NO, PROMPT_MSG_BROKEN_FRONT, {"/dev/null", "not a regular file"}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -323,6 +405,28 @@ TEST(QuerantFrontEnd, FrontEndFoundBesideTheLibrariesOrRefused) {
     EXPECT_EQ(r.err, line + (c.status == PROMPT_EXIT_NO ? "Go? [Yes/no/abort] " : ""));
   }
   if (!have_team) VELO_SKIP(second_account) << no_account;
+}
+
+// A group's members are known whole only where the databases that give
+// accounts their groups are local files (a directory service need not list
+// its accounts): elsewhere a group-writable place is refused unless the
+// group is a trusted account's own.
+TEST(QuerantFrontEnd, GroupMembersKnownFromLocalFilesOnly) {
+  const struct {
+    const char *nsswitch;
+    bool listed;
+  } cases[] = {
+      {"", true},  // no file: files
+      {"passwd: files systemd\ngroup: files systemd\nhosts: files dns mdns4\n", true},
+      {"passwd:\tfiles [NOTFOUND=return] db\ngroup: files [ !UNAVAIL=return ] systemd\n", true},
+      {"passwd: files # sss\n#group: ldap\n", true},
+      {"passwd: files sss\ngroup: files\n", false},
+      {"passwd: files\ngroup:files ldap\n", false},
+      {"passwd: files\ngroup: files\ninitgroups: files winbind\n", false},
+      {"passwd: compat\ngroup: compat\n", false},  // with NIS entries
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(front_module::lists_every_account(c.nsswitch), c.listed) << c.nsswitch;
 }
 
 struct DialogCase {
