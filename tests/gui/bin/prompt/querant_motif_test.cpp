@@ -77,9 +77,18 @@ velo_test::RunResult RunQuerant(const std::vector<std::string> &args, const std:
 TEST(QuerantFrontEnd, TerminalUnlessDisplayAndPreferOrForced) {
   velo_test::Xvfb x;
   ASSERT_TRUE(x.ok());
+  velo_test::XvfbOptions refusing_options;
+  refusing_options.set_display = false;
+  refusing_options.refuse_clients = true;
+  velo_test::Xvfb refusing("1280x1024x24", refusing_options);
+  ASSERT_TRUE(refusing.ok());
+  const std::string refused_display = "DISPLAY=" + refusing.display();
   const std::vector<std::string> yes_no = {"yes_no", "-prompt", "Go?"};
-  // A forced GUI that cannot open its display says so in one line.
+  // A forced GUI that cannot open its display says so in one line, and the
+  // terminal asks with no word before it: nothing of the X library's own.
   const std::string unreachable = querant_test::msg(PROMPT_MSG_FORCED_NO_DISPLAY, ":9876");
+  const std::string refused =
+      querant_test::msg(PROMPT_MSG_FORCED_NO_DISPLAY, refusing.display().c_str());
   const std::string unset = querant_test::msg(PROMPT_MSG_FORCED_DISPLAY_UNSET);
   struct Case {
     const char *name;
@@ -98,6 +107,9 @@ TEST(QuerantFrontEnd, TerminalUnlessDisplayAndPreferOrForced) {
       {"no_display_forced", false, {"KS_FORCE_GUI=1"}, {"DISPLAY"}, PROMPT_EXIT_NO_DISPLAY, unset},
       {"empty_display_forced", false, {"KS_FORCE_GUI=1", "DISPLAY="}, {}, PROMPT_EXIT_NO_DISPLAY,
        unset},
+      {"refusing_display_with_prefer", true, {refused_display}, {}, PROMPT_EXIT_NO, ""},
+      {"refusing_display_forced", false, {refused_display, "KS_FORCE_GUI=1"}, {},
+       PROMPT_EXIT_NO_DISPLAY, refused},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,8 +118,9 @@ TEST(QuerantFrontEnd, TerminalUnlessDisplayAndPreferOrForced) {
     velo_test::RunResult r = RunQuerant(args, "no\n", c.env, c.unset);
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.status, c.status) << r.err;
-    if (c.status == PROMPT_EXIT_NO_DISPLAY)
-      EXPECT_EQ(r.err, std::string(QUERANT_PATH) + ": Error: " + c.err);
+    EXPECT_EQ(r.err, c.status == PROMPT_EXIT_NO_DISPLAY
+                         ? std::string(QUERANT_PATH) + ": Error: " + c.err
+                         : "Go? [Yes/no/abort] ");
   }
 }
 
