@@ -1,5 +1,6 @@
 #include "support/second_account.h"
 
+#include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -11,12 +12,25 @@ namespace velo_test {
 namespace {
 
 constexpr char kName[] = "velo-second";
+constexpr char kTeam[] = "velo-team";
 
 bool look_up(Account *account) {
   const passwd *pw = getpwnam(kName);
   if (!pw) return false;
   *account = Account{kName, pw->pw_uid, pw->pw_gid};
   return true;
+}
+
+bool team_lists_account(Group *team) {
+  const group *gr = getgrnam(kTeam);
+  if (!gr) return false;
+  for (char *const *member = gr->gr_mem; member && *member; ++member) {
+    if (std::string(*member) == kName) {
+      *team = Group{kTeam, gr->gr_gid};
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -40,6 +54,25 @@ bool second_account(Account *account, std::string *reason) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   *reason = "the account did not appear";
+  return false;
+}
+
+bool second_account_team(Group *team, std::string *reason) {
+  Account account;
+  if (!second_account(&account, reason)) return false;
+  // As with the account, another program may be making it meanwhile.
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    if (team_lists_account(team)) return true;
+    RunResult made = run_program("/usr/sbin/groupadd", {"--system", kTeam});
+    if (made.status != 0 && made.status != 9 && made.status != 10) {
+      *reason = "groupadd failed: " + made.err;
+      return false;
+    }
+    run_program("/usr/bin/gpasswd", {"--add", kName, kTeam});
+    if (team_lists_account(team)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  *reason = "the team group did not appear";
   return false;
 }
 

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <random>
 #include <sstream>
 #include <vector>
 
@@ -74,6 +75,20 @@ Xvfb::Xvfb(const std::string &screen, const XvfbOptions &options) {
     old_display_ = d;
   }
   if (options.screen_in_file) screen_dir_ = std::make_unique<TempDir>();
+  std::string auth;
+  if (options.refuse_clients) {
+    // One entry for any address and display: family, address, number,
+    // name and cookie, each counted in two bytes, most significant first.
+    auto counted = [](const std::string &bytes) {
+      return std::string{char(bytes.size() >> 8), char(bytes.size() & 0xff)} + bytes;
+    };
+    std::random_device random;
+    std::string cookie;
+    for (int i = 0; i < 16; ++i) cookie += char(random());
+    auth_dir_ = std::make_unique<TempDir>();
+    auth = auth_dir_->write("auth", std::string("\xff\xff") + counted("") + counted("") +
+                                        counted("MIT-MAGIC-COOKIE-1") + counted(cookie));
+  }
   int fds[2];
   if (pipe(fds) != 0) return;
   const pid_t parent = getpid();
@@ -104,6 +119,7 @@ Xvfb::Xvfb(const std::string &screen, const XvfbOptions &options) {
                                       screen.c_str(), "-nolisten", "tcp", "-extension", "GLX"};
     if (!options.reset_when_idle) argv.push_back("-noreset");
     if (screen_dir_) argv.insert(argv.end(), {"-fbdir", screen_dir_->path().c_str(), "-br"});
+    if (!auth.empty()) argv.insert(argv.end(), {"-auth", auth.c_str()});
     argv.push_back(nullptr);
     execvp("Xvfb", const_cast<char *const *>(argv.data()));
     _exit(127);

@@ -24,6 +24,9 @@ struct XvfbOptions {
   // reads the environment (getenv, a child's start) can crash the program.
   // Name the server by display() instead.
   bool set_display = true;
+  // Access by a cookie no client has: the server refuses every connection,
+  // as one of another user's does.
+  bool refuse_clients = false;
 };
 
 // Starts Xvfb on a free display (chosen by the server through -displayfd),
@@ -57,6 +60,7 @@ class Xvfb {
   bool had_display_ = false;
   bool set_display_ = true;
   std::unique_ptr<TempDir> screen_dir_;
+  std::unique_ptr<TempDir> auth_dir_;
 };
 
 }  // namespace velo_test

@@ -146,8 +146,9 @@ void prompt_log_illegal_kind(int kind, int line);
 
 /* Front ends. open_gui chooses between Motif and the terminal and installs
  * the chosen prompt procedures (Motif's from the module querant_motif.so,
- * loaded only then: motif_front.h); exec_xwbr_prompt asks through the
- * remote web client and returns 0 when that failed. */
+ * loaded only then, and only as its owner left it: front_module.h);
+ * exec_xwbr_prompt asks through the remote web client and returns 0 when
+ * that failed. */
 int open_gui(int *argc_pointer, char **argv, cmd_args *record);
 int exec_xwbr_prompt(cmd_args *record, int *answer_out, char **text_out);
 struct ireq_msg_t;

@@ -8,6 +8,9 @@
 #include <Xm/VirtKeys.h>
 #include <Xm/Xm.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -80,10 +83,25 @@ void TranslateKey(Display *display, KeyCode keycode, Modifiers modifiers,
     XmTranslateKey(display, keycode, modifiers, modifiers_return, keysym_return);
 }
 
+// The default display, or null. A server that refuses the connection has
+// its reason written straight to standard error by the X library: querant
+// says in its own one line that the display cannot be opened, or asks on
+// the terminal without a word.
+Display *OpenDisplay() {
+  int saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  int null = saved >= 0 ? open("/dev/null", O_WRONLY | O_CLOEXEC) : -1;
+  bool quiet = null >= 0 && dup2(null, STDERR_FILENO) >= 0;
+  if (null >= 0) close(null);
+  Display *display = XOpenDisplay(nullptr);
+  if (quiet) dup2(saved, STDERR_FILENO);
+  if (saved >= 0) close(saved);
+  return display;
+}
+
 // 1 with the dialogs installed; 0 when the display cannot be opened.
 int Start(int *argc_pointer, char **argv) {
   XtSetLanguageProc(nullptr, uiUtlLanguageProc, nullptr);
-  Display *display = XOpenDisplay(nullptr);
+  Display *display = OpenDisplay();
   if (display == nullptr) return 0;
 
   Widget top = StartToolkit(display, argc_pointer, argv);

@@ -9,12 +9,20 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#include <elf.h>
+#include <endian.h>
+#include <link.h>
+#include <linux/posix_acl.h>
+#include <linux/posix_acl_xattr.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -26,7 +34,9 @@
 #include <thread>
 #include <vector>
 
+#include "front_module.h"
 #include "querant.h"
+#include "querant_run.h"
 #include "support/child_process.h"
 #include "support/process.h"
 #include "support/pty.h"
@@ -67,20 +77,39 @@ velo_test::RunResult RunQuerant(const std::vector<std::string> &args, const std:
 TEST(QuerantFrontEnd, TerminalUnlessDisplayAndPreferOrForced) {
   velo_test::Xvfb x;
   ASSERT_TRUE(x.ok());
+  velo_test::XvfbOptions refusing_options;
+  refusing_options.set_display = false;
+  refusing_options.refuse_clients = true;
+  velo_test::Xvfb refusing("1280x1024x24", refusing_options);
+  ASSERT_TRUE(refusing.ok());
+  const std::string refused_display = "DISPLAY=" + refusing.display();
   const std::vector<std::string> yes_no = {"yes_no", "-prompt", "Go?"};
+  // A forced GUI that cannot open its display says so in one line, and the
+  // terminal asks with no word before it: nothing of the X library's own.
+  const std::string unreachable = querant_test::msg(PROMPT_MSG_FORCED_NO_DISPLAY, ":9876");
+  const std::string refused =
+      querant_test::msg(PROMPT_MSG_FORCED_NO_DISPLAY, refusing.display().c_str());
+  const std::string unset = querant_test::msg(PROMPT_MSG_FORCED_DISPLAY_UNSET);
   struct Case {
     const char *name;
     bool prefer_gui;
     std::vector<std::string> env;
     std::vector<std::string> unset;
     int status;
+    std::string err;  // after "<program>: Error: "; nothing said when empty
   } cases[] = {
       // The answer typed on standard input shows the terminal asked.
-      {"display_without_prefer", false, {}, {}, PROMPT_EXIT_NO},
-      {"empty_display_with_prefer", true, {"DISPLAY="}, {}, PROMPT_EXIT_NO},
-      {"unreachable_display_with_prefer", true, {"DISPLAY=:9876"}, {}, PROMPT_EXIT_NO},
-      {"unreachable_display_forced", true, {"DISPLAY=:9876", "KS_FORCE_GUI=1"}, {}, PROMPT_EXIT_NO_DISPLAY},
-      {"no_display_forced", false, {"KS_FORCE_GUI=1"}, {"DISPLAY"}, PROMPT_EXIT_NO_DISPLAY},
+      {"display_without_prefer", false, {}, {}, PROMPT_EXIT_NO, ""},
+      {"empty_display_with_prefer", true, {"DISPLAY="}, {}, PROMPT_EXIT_NO, ""},
+      {"unreachable_display_with_prefer", true, {"DISPLAY=:9876"}, {}, PROMPT_EXIT_NO, ""},
+      {"unreachable_display_forced", true, {"DISPLAY=:9876", "KS_FORCE_GUI=1"}, {},
+       PROMPT_EXIT_NO_DISPLAY, unreachable},
+      {"no_display_forced", false, {"KS_FORCE_GUI=1"}, {"DISPLAY"}, PROMPT_EXIT_NO_DISPLAY, unset},
+      {"empty_display_forced", false, {"KS_FORCE_GUI=1", "DISPLAY="}, {}, PROMPT_EXIT_NO_DISPLAY,
+       unset},
+      {"refusing_display_with_prefer", true, {refused_display}, {}, PROMPT_EXIT_NO, ""},
+      {"refusing_display_forced", false, {refused_display, "KS_FORCE_GUI=1"}, {},
+       PROMPT_EXIT_NO_DISPLAY, refused},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -89,6 +118,9 @@ TEST(QuerantFrontEnd, TerminalUnlessDisplayAndPreferOrForced) {
     velo_test::RunResult r = RunQuerant(args, "no\n", c.env, c.unset);
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.err, c.status == PROMPT_EXIT_NO_DISPLAY
+                         ? std::string(QUERANT_PATH) + ": Error: " + c.err
+                         : "Go? [Yes/no/abort] ");
   }
 }
 
@@ -127,63 +159,223 @@ TEST(QuerantFrontEnd, TerminalQuestionLoadsNoX) {
   }
 }
 
+// The module's bytes with the field at `offset` of its ELF header set.
+template <typename T>
+std::string WithHeaderField(std::string bytes, size_t offset, T value) {
+  bytes.replace(offset, sizeof value, reinterpret_cast<const char *>(&value), sizeof value);
+  return bytes;
+}
+
+// An access control list entry: ACL_USER or ACL_GROUP, permissions, id.
+struct AclEntry {
+  uint16_t tag, permissions;
+  uint32_t id;
+};
+
+// Gives path an access control list: the owner's rwx, the group's own
+// entry, the named entries, the mask and the others' r-x. 0, or -1 with
+// errno.
+int SetAcl(const std::string &path, uint16_t group, std::vector<AclEntry> named, uint16_t mask) {
+  const uint32_t none = ACL_UNDEFINED_ID;
+  named.insert(named.end(), {{ACL_USER_OBJ, 7, none}, {ACL_GROUP_OBJ, group, none},
+                             {ACL_MASK, mask, none}, {ACL_OTHER, 5, none}});
+  // In the order the kernel takes them.
+  std::sort(named.begin(), named.end(), [](const AclEntry &a, const AclEntry &b) {
+    return a.tag != b.tag ? a.tag < b.tag : a.id < b.id;
+  });
+  posix_acl_xattr_header header = {htole32(POSIX_ACL_XATTR_VERSION)};
+  std::string bytes(reinterpret_cast<const char *>(&header), sizeof header);
+  for (const AclEntry &e : named) {
+    posix_acl_xattr_entry entry = {htole16(e.tag), htole16(e.permissions), htole32(e.id)};
+    bytes.append(reinterpret_cast<const char *>(&entry), sizeof entry);
+  }
+  return setxattr(path.c_str(), "system.posix_acl_access", bytes.data(), bytes.size(), 0);
+}
+
 // Where querant finds its Motif front end, and when it refuses one. The
 // module lies in velo/ beside the libraries the program runs with: a copy
 // of querant put elsewhere still finds the build's; one with libveloplatform
 // beside it in <prefix>/lib (LD_LIBRARY_PATH, as an install's libraries
 // would be found) looks in <prefix>/lib/velo, where the test puts, or
-// leaves out, the module. A front end that cannot be loaded (none there, a
-// file that is no library, one lacking a name it uses, one another account
-// may have put there) is a toolkit that cannot start: one line says so,
-// then -prefer_gui asks on the terminal and a forced GUI gives up. One
-// loaded meets a display that cannot be opened and says nothing: a forced
-// GUI gives status 13 alone.
+// leaves out, the module. A front end that cannot be loaded is a toolkit
+// that cannot start: one line says so, then -prefer_gui asks on the
+// terminal and a forced GUI gives up. Refused are: none there, a file that
+// is no whole shared object for this machine (never a signal from the
+// loader), one lacking a name it uses, and a module or any directory on
+// the way to it (links' directories too) that another account owns or may
+// write, anybody, through a group with another member or by an entry of
+// its access control list, or a link on the way that another account
+// owns: the line names the place and what to change. One loaded meets a
+// display that cannot be opened: a forced GUI says so and gives status 13.
 TEST(QuerantFrontEnd, FrontEndFoundBesideTheLibrariesOrRefused) {
   velo_test::Xvfb x;
   ASSERT_TRUE(x.ok());
   velo_test::Account other;
   std::string no_account;
   bool have_other = velo_test::second_account(&other, &no_account);
+  velo_test::Group team;
+  bool have_team = have_other && velo_test::second_account_team(&team, &no_account);
   const std::string real = ReadFile(QUERANT_MOTIF_PATH);
+  ASSERT_GT(real.size(), 12000u);
   const std::vector<std::string> kForcedAway = {"KS_FORCE_GUI=1", "DISPLAY=:9876"};
+  const std::vector<std::string> kForced = {"KS_FORCE_GUI=1"};
+  const char *const kModule = "<P>/lib/velo/querant_motif.so";
+  const std::string other_name = "\"" + other.name + "\"";
+  auto chgrp = [](gid_t gid, mode_t mode) {
+    return [gid, mode](const velo_test::TempDir &prefix, const char *place) {
+      ASSERT_EQ(chown(prefix.file(place).c_str(), uid_t(-1), gid), 0) << place;
+      ASSERT_EQ(chmod(prefix.file(place).c_str(), mode), 0) << place;
+    };
+  };
+  using Plant = std::function<void(const velo_test::TempDir &, const char *)>;
+  auto acl = [](uint16_t group, std::vector<AclEntry> named, uint16_t mask) -> Plant {
+    return [=](const velo_test::TempDir &prefix, const char *place) {
+      ASSERT_EQ(SetAcl(prefix.file(place), group, named, mask), 0)
+          << place << ": " << std::strerror(errno);
+    };
+  };
+  const std::string kModuleFile = "lib/velo/querant_motif.so";
   const struct {
     const char *name;
     bool libraries;      // libveloplatform in <prefix>/lib, which the loader takes
     std::string module;  // <prefix>/lib/velo/querant_motif.so's bytes, or none when empty
     mode_t module_mode, dir_mode;
-    const char *other_owns;  // below <prefix>: what the second account owns, if anything
+    const char *place;   // below <prefix>: what `plant` changes once the module is there
+    Plant plant;
+    bool second;         // needs the second account (and its team's group)
     std::vector<std::string> env;
     int status;
-    const char *why;  // in the one line; none said when null
+    int position;                   // of the one line; -1: none said
+    std::vector<std::string> args;  // its arguments, "<P>" standing for the prefix
   } cases[] = {
-      {"copy_elsewhere", false, "", 0, 0, nullptr, kForcedAway, PROMPT_EXIT_NO_DISPLAY, nullptr},
-      {"installed", true, real, 0755, 0755, nullptr, kForcedAway, PROMPT_EXIT_NO_DISPLAY, nullptr},
-      {"group_writes", true, real, 0775, 02775, nullptr, kForcedAway, PROMPT_EXIT_NO_DISPLAY,
-       nullptr},
-      {"sticky_directory", true, real, 0755, 01777, nullptr, kForcedAway, PROMPT_EXIT_NO_DISPLAY,
-       nullptr},
-      {"missing_with_prefer", true, "", 0, 0, nullptr, {}, PROMPT_EXIT_NO,
-       "No such file or directory"},
-      {"missing_forced", true, "", 0, 0, nullptr, {"KS_FORCE_GUI=1"}, PROMPT_EXIT_NO_DISPLAY,
-       "No such file or directory"},
-      {"broken_with_prefer", true, "not a library\n", 0644, 0755, nullptr, {}, PROMPT_EXIT_NO,
-       "querant_motif.so"},
-      {"broken_forced", true, "not a library\n", 0644, 0755, nullptr, {"KS_FORCE_GUI=1"},
-       PROMPT_EXIT_NO_DISPLAY, "querant_motif.so"},
-      {"unresolved_with_prefer", true, ReadFile(UNRESOLVED_FRONT_PATH), 0755, 0755, nullptr, {},
-       PROMPT_EXIT_NO, "undefined symbol: querant_front_missing_name"},
-      {"anybody_writes_module", true, real, 0777, 0755, nullptr, kForcedAway,
-       PROMPT_EXIT_NO_DISPLAY, "another account may have put"},
-      {"anybody_writes_directory", true, real, 0755, 0777, nullptr, kForcedAway,
-       PROMPT_EXIT_NO_DISPLAY, "another account may have put"},
+      {"copy_elsewhere", false, "", 0, 0, nullptr, nullptr, false, kForcedAway,
+       PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_FORCED_NO_DISPLAY, {":9876"}},
+      {"installed", true, real, 0755, 0755, nullptr, nullptr, false, kForcedAway,
+       PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_FORCED_NO_DISPLAY, {":9876"}},
+      // A group of the caller's alone, and a sticky directory, change nothing.
+      {"group_writes", true, real, 0775, 02775, nullptr, nullptr, false, kForcedAway,
+       PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_FORCED_NO_DISPLAY, {":9876"}},
+      {"sticky_directory", true, real, 0755, 01777, nullptr, nullptr, false, kForcedAway,
+       PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_FORCED_NO_DISPLAY, {":9876"}},
+      {"missing_with_prefer", true, "", 0, 0, nullptr, nullptr, false, {}, PROMPT_EXIT_NO,
+       PROMPT_MSG_NO_MOTIF_FRONT, {std::string(kModule) + ": No such file or directory"}},
+      {"missing_forced", true, "", 0, 0, nullptr, nullptr, false, kForced, PROMPT_EXIT_NO_DISPLAY,
+       PROMPT_MSG_NO_MOTIF_FRONT, {std::string(kModule) + ": No such file or directory"}},
+      {"unresolved_with_prefer", true, ReadFile(UNRESOLVED_FRONT_PATH), 0755, 0755, nullptr,
+       nullptr, false, {}, PROMPT_EXIT_NO, PROMPT_MSG_NO_MOTIF_FRONT,
+       {std::string(kModule) + ": undefined symbol: querant_front_missing_name"}},
+      // Not a whole shared object for this machine: refused before the
+      // loader maps it.
+      {"not_elf_with_prefer", true, "not a library\n", 0644, 0755, nullptr, nullptr, false, {},
+       PROMPT_EXIT_NO, PROMPT_MSG_BROKEN_FRONT, {kModule, "not an ELF file"}},
+      {"not_elf_forced", true, "not a library\n", 0644, 0755, nullptr, nullptr, false, kForced,
+       PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_BROKEN_FRONT, {kModule, "not an ELF file"}},
+      {"truncated_1000", true, real.substr(0, 1000), 0755, 0755, nullptr, nullptr, false, {},
+       PROMPT_EXIT_NO, PROMPT_MSG_BROKEN_FRONT, {kModule, "truncated"}},
+      {"truncated_4000", true, real.substr(0, 4000), 0755, 0755, nullptr, nullptr, false, {},
+       PROMPT_EXIT_NO, PROMPT_MSG_BROKEN_FRONT, {kModule, "truncated"}},
+      {"truncated_12000", true, real.substr(0, 12000), 0755, 0755, nullptr, nullptr, false,
+       kForced, PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_BROKEN_FRONT, {kModule, "truncated"}},
+      {"truncated_by_a_byte", true, real.substr(0, real.size() - 1), 0755, 0755, nullptr, nullptr,
+       false, kForcedAway, PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_BROKEN_FRONT, {kModule, "truncated"}},
+      {"other_machine", true, WithHeaderField(real, offsetof(ElfW(Ehdr), e_machine), uint16_t(EM_PPC)), 0755, 0755, nullptr,
+       nullptr, false, {}, PROMPT_EXIT_NO, PROMPT_MSG_BROKEN_FRONT,
+       {kModule, "built for another machine"}},
+      {"other_class", true, WithHeaderField(real, EI_CLASS, uint8_t(ELFCLASS32)), 0755, 0755, nullptr,
+       nullptr, false, kForced, PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_BROKEN_FRONT,
+       {kModule, "built for another machine"}},
+      // Another account's doing, or anybody's.
+      {"anybody_writes_module", true, real, 0777, 0755, nullptr, nullptr, false, kForcedAway,
+       PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_ANYBODY_WRITES_FRONT, {kModule}},
+      {"anybody_writes_directory", true, real, 0755, 0777, nullptr, nullptr, false, kForcedAway,
+       PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_ANYBODY_WRITES_FRONT, {"<P>/lib/velo"}},
+      {"anybody_writes_prefix", true, real, 0755, 0755, nullptr,
+       [](const velo_test::TempDir &prefix, const char *) {
+         ASSERT_EQ(chmod(prefix.path().c_str(), 0777), 0);
+       },
+       false, kForcedAway, PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_ANYBODY_WRITES_FRONT, {"<P>"}},
+      // lib/velo -> ../hop/velo -> ../real/velo: the middle link's directory
+      // lies on no path the links lead to.
+      {"anybody_writes_a_links_directory", true, real, 0755, 0755, "hop",
+       [](const velo_test::TempDir &prefix, const char *) {
+         ASSERT_EQ(mkdir(prefix.file("real").c_str(), 0755), 0);
+         ASSERT_EQ(rename(prefix.file("lib/velo").c_str(), prefix.file("real/velo").c_str()), 0);
+         ASSERT_EQ(mkdir(prefix.file("hop").c_str(), 0777), 0);
+         ASSERT_EQ(chmod(prefix.file("hop").c_str(), 0777), 0);
+         ASSERT_EQ(symlink("../real/velo", prefix.file("hop/velo").c_str()), 0);
+         ASSERT_EQ(symlink("../hop/velo", prefix.file("lib/velo").c_str()), 0);
+       },
+       false, kForcedAway, PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_ANYBODY_WRITES_FRONT, {"<P>/hop"}},
       {"other_account_owns_module", true, real, 0755, 0755, "lib/velo/querant_motif.so",
-       kForcedAway, PROMPT_EXIT_NO_DISPLAY, "another account may have put"},
-      {"other_account_owns_directory", true, real, 0755, 0755, "lib/velo", kForcedAway,
-       PROMPT_EXIT_NO_DISPLAY, "another account may have put"},
+       [&](const velo_test::TempDir &prefix, const char *place) {
+         ASSERT_EQ(chown(prefix.file(place).c_str(), other.uid, other.gid), 0);
+       },
+       true, kForcedAway, PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_FOREIGN_FRONT,
+       {kModule, other_name}},
+      {"other_account_owns_directory", true, real, 0755, 0755, "lib/velo",
+       [&](const velo_test::TempDir &prefix, const char *place) {
+         ASSERT_EQ(chown(prefix.file(place).c_str(), other.uid, other.gid), 0);
+       },
+       true, kForcedAway, PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_FOREIGN_FRONT,
+       {"<P>/lib/velo", other_name}},
+      // The second account's own group, whose member it is by its entry, and
+      // a team's group that lists it.
+      {"members_group_writes_module", true, real, 0755, 0755, "lib/velo/querant_motif.so",
+       chgrp(other.gid, 0775), true, kForcedAway, PROMPT_EXIT_NO_DISPLAY,
+       PROMPT_MSG_GROUP_WRITES_FRONT, {kModule, other_name, other_name}},
+      {"members_group_writes_directory", true, real, 0755, 0755, "lib/velo",
+       chgrp(other.gid, 02775), true, kForcedAway, PROMPT_EXIT_NO_DISPLAY,
+       PROMPT_MSG_GROUP_WRITES_FRONT, {"<P>/lib/velo", other_name, other_name}},
+      {"team_writes_libraries", true, real, 0755, 0755, "lib", chgrp(team.gid, 0775), true,
+       kForcedAway, PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_GROUP_WRITES_FRONT,
+       {"<P>/lib", "\"" + team.name + "\"", other_name}},
+      // Modes that look safe beside an access control list that lets the
+      // second account write, by name or through a team. A list whose mask
+      // keeps them from writing, or that lets only the trusted write (with a
+      // group of the second account's that may not), changes nothing.
+      {"acl_names_another_account", true, real, 0755, 0755, "lib/velo/querant_motif.so",
+       acl(5, {{ACL_USER, 7, other.uid}}, 7), true, kForcedAway, PROMPT_EXIT_NO_DISPLAY,
+       PROMPT_MSG_ACL_ACCOUNT_WRITES_FRONT, {kModule, other_name}},
+      {"acl_names_a_team", true, real, 0755, 0755, "lib/velo",
+       acl(5, {{ACL_GROUP, 7, team.gid}}, 7), true, kForcedAway, PROMPT_EXIT_NO_DISPLAY,
+       PROMPT_MSG_ACL_GROUP_WRITES_FRONT, {"<P>/lib/velo", "\"" + team.name + "\"", other_name}},
+      {"acl_masked_or_trusted", true, real, 0755, 0755, "lib/velo",
+       [&](const velo_test::TempDir &prefix, const char *place) {
+         acl(5, {{ACL_USER, 7, other.uid}}, 5)(prefix, kModuleFile.c_str());
+         ASSERT_EQ(chown(prefix.file(place).c_str(), uid_t(-1), other.gid), 0);
+         acl(5, {{ACL_USER, 7, 0}}, 7)(prefix, place);
+       },
+       true, kForcedAway, PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_FORCED_NO_DISPLAY, {":9876"}},
+      // A link on the way that the second account put in a sticky
+      // directory, and may point elsewhere at any time.
+      {"link_of_another_account", true, real, 0755, 0755, "lib/velo",
+       [&](const velo_test::TempDir &prefix, const char *place) {
+         ASSERT_EQ(chmod(prefix.file("lib").c_str(), 01777), 0);
+         ASSERT_EQ(rename(prefix.file(place).c_str(), prefix.file("velo").c_str()), 0);
+         ASSERT_EQ(symlink("../velo", prefix.file(place).c_str()), 0);
+         ASSERT_EQ(lchown(prefix.file(place).c_str(), other.uid, other.gid), 0);
+       },
+       true, kForcedAway, PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_FOREIGN_FRONT,
+       {"<P>/lib/velo", other_name}},
+      // No regular file at the module's name: refused before it is opened
+      // (a FIFO would wait, a device act), with no advice to change it.
+      {"fifo_at_the_module", true, real, 0755, 0755, "lib/velo/querant_motif.so",
+       [](const velo_test::TempDir &prefix, const char *place) {
+         ASSERT_EQ(unlink(prefix.file(place).c_str()), 0);
+         ASSERT_EQ(mkfifo(prefix.file(place).c_str(), 0644), 0);
+       },
+       false, kForced, PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_BROKEN_FRONT,
+       {kModule, "not a regular file"}},
+      {"link_to_a_device", true, real, 0755, 0755, "lib/velo/querant_motif.so",
+       [](const velo_test::TempDir &prefix, const char *place) {
+         ASSERT_EQ(unlink(prefix.file(place).c_str()), 0);
+         ASSERT_EQ(symlink("/dev/null", prefix.file(place).c_str()), 0);
+       },
+       false, {}, PROMPT_EXIT_NO, PROMPT_MSG_BROKEN_FRONT, {"/dev/null", "not a regular file"}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.other_owns != nullptr && !have_other) continue;  // reported below as a skip
+    if (c.second && !have_team) continue;  // reported below as a skip
     velo_test::TempDir prefix;
     ASSERT_EQ(chmod(prefix.path().c_str(), 0755), 0);
     ASSERT_EQ(mkdir(prefix.file("bin").c_str(), 0755), 0);
@@ -204,24 +396,50 @@ TEST(QuerantFrontEnd, FrontEndFoundBesideTheLibrariesOrRefused) {
       std::string module = prefix.file("lib/velo/querant_motif.so");
       ASSERT_EQ(chmod(module.c_str(), c.module_mode), 0);
       ASSERT_EQ(chmod(prefix.file("lib/velo").c_str(), c.dir_mode), 0);
-      if (c.other_owns != nullptr)
-        ASSERT_EQ(chown(prefix.file(c.other_owns).c_str(), other.uid, other.gid), 0);
     }
+    if (c.plant) c.plant(prefix, c.place);
     velo_test::RunResult r =
         velo_test::run_program(copy, {"yes_no", "-prompt", "Go?", "-prefer_gui"}, options);
     EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.signal, 0) << strsignal(r.signal);
     EXPECT_EQ(r.status, c.status) << r.err;
     // The one line, and (on the terminal) the question after it.
-    std::string line = c.why == nullptr ? "" : r.err.substr(0, r.err.find('\n') + 1);
-    if (c.why != nullptr) {
-      EXPECT_NE(line.find("Error: Unable to load the Motif front end: "), std::string::npos)
-          << r.err;
-      EXPECT_NE(line.find(c.why), std::string::npos) << r.err;
+    std::string line;
+    if (c.position >= 0) {
+      std::string args[3];
+      for (size_t i = 0; i < c.args.size() && i < 3; ++i) {
+        args[i] = c.args[i];
+        for (size_t at; (at = args[i].find("<P>")) != std::string::npos;)
+          args[i].replace(at, 3, prefix.path());
+      }
+      line = copy + ": Error: " +
+             querant_test::msg(c.position, args[0].c_str(), args[1].c_str(), args[2].c_str());
     }
-    EXPECT_EQ(r.err.substr(line.size()), c.status == PROMPT_EXIT_NO ? "Go? [Yes/no/abort] " : "")
-        << r.err;
+    EXPECT_EQ(r.err, line + (c.status == PROMPT_EXIT_NO ? "Go? [Yes/no/abort] " : ""));
   }
-  if (!have_other) VELO_SKIP(second_account) << no_account;
+  if (!have_team) VELO_SKIP(second_account) << no_account;
+}
+
+// A group's members are known whole only where the databases that give
+// accounts their groups are local files (a directory service need not list
+// its accounts): elsewhere a group-writable place is refused unless the
+// group is a trusted account's own.
+TEST(QuerantFrontEnd, GroupMembersKnownFromLocalFilesOnly) {
+  const struct {
+    const char *nsswitch;
+    bool listed;
+  } cases[] = {
+      {"", true},  // no file: files
+      {"passwd: files systemd\ngroup: files systemd\nhosts: files dns mdns4\n", true},
+      {"passwd:\tfiles [NOTFOUND=return] db\ngroup: files [ !UNAVAIL=return ] systemd\n", true},
+      {"passwd: files # sss\n#group: ldap\n", true},
+      {"passwd: files sss\ngroup: files\n", false},
+      {"passwd: files\ngroup:files ldap\n", false},
+      {"passwd: files\ngroup: files\ninitgroups: files winbind\n", false},
+      {"passwd: compat\ngroup: compat\n", false},  // with NIS entries
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(front_module::lists_every_account(c.nsswitch), c.listed) << c.nsswitch;
 }
 
 struct DialogCase {
