@@ -42,6 +42,9 @@ const MessageTableRecord *const kTable = &_prompt_prompt_msg_table;
 // place below it.
 const char kPlatformLibrary[] = VELO_PLATFORM_SONAME;
 const char kModule[] = "/velo/querant_motif.so";
+// Our libraries the module brings, which its run path finds beside
+// libveloplatform; their code runs as the caller's too.
+const char *const kBroughtLibraries[] = {VELO_MOTIF_SONAME, VELO_UI_SONAME};
 
 // Links followed on the way before the walk gives up, as the kernel does.
 const int kMostLinks = 40;
@@ -412,17 +415,27 @@ const querant_motif_front_t *load() {
     imsg_print(IMSG_ERROR, kTable, PROMPT_MSG_NO_MOTIF_FRONT, why.c_str());
     return nullptr;
   }
-  std::string named = libraries + kModule;
-  std::vector<std::string> places;
-  std::string file;
-  if (int error = Walk(named, &places, &file)) {
-    Unable(named, error);
-    return nullptr;
-  }
+  // The module, then each library it brings that lies beside
+  // libveloplatform (one that does not is found, if at all, where the
+  // caller's LD_LIBRARY_PATH or the build's run path says).
   const Trusted trusted = {owner};
-  for (const std::string &place : places)
-    if (!OwnersOnly(place, trusted)) return nullptr;
-  if (!VettedObject(file, trusted)) return nullptr;
+  auto vetted = [&trusted](const std::string &named, std::string *file) {
+    std::vector<std::string> places;
+    if (int error = Walk(named, &places, file)) {
+      Unable(named, error);
+      return false;
+    }
+    for (const std::string &place : places)
+      if (!OwnersOnly(place, trusted)) return false;
+    return VettedObject(*file, trusted);
+  };
+  std::string file;
+  if (!vetted(libraries + kModule, &file)) return nullptr;
+  for (const char *soname : kBroughtLibraries) {
+    std::string library = libraries + "/" + soname, found;
+    struct stat info;
+    if (lstat(library.c_str(), &info) == 0 && !vetted(library, &found)) return nullptr;
+  }
 
   // The module is linked to bind every name it uses as it loads (-z now),
   // so that one lacking any fails here, not in the middle of a question;

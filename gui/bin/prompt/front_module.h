@@ -1,6 +1,7 @@
 // querant: the Motif front end's module, <libdir>/velo/querant_motif.so
 // beside the libraries the program runs with, loaded only as its owner left
-// it, since its code runs as the caller: the module and every directory
+// it, since its code runs as the caller: the module (and each library of
+// ours it brings from beside libveloplatform) and every directory
 // and link on the way to it belong to root, the caller or the libraries'
 // owner, and no other account may write them (anybody, through a group
 // with another member, or by an access control list's entry); and it is a

@@ -201,7 +201,8 @@ int SetAcl(const std::string &path, uint16_t group, std::vector<AclEntry> named,
 // that cannot start: one line says so, then -prefer_gui asks on the
 // terminal and a forced GUI gives up. Refused are: none there, a file that
 // is no whole shared object for this machine (never a signal from the
-// loader), one lacking a name it uses, and a module or any directory on
+// loader), one lacking a name it uses, and a module (or a library of ours
+// it brings, beside libveloplatform) or any directory on
 // the way to it (links' directories too) that another account owns or may
 // write, anybody, through a group with another member or by an entry of
 // its access control list, or a link on the way that another account
@@ -357,6 +358,26 @@ TEST(QuerantFrontEnd, FrontEndFoundBesideTheLibrariesOrRefused) {
        },
        true, kForcedAway, PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_FOREIGN_FRONT,
        {"<P>/lib/velo", other_name}},
+      // The libraries the module brings, where they lie beside
+      // libveloplatform, are vetted as the module is.
+      {"brought_library_beside", true, real, 0755, 0755, "lib/" VELO_MOTIF_SONAME,
+       [](const velo_test::TempDir &prefix, const char *place) {
+         prefix.write(place, ReadFile(VELO_MOTIF_PATH));
+       },
+       false, kForcedAway, PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_FORCED_NO_DISPLAY, {":9876"}},
+      {"brought_library_truncated", true, real, 0755, 0755, "lib/" VELO_MOTIF_SONAME,
+       [](const velo_test::TempDir &prefix, const char *place) {
+         prefix.write(place, ReadFile(VELO_MOTIF_PATH).substr(0, 4000));
+       },
+       false, kForced, PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_BROKEN_FRONT,
+       {"<P>/lib/" VELO_MOTIF_SONAME, "truncated"}},
+      {"team_writes_a_brought_library", true, real, 0755, 0755, "lib/" VELO_MOTIF_SONAME,
+       [&](const velo_test::TempDir &prefix, const char *place) {
+         prefix.write(place, ReadFile(VELO_MOTIF_PATH));
+         chgrp(team.gid, 0775)(prefix, place);
+       },
+       true, kForcedAway, PROMPT_EXIT_NO_DISPLAY, PROMPT_MSG_GROUP_WRITES_FRONT,
+       {"<P>/lib/" VELO_MOTIF_SONAME, "\"" + team.name + "\"", other_name}},
       // No regular file at the module's name: refused before it is opened
       // (a FIFO would wait, a device act), with no advice to change it.
       {"fifo_at_the_module", true, real, 0755, 0755, "lib/velo/querant_motif.so",
