@@ -74,6 +74,8 @@ struct PromptState {
     };
     std::vector<Entry> entries;   // by name, "." and ".." left out
     ListedNames dirs, files;
+    bool held = false;  // the box is being made: its searches list nothing
+    int listings = 0;   // directories read for the lists so far
   };
   FileListing Listing;
   // The dialog being sized and centred by its frame, as the window
