@@ -1360,6 +1360,42 @@ TEST_F(PromptDialogs, FontsFollowTheLocale) {
   }
 }
 
+// A field one types in, in a UTF-8 locale, in Motif's own font and in a
+// family with Latin-1 fonts only: each alphabet of the locale has a font
+// in the field's set, the family's own or one standing in, so that
+// whatever is typed is drawn; fonts of ideographs only where asked for.
+TEST_F(PromptDialogs, FieldsHaveAFontForEveryAlphabetOfTheLocale) {
+  velo_test::ScopedLocale utf8("C.UTF-8");
+  ASSERT_TRUE(utf8.ok());
+  const char *const alphabets[] = {
+      "iso8859-1", "iso8859-2", "iso8859-3",  "iso8859-4",  "iso8859-5",       "koi8-r",
+      "iso8859-7", "iso8859-9", "iso8859-13", "iso8859-14", "iso8859-15", "jisx0201.1976-0",
+      "iso10646-1"};
+  for (const char *fonts : {static_cast<const char *>(nullptr),
+                            "*fontList: -*-helvetica-medium-r-normal--14-*-*-*-p-*-iso8859-1"}) {
+    SCOPED_TRACE(fonts != nullptr ? fonts : "Motif's fonts");
+    if (fonts != nullptr) {
+      XrmDatabase database = XtDatabase(x_.display);
+      XrmPutLineResource(&database, fonts);
+    }
+    Steps steps(x_.app);
+    steps.Then([&] { return Shown("textDialog"); })
+        .Then([&] {
+          std::vector<std::string> charsets = FontSetCharsets(Find("text"));
+          auto count = [&](const std::string &charset) {
+            return std::count(charsets.begin(), charsets.end(), charset);
+          };
+          for (const char *alphabet : alphabets) EXPECT_GE(count(alphabet), 1) << alphabet;
+          EXPECT_EQ(count("jisx0208.1983-0"), 0);
+          return ClickWidget(Find("textForm.ok"));
+        });
+    steps.Start();
+    char *answer = nullptr;
+    EXPECT_EQ(procs().text("Name:", nullptr, 0, &answer, x_.top), IMSG_PROMPT_ACCEPT);
+    stg_free(answer);
+  }
+}
+
 // Questions in ASCII in a UTF-8 locale, with the Latin-1 fonts the schemes
 // name: what only shows keeps its fonts, as a font set would cost every
 // question for nothing; the fields one types in take font sets, since
