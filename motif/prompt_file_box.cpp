@@ -431,9 +431,22 @@ void RefitSoon(Widget box) {
   XtAppAddTimeOut(XtWidgetToApplicationContext(box), 0, Refit, box);
 }
 
+// Whether both lists stand as EvenLists left them: the events of its own
+// changes, and those of the box's that came before them, ask for nothing.
+bool ListsAsEvened(Widget box) {
+  for (int which : {0, 1}) {
+    Widget scrolled = XtParent(Child(box, which == 0 ? XmDIALOG_DIR_LIST : XmDIALOG_LIST));
+    Position x = 0;
+    Dimension width = 0;
+    XtVaGetValues(scrolled, XmNx, &x, XmNwidth, &width, nullptr);
+    if (x != g_narrowed[which].x || width != g_narrowed[which].width) return false;
+  }
+  return true;
+}
+
 // The box lays the lists out anew whenever it is resized.
 void EvenListsAgain(Widget, XtPointer box, XEvent *event, Boolean *) {
-  if (event->type != ConfigureNotify) return;
+  if (event->type != ConfigureNotify || ListsAsEvened(static_cast<Widget>(box))) return;
   EvenLists(static_cast<Widget>(box));
   ShowFileBoxNameEnds(static_cast<Widget>(box));
 }
