@@ -48,6 +48,27 @@ constexpr int kMapNotify = 19, kReply = 1, kGenericEvent = 35, kCreateWindow = 1
 
 size_t Padded(size_t n) { return (n + 3) & ~size_t(3); }
 
+// One direction's bytes as read so far: what is yet to be framed, and how
+// much of what comes is to be passed over (the rest of a long unit).
+struct Stream {
+  std::string pending;
+  size_t skip = 0;
+  bool set_up = false;  // the connection's set-up is behind it
+
+  // Passes over what is to be; false while more of it is to come.
+  bool Skipped() {
+    size_t n = std::min(skip, pending.size());
+    pending.erase(0, n);
+    skip -= n;
+    return skip == 0;
+  }
+  // Takes `taken` bytes of a unit of `whole`, the rest to be passed over.
+  void Take(size_t taken, size_t whole) {
+    pending.erase(0, taken);
+    skip = whole - taken;
+  }
+};
+
 bool WriteAll(int fd, const char *data, size_t size) {
   while (size > 0) {
     ssize_t n = write(fd, data, size);
@@ -65,10 +86,7 @@ bool WriteAll(int fd, const char *data, size_t size) {
 struct RoundTripProxy::Connection {
   int client = -1, server = -1;
   bool big_endian = false;
-  // The client's stream.
-  std::string from_client;
-  size_t client_skip = 0;
-  bool client_set_up = false;
+  Stream client_stream;   // the client's requests
   uint64_t sequence = 0;  // of the last request read
   struct Request {
     uint64_t sequence;
@@ -77,10 +95,7 @@ struct RoundTripProxy::Connection {
   };
   std::deque<Request> unanswered;  // by number; those before a reply are done
   std::set<uint32_t> windows, top_levels;
-  // The server's stream.
-  std::string from_server;
-  size_t server_skip = 0;
-  bool server_set_up = false;
+  Stream server_stream;  // the server's replies, errors and events
   uint64_t last_replied = 0;
   std::map<int, std::string> extensions;  // by major opcode
   long long replies = 0, to_shown = -1;
@@ -96,47 +111,41 @@ struct RoundTripProxy::Connection {
   }
 
   void ReadClient(const char *data, size_t size) {
-    from_client.append(data, size);
-    for (;;) {
-      if (client_skip > 0) {
-        size_t n = std::min(client_skip, from_client.size());
-        from_client.erase(0, n);
-        client_skip -= n;
-        if (client_skip > 0) return;
-      }
-      if (!client_set_up) {
-        if (from_client.size() < 12) return;
-        big_endian = from_client[0] == 'B';
-        client_skip = 12 + Padded(Card16(from_client, 6)) + Padded(Card16(from_client, 8));
-        client_set_up = true;
+    Stream &in = client_stream;
+    const std::string &b = in.pending;
+    in.pending.append(data, size);
+    while (in.Skipped()) {
+      if (!in.set_up) {
+        if (b.size() < 12) return;
+        big_endian = b[0] == 'B';
+        in.Take(0, 12 + Padded(Card16(b, 6)) + Padded(Card16(b, 8)));
+        in.set_up = true;
         continue;
       }
-      if (from_client.size() < 4) return;
-      size_t length = Card16(from_client, 2);
+      if (b.size() < 4) return;
+      size_t length = Card16(b, 2);
       size_t head = 4;
       if (length == 0) {  // a big request: its length follows
-        if (from_client.size() < 8) return;
-        length = Card32(from_client, 4);
+        if (b.size() < 8) return;
+        length = Card32(b, 4);
         head = 8;
       }
       const size_t whole = length * 4;
       if (whole < head) return;  // not X: leave it be
-      if (whole <= kWholeUpTo && from_client.size() < whole) return;
-      Request request = {++sequence, static_cast<unsigned char>(from_client[0]),
-                         static_cast<unsigned char>(from_client[1]), ""};
+      if (whole <= kWholeUpTo && b.size() < whole) return;
+      Request request = {++sequence, static_cast<unsigned char>(b[0]),
+                         static_cast<unsigned char>(b[1]), ""};
       if (request.major == kCreateWindow && whole >= 12) {
-        uint32_t window = Card32(from_client, 4), parent = Card32(from_client, 8);
+        uint32_t window = Card32(b, 4), parent = Card32(b, 8);
         windows.insert(window);
         // Its parent is none of its own: the root.
         if (windows.count(parent) == 0) top_levels.insert(window);
       } else if (request.major == kQueryExtension && whole >= 8) {
-        size_t name_length = std::min<size_t>(Card16(from_client, 4), whole - 8);
-        request.extension = from_client.substr(8, name_length);
+        size_t name_length = std::min<size_t>(Card16(b, 4), whole - 8);
+        request.extension = b.substr(8, name_length);
       }
       unanswered.push_back(std::move(request));
-      const size_t taken = whole <= kWholeUpTo ? whole : head;
-      from_client.erase(0, taken);
-      client_skip = whole - taken;
+      in.Take(whole <= kWholeUpTo ? whole : head, whole);
     }
   }
 
@@ -163,34 +172,27 @@ struct RoundTripProxy::Connection {
   }
 
   void ReadServer(const char *data, size_t size) {
-    from_server.append(data, size);
-    for (;;) {
-      if (server_skip > 0) {
-        size_t n = std::min(server_skip, from_server.size());
-        from_server.erase(0, n);
-        server_skip -= n;
-        if (server_skip > 0) return;
-      }
-      if (!server_set_up) {
-        if (from_server.size() < 8) return;
-        server_skip = 8 + 4 * size_t(Card16(from_server, 6));
-        server_set_up = true;
+    Stream &in = server_stream;
+    const std::string &b = in.pending;
+    in.pending.append(data, size);
+    while (in.Skipped()) {
+      if (!in.set_up) {
+        if (b.size() < 8) return;
+        in.Take(0, 8 + 4 * size_t(Card16(b, 6)));
+        in.set_up = true;
         continue;
       }
-      if (from_server.size() < 32) return;
-      const int type = static_cast<unsigned char>(from_server[0]) & 0x7f;
+      if (b.size() < 32) return;
+      const int type = static_cast<unsigned char>(b[0]) & 0x7f;
       size_t whole = 32;
-      if (type == kReply || type == kGenericEvent) whole += 4 * size_t(Card32(from_server, 4));
+      if (type == kReply || type == kGenericEvent) whole += 4 * size_t(Card32(b, 4));
       if (type == kReply) {
-        Replied(Card16(from_server, 2), from_server);
+        Replied(Card16(b, 2), b);
       } else if (type == kMapNotify && to_shown < 0) {
-        uint32_t event = Card32(from_server, 4), window = Card32(from_server, 8);
-        if (event == window && top_levels.count(window) != 0 && from_server[12] == 0)
-          to_shown = replies;
+        uint32_t event = Card32(b, 4), window = Card32(b, 8);
+        if (event == window && top_levels.count(window) != 0 && b[12] == 0) to_shown = replies;
       }
-      const size_t taken = std::min(whole, size_t(32));
-      from_server.erase(0, taken);
-      server_skip = whole - taken;
+      in.Take(32, whole);
     }
   }
 };
