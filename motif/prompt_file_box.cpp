@@ -263,25 +263,13 @@ void fileSearchProc(Widget box, XtPointer search) {
   RefitSoon(box);
 }
 
-// A list's scrolled window as EvenLists last narrowed it, and by how
-// much: its half of the row is its width and that.
-struct Narrowed {
-  Position x = 0;
-  Dimension width = 0;
-  int by = 0;
-};
-Narrowed g_narrowed[2];  // the directories' list, the files'
-// The width each list has had since the dialog showed: a later listing
-// never narrows it below that.
-Dimension g_shown_width[2];
-
 // The width of a list's half of the row (`which`: 0 the directories', 1
 // the files'), as the box or EvenLists laid it out.
 int HalfWidth(Widget scrolled, int which) {
   Position x = 0;
   Dimension width = 0;
   XtVaGetValues(scrolled, XmNx, &x, XmNwidth, &width, nullptr);
-  const Narrowed &narrowed = g_narrowed[which];
+  const PromptState::NarrowedList &narrowed = g_prompt.FileLists[which];
   return width + (x == narrowed.x && width == narrowed.width ? narrowed.by : 0);
 }
 
@@ -348,16 +336,18 @@ void EvenLists(Widget box) {
     int by = std::min(ShortOfComponent(box, which, listed, half), half / 4);
     return std::max(std::min(by, half - static_cast<int>(shown)), 0);
   };
-  g_narrowed[0] = {dirs_x, 0,
-                   narrowed_by(XmDIALOG_DIR_LIST, g_prompt.Listing.dirs, each, g_shown_width[0])};
-  g_narrowed[1] = {files_at, 0, narrowed_by(XmDIALOG_LIST, g_prompt.Listing.files, files_each,
-                                            g_shown_width[1])};
-  g_narrowed[0].width = static_cast<Dimension>(each - g_narrowed[0].by);
-  g_narrowed[1].width = static_cast<Dimension>(files_each - g_narrowed[1].by);
+  PromptState::NarrowedList *lists = g_prompt.FileLists;
+  lists[0].x = dirs_x;
+  lists[0].by = narrowed_by(XmDIALOG_DIR_LIST, g_prompt.Listing.dirs, each, lists[0].shown_width);
+  lists[1].x = files_at;
+  lists[1].by =
+      narrowed_by(XmDIALOG_LIST, g_prompt.Listing.files, files_each, lists[1].shown_width);
+  lists[0].width = static_cast<Dimension>(each - lists[0].by);
+  lists[1].width = static_cast<Dimension>(files_each - lists[1].by);
   for (int which : {0, 1})
-    g_shown_width[which] = std::max(g_shown_width[which], g_narrowed[which].width);
-  XtConfigureWidget(dirs, dirs_x, y, g_narrowed[0].width, height, border);
-  XtConfigureWidget(files, files_at, y, g_narrowed[1].width, height, border);
+    lists[which].shown_width = std::max(lists[which].shown_width, lists[which].width);
+  XtConfigureWidget(dirs, dirs_x, y, lists[0].width, height, border);
+  XtConfigureWidget(files, files_at, y, lists[1].width, height, border);
   XtConfigureWidget(dirs_label, dirs_x, label_y, static_cast<Dimension>(each), label_height, 0);
   XtConfigureWidget(files_label, files_at, label_y, files_each, label_height, 0);
 }
@@ -439,7 +429,8 @@ bool ListsAsEvened(Widget box) {
     Position x = 0;
     Dimension width = 0;
     XtVaGetValues(scrolled, XmNx, &x, XmNwidth, &width, nullptr);
-    if (x != g_narrowed[which].x || width != g_narrowed[which].width) return false;
+    if (x != g_prompt.FileLists[which].x || width != g_prompt.FileLists[which].width)
+      return false;
   }
   return true;
 }
@@ -557,7 +548,7 @@ void FileBoxShown(Widget box, Widget area) {
 }
 
 void FileBoxHidden() {
-  g_shown_width[0] = g_shown_width[1] = 0;
+  for (PromptState::NarrowedList &list : g_prompt.FileLists) list.shown_width = 0;
   g_prompt.FileBoxUp = false;
   g_prompt.FileBoxArea = nullptr;
 }

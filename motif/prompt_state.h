@@ -81,6 +81,17 @@ struct PromptState {
     int listings = 0;   // directories read for the lists so far
   };
   FileListing Listing;
+  // Each of the file box's lists (the directories', the files'): its
+  // scrolled window as EvenLists last narrowed it, and by how much (its
+  // half of the row is its width and that); and the width it has had
+  // since the dialog showed, which a later listing never narrows it below.
+  struct NarrowedList {
+    Position x = 0;
+    Dimension width = 0;
+    int by = 0;
+    Dimension shown_width = 0;
+  };
+  NarrowedList FileLists[2];
   // The dialog being sized and centred by its frame, as the window
   // manager has framed it, until it is right.
   struct Placement {
