@@ -688,7 +688,12 @@ int imsg_ui_prompt_file(const char *prompt, const char *def, const char *directo
   }
   // The directory and the default as the box shows every name: what a
   // control character or a byte of no character stands for is answered.
-  const std::string shown_directory = ShownFileName(directory);
+  // A relative directory is the caller's, below its working directory:
+  // the box would take it from the directory it showed last.
+  std::string shown_directory = ShownFileName(directory);
+  const bool home = directory[0] == '~' && (directory[1] == '\0' || directory[1] == '/');
+  if (directory[0] != '/' && !home && directory != cwd && fileutl_getcwd(cwd, sizeof cwd) != -1)
+    shown_directory = ShownFileName(cwd) + "/" + shown_directory;
   const std::string shown_default = ShownFileName(def != nullptr ? def : "");
   // The names in the directory get their fonts as it is listed.
   std::vector<std::string> texts = DialogTexts(

@@ -873,15 +873,21 @@ TEST_F(PromptDialogs, FileDialogDirectoryPatternDefaultAndReuse) {
   EXPECT_STREQ(answer, "/tmp/typed.txt");
   free(answer);
 
-  // An empty directory is the working directory too; Abort and the
-  // window manager's close answer 1 without a name.
-  for (bool close : {false, true}) {
+  // An empty directory is the working directory too, and "." (not the
+  // directory the box showed last); Abort and the window manager's close
+  // answer 1 without a name.
+  const struct {
+    const char *directory;
+    bool close;
+  } rows[] = {{".", false}, {"", false}, {"", true}};
+  for (const auto &row : rows) {
+    SCOPED_TRACE(std::string("\"") + row.directory + "\"");
+    const bool close = row.close;
     Steps aborted(x_.app);
     aborted.Then([&] { return Shown("fileBox"); })
         .Then([&] {
           Widget box = Find("fileBox");
-          std::string directory = XmText(box, XmNdirectory);
-          EXPECT_EQ(directory.substr(0, std::string(cwd).size()), cwd);
+          EXPECT_EQ(XmText(box, XmNdirectory), std::string(cwd) + "/");
           if (close) {
             velo_test::SendDeleteWindow(x_.display, XtWindow(ShellOf(box)));
             return true;
@@ -890,7 +896,8 @@ TEST_F(PromptDialogs, FileDialogDirectoryPatternDefaultAndReuse) {
         });
     aborted.Start();
     answer = reinterpret_cast<char *>(1);
-    EXPECT_EQ(procs().file("Which?", nullptr, "", nullptr, &answer, x_.top), IMSG_PROMPT_ABORT);
+    EXPECT_EQ(procs().file("Which?", nullptr, row.directory, nullptr, &answer, x_.top),
+              IMSG_PROMPT_ABORT);
     EXPECT_EQ(answer, nullptr);
   }
 }
