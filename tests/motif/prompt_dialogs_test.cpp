@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "answer_text.h"
 #include "au_xmstring.h"
 #include "imsg.h"
 #include "motif_prompt.h"
@@ -1026,6 +1027,80 @@ TEST_F(PromptDialogs, FileDialogReadsItsDirectoryOnceAShowAndAChange) {
             IMSG_PROMPT_ABORT);
 }
 
+// A directory entered from the list, its names with a newline and a byte of
+// no character: read once as it is entered, and a name chosen there after
+// the change answered byte for byte; many names that start alike, listed
+// as a filter narrows to some and widens to all.
+TEST_F(PromptDialogs, FileDialogAnswersOddNamesAfterTheDirectoryChanges) {
+  velo_test::ScopedLocale utf8("C.UTF-8");
+  ASSERT_TRUE(utf8.ok());
+  velo_test::TempDir dir;
+  const std::string sub = dir.file("d\xfe");
+  ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
+  const std::string odd = "x\ny\xff";
+  dir.write("d\xfe/" + odd, "");
+  dir.write("d\xfe/plain", "");
+  for (int i = 0; i < 5000; ++i) dir.write("same_start_" + std::to_string(100000 + i), "");
+  DirectoryOpens opens({dir.path(), sub});
+  ASSERT_TRUE(opens.ok());
+
+  Steps steps(x_.app);
+  Widget box = nullptr;
+  steps.Then([&] { return Shown("fileBox"); })
+      .Then([&] {
+        box = Find("fileBox");
+        EXPECT_EQ(opens[0], 1);
+        XmTextFieldSetString(XmFileSelectionBoxGetChild(box, XmDIALOG_FILTER_TEXT),
+                             const_cast<char *>((dir.path() + "/same_start_10499*").c_str()));
+        return ClickWidget(XmFileSelectionBoxGetChild(box, XmDIALOG_APPLY_BUTTON));
+      })
+      .Then([&] { return ListedItems(box, XmDIALOG_LIST).size() == 10u; }, "filtered")
+      .Then([&] {
+        EXPECT_EQ(opens[0], 2);
+        XmTextFieldSetString(XmFileSelectionBoxGetChild(box, XmDIALOG_FILTER_TEXT),
+                             const_cast<char *>((dir.path() + "/*").c_str()));
+        return ClickWidget(XmFileSelectionBoxGetChild(box, XmDIALOG_APPLY_BUTTON));
+      })
+      .Then([&] { return ListedItems(box, XmDIALOG_LIST).size() == 5000u; }, "all alike")
+      .Then([&] {
+        EXPECT_EQ(opens[0], 3);
+        // The directory below entered: a double click on its row.
+        Widget dirs = XmFileSelectionBoxGetChild(box, XmDIALOG_DIR_LIST);
+        std::vector<std::string> rows = ListedItems(box, XmDIALOG_DIR_LIST);
+        auto row = std::find(rows.begin(), rows.end(), motif_prompt::ShownFileName(sub));
+        if (row == rows.end()) {
+          ADD_FAILURE() << "no row for the directory below";
+          return ClickWidget(XmFileSelectionBoxGetChild(box, XmDIALOG_HELP_BUTTON));
+        }
+        Position x = 0, y = 0;
+        Dimension width = 0, height = 0;
+        const int position = static_cast<int>(row - rows.begin()) + 1;
+        EXPECT_TRUE(XmListPosToBounds(dirs, position, &x, &y, &width, &height));
+        velo_test::ClickAt(x_.display, XtWindow(dirs), x + 5, y + height / 2, 1, 2);
+        return true;
+      })
+      .Then([&] {
+        return XmText(box, XmNdirectory) == motif_prompt::ShownFileName(sub) + "/";
+      }, "the directory below entered")
+      .Then([&] {
+        EXPECT_EQ(opens[1], 1);
+        std::vector<std::string> files = ListedItems(box, XmDIALOG_LIST);
+        auto row = std::find(files.begin(), files.end(), motif_prompt::ShownFileName(sub + "/" + odd));
+        EXPECT_NE(row, files.end());
+        if (row != files.end())
+          XmListSelectPos(XmFileSelectionBoxGetChild(box, XmDIALOG_LIST),
+                          static_cast<int>(row - files.begin()) + 1, True);
+        return ClickWidget(XmFileSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON));
+      });
+  steps.Start();
+  char *answer = nullptr;
+  EXPECT_EQ(procs().file("File?", nullptr, dir.path().c_str(), nullptr, &answer, x_.top),
+            IMSG_PROMPT_ACCEPT);
+  EXPECT_EQ(answer != nullptr ? std::string(answer) : "(none)", sub + "/" + odd);
+  free(answer);
+  EXPECT_EQ(opens[1], 1);
+}
+
 // A directory with nothing in it: the buttons stay on one row though they
 // ask for widths of their own (an empty Files list asks for little width,
 // and the box gives every button the widest one's).
@@ -1400,6 +1475,45 @@ TEST_F(PromptDialogs, FieldsHaveAFontForEveryAlphabetOfTheLocale) {
     char *answer = nullptr;
     EXPECT_EQ(procs().text("Name:", nullptr, 0, &answer, x_.top), IMSG_PROMPT_ACCEPT);
     stg_free(answer);
+  }
+}
+
+// A server without fonts of ideographs (Debian's 75 dpi fonts alone): those
+// charsets of the locale have no font at all, for the family or standing
+// in. A question with ideographs still shows, in sets of what there is,
+// Latin-1 drawn as written.
+TEST_F(PromptDialogs, QuestionsShowWhereACharsetHasNoFontAtAll) {
+  velo_test::ScopedLocale utf8("C.UTF-8");
+  ASSERT_TRUE(utf8.ok());
+  char fonts[] = "/usr/share/fonts/X11/75dpi";
+  char *dirs[] = {fonts};
+  XSetFontPath(x_.display, dirs, 1);
+  XSync(x_.display, False);
+  // Greek, Cyrillic, ideographs, and Latin-1.
+  const std::string prompt = "\xce\x95\xce\xbb \xd0\xa0\xd1\x83 \xe6\x97\xa5\xe6\x9c\xac " +
+                             std::string(kCafe);
+  for (bool text : {false, true}) {
+    SCOPED_TRACE(text ? "text" : "proceed");
+    Steps steps(x_.app);
+    steps.Then([&] { return Shown(text ? "textDialog" : "simpleDialog"); })
+        .Then([&] {
+          Widget shows = text ? Find("text")
+                              : XmMessageBoxGetChild(Find("simpleDialog"), XmDIALOG_MESSAGE_LABEL);
+          ExpectDrawnAsWritten(shows, "the question");
+          EXPECT_GT(DrawnWidth(shows, kPlain), 0);
+          return ClickWidget(text ? Find("textForm.ok")
+                                  : XmMessageBoxGetChild(Find("simpleDialog"), XmDIALOG_OK_BUTTON));
+        });
+    steps.Start();
+    if (text) {
+      char *answer = nullptr;
+      EXPECT_EQ(procs().text(prompt.c_str(), nullptr, 0, &answer, x_.top), IMSG_PROMPT_ACCEPT);
+      stg_free(answer);
+    } else {
+      EXPECT_EQ(procs().proceed(IMSG_PROMPT_BOX, prompt.c_str(), kAbortOrProceed,
+                                IMSG_PROMPT_ACCEPT, x_.top),
+                IMSG_PROMPT_ACCEPT);
+    }
   }
 }
 
