@@ -57,6 +57,9 @@ struct PromptState {
   };
   std::map<std::string, LocaleFontSet> FontSets;
   std::map<std::string, std::string> FontFullNames;  // by the names renditions give
+  std::map<Atom, std::string> FontAtomNames;         // the fonts' own names, by their atoms
+  // The names of the server's fonts of a weight and slant ("*-*": any).
+  std::map<std::string, std::vector<std::string>> FontsOfStyle;
   // The charsets a font set of the locale draws through, by locale.
   std::map<std::string, std::vector<std::string>> LocaleCharsets;
   // What the file box lists: its directory, read once for both lists, and
