@@ -953,6 +953,13 @@ std::vector<std::string> ListedItems(Widget box, unsigned char which) {
   return listed;
 }
 
+// Types `filter` into the box's filter field and presses Filter.
+bool ApplyFilter(Widget box, const std::string &filter) {
+  XmTextFieldSetString(XmFileSelectionBoxGetChild(box, XmDIALOG_FILTER_TEXT),
+                       const_cast<char *>(filter.c_str()));
+  return ClickWidget(XmFileSelectionBoxGetChild(box, XmDIALOG_APPLY_BUTTON));
+}
+
 // The dialog reads the directory it shows once, whether the question
 // names it or it is the working directory; once more for each directory
 // the user turns to, and once each time a question shows it again (what
@@ -982,9 +989,7 @@ TEST_F(PromptDialogs, FileDialogReadsItsDirectoryOnceAShowAndAChange) {
         EXPECT_EQ(opens[1], 0);
         EXPECT_EQ(ListedItems(box, XmDIALOG_LIST), std::vector<std::string>{dir.file("a1.txt")});
         // The user filters the directory below.
-        XmTextFieldSetString(XmFileSelectionBoxGetChild(box, XmDIALOG_FILTER_TEXT),
-                             const_cast<char *>((sub + "/*").c_str()));
-        return ClickWidget(XmFileSelectionBoxGetChild(box, XmDIALOG_APPLY_BUTTON));
+        return ApplyFilter(box, sub + "/*");
       })
       .Then([&] {
         return ListedItems(box, XmDIALOG_LIST) == std::vector<std::string>{sub + "/s1.txt"};
@@ -1050,16 +1055,12 @@ TEST_F(PromptDialogs, FileDialogAnswersOddNamesAfterTheDirectoryChanges) {
       .Then([&] {
         box = Find("fileBox");
         EXPECT_EQ(opens[0], 1);
-        XmTextFieldSetString(XmFileSelectionBoxGetChild(box, XmDIALOG_FILTER_TEXT),
-                             const_cast<char *>((dir.path() + "/same_start_10499*").c_str()));
-        return ClickWidget(XmFileSelectionBoxGetChild(box, XmDIALOG_APPLY_BUTTON));
+        return ApplyFilter(box, dir.path() + "/same_start_10499*");
       })
       .Then([&] { return ListedItems(box, XmDIALOG_LIST).size() == 10u; }, "filtered")
       .Then([&] {
         EXPECT_EQ(opens[0], 2);
-        XmTextFieldSetString(XmFileSelectionBoxGetChild(box, XmDIALOG_FILTER_TEXT),
-                             const_cast<char *>((dir.path() + "/*").c_str()));
-        return ClickWidget(XmFileSelectionBoxGetChild(box, XmDIALOG_APPLY_BUTTON));
+        return ApplyFilter(box, dir.path() + "/*");
       })
       .Then([&] { return ListedItems(box, XmDIALOG_LIST).size() == 5000u; }, "all alike")
       .Then([&] {
@@ -1085,7 +1086,8 @@ TEST_F(PromptDialogs, FileDialogAnswersOddNamesAfterTheDirectoryChanges) {
       .Then([&] {
         EXPECT_EQ(opens[1], 1);
         std::vector<std::string> files = ListedItems(box, XmDIALOG_LIST);
-        auto row = std::find(files.begin(), files.end(), motif_prompt::ShownFileName(sub + "/" + odd));
+        auto row =
+            std::find(files.begin(), files.end(), motif_prompt::ShownFileName(sub + "/" + odd));
         EXPECT_NE(row, files.end());
         if (row != files.end())
           XmListSelectPos(XmFileSelectionBoxGetChild(box, XmDIALOG_LIST),
