@@ -14,6 +14,7 @@
 #include <cstring>
 #include <cwchar>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "prompt_state.h"
@@ -52,26 +53,32 @@ std::vector<std::string> FontFields(const std::string &name) {
 }
 
 // The server's own name of a loaded font: an alias such as "fixed" names
-// no charset.
+// no charset. Asked of the server once a font (every widget of a dialog
+// may hold the same one).
 std::string ServerName(Display *display, XFontStruct *font) {
   unsigned long atom = 0;
   if (font == nullptr || !XGetFontProperty(font, XA_FONT, &atom) || atom == 0) return "";
+  auto known = g_prompt.FontAtomNames.find(static_cast<Atom>(atom));
+  if (known != g_prompt.FontAtomNames.end()) return known->second;
   char *name = XGetAtomName(display, static_cast<Atom>(atom));
   std::string out = name != nullptr ? name : "";
   XFree(name);
-  return out;
+  return g_prompt.FontAtomNames[static_cast<Atom>(atom)] = out;
 }
 
 // The full name of the font a rendition holds, loading it by its name
-// when the rendition has not loaded it yet.
+// when the rendition has not loaded it yet (once a name: every widget of a
+// dialog may name the same font).
 std::string RenditionFontName(Display *display, XtPointer font, const char *name) {
   if (font != nullptr && font != reinterpret_cast<XtPointer>(XmAS_IS))
     return ServerName(display, static_cast<XFontStruct *>(font));
   if (name == nullptr || *name == '\0') return "";
+  auto known = g_prompt.FontFullNames.find(name);
+  if (known != g_prompt.FontFullNames.end()) return known->second;
   XFontStruct *loaded = XLoadQueryFont(display, name);
   std::string full = loaded != nullptr ? ServerName(display, loaded) : "";
   if (loaded != nullptr) XFreeFont(display, loaded);
-  return full.empty() ? name : full;
+  return g_prompt.FontFullNames[name] = full.empty() ? name : full;
 }
 
 // Makes a font set; `missing` gets the charsets of the locale it has no
@@ -87,34 +94,182 @@ XFontSet CreateFontSet(Display *display, const std::string &base_names,
   return set;
 }
 
+// Lower case: the server's names of one font may differ in case.
+std::string Lowered(std::string text) {
+  for (char &c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The names of every font the server has of a weight and slant ("medium-r",
+// or "*-*" for any), lower case: listed once, for every stand-in of every
+// font set. One look at the server, where one for each charset would cost
+// a round trip each.
+const std::vector<std::string> &FontsOfStyle(Display *display, const std::string &style) {
+  auto known = g_prompt.FontsOfStyle.find(style);
+  if (known != g_prompt.FontsOfStyle.end()) return known->second;
+  std::vector<std::string> &fonts = g_prompt.FontsOfStyle[style];
+  int count = 0;
+  // The most names a listing can hold.
+  char **names = XListFonts(display, ("-*-*-" + style + "-*-*-*-*-*-*-*-*-*-*").c_str(), 65535,
+                            &count);
+  for (int i = 0; i < count; ++i) fonts.push_back(Lowered(names[i]));
+  if (names != nullptr) XFreeFontNames(names);
+  return fonts;
+}
+
+bool EndsWith(const std::string &text, const std::string &end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The base name of any charset that finds the fonts of the family of the
+// font `font_name` at its size and of about its average width (the last
+// digit any): "-misc-fixed-medium-r-normal--14-130-75-75-c-7?-*-*". A
+// wildcard there keeps the server from scaling a font of another size
+// or width to it, which a name of any width or of that very width would
+// have it do where no font is so. Empty for a width of one digit, which
+// the "0" of a scalable font would match.
+std::string AnyCharsetName(const std::string &font_name) {
+  std::vector<std::string> fields = FontFields(font_name);
+  if (fields.empty() || fields[11].size() < 2 ||
+      !std::all_of(fields[11].begin(), fields[11].end(),
+                   [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+    return "";
+  std::string name;
+  for (size_t i = 0; i < 11; ++i) name += "-" + fields[i];
+  return name + "-" + fields[11].substr(0, fields[11].size() - 1) + "?-*-*";
+}
+
 // A bitmap font of `charset` for the characters the family of the font
 // `fields` describe lacks: of its weight and slant where there is one,
 // else of any, of the nearest pixel size. The server would make a font of
 // the very size asked for by scaling a bitmap font, which takes it about a
 // tenth of a second a font: scaled fonts are never chosen. Empty when
-// there is none.
+// there is none; *style gets the style whose fonts it came from.
 std::string StandIn(Display *display, const std::vector<std::string> &fields,
-                    const std::string &charset) {
+                    const std::string &charset, std::string *style) {
   const int pixels = std::atoi(fields[6].c_str());
-  for (const std::string &style : {fields[2] + "-" + fields[3], std::string("*-*")}) {
-    std::string pattern = "-*-*-" + style + "-*-*-*-*-*-*-*-*-" + charset;
-    int count = 0;
-    char **names = XListFonts(display, pattern.c_str(), 1000, &count);
+  const std::string end = "-" + charset;
+  for (const std::string &look : {Lowered(fields[2] + "-" + fields[3]), std::string("*-*")}) {
     std::string best;
     int best_distance = INT_MAX;
-    for (int i = 0; i < count; ++i) {
-      std::vector<std::string> found = FontFields(names[i]);
+    for (const std::string &name : FontsOfStyle(display, look)) {
+      if (!EndsWith(name, end)) continue;
+      std::vector<std::string> found = FontFields(name);
       if (found.empty() || found[6] == "0" || found[11] == "0") continue;  // scalable or scaled
       int distance = std::abs(std::atoi(found[6].c_str()) - pixels);
       if (distance < best_distance) {
-        best = names[i];
+        best = name;
         best_distance = distance;
       }
     }
-    if (names != nullptr) XFreeFontNames(names);
-    if (!best.empty()) return best;
+    if (!best.empty()) {
+      *style = look;
+      return best;
+    }
   }
   return "";
+}
+
+// Whether a font of a charset of `left_out` answers the base name
+// `any_charset` (AnyCharsetName), which a font set would then take.
+// `fonts`: all of its style.
+bool FindsLeftOut(const std::string &any_charset, const std::vector<std::string> &fonts,
+                  const std::vector<std::string> &left_out) {
+  for (const std::string &charset : left_out)
+    for (const std::string &name : fonts)
+      if (EndsWith(name, "-" + charset) && AnyCharsetName(name) == any_charset) return true;
+  return false;
+}
+
+// The base names of stand-ins for `wanted`, the charsets of the locale
+// that the family of the font `fields` describe lacks. A font set looks
+// for each charset at every base name in turn until one has it, and
+// learns that a font's name is of another charset in three round trips
+// (the name listed, its facts, its name's atom), a name of any charset in
+// one: with a name a stand-in, each charset would cost three round trips
+// for each stand-in before its own, dozens of stand-ins for the fonts
+// that have Latin-1 only. So stand-ins of one family, size and width are
+// named by one name of any charset (AnyCharsetName), first; by their own
+// names, after them, where that name would find a font of a charset the
+// set is to leave out (`left_out`).
+std::string StandInNames(Display *display, const std::vector<std::string> &fields,
+                         const std::vector<std::string> &wanted,
+                         const std::vector<std::string> &left_out) {
+  struct Group {
+    std::string any_charset, style;
+    std::vector<std::string> names;
+  };
+  std::vector<Group> groups;
+  for (const std::string &charset : wanted) {
+    std::string style;
+    const std::string stand_in = StandIn(display, fields, charset, &style);
+    if (stand_in.empty()) continue;
+    const std::string any_charset = AnyCharsetName(stand_in);
+    auto group = std::find_if(groups.begin(), groups.end(), [&](const Group &g) {
+      return !any_charset.empty() && g.any_charset == any_charset;
+    });
+    if (group == groups.end()) group = groups.insert(groups.end(), {any_charset, style, {}});
+    group->names.push_back(stand_in);
+  }
+  std::string any, own;
+  for (const Group &group : groups) {
+    if (!group.any_charset.empty() &&
+        !FindsLeftOut(group.any_charset, FontsOfStyle(display, group.style), left_out)) {
+      any += "," + group.any_charset;
+    } else {
+      for (const std::string &name : group.names) own += "," + name;
+    }
+  }
+  return any + own;
+}
+
+// The charsets a font set of the locale draws through, in its order
+// (lower case, each once): the fonts it looks for. Read from the locale's
+// own description, without asking the server.
+const std::vector<std::string> &LocaleCharsets(Display *display) {
+  const char *locale = std::setlocale(LC_CTYPE, nullptr);
+  std::vector<std::string> &charsets = g_prompt.LocaleCharsets[locale != nullptr ? locale : ""];
+  if (!charsets.empty()) return charsets;
+  XOM om = XOpenOM(display, nullptr, nullptr, nullptr);
+  XOMCharSetList required = {0, nullptr};
+  if (om != nullptr && XGetOMValues(om, XNRequiredCharSet, &required, nullptr) == nullptr) {
+    for (int i = 0; i < required.charset_count; ++i) {
+      std::string charset = required.charset_list[i];
+      for (char &c : charset) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (std::find(charsets.begin(), charsets.end(), charset) == charsets.end())
+        charsets.push_back(charset);
+    }
+  }
+  if (om != nullptr) XCloseOM(om);
+  return charsets;
+}
+
+// What the server has of a font's family (its name's first eleven
+// fields: the same size and spacing): the charsets of its bitmap fonts at
+// the font's own average width, and at any; and those it can scale a font
+// of to any size and width, which a name of an exact size then finds.
+struct Family {
+  std::set<std::string> at_width, at_any, scalable;
+};
+Family ListFamily(Display *display, const std::vector<std::string> &fields) {
+  std::string pattern;
+  for (size_t i = 0; i < 11; ++i) pattern += "-" + fields[i];
+  int count = 0;
+  char **names = XListFonts(display, (pattern + "-*-*-*").c_str(), 1000, &count);
+  Family family;
+  for (int i = 0; i < count; ++i) {
+    std::vector<std::string> found = FontFields(names[i]);
+    if (found.empty()) continue;
+    std::string charset = FontCharset(names[i]);
+    if (found[11] == "0") {
+      family.scalable.insert(charset);
+      continue;
+    }
+    family.at_any.insert(charset);
+    if (Squeezed(found[11]) == Squeezed(fields[11])) family.at_width.insert(charset);
+  }
+  if (names != nullptr) XFreeFontNames(names);
+  return family;
 }
 
 // Charsets of ideographs (Chinese, Japanese, Korean): their fonts hold
@@ -137,39 +292,42 @@ bool LocaleWritesIdeographs() {
   return language == "ja" || language == "ko" || language == "zh";
 }
 
-// Adds to `made` stand-ins for `charsets`, where fonts of them and a
-// fuller set can be had; the set it held is then no longer its own, and
-// returned.
-XFontSet AddStandIns(Display *display, PromptState::LocaleFontSet &made,
-                     const std::vector<std::string> &charsets) {
-  std::vector<std::string> fields = FontFields(made.font_name);
-  std::string more;
-  for (const std::string &charset : charsets) {
-    std::string stand_in = StandIn(display, fields, charset);
-    if (!stand_in.empty()) more += "," + stand_in;
-  }
-  std::vector<std::string> missing;
-  XFontSet fuller = more.empty() ? nullptr : CreateFontSet(display, made.base_names + more, missing);
-  if (fuller == nullptr) return nullptr;
-  XFontSet held = made.set;
-  made.set = fuller;
-  made.base_names += more;
-  return held;
-}
-
 // The font set for the font `font_name`: the font's own family first,
 // then a stand-in for each charset of the locale the family lacks, so that
 // no character the locale draws through such a charset is drawn wrongly
-// or not at all; for ideographs only when `ideographs` asks.
+// or not at all; for ideographs only when `ideographs` asks. The making
+// looks for each charset of the locale at every base name until one has
+// it (twice where none has: the locale names no other fonts for it), and
+// fetches the facts of each font it finds; a base name that names one
+// font costs it three round trips for each charset not the font's. So the
+// family is looked at first, and the set made once, with its stand-ins,
+// from names that find each charset at the first look where they can, and
+// pass it by at one round trip (StandInNames).
 PromptState::LocaleFontSet MakeFontSet(Display *display, const std::string &font_name,
                                        bool ideographs) {
-  PromptState::LocaleFontSet made = {nullptr, FontSetBaseNames(font_name), font_name, {}, nullptr};
-  std::vector<std::string> missing, wanted;
+  PromptState::LocaleFontSet made = {nullptr, font_name, font_name, {}, nullptr};
+  std::vector<std::string> fields = FontFields(font_name), missing;
+  if (fields.empty()) {  // nothing to stand in
+    made.set = CreateFontSet(display, font_name, missing);
+    return made;
+  }
+  const Family family = ListFamily(display, fields);
+  FamilyNames names = FamilyNames::kOwnWidth;
+  std::vector<std::string> wanted;
+  for (const std::string &charset : LocaleCharsets(display)) {
+    if (family.at_width.count(charset) != 0) continue;
+    // Looked for at the font's own width, such a charset would be scaled.
+    if (family.scalable.count(charset) != 0) {
+      names = FamilyNames::kFontThenAnyWidth;
+    } else if (family.at_any.count(charset) != 0) {
+      if (names == FamilyNames::kOwnWidth) names = FamilyNames::kOwnThenAnyWidth;
+    } else {
+      (IsIdeographic(charset) && !ideographs ? made.left_out : wanted).push_back(charset);
+    }
+  }
+  made.base_names = FontSetBaseNames(font_name, names) +
+                    StandInNames(display, fields, wanted, made.left_out);
   made.set = CreateFontSet(display, made.base_names, missing);
-  if (made.set == nullptr || FontFields(font_name).empty()) return made;  // nothing to stand in
-  for (const std::string &charset : missing)
-    (IsIdeographic(charset) && !ideographs ? made.left_out : wanted).push_back(charset);
-  if (XFontSet held = AddStandIns(display, made, wanted)) XFreeFontSet(display, held);
   return made;
 }
 
@@ -194,23 +352,21 @@ PromptState::LocaleFontSet &FontSetFor(Display *display, const std::string &font
                MakeFontSet(display, font_name, ideographs || LocaleWritesIdeographs());
   PromptState::LocaleFontSet &made = found->second;
   if (!ideographs || made.left_out.empty()) return made;
-  std::vector<std::string> left_out;
-  left_out.swap(made.left_out);
+  made.left_out.clear();
+  PromptState::LocaleFontSet fuller = MakeFontSet(display, font_name, true);
+  if (fuller.set == nullptr) return made;
   // Dialogs made earlier draw with the set it held until they are given
   // the fuller one: it stays.
-  if (XFontSet held = AddStandIns(display, made, left_out)) made.outgrown = held;
-  return made;
+  fuller.outgrown = made.set;
+  return made = fuller;
 }
 
-// The set made here that a rendition holds: found by the base names it
-// was given, which start with the font's name.
-PromptState::LocaleFontSet *MadeFontSet(XFontSet font, const char *base_names) {
-  if (base_names == nullptr) return nullptr;
-  const std::string names = base_names;
-  auto found = g_prompt.FontSets.find(FontSetKey(names.substr(0, names.find(','))));
-  if (found == g_prompt.FontSets.end()) return nullptr;
-  PromptState::LocaleFontSet &made = found->second;
-  return font != nullptr && (font == made.set || font == made.outgrown) ? &made : nullptr;
+// The set made here that a rendition holds, if any.
+PromptState::LocaleFontSet *MadeFontSet(XFontSet font) {
+  if (font == nullptr) return nullptr;
+  for (auto &[key, made] : g_prompt.FontSets)
+    if (font == made.set || font == made.outgrown) return &made;
+  return nullptr;
 }
 
 // Whether `set` draws each character of `text` with a glyph of its own. A
@@ -246,6 +402,10 @@ struct FontWalk {
   Display *display;
   const char *codeset;
   const std::vector<std::string> &texts;
+  // A text holds a character of double width, which only fonts of
+  // ideographs draw: a set is made with them at once, not once without
+  // them and again with them.
+  bool wide;
   std::map<XFontSet, bool> draws_texts;  // each set asked once a walk
 
   // `made`, or a fuller set when it cannot draw the texts and may grow.
@@ -286,9 +446,9 @@ XmRenderTable LocaleTable(FontWalk &walk, XmRenderTable table) {
     if (type == XmFONT_IS_FONT) {
       std::string full = RenditionFontName(walk.display, font, name);
       if (!full.empty() && !FontDrawsLocale(FontCharset(full), walk.codeset, MB_CUR_MAX))
-        made = &FontSetFor(walk.display, full, false);
+        made = &FontSetFor(walk.display, full, walk.wide);
     } else if (type == XmFONT_IS_FONTSET) {
-      made = MadeFontSet(static_cast<XFontSet>(font), name);
+      made = MadeFontSet(static_cast<XFontSet>(font));
     }
     if (made != nullptr) made = &walk.Fitted(*made);
     if (made != nullptr && made->set != nullptr && made->set != static_cast<XFontSet>(font)) {
@@ -334,6 +494,28 @@ bool IsAsciiText(const std::string &text) {
                      [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; });
 }
 
+// Whether `text` holds a character of the locale that takes two columns
+// (Chinese, Japanese and Korean characters, in every encoding).
+bool HoldsWideCharacter(const std::string &text) {
+  std::mbstate_t state = {};
+  for (size_t at = 0; at < text.size();) {
+    if (static_cast<unsigned char>(text[at]) < 0x80) {
+      ++at;
+      continue;
+    }
+    wchar_t wide = 0;
+    size_t length = std::mbrtowc(&wide, text.data() + at, text.size() - at, &state);
+    if (length == static_cast<size_t>(-1) || length == static_cast<size_t>(-2)) {
+      state = {};
+      ++at;
+      continue;
+    }
+    if (wcwidth(wide) == 2) return true;
+    at += length;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool FontDrawsLocale(const std::string &font_charset, const char *codeset, int mb_cur_max) {
@@ -350,14 +532,19 @@ std::string FontCharset(const std::string &font_name) {
   return charset;
 }
 
-std::string FontSetBaseNames(const std::string &font_name) {
+std::string FontSetBaseNames(const std::string &font_name, FamilyNames names) {
   std::vector<std::string> fields = FontFields(font_name);
   if (fields.empty()) return font_name;
   // The locale takes each of its charsets from the first name that has
-  // it: the font itself, then its family in any charset (the average
-  // width may differ between charsets).
+  // it (the average width may differ between charsets).
   std::string family;
   for (size_t i = 0; i < 11; ++i) family += "-" + fields[i];
+  switch (names) {
+    case FamilyNames::kOwnWidth: return family + "-" + fields[11] + "-*-*";
+    case FamilyNames::kOwnThenAnyWidth:
+      return family + "-" + fields[11] + "-*-*," + family + "-*-*-*";
+    case FamilyNames::kFontThenAnyWidth: break;
+  }
   return font_name + "," + family + "-*-*-*";
 }
 
@@ -367,7 +554,8 @@ void UseLocaleFonts(Widget root, const std::vector<std::string> &texts, Drawn dr
   // Font sets cost the first question of a UTF-8 locale a tenth of its
   // start: plain ASCII, shown and not typed, draws in any font.
   if (drawn == Drawn::kTextsOnly && std::all_of(texts.begin(), texts.end(), IsAsciiText)) return;
-  FontWalk walk = {XtDisplayOfObject(root), codeset, texts, {}};
+  FontWalk walk = {XtDisplayOfObject(root), codeset, texts,
+                   std::any_of(texts.begin(), texts.end(), HoldsWideCharacter), {}};
   UseLocaleFontsBelow(walk, root);
 }
 

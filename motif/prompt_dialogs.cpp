@@ -662,7 +662,7 @@ void MakeFileDialog(Widget parent, const std::vector<std::string> &texts) {
   XtSetArg(args[n], XmNtitle, kFixedTitle); n++;
   XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); n++;
   XtSetArg(args[n], XmNchildPlacement, XmPLACE_TOP); n++;  // a tall prompt's area
-  Widget box = XmCreateFileSelectionDialog(parent, const_cast<char *>("fileBox"), args, n);
+  Widget box = CreateFileBox(parent, "fileBox", args, n);
   XmStringFree(abort_label);
   g_prompt.Dialogs.file_box = g_prompt.Dialogs.file_box_2 = box;
   XtUnmanageChild(XmFileSelectionBoxGetChild(box, XmDIALOG_CANCEL_BUTTON));
@@ -673,10 +673,7 @@ void MakeFileDialog(Widget parent, const std::vector<std::string> &texts) {
                   FieldData(AnswerField::kFileBox));
     XtAddCallback(field, XmNdestinationCallback, pasteAsName, nullptr);
   }
-  // Made with a listing of the working directory, which the question's
-  // own replaces.
   UseLocaleFonts(box, texts);
-  UseFileBoxListings(box);
   CloseAnswersAbort(XtParent(box));
   ChangePropertyOfTransientShell(box);
 }
@@ -691,7 +688,12 @@ int imsg_ui_prompt_file(const char *prompt, const char *def, const char *directo
   }
   // The directory and the default as the box shows every name: what a
   // control character or a byte of no character stands for is answered.
-  const std::string shown_directory = ShownFileName(directory);
+  // A relative directory is the caller's, below its working directory:
+  // the box would take it from the directory it showed last.
+  std::string shown_directory = ShownFileName(directory);
+  const bool home = directory[0] == '~' && (directory[1] == '\0' || directory[1] == '/');
+  if (directory[0] != '/' && !home && directory != cwd && fileutl_getcwd(cwd, sizeof cwd) != -1)
+    shown_directory = ShownFileName(cwd) + "/" + shown_directory;
   const std::string shown_default = ShownFileName(def != nullptr ? def : "");
   // The names in the directory get their fonts as it is listed.
   std::vector<std::string> texts = DialogTexts(
@@ -714,8 +716,7 @@ int imsg_ui_prompt_file(const char *prompt, const char *def, const char *directo
   XmString dir = XmStringCreateLocalized(const_cast<char *>(shown_directory.c_str()));
   XmString mask = XmStringCreateLocalized(const_cast<char *>(pattern != nullptr ? pattern : ""));
   XmString spec = XmStringCreateLocalized(const_cast<char *>(shown_default.c_str()));
-  XtVaSetValues(box, XmNselectionLabelString, label, XmNdirectory, dir, XmNpattern, mask,
-                nullptr);
+  SetFileBoxQuestion(box, label, dir, mask);
   Widget area = PlacePromptInBox(box, selection_label, shown);
   XtVaSetValues(box, XmNdirSpec, spec, nullptr);
   SelectAll(XmFileSelectionBoxGetChild(box, XmDIALOG_TEXT));

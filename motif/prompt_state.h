@@ -56,6 +56,12 @@ struct PromptState {
     XFontSet outgrown;                  // the set it held before, still drawn with
   };
   std::map<std::string, LocaleFontSet> FontSets;
+  std::map<std::string, std::string> FontFullNames;  // by the names renditions give
+  std::map<Atom, std::string> FontAtomNames;         // the fonts' own names, by their atoms
+  // The names of the server's fonts of a weight and slant ("*-*": any).
+  std::map<std::string, std::vector<std::string>> FontsOfStyle;
+  // The charsets a font set of the locale draws through, by locale.
+  std::map<std::string, std::vector<std::string>> LocaleCharsets;
   // What the file box lists: its directory, read once for both lists, and
   // the names each list shows, each measured once.
   struct ListedNames {
@@ -74,8 +80,21 @@ struct PromptState {
     };
     std::vector<Entry> entries;   // by name, "." and ".." left out
     ListedNames dirs, files;
+    bool held = false;  // the box is being made: its searches list nothing
+    int listings = 0;   // directories read for the lists so far
   };
   FileListing Listing;
+  // Each of the file box's lists (the directories', the files'): its
+  // scrolled window as EvenLists last narrowed it, and by how much (its
+  // half of the row is its width and that); and the width it has had
+  // since the dialog showed, which a later listing never narrows it below.
+  struct NarrowedList {
+    Position x = 0;
+    Dimension width = 0;
+    int by = 0;
+    Dimension shown_width = 0;
+  };
+  NarrowedList FileLists[2];
   // The dialog being sized and centred by its frame, as the window
   // manager has framed it, until it is right.
   struct Placement {

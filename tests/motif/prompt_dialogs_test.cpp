@@ -14,6 +14,7 @@
 #include <Xm/Text.h>
 #include <Xm/TextF.h>
 #include <iconv.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,10 +26,12 @@
 #include <cstring>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "answer_text.h"
 #include "au_xmstring.h"
 #include "imsg.h"
 #include "motif_prompt.h"
@@ -871,15 +874,21 @@ TEST_F(PromptDialogs, FileDialogDirectoryPatternDefaultAndReuse) {
   EXPECT_STREQ(answer, "/tmp/typed.txt");
   free(answer);
 
-  // An empty directory is the working directory too; Abort and the
-  // window manager's close answer 1 without a name.
-  for (bool close : {false, true}) {
+  // An empty directory is the working directory too, and "." (not the
+  // directory the box showed last); Abort and the window manager's close
+  // answer 1 without a name.
+  const struct {
+    const char *directory;
+    bool close;
+  } rows[] = {{".", false}, {"", false}, {"", true}};
+  for (const auto &row : rows) {
+    SCOPED_TRACE(std::string("\"") + row.directory + "\"");
+    const bool close = row.close;
     Steps aborted(x_.app);
     aborted.Then([&] { return Shown("fileBox"); })
         .Then([&] {
           Widget box = Find("fileBox");
-          std::string directory = XmText(box, XmNdirectory);
-          EXPECT_EQ(directory.substr(0, std::string(cwd).size()), cwd);
+          EXPECT_EQ(XmText(box, XmNdirectory), std::string(cwd) + "/");
           if (close) {
             velo_test::SendDeleteWindow(x_.display, XtWindow(ShellOf(box)));
             return true;
@@ -888,9 +897,210 @@ TEST_F(PromptDialogs, FileDialogDirectoryPatternDefaultAndReuse) {
         });
     aborted.Start();
     answer = reinterpret_cast<char *>(1);
-    EXPECT_EQ(procs().file("Which?", nullptr, "", nullptr, &answer, x_.top), IMSG_PROMPT_ABORT);
+    EXPECT_EQ(procs().file("Which?", nullptr, row.directory, nullptr, &answer, x_.top),
+              IMSG_PROMPT_ABORT);
     EXPECT_EQ(answer, nullptr);
   }
+}
+
+// Every time a directory is opened, by whoever opens it (inotify): what a
+// file dialog read. Its closes are watched too: inotify folds an event
+// into the one before it when they are the same, as two opens in a row are.
+class DirectoryOpens {
+ public:
+  explicit DirectoryOpens(const std::vector<std::string> &directories)
+      : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    for (const std::string &directory : directories)
+      watches_.push_back(inotify_add_watch(fd_, directory.c_str(), IN_OPEN | IN_CLOSE));
+  }
+  ~DirectoryOpens() { close(fd_); }
+  bool ok() const {
+    return fd_ >= 0 && std::find(watches_.begin(), watches_.end(), -1) == watches_.end();
+  }
+  // How often the directory at `index` was opened so far.
+  int operator[](size_t index) {
+    alignas(inotify_event) char buffer[4096];
+    ssize_t n;
+    while ((n = read(fd_, buffer, sizeof buffer)) > 0) {
+      for (char *at = buffer; at < buffer + n;) {
+        auto *event = reinterpret_cast<inotify_event *>(at);
+        // The directory itself, not a file in it.
+        if (event->len == 0 && (event->mask & IN_OPEN) != 0) ++opens_[event->wd];
+        at += sizeof(inotify_event) + event->len;
+      }
+    }
+    return opens_[watches_[index]];
+  }
+
+ private:
+  int fd_;
+  std::vector<int> watches_;
+  std::map<int, int> opens_;
+};
+
+// The items a list of the file box shows.
+std::vector<std::string> ListedItems(Widget box, unsigned char which) {
+  XmStringTable items = nullptr;
+  int count = 0;
+  XtVaGetValues(XmFileSelectionBoxGetChild(box, which), XmNitems, &items, XmNitemCount, &count,
+                nullptr);
+  std::vector<std::string> listed;
+  for (int i = 0; i < count; ++i) {
+    char *text = au_XmStringToString(items[i]);
+    listed.emplace_back(text);
+    free(text);
+  }
+  return listed;
+}
+
+// Types `filter` into the box's filter field and presses Filter.
+bool ApplyFilter(Widget box, const std::string &filter) {
+  XmTextFieldSetString(XmFileSelectionBoxGetChild(box, XmDIALOG_FILTER_TEXT),
+                       const_cast<char *>(filter.c_str()));
+  return ClickWidget(XmFileSelectionBoxGetChild(box, XmDIALOG_APPLY_BUTTON));
+}
+
+// The dialog reads the directory it shows once, whether the question
+// names it or it is the working directory; once more for each directory
+// the user turns to, and once each time a question shows it again (what
+// is there now).
+TEST_F(PromptDialogs, FileDialogReadsItsDirectoryOnceAShowAndAChange) {
+  velo_test::TempDir dir;
+  const std::string sub = dir.file("sub");
+  ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
+  dir.write("a1.txt", "");
+  dir.write("sub/s1.txt", "");
+  DirectoryOpens opens({dir.path(), sub});
+  ASSERT_TRUE(opens.ok());
+  char cwd[1024];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  struct Back {
+    const char *cwd;
+    ~Back() { EXPECT_EQ(chdir(cwd), 0); }
+  } back{cwd};
+
+  Steps first(x_.app);
+  Widget box = nullptr;
+  first.Then([&] { return Shown("fileBox"); })
+      .Then([&] {
+        box = Find("fileBox");
+        EXPECT_EQ(opens[0], 1);
+        EXPECT_EQ(opens[1], 0);
+        EXPECT_EQ(ListedItems(box, XmDIALOG_LIST), std::vector<std::string>{dir.file("a1.txt")});
+        // The user filters the directory below.
+        return ApplyFilter(box, sub + "/*");
+      })
+      .Then([&] {
+        return ListedItems(box, XmDIALOG_LIST) == std::vector<std::string>{sub + "/s1.txt"};
+      }, "the directory below listed")
+      .Then([&] {
+        EXPECT_EQ(opens[0], 1);
+        EXPECT_EQ(opens[1], 1);
+        return ClickWidget(XmFileSelectionBoxGetChild(box, XmDIALOG_HELP_BUTTON));
+      });
+  first.Start();
+  char *answer = nullptr;
+  EXPECT_EQ(procs().file("File?", nullptr, nullptr, nullptr, &answer, x_.top), IMSG_PROMPT_ABORT);
+
+  // Shown again on the same directory: read anew, as it is now.
+  dir.write("a2.txt", "");
+  Steps second(x_.app);
+  second.Then([&] { return Shown("fileBox"); })
+      .Then([&] {
+        EXPECT_EQ(opens[0], 2);
+        EXPECT_EQ(opens[1], 1);
+        EXPECT_EQ(ListedItems(box, XmDIALOG_LIST),
+                  (std::vector<std::string>{dir.file("a1.txt"), dir.file("a2.txt")}));
+        return ClickWidget(XmFileSelectionBoxGetChild(box, XmDIALOG_HELP_BUTTON));
+      });
+  second.Start();
+  EXPECT_EQ(procs().file("File?", nullptr, dir.path().c_str(), nullptr, &answer, x_.top),
+            IMSG_PROMPT_ABORT);
+
+  // A directory that cannot be read: the working directory instead.
+  Steps third(x_.app);
+  third.Then([&] { return Shown("fileBox"); })
+      .Then([&] {
+        EXPECT_EQ(opens[0], 3);
+        EXPECT_EQ(XmText(box, XmNdirectory), dir.path() + "/");
+        EXPECT_EQ(ListedItems(box, XmDIALOG_LIST).size(), 2u);
+        return ClickWidget(XmFileSelectionBoxGetChild(box, XmDIALOG_HELP_BUTTON));
+      });
+  third.Start();
+  EXPECT_EQ(procs().file("File?", nullptr, dir.file("missing").c_str(), nullptr, &answer, x_.top),
+            IMSG_PROMPT_ABORT);
+}
+
+// A directory entered from the list, its names with a newline and a byte of
+// no character: read once as it is entered, and a name chosen there after
+// the change answered byte for byte; many names that start alike, listed
+// as a filter narrows to some and widens to all.
+TEST_F(PromptDialogs, FileDialogAnswersOddNamesAfterTheDirectoryChanges) {
+  velo_test::ScopedLocale utf8("C.UTF-8");
+  ASSERT_TRUE(utf8.ok());
+  velo_test::TempDir dir;
+  const std::string sub = dir.file("d\xfe");
+  ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
+  const std::string odd = "x\ny\xff";
+  dir.write("d\xfe/" + odd, "");
+  dir.write("d\xfe/plain", "");
+  for (int i = 0; i < 5000; ++i) dir.write("same_start_" + std::to_string(100000 + i), "");
+  DirectoryOpens opens({dir.path(), sub});
+  ASSERT_TRUE(opens.ok());
+
+  Steps steps(x_.app);
+  Widget box = nullptr;
+  steps.Then([&] { return Shown("fileBox"); })
+      .Then([&] {
+        box = Find("fileBox");
+        EXPECT_EQ(opens[0], 1);
+        return ApplyFilter(box, dir.path() + "/same_start_10499*");
+      })
+      .Then([&] { return ListedItems(box, XmDIALOG_LIST).size() == 10u; }, "filtered")
+      .Then([&] {
+        EXPECT_EQ(opens[0], 2);
+        return ApplyFilter(box, dir.path() + "/*");
+      })
+      .Then([&] { return ListedItems(box, XmDIALOG_LIST).size() == 5000u; }, "all alike")
+      .Then([&] {
+        EXPECT_EQ(opens[0], 3);
+        // The directory below entered: a double click on its row.
+        Widget dirs = XmFileSelectionBoxGetChild(box, XmDIALOG_DIR_LIST);
+        std::vector<std::string> rows = ListedItems(box, XmDIALOG_DIR_LIST);
+        auto row = std::find(rows.begin(), rows.end(), motif_prompt::ShownFileName(sub));
+        if (row == rows.end()) {
+          ADD_FAILURE() << "no row for the directory below";
+          return ClickWidget(XmFileSelectionBoxGetChild(box, XmDIALOG_HELP_BUTTON));
+        }
+        Position x = 0, y = 0;
+        Dimension width = 0, height = 0;
+        const int position = static_cast<int>(row - rows.begin()) + 1;
+        EXPECT_TRUE(XmListPosToBounds(dirs, position, &x, &y, &width, &height));
+        velo_test::ClickAt(x_.display, XtWindow(dirs), x + 5, y + height / 2, 1, 2);
+        return true;
+      })
+      .Then([&] {
+        return XmText(box, XmNdirectory) == motif_prompt::ShownFileName(sub) + "/";
+      }, "the directory below entered")
+      .Then([&] {
+        EXPECT_EQ(opens[1], 1);
+        std::vector<std::string> files = ListedItems(box, XmDIALOG_LIST);
+        auto row =
+            std::find(files.begin(), files.end(), motif_prompt::ShownFileName(sub + "/" + odd));
+        EXPECT_NE(row, files.end());
+        if (row != files.end())
+          XmListSelectPos(XmFileSelectionBoxGetChild(box, XmDIALOG_LIST),
+                          static_cast<int>(row - files.begin()) + 1, True);
+        return ClickWidget(XmFileSelectionBoxGetChild(box, XmDIALOG_OK_BUTTON));
+      });
+  steps.Start();
+  char *answer = nullptr;
+  EXPECT_EQ(procs().file("File?", nullptr, dir.path().c_str(), nullptr, &answer, x_.top),
+            IMSG_PROMPT_ACCEPT);
+  EXPECT_EQ(answer != nullptr ? std::string(answer) : "(none)", sub + "/" + odd);
+  free(answer);
+  EXPECT_EQ(opens[1], 1);
 }
 
 // A directory with nothing in it: the buttons stay on one row though they
@@ -1231,6 +1441,81 @@ TEST_F(PromptDialogs, FontsFollowTheLocale) {
     EXPECT_EQ(
         procs().proceed(IMSG_PROMPT_BOX, c.prompt, kAbortOrProceed, IMSG_PROMPT_ACCEPT, x_.top),
         IMSG_PROMPT_ACCEPT);
+  }
+}
+
+// A field one types in, in a UTF-8 locale, in Motif's own font and in a
+// family with Latin-1 fonts only: each alphabet of the locale has a font
+// in the field's set, the family's own or one standing in, so that
+// whatever is typed is drawn; fonts of ideographs only where asked for.
+TEST_F(PromptDialogs, FieldsHaveAFontForEveryAlphabetOfTheLocale) {
+  velo_test::ScopedLocale utf8("C.UTF-8");
+  ASSERT_TRUE(utf8.ok());
+  const char *const alphabets[] = {
+      "iso8859-1", "iso8859-2", "iso8859-3",  "iso8859-4",  "iso8859-5",       "koi8-r",
+      "iso8859-7", "iso8859-9", "iso8859-13", "iso8859-14", "iso8859-15", "jisx0201.1976-0",
+      "iso10646-1"};
+  for (const char *fonts : {static_cast<const char *>(nullptr),
+                            "*fontList: -*-helvetica-medium-r-normal--14-*-*-*-p-*-iso8859-1"}) {
+    SCOPED_TRACE(fonts != nullptr ? fonts : "Motif's fonts");
+    if (fonts != nullptr) {
+      XrmDatabase database = XtDatabase(x_.display);
+      XrmPutLineResource(&database, fonts);
+    }
+    Steps steps(x_.app);
+    steps.Then([&] { return Shown("textDialog"); })
+        .Then([&] {
+          std::vector<std::string> charsets = FontSetCharsets(Find("text"));
+          auto count = [&](const std::string &charset) {
+            return std::count(charsets.begin(), charsets.end(), charset);
+          };
+          for (const char *alphabet : alphabets) EXPECT_GE(count(alphabet), 1) << alphabet;
+          EXPECT_EQ(count("jisx0208.1983-0"), 0);
+          return ClickWidget(Find("textForm.ok"));
+        });
+    steps.Start();
+    char *answer = nullptr;
+    EXPECT_EQ(procs().text("Name:", nullptr, 0, &answer, x_.top), IMSG_PROMPT_ACCEPT);
+    stg_free(answer);
+  }
+}
+
+// A server without fonts of ideographs (Debian's 75 dpi fonts alone): those
+// charsets of the locale have no font at all, for the family or standing
+// in. A question with ideographs still shows, in sets of what there is,
+// Latin-1 drawn as written.
+TEST_F(PromptDialogs, QuestionsShowWhereACharsetHasNoFontAtAll) {
+  velo_test::ScopedLocale utf8("C.UTF-8");
+  ASSERT_TRUE(utf8.ok());
+  char fonts[] = "/usr/share/fonts/X11/75dpi";
+  char *dirs[] = {fonts};
+  XSetFontPath(x_.display, dirs, 1);
+  XSync(x_.display, False);
+  // Greek, Cyrillic, ideographs, and Latin-1.
+  const std::string prompt = "\xce\x95\xce\xbb \xd0\xa0\xd1\x83 \xe6\x97\xa5\xe6\x9c\xac " +
+                             std::string(kCafe);
+  for (bool text : {false, true}) {
+    SCOPED_TRACE(text ? "text" : "proceed");
+    Steps steps(x_.app);
+    steps.Then([&] { return Shown(text ? "textDialog" : "simpleDialog"); })
+        .Then([&] {
+          Widget shows = text ? Find("text")
+                              : XmMessageBoxGetChild(Find("simpleDialog"), XmDIALOG_MESSAGE_LABEL);
+          ExpectDrawnAsWritten(shows, "the question");
+          EXPECT_GT(DrawnWidth(shows, kPlain), 0);
+          return ClickWidget(text ? Find("textForm.ok")
+                                  : XmMessageBoxGetChild(Find("simpleDialog"), XmDIALOG_OK_BUTTON));
+        });
+    steps.Start();
+    if (text) {
+      char *answer = nullptr;
+      EXPECT_EQ(procs().text(prompt.c_str(), nullptr, 0, &answer, x_.top), IMSG_PROMPT_ACCEPT);
+      stg_free(answer);
+    } else {
+      EXPECT_EQ(procs().proceed(IMSG_PROMPT_BOX, prompt.c_str(), kAbortOrProceed,
+                                IMSG_PROMPT_ACCEPT, x_.top),
+                IMSG_PROMPT_ACCEPT);
+    }
   }
 }
 

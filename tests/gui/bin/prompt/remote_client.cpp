@@ -1,5 +1,6 @@
 #include "remote_client.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -8,6 +9,7 @@
 #include "ireq.h"
 #include "ireq_elements.h"
 #include "querant_run.h"
+#include "support/process.h"
 #include "support/tempdir.h"
 
 using velo_test::TempDir;
@@ -29,17 +31,24 @@ Client::Client(const std::string &request_path, std::string answer,
       answered_(std::move(answered)),
       thread_([this] { serve(); }) {}
 
-Client::~Client() { thread_.join(); }
+Client::~Client() {
+  ended_ = true;
+  thread_.join();
+}
 
 std::string Client::request() {
+  ended_ = true;
   thread_.join();
   thread_ = std::thread([] {});
   return request_;
 }
 
 void Client::serve() {
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < end) {
+  const auto hang =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(velo_test::kHangMs);
+  for (;;) {
+    // Read after: a request written before querant ended is still seen.
+    const bool last = ended_;
     std::string text = TempDir::read(path_);
     {
       std::lock_guard<std::mutex> turn(g_library);
@@ -53,6 +62,7 @@ void Client::serve() {
         return;
       }
     }
+    if (last || std::chrono::steady_clock::now() > hang) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }
@@ -69,8 +79,12 @@ Asked ask(const Question &q) {
     if (a == "OUT") a = out;
   Asked asked;
   Client client(request, q.reply);
+  // Every question is answered: the reply's limit is a guard against a
+  // hang, not a time any verdict waits for.
+  const std::string limit = std::to_string(velo_test::kHangMs / 1000);
   asked.result = querant_test::run(
-      args, "", {"KS_WEB_GUI=1", "IREQ_REQUEST_FILENAME=" + request, "IREQ_REQUEST_TIMEOUT=20"});
+      args, "",
+      {"KS_WEB_GUI=1", "IREQ_REQUEST_FILENAME=" + request, "IREQ_REQUEST_TIMEOUT=" + limit});
   asked.request = client.request();
   bool exists = false;
   asked.written = TempDir::read(out, &exists);
@@ -83,10 +97,11 @@ Asked ask(const Question &q) {
 std::vector<Asked> ask_all(const std::vector<Question> &questions) {
   std::vector<Asked> asked(questions.size());
   std::atomic<size_t> next{0};
-  // All at once: each querant waits idle for its reply (it looks for it
-  // once a second).
+  // Several at once: each querant waits idle for its reply (it looks for
+  // it once a second). A few: dozens starting at once on two busy cores
+  // would each take as long to start as all of them.
   std::vector<std::thread> askers;
-  for (size_t i = 0; i < questions.size(); ++i)
+  for (size_t i = 0; i < std::min<size_t>(questions.size(), 8); ++i)
     askers.emplace_back([&] {
       for (size_t n; (n = next++) < questions.size();) asked[n] = ask(questions[n]);
     });

@@ -3,6 +3,7 @@
 // the built querant runs as a child process under the web interface.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
@@ -14,7 +15,9 @@ namespace remote_test {
 
 // Waits for the request, keeps its text, and answers with the given elements
 // after the request's sequence id, then calls `answered` (when given). An
-// empty answer leaves the question unanswered.
+// empty answer leaves the question unanswered. It waits until the request
+// comes or querant has ended (request(), or the client's end), however
+// long querant takes to start on a loaded machine.
 class Client {
  public:
   Client(const std::string &request_path, std::string answer,
@@ -22,7 +25,8 @@ class Client {
   ~Client();
   Client(const Client &) = delete;
   Client &operator=(const Client &) = delete;
-  // The request text as the client read it ("" when none came).
+  // The request text as the client read it ("" when none came), asked
+  // once querant has ended: a request not there then will not come.
   std::string request();
 
  private:
@@ -31,6 +35,7 @@ class Client {
   std::string answer_;
   std::function<void()> answered_;
   std::string request_;
+  std::atomic<bool> ended_{false};
   std::thread thread_;
 };
 
