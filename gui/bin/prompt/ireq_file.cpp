@@ -2,6 +2,7 @@
 // the environment names, polls once a second for its own response file,
 // keeps the request alive every 60 seconds and gives up at the wait limit.
 // Also the responder's step and the small file operations both sides use.
+#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -317,14 +318,26 @@ int ireq_write_file(const char *path, const char *text) {
   // The longest path a request file may have, as when it was written
   // beside under a fixed "_temp" name.
   if (!path || !text || std::strlen(path) + std::strlen("_temp") >= k_temp_path_size) return 1;
-  // Replaced whole (userfile::replace): a write that fails, or a file past
-  // the size limit (no SIGXFSZ ends the process), leaves the old file and
-  // nothing beside it.
+  // Replaced whole (userfile::replace), the new file carrying what the old
+  // one does beside its bytes: a write that fails, or a file past the size
+  // limit (no SIGXFSZ ends the process), leaves the old file and nothing
+  // beside it. A file whose owner or ACL a new one cannot be given is
+  // written in place.
   userfile::Replacement how;
   mode_t mask = ::umask(0);
   ::umask(mask);
   how.mode = 0666 & ~mask;
-  int error = userfile::replace(path, text, std::strlen(text), how);
+  how.keep_access = true;
+  const size_t length = std::strlen(text);
+  userfile::Step step = userfile::Step::kMake;
+  int error = userfile::replace(path, text, length, how, &step);
+  if (error != 0 && step == userfile::Step::kAccess) {
+    int fd = ::open(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat st;
+    error = fd < 0 ? errno : fstat(fd, &st) != 0 ? errno : !S_ISREG(st.st_mode) ? EPERM : 0;
+    if (error == 0) error = userfile::write_in_place(fd, st, text, length);
+    if (fd >= 0) ::close(fd);
+  }
   return error == 0 ? 0 : 1;
 }
 

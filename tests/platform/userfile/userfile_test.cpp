@@ -163,7 +163,7 @@ TEST(UserfilePrivateLock, OnlyTheUsersOwnFileIsALockAndNothingElseIsOpened) {
     bool unusable = false;
     int error = -1;
     bool opened = opened_during(c.error == 0 ? dir.path() : lock, [&] {
-      error = taken.take(lock, LOCK_EX, true, &unusable);
+      error = taken.take(lock, LOCK_EX, true, geteuid(), &unusable);
     });
     EXPECT_EQ(error, c.error);
     EXPECT_EQ(unusable, c.error != 0);
