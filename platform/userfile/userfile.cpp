@@ -384,11 +384,12 @@ int carry_access(int to, int from, const struct stat &old) {
   std::vector<char> value;
   for (const std::string &name : had) {
     ssize_t size;
-    while ((size = fgetxattr(from, name.c_str(), value.data(), value.size())) < 0 &&
-           errno == ERANGE) {
+    for (;;) {
       size = fgetxattr(from, name.c_str(), nullptr, 0);
       if (size < 0) return errno;
       value.resize(size_t(size) + 1);
+      size = fgetxattr(from, name.c_str(), value.data(), value.size());
+      if (size >= 0 || errno != ERANGE) break;
     }
     if (size < 0) return errno;
     if (fsetxattr(to, name.c_str(), value.data(), size_t(size), 0) != 0) return errno;

@@ -19,6 +19,7 @@
 #include <sys/sysmacros.h>
 #include <sys/time.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <dirent.h>
@@ -33,6 +34,7 @@
 #include "gutl.h"
 #include "gutl_test_support.h"
 #include "support/child_process.h"
+#include "support/file_access.h"
 #include "support/file_modes.h"
 #include "support/imsg_capture.h"
 #include "support/scoped_env.h"
@@ -43,10 +45,10 @@
 #include "sim_test.h"
 
 // What happens at the first write of a save (into its new file, or into the
-// file in place) and at its first flush: set by a case, run once, before
-// the library's call goes on. Another program writing the file meanwhile;
+// file in place), at its first flush and at its first read: set by a case,
+// run once, before the library's call goes on. Another program writing the file meanwhile;
 // a signal arriving then.
-std::function<void()> g_at_write, g_at_flush, g_at_rename;
+std::function<void()> g_at_write, g_at_flush, g_at_rename, g_at_read;
 
 namespace {
 
@@ -85,6 +87,7 @@ extern "C" int renameat(int from_dir, const char *from, int to_dir, const char *
 size_t g_bytes_read = 0;
 
 extern "C" ssize_t pread(int fd, void *buf, size_t n, off_t offset) {
+  run_once(&g_at_read);
   static auto *real =
       reinterpret_cast<ssize_t (*)(int, void *, size_t, off_t)>(dlsym(RTLD_NEXT, "pread"));
   ssize_t got = real(fd, buf, n, offset);
@@ -627,6 +630,58 @@ TEST_F(GutlPref, DebugDumpAtTheFirstQueryAfterAWrite) {
   EXPECT_EQ(velo_test::TempDir::read(cwd.file("pref_dbg.out")), "Tool.a: 1\nTool.b: 7\nNew.c: 5\n");
 }
 
+// A save keeps who may read and write the file: a file replaced by a new
+// one gives it its owner, group, mode, ACL and extended attributes; where
+// the new file cannot be given one of them (the call refused here, as a
+// file system or an account may refuse it) the save writes in place, the
+// file keeping them all. The placed file carries the times a write
+// leaves, no mark of the save's.
+TEST_F(GutlPref, ASaveKeepsWhoMayReadTheFile) {
+  const uid_t reader = 65534;
+  const struct {
+    const char *name;
+    mode_t mode;
+    bool acl;
+    bool attribute;
+    bool refused_call;  // fsetxattr fails: written in place
+  } cases[] = {
+      {"an ACL granting another account read", 0600, true, false, false},
+      {"a user.* attribute", 0640, false, true, false},
+      {"both", 0600, true, true, false},
+      {"both, where the new file cannot take them", 0600, true, true, true},
+      {"nothing beside its mode", 0604, false, false, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    unlink(file().c_str());
+    write_file("A.x: 1\n");
+    ASSERT_EQ(chmod(file().c_str(), c.mode), 0);
+    if (c.acl && !velo_test::grant_access(file(), reader, 4)) {
+      VELO_SKIP(mount) << "a file system that keeps ACLs for " << home_.path();
+    }
+    if (c.attribute)
+      ASSERT_EQ(setxattr(file().c_str(), "user.origin", "dotfiles", 8, 0), 0) << strerror(errno);
+    const std::string before = velo_test::access_of(file());
+    struct stat old;
+    ASSERT_EQ(stat(file().c_str(), &old), 0);
+    velo_test::ChildResult r = child([&c] {
+      if (c.refused_call && !velo_test::fail_syscall(SYS_fsetxattr, EPERM)) _exit(91);
+      gutl_pref_set("B", "y", 2);
+      printf("%d", gutl_pref_write());
+    });
+    ASSERT_NE(r.exit_code, 91) << "no seccomp filter here";
+    EXPECT_EQ(r.out, "0") << r.err;
+    EXPECT_EQ(read_file(), "A.x: 1\nB.y: 2\n");
+    EXPECT_EQ(velo_test::access_of(file()), before);
+    EXPECT_EQ(velo_test::has_grant(file(), reader), c.acl);
+    struct stat now;
+    ASSERT_EQ(stat(file().c_str(), &now), 0);
+    EXPECT_EQ(now.st_ino == old.st_ino, c.refused_call);
+    EXPECT_LT(now.st_atim.tv_sec, 2147483000L) << "the access time of a new file's mark";
+    EXPECT_EQ(entries(), std::vector<std::string>{".xtarsel"});
+  }
+}
+
 // The same in this process: HOME at the temporary directory, no dump, and
 // the proceed prompt answered by keeping its text.
 class GutlPrefHere : public GutlPref {
@@ -1041,19 +1096,20 @@ void wait_past_times_of(const std::string &path, const std::string &probe) {
   FAIL() << "the clock did not move";
 }
 
-// After its own save the process keeps its table: the next query reads
-// nothing, unless another program wrote the file since (replaced it,
-// wrote it in place at the same size, or only touched it), which the next
-// query then reads; whether the save replaced the file or wrote it in
-// place (over a second hard link).
+// After its own save the process keeps its table: the next query looks
+// once whether the file still holds what the save left (its status, and
+// its text where the status was taken within the file system's clock
+// tick of a change), and reads it anew only when another program wrote it
+// since (replaced it, wrote it in place at the same size, or only touched
+// it); whether the save replaced the file or wrote it in place (over a
+// second hard link). A query after that reads nothing.
 TEST_F(GutlPrefHere, AfterItsOwnSaveAQueryReadsOnlyAnotherProgramsWrite) {
   const struct {
     const char *what;
     std::function<void(const std::string &path, const std::string &spare)> other;
-    int x;      // A.x as the next query answers
-    bool read;  // the query read the file
+    int x;  // A.x as the next query answers
   } rows[] = {
-      {"nobody else", nullptr, 1, false},
+      {"nobody else", nullptr, 1},
       {"replaced by a rename",
        [](const std::string &path, const std::string &spare) {
          std::string text = velo_test::TempDir::read(path);
@@ -1063,19 +1119,19 @@ TEST_F(GutlPrefHere, AfterItsOwnSaveAQueryReadsOnlyAnotherProgramsWrite) {
          fclose(f);
          ASSERT_EQ(rename(spare.c_str(), path.c_str()), 0);
        },
-       5, true},
+       5},
       {"written in place at the same size",
        [](const std::string &path, const std::string &) {
          int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
          ASSERT_EQ(pwrite(fd, "A.x: 6", 6, 0), 6);
          close(fd);
        },
-       6, true},
+       6},
       {"touched",
        [](const std::string &path, const std::string &) {
          ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), nullptr, 0), 0);
        },
-       1, true},
+       1},
   };
   for (bool in_place : {false, true})
   for (const auto &r : rows) {
@@ -1098,11 +1154,12 @@ TEST_F(GutlPrefHere, AfterItsOwnSaveAQueryReadsOnlyAnotherProgramsWrite) {
       wait_past_times_of(file(), home_.file("clock"));
       r.other(file(), home_.file("spare"));
     }
-    g_bytes_read = 0;
     EXPECT_EQ(gutl_pref_get("A", "x"), r.x);
-    EXPECT_EQ(g_bytes_read > 0, r.read) << g_bytes_read;
     EXPECT_EQ(gutl_pref_get("B", "y"), 3);
     EXPECT_EQ(gutl_pref_get("C", "z"), 4);
+    g_bytes_read = 0;
+    EXPECT_EQ(gutl_pref_get("A", "x"), r.x);
+    EXPECT_EQ(g_bytes_read, 0u);
   }
   EXPECT_EQ(capture_.text(), "");
 }
@@ -1715,6 +1772,25 @@ const SaveRow kSaveRows[] = {
        save("B", "y", 3);
      },
      "0 ", false, "A.x: 1\nB.y: 3\n", nullptr},
+    // A file with a second hard link (written in place) that an editor
+    // replaces by a rename while the save reads it: the save writes only
+    // into the file the name leads to, starting again over the editor's.
+    {"SecondLinkAndAnEditorsRenameInTheRead",
+     [](const velo_test::TempDir &home) {
+       home.write(".xtarsel", "A.x: 1\n");
+       link(home.file(".xtarsel").c_str(), home.file("other").c_str());
+     },
+     [](const std::string &file) {
+       g_at_read = [file] {
+         FILE *f = fopen((file + "~").c_str(), "w");
+         if (f == nullptr) _exit(94);
+         fputs("A.x: 1\nEditor.font: 12\n", f);
+         fclose(f);
+         if (rename((file + "~").c_str(), file.c_str()) != 0) _exit(94);
+       };
+       save("B", "y", 2);
+     },
+     "0 ", false, "A.x: 1\nEditor.font: 12\nB.y: 2\n", nullptr},
     // An editor that replaces the file by a rename while the save writes:
     // the save starts again over the editor's file.
     {"AnEditorRenamesDuringTheSave",
