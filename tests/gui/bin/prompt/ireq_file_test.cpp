@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +28,8 @@
 #include "support/imsg_capture.h"
 #include "support/process.h"
 #include "support/scoped_env.h"
+#include "support/second_account.h"
+#include "support/skip.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -467,6 +470,32 @@ TEST(IreqFiles, ARequestPastTheSizeLimitFailsAndLeavesNothing) {
     EXPECT_EQ(names, old_request ? std::vector<std::string>{"req.msg"} : std::vector<std::string>{});
     if (old_request) EXPECT_EQ(TempDir::read(path), "old\n");
   }
+}
+
+// In a folder anybody may write, another account's file at the name a
+// request's new file takes before its rename never stops the request: it
+// takes a name of its own, and the other's file stays as it was.
+TEST(IreqFiles, ARequestBesideAnotherAccountsFileAtItsNewName) {
+  velo_test::Account other;
+  std::string why;
+  if (!velo_test::second_account(&other, &why)) VELO_SKIP(second_account) << why;
+  TempDir dir;
+  ASSERT_EQ(chmod(dir.path().c_str(), 01777), 0);
+  velo_test::RunResult planted =
+      velo_test::run_as(other, "printf theirs > \"$0/.req.msg.~new~\"", {dir.path()});
+  ASSERT_EQ(planted.status, 0) << planted.err;
+  const std::string path = dir.file("req.msg");
+  for (const char *text : {"first=1\n", "second=2\n"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(ireq_write_file(path.c_str(), text), 0);
+    EXPECT_EQ(TempDir::read(path), text);
+  }
+  EXPECT_EQ(TempDir::read(dir.file(".req.msg.~new~")), "theirs");
+  std::vector<std::string> names;
+  for (const auto &e : std::filesystem::directory_iterator(dir.path()))
+    names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".req.msg.~new~", "req.msg"}));
 }
 
 // The remote client as a second process: it waits for the request file,
