@@ -1371,6 +1371,7 @@ TEST(QuerantOutfile, AnAnswerBesideItsOwnLeftoverWithoutProc) {
       "umount -l /proc 2>/dev/null && ! test -e /proc/self || exit 77\n"
       "cd \"$1\" || exit 78\n"
       "printf 'killed' > .ans.~new~ && chmod 1600 .ans.~new~ || exit 78\n"
+      "touch -a -d @2147483000 .ans.~new~ || exit 78\n"
       "\"$2\" text -prompt P -outfile ans; echo \"status $?\"\n"
       "cat ans; echo; ls -A\n";
   for (bool old_answer : {false, true}) {
@@ -1395,7 +1396,10 @@ TEST(QuerantOutfile, AnEndingSignalEndsTheWaitForAnotherWriter) {
       TempDir dir;
       dir.write("ans", "old");
       const std::string other = dir.write(".ans.~new~", "theirs");
+      // Marked as a write's new file is (and as one was before).
       ASSERT_EQ(chmod(other.c_str(), 01600), 0);
+      const struct timespec marked[2] = {{2147483000, 0}, {0, UTIME_OMIT}};
+      ASSERT_EQ(utimensat(AT_FDCWD, other.c_str(), marked, 0), 0);
       int ready[2], done[2];
       ASSERT_EQ(pipe(ready), 0);
       ASSERT_EQ(pipe(done), 0);

@@ -56,6 +56,22 @@ extern "C" int flock(int fd, int operation) {
   return int(syscall(SYS_flock, fd, operation));
 }
 
+// At the save's next read of the file (g_pref_test.cpp), and at each of
+// its waits for the file to change (a watch set up, a sleep): another
+// program's moves at those moments.
+extern std::function<void()> g_at_read;
+std::function<void()> g_while_waiting;
+
+extern "C" int inotify_add_watch(int fd, const char *path, uint32_t mask) {
+  if (g_while_waiting) g_while_waiting();
+  return int(syscall(SYS_inotify_add_watch, fd, path, mask));
+}
+
+extern "C" int nanosleep(const struct timespec *wait, struct timespec *left) {
+  if (g_while_waiting) g_while_waiting();
+  return int(syscall(SYS_nanosleep, wait, left));
+}
+
 namespace {
 
 using gutl_test::row;
@@ -488,9 +504,9 @@ TEST_F(GutlPrefx, EveryProcessSavingIntoAHomeTakesItsTurn) {
 
 // A program that rewrites the file in place without a lock: it reads it,
 // empties it, flushes, pauses (up to 50 ms), writes back what it read and
-// pauses again, over and over, while a tool saves. No save takes the
-// emptied file for the file (which the rewriter would then carry on with):
-// every line stays.
+// pauses a moment (up to 3 ms), over and over, while a tool saves. No save
+// takes the emptied file for the file (which the rewriter would then carry
+// on with): every line stays.
 TEST_F(GutlPrefx, APausingRewriterNeverLosesTheLines) {
   std::string lines;
   for (int i = 0; i < 43; ++i) lines += "L" + std::to_string(i) + ".n: " + std::to_string(i) + "\n";
@@ -512,16 +528,55 @@ TEST_F(GutlPrefx, APausingRewriterNeverLosesTheLines) {
       usleep(useconds_t(pause() % 50000));
       if (pwrite(fd, text.data(), text.size(), 0) != ssize_t(text.size()) || fsync(fd) != 0) _exit(1);
       close(fd);
-      usleep(useconds_t(pause() % 50000));
+      usleep(useconds_t(pause() % 300));
     }
   }
   close(stop[0]);
-  pid_t tool = saver("B", 60);
+  pid_t tool = saver("B", 100);
   EXPECT_EQ(ended(tool), 0);
   close(stop[1]);
   EXPECT_EQ(ended(rewriter), 0);
   const std::string text = read_file();
   EXPECT_EQ(text.compare(0, lines.size(), lines), 0) << text;
+}
+
+// The same rewriter at the worst moments, each reached exactly: it empties
+// the file as the save reads it, fills it again while the save waits (or
+// watches), and empties it again as the save reads once more; its last
+// fill goes into the file it holds open. The save never takes an empty
+// read for the file, and so never renames its own line alone over the
+// lines the rewriter then writes back.
+TEST_F(GutlPrefx, ASaveNeverTakesAFileEmptiedAgainForItsBase) {
+  std::string lines;
+  for (int i = 0; i < 43; ++i) lines += "L" + std::to_string(i) + ".n: " + std::to_string(i) + "\n";
+  home_.write(".xtarsel", lines);
+  const std::string path = file();
+  velo_test::ChildResult r = velo_test::run_in_child(
+      [&lines, &path] {
+        setsid();
+        if (freopen("/dev/null", "r", stdin) == nullptr) _exit(90);
+        int rewriter = open(path.c_str(), O_RDWR | O_CLOEXEC);
+        auto empty = [rewriter] {
+          if (ftruncate(rewriter, 0) != 0 || fsync(rewriter) != 0) _exit(92);
+        };
+        auto fill = [rewriter, &lines] {
+          if (pwrite(rewriter, lines.data(), lines.size(), 0) != ssize_t(lines.size())) _exit(93);
+        };
+        // Emptied at the save's first two reads, filled at each wait.
+        g_at_read = [&] {
+          empty();
+          g_at_read = empty;
+        };
+        g_while_waiting = fill;
+        gutl_pref_set("B", "n", 2);
+        int answer = gutl_pref_write();
+        g_while_waiting = nullptr;
+        fill();
+        printf("%d", answer);
+      },
+      {{"HOME", home_.path().c_str()}});
+  EXPECT_EQ(r.out, "0") << r.err;
+  EXPECT_EQ(read_file(), lines + "B.n: 2\n");
 }
 
 // On a file system of 1-second timestamps (ext4 with 128-byte inodes)
