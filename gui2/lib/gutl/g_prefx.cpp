@@ -615,7 +615,9 @@ bool still_as_looked(Look *look) {
   if (fd < 0) return false;
   std::string text;
   struct timespec at = now();
-  bool same = read_whole(fd, &text, size_t(st.st_size)) && text_hash(text) == look->hash;
+  struct stat opened;
+  bool same = fstat(fd, &opened) == 0 && same_identity(opened, st) &&
+              read_whole(fd, &text, size_t(st.st_size)) && text_hash(text) == look->hash;
   close(fd);
   // Looked at a granule after the last change: a later write shows in the
   // status.

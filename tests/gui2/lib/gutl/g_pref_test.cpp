@@ -1266,6 +1266,15 @@ bool other_account_plants(const velo_test::TempDir &home, const std::string &scr
   return true;
 }
 
+// An editor replacing the file by a rename: its line added.
+void editor_renames(const std::string &file) {
+  FILE *f = fopen((file + "~").c_str(), "w");
+  if (f == nullptr) _exit(94);
+  fputs("A.x: 1\nEditor.font: 12\n", f);
+  fclose(f);
+  if (rename((file + "~").c_str(), file.c_str()) != 0) _exit(94);
+}
+
 // Another program appending a line at the moment the save first writes.
 void appended_at_the_write(const std::string &file) {
   g_at_write = [file] { append(file, "Editor.font: 12\n"); };
@@ -1781,13 +1790,7 @@ const SaveRow kSaveRows[] = {
        link(home.file(".xtarsel").c_str(), home.file("other").c_str());
      },
      [](const std::string &file) {
-       g_at_read = [file] {
-         FILE *f = fopen((file + "~").c_str(), "w");
-         if (f == nullptr) _exit(94);
-         fputs("A.x: 1\nEditor.font: 12\n", f);
-         fclose(f);
-         if (rename((file + "~").c_str(), file.c_str()) != 0) _exit(94);
-       };
+       g_at_read = [file] { editor_renames(file); };
        save("B", "y", 2);
      },
      "0 ", false, "A.x: 1\nEditor.font: 12\nB.y: 2\n", nullptr},
@@ -1796,13 +1799,7 @@ const SaveRow kSaveRows[] = {
     {"AnEditorRenamesDuringTheSave",
      [](const velo_test::TempDir &home) { home.write(".xtarsel", "A.x: 1\n"); },
      [](const std::string &file) {
-       g_at_write = [file] {
-         FILE *f = fopen((file + "~").c_str(), "w");
-         if (f == nullptr) _exit(94);
-         fputs("A.x: 1\nEditor.font: 12\n", f);
-         fclose(f);
-         if (rename((file + "~").c_str(), file.c_str()) != 0) _exit(94);
-       };
+       g_at_write = [file] { editor_renames(file); };
        save("B", "y", 2);
      },
      "0 ", false, "A.x: 1\nEditor.font: 12\nB.y: 2\n", nullptr},
