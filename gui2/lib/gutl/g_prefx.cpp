@@ -1,15 +1,17 @@
-// The preferences file ~/.xtarsel: read, and saved by laying the save's
-// changes over what the file holds at that moment, under a lock of the
-// user's alone (~/.xtarsel.lock), so that the user's tools take turns and
-// no other account can stop them. The new text replaces the file by a
-// rename where that keeps the user's file what it was, and is written in
-// place where a rename would not (a read-only home or folder, a second
-// hard link, a file of another owner) or cannot (a full disk, for a change
-// that fits in the file's own room), keeping the old bytes whole when that
-// write fails; always in place where the user's lock cannot be had, so
-// that the saves queue on the file's own lock. Only a regular file is ever opened, and nothing another
-// account put where others may add names (a link, a file) is read or
-// written.
+// The preferences file ~/.xtarsel: read without waiting for any save, and
+// saved by laying the save's changes over what the file holds at that
+// moment, in the home's turn (the home owner's lock, ~/.xtarsel.lock,
+// whoever saves), so that every tool saving there takes turns and no other
+// account can stop them. The new text replaces the file by a rename, the
+// new file carrying everything the old one does beside its bytes, and is
+// written in place where a rename would not keep the file what it was (a
+// second hard link, an owner or an ACL a new file cannot be given) or
+// cannot be made (a read-only home or folder, a full disk for a change
+// that fits in the file's own room), keeping the old bytes whole when
+// that write fails. Every way checks, just before it writes, that the name
+// still leads to the file read and that it holds what was read. Only a
+// regular file is ever opened, and nothing another account put where
+// others may add names (a link, a file) is read or written.
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -47,16 +49,14 @@ const char kFileInHome[] = "~/.xtarsel";
 
 const char kLockName[] = ".xtarsel.lock";
 
-// How long a save waits for the file's own lock, where there is no lock of
-// the user's alone (another account's file at its name): any account that
-// may read the file can hold that lock, and delays a save by this much at
-// most. The user's own saves queue in the kernel meanwhile, each holding it
-// for a save's time.
+// How long a save waits for the file's own lock held by one that may only
+// read the file, where the home's lock cannot be had (another account's
+// file at its name): such an account delays a save by this much at most.
 constexpr int kFileLockWaitMs = 30000;
 
-// How long a save that finds the file empty waits for it to fill, where it
-// was changed a moment ago: a program that rewrites it in place without a
-// lock (a shell's >) empties it first.
+// How long after the change that emptied it a save waits for an empty file
+// to change: a program that rewrites it in place without a lock (a shell's
+// >, a script) empties it first, and may pause before it writes it back.
 constexpr int kEmptiedWaitMs = 1000;
 
 // How many times a read starts again when the file was replaced meanwhile
