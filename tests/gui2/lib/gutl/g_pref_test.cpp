@@ -1164,9 +1164,10 @@ TEST_F(GutlPrefHere, AfterItsOwnSaveAQueryReadsOnlyAnotherProgramsWrite) {
   EXPECT_EQ(capture_.text(), "");
 }
 
-// A file far past any preferences is refused from its size at each query,
-// without a byte read; the refusal is said once, and the file, once back
-// to a preferences' size, is read at the next query.
+// A file far past any preferences is refused from its size at each query
+// and at a save, without a byte read; the refusal is said once by the
+// queries (and by the save, which answers 1), and the file, once back to
+// a preferences' size, is read at the next query.
 TEST_F(GutlPrefHere, AFilePastTheLimitIsRefusedUnread) {
   write_file("A.x: 1\n");
   ASSERT_EQ(truncate(file().c_str(), 17 << 20), 0);
@@ -1174,6 +1175,11 @@ TEST_F(GutlPrefHere, AFilePastTheLimitIsRefusedUnread) {
   for (int query = 0; query < 20; ++query) EXPECT_EQ(gutl_pref_get("A", "x"), -1);
   EXPECT_EQ(g_bytes_read, 0u);
   EXPECT_EQ(capture_.text(), gutl_test::error(row(36, file().c_str(), strerror(EFBIG))));
+  capture_.clear();
+  gutl_pref_set("B", "y", 2);
+  EXPECT_EQ(gutl_pref_write(), 1);
+  EXPECT_EQ(g_bytes_read, 0u);
+  EXPECT_TRUE(contains(capture_.text(), row(36, file().c_str(), strerror(EFBIG)))) << capture_.text();
   ASSERT_EQ(truncate(file().c_str(), 7), 0);
   g_bytes_read = 0;
   EXPECT_EQ(gutl_pref_get("A", "x"), 1);
