@@ -636,7 +636,11 @@ int record_lock(int fd, int kind, int wait_ms) {
   wait.lock.l_whence = SEEK_SET;
   if (fcntl(fd, F_OFD_SETLK, &wait.lock) == 0) return 0;
   if (errno != EAGAIN && errno != EACCES) return lock_error(errno);
-  if (wait_ms <= 0) return EWOULDBLOCK;
+  if (wait_ms == 0) return EWOULDBLOCK;
+  if (wait_ms < 0) {
+    wait_for_record(&wait);
+    return lock_error(wait.error);
+  }
   // The waiting thread takes no signal: the process's own go where they go.
   sigset_t all, before;
   sigfillset(&all);

@@ -140,7 +140,9 @@ constexpr int kNoLocks = ENOLCK;
 
 // Takes a lock of the kind (LOCK_SH or LOCK_EX) on the whole file at fd,
 // a record lock of the open file (fd open for writing for LOCK_EX), waiting
-// in the kernel's queue at most wait_ms (0: not at all): ETIMEDOUT (or EWOULDBLOCK with no wait) while another holds it,
+// in the kernel's queue at most wait_ms (0: not at all; -1: as long as it
+// takes, in the lock call itself, which a signal that ends the process
+// ends): ETIMEDOUT (or EWOULDBLOCK with no wait) while another holds it,
 // kNoLocks, or another error. Given back when every descriptor of that
 // open goes.
 int record_lock(int fd, int kind, int wait_ms);

@@ -317,12 +317,15 @@ bool changed_within(const struct stat &st, long long ms) {
 // - kHome: the home owner's lock file, for every account that saves there
 //   (root with the owner's HOME takes the owner's own), so that the home's
 //   saves take turns in the kernel's queue however long each takes;
-// - kFile: the file's own record lock, where the home's lock cannot be
-//   had (a read-only home without one, something of another account's by
-//   its name): a save waits for one that may write the file as long as it
-//   writes, for one that may only read it kFileLockWaitMs at most;
+// - kFile: the file's own record lock alone, where the home's lock cannot
+//   be had (a read-only home without one, something of another account's
+//   by its name, an account that is not the home's owner);
 // - kNone: a home whose file system keeps no locks: the saves go as the
 //   first tools' did, each guarded only by its last look.
+// A save of either of the first two kinds holds the file's record lock for
+// writing from its read to its end, so that saves of the two kinds (the
+// owner's, and an account's that may write the owner's file) take turns
+// on the file too.
 class Turn {
  public:
   enum Kind { kHome, kFile, kNone };
@@ -343,18 +346,27 @@ class Turn {
     return error == 0 || error == userfile::kNoLocks || unusable ? 0 : error;
   }
 
-  // Takes the file's lock where that is the turn: 0, or why not.
-  int on_file(int fd) const {
-    if (kind_ != kFile) return 0;
-    int error = userfile::record_lock(fd, LOCK_EX, kFileLockWaitMs);
-    // Held for writing: by a save (only a descriptor open for writing
-    // takes that), of the user's or of an account that may write the file
-    // anyway: waited for to its end, whatever the file's mode.
-    while (error == ETIMEDOUT && userfile::record_locked_for_writing(fd))
-      error = userfile::record_lock(fd, LOCK_EX, kFileLockWaitMs);
-    // Held past the bound by one that may only read: it delays a save,
-    // never stops it.
-    return error == ETIMEDOUT || error == userfile::kNoLocks ? 0 : error;
+  // Takes the file's record lock for writing: 0, or why not. Held for
+  // writing, it is a save's (only a descriptor open for writing takes
+  // that), of the user's or of an account that may write the file anyway:
+  // waited for in the kernel's queue to its end, whatever the file's mode,
+  // with the signals that end the process let through (`held`, when the
+  // save holds them). Held only for reading, by an account that may read
+  // the file: it delays a save on the file's lock kFileLockWaitMs at
+  // most, one in the home's turn not at all.
+  int on_file(int fd, userfile::SignalsHeld *held) const {
+    if (kind_ == kNone) return 0;
+    for (;;) {
+      int error = userfile::record_lock(fd, LOCK_EX, 0);
+      if (error == EWOULDBLOCK && userfile::record_locked_for_writing(fd)) {
+        auto wait = [fd] { return userfile::record_lock(fd, LOCK_EX, -1); };
+        error = held != nullptr ? held->waiting(wait, nullptr) : wait();
+      } else if (error == EWOULDBLOCK && kind_ == kFile) {
+        error = userfile::record_lock(fd, LOCK_EX, kFileLockWaitMs);
+        if (error == ETIMEDOUT && userfile::record_locked_for_writing(fd)) continue;
+      }
+      return error == EWOULDBLOCK || error == ETIMEDOUT || error == userfile::kNoLocks ? 0 : error;
+    }
   }
 
   Kind kind() const { return kind_; }
@@ -463,6 +475,10 @@ Opened open_for_saving(const std::string &path, const Turn &turn, Held *held) {
   held->linked = at.linked;
   const char *target = held->target.c_str();
   const int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  // A save for another account (root with its HOME) makes nothing where a
+  // link leads: that account's link may name a place only root may write.
+  const bool for_other = turn.owner() != geteuid();
+  if (!at.exists && at.linked && for_other) return Opened::kRefused;
   if (!at.exists) {
     held->source = Held::Source::kMade;
     held->made_held.reset(new userfile::SignalsHeld);
@@ -488,16 +504,19 @@ Opened open_for_saving(const std::string &path, const Turn &turn, Held *held) {
   if (fstat(held->fd, &held->st) != 0 || !S_ISREG(held->st.st_mode) ||
       (at.exists && (held->st.st_dev != at.st.st_dev || held->st.st_ino != at.st.st_ino)))
     return Opened::kAgain;
-  // A file reached through a link is written only when it is ours, so that
-  // a link never leads this user's save into another's file.
-  if (held->linked && !held->made() && held->st.st_uid != geteuid() && geteuid() != 0)
+  // A file reached through a link, or (for another account) one with a
+  // second name, is written only when it is the home owner's, so that a
+  // link never leads a save into another's file, and root's save for the
+  // owner never into one the owner could not write.
+  if (!held->made() && (held->linked || (for_other && held->st.st_nlink > 1)) &&
+      held->st.st_uid != turn.owner())
     return Opened::kRefused;
   // Never more than a read takes, found from its size before a byte is read.
   if (size_t(held->st.st_size) > kMaxFileSize) {
     report_read_failure(path.c_str(), strerror(EFBIG), true);
     return Opened::kRefused;
   }
-  if (turn.on_file(held->fd) != 0) return Opened::kRefused;
+  if (turn.on_file(held->fd, held->made_held.get()) != 0) return Opened::kRefused;
   // The turn may have been waited for: the name looked at again.
   if (!still_the_file(held->fd, path)) return Opened::kAgain;
   bool read = read_whole(held->fd, &held->text, size_t(held->st.st_size)) &&

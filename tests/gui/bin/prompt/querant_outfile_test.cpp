@@ -1388,26 +1388,43 @@ TEST(QuerantOutfile, AnAnswerBesideItsOwnLeftoverWithoutProc) {
   }
 }
 
-// Another write of the same answer under way (its new file, at the name
-// it takes before its rename, locked): querant's new answer waits for it
-// to replace the old one, and SIGINT or SIGTERM ends that wait at once, by
-// the signal, the old answer as it was.
-TEST(QuerantOutfile, AnEndingSignalEndsTheWaitForAnotherWriter) {
+// querant waits for another process: another write of the same answer
+// under way (its new file, at the name it takes before its rename,
+// locked), which it waits for to replace the old answer; and a FIFO whose
+// reader reads nothing, the answer larger than the pipe takes. SIGINT or
+// SIGTERM ends either wait at once, by the signal, the old answer as it
+// was.
+TEST(QuerantOutfile, AnEndingSignalEndsTheWaitForAnotherProcess) {
+  for (bool fifo : {false, true})
   for (int sig : {SIGINT, SIGTERM}) {
-    {
-      SCOPED_TRACE(sigabbrev_np(sig));
-      TempDir dir;
+    SCOPED_TRACE(std::string(fifo ? "a FIFO's reader, " : "another writer, ") + sigabbrev_np(sig));
+    TempDir dir;
+    const std::string ans = dir.file("ans");
+    const std::string other = dir.file(".ans.~new~");
+    int ready[2], done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    pid_t writer = -1;
+    int armed_by = -1;
+    velo_test::RunOptions options;
+    options.input = "answer\n";
+    if (fifo) {
+      ASSERT_EQ(mkfifo(ans.c_str(), 0600), 0);
+      // A reader that reads nothing; readable once querant has written.
+      armed_by = open(ans.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      ASSERT_GE(armed_by, 0);
+      const int room = fcntl(armed_by, F_SETPIPE_SZ, 4096);
+      ASSERT_GT(room, 0);
+      options.input = std::string(size_t(room) * 2, 'a') + "\n";
+    } else {
       dir.write("ans", "old");
-      const std::string other = dir.write(".ans.~new~", "theirs");
+      dir.write(".ans.~new~", "theirs");
       // Marked as a write's new file is (and as one was before).
       ASSERT_EQ(chmod(other.c_str(), 01600), 0);
       const struct timespec marked[2] = {{2147483000, 0}, {0, UTIME_OMIT}};
       ASSERT_EQ(utimensat(AT_FDCWD, other.c_str(), marked, 0), 0);
-      int ready[2], done[2];
-      ASSERT_EQ(pipe(ready), 0);
-      ASSERT_EQ(pipe(done), 0);
       fflush(nullptr);
-      pid_t writer = fork();
+      writer = fork();
       if (writer == 0) {
         close(ready[0]);
         close(done[1]);
@@ -1418,26 +1435,27 @@ TEST(QuerantOutfile, AnEndingSignalEndsTheWaitForAnotherWriter) {
         }
         _exit(0);
       }
-      close(ready[1]);
-      close(done[0]);
       char c;
       ASSERT_EQ(read(ready[0], &c, 1), 1);
       // Sent once querant opens the other's file, to wait on its lock.
-      int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-      ASSERT_GE(inotify_add_watch(watch, other.c_str(), IN_OPEN), 0);
-      velo_test::RunOptions options;
-      options.input = "answer\n";
-      options.signal = sig;
-      options.signal_armed_by = watch;
-      options.timeout_ms = 20000;
-      velo_test::RunResult res =
-          velo_test::run_program(QUERANT_PATH, question("text", dir.file("ans")), options);
-      close(done[1]);
-      waitpid(writer, nullptr, 0);
-      close(watch);
-      EXPECT_FALSE(res.timed_out) << "the wait held the signal";
-      EXPECT_EQ(res.signal, sig) << res.err;
-      EXPECT_EQ(TempDir::read(dir.file("ans")), "old");
+      armed_by = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+      ASSERT_GE(inotify_add_watch(armed_by, other.c_str(), IN_OPEN), 0);
+    }
+    close(ready[0]);
+    close(ready[1]);
+    close(done[0]);
+    options.signal = sig;
+    options.signal_armed_by = armed_by;
+    options.timeout_ms = 20000;
+    velo_test::RunResult res =
+        velo_test::run_program(QUERANT_PATH, question("text", ans), options);
+    close(done[1]);
+    if (writer > 0) waitpid(writer, nullptr, 0);
+    close(armed_by);
+    EXPECT_FALSE(res.timed_out) << "the wait held the signal";
+    EXPECT_EQ(res.signal, sig) << res.err;
+    if (!fifo) {
+      EXPECT_EQ(TempDir::read(ans), "old");
       EXPECT_EQ(TempDir::read(other), "theirs");
     }
   }

@@ -1272,6 +1272,26 @@ bool other_account_plants(const velo_test::TempDir &home, const std::string &scr
   return true;
 }
 
+// Makes the home the second account's, with its link .xtarsel to `to`
+// (from the home), so that root's tool saves there for that account (as
+// with sudo -E); `sys` a folder of root's beside. False, with the row
+// skipped, where there is no second account.
+bool owners_link(const velo_test::TempDir &home, const std::string &to) {
+  velo_test::Account other;
+  std::string why;
+  if (!velo_test::second_account(&other, &why)) {
+    [&why] { VELO_SKIP(second_account) << why; }();
+    return false;
+  }
+  mkdir(home.file("sys").c_str(), 0755);
+  mkdir(home.file("dotfiles").c_str(), 0755);
+  EXPECT_EQ(chown(home.file("dotfiles").c_str(), other.uid, other.gid), 0);
+  EXPECT_EQ(symlink(to.c_str(), home.file(".xtarsel").c_str()), 0);
+  EXPECT_EQ(lchown(home.file(".xtarsel").c_str(), other.uid, other.gid), 0);
+  EXPECT_EQ(chown(home.path().c_str(), other.uid, other.gid), 0);
+  return true;
+}
+
 // An editor replacing the file by a rename: its line added.
 void editor_renames(const std::string &file) {
   FILE *f = fopen((file + "~").c_str(), "w");
@@ -1608,6 +1628,30 @@ const SaveRow kSaveRows[] = {
        save("A", "x", 5);
      },
      "1 0 ", false, "A.x: 5\n", nullptr},
+    // Root saving with another account's HOME (sudo -E) goes where that
+    // account's link leads only to a file of that account's: never into a
+    // file of root's, and it makes none there (one of root's in a folder of
+    // root's, or one of the account's where only root may write).
+    {"RootForOwnersLinkToTheirFile",
+     [](const velo_test::TempDir &home) {
+       if (!owners_link(home, "dotfiles/xtarsel")) return;
+       home.write("dotfiles/xtarsel", "A.x: 1\n");
+       struct stat st;
+       ASSERT_EQ(stat(home.file("dotfiles").c_str(), &st), 0);
+       ASSERT_EQ(chown(home.file("dotfiles/xtarsel").c_str(), st.st_uid, st.st_gid), 0);
+     },
+     [](const std::string &) { save("A", "x", 2); }, "0 ", false, "A.x: 2\n", nullptr},
+    {"RootForOwnersLinkToRootsFile",
+     [](const velo_test::TempDir &home) {
+       if (owners_link(home, "sys/file")) home.write("sys/file", "root: 1\n");
+     },
+     [](const std::string &) { save("A", "x", 2); }, "1 ", true, "root: 1\n", nullptr},
+    {"RootForOwnersDanglingLink",
+     [](const velo_test::TempDir &home) { owners_link(home, "sys/made"); },
+     [](const std::string &) { save("A", "x", 2); }, "1 ", true, "",
+     [](const velo_test::TempDir &home) {
+       EXPECT_NE(access(home.file("sys/made").c_str(), F_OK), 0) << "made where only root may";
+     }},
     // Written in place, a save that fails keeps the old bytes whole: past the
     // file-size limit, and when the shorter text cannot be cut to its size.
     {"SecondHardLinkPastTheSizeLimit",

@@ -30,6 +30,7 @@
 #include <grp.h>
 #include <random>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -168,29 +169,59 @@ class GutlPrefx : public GutlTest {
   velo_test::TempDir home_;
 };
 
-// A save comes while another save of the user's holds the lock (the test
+// A save comes while another save of the user's holds the turn (the test
 // holds it, for as long as a 30 s save would): it waits in the kernel's
 // queue, in the lock call itself, which has no bound, and lands once the
-// lock is let go; under the file server's rule too, where a lock taken
-// through a read-only descriptor fails and was taken as held. A signal that
-// ends a tool ends it there at once, the file untouched.
+// turn is let go; under the file server's lock rule too, where a lock
+// taken through a read-only descriptor fails and was taken as held. The
+// turn held is the home's lock, or the file's own record lock held for
+// writing (as a save on it holds it), the file group-writable (umask 002):
+// waited for by a save in the home's turn, and by one on the file's lock
+// (the lock's name taken by the user's FIFO). A signal that ends a tool
+// ends it there at once, the file untouched.
 TEST_F(GutlPrefx, ASaveWaitsItsTurnInTheKernel) {
   const struct {
     const char *name;
     bool nfs_rule;
-  } cases[] = {{"a local file system", false}, {"the file server's lock rule", true}};
+    bool file_lock;       // the file's record lock held, not the home's
+    bool no_home_lock;    // the tools cannot have the home's lock
+  } cases[] = {{"a local file system", false, false, false},
+               {"the file server's lock rule", true, false, false},
+               {"the file's lock held, the home's turn", false, true, false},
+               {"the file's lock held, no home's lock", false, true, true}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    home_.write(".xtarsel", "# keep\n");
+    unlink(home_.file(".xtarsel.lock").c_str());
+    if (c.no_home_lock) ASSERT_EQ(mkfifo(home_.file(".xtarsel.lock").c_str(), 0600), 0);
+    ASSERT_EQ(chmod(home_.write(".xtarsel", "# keep\n").c_str(), 0664), 0);
     g_nfs_lock_rule = c.nfs_rule;
     std::vector<pid_t> tools;
     {
-      HeldLock held(home_.file(".xtarsel.lock"));
-      tools = {tool({"P"}, 5), tool({"Q"}, 5), tool({"R"}, 5)};
-      for (pid_t t : tools) EXPECT_TRUE(velo_test::WaitInSyscall(t, SYS_flock)) << "not queued";
+      std::unique_ptr<HeldLock> home_lock;
+      int file_lock = -1;
+      if (c.file_lock) {
+        file_lock = open(file().c_str(), O_RDWR | O_CLOEXEC);
+        struct flock whole = {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        ASSERT_EQ(fcntl(file_lock, F_OFD_SETLK, &whole), 0) << strerror(errno);
+      } else {
+        home_lock.reset(new HeldLock(home_.file(".xtarsel.lock")));
+      }
+      // The first on the lock held; in the home's turn, the others behind
+      // it on the home's lock.
+      tools = {tool({"P"}, 5)};
+      EXPECT_TRUE(velo_test::WaitInSyscall(tools[0], c.file_lock ? SYS_fcntl : SYS_flock))
+          << "not queued";
+      tools.push_back(tool({"Q"}, 5));
+      tools.push_back(tool({"R"}, 5));
+      for (size_t t = 1; t < tools.size(); ++t)
+        EXPECT_TRUE(velo_test::WaitInSyscall(tools[t], c.no_home_lock ? SYS_fcntl : SYS_flock))
+            << "not queued";
       kill(tools[2], SIGTERM);
       EXPECT_EQ(ended(tools[2]), 128 + SIGTERM);
       EXPECT_EQ(read_file(), "# keep\n");
+      if (file_lock >= 0) close(file_lock);
     }
     g_nfs_lock_rule = false;
     EXPECT_EQ(ended(tools[0]), 0);
@@ -450,11 +481,13 @@ TEST_F(GutlPrefx, SavesLandAgainstAProgramChangingTheFileWithoutALock) {
 }
 
 // Every process that saves into a home takes the turn the home owner's
-// tools take: root running a tool with the user's HOME (sudo -E), and a
-// process without /proc (a chroot, a sandbox), each saving hundreds of
-// times beside the user's own tool: every save answered 0 is in the file.
-// Root's first save in a home without the file makes it, and the lock,
-// the user's: the user's saves go on.
+// tools take: root running a tool with the user's HOME (sudo -E), a
+// process without /proc (a chroot, a sandbox), and another account of the
+// user's group with the user's HOME, the file group-writable (it cannot
+// open the user's lock: the two take turns on the file's own lock), each
+// saving hundreds of times beside the user's own tool: every save answered
+// 0 is in the file. Root's first save in a home without the file makes it,
+// and the lock, the user's: the user's saves go on.
 TEST_F(GutlPrefx, EveryProcessSavingIntoAHomeTakesItsTurn) {
   velo_test::Account user;
   std::string why;
@@ -466,6 +499,7 @@ TEST_F(GutlPrefx, EveryProcessSavingIntoAHomeTakesItsTurn) {
   } cases[] = {
       {"root with the user's HOME", true, {}},
       {"a process without /proc", false, {false, 0, 0, true}},
+      {"another account of the user's group", true, {true, 65534, user.gid, false}},
   };
   constexpr int kSaves = 200;
   for (const auto &c : cases) {
@@ -482,6 +516,10 @@ TEST_F(GutlPrefx, EveryProcessSavingIntoAHomeTakesItsTurn) {
         struct stat st;
         ASSERT_EQ(stat(home_.file(name).c_str(), &st), 0) << name;
         EXPECT_EQ(st.st_uid, user.uid) << name;
+      }
+      if (c.other.account) {
+        ASSERT_EQ(chmod(home_.path().c_str(), 0750), 0);
+        ASSERT_EQ(chmod(file().c_str(), 0660), 0);
       }
     } else {
       home_.write(".xtarsel", "# keep\n");
