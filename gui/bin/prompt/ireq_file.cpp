@@ -332,9 +332,22 @@ int ireq_write_file(const char *path, const char *text) {
   userfile::Step step = userfile::Step::kMake;
   int error = userfile::replace(path, text, length, how, &step);
   if (error != 0 && step == userfile::Step::kAccess) {
-    int fd = ::open(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // Read too where it may be, so that a failed write puts the old bytes back.
+    const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(path, O_RDWR | flags);
+    if (fd < 0 && errno == EACCES) fd = ::open(path, O_WRONLY | flags);
     struct stat st;
     error = fd < 0 ? errno : fstat(fd, &st) != 0 ? errno : !S_ISREG(st.st_mode) ? EPERM : 0;
+    // Where anybody may add names (/tmp), another account's file there
+    // may be a plant, and a second name a link to a file elsewhere: as
+    // the kernel's protected-regular rule has it, only the caller's or the
+    // folder owner's file with one name is written.
+    const std::string folder(path, std::strrchr(path, '/') ? std::strrchr(path, '/') - path + 1 : 0);
+    struct stat dir;
+    if (error == 0 && (stat(folder.empty() ? "." : folder.c_str(), &dir) != 0 ||
+                       ((dir.st_mode & S_IWOTH) &&
+                        ((st.st_uid != geteuid() && st.st_uid != dir.st_uid) || st.st_nlink != 1))))
+      error = EPERM;
     if (error == 0) error = userfile::write_in_place(fd, st, text, length);
     if (fd >= 0) ::close(fd);
   }
