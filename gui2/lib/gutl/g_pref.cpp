@@ -25,7 +25,7 @@ namespace {
 class TableFile {
  public:
   enum class State {
-    kUnread,  // nothing read yet (the Part's pref_parsed clear): a query reads
+    kUnread,  // nothing read yet (pref_parsed clear): a query reads
     kNone,    // read: there was no file (or no home)
     kRead,    // read: the table is the file's text as looked at
     kInFlux,  // read while a save wrote the file in place: a query reads again

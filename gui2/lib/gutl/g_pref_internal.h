@@ -138,12 +138,6 @@ enum class ReadResult {
   kFailed,  // the file is there but could not be read; reported
 };
 
-// Whether two statuses are of the same file as it was at both moments, as
-// far as its status tells: device, inode, size, and the times of its last
-// change and write to the nanosecond (as fine as the file system keeps
-// them). A status left zero (not known) matches none.
-bool same_identity(const struct stat &a, const struct stat &b);
-
 // One look at the file: its status, when it was taken, and the text it
 // held then (as a hash), for a later look to tell whether it still holds
 // it. A status taken within the file system's timestamp granule of the
@@ -157,9 +151,6 @@ struct Look {
   bool racy = true;
   std::string path;         // the path it was taken by
 };
-
-// The hash a Look keeps of a text.
-size_t text_hash(const std::string &text);
 
 // Whether the file at look.path still holds what it held at the look: its
 // status alone where the look was not racy, else its text read again;

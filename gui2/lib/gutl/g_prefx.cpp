@@ -279,6 +279,19 @@ int open_for_reading(const std::string &path, bool *none, std::string *reason) {
   return -1;
 }
 
+// Whether two statuses are of the same file as it was at both moments, as
+// far as its status tells: device, inode, size, and the times of its last
+// change and write to the nanosecond (as fine as the file system keeps
+// them). A status left zero (not known) matches none.
+bool same_identity(const struct stat &a, const struct stat &b) {
+  return a.st_ino != 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// The hash a Look keeps of a text.
+size_t text_hash(const std::string &text) { return std::hash<std::string>{}(text); }
+
 // Now, on the clock the file system's times come from.
 struct timespec now() {
   struct timespec at;
@@ -421,7 +434,7 @@ Opened settle_if_emptied(const Held &held) {
   } else {
     // Looked at again once watched: a change before the watch shows here.
     struct stat st;
-    if (fstat(held.fd, &st) == 0 && gutl_pref::same_identity(st, held.read.id)) {
+    if (fstat(held.fd, &st) == 0 && same_identity(st, held.read.id)) {
       const long long left =
           (kEmptiedWaitMs * 1000000LL + granule_ns(st) - ns_between(last_change(st), now())) /
           1000000LL;
@@ -439,7 +452,7 @@ Opened settle_if_emptied(const Held &held) {
 // Whether the file at fd (status now) still holds what the save read.
 // The status settles it where the read's look was not racy; else the text.
 int unchanged(int fd, const Held &held, const struct stat &now_st) {
-  if (gutl_pref::same_identity(now_st, held.read.id) && !held.read.racy) return 0;
+  if (same_identity(now_st, held.read.id) && !held.read.racy) return 0;
   std::string there;
   if (!read_whole(fd, &there, size_t(now_st.st_size))) return errno;
   return there == held.text ? 0 : EAGAIN;
@@ -616,14 +629,6 @@ Look look_at(const std::string &path, const struct stat &st, const std::string &
 }
 
 }  // namespace
-
-bool same_identity(const struct stat &a, const struct stat &b) {
-  return a.st_ino != 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
-         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
-}
-
-size_t text_hash(const std::string &text) { return std::hash<std::string>{}(text); }
 
 bool still_as_looked(Look *look) {
   struct stat st;

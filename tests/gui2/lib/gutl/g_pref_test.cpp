@@ -1255,16 +1255,20 @@ void as_a_user() {
   if (!velo_test::honour_file_modes(true)) _exit(95);
 }
 
+// The second account; false, with the row skipped, where there is none.
+bool second_account_or_skip(velo_test::Account *other) {
+  std::string why;
+  if (velo_test::second_account(other, &why)) return true;
+  [&why] { VELO_SKIP(second_account) << why; }();
+  return false;
+}
+
 // Makes the home a directory anybody may add names to (as HOME=/tmp is),
 // and has the second account run script there ($0 the home); false, with
 // the row skipped, where there is no second account.
 bool other_account_plants(const velo_test::TempDir &home, const std::string &script) {
   velo_test::Account other;
-  std::string why;
-  if (!velo_test::second_account(&other, &why)) {
-    [&why] { VELO_SKIP(second_account) << why; }();
-    return false;
-  }
+  if (!second_account_or_skip(&other)) return false;
   chmod(home.path().c_str(), 01777);
   mkdir(home.file("dotfiles").c_str(), 0755);
   velo_test::RunResult planted = velo_test::run_as(other, "cd \"$0\" && " + script, {home.path()});
@@ -1278,11 +1282,7 @@ bool other_account_plants(const velo_test::TempDir &home, const std::string &scr
 // skipped, where there is no second account.
 bool owners_link(const velo_test::TempDir &home, const std::string &to) {
   velo_test::Account other;
-  std::string why;
-  if (!velo_test::second_account(&other, &why)) {
-    [&why] { VELO_SKIP(second_account) << why; }();
-    return false;
-  }
+  if (!second_account_or_skip(&other)) return false;
   mkdir(home.file("sys").c_str(), 0755);
   mkdir(home.file("dotfiles").c_str(), 0755);
   EXPECT_EQ(chown(home.file("dotfiles").c_str(), other.uid, other.gid), 0);
