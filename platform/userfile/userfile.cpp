@@ -538,6 +538,16 @@ class NewFile {
   bool named_ = false;
 };
 
+// Whether a file of owner in the folder `folder` names from dir ("": dir)
+// is neither the caller's nor the folder owner's, in a folder anybody may
+// add names to: as the kernel's protected-regular rule has it.
+bool planted(int dir, const std::string &folder, uid_t owner) {
+  struct stat st;
+  if (owner == geteuid()) return false;
+  if (fstatat(dir, folder.empty() ? "." : folder.c_str(), &st, 0) != 0) return true;
+  return (st.st_mode & S_IWOTH) != 0 && owner != st.st_uid;
+}
+
 // replace() of name in the folder `folder` names from dir ("": dir itself).
 int replace_in(int dir, const std::string &folder, const std::string &name, const char *text,
                size_t length, const Replacement &how, Step *failed) {
@@ -558,6 +568,13 @@ int replace_in(int dir, const std::string &folder, const std::string &name, cons
       like = open_old(dir, target, &old);
       opened = like >= 0;
     }
+  }
+  // Where anybody may add names (/tmp), another account's file there may
+  // be a plant: its owner is never handed the caller's new file.
+  if (like >= 0 && planted(dir, folder, old.st_uid)) {
+    if (opened) close(like);
+    step = Step::kAccess;
+    return EPERM;
   }
   const uid_t also = like >= 0 ? old.st_uid : uid_t(-1);
   NewFile file(dir, folder, name, also, [&held, &how](const std::function<int()> &wait) {

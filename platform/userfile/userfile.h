@@ -85,7 +85,9 @@ struct Replacement {
   // The old file at the name (a regular file) gives the new one its owner,
   // group, mode, ACL and extended attributes; where one of them cannot be
   // given (an account or a file system that does not allow it) nothing is
-  // placed (kAccess), and the caller writes in place instead. `like`, when
+  // placed (kAccess), and the caller writes in place instead. So too for
+  // a file neither the caller's nor the folder owner's where anybody may
+  // add names (/tmp): a plant, whose owner never gets the new file. `like`, when
   // given, is a descriptor of that file; else what is at the name is
   // opened (nothing there: a new file of `mode`).
   bool keep_access = false;

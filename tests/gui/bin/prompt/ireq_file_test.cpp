@@ -480,7 +480,8 @@ TEST(IreqFiles, ARequestPastTheSizeLimitFailsAndLeavesNothing) {
 // own; at the request's own name, in a team's folder (a colleague's file
 // the group may write), the request is written into it in place, its owner
 // kept; in a folder anybody may write, such a file may be a plant, and the
-// request is refused, the file as it was.
+// request is refused, the file as it was (by root too, whose new file
+// would be handed that account as its owner).
 TEST(IreqFiles, ARequestBesideAnotherAccountsFile) {
   velo_test::Account other;
   std::string why;
@@ -491,11 +492,14 @@ TEST(IreqFiles, ARequestBesideAnotherAccountsFile) {
     const char *theirs;  // their file's name
     const char *out;     // the two requests' answers
     std::vector<std::string> names;
+    bool root = false;   // written by root
   } cases[] = {
       {"at its new name, a folder anybody may write", 01777, ".req.msg.~new~", "00",
        {".req.msg.~new~", "req.msg"}},
       {"at its name, a team's folder", 02770, "req.msg", "00", {"req.msg"}},
       {"at its name, a folder anybody may write", 01777, "req.msg", "11", {"req.msg"}},
+      {"at its name, a folder anybody may write, by root", 01777, "req.msg", "11", {"req.msg"},
+       true},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -506,9 +510,9 @@ TEST(IreqFiles, ARequestBesideAnotherAccountsFile) {
         other, "printf theirs > \"$0/$1\" && chmod 0660 \"$0/$1\"", {dir.path(), c.theirs});
     ASSERT_EQ(planted.status, 0) << planted.err;
     const std::string path = dir.file("req.msg");
-    velo_test::ChildResult r = velo_test::run_in_child([&path, &other] {
-      if (setgroups(0, nullptr) != 0 || setresgid(other.gid, other.gid, other.gid) != 0 ||
-          setresuid(65534, 65534, 65534) != 0)
+    velo_test::ChildResult r = velo_test::run_in_child([&path, &other, &c] {
+      if (!c.root && (setgroups(0, nullptr) != 0 || setresgid(other.gid, other.gid, other.gid) != 0 ||
+                      setresuid(65534, 65534, 65534) != 0))
         _exit(90);
       for (const char *text : {"first=1\n", "second=2\n"}) printf("%d", ireq_write_file(path.c_str(), text));
     });
