@@ -708,14 +708,21 @@ int make_lock(const std::string &path, uid_t owner, int *fd) {
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     struct stat home;
     *fd = open(folder.c_str(), O_TMPFILE | flags, 0600);
-    if (*fd >= 0 && (stat(folder.c_str(), &home) != 0 || fchown(*fd, owner, home.st_gid) != 0 ||
-                     linkat(*fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) != 0)) {
-      int error = errno;
+    if (*fd >= 0) {
+      // An account that cannot give the file away makes none: one of its
+      // own there would keep the owner out of the turn.
+      int error = 0;
+      if (stat(folder.c_str(), &home) != 0)
+        error = errno;
+      else if (fchown(*fd, owner, home.st_gid) != 0)
+        error = errno == EPERM ? EPERM : -1;
+      else if (linkat(*fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) != 0)
+        error = errno;
+      if (error == 0) return 0;
       close(*fd);
       *fd = -1;
-      if (error == EEXIST) return error;
+      if (error == EEXIST || error == EPERM) return error;
     }
-    if (*fd >= 0) return 0;
   }
   // O_EXCL opens nothing that was there.
   *fd = open(path.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);

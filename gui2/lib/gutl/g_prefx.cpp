@@ -349,7 +349,11 @@ class Turn {
     struct stat home;
     owner_ = geteuid();
     group_ = getegid();
-    if (stat(folder.empty() ? "." : folder.c_str(), &home) == 0 && owner_ == 0 && home.st_uid != 0) {
+    // The home's owner, but where anybody may add names (HOME=/tmp), where
+    // root owns the folder, and for root in a home anybody may write:
+    // there the caller saves as itself.
+    if (stat(folder.empty() ? "." : folder.c_str(), &home) == 0 && home.st_uid != owner_ &&
+        home.st_uid != 0 && (owner_ == 0 || (home.st_mode & S_IWOTH) == 0)) {
       owner_ = home.st_uid;
       group_ = home.st_gid;
     }
@@ -490,8 +494,10 @@ Opened open_for_saving(const std::string &path, const Turn &turn, Held *held) {
   const int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
   // A save for another account (root with its HOME) makes nothing where a
   // link leads: that account's link may name a place only root may write.
+  // An account that cannot give a file away makes none there at all: a
+  // file of its own in the home would refuse the owner's saves.
   const bool for_other = turn.owner() != geteuid();
-  if (!at.exists && at.linked && for_other) return Opened::kRefused;
+  if (!at.exists && for_other && (at.linked || geteuid() != 0)) return Opened::kRefused;
   if (!at.exists) {
     held->source = Held::Source::kMade;
     held->made_held.reset(new userfile::SignalsHeld);

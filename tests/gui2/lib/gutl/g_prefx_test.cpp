@@ -540,6 +540,62 @@ TEST_F(GutlPrefx, EveryProcessSavingIntoAHomeTakesItsTurn) {
   if (!have_user) VELO_SKIP(second_account) << why;
 }
 
+// Another account (not root) saving with the user's HOME, in a home the
+// user's group may write: it can give nothing it makes to the user, so it
+// makes nothing there (neither the file nor the lock, which the user's own
+// saves would then find another account's), and writes only a file of the
+// user's it may write, in place, the owner kept. The user's saves go on in
+// the home's turn.
+TEST_F(GutlPrefx, AnotherAccountsSaveLeavesNothingOfItsOwnInTheHome) {
+  velo_test::Account user;
+  std::string why;
+  if (!velo_test::second_account(&user, &why)) VELO_SKIP(second_account) << why;
+  const struct {
+    const char *name;
+    const char *text;  // the user's file (nullptr: none)
+    mode_t mode;
+    int answer;        // the other account's save
+    const char *after;  // the file after it (nullptr: none)
+  } cases[] = {
+      {"no file", nullptr, 0, 1, nullptr},
+      {"a file the group may write", "# keep\n", 0660, 0, "# keep\nO.i1: 101\n"},
+      {"a file only the user may write", "# keep\n", 0644, 1, "# keep\n"},
+  };
+  const As other = {true, 65534, user.gid, false};
+  const As own = {true, user.uid, user.gid, false};
+  ASSERT_EQ(chown(home_.path().c_str(), user.uid, user.gid), 0);
+  ASSERT_EQ(chmod(home_.path().c_str(), 0770), 0);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char *name : {".xtarsel", ".xtarsel.lock"}) unlink(home_.file(name).c_str());
+    if (c.text != nullptr) {
+      home_.write(".xtarsel", c.text);
+      ASSERT_EQ(chown(file().c_str(), user.uid, user.gid), 0);
+      ASSERT_EQ(chmod(file().c_str(), c.mode), 0);
+    }
+    EXPECT_EQ(ended(saver("O", 1, other)), c.answer);
+    struct stat st;
+    if (c.after == nullptr) {
+      EXPECT_NE(stat(file().c_str(), &st), 0) << "made, owner " << st.st_uid;
+    } else {
+      EXPECT_EQ(read_file(), c.after);
+      ASSERT_EQ(stat(file().c_str(), &st), 0);
+      EXPECT_EQ(st.st_uid, user.uid);
+      EXPECT_EQ(st.st_mode & 07777, c.mode);
+    }
+    if (stat(home_.file(".xtarsel.lock").c_str(), &st) == 0)
+      EXPECT_EQ(st.st_uid, user.uid) << "the lock";
+    // The user's own save, in the home's turn.
+    EXPECT_EQ(ended(saver("U", 1, own)), 0);
+    ASSERT_EQ(stat(home_.file(".xtarsel.lock").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, user.uid) << "the lock";
+    ASSERT_EQ(stat(file().c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, user.uid);
+  }
+  ASSERT_EQ(chown(home_.path().c_str(), geteuid(), getegid()), 0);
+  ASSERT_EQ(chmod(home_.path().c_str(), 0700), 0);
+}
+
 // A program that rewrites the file in place without a lock: it reads it,
 // empties it, flushes, pauses (up to 50 ms), writes back what it read and
 // pauses a moment (up to 3 ms), over and over, while a tool saves. No save
