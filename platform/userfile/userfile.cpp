@@ -496,8 +496,8 @@ class NewFile {
 
   // Takes the target's name, then sheds the mark: killed at the rename, it
   // leaves a file the next write knows for a killed one's (killed in the
-  // instant after, a placed file with the sticky bit, which the next write
-  // drops).
+  // instant after, a placed file with the sticky bit, which means nothing
+  // on a file and which later writes keep, as they keep a user's).
   int rename_to(const std::string &target) {
     if (renameat(dir_, name_.c_str(), dir_, target.c_str()) != 0) return errno;
     named_ = false;
@@ -587,9 +587,9 @@ int replace_in(int dir, const std::string &folder, const std::string &name, cons
     error = pwrite_all(fd, text, length, 0);
   }
   mode_t mode = how.mode;
-  // The sticky bit means nothing on a file: one there is a mark a write
-  // killed after its rename left.
-  if (like >= 0) mode = old.st_mode & 07777 & ~kMark;
+  // The whole mode, the sticky bit too: a file's own bit is the user's
+  // (the mark is told only at a write's name).
+  if (like >= 0) mode = old.st_mode & 07777;
   if (how.private_mode) mode = 0600;
   // After the text, so that the file is the caller's alone until it is
   // whole; the mode after the owner, as a change of owner or group may

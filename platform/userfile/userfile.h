@@ -121,8 +121,8 @@ enum class Step { kMake, kAccess, kWrite, kPlace };
 // name is one no user would choose and found without listing the folder,
 // `.<name>.~new~`, held under a lock on the file itself. While named so it
 // carries the sticky bit, a mark that neither a read nor a write changes,
-// and it sheds the mark as soon as it has taken the name (the sticky bit of
-// an old file, which means nothing on a file, is not kept): the next replacement of
+// and it sheds the mark as soon as it has taken the name (unless the old
+// file had the bit: its mode is kept whole): the next replacement of
 // the same name removes what a killed one left there (a regular file of
 // the caller's or of the old file's owner, one link, marked, that nobody
 // holds) and waits for one under way. Anything else at that name (a file

@@ -401,7 +401,8 @@ TEST(UserfileReplace, ALeftoverIsToldByAMarkNoReadChanges) {
 
 // A replacement that keeps the old file's access carries its owner, group,
 // mode, ACL and extended attributes to the new file, and drops what the
-// new one got that the old one lacks (a folder's default ACL); where one
+// new one got that the old one lacks (a folder's default ACL), the user's
+// own sticky bit too (the mark is a name's, never the file's); where one
 // cannot be given, nothing is placed (kAccess) and the old file stays.
 TEST(UserfileReplace, KeepsTheOldFilesAccessOrIsNotPlaced) {
   const struct {
@@ -409,14 +410,16 @@ TEST(UserfileReplace, KeepsTheOldFilesAccessOrIsNotPlaced) {
     bool folder_default_acl;
     bool refuse_attributes;  // fsetxattr fails
     int error;
+    mode_t mode = 0640;
   } cases[] = {{"an ACL and an attribute", false, false, 0},
                {"a folder whose new files get an ACL", true, false, 0},
-               {"attributes the new file cannot take", false, true, EPERM}};
+               {"attributes the new file cannot take", false, true, EPERM},
+               {"the user's sticky bit", false, false, 0, 01640}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     velo_test::TempDir dir;
     const std::string f = dir.write("f", "old");
-    ASSERT_EQ(chmod(f.c_str(), 0640), 0);
+    ASSERT_EQ(chmod(f.c_str(), c.mode), 0);
     if (!velo_test::grant_access(f, 65534, 4)) VELO_SKIP(mount) << "no ACLs in " << dir.path();
     ASSERT_EQ(setxattr(f.c_str(), "user.kept", "yes", 3, 0), 0);
     if (c.folder_default_acl) {
