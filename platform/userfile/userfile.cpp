@@ -277,12 +277,13 @@ int reopen(int path, const struct stat &st, int dir, const std::string &name, in
   return EPERM;
 }
 
-// Opens what is at name in dir for reading and writing, only once it is
+// Opens what is at name in dir for reading and writing (with read_only_too,
+// for reading alone where its mode lets it be only read), only once it is
 // known to be a regular file of owner's (or also's) with one link (and,
 // with private_only, that no other account may open): EPERM for anything
 // else, which is never opened.
 int open_own(int dir, const std::string &name, bool private_only, uid_t owner, uid_t also,
-             int *fd) {
+             int *fd, bool read_only_too = false) {
   int path = openat(dir, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
   if (path < 0) return errno;
   struct stat st;
@@ -293,6 +294,7 @@ int open_own(int dir, const std::string &name, bool private_only, uid_t owner, u
            st.st_nlink != 1 || (private_only && (st.st_mode & 077) != 0))
     error = EPERM;
   if (error == 0) error = reopen(path, st, dir, name, O_RDWR, fd);
+  if (error == EACCES && read_only_too) error = reopen(path, st, dir, name, O_RDONLY, fd);
   close(path);
   return error;
 }
@@ -332,9 +334,12 @@ using Waiter = std::function<int(const std::function<int()> &)>;
 // way is waited for. 0 when the caller may try the name again; EPERM for
 // anything else there (a file the user keeps at that name too), which
 // stays, or EEXIST where no lock tells a killed write from a live one.
+// The new file of a file its owner may only read has that mode too: it is
+// locked through a descriptor that reads, where a file server's locks
+// refuse one (EBADF), told from a live write by no lock either.
 int clear_new_name(int dir, const std::string &name, uid_t also, const Waiter &wait) {
   int fd = -1;
-  int error = open_own(dir, name, false, geteuid(), also, &fd);
+  int error = open_own(dir, name, false, geteuid(), also, &fd, true);
   if (error == ENOENT) return 0;
   struct stat st;
   if (error == 0 && (fstat(fd, &st) != 0 || (st.st_mode & kMark) == 0)) error = EPERM;
@@ -342,10 +347,11 @@ int clear_new_name(int dir, const std::string &name, uid_t also, const Waiter &w
     if (fd >= 0) close(fd);
     return error;
   }
+  const bool reads_only = (fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY;
   error = wait([fd] { return lock_wait(fd, LOCK_EX); });
   if (error == 0 && at_name(fd, dir, name)) unlinkat(dir, name.c_str(), 0);
   close(fd);
-  return error == kNoLocks ? EEXIST : error;
+  return error == kNoLocks || (error == EBADF && reads_only) ? EEXIST : error;
 }
 
 // The names of fd's extended attributes (an ACL among them): none where the

@@ -282,6 +282,48 @@ TEST(UserfileReplace, WhatAKilledWriteLeavesTheNextRemovesAndNothingElse) {
   }
 }
 
+// The same for a file its owner may only read (0444), replaced by an
+// account that is not root: what a killed write left has the file's mode
+// too, and is still the next one's to remove.
+TEST(UserfileReplace, WhatAKilledWriteOfAReadOnlyFileLeavesTheNextRemoves) {
+  if (geteuid() != 0) VELO_SKIP(root) << "plays an account that is not root";
+  for (bool tmpfile : {true, false}) {
+    SCOPED_TRACE(tmpfile ? "with O_TMPFILE" : "without O_TMPFILE");
+    velo_test::TempDir dir;
+    const std::string f = dir.write("f", "old");
+    ASSERT_TRUE(give_away(dir.path()) && give_away(f) && chmod(f.c_str(), 0444) == 0);
+    int d = open(dir.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    auto replace_as_other = [d](const char *text) {
+      if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0) _exit(90);
+      userfile::Replacement how;
+      how.keep_access = true;
+      return userfile::replace(d, "f", text, strlen(text), how);
+    };
+    velo_test::ChildResult killed = velo_test::run_in_child([&] {
+      if (!tmpfile && !without_tmpfile()) _exit(91);
+      velo_test::SyscallHold hold(SYS_renameat, [](const velo_test::HeldCall &call) {
+        kill(call.pid, SIGKILL);
+      });
+      if (!hold.ok()) _exit(91);
+      replace_as_other("killed");
+      _exit(92);
+    });
+    ASSERT_NE(killed.exit_code, 91) << "no seccomp filter here";
+    EXPECT_EQ(killed.signal, SIGKILL);
+    velo_test::ChildResult next = velo_test::run_in_child([&] {
+      if (!tmpfile && !without_tmpfile()) _exit(91);
+      printf("%d", replace_as_other("new"));
+    });
+    close(d);
+    EXPECT_EQ(next.out, "0");
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"f"});
+    EXPECT_EQ(velo_test::TempDir::read(f), "new");
+    struct stat st;
+    ASSERT_EQ(stat(f.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+  }
+}
+
 // What is at the new file's name and is not what a killed write left there
 // stays (a file of the user's, whatever its size, another account's, a
 // folder, a link, a FIFO): the new file takes a name of its own beside it,
