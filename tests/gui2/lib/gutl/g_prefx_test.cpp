@@ -347,7 +347,8 @@ TEST_F(GutlPrefx, NothingAtTheLocksNameIsOpenedButTheUsersOwnFile) {
 TEST_F(GutlPrefx, TheUsersFilesBesideStay) {
   const std::vector<std::string> names = {".xtarsel.20241217", ".xtarsel.original",
                                           ".xtarsel.defaults", ".xtarsel.previous",
-                                          ".xtarsel~", ".xtarsel.bak", "..xtarsel.~new~"};
+                                          ".xtarsel~", ".xtarsel.bak", "..xtarsel.~new~",
+                                          "..xtarsel.~new~aB3dE9"};
   home_.write(".xtarsel", "A.n: 1\n");
   for (const std::string &name : names) home_.write(name, "mine: " + name + "\n");
   for (int value : {2, 3}) EXPECT_EQ(ended(tool({"A"}, value)), 0);
