@@ -27,6 +27,10 @@ namespace {
 // The write's own signals: what they say, the write has answered already.
 constexpr int kWriteSignals[] = {SIGXFSZ, SIGPIPE};
 
+// The signals as the caller had them before the outermost hold: what a
+// wait in a hold within another lets through.
+thread_local const sigset_t *t_outside = nullptr;
+
 }  // namespace
 
 SignalsHeld::SignalsHeld() {
@@ -34,6 +38,7 @@ SignalsHeld::SignalsHeld() {
   sigfillset(&held_);
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT}) sigdelset(&held_, sig);
   sigprocmask(SIG_BLOCK, &held_, &before_);
+  if (t_outside == nullptr) t_outside = &before_;
   // Only a write signal the caller held already can be pending from before.
   for (int sig : kWriteSignals)
     if (sigismember(&before_, sig)) {
@@ -55,11 +60,12 @@ SignalsHeld::~SignalsHeld() {
   const struct timespec none = {0, 0};
   while (drop && sigtimedwait(&dropped, nullptr, &none) > 0) {
   }
+  if (t_outside == &before_) t_outside = nullptr;
   sigprocmask(SIG_SETMASK, &before_, nullptr);
 }
 
 int SignalsHeld::waiting(const std::function<int()> &wait, const sigset_t *ending) {
-  sigset_t during = before_;
+  sigset_t during = t_outside != nullptr ? *t_outside : before_;
   if (ending != nullptr)
     for (int sig = 1; sig < NSIG; ++sig)
       if (sigismember(ending, sig) == 1) sigdelset(&during, sig);

@@ -36,8 +36,9 @@ class SignalsHeld {
   void wrote(int error) { written_past_ = written_past_ || error == EFBIG || error == EPIPE; }
 
   // Runs wait, a wait for another process (another writer's turn), with
-  // the signals as the caller had them and `ending` (when given) let
-  // through as well: one of them ends the process there, nothing placed.
+  // the signals as the caller had them before its outermost hold and
+  // `ending` (when given) let through as well: one of them ends the
+  // process there, nothing placed. Holds nest in the order they end.
   int waiting(const std::function<int()> &wait, const sigset_t *ending);
 
  private:

@@ -373,13 +373,16 @@ class Turn {
   // most, one in the home's turn not at all.
   int on_file(int fd, userfile::SignalsHeld *held) const {
     if (kind_ == kNone) return 0;
+    // Every wait with the signals as the tool had them.
+    auto waiting = [held](const std::function<int()> &wait) {
+      return held != nullptr ? held->waiting(wait, nullptr) : wait();
+    };
     for (;;) {
       int error = userfile::record_lock(fd, LOCK_EX, 0);
       if (error == EWOULDBLOCK && userfile::record_locked_for_writing(fd)) {
-        auto wait = [fd] { return userfile::record_lock(fd, LOCK_EX, -1); };
-        error = held != nullptr ? held->waiting(wait, nullptr) : wait();
+        error = waiting([fd] { return userfile::record_lock(fd, LOCK_EX, -1); });
       } else if (error == EWOULDBLOCK && kind_ == kFile) {
-        error = userfile::record_lock(fd, LOCK_EX, kFileLockWaitMs);
+        error = waiting([fd] { return userfile::record_lock(fd, LOCK_EX, kFileLockWaitMs); });
         if (error == ETIMEDOUT && userfile::record_locked_for_writing(fd)) continue;
       }
       return error == EWOULDBLOCK || error == ETIMEDOUT || error == userfile::kNoLocks ? 0 : error;

@@ -25,6 +25,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,26 @@ TEST(UserfileSignalsHeld, TheWritesOwnSignalsAreItsFailureOthersWait) {
     if (c.signal != SIGTERM) {
       EXPECT_EQ(r.out, std::to_string(c.error) + "\n");
     }
+  }
+}
+
+// A wait for another process lets through the signals the caller had let
+// through, however many holds it sits in (a save that made its file holds
+// them already): SIGTERM ends the process in the wait.
+TEST(UserfileSignalsHeld, AWaitLetsThroughWhatTheCallerDid) {
+  for (int depth : {1, 2}) {
+    SCOPED_TRACE(depth);
+    velo_test::ChildResult r = velo_test::run_in_child([depth] {
+      userfile::SignalsHeld outer;
+      std::unique_ptr<userfile::SignalsHeld> inner;
+      if (depth > 1) inner.reset(new userfile::SignalsHeld);
+      userfile::SignalsHeld &held = inner ? *inner : outer;
+      held.waiting([] { return raise(SIGTERM); }, nullptr);
+      printf("held past the wait");
+      fflush(stdout);
+    });
+    EXPECT_EQ(r.signal, SIGTERM);
+    EXPECT_EQ(r.out, "");
   }
 }
 
