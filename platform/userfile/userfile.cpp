@@ -722,18 +722,19 @@ int make_lock(const std::string &path, uid_t owner, int *fd) {
     *fd = open(folder.c_str(), O_TMPFILE | flags, 0600);
     if (*fd >= 0) {
       // An account that cannot give the file away makes none: one of its
-      // own there would keep the owner out of the turn.
+      // own there would keep the owner out of the turn. (-1: made by name
+      // instead.)
       int error = 0;
       if (stat(folder.c_str(), &home) != 0)
-        error = errno;
+        error = -1;
       else if (fchown(*fd, owner, home.st_gid) != 0)
         error = errno == EPERM ? EPERM : -1;
       else if (linkat(*fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) != 0)
-        error = errno;
+        error = errno == EEXIST ? EEXIST : -1;
       if (error == 0) return 0;
       close(*fd);
       *fd = -1;
-      if (error == EEXIST || error == EPERM) return error;
+      if (error != -1) return error;
     }
   }
   // O_EXCL opens nothing that was there.
