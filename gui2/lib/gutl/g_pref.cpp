@@ -90,14 +90,19 @@ struct PrefState {
 PrefState g_pref;
 
 // The dump goes to pref_dbg.out in the current directory, which may be
-// shared: never through a link, only into a regular file, else to standard
-// output.
+// shared: never through a link, only into a regular file, and where anybody
+// may add names, only into the caller's or the folder owner's (another
+// account's would hand it the preferences, as the kernel's protected-regular
+// rule has it); else to standard output. Cut only once it is known to be
+// such a file.
 FILE *open_dump() {
-  int fd = open("pref_dbg.out", O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                0644);
+  int fd = open("pref_dbg.out", O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd < 0) return stdout;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  struct stat st, dir;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      (st.st_uid != geteuid() &&
+       (stat(".", &dir) != 0 || ((dir.st_mode & S_IWOTH) && st.st_uid != dir.st_uid))) ||
+      ftruncate(fd, 0) != 0) {
     close(fd);
     return stdout;
   }

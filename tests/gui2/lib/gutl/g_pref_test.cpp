@@ -603,6 +603,26 @@ TEST_F(GutlPref, DebugDumpGoesToARegularFileOnly) {
   EXPECT_EQ(linked.out, dump);
   EXPECT_EQ(velo_test::TempDir::read(cwd.file("victim")), "keep");
 
+  // In a folder anybody may add names to, another account's file at the
+  // name (made for anybody to write) would hand it the preferences: left
+  // alone, the dump to standard output; the user's own file there is
+  // written.
+  if (geteuid() == 0) {
+    ASSERT_EQ(unlink(cwd.file("pref_dbg.out").c_str()), 0);
+    ASSERT_EQ(chmod(dir.c_str(), 01777), 0);
+    const std::string theirs = cwd.write("pref_dbg.out", "theirs");
+    ASSERT_EQ(chmod(theirs.c_str(), 0666), 0);
+    ASSERT_EQ(chown(theirs.c_str(), 65534, 65534), 0);
+    velo_test::ChildResult planted = child(body, {{"DEBUG_PREFERENCE", "1"}});
+    EXPECT_EQ(planted.out, dump);
+    EXPECT_EQ(velo_test::TempDir::read(theirs), "theirs");
+    ASSERT_EQ(chown(theirs.c_str(), geteuid(), getegid()), 0);
+    velo_test::ChildResult own = child(body, {{"DEBUG_PREFERENCE", "1"}});
+    EXPECT_EQ(own.out, "");
+    EXPECT_EQ(velo_test::TempDir::read(theirs), dump);
+    ASSERT_EQ(chmod(dir.c_str(), 0700), 0);
+  }
+
   velo_test::ChildResult off = child(body);
   EXPECT_EQ(off.out, "");
 }
