@@ -363,7 +363,7 @@ class KT_TDynamic {
   }
 
   // Trades everything, the chunk size too; throws nothing.
-  void Swap(KT_TDynamic& other) {
+  void Swap(KT_TDynamic& other) noexcept {
     std::swap(storage, other.storage);
     std::swap(capacity, other.capacity);
     std::swap(chunkCount, other.chunkCount);
