@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "kt_tinspect.h"
 #include "support/alloc_fault.h"
+#include "support/failure_sweep.h"
 
 namespace {
 
@@ -35,13 +37,6 @@ unsigned int XHash(const T& x) {
   return static_cast<unsigned int>(x.value);
 }
 
-// Which countdown a sweep arms.
-enum class Failing { kCopy, kAllocation };
-
-int& CountdownOf(Failing f) {
-  return f == Failing::kCopy ? X::Countdown() : velo_test::allocation_countdown();
-}
-
 // One row: how the container is filled, and the operation tried on it
 // (with a second container, filled before anything is armed, as the source
 // of assignments).
@@ -52,52 +47,31 @@ struct Row {
   std::function<void(C&, C&)> op;
 };
 
+// A container and the source of its assignments.
+template <class C>
+struct Pair {
+  C c, other;
+};
+
+// Each item copy and then each allocation failing in turn.
 template <class C>
 void Sweep(const std::vector<Row<C>>& rows, const std::function<void(C&)>& makeOther,
            std::string (*state)(const C&)) {
+  std::vector<velo_test::FailureRow<Pair<C>>> swept;
   for (const Row<C>& row : rows) {
-    std::string after;
-    {
-      C c, other;
-      row.make(c);
-      makeOther(other);
-      row.op(c, other);
-      after = state(c);
-    }
-    for (Failing failing : {Failing::kCopy, Failing::kAllocation}) {
-      for (int k = 0;; ++k) {
-        SCOPED_TRACE(row.name + (failing == Failing::kCopy ? ", copy " : ", allocation ") +
-                     std::to_string(k));
-        const long live = kt_items::Count().liveObjects;
-        bool fired;
-        {
-          C c, other;
-          row.make(c);
-          makeOther(other);
-          const std::string before = state(c);
-          int& countdown = CountdownOf(failing);
-          countdown = k;
-          bool threw = false;
-          try {
-            row.op(c, other);
-          } catch (const std::runtime_error&) {
-            threw = true;
-          } catch (const std::bad_alloc&) {
-            threw = true;
-          }
-          fired = countdown == -1;
-          countdown = -1;
-          EXPECT_EQ(state(c), threw ? before : after) << (threw ? "failed" : "done");
-          if (threw) {
-            row.op(c, other);  // and it goes on working
-            EXPECT_EQ(state(c), after) << "tried again";
-          }
-        }
-        EXPECT_EQ(kt_items::Count().liveObjects, live) << "items left alive";
-        if (!fired) break;
-      }
-    }
+    swept.push_back({row.name,
+                     [row, makeOther] {
+                       auto p = std::make_unique<Pair<C>>();
+                       row.make(p->c);
+                       makeOther(p->other);
+                       return p;
+                     },
+                     [row](Pair<C>& p) { row.op(p.c, p.other); }});
   }
+  velo_test::sweep_failures<Pair<C>>(
+      swept, [state](const Pair<C>& p) { return state(p.c); },
+      {{"copy", X::Countdown}, {"allocation", velo_test::allocation_countdown}},
+      [] { return kt_items::Count().liveObjects; });
 }
 
 template <class T>
