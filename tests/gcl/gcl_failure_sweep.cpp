@@ -124,7 +124,7 @@ TEST(GclFailureSweep, Status) {
           {"copy", failed_status, [](X& x) { GCL_Status copy(x); }},
           {"add_message", failed_status, [](X& x) { x.add_message(G("next\n")); }},
           {"first message", [] { return std::make_unique<GCL_Status>(); },
-                 [](X& x) { x.add_message(G("first\n")); }},
+           [](X& x) { x.add_message(G("first\n")); }},
           {"set", failed_status, [](X& x) { x.set(9); }},
           {"reset", failed_status, [](X& x) { x.reset(9); }},
       },
@@ -159,12 +159,12 @@ TEST(GclFailureSweep, StatusBase) {
   sweep_failures<X>(
       {
           {"assignment", collecting,
-                 [](X& x) {
-                   Shown theirs;
-                   theirs.add_message(G("theirs\n"));
-                   theirs.set(7);
-                   x = theirs;
-                 }},
+           [](X& x) {
+             Shown theirs;
+             theirs.add_message(G("theirs\n"));
+             theirs.set(7);
+             x = theirs;
+           }},
           {"collect", collecting, [](X& x) { x.add_message(G("more\n"), IMSG_ERROR); }},
           {"clear", collecting, [](X& x) { x.clear(); }},
       },
@@ -247,9 +247,11 @@ TEST(GclFailureSweep, Credentials) {
           {"set_user", alice, [](X& x) { x.set_user(user("carol")); }},
           {"set_primary_group", alice, [](X& x) { x.set_primary_group(group("users")); }},
           {"set_secondary_groups", alice,
-                 [](X& x) { x.set_secondary_groups(groups({"a", "b", "c", "d"})); }},
+           [](X& x) {
+             x.set_secondary_groups(groups({"a", "b", "c", "d"}));
+           }},
           {"set_secondary_groups where none", [] { return std::make_unique<X>(); },
-                 [](X& x) { x.set_secondary_groups(groups({"a"})); }},
+           [](X& x) { x.set_secondary_groups(groups({"a"})); }},
       },
       state_of);
 }
@@ -290,9 +292,9 @@ void sweep_list(const std::vector<Item>& mine, const std::vector<Item>& theirs) 
 
 TEST(GclFailureSweep, TypedLists) {
   sweep_list<GCL_OSUserList, GCL_OSUser>({user("a"), user("b")},
-                                        {user("c"), user("d"), user("e"), user("f")});
+                                         {user("c"), user("d"), user("e"), user("f")});
   sweep_list<GCL_OSGroupList, GCL_OSGroup>({group("a"), group("b")},
-                                          {group("c"), group("d"), group("e"), group("f")});
+                                           {group("c"), group("d"), group("e"), group("f")});
   sweep_list<GCL_IntegerList, int>({1, 2}, {3, 4, 5, 6});
 }
 

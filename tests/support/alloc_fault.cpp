@@ -42,7 +42,8 @@ const StandInCode& stand_in_code() {
         [](dl_phdr_info* info, std::size_t, void* out) {
           auto& code = *static_cast<StandInCode*>(out);
           const char* name = info->dlpi_name ? info->dlpi_name : "";
-          if (!std::strstr(name, "/libveloplatform.") && !std::strstr(name, "/libvelosim.")) return 0;
+          if (!std::strstr(name, "/libveloplatform.") && !std::strstr(name, "/libvelosim."))
+            return 0;
           for (int i = 0; i < info->dlpi_phnum && code.count < 16; ++i) {
             const ElfW(Phdr)& segment = info->dlpi_phdr[i];
             if (segment.p_type != PT_LOAD || !(segment.p_flags & PF_X)) continue;

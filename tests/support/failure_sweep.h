@@ -7,12 +7,8 @@
 // failing allocator (alloc_fault.h).
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
-#include <new>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -41,6 +37,21 @@ struct Countdown {
 
 inline std::vector<Countdown> allocations() { return {{"allocation", allocation_countdown}}; }
 
+// A row as the sweep runs it, whatever the object's type: the object
+// goes behind a pointer to void.
+struct ErasedRow {
+  std::string name;
+  std::function<std::shared_ptr<void>()> make;
+  std::function<void(void*)> op;
+  std::function<std::string(const void*)> state;
+  bool may_complete;
+};
+
+// The sweep itself, out of line (support/failure_sweep.cpp): each table
+// compiles only its rows.
+void sweep_erased(const std::vector<ErasedRow>& rows, const std::vector<Countdown>& countdowns,
+                  const std::function<long()>& live);
+
 // state gives the object's whole state as text; live, when given, a count
 // of objects that each try must leave as it found it.
 template <class T>
@@ -48,50 +59,13 @@ void sweep_failures(const std::vector<FailureRow<T>>& rows,
                     const std::function<std::string(const T&)>& state,
                     const std::vector<Countdown>& countdowns = allocations(),
                     const std::function<long()>& live = nullptr) {
-  for (const FailureRow<T>& row : rows) {
-    std::string after;
-    {
-      std::unique_ptr<T> object = row.make();
-      row.op(*object);
-      after = state(*object);
-    }
-    for (const Countdown& countdown : countdowns) {
-      for (int k = 0;; ++k) {
-        SCOPED_TRACE(row.name + ", " + countdown.name + " " + std::to_string(k) + " failing");
-        const long live_before = live ? live() : 0;
-        bool fired;
-        {
-          std::unique_ptr<T> object = row.make();
-          const std::string before = state(*object);
-          int& count = countdown.count();
-          count = k;
-          bool threw = false;
-          try {
-            row.op(*object);
-          } catch (const std::bad_alloc&) {
-            threw = true;
-          } catch (const std::runtime_error&) {
-            threw = true;
-          }
-          fired = count == -1;
-          count = -1;
-          const std::string now = state(*object);
-          const bool begun_again = threw && row.may_complete && now == after;
-          if (!begun_again) {
-            EXPECT_EQ(now, threw ? before : after) << (threw ? "failed" : "done");
-          }
-          if (threw) {
-            row.op(*object);
-            EXPECT_EQ(state(*object), after) << "tried again";
-          }
-        }
-        if (live) {
-          EXPECT_EQ(live(), live_before) << "objects left alive";
-        }
-        if (!fired) break;
-      }
-    }
-  }
+  std::vector<ErasedRow> erased;
+  for (const FailureRow<T>& row : rows)
+    erased.push_back({row.name, [make = row.make] { return std::shared_ptr<void>(make()); },
+                      [op = row.op](void* object) { op(*static_cast<T*>(object)); },
+                      [state](const void* object) { return state(*static_cast<const T*>(object)); },
+                      row.may_complete});
+  sweep_erased(erased, countdowns, live);
 }
 
 // The same with the state a function of the object's type: an overloaded

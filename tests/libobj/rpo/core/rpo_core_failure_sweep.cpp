@@ -81,8 +81,8 @@ TEST_F(RpoCoreFailureSweep, PoolMap) {
   sweep_failures<X>(
       {
           {"assignment", make, [&](X& x) { x = theirs; }},
-          {"assignment of the bindings",
-                 make, [&](X& x) { x = static_cast<const KT_TMap<GCL_String, GCL_String>&>(theirs); }},
+          {"assignment of the bindings", make,
+           [&](X& x) { x = static_cast<const KT_TMap<GCL_String, GCL_String>&>(theirs); }},
           {"copy", make, [](X& x) { X copy(x); }},
       },
       state_of);

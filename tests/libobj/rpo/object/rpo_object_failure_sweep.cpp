@@ -85,9 +85,8 @@ TEST_F(RpoObjectFailureSweep, EventsAndTheirInformation) {
 
   const RPO_EventInfo their_info = source.info(st);
   sweep_failures<RPO_EventInfo>(
-      {{
-          "assignment", [] { return std::make_unique<RPO_EventInfo>(GCL_String("my comment")); },
-          [&](RPO_EventInfo& x) { x = their_info; }}},
+      {{"assignment", [] { return std::make_unique<RPO_EventInfo>(GCL_String("my comment")); },
+        [&](RPO_EventInfo& x) { x = their_info; }}},
       state_of);
 
   RPO_EventList others(2);
@@ -108,11 +107,10 @@ TEST_F(RpoObjectFailureSweep, EventsAndTheirInformation) {
 }
 
 std::string state_of(const RPO_Lock& lock) {
-  std::string s = std::string(lock.is_null() ? "null" : "set") +
-                  (lock.is_obsolete() ? " obsolete" : "") +
-                  (lock.is_consistent() ? "" : " inconsistent") + " '" +
-                  text(lock.creation_comment()) + "' event " +
-                  std::to_string(lock.event_info().dbid()) + " [";
+  std::string s =
+      std::string(lock.is_null() ? "null" : "set") + (lock.is_obsolete() ? " obsolete" : "") +
+      (lock.is_consistent() ? "" : " inconsistent") + " '" + text(lock.creation_comment()) +
+      "' event " + std::to_string(lock.event_info().dbid()) + " [";
   for (unsigned k = 0; k < lock.excluded_users().Length(); ++k)
     s += text(lock.excluded_users()[k]) + ",";
   return s + "]";

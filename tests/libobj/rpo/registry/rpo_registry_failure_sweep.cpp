@@ -112,13 +112,10 @@ std::string state_of(const RPO_VobRgyObjUpdate& u) {
          state_of(static_cast<const RPO_VobRegistryObject&>(u));
 }
 
-std::string state_of(const RPO_VobRegionFactory& f) {
-  return cached_of(f, S("west"));
-}
+std::string state_of(const RPO_VobRegionFactory& f) { return cached_of(f, S("west")); }
 
 std::string state_of(const RPO_VobRgyTagFactory& f) {
-  return std::string(f.region_name()) + " " +
-         cached_of(f, S("/vobs/b"));
+  return std::string(f.region_name()) + " " + cached_of(f, S("/vobs/b"));
 }
 
 class RpoRegistryFailureSweep : public RpoTest {};
@@ -126,9 +123,8 @@ class RpoRegistryFailureSweep : public RpoTest {};
 TEST_F(RpoRegistryFailureSweep, EntriesUpdatedFromOthers) {
   const RPO_VobRegistryTag their_tag = tag(2, "ro,poolmap=a:b;c:d", {"x", "y", "z"});
   sweep_failures<RPO_VobRegistryTag>(
-      {{
-          "tag", [] { return std::make_unique<RPO_VobRegistryTag>(tag(1, "soft", {"a"})); },
-          [&](RPO_VobRegistryTag& x) { x.update(their_tag); }}},
+      {{"tag", [] { return std::make_unique<RPO_VobRegistryTag>(tag(1, "soft", {"a"})); },
+        [&](RPO_VobRegistryTag& x) { x.update(their_tag); }}},
       state_of);
 
   const auto object = [](int n, std::initializer_list<const char*> attributes) {
@@ -141,9 +137,8 @@ TEST_F(RpoRegistryFailureSweep, EntriesUpdatedFromOthers) {
   };
   const RPO_VobRegistryObject their_object = object(2, {"x", "y", "z"});
   sweep_failures<RPO_VobRegistryObject>(
-      {{
-          "object", [&] { return std::make_unique<RPO_VobRegistryObject>(object(1, {"a"})); },
-          [&](RPO_VobRegistryObject& x) { x.update(their_object); }}},
+      {{"object", [&] { return std::make_unique<RPO_VobRegistryObject>(object(1, {"a"})); },
+        [&](RPO_VobRegistryObject& x) { x.update(their_object); }}},
       state_of);
 
   const auto region = [](int n, std::initializer_list<const char*> attributes) {
@@ -156,9 +151,8 @@ TEST_F(RpoRegistryFailureSweep, EntriesUpdatedFromOthers) {
   };
   const RPO_VobRegion their_region = region(2, {"x", "y", "z"});
   sweep_failures<RPO_VobRegion>(
-      {{
-          "region", [&] { return std::make_unique<RPO_VobRegion>(region(1, {"a"})); },
-          [&](RPO_VobRegion& x) { x.update(their_region); }}},
+      {{"region", [&] { return std::make_unique<RPO_VobRegion>(region(1, {"a"})); },
+        [&](RPO_VobRegion& x) { x.update(their_region); }}},
       state_of);
 }
 
@@ -169,20 +163,21 @@ TEST_F(RpoRegistryFailureSweep, UpdatesCommitted) {
     auto u = std::make_unique<RPO_VobRgyTagUpdate>(tag(1, "soft", {"a"}));
     u->set_name(S("/vobs/renamed"));
     u->set_comment(S("new comment"));
-    u->set_mount_options(RPO_VobMountOptions(S("ro,poolmap=a:b;c:d;e:f"), RPO_VobMountOptions::Explicit()));
+    u->set_mount_options(
+        RPO_VobMountOptions(S("ro,poolmap=a:b;c:d;e:f"), RPO_VobMountOptions::Explicit()));
     u->set_mount_access(RPO_VobMountAccess::PRIVATE);
     return u;
   };
   sweep_failures<RPO_VobRgyTagUpdate>(
-      {{"tag", tag_update, [](RPO_VobRgyTagUpdate& x) { x.update(); }}},
-      state_of);
+      {{"tag", tag_update, [](RPO_VobRgyTagUpdate& x) { x.update(); }}}, state_of);
 
   const auto object_update = [] {
     RPO_VobRgyObjUpdate seed;
     seed.set_uuid(uuid_of(1));
     seed.set_hpath(S("/hpath/1"));
     seed.set_attributes(words({"a"}));
-    auto u = std::make_unique<RPO_VobRgyObjUpdate>(RPO_VobRegistryObject(new RPO_VobRegistryObjectRep(seed)));
+    auto u = std::make_unique<RPO_VobRgyObjUpdate>(
+        RPO_VobRegistryObject(new RPO_VobRegistryObjectRep(seed)));
     u->set_uuid(uuid_of(5));
     u->set_family_uuid(uuid_of(6));
     u->set_hpath(S("/hpath/5"));
@@ -190,8 +185,7 @@ TEST_F(RpoRegistryFailureSweep, UpdatesCommitted) {
     return u;
   };
   sweep_failures<RPO_VobRgyObjUpdate>(
-      {{"object", object_update, [](RPO_VobRgyObjUpdate& x) { x.update(); }}},
-      state_of);
+      {{"object", object_update, [](RPO_VobRgyObjUpdate& x) { x.update(); }}}, state_of);
 }
 
 // ---- factories and their caches ----
@@ -208,7 +202,7 @@ TEST_F(RpoRegistryFailureSweep, Factories) {
   ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
   sweep_failures<RPO_VobRegionFactory>(
       {{"region factory", [] { return std::make_unique<RPO_VobRegionFactory>(); },
-                                 [&](RPO_VobRegionFactory& x) { x = regions; }}},
+        [&](RPO_VobRegionFactory& x) { x = regions; }}},
       state_of);
 
   RPO_VobRgyTagFactory tags(S("east"));
@@ -216,9 +210,8 @@ TEST_F(RpoRegistryFailureSweep, Factories) {
   for (const char* name : {"/vobs/a", "/vobs/b"}) tags.find(st, S(name), a_tag, true);
   ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
   sweep_failures<RPO_VobRgyTagFactory>(
-      {{"tag factory",
-                                 [] { return std::make_unique<RPO_VobRgyTagFactory>(S("west")); },
-                                 [&](RPO_VobRgyTagFactory& x) { x = tags; }}},
+      {{"tag factory", [] { return std::make_unique<RPO_VobRgyTagFactory>(S("west")); },
+        [&](RPO_VobRgyTagFactory& x) { x = tags; }}},
       state_of);
 
   const tbs_uuid_s replica = rgy_test_support::fresh_uuid();
@@ -229,10 +222,8 @@ TEST_F(RpoRegistryFailureSweep, Factories) {
   ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
   sweep_failures<RPO_VobRgyObjFactory>(
       {{"object factory", [] { return std::make_unique<RPO_VobRgyObjFactory>(); },
-                                 [&](RPO_VobRgyObjFactory& x) { x = objects; }}},
-      [&](const RPO_VobRgyObjFactory& f) {
-        return cached_of(f, RPO_Uuid(replica));
-      });
+        [&](RPO_VobRgyObjFactory& x) { x = objects; }}},
+      [&](const RPO_VobRgyObjFactory& f) { return cached_of(f, RPO_Uuid(replica)); });
 }
 
 }  // namespace rpo_registry_failure_sweep

@@ -145,8 +145,7 @@ std::string state_of(const RPO_TriggerTypeInfo& i) {
   s += " actions";
   for (unsigned k = 0; k < i.actions().Length(); ++k) s += " " + text(i.actions()[k].text());
   s += " excludes";
-  for (unsigned k = 0; k < i.excludes().Length(); ++k)
-    s += " " + text(i.excludes()[k].user_name());
+  for (unsigned k = 0; k < i.excludes().Length(); ++k) s += " " + text(i.excludes()[k].user_name());
   s += " restrictions";
   for (unsigned k = 0; k < i.restrictions().Length(); ++k)
     s += " " + std::to_string(i.restrictions()[k].dbid());
@@ -162,7 +161,8 @@ TEST_F(RpoTypeFailureSweep, TriggerTypeInfo) {
       trigger(true, {5, 6, 7}, {"b1", "b2", "b3"}, {"v1", "v2", "v3"}, {21, 22, 23});
   vob_trtype_action_s actions[] = {{2, const_cast<char*>("r1")}, {3, const_cast<char*>("r2")}};
   char* users[] = {const_cast<char*>("w1"), const_cast<char*>("w2")};
-  vob_trtype_restriction_s restrictions[] = {{VOB_MTYPE_BRANCH_TYPE, 31}, {VOB_MTYPE_LABEL_TYPE, 32}};
+  vob_trtype_restriction_s restrictions[] = {{VOB_MTYPE_BRANCH_TYPE, 31},
+                                             {VOB_MTYPE_LABEL_TYPE, 32}};
   vob_trtype_info_s record{};
   record.global = 1;
   record.kind = 4;
@@ -221,7 +221,8 @@ RPO_VobFilterList filters(std::initializer_list<unsigned> values) {
 
 std::string state_of(const RPO_ReplicaTypeInfo& i) {
   std::string s = "gateway " + std::to_string(i.gateway_dbid()) + " filters";
-  for (unsigned k = 0; k < i.filters().Length(); ++k) s += " " + std::to_string(i.filters()[k].value());
+  for (unsigned k = 0; k < i.filters().Length(); ++k)
+    s += " " + std::to_string(i.filters()[k].value());
   return s;
 }
 
@@ -314,9 +315,8 @@ TEST_F(RpoAttributeFailureSweep, AttributesAndAttributeLists) {
   const RPO_AttributeType mine_type = attype("MINE"), their_type = attype("THEIRS");
   const RPO_Attribute theirs = attribute(their_type, "their value, longer than mine");
   sweep_failures<RPO_Attribute>(
-      {{
-          "assignment", [&] { return std::make_unique<RPO_Attribute>(attribute(mine_type, "m")); },
-          [&](RPO_Attribute& x) { x = theirs; }}},
+      {{"assignment", [&] { return std::make_unique<RPO_Attribute>(attribute(mine_type, "m")); },
+        [&](RPO_Attribute& x) { x = theirs; }}},
       state_of);
 
   RPO_AttributeList others(2);

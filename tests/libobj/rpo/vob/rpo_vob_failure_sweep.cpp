@@ -35,7 +35,8 @@ std::string state_of(const RPO_VobMountOptions& options) {
 
 TEST_F(RpoVobFailureSweep, MountOptions) {
   GCL_Status st;
-  const RPO_VobMountOptions theirs(st, GCL_String("ro,soft,timeo=9,poolmap=a:b;c:d;e:f,exportid=4"));
+  const RPO_VobMountOptions theirs(st,
+                                   GCL_String("ro,soft,timeo=9,poolmap=a:b;c:d;e:f,exportid=4"));
   ASSERT_TRUE(st.is_ok());
   const auto make = [] {
     return std::make_unique<RPO_VobMountOptions>(GCL_String("noac,retrans=2,poolmap=x:y"),
@@ -47,15 +48,15 @@ TEST_F(RpoVobFailureSweep, MountOptions) {
           {"assignment", make, [&](X& x) { x = theirs; }},
           {"copy", make, [](X& x) { X copy(x); }},
           {"parse", make,
-                 [](X& x) {
-                   GCL_Status local;
-                   x.parse_mount_options(local, GCL_String("ro,acregmax=5,poolmap=p:q;r:s,nosuid"));
-                 }},
+           [](X& x) {
+             GCL_Status local;
+             x.parse_mount_options(local, GCL_String("ro,acregmax=5,poolmap=p:q;r:s,nosuid"));
+           }},
           {"parse with an unknown option", make,
-                 [](X& x) {
-                   GCL_Status local;
-                   x.parse_mount_options(local, GCL_String("hard,bogus,timeo=3"));
-                 }},
+           [](X& x) {
+             GCL_Status local;
+             x.parse_mount_options(local, GCL_String("hard,bogus,timeo=3"));
+           }},
       },
       state_of);
 }
