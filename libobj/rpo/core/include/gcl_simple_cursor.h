@@ -33,9 +33,7 @@ class GCL_SimpleCursor : public GCL_Cursor<T> {
   ~GCL_SimpleCursor() override { delete m_items; }
 
   // A source that cannot return to its start leaves the walk where it was.
-  // Once it did, a fetch that fails drops what it read and leaves the
-  // cursor unstarted: its next question starts the walk again, never from
-  // a chunk half read.
+  // Once it did, a fetch that fails leaves the cursor unstarted (fetch).
   void Reset() override {
     ResetDerived();
     m_index = 0;
@@ -43,16 +41,7 @@ class GCL_SimpleCursor : public GCL_Cursor<T> {
     m_cursor_status.set_ok();
     m_item_statuses.Clear();
     m_items->Clear();
-    try {
-      fetch();
-    } catch (...) {
-      m_item_statuses.Clear();
-      m_items->Clear();
-      m_exhausted = 0;
-      m_cursor_status.set_ok();
-      m_reset_done = 0;
-      throw;
-    }
+    fetch();
   }
 
   bool Next() override {
@@ -113,11 +102,24 @@ class GCL_SimpleCursor : public GCL_Cursor<T> {
   static unsigned storage_chunk(unsigned chunk_size) { return chunk_size ? chunk_size : 1; }
 
   // Asks for chunks until one brings items or the walk is done; empty
-  // chunks of a source that goes on are skipped.
+  // chunks of a source that goes on are skipped. One that fails (in Reset
+  // or in Next) drops what it read and leaves the cursor unstarted: its
+  // next question starts the walk again, never from a chunk half read nor
+  // on an item that is not there.
   void fetch() {
-    do {
-      m_exhausted = !NextChunk(m_cursor_status);
-    } while (!IsDone() && m_items->IsEmpty());
+    try {
+      do {
+        m_exhausted = !NextChunk(m_cursor_status);
+      } while (!IsDone() && m_items->IsEmpty());
+    } catch (...) {
+      m_item_statuses.Clear();
+      m_items->Clear();
+      m_index = 0;
+      m_exhausted = 0;
+      m_cursor_status.set_ok();
+      m_reset_done = 0;
+      throw;
+    }
   }
 
   mutable int m_reset_done;

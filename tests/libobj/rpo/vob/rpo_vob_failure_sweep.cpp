@@ -91,4 +91,36 @@ TEST_F(RpoViewCursorFailureSweep, ViewTagCursor) {
   sweep_failures<X>({{"Reset", make, [](X& x) { x.Reset(); }, true}}, state_of);
 }
 
+// The tags from the cursor's place to the end of its walk.
+std::string walk(RPO_ViewManager::ViewTagCursor& c) {
+  std::string s;
+  for (; !c.IsDone(); c.Next()) {
+    GCL_Status st;
+    GCL_String name;
+    c.CurrentItem()->tag(st, name);
+    s += text(name) + " ";
+  }
+  return s + std::to_string(c.CursorStatus()->value());
+}
+
+// A Next that reads the following chunk, with each allocation failing in
+// turn: the chunk half read is dropped and the walk begins again on the
+// next question, as after a failed Reset; never an item that is not there.
+TEST_F(RpoViewCursorFailureSweep, AFailedNextBeginsTheWalkAgain) {
+  for (int i = 0; i < 6; ++i) {
+    sim_test::ViewSpec spec;
+    spec.tag = "v" + std::to_string(i);
+    spec.region = "home";
+    sim_test::add_view(spec);
+  }
+  for (int k = 0;; ++k) {
+    SCOPED_TRACE("allocation " + std::to_string(k) + " failing");
+    RPO_ViewManager::ViewTagCursor c(GCL_String("home"), 4);
+    for (int i = 0; i < 3; ++i) c.Next();  // the first chunk's last item
+    const bool failed = velo_test::fails_for_memory(k, [&] { c.Next(); });
+    EXPECT_EQ(walk(c), failed ? "v0 v1 v2 v3 v4 v5 0" : "v4 v5 0");
+    if (!failed) break;
+  }
+}
+
 }  // namespace rpo_vob_failure_sweep
