@@ -252,6 +252,9 @@ TEST(GclFailureSweep, Credentials) {
            }},
           {"set_secondary_groups where none", [] { return std::make_unique<X>(); },
            [](X& x) { x.set_secondary_groups(groups({"a"})); }},
+          {"self-assignment", alice, [](X& x) { x = static_cast<const X&>(x); }},
+          {"set_secondary_groups to its own", alice,
+           [](X& x) { x.set_secondary_groups(x.secondary_groups()); }},
       },
       state_of);
 }

@@ -55,6 +55,7 @@ TEST_F(RpoCoreFailureSweep, Value) {
           {"assignment", make, [&](X& x) { x = text_value; }},
           {"assignment of bytes", make, [&](X& x) { x = opaque_value; }},
           {"copy", make, [](X& x) { X copy(x); }},
+          {"self-assignment", make, [](X& x) { x = static_cast<const X&>(x); }},
       },
       state_of);
 }

@@ -148,6 +148,9 @@ TEST_F(RpoObjectFailureSweep, Locks) {
           {"set_excluded_users from names", make, [&](X& x) { x.set_excluded_users(names); }},
           {"set_comment", make, [](X& x) { x.set_comment(GCL_String("again")); }},
           {"clear", make, [](X& x) { x.clear(); }},
+          {"self-assignment", make, [](X& x) { x = static_cast<const X&>(x); }},
+          {"set_excluded_users to its own", make,
+           [](X& x) { x.set_excluded_users(x.excluded_users()); }},
       },
       state_of);
 }

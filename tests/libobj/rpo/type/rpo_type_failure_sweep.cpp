@@ -82,6 +82,13 @@ TEST_F(RpoTypeFailureSweep, AttributeTypeInfo) {
           {"SetGreaterThan", bounded, [](X& x) { x.SetGreaterThan("2", false); }},
           {"SetLessThan", bounded, [](X& x) { x.SetLessThan("9", true); }},
           {"SetEnumValues", bounded, [&](X& x) { x.SetEnumValues(2, enums); }},
+          // Its own texts, which the setters replace.
+          {"self-assignment", bounded, [](X& x) { x = static_cast<const X&>(x); }},
+          {"SetDefault to its own", bounded, [](X& x) { x.SetDefault(x.default_value()->c_str()); }},
+          {"SetGreaterThan to its own", bounded,
+           [](X& x) { x.SetGreaterThan(x.greater_than()->c_str(), false); }},
+          {"SetLessThan to its own", bounded,
+           [](X& x) { x.SetLessThan(x.less_than()->c_str(), true); }},
       },
       state_of);
 }
@@ -183,6 +190,8 @@ TEST_F(RpoTypeFailureSweep, TriggerTypeInfo) {
           {"SetActions", mine, [&](X& x) { x.SetActions(theirs.actions()); }},
           {"SetRestrictions", mine, [&](X& x) { x.SetRestrictions(theirs.restrictions()); }},
           {"SetExcludes", mine, [&](X& x) { x.SetExcludes(theirs.excludes()); }},
+          {"self-assignment", mine, [](X& x) { x = static_cast<const X&>(x); }},
+          {"SetActions to its own", mine, [](X& x) { x.SetActions(x.actions()); }},
       },
       state_of);
 }
