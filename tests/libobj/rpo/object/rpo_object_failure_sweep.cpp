@@ -5,9 +5,11 @@
 // object whole, as it was or as the operation makes it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "fs_object_test_support.h"
 #include "libobj/rpo/rpo_test.h"
 #include "rpo_checkout.h"
 #include "rpo_checkout_info.h"
@@ -15,6 +17,7 @@
 #include "rpo_event_info.h"
 #include "rpo_event_list.h"
 #include "rpo_lock.h"
+#include "rpo_version.h"
 #include "sim_test_objects.h"
 #include "sim_test_vobs.h"
 #include "support/failure_sweep.h"
@@ -180,6 +183,43 @@ TEST_F(RpoObjectFailureSweep, Checkouts) {
           {"copy", make, [](X& x) { X copy(x); }},
       },
       state_of);
+}
+
+// A checkout of a version the view has checked out, reserved or not: the
+// record read again after a reservation changes replaces the one held only
+// once made, so that a failure keeps the checkout answering as it did.
+class RpoCheckoutFailureSweep : public RpoWorld<fs_test::element_world> {};
+
+std::string state_of(RPO_Checkout& c) {
+  GCL_Status st;
+  const bool reserved = c.is_reserved(st);
+  return state_of(static_cast<const RPO_Checkout&>(c)) + (reserved ? " reserved " : " not ") +
+         std::to_string(st.value());
+}
+
+TEST_F(RpoCheckoutFailureSweep, ReservingReadsTheRecordAgain) {
+  GCL_Status st;
+  RPO_Version latest(st, selector(in_view("/vobs/a/f.c")), false);
+  latest.checkout(st, GCL_String("work"), false, false);
+  ASSERT_TRUE(st.is_ok()) << st.error_message().c_str();
+  const RPO_Version mine(st, selector(in_view("/vobs/a/f.c")), false);
+  const auto make = [&mine] {
+    GCL_Status local;
+    auto c = std::make_unique<RPO_Checkout>(local, mine);
+    c->set_reserved(local, true, GCL_String("again"));  // every try starts reserved
+    return c;
+  };
+  using X = RPO_Checkout;
+  sweep_failures<X>(
+      {
+          {"set_reserved false", make,
+           [](X& x) {
+             GCL_Status local;
+             x.set_reserved(local, false, GCL_String("let go"));
+           }},
+      },
+      std::function<std::string(const X&)>(
+          [](const X& x) { return state_of(const_cast<X&>(x)); }));
 }
 
 }  // namespace rpo_object_failure_sweep
