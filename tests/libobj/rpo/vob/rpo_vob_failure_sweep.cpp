@@ -72,15 +72,21 @@ std::string state_of(const RPO_ViewManager::ViewTagCursor& c) {
          std::to_string(c.CursorStatus()->value());
 }
 
-class RpoViewCursorFailureSweep : public RpoWorldTest {};
+// Six views in the region "home": two chunks of four and two.
+class RpoViewCursorFailureSweep : public RpoWorldTest {
+ protected:
+  void SetUp() override {
+    RpoWorldTest::SetUp();
+    for (int i = 0; i < 6; ++i) {
+      sim_test::ViewSpec spec;
+      spec.tag = "v" + std::to_string(i);
+      spec.region = "home";
+      sim_test::add_view(spec);
+    }
+  }
+};
 
 TEST_F(RpoViewCursorFailureSweep, ViewTagCursor) {
-  for (int i = 0; i < 6; ++i) {
-    sim_test::ViewSpec spec;
-    spec.tag = "v" + std::to_string(i);
-    spec.region = "home";
-    sim_test::add_view(spec);
-  }
   // Mid-walk, in the listing's second chunk.
   const auto make = [] {
     auto c = std::make_unique<RPO_ViewManager::ViewTagCursor>(GCL_String("home"), 4);
@@ -107,12 +113,6 @@ std::string walk(RPO_ViewManager::ViewTagCursor& c) {
 // turn: the chunk half read is dropped and the walk begins again on the
 // next question, as after a failed Reset; never an item that is not there.
 TEST_F(RpoViewCursorFailureSweep, AFailedNextBeginsTheWalkAgain) {
-  for (int i = 0; i < 6; ++i) {
-    sim_test::ViewSpec spec;
-    spec.tag = "v" + std::to_string(i);
-    spec.region = "home";
-    sim_test::add_view(spec);
-  }
   for (int k = 0;; ++k) {
     SCOPED_TRACE("allocation " + std::to_string(k) + " failing");
     RPO_ViewManager::ViewTagCursor c(GCL_String("home"), 4);
