@@ -77,6 +77,7 @@ class RpoViewCursorFailureSweep : public RpoWorldTest {
  protected:
   void SetUp() override {
     RpoWorldTest::SetUp();
+    if (HasFatalFailure()) return;
     for (int i = 0; i < 6; ++i) {
       sim_test::ViewSpec spec;
       spec.tag = "v" + std::to_string(i);
