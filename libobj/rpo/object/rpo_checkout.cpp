@@ -56,8 +56,9 @@ void RPO_Checkout::fetch_info(GCL_Status& st) {
   if (rc != 0) {
     m_not_checked_out = true;
   } else {
-    m_not_checked_out = false;
+    // The record first: a checkout is never checked out without one.
     m_info = new RPO_CheckoutInfo(record);
+    m_not_checked_out = false;
   }
   st.set(rc);
 }
@@ -112,9 +113,19 @@ void RPO_Checkout::set_reserved(GCL_Status& st, bool reserved, const GCL_String&
   int rc = (reserved ? vob_branch_reserve : vob_branch_unreserve)(
       m_version.vob().handle(), record.branch_dbid, record.view_hostname, record.view_host_pname,
       record.view_uuid, context.c_str(), event.info());
-  purge_info();
+  // The record read again takes the held one's place once made: a failure
+  // keeps the checkout with its record as it was.
+  RPO_CheckoutInfo* const held = m_info;
+  m_info = nullptr;
   GCL_Status scratch;
-  fetch_info(scratch);
+  try {
+    fetch_info(scratch);
+  } catch (...) {
+    delete m_info;
+    m_info = held;
+    throw;
+  }
+  delete held;
   st.set(rc);
 }
 

@@ -32,6 +32,8 @@ class GCL_SimpleCursor : public GCL_Cursor<T> {
         m_index(0) {}
   ~GCL_SimpleCursor() override { delete m_items; }
 
+  // A source that cannot return to its start leaves the walk where it was.
+  // Once it did, a fetch that fails leaves the cursor unstarted (fetch).
   void Reset() override {
     ResetDerived();
     m_index = 0;
@@ -85,20 +87,39 @@ class GCL_SimpleCursor : public GCL_Cursor<T> {
   }
 
  protected:
+  // Both or neither: the items and their statuses stay parallel.
   void AddItem(const T& item, const GCL_Status& status) {
     m_items->Append(item);
-    m_item_statuses.Append(status);
+    try {
+      m_item_statuses.Append(status);
+    } catch (...) {
+      m_items->Remove(m_items->Length() - 1);
+      throw;
+    }
   }
 
  private:
   static unsigned storage_chunk(unsigned chunk_size) { return chunk_size ? chunk_size : 1; }
 
   // Asks for chunks until one brings items or the walk is done; empty
-  // chunks of a source that goes on are skipped.
+  // chunks of a source that goes on are skipped. One that fails (in Reset
+  // or in Next) drops what it read and leaves the cursor unstarted: its
+  // next question starts the walk again, never from a chunk half read nor
+  // on an item that is not there.
   void fetch() {
-    do {
-      m_exhausted = !NextChunk(m_cursor_status);
-    } while (!IsDone() && m_items->IsEmpty());
+    try {
+      do {
+        m_exhausted = !NextChunk(m_cursor_status);
+      } while (!IsDone() && m_items->IsEmpty());
+    } catch (...) {
+      m_item_statuses.Clear();
+      m_items->Clear();
+      m_index = 0;
+      m_exhausted = 0;
+      m_cursor_status.set_ok();
+      m_reset_done = 0;
+      throw;
+    }
   }
 
   mutable int m_reset_done;
