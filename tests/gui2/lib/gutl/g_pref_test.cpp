@@ -42,6 +42,7 @@
 #include "support/skip.h"
 #include "support/syscall_fault.h"
 #include "support/tempdir.h"
+#include "support/wait.h"
 #include "sim_test.h"
 
 // What happens at the first write of a save (into its new file, or into the
@@ -1097,23 +1098,29 @@ TEST_F(GutlPrefHere, BadLinesAreReportedOncePerProcess) {
   }
 }
 
+// Writes probe now; in *past whether it got later times than st.
+void write_probe(const std::string &probe, const struct stat &st, bool *past) {
+  struct stat now;
+  int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(futimens(fd, nullptr), 0);
+  ASSERT_EQ(fstat(fd, &now), 0);
+  close(fd);
+  *past = now.st_ctim.tv_sec > st.st_ctim.tv_sec ||
+          (now.st_ctim.tv_sec == st.st_ctim.tv_sec && now.st_ctim.tv_nsec > st.st_ctim.tv_nsec);
+}
+
 // Waits until a write made now gives a file other times than path has:
 // the file system's clock may be coarser than its times' nanoseconds.
 void wait_past_times_of(const std::string &path, const std::string &probe) {
-  struct stat st, now;
+  struct stat st;
   ASSERT_EQ(stat(path.c_str(), &st), 0);
-  for (int tries = 0; tries < 10000; ++tries) {
-    int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(futimens(fd, nullptr), 0);
-    ASSERT_EQ(fstat(fd, &now), 0);
-    close(fd);
-    if (now.st_ctim.tv_sec > st.st_ctim.tv_sec ||
-        (now.st_ctim.tv_sec == st.st_ctim.tv_sec && now.st_ctim.tv_nsec > st.st_ctim.tv_nsec))
-      return;
-    usleep(500);
-  }
-  FAIL() << "the clock did not move";
+  bool past = false;
+  velo_test::Wait("the clock", 10000).every(1).quiet().until([&] {
+    write_probe(probe, st, &past);
+    return past || ::testing::Test::HasFatalFailure();
+  });
+  if (!past && !::testing::Test::HasFatalFailure()) FAIL() << "the clock did not move";
 }
 
 // After its own save the process keeps its table: the next query looks

@@ -42,6 +42,7 @@
 #include "support/skip.h"
 #include "support/syscall_fault.h"
 #include "support/tempdir.h"
+#include "support/wait.h"
 #include "userfile.h"
 
 // The file server's rule, when set (in a tool's process): an exclusive
@@ -714,7 +715,8 @@ TEST_F(GutlPrefx, SameSizeWritesOnOneSecondTimestamps) {
       struct timespec now;
       clock_gettime(CLOCK_REALTIME, &now);
       const time_t second = now.tv_sec;
-      while (clock_gettime(CLOCK_REALTIME, &now) == 0 && now.tv_sec == second) usleep(1000);
+      velo_test::Wait("the next second", 2000).every(1).until(
+          [&] { return clock_gettime(CLOCK_REALTIME, &now) != 0 || now.tv_sec != second; });
     };
     {
       second_begins();
@@ -773,11 +775,13 @@ TEST_F(GutlPrefx, AQueryWhileAnotherToolHoldsTheTurnDoesNotWait) {
   // ends).
   char answer[16] = {};
   bool waited = false;
-  for (int tries = 0; tries < 3000 && !waited; ++tries) {
-    struct pollfd said = {out[0], POLLIN, 0};
-    if (poll(&said, 1, 10) != 0) break;
-    waited = velo_test::WaitInSyscall(query, SYS_flock, 1);
-  }
+  velo_test::Wait("the query's answer or its wait on the lock", 30000)
+      .every(10)
+      .waking_on(out[0])
+      .until([&] {
+        struct pollfd said = {out[0], POLLIN, 0};
+        return poll(&said, 1, 0) != 0 || (waited = velo_test::WaitInSyscall(query, SYS_flock, 1));
+      });
   EXPECT_FALSE(waited) << "the query waited for the save's turn";
   if (waited) flock(held.fd, LOCK_UN);
   EXPECT_EQ(ended(query), 0);
