@@ -5,6 +5,8 @@
 #include <poll.h>
 #include <pthread.h>
 #include <sys/file.h>
+#include <sys/random.h>
+#include <sys/xattr.h>
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "userfile.h"
 
@@ -28,10 +31,9 @@ constexpr int kWriteSignals[] = {SIGXFSZ, SIGPIPE};
 
 SignalsHeld::SignalsHeld() {
   sigemptyset(&pending_before_);
-  sigset_t held;
-  sigfillset(&held);
-  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT}) sigdelset(&held, sig);
-  sigprocmask(SIG_BLOCK, &held, &before_);
+  sigfillset(&held_);
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT}) sigdelset(&held_, sig);
+  sigprocmask(SIG_BLOCK, &held_, &before_);
   // Only a write signal the caller held already can be pending from before.
   for (int sig : kWriteSignals)
     if (sigismember(&before_, sig)) {
@@ -56,15 +58,27 @@ SignalsHeld::~SignalsHeld() {
   sigprocmask(SIG_SETMASK, &before_, nullptr);
 }
 
-int within_size_limit(size_t size, size_t most) {
-  if (most != 0 && size > most) return EFBIG;
+int SignalsHeld::waiting(const std::function<int()> &wait, const sigset_t *ending) {
+  sigset_t during = before_;
+  if (ending != nullptr)
+    for (int sig = 1; sig < NSIG; ++sig)
+      if (sigismember(ending, sig) == 1) sigdelset(&during, sig);
+  sigprocmask(SIG_SETMASK, &during, nullptr);
+  int error = wait();
+  sigprocmask(SIG_BLOCK, &held_, nullptr);
+  return error;
+}
+
+namespace {
+
+// EFBIG when a file of `size` bytes is larger than the process may make one
+// (found before a byte is written).
+int within_size_limit(size_t size) {
   struct rlimit limit;
   bool over = getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
               size > limit.rlim_cur;
   return over ? EFBIG : 0;
 }
-
-namespace {
 
 // How much of a text went out, in how many writes.
 struct Written {
@@ -165,15 +179,17 @@ void take_back_appended(int fd, const Written &written) {
     fsync(fd);
 }
 
+// Flushes fd; a descriptor that cannot be flushed (a pipe, a read-only file
+// system) is no failure.
+int sync_error(int fd) {
+  return fsync(fd) == 0 || errno == EINVAL || errno == EROFS ? 0 : errno;
+}
+
 }  // namespace
 
 int write_all(int fd, const char *text, size_t length) {
   Written written;
   return write_counted(fd, text, length, &written);
-}
-
-int sync_error(int fd) {
-  return fsync(fd) == 0 || errno == EINVAL || errno == EROFS ? 0 : errno;
 }
 
 int finish(int fd, int error, bool flush) {
@@ -227,6 +243,14 @@ int lock_error(int error) {
   return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS ? kNoLocks : error;
 }
 
+// Takes kind (LOCK_SH or LOCK_EX) on fd, waiting in the kernel's queue as
+// long as it takes; a signal that ends the process ends the wait.
+int lock_wait(int fd, int kind) {
+  while (flock(fd, kind) != 0)
+    if (errno != EINTR) return lock_error(errno);
+  return 0;
+}
+
 // Whether fd is what is at name in dir now.
 bool at_name(int fd, int dir, const std::string &name) {
   struct stat held, there;
@@ -234,25 +258,41 @@ bool at_name(int fd, int dir, const std::string &name) {
          held.st_dev == there.st_dev && held.st_ino == there.st_ino;
 }
 
+std::string proc_path(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// Opens the regular file that `path` (an O_PATH descriptor of name in dir,
+// status st) stands for, with flags: through /proc where it is there, else
+// by its name, never following a link nor waiting at a FIFO, and only when
+// what opens is the file looked at (EPERM for anything swapped in).
+int reopen(int path, const struct stat &st, int dir, const std::string &name, int flags, int *fd) {
+  *fd = open(proc_path(path).c_str(), flags | O_CLOEXEC);
+  if (*fd >= 0) return 0;
+  if (errno != ENOENT) return errno;
+  *fd = openat(dir, name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (*fd < 0) return errno == ENOENT || errno == ELOOP ? EPERM : errno;
+  struct stat now;
+  if (fstat(*fd, &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino) return 0;
+  close(*fd);
+  *fd = -1;
+  return EPERM;
+}
+
 // Opens what is at name in dir for reading and writing, only once it is
-// known to be a regular file of the caller's with one link (and, with
-// private_only, that no other account may open): EPERM for anything else,
-// which is never opened.
-int open_own(int dir, const std::string &name, bool private_only, int *fd) {
+// known to be a regular file of owner's (or also's) with one link (and,
+// with private_only, that no other account may open): EPERM for anything
+// else, which is never opened.
+int open_own(int dir, const std::string &name, bool private_only, uid_t owner, uid_t also,
+             int *fd) {
   int path = openat(dir, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
   if (path < 0) return errno;
   struct stat st;
   int error = 0;
   if (fstat(path, &st) != 0)
     error = errno;
-  else if (!S_ISREG(st.st_mode) || st.st_uid != geteuid() || st.st_nlink != 1 ||
-           (private_only && (st.st_mode & 077) != 0))
+  else if (!S_ISREG(st.st_mode) || (st.st_uid != owner && st.st_uid != also) ||
+           st.st_nlink != 1 || (private_only && (st.st_mode & 077) != 0))
     error = EPERM;
-  if (error == 0) {
-    const std::string through = "/proc/self/fd/" + std::to_string(path);
-    *fd = open(through.c_str(), O_RDWR | O_CLOEXEC);
-    if (*fd < 0) error = errno == ENOENT ? EPERM : errno;  // no /proc: not opened blind
-  }
+  if (error == 0) error = reopen(path, st, dir, name, O_RDWR, fd);
   close(path);
   return error;
 }
@@ -263,51 +303,122 @@ std::string new_name(const std::string &name) {
   return "." + name.substr(0, 200) + ".~new~";
 }
 
-// Marks a new file as a write's own before it has a name (or, made at its
-// name, at once): a file the user keeps at that name never carries it.
-int mark_new(int fd) {
-  const struct timespec times[2] = {{kNewFileMark, 0}, {0, UTIME_OMIT}};
-  return futimens(fd, times) == 0 ? 0 : errno;
+// A name of the new file's own, beside the one above when that is taken by
+// what is not a write's.
+std::string own_new_name(const std::string &name) {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  unsigned char random[6] = {};
+  if (getrandom(random, sizeof random, GRND_NONBLOCK) != ssize_t(sizeof random)) {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    unsigned long mixed = unsigned(now.tv_nsec) ^ (unsigned long)getpid() << 20;
+    for (unsigned char &r : random) r = (unsigned char)(mixed >>= 5);
+  }
+  std::string own = new_name(name);
+  for (unsigned char r : random) own += kLetters[r % 62];
+  return own;
 }
 
-// Whether a file at the new name is one a write made: marked, or made at
-// the name and killed before it was marked (empty, as made: nothing in it
-// to lose).
-bool made_by_a_write(int fd) {
-  struct stat st;
-  return fstat(fd, &st) == 0 &&
-         ((st.st_atim.tv_sec == kNewFileMark && st.st_atim.tv_nsec == 0) ||
-          (st.st_size == 0 && (st.st_mode & 07777) == 0600));
-}
+// What a new file carries while it has a write's name, and sheds before it
+// takes its place: no read or write changes it (the times would be).
+constexpr mode_t kMark = S_ISVTX;
+
+// Waits for another writer, the way the replacement's caller lets it end.
+using Waiter = std::function<int(const std::function<int()> &)>;
 
 // Makes the name free for a new file of ours: what a killed write left
-// there (a file a write made, of the caller's, that nobody holds) is
-// removed; a write of the same place under way is waited for. 0 when the
-// caller may try the name again; EPERM for anything else there (a file the
-// user keeps at that name too), which stays.
-int clear_new_name(int dir, const std::string &name) {
+// there (a regular file a write made and marked, of the caller's or of
+// `also`, that nobody holds) is removed; a write of the same place under
+// way is waited for. 0 when the caller may try the name again; EPERM for
+// anything else there (a file the user keeps at that name too), which
+// stays, or EEXIST where no lock tells a killed write from a live one.
+int clear_new_name(int dir, const std::string &name, uid_t also, const Waiter &wait) {
   int fd = -1;
-  int error = open_own(dir, name, false, &fd);
+  int error = open_own(dir, name, false, geteuid(), also, &fd);
   if (error == ENOENT) return 0;
-  if (error == 0 && !made_by_a_write(fd)) error = EPERM;
+  struct stat st;
+  if (error == 0 && (fstat(fd, &st) != 0 || (st.st_mode & kMark) == 0)) error = EPERM;
   if (error != 0) {
     if (fd >= 0) close(fd);
     return error;
   }
-  // Without locks a killed write cannot be told from a live one.
-  error = lock_wait(fd, LOCK_EX);
+  error = wait([fd] { return lock_wait(fd, LOCK_EX); });
   if (error == 0 && at_name(fd, dir, name)) unlinkat(dir, name.c_str(), 0);
   close(fd);
   return error == kNoLocks ? EEXIST : error;
 }
 
+// The names of fd's extended attributes (an ACL among them): none where the
+// file system keeps none.
+int attribute_names(int fd, std::vector<std::string> *names) {
+  std::vector<char> list;
+  for (;;) {
+    ssize_t size = flistxattr(fd, nullptr, 0);
+    if (size < 0) return errno == ENOTSUP ? 0 : errno;
+    if (size == 0) return 0;
+    list.resize(size_t(size));
+    size = flistxattr(fd, list.data(), list.size());
+    if (size < 0 && errno == ERANGE) continue;
+    if (size < 0) return errno;
+    for (size_t at = 0; at < size_t(size); at += strlen(&list[at]) + 1) names->push_back(&list[at]);
+    return 0;
+  }
+}
+
+// Gives the new file `to` what the old one (`from`, status old) carries
+// beside its bytes and mode: owner, group, ACL and extended attributes,
+// and nothing it lacks. 0, or why one of them cannot be given.
+int carry_access(int to, int from, const struct stat &old) {
+  struct stat made;
+  if (fstat(to, &made) != 0) return errno;
+  if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
+      fchown(to, made.st_uid != old.st_uid ? old.st_uid : uid_t(-1),
+             made.st_gid != old.st_gid ? old.st_gid : gid_t(-1)) != 0)
+    return errno;
+  std::vector<std::string> had, has;
+  if (int error = attribute_names(from, &had)) return error;
+  if (int error = attribute_names(to, &has)) return error;
+  for (const std::string &name : has)
+    if (std::find(had.begin(), had.end(), name) == had.end() && fremovexattr(to, name.c_str()) != 0)
+      return errno;
+  std::vector<char> value;
+  for (const std::string &name : had) {
+    ssize_t size;
+    for (;;) {
+      size = fgetxattr(from, name.c_str(), nullptr, 0);
+      if (size < 0) return errno;
+      value.resize(size_t(size) + 1);
+      size = fgetxattr(from, name.c_str(), value.data(), value.size());
+      if (size >= 0 || errno != ERANGE) break;
+    }
+    if (size < 0) return errno;
+    if (fsetxattr(to, name.c_str(), value.data(), size_t(size), 0) != 0) return errno;
+  }
+  return 0;
+}
+
+// The old file at name in dir, opened to be read from (a regular file, by
+// the rules of reopen): -1 when nothing (or anything else) is there.
+int open_old(int dir, const std::string &name, struct stat *st) {
+  int path = openat(dir, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (path < 0) return -1;
+  int fd = -1;
+  if (fstat(path, st) == 0 && S_ISREG(st->st_mode) &&
+      reopen(path, *st, dir, name, O_RDONLY, &fd) != 0 &&
+      reopen(path, *st, dir, name, O_WRONLY, &fd) != 0)
+    fd = -1;
+  close(path);
+  return fd;
+}
+
 // A new file in the directory dir, locked (so that no other write takes
-// what it gives a name for left behind), named `taken` once it has a name.
+// what it gives a name for left behind), named `name_` once it has a name.
 class NewFile {
  public:
   // The new file for name in the folder `folder` names from dir ("": dir).
-  NewFile(int dir, const std::string &folder, const std::string &name)
-      : dir_(dir), folder_(folder.empty() ? "." : folder), name_(folder + new_name(name)) {}
+  NewFile(int dir, const std::string &folder, const std::string &name, uid_t also, Waiter wait)
+      : dir_(dir), folder_(folder), name_(folder + new_name(name)), base_(name), also_(also),
+        wait_(std::move(wait)) {}
   ~NewFile() {
     if (named_) unlinkat(dir_, name_.c_str(), 0);
     if (fd_ >= 0) close(fd_);
@@ -315,13 +426,12 @@ class NewFile {
   NewFile(const NewFile &) = delete;
   NewFile &operator=(const NewFile &) = delete;
 
-  // A descriptor; without O_TMPFILE a file at the new name. 0 or an error.
+  // A descriptor: without a name where /proc can give it one later, else
+  // at a write's name, marked. 0 or an error.
   int make() {
-    fd_ = openat(dir_, folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd_ >= 0 && proc_mounted()) {
-      int error = lock_mine();
-      return error != 0 ? error : mark_new(fd_);
-    }
+    fd_ = openat(dir_, folder_.empty() ? "." : folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC,
+                 0600);
+    if (fd_ >= 0 && access(proc_path(fd_).c_str(), F_OK) == 0) return lock_mine();
     if (fd_ >= 0) {
       close(fd_);  // no /proc to give it a name through
       fd_ = -1;
@@ -329,10 +439,11 @@ class NewFile {
       return errno;
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
-      fd_ = openat(dir_, name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      fd_ = openat(dir_, name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                   0600 | kMark);
       if (fd_ < 0 && errno != EEXIST) return errno;
       if (fd_ < 0) {
-        if (int error = clear_new_name(dir_, name_)) return error;
+        if (int error = make_room()) return error;
         continue;
       }
       // Taken away by another write between its making and its lock: made
@@ -340,7 +451,7 @@ class NewFile {
       if (int error = lock_mine()) return error;
       if (at_name(fd_, dir_, name_)) {
         named_ = true;
-        return mark_new(fd_);
+        return 0;
       }
       close(fd_);
       fd_ = -1;
@@ -350,12 +461,20 @@ class NewFile {
 
   int fd() const { return fd_; }
 
+  // The mode the file takes its place with; while it has a write's name it
+  // carries the mark too.
+  int set_mode(mode_t mode) {
+    mode_ = mode;
+    if (!named_ && mode == 0600) return 0;
+    return fchmod(fd_, named_ ? mode | kMark : mode) == 0 ? 0 : errno;
+  }
+
   // Gives a file without a name its name: `target` itself when asked and
-  // nothing is there (*in_place then says so), else the new name.
+  // nothing is there (*in_place then says so), else a write's name.
   int give_name(const std::string &target, bool try_target, bool *in_place) {
     *in_place = false;
     if (named_) return 0;
-    const std::string path = proc_path();
+    const std::string path = proc_path(fd_);
     if (try_target) {
       if (linkat(AT_FDCWD, path.c_str(), dir_, target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
         *in_place = true;
@@ -363,21 +482,26 @@ class NewFile {
       }
       if (errno != EEXIST) return errno;
     }
+    if (fchmod(fd_, mode_ | kMark) != 0) return errno;
     for (int attempt = 0; attempt < 100; ++attempt) {
       if (linkat(AT_FDCWD, path.c_str(), dir_, name_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
         named_ = true;
         return 0;
       }
       if (errno != EEXIST) return errno;
-      if (int error = clear_new_name(dir_, name_)) return error;
+      if (int error = make_room()) return error;
     }
     return EEXIST;
   }
 
+  // Takes the target's name, then sheds the mark: killed at the rename, it
+  // leaves a file the next write knows for a killed one's (killed in the
+  // instant after, a placed file with the sticky bit, which the next write
+  // drops).
   int rename_to(const std::string &target) {
     if (renameat(dir_, name_.c_str(), dir_, target.c_str()) != 0) return errno;
     named_ = false;
-    return 0;
+    return fchmod(fd_, mode_) == 0 ? 0 : errno;
   }
 
   // Closes the file: the first error of the write, or the close's.
@@ -391,28 +515,38 @@ class NewFile {
   }
 
  private:
-  std::string proc_path() const { return "/proc/self/fd/" + std::to_string(fd_); }
-  // Whether a file without a name can be given one through /proc: looked
-  // at once a process.
-  bool proc_mounted() const {
-    static const bool mounted = access(proc_path().c_str(), F_OK) == 0;
-    return mounted;
-  }
   int lock_mine() {
     int error = lock_wait(fd_, LOCK_EX);
     return error == kNoLocks ? 0 : error;
+  }
+  // The write's name is taken: what a killed write left is removed, and
+  // anything else stays, the file taking a name of its own.
+  int make_room() {
+    int error = clear_new_name(dir_, name_, also_, wait_);
+    if (error == EPERM || error == EEXIST) name_ = folder_ + own_new_name(base_);
+    return error == EPERM || error == EEXIST ? 0 : error;
   }
 
   int dir_;
   std::string folder_;
   std::string name_;
+  std::string base_;
+  uid_t also_;
+  Waiter wait_;
+  mode_t mode_ = 0600;
   int fd_ = -1;
   bool named_ = false;
 };
 
-}  // namespace
-
-namespace {
+// Whether a file of owner in the folder `folder` names from dir ("": dir)
+// is neither the caller's nor the folder owner's, in a folder anybody may
+// add names to: as the kernel's protected-regular rule has it.
+bool planted(int dir, const std::string &folder, uid_t owner) {
+  struct stat st;
+  if (owner == geteuid()) return false;
+  if (fstatat(dir, folder.empty() ? "." : folder.c_str(), &st, 0) != 0) return true;
+  return (st.st_mode & S_IWOTH) != 0 && owner != st.st_uid;
+}
 
 // replace() of name in the folder `folder` names from dir ("": dir itself).
 int replace_in(int dir, const std::string &folder, const std::string &name, const char *text,
@@ -422,37 +556,59 @@ int replace_in(int dir, const std::string &folder, const std::string &name, cons
   step = Step::kMake;
   if (int error = within_size_limit(length)) return error;
   SignalsHeld held;
-  NewFile file(dir, folder, name);
   const std::string target = folder + name;
-  if (int error = file.make()) return error;
+  // The old file, whose access the new one takes.
+  struct stat old = {};
+  int like = -1;
+  bool opened = false;
+  if (how.keep_access) {
+    if (how.like >= 0 && fstat(how.like, &old) == 0) {
+      like = how.like;
+    } else if (how.like < 0) {
+      like = open_old(dir, target, &old);
+      opened = like >= 0;
+    }
+  }
+  // Where anybody may add names (/tmp), another account's file there may
+  // be a plant: its owner is never handed the caller's new file.
+  if (like >= 0 && planted(dir, folder, old.st_uid)) {
+    if (opened) close(like);
+    step = Step::kAccess;
+    return EPERM;
+  }
+  const uid_t also = like >= 0 ? old.st_uid : uid_t(-1);
+  NewFile file(dir, folder, name, also, [&held, &how](const std::function<int()> &wait) {
+    return held.waiting(wait, how.ending);
+  });
+  int error = file.make();
   const int fd = file.fd();
-  int error = 0;
-  struct stat made;
-  step = Step::kGroup;
-  if (how.group != gid_t(-1) && fstat(fd, &made) == 0 && made.st_gid != how.group &&
-      fchown(fd, uid_t(-1), how.group) != 0 && how.group_required)
-    error = errno;
   if (error == 0) {
     step = Step::kWrite;
     error = pwrite_all(fd, text, length, 0);
-    // After the group, as a change of group may clear the set-id bits.
-    if (error == 0 && (how.mode & 07777) != 0600 && fchmod(fd, how.mode & 07777) != 0)
-      error = errno;
-    if (error == 0) error = sync_error(fd);
-    if (error == 0 && how.ready) error = how.ready();
   }
+  mode_t mode = how.mode;
+  // The sticky bit means nothing on a file: one there is a mark a write
+  // killed after its rename left.
+  if (like >= 0) mode = old.st_mode & 07777 & ~kMark;
+  if (how.private_mode) mode = 0600;
+  // After the text, so that the file is the caller's alone until it is
+  // whole; the mode after the owner, as a change of owner or group may
+  // clear the set-id bits, and after the ACL, which sets the group's bits.
+  if (error == 0 && like >= 0 && (error = carry_access(fd, like, old)) != 0) step = Step::kAccess;
+  if (opened) close(like);
+  if (error == 0) error = file.set_mode(mode);
+  if (error == 0) error = sync_error(fd);
+  if (error == 0 && how.ready) error = how.ready();
   bool in_place = false;
   if (error == 0) {
     step = Step::kPlace;
     error = file.give_name(target, how.none_there, &in_place);
-    // The new name taken by what is not ours: no new file can be placed.
-    if (error == EPERM) step = Step::kMake;
     if (error == 0 && !in_place) error = file.rename_to(target);
     if (error == 0 && how.placed && fstat(fd, how.placed) != 0) error = errno;
   }
   if (error != 0 && in_place) unlinkat(dir, target.c_str(), 0);
   held.wrote(error);
-  return file.close_with(error);
+  return fd >= 0 ? file.close_with(error) : error;
 }
 
 }  // namespace
@@ -468,12 +624,6 @@ int replace(const std::string &path, const char *text, size_t length, const Repl
   const size_t slash = path.rfind('/');
   const size_t base = slash == std::string::npos ? 0 : slash + 1;
   return replace_in(AT_FDCWD, path.substr(0, base), path.substr(base), text, length, how, failed);
-}
-
-int lock_wait(int fd, int kind) {
-  while (flock(fd, kind) != 0)
-    if (errno != EINTR) return lock_error(errno);
-  return 0;
 }
 
 namespace {
@@ -503,7 +653,11 @@ int record_lock(int fd, int kind, int wait_ms) {
   wait.lock.l_whence = SEEK_SET;
   if (fcntl(fd, F_OFD_SETLK, &wait.lock) == 0) return 0;
   if (errno != EAGAIN && errno != EACCES) return lock_error(errno);
-  if (wait_ms <= 0) return EWOULDBLOCK;
+  if (wait_ms == 0) return EWOULDBLOCK;
+  if (wait_ms < 0) {
+    wait_for_record(&wait);
+    return lock_error(wait.error);
+  }
   // The waiting thread takes no signal: the process's own go where they go.
   sigset_t all, before;
   sigfillset(&all);
@@ -529,19 +683,62 @@ int record_lock(int fd, int kind, int wait_ms) {
   return ETIMEDOUT;
 }
 
+
+bool record_locked_for_writing(int fd) {
+  struct flock probe = {};
+  probe.l_type = F_RDLCK;
+  probe.l_whence = SEEK_SET;
+  return fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type == F_WRLCK;
+}
+
 PrivateLock::~PrivateLock() {
   if (fd_ >= 0) close(fd_);
 }
 
-int PrivateLock::take(const std::string &path, int kind, bool make, bool *unusable) {
+namespace {
+
+// Makes owner's lock file at path: the caller's own, or (root, in another
+// account's home) owner's from its first instant where the file system
+// can make a file without a name, so that owner's own saves never find it
+// of another account's.
+int make_lock(const std::string &path, uid_t owner, int *fd) {
+  const int flags = O_RDWR | O_CLOEXEC;
+  if (owner != geteuid()) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    struct stat home;
+    *fd = open(folder.c_str(), O_TMPFILE | flags, 0600);
+    if (*fd >= 0 && (stat(folder.c_str(), &home) != 0 || fchown(*fd, owner, home.st_gid) != 0 ||
+                     linkat(*fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) != 0)) {
+      int error = errno;
+      close(*fd);
+      *fd = -1;
+      if (error == EEXIST) return error;
+    }
+    if (*fd >= 0) return 0;
+  }
+  // O_EXCL opens nothing that was there.
+  *fd = open(path.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+  if (*fd < 0) return errno;
+  if (owner != geteuid() && fchown(*fd, owner, gid_t(-1)) != 0) {
+    int error = errno;
+    unlink(path.c_str());
+    close(*fd);
+    *fd = -1;
+    return error;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int PrivateLock::take(const std::string &path, int kind, bool make, uid_t owner, bool *unusable) {
   *unusable = true;
   int fd = -1;
-  int error = open_own(AT_FDCWD, path, true, &fd);
+  int error = open_own(AT_FDCWD, path, true, owner, owner, &fd);
   if (error == ENOENT && make) {
-    // O_EXCL opens nothing that was there.
-    fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    error = fd >= 0 ? 0 : errno;
-    if (error == EEXIST) error = open_own(AT_FDCWD, path, true, &fd);
+    error = make_lock(path, owner, &fd);
+    if (error == EEXIST) error = open_own(AT_FDCWD, path, true, owner, owner, &fd);
   }
   if (error != 0) return error;
   *unusable = false;

@@ -2,6 +2,7 @@
 // the environment names, polls once a second for its own response file,
 // keeps the request alive every 60 seconds and gives up at the wait limit.
 // Also the responder's step and the small file operations both sides use.
+#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -317,14 +318,39 @@ int ireq_write_file(const char *path, const char *text) {
   // The longest path a request file may have, as when it was written
   // beside under a fixed "_temp" name.
   if (!path || !text || std::strlen(path) + std::strlen("_temp") >= k_temp_path_size) return 1;
-  // Replaced whole (userfile::replace): a write that fails, or a file past
-  // the size limit (no SIGXFSZ ends the process), leaves the old file and
-  // nothing beside it.
+  // Replaced whole (userfile::replace), the new file carrying what the old
+  // one does beside its bytes: a write that fails, or a file past the size
+  // limit (no SIGXFSZ ends the process), leaves the old file and nothing
+  // beside it. A file whose owner or ACL a new one cannot be given is
+  // written in place.
   userfile::Replacement how;
   mode_t mask = ::umask(0);
   ::umask(mask);
   how.mode = 0666 & ~mask;
-  int error = userfile::replace(path, text, std::strlen(text), how);
+  how.keep_access = true;
+  const size_t length = std::strlen(text);
+  userfile::Step step = userfile::Step::kMake;
+  int error = userfile::replace(path, text, length, how, &step);
+  if (error != 0 && step == userfile::Step::kAccess) {
+    // Read too where it may be, so that a failed write puts the old bytes back.
+    const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(path, O_RDWR | flags);
+    if (fd < 0 && errno == EACCES) fd = ::open(path, O_WRONLY | flags);
+    struct stat st;
+    error = fd < 0 ? errno : fstat(fd, &st) != 0 ? errno : !S_ISREG(st.st_mode) ? EPERM : 0;
+    // Where anybody may add names (/tmp), another account's file there
+    // may be a plant, and a second name a link to a file elsewhere: as
+    // the kernel's protected-regular rule has it, only the caller's or the
+    // folder owner's file with one name is written.
+    const std::string folder(path, std::strrchr(path, '/') ? std::strrchr(path, '/') - path + 1 : 0);
+    struct stat dir;
+    if (error == 0 && (stat(folder.empty() ? "." : folder.c_str(), &dir) != 0 ||
+                       ((dir.st_mode & S_IWOTH) &&
+                        ((st.st_uid != geteuid() && st.st_uid != dir.st_uid) || st.st_nlink != 1))))
+      error = EPERM;
+    if (error == 0) error = userfile::write_in_place(fd, st, text, length);
+    if (fd >= 0) ::close(fd);
+  }
   return error == 0 ? 0 : 1;
 }
 

@@ -153,20 +153,20 @@ mode_t default_mode() {
 
 // Writes the answer to a new file beside the target and puts it in place
 // (userfile::replace): a reader, or a failure halfway, sees the old file
-// or the whole new one. kNotReplaceable when the old file's group cannot
-// be kept or its directory takes no new file or rename.
+// or the whole new one, which carries the old one's owner, group, mode (a
+// password's 0600), ACL and extended attributes. kNotReplaceable when one
+// of them cannot be given, or its directory takes no new file or rename.
+// A wait for another write of the same answer ends on the signals that
+// end the question.
 int replace(const Place &place, bool private_answer, const char *text, size_t length,
             Failure *failure) {
   const bool existing = place.way == Way::kReplace;
   userfile::Replacement how;
-  how.mode = private_answer ? mode_t(0600)
-             : existing     ? mode_t(place.st.st_mode & 07777)
-                            : default_mode();
-  if (existing) {
-    how.group = place.st.st_gid;
-    how.group_required = true;
-  }
+  how.mode = private_answer ? mode_t(0600) : default_mode();
+  how.private_mode = private_answer;
+  how.keep_access = existing;
   how.none_there = !existing;
+  how.ending = prompt_signals_ending();
   userfile::Step step = userfile::Step::kMake;
   int error = userfile::replace(place.dir.get(), place.name, text, length, how, &step);
   if (error == 0) return 0;
@@ -174,8 +174,8 @@ int replace(const Place &place, bool private_answer, const char *text, size_t le
   switch (step) {
     case userfile::Step::kMake:
       return existing && (error == EACCES || error == EPERM) ? kNotReplaceable : error;
-    case userfile::Step::kGroup:
-      return kNotReplaceable;
+    case userfile::Step::kAccess:
+      return existing ? kNotReplaceable : failed_at(failure, PROMPT_MSG_WRITE_OUTFILE, error);
     case userfile::Step::kWrite:
       return failed_at(failure, PROMPT_MSG_WRITE_OUTFILE, error);
     case userfile::Step::kPlace:

@@ -76,6 +76,8 @@ int prompt_signals_came(void) {
   return 0;
 }
 
+const sigset_t *prompt_signals_ending(void) { return owned.active ? &owned.caught : nullptr; }
+
 void prompt_signals_release(void) {
   if (!owned.active) return;
   owned.active = false;

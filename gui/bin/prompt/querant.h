@@ -2,6 +2,7 @@
 // front ends (Motif dialogs, remote web client) share with the command line.
 #pragma once
 
+#include <signal.h>
 #include <stddef.h>
 #include <stdio.h>
 
@@ -111,8 +112,9 @@ int prompt_check_answer_place(const char *path, int private_answer, prompt_answe
  * could neither write nor (the caller's own file, replaced) replace itself. A private answer (a password) goes only to a
  * pipe or FIFO, a terminal, or a new or own regular file (then of mode
  * 0600), else EPERM. Every signal that would end the process waits while a
- * file is written; a stream, once open, lets them through
- * (prompt_signals_release). */
+ * file is written, but for a wait for another write of the same file,
+ * which those of prompt_signals_ending end; a stream, once open, lets them
+ * through (prompt_signals_release). */
 int prompt_write_answer(const char *path, const char *text, size_t length, int private_answer,
                         prompt_answer_failure *why);
 /* SIGINT, SIGTERM, SIGHUP and SIGQUIT over one question, each one the
@@ -123,11 +125,14 @@ int prompt_write_answer(const char *path, const char *text, size_t length, int p
  * the answer on they wait; prompt_signals_came tells whether one came since
  * (1) or not (0). prompt_signals_release: the caller's dispositions and
  * mask back, so that one held takes effect now; it does nothing a second
- * time, and an exit() runs it. */
+ * time, and an exit() runs it. prompt_signals_ending: those of them that
+ * end the question (null when none are owned), for a wait for another
+ * writer to let through while they are held. */
 void prompt_signals_ask(void);
 void prompt_signals_hold(void);
 int prompt_signals_came(void);
 void prompt_signals_release(void);
+const sigset_t *prompt_signals_ending(void);
 /* Of the Motif front end (querant_motif.so; its tests link its code whole):
  * whether an X protocol error ends a Motif question (1), or is one that a
  * resource value can cause and the toolkit gets over (0). */

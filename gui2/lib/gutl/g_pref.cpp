@@ -19,17 +19,68 @@
 
 namespace {
 
+// What this process knows of the file its table holds, one state at a
+// time, changed only by the transitions below: whether a query reads the
+// file, and whether a save's table stays.
+class TableFile {
+ public:
+  enum class State {
+    kUnread,  // nothing read yet (pref_parsed clear): a query reads
+    kNone,    // read: there was no file (or no home)
+    kRead,    // read: the table is the file's text as looked at
+    kInFlux,  // read while a save wrote the file in place: a query reads again
+    kSaved,   // this process's save left the text the table holds: a query
+              // looks once whether the file still holds it
+  };
+
+  // Whether a query reads the file now. After this process's save, it
+  // looks once: the file as the save left it (its status, or its text
+  // where the status cannot tell) keeps the table, which is then read.
+  bool query_reads() {
+    switch (state_) {
+      case State::kUnread:
+      case State::kInFlux:
+        return true;
+      case State::kSaved:
+        if (!gutl_pref::still_as_looked(&look_)) return true;
+        state_ = State::kRead;
+        return false;
+      case State::kNone:
+      case State::kRead:
+        return false;
+    }
+    return true;
+  }
+
+  // A read went as `read` says, the file as `look`.
+  void read(gutl_pref::ReadResult read, const gutl_pref::Look &look, bool in_flux) {
+    if (read == gutl_pref::ReadResult::kFailed) return;
+    look_ = look;
+    state_ = read == gutl_pref::ReadResult::kNoFile ? State::kNone
+             : in_flux                                ? State::kInFlux
+                                                      : State::kRead;
+  }
+
+  // This process saved: where the save read the text the table holds and
+  // wrote every change (`whole`), the table with its changes is what the
+  // file holds now (true); else it goes, read again at the next query.
+  bool saved(const gutl_pref::Look &read, const gutl_pref::Look &left, bool whole) {
+    const bool kept = whole && (state_ == State::kRead || state_ == State::kSaved) &&
+                      read.hash == look_.hash;
+    look_ = left;
+    state_ = kept ? State::kSaved : State::kUnread;
+    return kept;
+  }
+
+ private:
+  State state_ = State::kUnread;
+  gutl_pref::Look look_;
+};
+
 struct PrefState {
   gutl_pref::ClassList pref_tab;
-  bool pref_parsed = false;          // the file was read, or there is none
+  TableFile file;                    // pref_parsed: not kUnread
   bool pref_need_update = false;
-  // The status of the file the table holds, as read or as this process's
-  // save left it; after such a save the next query reads the file again
-  // only when its status changed (another program wrote it since).
-  struct stat table_file = {};
-  std::string table_path;            // the path it was read by
-  bool table_file_known = false;
-  bool saved_since_query = false;
   bool bad_lines_reported = false;   // once per process, at its first read
   bool queried = false;              // the first query has been made
   bool debug_looked_up = false;      // DEBUG_PREFERENCE read once
@@ -81,36 +132,26 @@ void replace_table(gutl_pref::ClassList *list) {
   pref_class *old = g_pref.pref_tab.head();
   g_pref.pref_tab = std::move(*list);
   gutl_pref::free_list(old);
-  g_pref.pref_parsed = true;
 }
 
 // Reads the file into the table, with the changes made before laid over
 // what it holds (an item the file has takes the pending value, a new class
 // or item is appended), so that a change made before the first query
-// stands; after this process's save, only when the file is no longer the
-// one the table holds. A read that fails leaves the table as it was, to be
-// read again by the next query; a failure is reported when it is not the
-// one last reported.
+// stands. A read that fails leaves the table as it was, to be read again
+// by the next query; a failure is reported when it is not the one last
+// reported.
 void read_table() {
-  if (g_pref.pref_parsed && g_pref.saved_since_query &&
-      gutl_pref::still_has_identity(g_pref.table_path, g_pref.table_file)) {
-    g_pref.saved_since_query = false;
-    return;
-  }
   gutl_pref::ClassList file;
-  struct stat id = {};
-  std::string path;
+  gutl_pref::Look look;
+  bool in_flux = false;
   gutl_pref::ReadResult read =
-      gutl_pref::read_file(&file, false, !g_pref.bad_lines_reported, &id, &path);
+      gutl_pref::read_file(&file, false, !g_pref.bad_lines_reported, &look, &in_flux);
+  g_pref.file.read(read, look, in_flux);
   if (read == gutl_pref::ReadResult::kFailed) {
     gutl_pref::free_list(file.head());
     return;
   }
-  g_pref.saved_since_query = false;
   g_pref.bad_lines_reported |= read == gutl_pref::ReadResult::kRead;
-  g_pref.table_file_known = read == gutl_pref::ReadResult::kRead;
-  g_pref.table_file = id;
-  g_pref.table_path = path;
   for (const auto &[c, i] : g_pref.pref_tab.changed()) {
     pref_class *fc = file.find_or_add_class(c->name);
     if (file.find_item(fc, i->name) == nullptr) file.add_item(fc, i->name, i->value);
@@ -293,7 +334,7 @@ pref_item *pref_locate_item(pref_class *class_rec, const char *name) {
 }
 
 int gutl_pref_get(const char *class_name, const char *item_name) {
-  if (!g_pref.pref_parsed || g_pref.saved_since_query) read_table();
+  if (g_pref.file.query_reads()) read_table();
   // The dump shows the table as the first query finds it, also when a write
   // read the file before.
   if (!g_pref.queried) {
@@ -325,27 +366,21 @@ int gutl_pref_write(void) {
   std::vector<std::pair<pref_class *, pref_item *>> changed = g_pref.pref_tab.changed();
   std::string written;
   std::vector<size_t> refused;
-  struct stat read_id = {}, written_id = {};
-  switch (gutl_pref::save_file(unsaved_changes(changed), &written, &refused, &read_id,
-                               &written_id)) {
+  gutl_pref::Look read, left;
+  switch (gutl_pref::save_file(unsaved_changes(changed), &written, &refused, &read, &left)) {
     case gutl_pref::SaveResult::kSaved: {
-      // Where the save read the file the table holds and wrote every
-      // change, the table with its changes is what the file holds now: kept,
-      // and the file read again only if another program writes it.
-      if (g_pref.pref_parsed && g_pref.table_file_known && refused.empty() &&
-          gutl_pref::same_identity(read_id, g_pref.table_file)) {
+      // Where the save read the text the table holds and wrote every
+      // change, the table with its changes is what the file holds now:
+      // kept. Else it becomes what the file holds, other tools' saves too,
+      // read at the next query; a change refused for want of room goes
+      // with the rest.
+      if (g_pref.file.saved(read, left, refused.empty())) {
         for (const auto &[c, i] : changed) i->value = i->pending;
         g_pref.pref_tab.forget_changed();
-        g_pref.table_file = written_id;
-        g_pref.saved_since_query = true;
         return 0;
       }
-      // Else it becomes what the file holds, other tools' saves too, read
-      // at the next query; a change refused for want of room goes with the
-      // rest.
       gutl_pref::ClassList none;
       replace_table(&none);
-      g_pref.pref_parsed = false;
       return refused.empty() ? 0 : 1;
     }
     case gutl_pref::SaveResult::kNoHome:

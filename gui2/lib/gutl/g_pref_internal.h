@@ -138,11 +138,24 @@ enum class ReadResult {
   kFailed,  // the file is there but could not be read; reported
 };
 
-// Whether two statuses are of the same file as it was at both moments, as
-// far as its status tells: device, inode, size, and the times of its last
-// change and write to the nanosecond (as fine as the file system keeps
-// them). A status left zero (not known) matches none.
-bool same_identity(const struct stat &a, const struct stat &b);
+// One look at the file: its status, when it was taken, and the text it
+// held then (as a hash), for a later look to tell whether it still holds
+// it. A status taken within the file system's timestamp granule of the
+// file's last change cannot tell a write in that same granule at the same
+// size from none (1 s on some file systems, a clock tick on others):
+// such a look is racy, and only the text settles it.
+struct Look {
+  struct stat id = {};
+  struct timespec at = {};  // when the status was taken (the real-time clock)
+  size_t hash = 0;          // of the text
+  bool racy = true;
+  std::string path;         // the path it was taken by
+};
+
+// Whether the file at look.path still holds what it held at the look: its
+// status alone where the look was not racy, else its text read again;
+// *look then settles (racy no more) once the granule has passed.
+bool still_as_looked(Look *look);
 
 // Reads the preferences file into list, which starts empty. Anything but a
 // missing home directory or file that keeps the file from being read whole
@@ -151,16 +164,11 @@ bool same_identity(const struct stat &a, const struct stat &b);
 // past kMaxFileSize is refused from its size, before a byte is read. With
 // repeat false a failure is not reported again while it is the one last
 // reported (until a read works); a write reports it every time. With
-// report, bad lines are reported (message 30). With kRead, *id (when
-// given) is the file's status as it was before the read, so that a write
-// during the read makes it differ from the file's afterwards, and *path
-// the path it was read by.
-ReadResult read_file(ClassList *list, bool repeat, bool report = true, struct stat *id = nullptr,
-                     std::string *path = nullptr);
-
-// Whether the file path leads to has the status id still: one look, nothing
-// opened, for a caller that holds what that file held.
-bool still_has_identity(const std::string &path, const struct stat &id);
+// report, bad lines are reported (message 30). The read waits for no
+// save: with kRead, *look (when given) is the file as read, and *in_flux
+// says a save was writing it in place meanwhile (read it again later).
+ReadResult read_file(ClassList *list, bool repeat, bool report = true, Look *look = nullptr,
+                     bool *in_flux = nullptr);
 
 // Forgets the failure last reported (the table's reset).
 void forget_reported();
@@ -183,17 +191,14 @@ enum class SaveResult {
 // whole. A save never writes a file the next read would refuse.
 constexpr size_t kMaxFileSize = size_t(16) << 20;
 
-// Lays changes over the preferences file as it is at this moment, under
-// the save's lock, and writes the result where the file is: by a rename
-// where that keeps the user's file what it was, else in place. With
-// kSaved, *written is the file's text now and *refused the changes it had
-// no room for (message 29 shown for them), left out; *read_id (when given)
-// is the status of the file the save read, taken under its lock after the
-// read and before any change, and *written_id that of the file as the save
-// left it (taken on the save's own descriptor, after its last step), so
-// that a caller can tell its table from another program's write.
+// Lays changes over the preferences file as it is at this moment, in the
+// home's turn, and writes the result where the file is: by a rename where
+// that keeps the file what it was, else in place. With kSaved, *written is
+// the file's text now and *refused the changes it had no room for
+// (message 29 shown for them), left out; *read (when given) is the file as
+// the save read it, and *left the file as the save left it, so that a
+// caller can tell its table from another program's write.
 SaveResult save_file(const std::vector<Change> &changes, std::string *written,
-                     std::vector<size_t> *refused, struct stat *read_id = nullptr,
-                     struct stat *written_id = nullptr);
+                     std::vector<size_t> *refused, Look *read = nullptr, Look *left = nullptr);
 
 }  // namespace gutl_pref

@@ -1,15 +1,17 @@
-// The preferences file ~/.xtarsel: read, and saved by laying the save's
-// changes over what the file holds at that moment, under a lock of the
-// user's alone (~/.xtarsel.lock), so that the user's tools take turns and
-// no other account can stop them. The new text replaces the file by a
-// rename where that keeps the user's file what it was, and is written in
-// place where a rename would not (a read-only home or folder, a second
-// hard link, a file of another owner) or cannot (a full disk, for a change
-// that fits in the file's own room), keeping the old bytes whole when that
-// write fails; always in place where the user's lock cannot be had, so
-// that the saves queue on the file's own lock. Only a regular file is ever opened, and nothing another
-// account put where others may add names (a link, a file) is read or
-// written.
+// The preferences file ~/.xtarsel: read without waiting for any save, and
+// saved by laying the save's changes over what the file holds at that
+// moment, in the home's turn (the home owner's lock, ~/.xtarsel.lock,
+// whoever saves), so that every tool saving there takes turns and no other
+// account can stop them. The new text replaces the file by a rename, the
+// new file carrying everything the old one does beside its bytes, and is
+// written in place where a rename would not keep the file what it was (a
+// second hard link, an owner or an ACL a new file cannot be given) or
+// cannot be made (a read-only home or folder, a full disk for a change
+// that fits in the file's own room), keeping the old bytes whole when
+// that write fails. Every way checks, just before it writes, that the name
+// still leads to the file read and that it holds what was read. Only a
+// regular file is ever opened, and nothing another account put where
+// others may add names (a link, a file) is read or written.
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -17,13 +19,16 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -44,16 +49,14 @@ const char kFileInHome[] = "~/.xtarsel";
 
 const char kLockName[] = ".xtarsel.lock";
 
-// How long a save waits for the file's own lock, where there is no lock of
-// the user's alone (another account's file at its name): any account that
-// may read the file can hold that lock, and delays a save by this much at
-// most. The user's own saves queue in the kernel meanwhile, each holding it
-// for a save's time.
+// How long a save waits for the file's own lock held by one that may only
+// read the file, where the home's lock cannot be had (another account's
+// file at its name): such an account delays a save by this much at most.
 constexpr int kFileLockWaitMs = 30000;
 
-// How long a save that finds the file empty waits for it to fill, where it
-// was changed a moment ago: a program that rewrites it in place without a
-// lock (a shell's >) empties it first.
+// How long after the change that emptied it a save waits for an empty file
+// to change: a program that rewrites it in place without a lock (a shell's
+// >, a script) empties it first, and may pause before it writes it back.
 constexpr int kEmptiedWaitMs = 1000;
 
 // How many times a read starts again when the file was replaced meanwhile
@@ -247,7 +250,7 @@ long ms_since(const struct timespec &start) {
   return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
 }
 
-// The user's lock beside ~/.xtarsel.
+// The lock beside ~/.xtarsel that the home's saves take turns on.
 std::string lock_path(const std::string &path) {
   return path.substr(0, path.rfind('/') + 1) + kLockName;
 }
@@ -276,137 +279,207 @@ int open_for_reading(const std::string &path, bool *none, std::string *reason) {
   return -1;
 }
 
-// The lock a read or a save takes. The user's own where it can be had, so
-// that no other account's lock is ever waited on; a read takes it shared,
-// so that a save written in place is never seen half done. Both wait their
-// turn in the kernel's queue. Where the user's lock cannot be had (a
-// read-only home, or something of another account's by its name), a save
-// takes the file's own lock, waiting a bounded time, and a read takes that
-// one only when it is free. A home whose file system keeps no locks at all
-// is never saved to: nothing would keep two saves from losing one's change.
-class SaveLock {
- public:
-  // 0, or why the save must not go on (reported by the caller).
-  int for_save(const std::string &path) {
-    bool unusable = false;
-    int error = lock_.take(lock_path(path), LOCK_EX, true, &unusable);
-    private_ = error == 0;
-    return unusable ? 0 : error;
-  }
-  void for_read(const std::string &path) {
-    bool unusable = false;
-    private_ = lock_.take(lock_path(path), LOCK_SH, false, &unusable) == 0;
-  }
-  // The file's own lock, where the user's could not be had.
-  bool on_file(int fd, int kind) const {
-    if (private_) return true;
-    int error = userfile::record_lock(fd, kind, kind == LOCK_SH ? 0 : kFileLockWaitMs);
-    // A save of the user's own, however slow, is waited for to its end.
-    while (kind == LOCK_EX && error == ETIMEDOUT && held_by_a_save_of_ours(fd))
-      error = userfile::record_lock(fd, kind, kFileLockWaitMs);
-    if (kind == LOCK_SH || error == 0) return true;
-    if (error != ETIMEDOUT) return false;
-    // Held past the wait on a file other accounts may open (where one of
-    // them took the user's lock's name, in a home others may add names
-    // to): their lock delays a save, never stops it. On a file only the
-    // user may open the holder is a process of the user's that does not
-    // let go.
-    struct stat st;
-    return fstat(fd, &st) == 0 && (st.st_mode & (S_IRWXG | S_IRWXO)) != 0;
-  }
-  bool held() const { return private_; }
-
- private:
-  // Whether the file's own lock is held for writing on a file only the
-  // user may write: only a descriptor open for writing takes that lock, so
-  // its holder is a save of the user's (or the administrator), never
-  // another account, which can only hold it for reading.
-  static bool held_by_a_save_of_ours(int fd) {
-    struct flock probe = {};
-    probe.l_type = F_WRLCK;
-    probe.l_whence = SEEK_SET;
-    struct stat st;
-    return fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type == F_WRLCK &&
-           fstat(fd, &st) == 0 && st.st_uid == geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-  }
-
-  userfile::PrivateLock lock_;
-  bool private_ = false;
-};
-
-// Whether the file at fd still holds text, read when its status was `read`:
-// another program (one that takes no lock: an editor, a shell's >>) may
-// have written it since, and the save then starts again over what it holds
-// now. A write changes the file's times (the kernel gives a change after a
-// status was taken a later time), so only a file whose status moved is
-// read again: one only touched is still as read.
-int unchanged(int fd, const std::string &text, const struct stat &read,
-              const struct stat *seen = nullptr) {
-  struct stat st;
-  if (seen != nullptr)
-    st = *seen;
-  else if (fstat(fd, &st) != 0)
-    return errno;
-  if (gutl_pref::same_identity(st, read)) return 0;
-  std::string there;
-  if (!read_whole(fd, &there, size_t(st.st_size))) return errno;
-  return there == text ? 0 : EAGAIN;
+// Whether two statuses are of the same file as it was at both moments, as
+// far as its status tells: device, inode, size, and the times of its last
+// change and write to the nanosecond (as fine as the file system keeps
+// them). A status left zero (not known) matches none.
+bool same_identity(const struct stat &a, const struct stat &b) {
+  return a.st_ino != 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
-// The file a save writes, opened for reading and writing (made empty when
-// there is none) and read.
+// The hash a Look keeps of a text.
+size_t text_hash(const std::string &text) { return std::hash<std::string>{}(text); }
+
+// Now, on the clock the file system's times come from.
+struct timespec now() {
+  struct timespec at;
+  clock_gettime(CLOCK_REALTIME, &at);
+  return at;
+}
+
+// Nanoseconds from a to b.
+long long ns_between(const struct timespec &a, const struct timespec &b) {
+  return (b.tv_sec - a.tv_sec) * 1000000000LL + (b.tv_nsec - a.tv_nsec);
+}
+
+// The granule of a file's times: a file system that keeps whole seconds
+// (or FAT's two), else the clock tick the kernel stamps them with.
+long long granule_ns(const struct stat &st) {
+  return st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0 ? 2000000000LL : 10000000LL;
+}
+
+// The file's last change, as its times tell.
+const struct timespec &last_change(const struct stat &st) {
+  return ns_between(st.st_mtim, st.st_ctim) >= 0 ? st.st_ctim : st.st_mtim;
+}
+
+// Whether a status taken at `at` cannot tell a later write in the same
+// granule, at the same size, from none.
+bool racy(const struct stat &st, const struct timespec &at) {
+  return ns_between(last_change(st), at) < granule_ns(st);
+}
+
+// Whether the file was changed within ms of now (and its granule).
+bool changed_within(const struct stat &st, long long ms) {
+  return ns_between(last_change(st), now()) < ms * 1000000LL + granule_ns(st);
+}
+
+// The home's turn a save takes, one kind at a time:
+// - kHome: the home owner's lock file, for every account that saves there
+//   (root with the owner's HOME takes the owner's own), so that the home's
+//   saves take turns in the kernel's queue however long each takes;
+// - kFile: the file's own record lock alone, where the home's lock cannot
+//   be had (a read-only home without one, something of another account's
+//   by its name, an account that is not the home's owner);
+// - kNone: a home whose file system keeps no locks: the saves go as the
+//   first tools' did, each guarded only by its last look.
+// A save of either of the first two kinds holds the file's record lock for
+// writing from its read to its end, so that saves of the two kinds (the
+// owner's, and an account's that may write the owner's file) take turns
+// on the file too.
+class Turn {
+ public:
+  enum Kind { kHome, kFile, kNone };
+
+  // 0, or why the save must not go on (reported by the caller).
+  int take(const std::string &path) {
+    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    struct stat home;
+    owner_ = geteuid();
+    group_ = getegid();
+    if (stat(folder.empty() ? "." : folder.c_str(), &home) == 0 && owner_ == 0 && home.st_uid != 0) {
+      owner_ = home.st_uid;
+      group_ = home.st_gid;
+    }
+    bool unusable = false;
+    int error = lock_.take(lock_path(path), LOCK_EX, true, owner_, &unusable);
+    kind_ = error == 0 ? kHome : error == userfile::kNoLocks ? kNone : kFile;
+    return error == 0 || error == userfile::kNoLocks || unusable ? 0 : error;
+  }
+
+  // Takes the file's record lock for writing: 0, or why not. Held for
+  // writing, it is a save's (only a descriptor open for writing takes
+  // that), of the user's or of an account that may write the file anyway:
+  // waited for in the kernel's queue to its end, whatever the file's mode,
+  // with the signals that end the process let through (`held`, when the
+  // save holds them). Held only for reading, by an account that may read
+  // the file: it delays a save on the file's lock kFileLockWaitMs at
+  // most, one in the home's turn not at all.
+  int on_file(int fd, userfile::SignalsHeld *held) const {
+    if (kind_ == kNone) return 0;
+    for (;;) {
+      int error = userfile::record_lock(fd, LOCK_EX, 0);
+      if (error == EWOULDBLOCK && userfile::record_locked_for_writing(fd)) {
+        auto wait = [fd] { return userfile::record_lock(fd, LOCK_EX, -1); };
+        error = held != nullptr ? held->waiting(wait, nullptr) : wait();
+      } else if (error == EWOULDBLOCK && kind_ == kFile) {
+        error = userfile::record_lock(fd, LOCK_EX, kFileLockWaitMs);
+        if (error == ETIMEDOUT && userfile::record_locked_for_writing(fd)) continue;
+      }
+      return error == EWOULDBLOCK || error == ETIMEDOUT || error == userfile::kNoLocks ? 0 : error;
+    }
+  }
+
+  Kind kind() const { return kind_; }
+  // Whose a file the save makes is: the home owner's.
+  uid_t owner() const { return owner_; }
+  gid_t group() const { return group_; }
+
+ private:
+  userfile::PrivateLock lock_;
+  Kind kind_ = kNone;
+  uid_t owner_ = 0;
+  gid_t group_ = 0;
+};
+
+// How a save has its file, step by step: located (maybe through a link),
+// opened (or made, empty, for the save alone), read.
 struct Held {
+  enum class Source { kThere, kMade };
+  Source source = Source::kThere;
   int fd = -1;
   std::string path;    // ~/.xtarsel
   std::string target;  // its path, past any link
-  struct stat st = {};
-  uid_t me = 0;         // the process's effective user
-  bool made = false;    // made by this save: removed again when it fails
-  bool linked = false;  // reached through a link
-  std::string text;
-  // The file as read, its status taken after the read, so that a write
-  // before it shows.
-  struct stat as_read = {};
-  // The file as written: taken on the new file's descriptor once in place,
-  // or on fd after a write in place, before either is closed. (The file as
-  // the save read it under its lock is fd once open_for_saving has read it.)
+  bool linked = false;
+  struct stat st = {};  // as opened
+  std::string text;     // as read
+  gutl_pref::Look read;  // the file as read: its status taken after the read
   struct stat as_written = {};
   // While a file this save made is there, the signals that would end the
   // process wait, so that it goes again whatever happens.
   std::unique_ptr<userfile::SignalsHeld> made_held;
+  bool made() const { return source == Source::kMade; }
 };
 
 enum class Opened { kOpened, kAgain, kRefused };
 
 // A file found empty that was changed a moment ago may be one a program
-// that takes no lock is rewriting in place (a shell's >: cut, then
-// written): the save looks at it again until it fills, for a moment at
-// most, rather than write its own items alone over it. False (errno set)
-// when a read fails.
-bool read_again_if_emptied(Held *held) {
-  if (!held->text.empty() || held->made) return true;
-  struct timespec now;
-  clock_gettime(CLOCK_REALTIME, &now);
-  if (now.tv_sec - held->st.st_mtim.tv_sec > kEmptiedWaitMs / 1000 + 1) return true;
-  for (int waited = 0; waited < kEmptiedWaitMs; waited += 10) {
+// that takes no lock is rewriting in place (cut, flushed, written back): a
+// save never takes it as its base while it may fill again. It waits for
+// the file to change (kAgain: the save starts again over what it holds),
+// until kEmptiedWaitMs after the change that emptied it (kOpened: the file
+// is empty indeed). kRefused, errno set, when the file cannot be watched.
+Opened settle_if_emptied(const Held &held) {
+  if (!held.text.empty() || held.made() || !changed_within(held.read.id, kEmptiedWaitMs))
+    return Opened::kOpened;
+  int watch = inotify_init1(IN_CLOEXEC);
+  if (watch < 0) return Opened::kRefused;
+  Opened opened = Opened::kAgain;
+  if (inotify_add_watch(watch, held.target.c_str(),
+                        IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVE_SELF | IN_DELETE_SELF) <
+      0) {
+    opened = Opened::kRefused;
+  } else {
+    // Looked at again once watched: a change before the watch shows here.
     struct stat st;
-    if (fstat(held->fd, &st) != 0) return false;
-    if (st.st_size > 0) return read_whole(held->fd, &held->text, size_t(st.st_size));
-    struct timespec tick = {0, 10 * 1000 * 1000};
-    nanosleep(&tick, nullptr);
+    if (fstat(held.fd, &st) == 0 && same_identity(st, held.read.id)) {
+      const long long left =
+          (kEmptiedWaitMs * 1000000LL + granule_ns(st) - ns_between(last_change(st), now())) /
+          1000000LL;
+      struct pollfd ready = {watch, POLLIN, 0};
+      if (left > 0 && poll(&ready, 1, int(std::min(left, (long long)kEmptiedWaitMs))) == 0)
+        opened = Opened::kOpened;
+      else if (left <= 0)
+        opened = Opened::kOpened;
+    }
   }
-  return true;
+  close(watch);
+  return opened;
 }
 
-// Opens the file the links from path lead to, takes its lock where the
-// save's own is not held, and reads it. kAgain when it changed meanwhile;
-// kRefused when it must not be written (a read failure reported as the
-// reader reports it, naming path).
-Opened open_for_saving(const std::string &path, const SaveLock &lock, Held *held) {
+// Whether the file at fd (status now) still holds what the save read.
+// The status settles it where the read's look was not racy; else the text.
+int unchanged(int fd, const Held &held, const struct stat &now_st) {
+  if (same_identity(now_st, held.read.id) && !held.read.racy) return 0;
+  std::string there;
+  if (!read_whole(fd, &there, size_t(now_st.st_size))) return errno;
+  return there == held.text ? 0 : EAGAIN;
+}
+
+// The last look before a save writes: the name ~/.xtarsel still leads to
+// the file the save read (whichever way it writes, so that no save writes
+// into a file its name no longer leads to), and the file holds what it
+// held. 0, or EAGAIN: the save starts again over what is there now.
+int still_as_read(const Held &held) {
+  struct stat st, there;
+  if (fstat(held.fd, &st) != 0) return errno;
+  if (held.linked ? !still_the_file(held.fd, held.path)
+                  : lstat(held.path.c_str(), &there) != 0 || there.st_dev != st.st_dev ||
+                        there.st_ino != st.st_ino)
+    return EAGAIN;
+  return unchanged(held.fd, held, st);
+}
+
+// Opens the file the links from path lead to (made, the home owner's, when
+// there is none), takes its lock where that is the turn, and reads it.
+// kAgain when it changed meanwhile; kRefused when it must not be written
+// (a read failure reported as the reader reports it, naming path).
+Opened open_for_saving(const std::string &path, const Turn &turn, Held *held) {
   Located at;
   std::string reason;
-  held->me = geteuid();
-  if (!locate(path, &at, &reason, held->me)) {
+  if (!locate(path, &at, &reason)) {
     report_read_failure(path.c_str(), reason.c_str(), true);
     return Opened::kRefused;
   }
@@ -415,8 +488,14 @@ Opened open_for_saving(const std::string &path, const SaveLock &lock, Held *held
   held->linked = at.linked;
   const char *target = held->target.c_str();
   const int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-  held->made = !at.exists;
-  if (held->made) held->made_held.reset(new userfile::SignalsHeld);
+  // A save for another account (root with its HOME) makes nothing where a
+  // link leads: that account's link may name a place only root may write.
+  const bool for_other = turn.owner() != geteuid();
+  if (!at.exists && at.linked && for_other) return Opened::kRefused;
+  if (!at.exists) {
+    held->source = Held::Source::kMade;
+    held->made_held.reset(new userfile::SignalsHeld);
+  }
   held->fd = at.exists ? open(target, flags) : open(target, flags | O_CREAT | O_EXCL, 0666);
   if (held->fd < 0) {
     int error = errno;
@@ -431,23 +510,35 @@ Opened open_for_saving(const std::string &path, const SaveLock &lock, Held *held
       report_read_failure(path.c_str(), strerror(error), true);
     return Opened::kRefused;
   }
+  // A file made in another account's home is that account's.
+  if (held->made() && turn.owner() != geteuid() &&
+      fchown(held->fd, turn.owner(), turn.group()) != 0)
+    return Opened::kRefused;
   if (fstat(held->fd, &held->st) != 0 || !S_ISREG(held->st.st_mode) ||
       (at.exists && (held->st.st_dev != at.st.st_dev || held->st.st_ino != at.st.st_ino)))
     return Opened::kAgain;
-  // A file reached through a link is written only when it is ours, so that
-  // a link never leads this user's save into another's file.
-  if (held->linked && !held->made && held->st.st_uid != held->me) return Opened::kRefused;
-  // Under the user's lock, taken before the file was looked at, nothing of
-  // the user's replaced it meanwhile; the file's own lock may have been
-  // waited for.
-  if (!lock.on_file(held->fd, LOCK_EX)) return Opened::kRefused;
-  if (!lock.held() && !still_the_file(held->fd, path)) return Opened::kAgain;
-  if (!read_whole(held->fd, &held->text, size_t(held->st.st_size)) ||
-      !read_again_if_emptied(held) || fstat(held->fd, &held->as_read) != 0) {
-    report_read_failure(path.c_str(), strerror(errno), true);
+  // A file reached through a link, or (for another account) one with a
+  // second name, is written only when it is the home owner's, so that a
+  // link never leads a save into another's file, and root's save for the
+  // owner never into one the owner could not write.
+  if (!held->made() && (held->linked || (for_other && held->st.st_nlink > 1)) &&
+      held->st.st_uid != turn.owner())
+    return Opened::kRefused;
+  // Never more than a read takes, found from its size before a byte is read.
+  if (size_t(held->st.st_size) > kMaxFileSize) {
+    report_read_failure(path.c_str(), strerror(EFBIG), true);
     return Opened::kRefused;
   }
-  return Opened::kOpened;
+  if (turn.on_file(held->fd, held->made_held.get()) != 0) return Opened::kRefused;
+  // The turn may have been waited for: the name looked at again.
+  if (!still_the_file(held->fd, path)) return Opened::kAgain;
+  bool read = read_whole(held->fd, &held->text, size_t(held->st.st_size)) &&
+              fstat(held->fd, &held->read.id) == 0;
+  held->read.at = now();
+  held->read.racy = racy(held->read.id, held->read.at);
+  Opened opened = read ? settle_if_emptied(*held) : Opened::kRefused;
+  if (opened == Opened::kRefused) report_read_failure(path.c_str(), strerror(errno), true);
+  return opened;
 }
 
 // Closes the file a save held; one it made goes again unless kept (or
@@ -455,7 +546,7 @@ Opened open_for_saving(const std::string &path, const SaveLock &lock, Held *held
 void release(Held *held, bool keep) {
   if (held->fd >= 0) {
     struct stat st;
-    if (held->made && !keep && fstat(held->fd, &st) == 0 && st.st_size == 0 &&
+    if (held->made() && !keep && fstat(held->fd, &st) == 0 && st.st_size == 0 &&
         still_the_file(held->fd, held->target))
       unlink(held->target.c_str());
     close(held->fd);
@@ -464,56 +555,41 @@ void release(Held *held, bool keep) {
   held->made_held.reset();
 }
 
-// Whether the file the save read is still the one ~/.xtarsel leads to and
-// holds what it held: 0, or EAGAIN (replaced or written by a program that
-// takes no lock: the save starts again over what is there now).
-int still_as_read(const Held &held) {
-  struct stat now, there;
-  if (fstat(held.fd, &now) != 0) return errno;
-  // A file reached without a link is still there when its name still
-  // leads to it (nothing of another account's replaces the user's own).
-  if (held.linked ? !still_the_file(held.fd, held.path)
-                  : lstat(held.path.c_str(), &there) != 0 || there.st_dev != now.st_dev ||
-                        there.st_ino != now.st_ino)
-    return EAGAIN;
-  return unchanged(held.fd, held.text, held.as_read, &now);
-}
-
 // Writes text into a new file beside the held one and renames it over it,
-// with the old file's mode and group. ENOSPC and the like when it cannot
-// be made or written (the caller may then write in place); EAGAIN when the
-// file changed meanwhile.
-int replace_by_rename(Held *held, const std::string &text, bool *no_new_file) {
-  *no_new_file = true;
+// the new file carrying everything the old one does beside its bytes.
+// *in_place when that cannot be (the new file cannot be made, given the
+// old one's access, or written on a full disk): the caller then writes in
+// place. EAGAIN when the file changed meanwhile.
+int replace_by_rename(Held *held, const std::string &text, bool *in_place) {
   userfile::Replacement how;
-  how.mode = held->st.st_mode & 07777;
-  // The old file's group too, where this user may give it.
-  how.group = held->st.st_gid;
+  how.keep_access = true;
+  how.like = held->fd;
   how.ready = [held] { return still_as_read(*held); };
   how.placed = &held->as_written;
   userfile::Step step = userfile::Step::kMake;
   int error = userfile::replace(held->target, text.data(), text.size(), how, &step);
-  // What cannot be made beside, or the disk had no room for, is tried in
-  // place.
-  *no_new_file = error != 0 && (step == userfile::Step::kMake || error == ENOSPC || error == EDQUOT);
+  *in_place = error != 0 && (step == userfile::Step::kMake || step == userfile::Step::kAccess ||
+                             error == ENOSPC || error == EDQUOT);
   return error;
 }
 
-// Writes text where the held file is: a rename where the file is ours and
-// has no other name, so that a save cut short leaves the old file; in place
-// where a rename would break what the user keeps (a second hard link, a
-// file of another owner) or cannot be made (a read-only folder, a full
-// disk for a text that fits in the file's own room). Under the file's own
-// lock (no lock of the user's alone) always in place: a file renamed over
-// would leave the saves that wait their turn on it waiting on the old one.
-int write_held(Held *held, const std::string &text, bool by_rename) {
-  if (by_rename && held->st.st_nlink == 1 && held->st.st_uid == held->me) {
-    bool no_new_file = false;
-    int error = replace_by_rename(held, text, &no_new_file);
-    if (!no_new_file) return error;
+// Writes text where the held file is: a rename where the file has no other
+// name, so that a save cut short leaves the old file; in place where a
+// rename would break what the user keeps (a second hard link) or cannot be
+// made (a read-only folder, an owner or an ACL a new file cannot be given,
+// a full disk for a text that fits in the file's own room). In place, the
+// file's record lock is held for writing meanwhile, so that a read can
+// tell it was under way.
+int write_held(Held *held, const std::string &text) {
+  if (held->st.st_nlink == 1) {
+    bool in_place = false;
+    int error = replace_by_rename(held, text, &in_place);
+    if (!in_place) return error;
   }
+  // Given back as the save lets the file go.
+  userfile::record_lock(held->fd, LOCK_EX, 0);
   userfile::InPlace how;
-  how.ready = [held] { return unchanged(held->fd, held->text, held->as_read); };
+  how.ready = [held] { return still_as_read(*held); };
   int error = userfile::write_in_place(held->fd, held->st, text.data(), text.size(), how);
   if (error == 0 && fstat(held->fd, &held->as_written) != 0) error = errno;
   return error;
@@ -541,31 +617,46 @@ ReadResult open_file(const std::string &path, int *fd, bool repeat) {
   return ReadResult::kFailed;
 }
 
+// The look a caller keeps of a file: left, or read, at the status st.
+Look look_at(const std::string &path, const struct stat &st, const std::string &text) {
+  Look look;
+  look.id = st;
+  look.at = now();
+  look.racy = racy(st, look.at);
+  look.hash = text_hash(text);
+  look.path = path;
+  return look;
+}
+
 }  // namespace
 
-bool same_identity(const struct stat &a, const struct stat &b) {
-  return a.st_ino != 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
-         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
-}
-
-bool still_has_identity(const std::string &path, const struct stat &id) {
+bool still_as_looked(Look *look) {
   struct stat st;
-  return stat(path.c_str(), &st) == 0 && same_identity(st, id);
+  if (stat(look->path.c_str(), &st) != 0 || !same_identity(st, look->id)) return false;
+  if (!look->racy) return true;
+  // Racy: read again (nothing reads past the size it had).
+  int fd = open(look->path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::string text;
+  struct timespec at = now();
+  struct stat opened;
+  bool same = fstat(fd, &opened) == 0 && same_identity(opened, st) &&
+              read_whole(fd, &text, size_t(st.st_size)) && text_hash(text) == look->hash;
+  close(fd);
+  // Looked at a granule after the last change: a later write shows in the
+  // status.
+  if (same && !racy(st, at)) look->racy = false;
+  return same;
 }
 
-ReadResult read_file(ClassList *list, bool repeat, bool report, struct stat *id,
-                     std::string *path_read) {
+ReadResult read_file(ClassList *list, bool repeat, bool report, Look *look, bool *in_flux) {
   std::string path;
   bool failed;
   if (!path_of_file(&path, &failed, repeat))
     return failed ? ReadResult::kFailed : ReadResult::kNoFile;
-  SaveLock lock;
-  lock.for_read(path);
   int fd = -1;
   ReadResult opened = open_file(path, &fd, repeat);
   if (opened != ReadResult::kRead) return opened;
-  lock.on_file(fd, LOCK_SH);
   // Its status before a byte is read: the identity the caller keeps, and
   // its size, for a file far past any preferences is refused unread.
   struct stat st;
@@ -577,6 +668,11 @@ ReadResult read_file(ClassList *list, bool repeat, bool report, struct stat *id,
   std::string text;
   if (whole) whole = read_whole(fd, &text, size_t(st.st_size));
   int error = errno;
+  // A save writing it in place meanwhile (its record lock held for
+  // writing, or the file changed under the read): read again later.
+  struct stat after;
+  bool flux = whole && (userfile::record_locked_for_writing(fd) || fstat(fd, &after) != 0 ||
+                        !same_identity(st, after));
   close(fd);
   // Only a file read to its end is read: what follows a failure was never
   // seen.
@@ -586,8 +682,8 @@ ReadResult read_file(ClassList *list, bool repeat, bool report, struct stat *id,
   }
   g_reported.clear();
   parse_text(text, list, report);
-  if (id != nullptr) *id = st;
-  if (path_read != nullptr) *path_read = path;
+  if (look != nullptr) *look = look_at(path, st, text);
+  if (in_flux != nullptr) *in_flux = flux;
   return ReadResult::kRead;
 }
 
@@ -600,8 +696,7 @@ void refuse_write() {
 }
 
 SaveResult save_file(const std::vector<Change> &changes, std::string *written,
-                     std::vector<size_t> *refused, struct stat *read_id,
-                     struct stat *written_id) {
+                     std::vector<size_t> *refused, Look *read, Look *left) {
   std::string path;
   bool failed;
   // No home directory: nothing to write. A user database that cannot be
@@ -611,31 +706,36 @@ SaveResult save_file(const std::vector<Change> &changes, std::string *written,
   {
     // Given back before the refusal's prompt, which waits for the user:
     // the user's other tools save and read on meanwhile.
-    SaveLock lock;
-    if (!failed) failed = lock.for_save(path) != 0;
+    Turn turn;
+    if (!failed) failed = turn.take(path) != 0;
     struct timespec start;
     clock_gettime(CLOCK_MONOTONIC, &start);
     for (int attempt = 0; !failed && !saved && (attempt == 0 || ms_since(start) <= kChangedWaitMs);
          ++attempt) {
       Held held;
-      Opened opened = open_for_saving(path, lock, &held);
+      Opened opened = open_for_saving(path, turn, &held);
       bool keep = false;
       int error = 0;
       if (opened == Opened::kOpened) {
-        // The identity of the file as read, for the caller's table: after
-        // the read, so that a write before it shows.
-        if (read_id != nullptr) *read_id = held.as_read;
         overlay(held.text, changes, written, refused);
         // Never a file the next read would refuse, nor one the process may
         // not make: found before a byte is written.
         // (The process's own size limit is met by the write itself.)
         error = written->size() > kMaxFileSize ? EFBIG : 0;
-        if (error == 0 && *written != held.text) error = write_held(&held, *written, lock.held());
+        if (error == 0 && *written != held.text) error = write_held(&held, *written);
         // The file as the save left it, for the caller's table: unwritten,
         // the file as read.
-        if (error == 0 && written_id != nullptr) {
-          if (*written == held.text && fstat(held.fd, &held.as_written) != 0) held.as_written = {};
-          *written_id = held.as_written;
+        if (error == 0) {
+          if (read != nullptr) {
+            *read = held.read;
+            read->hash = text_hash(held.text);
+            read->path = path;
+          }
+          if (left != nullptr) {
+            if (*written == held.text && fstat(held.fd, &held.as_written) != 0)
+              held.as_written = {};
+            *left = look_at(path, held.as_written, *written);
+          }
         }
         saved = error == 0;
         // A file made only to be locked stays only when something went in.

@@ -3,13 +3,18 @@
 // and is delivered after; a lock file that is not the user's alone is no
 // lock and is never opened; the file's own lock waits up to its bound; a
 // replacement leaves nothing behind that the next one does not remove, and
-// touches nothing else.
+// touches nothing else; a leftover is told by a mark no read changes,
+// with /proc and without; a replacement carries the old file's access or
+// is not placed.
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sched.h>
 #include <sys/inotify.h>
+#include <sys/mount.h>
+#include <sys/xattr.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <sys/resource.h>
@@ -24,6 +29,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/file_access.h"
 #include "support/skip.h"
 #include "support/syscall_fault.h"
 #include "support/tempdir.h"
@@ -163,7 +169,7 @@ TEST(UserfilePrivateLock, OnlyTheUsersOwnFileIsALockAndNothingElseIsOpened) {
     bool unusable = false;
     int error = -1;
     bool opened = opened_during(c.error == 0 ? dir.path() : lock, [&] {
-      error = taken.take(lock, LOCK_EX, true, &unusable);
+      error = taken.take(lock, LOCK_EX, true, geteuid(), &unusable);
     });
     EXPECT_EQ(error, c.error);
     EXPECT_EQ(unusable, c.error != 0);
@@ -276,8 +282,10 @@ TEST(UserfileReplace, WhatAKilledWriteLeavesTheNextRemovesAndNothingElse) {
   }
 }
 
-// What is at the new file's name and is not a file of the caller's alone
-// stays, and the replacement is refused at its first step.
+// What is at the new file's name and is not what a killed write left there
+// stays (a file of the user's, whatever its size, another account's, a
+// folder, a link, a FIFO): the new file takes a name of its own beside it,
+// and nothing else is left.
 TEST(UserfileReplace, WhatIsNotOursAtTheNewNameStays) {
   const struct {
     const char *name;
@@ -298,6 +306,9 @@ TEST(UserfileReplace, WhatIsNotOursAtTheNewNameStays) {
       {"the user's own empty file", [](const velo_test::TempDir &d) {
          return chmod(d.write(".f.~new~", "").c_str(), 0644) == 0;
        }},
+      {"the user's own empty private file", [](const velo_test::TempDir &d) {
+         return chmod(d.write(".f.~new~", "").c_str(), 0600) == 0;
+       }},
   };
   std::string skipped;
   for (bool tmpfile : {true, false})
@@ -316,18 +327,126 @@ TEST(UserfileReplace, WhatIsNotOursAtTheNewNameStays) {
       if (!tmpfile && !without_tmpfile()) _exit(91);
       userfile::Step step = userfile::Step::kPlace;
       int error = userfile::replace(d, "f", "new", 3, userfile::Replacement(), &step);
-      printf("%d %d", error, int(step));
+      printf("%d", error);
     });
     close(d);
     ASSERT_NE(r.exit_code, 91) << "no seccomp filter here";
-    EXPECT_EQ(r.out, std::to_string(EPERM) + " " + std::to_string(int(userfile::Step::kMake)));
-    EXPECT_EQ(velo_test::TempDir::read(dir.file("f")), "old");
+    EXPECT_EQ(r.out, "0");
+    EXPECT_EQ(velo_test::TempDir::read(dir.file("f")), "new");
+    std::vector<std::string> names = names_in(dir.path());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".f.~new~", "f"}));
     ASSERT_EQ(lstat(dir.file(".f.~new~").c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     if (S_ISREG(after.st_mode) && after.st_uid == geteuid())
       EXPECT_EQ(velo_test::TempDir::read(dir.file(".f.~new~")), before.st_size ? "mine" : "");
   }
   if (!skipped.empty()) VELO_SKIP(root) << skipped;
+}
+
+// A write killed at its rename leaves its new file at the write's name;
+// the next write of the same name removes it, told by its mark, which no
+// read changes: on a mount that moves the access time at every read
+// (strictatime) after it was read, and in a process without /proc. The
+// placed file carries neither that mark nor a time of its own. Each row in
+// a mount namespace of its own.
+TEST(UserfileReplace, ALeftoverIsToldByAMarkNoReadChanges) {
+  const struct {
+    const char *name;
+    bool strictatime;
+    bool no_proc;
+  } cases[] = {{"read on a strictatime mount", true, false}, {"without /proc", false, true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    velo_test::TempDir dir;
+    const std::string path = dir.path();
+    velo_test::ChildResult r = velo_test::run_in_child([&c, &path] {
+      if (unshare(CLONE_NEWNS) != 0 ||
+          mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          (c.strictatime &&
+           mount("tmpfs", path.c_str(), "tmpfs", MS_STRICTATIME, "size=1m,mode=0755") != 0) ||
+          (c.no_proc && umount2("/proc", MNT_DETACH) != 0))
+        _exit(77);
+      velo_test::TempDir::read(path + "/f");
+      FILE *f = fopen((path + "/f").c_str(), "w");
+      if (f == nullptr || fputs("old", f) < 0 || fclose(f) != 0) _exit(78);
+      int d = open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      velo_test::ChildResult killed = velo_test::run_in_child([d] {
+        velo_test::SyscallHold hold(SYS_renameat, [](const velo_test::HeldCall &call) {
+          kill(call.pid, SIGKILL);
+        });
+        if (!hold.ok()) _exit(91);
+        replace_f(d, "killed");
+        _exit(92);
+      });
+      if (killed.exit_code == 91) _exit(91);
+      // The leftover read, as a backup or a search would.
+      printf("%s ", velo_test::TempDir::read(path + "/.f.~new~").c_str());
+      printf("%d ", replace_f(d, "new"));
+      printf("%s ", velo_test::TempDir::read(path + "/f").c_str());
+      struct stat st;
+      if (stat((path + "/f").c_str(), &st) != 0) _exit(79);
+      printf("%o %d", unsigned(st.st_mode & 07777), st.st_atim.tv_sec < 2147483000L);
+      std::vector<std::string> names = names_in(path);
+      for (const std::string &name : names) printf(" %s", name.c_str());
+      fflush(stdout);
+      close(d);
+      (void)!umount2(path.c_str(), MNT_DETACH);
+    });
+    if (r.exit_code == 77) VELO_SKIP(mount) << "no mount namespace here";
+    ASSERT_NE(r.exit_code, 91) << "no seccomp filter here";
+    EXPECT_EQ(r.out, "killed 0 new 600 1 f") << r.err;
+  }
+}
+
+// A replacement that keeps the old file's access carries its owner, group,
+// mode, ACL and extended attributes to the new file, and drops what the
+// new one got that the old one lacks (a folder's default ACL); where one
+// cannot be given, nothing is placed (kAccess) and the old file stays.
+TEST(UserfileReplace, KeepsTheOldFilesAccessOrIsNotPlaced) {
+  const struct {
+    const char *name;
+    bool folder_default_acl;
+    bool refuse_attributes;  // fsetxattr fails
+    int error;
+  } cases[] = {{"an ACL and an attribute", false, false, 0},
+               {"a folder whose new files get an ACL", true, false, 0},
+               {"attributes the new file cannot take", false, true, EPERM}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    velo_test::TempDir dir;
+    const std::string f = dir.write("f", "old");
+    ASSERT_EQ(chmod(f.c_str(), 0640), 0);
+    if (!velo_test::grant_access(f, 65534, 4)) VELO_SKIP(mount) << "no ACLs in " << dir.path();
+    ASSERT_EQ(setxattr(f.c_str(), "user.kept", "yes", 3, 0), 0);
+    if (c.folder_default_acl) {
+      // The folder's default ACL: what the old file has, for every new file.
+      char acl[64];
+      ssize_t n = getxattr(f.c_str(), "system.posix_acl_access", acl, sizeof acl);
+      ASSERT_GT(n, 0);
+      ASSERT_EQ(removexattr(f.c_str(), "system.posix_acl_access"), 0);
+      ASSERT_EQ(setxattr(dir.path().c_str(), "system.posix_acl_default", acl, size_t(n), 0), 0);
+    }
+    const std::string before = velo_test::access_of(f);
+    struct stat old;
+    ASSERT_EQ(stat(f.c_str(), &old), 0);
+    int d = open(dir.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    velo_test::ChildResult r = velo_test::run_in_child([d, &c] {
+      if (c.refuse_attributes && !velo_test::fail_syscall(SYS_fsetxattr, EPERM)) _exit(91);
+      userfile::Replacement how;
+      how.keep_access = true;
+      userfile::Step step = userfile::Step::kMake;
+      int error = userfile::replace(d, "f", "new", 3, how, &step);
+      printf("%d %d", error, int(step));
+    });
+    close(d);
+    ASSERT_NE(r.exit_code, 91) << "no seccomp filter here";
+    const int step = int(c.error ? userfile::Step::kAccess : userfile::Step::kPlace);
+    EXPECT_EQ(r.out, std::to_string(c.error) + " " + std::to_string(step));
+    EXPECT_EQ(velo_test::TempDir::read(f), c.error ? "old" : "new");
+    EXPECT_EQ(velo_test::access_of(f), before);
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"f"});
+  }
 }
 
 }  // namespace

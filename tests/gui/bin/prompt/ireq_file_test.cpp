@@ -8,12 +8,14 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <grp.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +29,8 @@
 #include "support/imsg_capture.h"
 #include "support/process.h"
 #include "support/scoped_env.h"
+#include "support/second_account.h"
+#include "support/skip.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -466,6 +470,64 @@ TEST(IreqFiles, ARequestPastTheSizeLimitFailsAndLeavesNothing) {
       names.push_back(e.path().filename());
     EXPECT_EQ(names, old_request ? std::vector<std::string>{"req.msg"} : std::vector<std::string>{});
     if (old_request) EXPECT_EQ(TempDir::read(path), "old\n");
+  }
+}
+
+// Another account's file beside a request, or at its name, written by an
+// account that is not root (so that no new file can be given that owner):
+// at the name the request's new file takes before its rename, in a folder
+// anybody may write, it never stops the request, which takes a name of its
+// own; at the request's own name, in a team's folder (a colleague's file
+// the group may write), the request is written into it in place, its owner
+// kept; in a folder anybody may write, such a file may be a plant, and the
+// request is refused, the file as it was (by root too, whose new file
+// would be handed that account as its owner).
+TEST(IreqFiles, ARequestBesideAnotherAccountsFile) {
+  velo_test::Account other;
+  std::string why;
+  if (!velo_test::second_account(&other, &why)) VELO_SKIP(second_account) << why;
+  const struct {
+    const char *name;
+    mode_t folder;
+    const char *theirs;  // their file's name
+    const char *out;     // the two requests' answers
+    std::vector<std::string> names;
+    bool root = false;   // written by root
+  } cases[] = {
+      {"at its new name, a folder anybody may write", 01777, ".req.msg.~new~", "00",
+       {".req.msg.~new~", "req.msg"}},
+      {"at its name, a team's folder", 02770, "req.msg", "00", {"req.msg"}},
+      {"at its name, a folder anybody may write", 01777, "req.msg", "11", {"req.msg"}},
+      {"at its name, a folder anybody may write, by root", 01777, "req.msg", "11", {"req.msg"},
+       true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ASSERT_EQ(chown(dir.path().c_str(), 0, other.gid), 0);
+    ASSERT_EQ(chmod(dir.path().c_str(), c.folder), 0);
+    velo_test::RunResult planted = velo_test::run_as(
+        other, "printf theirs > \"$0/$1\" && chmod 0660 \"$0/$1\"", {dir.path(), c.theirs});
+    ASSERT_EQ(planted.status, 0) << planted.err;
+    const std::string path = dir.file("req.msg");
+    velo_test::ChildResult r = velo_test::run_in_child([&path, &other, &c] {
+      if (!c.root && (setgroups(0, nullptr) != 0 || setresgid(other.gid, other.gid, other.gid) != 0 ||
+                      setresuid(65534, 65534, 65534) != 0))
+        _exit(90);
+      for (const char *text : {"first=1\n", "second=2\n"}) printf("%d", ireq_write_file(path.c_str(), text));
+    });
+    EXPECT_EQ(r.out, c.out) << r.err;
+    const bool written = c.out[0] == '0';
+    EXPECT_EQ(TempDir::read(path), written ? "second=2\n" : "theirs");
+    EXPECT_EQ(TempDir::read(dir.file(c.theirs)), written && std::string(c.theirs) == "req.msg" ? "second=2\n" : "theirs");
+    struct stat st;
+    ASSERT_EQ(stat(dir.file(c.theirs).c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, other.uid);
+    std::vector<std::string> names;
+    for (const auto &e : std::filesystem::directory_iterator(dir.path()))
+      names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, c.names);
   }
 }
 

@@ -9,8 +9,12 @@
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,7 +32,9 @@
 #include "querant.h"
 #include "querant_run.h"
 #include "support/child_process.h"
+#include "support/file_access.h"
 #include "support/proc_state.h"
+#include "support/sanitized.h"
 #include "support/pty.h"
 #include "support/second_account.h"
 #include "support/skip.h"
@@ -1337,6 +1343,122 @@ TEST(QuerantOutfile, RegularFileIsReplacedWhole) {
   ASSERT_EQ(stat(fresh.c_str(), &after), 0);
   EXPECT_EQ(after.st_mode & 07777, 0666u & ~mask);
   EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"fresh", "own"}));
+}
+
+// An answer replacing the caller's own file keeps who may read it: the new
+// file carries the old one's owner, group, mode, ACL (another account
+// granted read) and extended attributes, and no access time of its own.
+TEST(QuerantOutfile, AReplacedAnswerKeepsWhoMayReadIt) {
+  TempDir dir;
+  std::string own = dir.write("own", "old answer");
+  ASSERT_EQ(chmod(own.c_str(), 0600), 0);
+  if (!velo_test::grant_access(own, 65534, 4)) VELO_SKIP(mount) << "no ACLs in " << dir.path();
+  ASSERT_EQ(setxattr(own.c_str(), "user.kept", "yes", 3, 0), 0);
+  const std::string before = velo_test::access_of(own);
+  velo_test::RunResult res = run(question("text", own), typed("text"));
+  EXPECT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
+  EXPECT_EQ(TempDir::read(own), "answer");
+  EXPECT_EQ(velo_test::access_of(own), before);
+  EXPECT_TRUE(velo_test::has_grant(own, 65534));
+  EXPECT_LT(velo_test::times_of(own).atime_s, 2147483000L);
+  EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"own"});
+}
+
+// What a write killed at its rename left beside the answer (its own file,
+// marked) is removed by the next answer, with /proc and without it (a
+// chroot, a sandbox), whether an old answer is there or not.
+TEST(QuerantOutfile, AnAnswerBesideItsOwnLeftoverWithoutProc) {
+  const char script[] =
+      "umount -l /proc 2>/dev/null && ! test -e /proc/self || exit 77\n"
+      "cd \"$1\" || exit 78\n"
+      "printf 'killed' > .ans.~new~ && chmod 1600 .ans.~new~ || exit 78\n"
+      "touch -a -d @2147483000 .ans.~new~ || exit 78\n"
+      "\"$2\" text -prompt P -outfile ans; echo \"status $?\"\n"
+      "cat ans; echo; ls -A\n";
+  for (bool old_answer : {false, true}) {
+    SCOPED_TRACE(old_answer ? "an old answer there" : "no answer yet");
+    TempDir dir;
+    if (old_answer) dir.write("ans", "old");
+    velo_test::RunResult res =
+        in_own_mount_namespace(script, {dir.path(), QUERANT_PATH}, "answer\n");
+    if (res.status == 77) VELO_SKIP(mount) << "no mount namespace without /proc";
+    // A sanitizer build's leak check, which needs /proc, fails at the end.
+    const std::string status = velo_test::kSanitized ? res.out.substr(0, res.out.find('\n')) : "status 0";
+    EXPECT_EQ(res.out, status + "\nanswer\nans\n") << res.err;
+  }
+}
+
+// querant waits for another process: another write of the same answer
+// under way (its new file, at the name it takes before its rename,
+// locked), which it waits for to replace the old answer; and a FIFO whose
+// reader reads nothing, the answer larger than the pipe takes. SIGINT or
+// SIGTERM ends either wait at once, by the signal, the old answer as it
+// was.
+TEST(QuerantOutfile, AnEndingSignalEndsTheWaitForAnotherProcess) {
+  for (bool fifo : {false, true})
+  for (int sig : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(std::string(fifo ? "a FIFO's reader, " : "another writer, ") + sigabbrev_np(sig));
+    TempDir dir;
+    const std::string ans = dir.file("ans");
+    const std::string other = dir.file(".ans.~new~");
+    int ready[2], done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    pid_t writer = -1;
+    int armed_by = -1;
+    velo_test::RunOptions options;
+    options.input = "answer\n";
+    if (fifo) {
+      ASSERT_EQ(mkfifo(ans.c_str(), 0600), 0);
+      // A reader that reads nothing; readable once querant has written.
+      armed_by = open(ans.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      ASSERT_GE(armed_by, 0);
+      const int room = fcntl(armed_by, F_SETPIPE_SZ, 4096);
+      ASSERT_GT(room, 0);
+      options.input = std::string(size_t(room) * 2, 'a') + "\n";
+    } else {
+      dir.write("ans", "old");
+      dir.write(".ans.~new~", "theirs");
+      // Marked as a write's new file is (and as one was before).
+      ASSERT_EQ(chmod(other.c_str(), 01600), 0);
+      const struct timespec marked[2] = {{2147483000, 0}, {0, UTIME_OMIT}};
+      ASSERT_EQ(utimensat(AT_FDCWD, other.c_str(), marked, 0), 0);
+      fflush(nullptr);
+      writer = fork();
+      if (writer == 0) {
+        close(ready[0]);
+        close(done[1]);
+        int fd = open(other.c_str(), O_RDWR);
+        if (fd < 0 || flock(fd, LOCK_EX) != 0 || write(ready[1], "h", 1) != 1) _exit(1);
+        char c;
+        while (read(done[0], &c, 1) > 0) {
+        }
+        _exit(0);
+      }
+      char c;
+      ASSERT_EQ(read(ready[0], &c, 1), 1);
+      // Sent once querant opens the other's file, to wait on its lock.
+      armed_by = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+      ASSERT_GE(inotify_add_watch(armed_by, other.c_str(), IN_OPEN), 0);
+    }
+    close(ready[0]);
+    close(ready[1]);
+    close(done[0]);
+    options.signal = sig;
+    options.signal_armed_by = armed_by;
+    options.timeout_ms = 20000;
+    velo_test::RunResult res =
+        velo_test::run_program(QUERANT_PATH, question("text", ans), options);
+    close(done[1]);
+    if (writer > 0) waitpid(writer, nullptr, 0);
+    close(armed_by);
+    EXPECT_FALSE(res.timed_out) << "the wait held the signal";
+    EXPECT_EQ(res.signal, sig) << res.err;
+    if (!fifo) {
+      EXPECT_EQ(TempDir::read(ans), "old");
+      EXPECT_EQ(TempDir::read(other), "theirs");
+    }
+  }
 }
 
 // A file the caller may write, in a directory where it may make no file, is

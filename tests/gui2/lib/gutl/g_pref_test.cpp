@@ -19,6 +19,7 @@
 #include <sys/sysmacros.h>
 #include <sys/time.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <dirent.h>
@@ -33,6 +34,7 @@
 #include "gutl.h"
 #include "gutl_test_support.h"
 #include "support/child_process.h"
+#include "support/file_access.h"
 #include "support/file_modes.h"
 #include "support/imsg_capture.h"
 #include "support/scoped_env.h"
@@ -43,10 +45,10 @@
 #include "sim_test.h"
 
 // What happens at the first write of a save (into its new file, or into the
-// file in place) and at its first flush: set by a case, run once, before
-// the library's call goes on. Another program writing the file meanwhile;
+// file in place), at its first flush and at its first read: set by a case,
+// run once, before the library's call goes on. Another program writing the file meanwhile;
 // a signal arriving then.
-std::function<void()> g_at_write, g_at_flush, g_at_rename;
+std::function<void()> g_at_write, g_at_flush, g_at_rename, g_at_read;
 
 namespace {
 
@@ -85,6 +87,7 @@ extern "C" int renameat(int from_dir, const char *from, int to_dir, const char *
 size_t g_bytes_read = 0;
 
 extern "C" ssize_t pread(int fd, void *buf, size_t n, off_t offset) {
+  run_once(&g_at_read);
   static auto *real =
       reinterpret_cast<ssize_t (*)(int, void *, size_t, off_t)>(dlsym(RTLD_NEXT, "pread"));
   ssize_t got = real(fd, buf, n, offset);
@@ -627,6 +630,58 @@ TEST_F(GutlPref, DebugDumpAtTheFirstQueryAfterAWrite) {
   EXPECT_EQ(velo_test::TempDir::read(cwd.file("pref_dbg.out")), "Tool.a: 1\nTool.b: 7\nNew.c: 5\n");
 }
 
+// A save keeps who may read and write the file: a file replaced by a new
+// one gives it its owner, group, mode, ACL and extended attributes; where
+// the new file cannot be given one of them (the call refused here, as a
+// file system or an account may refuse it) the save writes in place, the
+// file keeping them all. The placed file carries the times a write
+// leaves, no mark of the save's.
+TEST_F(GutlPref, ASaveKeepsWhoMayReadTheFile) {
+  const uid_t reader = 65534;
+  const struct {
+    const char *name;
+    mode_t mode;
+    bool acl;
+    bool attribute;
+    bool refused_call;  // fsetxattr fails: written in place
+  } cases[] = {
+      {"an ACL granting another account read", 0600, true, false, false},
+      {"a user.* attribute", 0640, false, true, false},
+      {"both", 0600, true, true, false},
+      {"both, where the new file cannot take them", 0600, true, true, true},
+      {"nothing beside its mode", 0604, false, false, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    unlink(file().c_str());
+    write_file("A.x: 1\n");
+    ASSERT_EQ(chmod(file().c_str(), c.mode), 0);
+    if (c.acl && !velo_test::grant_access(file(), reader, 4)) {
+      VELO_SKIP(mount) << "a file system that keeps ACLs for " << home_.path();
+    }
+    if (c.attribute)
+      ASSERT_EQ(setxattr(file().c_str(), "user.origin", "dotfiles", 8, 0), 0) << strerror(errno);
+    const std::string before = velo_test::access_of(file());
+    struct stat old;
+    ASSERT_EQ(stat(file().c_str(), &old), 0);
+    velo_test::ChildResult r = child([&c] {
+      if (c.refused_call && !velo_test::fail_syscall(SYS_fsetxattr, EPERM)) _exit(91);
+      gutl_pref_set("B", "y", 2);
+      printf("%d", gutl_pref_write());
+    });
+    ASSERT_NE(r.exit_code, 91) << "no seccomp filter here";
+    EXPECT_EQ(r.out, "0") << r.err;
+    EXPECT_EQ(read_file(), "A.x: 1\nB.y: 2\n");
+    EXPECT_EQ(velo_test::access_of(file()), before);
+    EXPECT_EQ(velo_test::has_grant(file(), reader), c.acl);
+    struct stat now;
+    ASSERT_EQ(stat(file().c_str(), &now), 0);
+    EXPECT_EQ(now.st_ino == old.st_ino, c.refused_call);
+    EXPECT_LT(now.st_atim.tv_sec, 2147483000L) << "the access time of a new file's mark";
+    EXPECT_EQ(entries(), std::vector<std::string>{".xtarsel"});
+  }
+}
+
 // The same in this process: HOME at the temporary directory, no dump, and
 // the proceed prompt answered by keeping its text.
 class GutlPrefHere : public GutlPref {
@@ -1041,19 +1096,20 @@ void wait_past_times_of(const std::string &path, const std::string &probe) {
   FAIL() << "the clock did not move";
 }
 
-// After its own save the process keeps its table: the next query reads
-// nothing, unless another program wrote the file since (replaced it,
-// wrote it in place at the same size, or only touched it), which the next
-// query then reads; whether the save replaced the file or wrote it in
-// place (over a second hard link).
+// After its own save the process keeps its table: the next query looks
+// once whether the file still holds what the save left (its status, and
+// its text where the status was taken within the file system's clock
+// tick of a change), and reads it anew only when another program wrote it
+// since (replaced it, wrote it in place at the same size, or only touched
+// it); whether the save replaced the file or wrote it in place (over a
+// second hard link). A query after that reads nothing.
 TEST_F(GutlPrefHere, AfterItsOwnSaveAQueryReadsOnlyAnotherProgramsWrite) {
   const struct {
     const char *what;
     std::function<void(const std::string &path, const std::string &spare)> other;
-    int x;      // A.x as the next query answers
-    bool read;  // the query read the file
+    int x;  // A.x as the next query answers
   } rows[] = {
-      {"nobody else", nullptr, 1, false},
+      {"nobody else", nullptr, 1},
       {"replaced by a rename",
        [](const std::string &path, const std::string &spare) {
          std::string text = velo_test::TempDir::read(path);
@@ -1063,19 +1119,19 @@ TEST_F(GutlPrefHere, AfterItsOwnSaveAQueryReadsOnlyAnotherProgramsWrite) {
          fclose(f);
          ASSERT_EQ(rename(spare.c_str(), path.c_str()), 0);
        },
-       5, true},
+       5},
       {"written in place at the same size",
        [](const std::string &path, const std::string &) {
          int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
          ASSERT_EQ(pwrite(fd, "A.x: 6", 6, 0), 6);
          close(fd);
        },
-       6, true},
+       6},
       {"touched",
        [](const std::string &path, const std::string &) {
          ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), nullptr, 0), 0);
        },
-       1, true},
+       1},
   };
   for (bool in_place : {false, true})
   for (const auto &r : rows) {
@@ -1098,18 +1154,20 @@ TEST_F(GutlPrefHere, AfterItsOwnSaveAQueryReadsOnlyAnotherProgramsWrite) {
       wait_past_times_of(file(), home_.file("clock"));
       r.other(file(), home_.file("spare"));
     }
-    g_bytes_read = 0;
     EXPECT_EQ(gutl_pref_get("A", "x"), r.x);
-    EXPECT_EQ(g_bytes_read > 0, r.read) << g_bytes_read;
     EXPECT_EQ(gutl_pref_get("B", "y"), 3);
     EXPECT_EQ(gutl_pref_get("C", "z"), 4);
+    g_bytes_read = 0;
+    EXPECT_EQ(gutl_pref_get("A", "x"), r.x);
+    EXPECT_EQ(g_bytes_read, 0u);
   }
   EXPECT_EQ(capture_.text(), "");
 }
 
-// A file far past any preferences is refused from its size at each query,
-// without a byte read; the refusal is said once, and the file, once back
-// to a preferences' size, is read at the next query.
+// A file far past any preferences is refused from its size at each query
+// and at a save, without a byte read; the refusal is said once by the
+// queries (and by the save, which answers 1), and the file, once back to
+// a preferences' size, is read at the next query.
 TEST_F(GutlPrefHere, AFilePastTheLimitIsRefusedUnread) {
   write_file("A.x: 1\n");
   ASSERT_EQ(truncate(file().c_str(), 17 << 20), 0);
@@ -1117,6 +1175,11 @@ TEST_F(GutlPrefHere, AFilePastTheLimitIsRefusedUnread) {
   for (int query = 0; query < 20; ++query) EXPECT_EQ(gutl_pref_get("A", "x"), -1);
   EXPECT_EQ(g_bytes_read, 0u);
   EXPECT_EQ(capture_.text(), gutl_test::error(row(36, file().c_str(), strerror(EFBIG))));
+  capture_.clear();
+  gutl_pref_set("B", "y", 2);
+  EXPECT_EQ(gutl_pref_write(), 1);
+  EXPECT_EQ(g_bytes_read, 0u);
+  EXPECT_TRUE(contains(capture_.text(), row(36, file().c_str(), strerror(EFBIG)))) << capture_.text();
   ASSERT_EQ(truncate(file().c_str(), 7), 0);
   g_bytes_read = 0;
   EXPECT_EQ(gutl_pref_get("A", "x"), 1);
@@ -1192,21 +1255,50 @@ void as_a_user() {
   if (!velo_test::honour_file_modes(true)) _exit(95);
 }
 
+// The second account; false, with the row skipped, where there is none.
+bool second_account_or_skip(velo_test::Account *other) {
+  std::string why;
+  if (velo_test::second_account(other, &why)) return true;
+  [&why] { VELO_SKIP(second_account) << why; }();
+  return false;
+}
+
 // Makes the home a directory anybody may add names to (as HOME=/tmp is),
 // and has the second account run script there ($0 the home); false, with
 // the row skipped, where there is no second account.
 bool other_account_plants(const velo_test::TempDir &home, const std::string &script) {
   velo_test::Account other;
-  std::string why;
-  if (!velo_test::second_account(&other, &why)) {
-    [&why] { VELO_SKIP(second_account) << why; }();
-    return false;
-  }
+  if (!second_account_or_skip(&other)) return false;
   chmod(home.path().c_str(), 01777);
   mkdir(home.file("dotfiles").c_str(), 0755);
   velo_test::RunResult planted = velo_test::run_as(other, "cd \"$0\" && " + script, {home.path()});
   EXPECT_EQ(planted.status, 0) << planted.err;
   return true;
+}
+
+// Makes the home the second account's, with its link .xtarsel to `to`
+// (from the home), so that root's tool saves there for that account (as
+// with sudo -E); `sys` a folder of root's beside. False, with the row
+// skipped, where there is no second account.
+bool owners_link(const velo_test::TempDir &home, const std::string &to) {
+  velo_test::Account other;
+  if (!second_account_or_skip(&other)) return false;
+  mkdir(home.file("sys").c_str(), 0755);
+  mkdir(home.file("dotfiles").c_str(), 0755);
+  EXPECT_EQ(chown(home.file("dotfiles").c_str(), other.uid, other.gid), 0);
+  EXPECT_EQ(symlink(to.c_str(), home.file(".xtarsel").c_str()), 0);
+  EXPECT_EQ(lchown(home.file(".xtarsel").c_str(), other.uid, other.gid), 0);
+  EXPECT_EQ(chown(home.path().c_str(), other.uid, other.gid), 0);
+  return true;
+}
+
+// An editor replacing the file by a rename: its line added.
+void editor_renames(const std::string &file) {
+  FILE *f = fopen((file + "~").c_str(), "w");
+  if (f == nullptr) _exit(94);
+  fputs("A.x: 1\nEditor.font: 12\n", f);
+  fclose(f);
+  if (rename((file + "~").c_str(), file.c_str()) != 0) _exit(94);
 }
 
 // Another program appending a line at the moment the save first writes.
@@ -1536,6 +1628,30 @@ const SaveRow kSaveRows[] = {
        save("A", "x", 5);
      },
      "1 0 ", false, "A.x: 5\n", nullptr},
+    // Root saving with another account's HOME (sudo -E) goes where that
+    // account's link leads only to a file of that account's: never into a
+    // file of root's, and it makes none there (one of root's in a folder of
+    // root's, or one of the account's where only root may write).
+    {"RootForOwnersLinkToTheirFile",
+     [](const velo_test::TempDir &home) {
+       if (!owners_link(home, "dotfiles/xtarsel")) return;
+       home.write("dotfiles/xtarsel", "A.x: 1\n");
+       struct stat st;
+       ASSERT_EQ(stat(home.file("dotfiles").c_str(), &st), 0);
+       ASSERT_EQ(chown(home.file("dotfiles/xtarsel").c_str(), st.st_uid, st.st_gid), 0);
+     },
+     [](const std::string &) { save("A", "x", 2); }, "0 ", false, "A.x: 2\n", nullptr},
+    {"RootForOwnersLinkToRootsFile",
+     [](const velo_test::TempDir &home) {
+       if (owners_link(home, "sys/file")) home.write("sys/file", "root: 1\n");
+     },
+     [](const std::string &) { save("A", "x", 2); }, "1 ", true, "root: 1\n", nullptr},
+    {"RootForOwnersDanglingLink",
+     [](const velo_test::TempDir &home) { owners_link(home, "sys/made"); },
+     [](const std::string &) { save("A", "x", 2); }, "1 ", true, "",
+     [](const velo_test::TempDir &home) {
+       EXPECT_NE(access(home.file("sys/made").c_str(), F_OK), 0) << "made where only root may";
+     }},
     // Written in place, a save that fails keeps the old bytes whole: past the
     // file-size limit, and when the shorter text cannot be cut to its size.
     {"SecondHardLinkPastTheSizeLimit",
@@ -1715,18 +1831,25 @@ const SaveRow kSaveRows[] = {
        save("B", "y", 3);
      },
      "0 ", false, "A.x: 1\nB.y: 3\n", nullptr},
+    // A file with a second hard link (written in place) that an editor
+    // replaces by a rename while the save reads it: the save writes only
+    // into the file the name leads to, starting again over the editor's.
+    {"SecondLinkAndAnEditorsRenameInTheRead",
+     [](const velo_test::TempDir &home) {
+       home.write(".xtarsel", "A.x: 1\n");
+       link(home.file(".xtarsel").c_str(), home.file("other").c_str());
+     },
+     [](const std::string &file) {
+       g_at_read = [file] { editor_renames(file); };
+       save("B", "y", 2);
+     },
+     "0 ", false, "A.x: 1\nEditor.font: 12\nB.y: 2\n", nullptr},
     // An editor that replaces the file by a rename while the save writes:
     // the save starts again over the editor's file.
     {"AnEditorRenamesDuringTheSave",
      [](const velo_test::TempDir &home) { home.write(".xtarsel", "A.x: 1\n"); },
      [](const std::string &file) {
-       g_at_write = [file] {
-         FILE *f = fopen((file + "~").c_str(), "w");
-         if (f == nullptr) _exit(94);
-         fputs("A.x: 1\nEditor.font: 12\n", f);
-         fclose(f);
-         if (rename((file + "~").c_str(), file.c_str()) != 0) _exit(94);
-       };
+       g_at_write = [file] { editor_renames(file); };
        save("B", "y", 2);
      },
      "0 ", false, "A.x: 1\nEditor.font: 12\nB.y: 2\n", nullptr},

@@ -4,13 +4,19 @@
 // rule too), a lock that cannot be had is no lock held, nothing at the
 // lock's name is opened unless it is the user's own file, no file of the
 // user's beside is touched, and a file another program emptied a moment
-// ago is looked at again.
+// ago is looked at again. Beside the user's own tools: root with the
+// user's HOME, a process without /proc, a rewriter that pauses, writes on a
+// file system of 1-second timestamps, a home without locks, a query while
+// a save holds the turn.
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sched.h>
 #include <sys/inotify.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -21,7 +27,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <grp.h>
+#include <random>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,9 +57,33 @@ extern "C" int flock(int fd, int operation) {
   return int(syscall(SYS_flock, fd, operation));
 }
 
+// At the save's next read of the file (g_pref_test.cpp), and at each of
+// its waits for the file to change (a watch set up, a sleep): another
+// program's moves at those moments.
+extern std::function<void()> g_at_read;
+std::function<void()> g_while_waiting;
+
+extern "C" int inotify_add_watch(int fd, const char *path, uint32_t mask) {
+  if (g_while_waiting) g_while_waiting();
+  return int(syscall(SYS_inotify_add_watch, fd, path, mask));
+}
+
+extern "C" int nanosleep(const struct timespec *wait, struct timespec *left) {
+  if (g_while_waiting) g_while_waiting();
+  return int(syscall(SYS_nanosleep, wait, left));
+}
+
 namespace {
 
 using gutl_test::row;
+
+// How a saver runs: as another account, or without /proc.
+struct As {
+  bool account = false;
+  uid_t uid = 0;
+  gid_t gid = 0;
+  bool no_proc = false;
+};
 
 class GutlPrefx : public GutlTest {
  protected:
@@ -96,32 +129,99 @@ class GutlPrefx : public GutlTest {
     int fd;
   };
 
+  // A tool of its own that saves `saves` times, each save a new item of its
+  // class (cls.i<k>: k + 100), so that a save answered 0 and then lost shows as
+  // its item missing; its exit status is how many saves were refused (127:
+  // it could not start).
+  pid_t saver(const std::string &cls, int saves, const As &as = {}) const {
+    fflush(nullptr);
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    setsid();
+    syscall(SYS_close_range, 3, ~0U, 0);
+    if (as.no_proc &&
+        (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+         umount2("/proc", MNT_DETACH) != 0 || access("/proc/self", F_OK) == 0))
+      _exit(126);
+    if (as.account && (setgroups(0, nullptr) != 0 || setresgid(as.gid, as.gid, as.gid) != 0 ||
+                       setresuid(as.uid, as.uid, as.uid) != 0))
+      _exit(127);
+    if (setenv("HOME", home_.path().c_str(), 1) != 0 ||
+        freopen("/dev/null", "r", stdin) == nullptr || freopen("/dev/null", "w", stdout) == nullptr)
+      _exit(127);
+    int refused = 0;
+    for (int k = 1; k <= saves; ++k) {
+      gutl_pref_set(cls.c_str(), ("i" + std::to_string(k)).c_str(), k + 100);
+      refused += gutl_pref_write() != 0;
+    }
+    _exit(std::min(refused, 120));
+  }
+
+  // How many of a saver's items the file lacks.
+  int lost(const std::string &text, const std::string &cls, int saves) const {
+    int missing = 0;
+    for (int k = 1; k <= saves; ++k)
+      missing += text.find(cls + ".i" + std::to_string(k) + ": " + std::to_string(k + 100) + "\n") ==
+                 std::string::npos;
+    return missing;
+  }
+
   velo_test::TempDir home_;
 };
 
-// A save comes while another save of the user's holds the lock (the test
+// A save comes while another save of the user's holds the turn (the test
 // holds it, for as long as a 30 s save would): it waits in the kernel's
 // queue, in the lock call itself, which has no bound, and lands once the
-// lock is let go; under the file server's rule too, where a lock taken
-// through a read-only descriptor fails and was taken as held. A signal that
-// ends a tool ends it there at once, the file untouched.
+// turn is let go; under the file server's lock rule too, where a lock
+// taken through a read-only descriptor fails and was taken as held. The
+// turn held is the home's lock, or the file's own record lock held for
+// writing (as a save on it holds it), the file group-writable (umask 002):
+// waited for by a save in the home's turn, and by one on the file's lock
+// (the lock's name taken by the user's FIFO). A signal that ends a tool
+// ends it there at once, the file untouched.
 TEST_F(GutlPrefx, ASaveWaitsItsTurnInTheKernel) {
   const struct {
     const char *name;
     bool nfs_rule;
-  } cases[] = {{"a local file system", false}, {"the file server's lock rule", true}};
+    bool file_lock;       // the file's record lock held, not the home's
+    bool no_home_lock;    // the tools cannot have the home's lock
+  } cases[] = {{"a local file system", false, false, false},
+               {"the file server's lock rule", true, false, false},
+               {"the file's lock held, the home's turn", false, true, false},
+               {"the file's lock held, no home's lock", false, true, true}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    home_.write(".xtarsel", "# keep\n");
+    unlink(home_.file(".xtarsel.lock").c_str());
+    if (c.no_home_lock) ASSERT_EQ(mkfifo(home_.file(".xtarsel.lock").c_str(), 0600), 0);
+    ASSERT_EQ(chmod(home_.write(".xtarsel", "# keep\n").c_str(), 0664), 0);
     g_nfs_lock_rule = c.nfs_rule;
     std::vector<pid_t> tools;
     {
-      HeldLock held(home_.file(".xtarsel.lock"));
-      tools = {tool({"P"}, 5), tool({"Q"}, 5), tool({"R"}, 5)};
-      for (pid_t t : tools) EXPECT_TRUE(velo_test::WaitInSyscall(t, SYS_flock)) << "not queued";
+      std::unique_ptr<HeldLock> home_lock;
+      int file_lock = -1;
+      if (c.file_lock) {
+        file_lock = open(file().c_str(), O_RDWR | O_CLOEXEC);
+        struct flock whole = {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        ASSERT_EQ(fcntl(file_lock, F_OFD_SETLK, &whole), 0) << strerror(errno);
+      } else {
+        home_lock.reset(new HeldLock(home_.file(".xtarsel.lock")));
+      }
+      // The first on the lock held; in the home's turn, the others behind
+      // it on the home's lock.
+      tools = {tool({"P"}, 5)};
+      EXPECT_TRUE(velo_test::WaitInSyscall(tools[0], c.file_lock ? SYS_fcntl : SYS_flock))
+          << "not queued";
+      tools.push_back(tool({"Q"}, 5));
+      tools.push_back(tool({"R"}, 5));
+      for (size_t t = 1; t < tools.size(); ++t)
+        EXPECT_TRUE(velo_test::WaitInSyscall(tools[t], c.no_home_lock ? SYS_fcntl : SYS_flock))
+            << "not queued";
       kill(tools[2], SIGTERM);
       EXPECT_EQ(ended(tools[2]), 128 + SIGTERM);
       EXPECT_EQ(read_file(), "# keep\n");
+      if (file_lock >= 0) close(file_lock);
     }
     g_nfs_lock_rule = false;
     EXPECT_EQ(ended(tools[0]), 0);
@@ -131,16 +231,25 @@ TEST_F(GutlPrefx, ASaveWaitsItsTurnInTheKernel) {
   }
 }
 
-// A lock call that fails for any reason but "held by another" is no lock
-// held: the save is refused (message 29, answer 1), the file as it was. A
-// home whose file system keeps no locks is never saved to.
-TEST_F(GutlPrefx, ALockThatFailsRefusesTheSave) {
-  for (int error : {ENOLCK, EIO, EBADF}) {
-    SCOPED_TRACE(strerror(error));
+// A lock call that fails for any reason but "held by another" or "no
+// locks here" is no lock held: the save is refused (message 29, answer 1),
+// the file as it was. A home whose file system keeps no locks (an NFS
+// client whose lock manager cannot be reached) saves as the first tools
+// did, guarded by its last look.
+TEST_F(GutlPrefx, ALockThatFailsRefusesTheSaveAHomeWithoutLocksSaves) {
+  const struct {
+    int error;
+    const char *out;
+    const char *file;
+  } cases[] = {{ENOLCK, "0", "A.n: 1\nA.x: 2\n"}, {EIO, "1", "A.n: 1\n"}, {EBADF, "1", "A.n: 1\n"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(strerror(c.error));
     home_.write(".xtarsel", "A.n: 1\n");
     velo_test::ChildResult r = velo_test::run_in_child(
-        [error] {
-          if (!velo_test::fail_syscall(SYS_flock, error)) _exit(91);
+        [&c] {
+          if (!velo_test::fail_syscall(SYS_flock, c.error) ||
+              !velo_test::fail_syscall(SYS_fcntl, c.error, velo_test::SyscallArg{1, F_OFD_SETLK}))
+            _exit(91);
           setsid();
           if (freopen("/dev/null", "r", stdin) == nullptr) _exit(90);
           gutl_pref_set("A", "x", 2);
@@ -148,9 +257,9 @@ TEST_F(GutlPrefx, ALockThatFailsRefusesTheSave) {
         },
         {{"HOME", home_.path().c_str()}});
     ASSERT_NE(r.exit_code, 91) << "no seccomp filter here";
-    EXPECT_EQ(r.out, "1");
-    EXPECT_NE(r.err.find(row(29)), std::string::npos) << r.err;
-    EXPECT_EQ(read_file(), "A.n: 1\n");
+    EXPECT_EQ(r.out, c.out) << r.err;
+    EXPECT_EQ(r.err.find(row(29)) != std::string::npos, c.out[0] == '1') << r.err;
+    EXPECT_EQ(read_file(), c.file);
   }
 }
 
@@ -261,11 +370,9 @@ TEST_F(GutlPrefx, ASaveNeverListsTheFolder) {
     SCOPED_TRACE(left ? "what a killed save left" : "nothing beside");
     home_.write(".xtarsel", "A.n: 1\n");
     if (left) {
-      // As a killed save leaves it: its own, marked.
+      // As a killed save leaves it: its own, marked (the sticky bit).
       const std::string leftover = home_.write("..xtarsel.~new~", "A.n: 9\n");
-      const struct timespec marked[2] = {{userfile::kNewFileMark, 0}, {0, UTIME_OMIT}};
-      ASSERT_EQ(chmod(leftover.c_str(), 0600), 0);
-      ASSERT_EQ(utimensat(AT_FDCWD, leftover.c_str(), marked, 0), 0);
+      ASSERT_EQ(chmod(leftover.c_str(), 01600), 0);
     }
     velo_test::ChildResult r = velo_test::run_in_child(
         [] {
@@ -292,20 +399,36 @@ TEST_F(GutlPrefx, ASaveNeverListsTheFolder) {
 // Another program rewrites the file in place without a lock (a shell's >:
 // it empties the file, then writes it): a save that finds it emptied a
 // moment ago waits for it to fill rather than write its own item alone.
+// The lines come as the save starts to watch the file.
 TEST_F(GutlPrefx, AFileEmptiedAMomentAgoIsLookedAtAgain) {
   std::string lines;
   for (int i = 0; i < 53; ++i) lines += "L" + std::to_string(i) + ".n: " + std::to_string(i) + "\n";
   home_.write(".xtarsel", "");
-  pid_t saver = tool({"B"}, 2);
-  EXPECT_TRUE(velo_test::WaitInSyscall(saver, SYS_clock_nanosleep))
-      << "the save did not wait for the file";
-  int fd = open(file().c_str(), O_WRONLY);
-  ASSERT_EQ(write(fd, lines.data(), lines.size()), ssize_t(lines.size()));
-  close(fd);
-  EXPECT_EQ(ended(saver), 0);
+  const std::string path = file();
+  velo_test::ChildResult r = velo_test::run_in_child(
+      [&lines, &path] {
+        setsid();
+        if (freopen("/dev/null", "r", stdin) == nullptr) _exit(90);
+        std::atomic<int> watched{0};
+        int answer;
+        {
+          velo_test::SyscallHold hold(SYS_inotify_add_watch, [&](const velo_test::HeldCall &) {
+            if (watched++ != 0) return;
+            int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+            if (fd < 0 || write(fd, lines.data(), lines.size()) != ssize_t(lines.size())) _exit(92);
+            close(fd);
+          });
+          if (!hold.ok()) _exit(91);
+          gutl_pref_set("B", "n", 2);
+          answer = gutl_pref_write();
+        }
+        printf("%d %d", answer, watched.load() > 0);
+      },
+      {{"HOME", home_.path().c_str()}});
+  ASSERT_NE(r.exit_code, 91) << "no seccomp filter here";
+  EXPECT_EQ(r.out, "0 1") << r.err;
   EXPECT_EQ(read_file(), lines + "B.n: 2\n");
 }
-
 
 // A program that takes no lock changes the file all the time (an editor
 // replacing it by a rename every 5 ms, a program appending every
@@ -355,6 +478,255 @@ TEST_F(GutlPrefx, SavesLandAgainstAProgramChangingTheFileWithoutALock) {
       EXPECT_NE(read_file().find("T.n: " + std::to_string(c.saves) + "\n"), std::string::npos);
     EXPECT_EQ(read_file().rfind("# keep\n", 0), 0u);
   }
+}
+
+// Every process that saves into a home takes the turn the home owner's
+// tools take: root running a tool with the user's HOME (sudo -E), a
+// process without /proc (a chroot, a sandbox), and another account of the
+// user's group with the user's HOME, the file group-writable (it cannot
+// open the user's lock: the two take turns on the file's own lock), each
+// saving hundreds of times beside the user's own tool: every save answered
+// 0 is in the file. Root's first save in a home without the file makes it,
+// and the lock, the user's: the user's saves go on.
+TEST_F(GutlPrefx, EveryProcessSavingIntoAHomeTakesItsTurn) {
+  velo_test::Account user;
+  std::string why;
+  const bool have_user = velo_test::second_account(&user, &why);
+  const struct {
+    const char *name;
+    bool needs_user;  // the home is the second account's, its tool runs as it
+    As other;         // how the other tool runs
+  } cases[] = {
+      {"root with the user's HOME", true, {}},
+      {"a process without /proc", false, {false, 0, 0, true}},
+      {"another account of the user's group", true, {true, 65534, user.gid, false}},
+  };
+  constexpr int kSaves = 200;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needs_user && !have_user) continue;
+    for (const char *name : {".xtarsel", ".xtarsel.lock"}) unlink(home_.file(name).c_str());
+    As own;
+    if (c.needs_user) {
+      own = {true, user.uid, user.gid, false};
+      ASSERT_EQ(chown(home_.path().c_str(), user.uid, user.gid), 0);
+      // Root's first save, in a home without the file.
+      EXPECT_EQ(ended(saver("R0", 1)), 0);
+      for (const char *name : {".xtarsel", ".xtarsel.lock"}) {
+        struct stat st;
+        ASSERT_EQ(stat(home_.file(name).c_str(), &st), 0) << name;
+        EXPECT_EQ(st.st_uid, user.uid) << name;
+      }
+      if (c.other.account) {
+        ASSERT_EQ(chmod(home_.path().c_str(), 0750), 0);
+        ASSERT_EQ(chmod(file().c_str(), 0660), 0);
+      }
+    } else {
+      home_.write(".xtarsel", "# keep\n");
+    }
+    pid_t mine = saver("U", kSaves, own), other = saver("O", kSaves, c.other);
+    EXPECT_EQ(ended(mine), 0);
+    const int other_ended = ended(other);
+    if (other_ended == 126) VELO_SKIP(mount) << "no mount namespace without /proc";
+    EXPECT_EQ(other_ended, 0);
+    const std::string text = read_file();
+    EXPECT_EQ(lost(text, "U", kSaves), 0);
+    EXPECT_EQ(lost(text, "O", kSaves), 0);
+    struct stat st;
+    ASSERT_EQ(stat(file().c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, c.needs_user ? user.uid : geteuid());
+    ASSERT_EQ(chown(home_.path().c_str(), geteuid(), getegid()), 0);
+  }
+  if (!have_user) VELO_SKIP(second_account) << why;
+}
+
+// A program that rewrites the file in place without a lock: it reads it,
+// empties it, flushes, pauses (up to 50 ms), writes back what it read and
+// pauses a moment (up to 3 ms), over and over, while a tool saves. No save
+// takes the emptied file for the file (which the rewriter would then carry
+// on with): every line stays.
+TEST_F(GutlPrefx, APausingRewriterNeverLosesTheLines) {
+  std::string lines;
+  for (int i = 0; i < 43; ++i) lines += "L" + std::to_string(i) + ".n: " + std::to_string(i) + "\n";
+  home_.write(".xtarsel", lines);
+  const std::string path = file();
+  fflush(nullptr);
+  int stop[2];
+  ASSERT_EQ(pipe(stop), 0);
+  pid_t rewriter = fork();
+  if (rewriter == 0) {
+    close(stop[1]);
+    std::minstd_rand pause(7);
+    for (;;) {
+      struct pollfd ended = {stop[0], POLLIN, 0};
+      if (poll(&ended, 1, 0) != 0) _exit(0);  // between rewrites: the file whole
+      int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+      std::string text = velo_test::TempDir::read(path);
+      if (fd < 0 || ftruncate(fd, 0) != 0 || fsync(fd) != 0) _exit(1);
+      usleep(useconds_t(pause() % 50000));
+      if (pwrite(fd, text.data(), text.size(), 0) != ssize_t(text.size()) || fsync(fd) != 0) _exit(1);
+      close(fd);
+      usleep(useconds_t(pause() % 300));
+    }
+  }
+  close(stop[0]);
+  pid_t tool = saver("B", 100);
+  EXPECT_EQ(ended(tool), 0);
+  close(stop[1]);
+  EXPECT_EQ(ended(rewriter), 0);
+  const std::string text = read_file();
+  EXPECT_EQ(text.compare(0, lines.size(), lines), 0) << text;
+}
+
+// The same rewriter at the worst moments, each reached exactly: it empties
+// the file as the save reads it, fills it again while the save waits (or
+// watches), and empties it again as the save reads once more; its last
+// fill goes into the file it holds open. The save never takes an empty
+// read for the file, and so never renames its own line alone over the
+// lines the rewriter then writes back.
+TEST_F(GutlPrefx, ASaveNeverTakesAFileEmptiedAgainForItsBase) {
+  std::string lines;
+  for (int i = 0; i < 43; ++i) lines += "L" + std::to_string(i) + ".n: " + std::to_string(i) + "\n";
+  home_.write(".xtarsel", lines);
+  const std::string path = file();
+  velo_test::ChildResult r = velo_test::run_in_child(
+      [&lines, &path] {
+        setsid();
+        if (freopen("/dev/null", "r", stdin) == nullptr) _exit(90);
+        int rewriter = open(path.c_str(), O_RDWR | O_CLOEXEC);
+        auto empty = [rewriter] {
+          if (ftruncate(rewriter, 0) != 0 || fsync(rewriter) != 0) _exit(92);
+        };
+        auto fill = [rewriter, &lines] {
+          if (pwrite(rewriter, lines.data(), lines.size(), 0) != ssize_t(lines.size())) _exit(93);
+        };
+        // Emptied at the save's first two reads, filled at each wait.
+        g_at_read = [&] {
+          empty();
+          g_at_read = empty;
+        };
+        g_while_waiting = fill;
+        gutl_pref_set("B", "n", 2);
+        int answer = gutl_pref_write();
+        g_while_waiting = nullptr;
+        fill();
+        printf("%d", answer);
+      },
+      {{"HOME", home_.path().c_str()}});
+  EXPECT_EQ(r.out, "0") << r.err;
+  EXPECT_EQ(read_file(), lines + "B.n: 2\n");
+}
+
+// On a file system of 1-second timestamps (ext4 with 128-byte inodes)
+// another program's write at the same size within the second of a look
+// leaves the file's status as it was: neither the save's last look nor the
+// table a tool keeps after its own save takes that status for the text.
+// The program writes in place while the save writes its new file (the
+// save starts again over it), and after the save, before the next query
+// (which reads it). The file system is a loop-mounted image in a mount
+// namespace of the child's own.
+TEST_F(GutlPrefx, SameSizeWritesOnOneSecondTimestamps) {
+  const std::string home = home_.path();
+  velo_test::ChildResult r = velo_test::run_in_child([&home] {
+    const std::string image = home + ".img";
+    const std::string make = "truncate -s 16M '" + image + "' && mkfs.ext4 -q -F -I 128 '" + image +
+                             "' >/dev/null 2>&1";
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        system(make.c_str()) != 0 ||
+        system(("mount -o loop '" + image + "' '" + home + "' 2>/dev/null").c_str()) != 0)
+      _exit(77);
+    unlink(image.c_str());
+    setenv("HOME", home.c_str(), 1);
+    if (freopen("/dev/null", "r", stdin) == nullptr) _exit(90);
+    const std::string path = home + "/.xtarsel";
+    auto put = [&path](const char *text) {
+      FILE *f = fopen(path.c_str(), "w");
+      if (f == nullptr || fputs(text, f) < 0 || fclose(f) != 0) _exit(78);
+    };
+    // Another program's write: X.v's four digits, in place.
+    auto other_writes = [&path](const char *digits) {
+      int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd < 0 || lseek(fd, 5, SEEK_SET) != 5 || write(fd, digits, 4) != 4) _exit(79);
+      close(fd);
+    };
+    // Each row starts as a second begins, so that it ends within it. (The
+    // row that holds the save's write comes last: a write after its hold
+    // fails.)
+    auto second_begins = [] {
+      struct timespec now;
+      clock_gettime(CLOCK_REALTIME, &now);
+      const time_t second = now.tv_sec;
+      while (clock_gettime(CLOCK_REALTIME, &now) == 0 && now.tv_sec == second) usleep(1000);
+    };
+    {
+      second_begins();
+      put("X.v: 1000\n");
+      printf("%d ", gutl_pref_get("X", "v"));
+      gutl_pref_set("T", "n", 6);
+      printf("%d ", gutl_pref_write());
+      other_writes("3000");
+      printf("after the save: %d|", gutl_pref_get("X", "v"));
+      gutl_test_pref_reset();
+    }
+    {
+      second_begins();
+      put("X.v: 1000\n");
+      std::atomic<int> writes{0};
+      int answer;
+      {
+        velo_test::SyscallHold hold(SYS_pwrite64, [&](const velo_test::HeldCall &) {
+          if (writes++ == 0) other_writes("2000");
+        });
+        if (!hold.ok()) _exit(91);
+        gutl_pref_set("T", "n", 5);
+        answer = gutl_pref_write();
+      }
+      printf("during the save: %d %s", answer, velo_test::TempDir::read(path).c_str());
+    }
+    fflush(stdout);
+    (void)!umount2(home.c_str(), MNT_DETACH);
+  });
+  if (r.exit_code == 77) VELO_SKIP(mount) << "no ext4 image could be loop-mounted";
+  ASSERT_NE(r.exit_code, 91) << "no seccomp filter here";
+  EXPECT_EQ(r.out, "1000 0 after the save: 3000|during the save: 0 X.v: 2000\nT.n: 5\n") << r.err;
+}
+
+// A query never waits for a save, however long that holds the turn: it
+// reads the file as it is (a file placed by rename is whole at every
+// instant).
+TEST_F(GutlPrefx, AQueryWhileAnotherToolHoldsTheTurnDoesNotWait) {
+  home_.write(".xtarsel", "A.x: 1\n");
+  HeldLock held(home_.file(".xtarsel.lock"));
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  fflush(nullptr);
+  pid_t query = fork();
+  if (query == 0) {
+    setsid();
+    dup2(out[1], 1);
+    syscall(SYS_close_range, 3, ~0U, 0);
+    if (setenv("HOME", home_.path().c_str(), 1) != 0) _exit(127);
+    printf("%d", gutl_pref_get("A", "x"));
+    fflush(stdout);
+    _exit(0);
+  }
+  close(out[1]);
+  // Its answer, or the query waiting on the lock (then let go, so that it
+  // ends).
+  char answer[16] = {};
+  bool waited = false;
+  for (int tries = 0; tries < 3000 && !waited; ++tries) {
+    struct pollfd said = {out[0], POLLIN, 0};
+    if (poll(&said, 1, 10) != 0) break;
+    waited = velo_test::WaitInSyscall(query, SYS_flock, 1);
+  }
+  EXPECT_FALSE(waited) << "the query waited for the save's turn";
+  if (waited) flock(held.fd, LOCK_UN);
+  EXPECT_EQ(ended(query), 0);
+  EXPECT_GT(read(out[0], answer, sizeof answer - 1), 0);
+  EXPECT_STREQ(answer, "1");
+  close(out[0]);
 }
 
 }  // namespace
