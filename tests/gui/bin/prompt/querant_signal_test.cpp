@@ -683,7 +683,7 @@ void at_the_terminal(const TerminalRow &row, const velo_test::Account &other) {
   if (row.moment == AtTerminal::kShown) {
     ASSERT_TRUE(p.expect(std::string(4096, '.'))) << p.output().substr(0, 400);
     p.send_stop();
-    ASSERT_TRUE(velo_test::WaitInSyscall(querant, SYS_write)) << "querant is not held by the screen";
+    ASSERT_TRUE(velo_test::WaitInSyscall(querant, SYS_ppoll)) << "querant does not wait for the screen";
   } else {
     ASSERT_TRUE(p.expect(kind.ready)) << p.unread().substr(0, 400);
     if (row.moment == AtTerminal::kTyped) p.type("1 2");

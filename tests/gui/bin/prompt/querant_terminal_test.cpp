@@ -193,7 +193,7 @@ TEST_P(QuerantTerminalSignal, EndsTheQuestionByItAndRestoresEcho) {
     ASSERT_TRUE(p->expect("item100000")) << p->output();
     p->send_stop();
     const pid_t querant = velo_test::WaitForDescendant(getpid(), "querant");
-    ASSERT_TRUE(velo_test::WaitInSyscall(querant, SYS_write)) << "querant is not held by the screen";
+    ASSERT_TRUE(velo_test::WaitInSyscall(querant, SYS_ppoll)) << "querant does not wait for the screen";
   } else {
     // The sanitizers' own handlers of the faults stand aside, as in a
     // build that ships: those signals are left to the default there.
