@@ -20,11 +20,10 @@
 // the job is continued. A signal that ends the question from the
 // background leaves the setting to the shell there.
 //
-// Waiting: the question waits in one place only (wait(), and
-// wait_foreground() for the foreground), where the signals that end it are
-// let through; so an interrupt ends the question at every moment, the
-// showing of a question the terminal takes no more of and the read of a
-// line that is ready included.
+// Waiting: the question waits in one place only, wait(), where the
+// signals that end it are let through; so an interrupt ends the question
+// at every moment, the showing of a question the terminal takes no more of
+// and the read of a line that is ready included.
 #include "imsg_terminal.h"
 
 #include <fcntl.h>
@@ -150,7 +149,8 @@ Terminal::Terminal() {
   pthread_sigmask(SIG_SETMASK, nullptr, &s.waiting);
   s.transferring = s.waiting;
   for (int sig = 1; sig < NSIG; ++sig)
-    if (sigismember(&s.held, sig) == 1 && sig != SIGTSTP && sig != SIGCONT) sigaddset(&s.transferring, sig);
+    if (sigismember(&s.held, sig) == 1 && sig != SIGTSTP && sig != SIGCONT)
+      sigaddset(&s.transferring, sig);
   if (caught(SIGINT)) sigdelset(&s.waiting, SIGINT);
 }
 
@@ -297,29 +297,47 @@ bool Terminal::returned() {
   return back;
 }
 
-// The question's one wait for its descriptor: for input (POLLIN, then read
-// into `data`) or for room to show text (POLLOUT, then written from
-// `data`); `moved` gets how many bytes went. The signals that come from
-// outside at any moment (those that end the question, a stop, a continue)
-// are held back while it looks whether to wait at all, and let through
-// only while it waits: none comes unseen between the look and the wait,
-// and none waits for the terminal. Our own descriptor, which never blocks,
-// is read or written while those that end the question are held, so that
-// an interrupt that comes meanwhile is found once the bytes are in (a line
-// that is ready is then no answer); another's (standard input and error)
-// only with them let through, so that a reader or writer sharing it cannot
-// hold them either.
+// The question's one wait: for the foreground (events 0), for input
+// (POLLIN, then read into `data`) or for room to show text (POLLOUT, then
+// written from `data`); `moved` gets how many bytes went. The signals that
+// come from outside at any moment (those that end the question, a stop, a
+// continue) are held back while it looks whether to wait at all, and let
+// through only while it waits: none comes unseen between the look and the
+// wait, and none waits for the terminal. Our own descriptor, which never
+// blocks, is read or written while those that end the question are held,
+// so that an interrupt that comes meanwhile is found once the bytes are in
+// (a line that is ready is then no answer); another's (standard input and
+// error) only with them let through, so that a reader or writer sharing it
+// cannot hold them either.
+//
+// The foreground is waited for touching nothing of the terminal: from the
+// background a read stops the job (SIGTTIN), as a shell expects of a job
+// that reads, until `fg` (or `bg`, and it stops again) continues it. The
+// read asks for no byte, so that one made once `fg` has come takes nothing
+// typed; one the kernel lets through finds the terminal the question's.
+// kLost when the kernel refuses it instead (SIGTTIN ignored or blocked, a
+// group no shell can continue): the question ends as at the end of its
+// input, as a reader's would. Only our own controlling terminal has a
+// foreground to wait for. A signal that comes just before that read finds
+// the job stopped, and ends the question once it is continued.
 Terminal::Waited Terminal::wait(short events, char *data, size_t size, size_t *moved) {
   TerminalState &s = state_;
-  const int fd = events == POLLIN ? s.in : s.out;
+  const int fd = events == POLLOUT ? s.out : s.in;
   sigset_t outside;
   pthread_sigmask(SIG_BLOCK, &s.held, &outside);
   Waited waited;
   struct pollfd ready = {fd, events, 0};
+  char none;
   if (ending()) {
     waited = Waited::kEnding;
   } else if (s.hold == Hold::kLost) {
     waited = Waited::kLost;
+  } else if (events == 0) {
+    pthread_sigmask(SIG_SETMASK, &outside, nullptr);
+    if (in_foreground() || read(fd, &none, 0) == 0)
+      waited = Waited::kDone;
+    else
+      waited = errno == EIO ? Waited::kLost : Waited::kAgain;
   } else if (returned()) {
     waited = Waited::kReturned;
   } else if (ppoll(&ready, 1, nullptr, &s.waiting) < 0) {
@@ -340,27 +358,6 @@ Terminal::Waited Terminal::wait(short events, char *data, size_t size, size_t *m
   return waited;
 }
 
-// Waits until the question's process group is the terminal's foreground
-// one, touching nothing of the terminal: from the background a read stops
-// the job (SIGTTIN), as a shell expects of a job that reads, until `fg`
-// (or `bg`, and it stops again) continues it. The read asks for no byte,
-// so that one made once `fg` has come takes nothing typed; one the kernel
-// lets through finds the terminal the question's. kLost when the kernel
-// refuses it instead (SIGTTIN ignored or blocked, a group no shell can
-// continue): the question ends as at the end of its input, as a reader's
-// would. Only our own controlling terminal has a foreground to wait for.
-// A signal that comes just before the read finds the job stopped, and
-// ends the question once it is continued.
-Terminal::Waited Terminal::wait_foreground() {
-  for (;;) {
-    if (ending()) return Waited::kEnding;
-    if (in_foreground()) return Waited::kDone;
-    char none;
-    if (read(state_.in, &none, 0) == 0) return Waited::kDone;
-    if (errno == EIO) return Waited::kLost;
-  }
-}
-
 // Takes the terminal in the foreground and shows the question. The
 // caller's setting is read once, at the first take. A stop or continue
 // meanwhile starts the take over.
@@ -369,7 +366,8 @@ void Terminal::take() {
   for (;;) {
     s.stopped = 0;
     s.continued = 0;
-    const Waited waited = wait_foreground();
+    const Waited waited = wait(0);
+    if (waited == Waited::kAgain) continue;
     if (waited == Waited::kLost) s.hold = Hold::kLost;
     if (waited != Waited::kDone) return;  // an end: the read that follows ends the question
     if (s.quiet) quiet_terminal();

@@ -99,7 +99,6 @@ class Terminal {
   bool take_pending_interrupt() const;
   bool returned();
   Waited wait(short events, char *data = nullptr, size_t size = 0, size_t *moved = nullptr);
-  Waited wait_foreground();
   void take();
   void quiet_terminal();
   void drop_typed();
