@@ -17,8 +17,10 @@
 // (the first, and each return to the foreground) drops what was typed
 // before it, puts echo off for a password and shows the question; the
 // answer is only what is typed once it shows. A stop gives echo back until
-// the job is continued. A signal that ends the question from the
-// background leaves the setting to the shell there.
+// the job is continued. Echo given back (the answer read, a signal, a
+// stop) drops what was typed unseen: no part of a password is left for the
+// shell. A signal that ends the question from the background leaves the
+// setting to the shell there.
 //
 // Waiting: the question waits in one place only, wait(), where the
 // signals that end it are let through; so an interrupt ends the question
@@ -47,12 +49,13 @@ void on_interrupt(int) { g_asking->interrupted = 1; }
 
 void on_continue(int) { g_asking->continued = 1; }
 
-// Sets the terminal to `to` while our setting is on it, unless a job
-// control shell has put us in the background: it has taken the terminal
-// back and owns its setting now, and a write of the setting from there
-// would stop the process (SIGTTOU) instead of letting it end. A terminal
-// that is not our controlling one has no foreground to ask about.
-void set_terminal(const struct termios *to) {
+// Puts our setting on the terminal (`quiet`) or the caller's back, while
+// ours is on it, unless a job control shell has put us in the background:
+// it has taken the terminal back and owns its setting now, and a write of
+// the setting from there would stop the process (SIGTTOU) instead of
+// letting it end. A terminal that is not our controlling one has no
+// foreground to ask about.
+void set_terminal(bool quiet) {
   const TerminalState &s = *g_asking;
   if (!s.quiet_on) return;
   sigset_t output, before;
@@ -60,15 +63,25 @@ void set_terminal(const struct termios *to) {
   sigaddset(&output, SIGTTOU);
   sigprocmask(SIG_BLOCK, &output, &before);
   const pid_t foreground = tcgetpgrp(s.in);
-  if (foreground < 0 || foreground == getpgrp()) tcsetattr(s.in, TCSANOW, to);
+  if (foreground < 0 || foreground == getpgrp()) {
+    // Giving the caller's setting back drops what was typed unseen under
+    // ours, as the system's password readers do: a password half typed
+    // when a signal or a stop comes is never left for the shell to show
+    // and run. Dropped first, as a flush with the setting does, but
+    // without its wait for the output, which may be stopped.
+    if (!quiet) tcflush(s.in, TCIFLUSH);
+    tcsetattr(s.in, TCSANOW, quiet ? &s.quiet_setting : &s.caller_setting);
+  }
   sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 void on_terminate(int sig) {
-  set_terminal(&g_asking->caller_setting);
+  const int saved_errno = errno;
+  set_terminal(false);
   sigaction(sig, &g_asking->caller[sig], nullptr);
   raise(sig);  // taken as the caller set it up once this handler returns
   g_asking->terminated = 1;
+  errno = saved_errno;
 }
 
 // A stop (Ctrl+Z, or a background job's read or write of the terminal)
@@ -78,7 +91,7 @@ void on_terminate(int sig) {
 void on_stop(int sig) {
   const int saved_errno = errno;
   TerminalState &s = *g_asking;
-  set_terminal(&s.caller_setting);
+  set_terminal(false);
   struct sigaction ours;
   sigaction(sig, &s.caller[sig], &ours);
   sigset_t one;
@@ -88,7 +101,7 @@ void on_stop(int sig) {
   raise(sig);  // stopped here until continued
   sigaction(sig, &ours, nullptr);
   s.stopped = 1;
-  set_terminal(&s.quiet_setting);
+  set_terminal(true);
   errno = saved_errno;
 }
 
@@ -234,7 +247,7 @@ void Terminal::put(const std::string &text) {
 
 bool Terminal::restore_echo() {
   if (!state_.quiet_on) return false;
-  set_terminal(&state_.caller_setting);
+  set_terminal(false);
   state_.quiet_on = 0;
   return true;
 }

@@ -144,8 +144,9 @@ TEST(QuerantTerminal, PasswordIsNotEchoed) {
 // Every signal whose default action ends a process, and that can be
 // caught, while the question is asked ends querant by that signal, the
 // terminal echoing again, no file written: with a password partly typed
-// (SIGINT as Ctrl-C typed there, the others sent by another process), and
-// SIGINT, SIGTERM, SIGHUP and SIGQUIT also while a long question is still
+// (SIGINT as Ctrl-C typed there, the others sent by another process), of
+// which nothing is left for the shell's next read; and SIGINT, SIGTERM,
+// SIGHUP and SIGQUIT also while a long question is still
 // being shown and the terminal takes no more of it (its output stopped
 // with Ctrl-S, which Ctrl-C itself would restart): the question does not
 // wait for the screen.
@@ -205,6 +206,7 @@ TEST_P(QuerantTerminalSignal, EndsTheQuestionByItAndRestoresEcho) {
     p = &**password;
     ASSERT_TRUE(password->waiting()) << p->output();
     p->type("half");
+    p->wait_typed();
   }
   if (c.signal == SIGINT && !c.stopped)
     p->send_interrupt();
@@ -213,6 +215,9 @@ TEST_P(QuerantTerminalSignal, EndsTheQuestionByItAndRestoresEcho) {
   EXPECT_EQ(p->wait(30000), -1) << p->unread();
   EXPECT_EQ(p->signal(), c.signal);
   EXPECT_TRUE(p->echo_on());
+  if (!c.stopped) {
+    EXPECT_EQ(p->next_read(), "\n") << "the password typed is left for the shell";
+  }
   bool exists = true;
   TempDir::read(dir.file("pw"), &exists);
   EXPECT_FALSE(exists);
@@ -275,14 +280,17 @@ INSTANTIATE_TEST_SUITE_P(, QuerantTerminalSignal, testing::ValuesIn(signal_cases
 // background with `bg`, querant leaves the terminal to the shell, stopped
 // again as any job that reads the terminal, and a signal that ends it
 // (sent with the SIGCONT a shell's `kill` adds for a stopped job) ends it
-// there at once, the terminal's setting left to the shell.
+// there at once, the terminal's setting left to the shell. Part of a
+// password typed before a stop that another process sends (Ctrl-Z has the
+// terminal drop it) is not left for the shell either.
 struct StopCase {
   const char *shell;  // with job control
   int signal;         // sent once in the background; 0: `fg` and the password
+  bool sent = false;  // the stop sent with kill, part of the password typed before
 };
 
 void PrintTo(const StopCase &c, std::ostream *out) {
-  *out << c.shell << (c.signal ? std::string("_bg_") + sigabbrev_np(c.signal) : "_fg");
+  *out << c.shell << (c.sent ? "_sent" : "") << (c.signal ? std::string("_bg_") + sigabbrev_np(c.signal) : "_fg");
 }
 
 class QuerantPasswordStopped : public testing::TestWithParam<StopCase> {};
@@ -300,7 +308,13 @@ TEST_P(QuerantPasswordStopped, GivesTheTerminalBackAndTakesItAgain) {
   ASSERT_TRUE(sh.expect("Pw: ")) << sh.output();
   const pid_t querant = velo_test::WaitForDescendant(getpid(), "querant");
   ASSERT_TRUE(velo_test::WaitInSyscall(querant, SYS_ppoll)) << "querant does not wait";
-  sh.type("\x1a");  // Ctrl-Z
+  if (c.sent) {
+    sh.type("half");
+    sh.wait_typed();
+    kill(querant, SIGTSTP);
+  } else {
+    sh.type("\x1a");  // Ctrl-Z
+  }
   ASSERT_TRUE(sh.expect("Stopped")) << sh.unread();
   ASSERT_TRUE(sh.expect("$ ")) << sh.unread();
   sh.type("echo shown\n");
@@ -324,11 +338,12 @@ TEST_P(QuerantPasswordStopped, GivesTheTerminalBackAndTakesItAgain) {
   sh.type("exit\n");
   sh.wait();
   EXPECT_EQ(sh.output().find("s3cret"), std::string::npos) << sh.output();
+  EXPECT_EQ(sh.output().find("half"), std::string::npos) << sh.output();
 }
 
 const StopCase kStopCases[] = {
     {"dash", 0},       {"bash", 0},       {"dash", SIGUSR1}, {"dash", SIGTERM},
-    {"dash", SIGINT},  {"bash", SIGUSR1}, {"bash", SIGHUP},
+    {"dash", SIGINT},  {"bash", SIGUSR1}, {"bash", SIGHUP},  {"bash", 0, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(, QuerantPasswordStopped, testing::ValuesIn(kStopCases),
