@@ -31,10 +31,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace velo_imsg {
@@ -125,16 +127,41 @@ bool same_setting(const struct termios &a, const struct termios &b) {
 
 const size_t kBlock = 65536;
 
+// An open of our own of what `fd` is, that never blocks, where a transfer
+// on it can wait (a terminal, a pipe): `fd` itself is shared with others,
+// whose flags are not ours to change. -1 where there is none (a regular
+// file never waits; a socket, or no /proc, cannot be opened again).
+int own_open(int fd, int access) {
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !(S_ISFIFO(st.st_mode) || (S_ISCHR(st.st_mode) && isatty(fd)))) return -1;
+  char path[32];
+  snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+  const int own = open(path, access | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  struct stat again;
+  if (own >= 0 && (fstat(own, &again) != 0 || again.st_dev != st.st_dev || again.st_ino != st.st_ino)) {
+    close(own);
+    return -1;
+  }
+  return own;
+}
+
 }  // namespace
 
 Terminal::Terminal() {
   TerminalState &s = state_;
   sigemptyset(&s.caught);
-  // Our own descriptor never blocks: every wait on it is wait()'s.
+  // Our own descriptors never block: every wait on them is wait()'s, where
+  // the signals that end the question are let through.
   int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   if (fd >= 0) {
     s.in = s.out = fd;
-    s.own = true;
+    s.controlling = s.own_in = s.own_out = true;
+  } else {
+    const int in = own_open(STDIN_FILENO, O_RDONLY), out = own_open(STDERR_FILENO, O_WRONLY);
+    s.own_in = in >= 0;
+    s.own_out = out >= 0;
+    if (s.own_in) s.in = in;
+    if (s.own_out) s.out = out;
   }
   g_asking = &s;
   catch_signal(SIGINT, on_interrupt, false);
@@ -185,7 +212,8 @@ Terminal::~Terminal() {
   }
   g_asking = nullptr;
   pthread_sigmask(SIG_SETMASK, &outside, nullptr);
-  if (s.own) close(s.in);
+  if (s.own_in) close(s.in);
+  if (s.own_out && s.out != s.in) close(s.out);
 }
 
 void Terminal::start(const std::string &question, bool quiet) {
@@ -270,7 +298,7 @@ bool Terminal::caught(int sig) const { return sigismember(&state_.caught, sig) =
 // Whether the question's process group is the terminal's foreground one,
 // or there is no foreground to ask about (not our controlling terminal).
 bool Terminal::in_foreground() const {
-  if (!state_.own) return true;
+  if (!state_.controlling) return true;
   const pid_t foreground = tcgetpgrp(state_.in);
   return foreground < 0 || foreground == getpgrp();
 }
@@ -319,9 +347,11 @@ bool Terminal::returned() {
 // wait, and none waits for the terminal. Our own descriptor, which never
 // blocks, is read or written while those that end the question are held,
 // so that an interrupt that comes meanwhile is found once the bytes are in
-// (a line that is ready is then no answer); another's (standard input and
-// error) only with them let through, so that a reader or writer sharing it
-// cannot hold them either.
+// (a line that is ready is then no answer); a shared one (standard input
+// or error that could not be opened again: a socket, no /proc) only with
+// them let through, so that a reader or writer sharing it cannot hold them
+// either; one that comes just before such a call can still find it
+// waiting.
 //
 // The foreground is waited for touching nothing of the terminal: from the
 // background a read stops the job (SIGTTIN), as a shell expects of a job
@@ -356,7 +386,8 @@ Terminal::Waited Terminal::wait(short events, char *data, size_t size, size_t *m
   } else if (ppoll(&ready, 1, nullptr, &s.waiting) < 0) {
     waited = errno == EINTR ? Waited::kAgain : Waited::kFailed;
   } else {
-    pthread_sigmask(SIG_SETMASK, s.own ? &s.transferring : &s.waiting, nullptr);
+    const bool own = events == POLLOUT ? s.own_out : s.own_in;
+    pthread_sigmask(SIG_SETMASK, own ? &s.transferring : &s.waiting, nullptr);
     const ssize_t n = events == POLLIN ? read(fd, data, size) : write(fd, data, size);
     const int error = errno;
     if (n >= 0) {

@@ -39,12 +39,14 @@ struct TerminalState {
   struct sigaction caller[NSIG];  // the caller's dispositions of what was caught
   // The question's own.
   int out = 2;
-  bool own = false;  // in and out are our own open of the terminal, non-blocking
+  bool controlling = false;  // in and out are our open of the controlling terminal
+  bool own_in = false;       // in, out: an open of our own (closed at the end), non-blocking
+  bool own_out = false;
   bool have_caller_setting = false;
   sigset_t caught;        // the signals the question took over
   sigset_t held;          // those held back while it looks whether to wait
   sigset_t waiting;       // the mask while it waits: the caller's, but SIGINT
-  sigset_t transferring;  // the mask while it reads or writes its own descriptor
+  sigset_t transferring;  // the mask while it reads or writes a descriptor of its own
   Hold hold = Hold::kWanted;
   std::string question;  // shown at each take
   bool quiet = false;    // echo off while the question is asked

@@ -462,14 +462,17 @@ void over_a_long_answer(const AnswerRow &row, const velo_test::Account &other) {
   options.timeout_ms = velo_test::kHangMs;
   std::unique_ptr<velo_test::SyscallHold> hold;
   if (row.moment == Moment::kAsking) {
-    // Standard input's answer is awaited: querant reads it.
+    // Standard input's answer is awaited: querant reads it (through an
+    // open of its own, in blocks of 64 KiB).
     if (row.source == Source::kTyped || row.source == Source::kDfile)
       hold = std::make_unique<velo_test::SyscallHold>(
           SYS_read,
           [&](const velo_test::HeldCall &held) {
-            if (velo_test::ProcessName(held.pid) == "querant") act(held.pid);
+            if (velo_test::ProcessName(held.pid) == "querant" &&
+                velo_test::DescriptorTarget(held.pid, held.args[0]).rfind("pipe:", 0) == 0)
+              act(held.pid);
           },
-          velo_test::SyscallArg{0, 0});
+          velo_test::SyscallArg{2, 65536});
   } else {
     hold = hold_the_write(row.way, row.moment == Moment::kWriteBegins ? Step::kBegins : Step::kEnds,
                           act, row.source == Source::kRemote);
