@@ -452,6 +452,7 @@ void Terminal::quiet_terminal() {
 // ahead would answer, and the answer typed once the question shows would
 // be left for the shell (a password shown and run as a command). Input
 // that is no terminal (a pipe, a file) was not typed ahead, and is kept.
+// (What was typed unseen is dropped as echo comes back: set_terminal.)
 void Terminal::drop_typed() {
   TerminalState &s = state_;
   s.begin = s.end = 0;
