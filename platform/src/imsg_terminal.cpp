@@ -51,11 +51,18 @@ void on_interrupt(int) { g_asking->interrupted = 1; }
 
 void on_continue(int) { g_asking->continued = 1; }
 
+bool same_setting(const struct termios &a, const struct termios &b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag;
+}
+
 // Puts our setting on the terminal (`quiet`) or the caller's back, while
-// ours is on it, unless a job control shell has put us in the background:
-// it has taken the terminal back and owns its setting now, and a write of
-// the setting from there would stop the process (SIGTTOU) instead of
-// letting it end. A terminal that is not our controlling one has no
+// ours is on it. In the background only the caller's, and only while the
+// terminal still has ours: a job control shell that has taken the terminal
+// back owns its setting now, but one that set none (its job ended by
+// Ctrl+C, a question left behind in it) would be left without echo. With
+// SIGTTOU held the kernel lets the write through from there instead of
+// stopping the process. A terminal that is not our controlling one has no
 // foreground to ask about.
 void set_terminal(bool quiet) {
   const TerminalState &s = *g_asking;
@@ -65,14 +72,18 @@ void set_terminal(bool quiet) {
   sigaddset(&output, SIGTTOU);
   sigprocmask(SIG_BLOCK, &output, &before);
   const pid_t foreground = tcgetpgrp(s.in);
+  struct termios now;
   if (foreground < 0 || foreground == getpgrp()) {
     // Giving the caller's setting back drops what was typed unseen under
     // ours, as the system's password readers do: a password half typed
     // when a signal or a stop comes is never left for the shell to show
     // and run. Dropped first, as a flush with the setting does, but
-    // without its wait for the output, which may be stopped.
+    // without its wait for the output, which may be stopped. What is
+    // typed in the background is the foreground job's.
     if (!quiet) tcflush(s.in, TCIFLUSH);
     tcsetattr(s.in, TCSANOW, quiet ? &s.quiet_setting : &s.caller_setting);
+  } else if (!quiet && tcgetattr(s.in, &now) == 0 && same_setting(now, s.quiet_setting)) {
+    tcsetattr(s.in, TCSANOW, &s.caller_setting);
   }
   sigprocmask(SIG_SETMASK, &before, nullptr);
 }
@@ -118,11 +129,6 @@ bool ends_by_default(int sig) {
     default:
       return sig > 0 && sig < NSIG && (sig < 32 || (sig >= SIGRTMIN && sig <= SIGRTMAX));
   }
-}
-
-bool same_setting(const struct termios &a, const struct termios &b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-         a.c_lflag == b.c_lflag;
 }
 
 const size_t kBlock = 65536;

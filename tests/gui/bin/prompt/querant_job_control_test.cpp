@@ -381,9 +381,23 @@ TEST(QuerantJobControlMoments, FgBetweenTheLookAndTheReadTakesNothingTyped) {
 // A question left behind by its script (a background job of a
 // non-interactive shell, SIGINT ignored, whose shell Ctrl+C ended) ends at
 // the next key typed that it finds on the interactive shell's terminal,
-// and shows nothing more there.
-TEST(QuerantJobControlBackground, LeftBehindByItsScriptShowsNothingMore) {
-  velo_test::expect_in_child("left_behind", [&] {
+// and shows nothing more there. A password's question gives echo back as
+// it ends, where no shell took the terminal's setting over (dash sets
+// none of its own): the shell's next lines are seen.
+struct LeftBehind {
+  const char *shell;
+  const char *kind;
+};
+
+const LeftBehind kLeftBehind[] = {{"bash", "text"}, {"dash", "password"}};
+
+void PrintTo(const LeftBehind &row, std::ostream *out) { *out << row.shell << "_" << row.kind; }
+
+class QuerantJobControlLeftBehind : public testing::TestWithParam<LeftBehind> {};
+
+TEST_P(QuerantJobControlLeftBehind, ByItsScriptShowsNothingMore) {
+  const LeftBehind &row = GetParam();
+  velo_test::expect_in_child(row.kind, [&] {
     TempDir dir;
     std::atomic<long> before{-1}, after{-1};
     // What it wrote is counted as it ends: its abort, status 2.
@@ -396,10 +410,12 @@ TEST(QuerantJobControlBackground, LeftBehindByItsScriptShowsNothingMore) {
     ASSERT_TRUE(hold.ok());
     velo_test::RunOptions options;
     options.set_env = {"PS1=$ ", "ENV=", "TERM=xterm"};
-    PtyProcess sh("/bin/bash", {"--norc", "--noprofile", "-i"}, options);
+    std::vector<std::string> args = {"-i"};
+    if (std::string(row.shell) == "bash") args = {"--norc", "--noprofile", "-i"};
+    PtyProcess sh(std::string("/bin/") + row.shell, args, options);
     ASSERT_TRUE(sh.expect("$ ")) << sh.output();
-    sh.type(std::string("sh -c '") + QUERANT_PATH + " text -prompt Name? -outfile " + dir.file("answer") +
-            " & wait'\n");
+    sh.type(std::string("sh -c '") + QUERANT_PATH + " " + row.kind + " -prompt Name? -outfile " +
+            dir.file("answer") + " & wait'\n");
     ASSERT_TRUE(sh.expect("wait'")) << sh.output();
     ASSERT_TRUE(sh.expect("Name? ")) << sh.output();
     const pid_t querant = velo_test::WaitForDescendant(getpid(), "querant");
@@ -417,6 +433,9 @@ TEST(QuerantJobControlBackground, LeftBehindByItsScriptShowsNothingMore) {
     EXPECT_TRUE(velo_test::WaitUntilGone(querant)) << sh.unread();
     EXPECT_NE(after, -1) << "querant did not end by its abort";
     EXPECT_EQ(after, before) << "querant wrote on the shell's terminal: " << sh.output();
+    if (std::string(row.kind) == "password") {
+      EXPECT_TRUE(sh.echo_on()) << "the terminal is left without echo";
+    }
     sh.send_interrupt();
     EXPECT_TRUE(velo_test::WaitUntilGone(sleeper));
     ASSERT_TRUE(sh.expect("$ ")) << sh.unread();
@@ -424,3 +443,8 @@ TEST(QuerantJobControlBackground, LeftBehindByItsScriptShowsNothingMore) {
     sh.wait();
   });
 }
+
+INSTANTIATE_TEST_SUITE_P(, QuerantJobControlLeftBehind, testing::ValuesIn(kLeftBehind),
+                         [](const testing::TestParamInfo<LeftBehind> &info) {
+                           return std::string(info.param.shell) + "_" + info.param.kind;
+                         });
