@@ -139,6 +139,18 @@ function(velo_alloc_fault)
   endforeach()
 endfunction()
 
+# velo_allocator_check(<target>...): test programs that show, in the
+# sanitizer build, that the sanitizer's own allocator is theirs, its
+# mismatch checks with it (tests/support/allocator_check.cpp): those beside
+# a failure sweep, whose failing allocator lives in a program of its own.
+function(velo_allocator_check)
+  set(source ${PROJECT_SOURCE_DIR}/tests/support/allocator_check.cpp)
+  foreach(target ${ARGN})
+    target_sources(${target} PRIVATE ${source})
+    target_link_libraries(${target} PRIVATE velo_testsupport)
+  endforeach()
+endfunction()
+
 # velo_code_under_test(<source>...): of a test program's or a fuzz target's
 # sources, those of a library or program (outside tests/ and bench/),
 # compiled in for its internal units, keep the build's own options after

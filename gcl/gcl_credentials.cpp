@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -59,20 +60,48 @@ GCL_Credentials::GCL_Credentials(GCL_Status& st, const credutl_sid_credentials_t
 }
 
 GCL_Credentials::GCL_Credentials(const GCL_Credentials& other) : GCL_Credentials() {
-  copy_parts(other);
+  *this = other;
 }
 
+// The other's parts are copied aside, then taken together: a failure leaves
+// this credential as it was.
 GCL_Credentials& GCL_Credentials::operator=(const GCL_Credentials& other) {
   if (&other == this) return *this;
+  std::unique_ptr<GCL_OSUser> user(other.m_user ? new GCL_OSUser(*other.m_user) : nullptr);
+  std::unique_ptr<GCL_OSGroup> group(other.m_group ? new GCL_OSGroup(*other.m_group) : nullptr);
+  std::unique_ptr<GCL_OSGroupList> groups(other.m_groups ? new GCL_OSGroupList(*other.m_groups)
+                                                         : nullptr);
   clear();
-  copy_parts(other);
+  m_user = user.release();
+  m_group = group.release();
+  m_groups = groups.release();
   return *this;
 }
 
-void GCL_Credentials::copy_parts(const GCL_Credentials& other) {
-  if (other.m_user) m_user = new GCL_OSUser(*other.m_user);
-  if (other.m_group) m_group = new GCL_OSGroup(*other.m_group);
-  if (other.m_groups) m_groups = new GCL_OSGroupList(*other.m_groups);
+void GCL_Credentials::set_user(const GCL_OSUser& user) {
+  if (m_user)
+    *m_user = user;
+  else
+    m_user = new GCL_OSUser(user);
+}
+
+void GCL_Credentials::set_primary_group(const GCL_OSGroup& group) {
+  if (m_group)
+    *m_group = group;
+  else
+    m_group = new GCL_OSGroup(group);
+}
+
+// An absent part comes only with its groups; a present one takes them as a
+// list assignment does, whole or not at all.
+void GCL_Credentials::set_secondary_groups(const GCL_OSGroupList& groups) {
+  if (m_groups) {
+    *m_groups = groups;
+    return;
+  }
+  std::unique_ptr<GCL_OSGroupList> made(new GCL_OSGroupList(kListChunk));
+  *made = groups;
+  m_groups = made.release();
 }
 
 void GCL_Credentials::clear() {

@@ -97,8 +97,9 @@ void GCL_ImsgCollector::report_lost_output() const {
     lost_output = value && *value ? 1 : 0;
   }
   if (lost_output != 1 || !has_messages()) return;
-  GCL_StringList held(32);
-  messages(held);
+  // Read in place: a status's assignment discards through here, and must
+  // not fail half-way for want of a copy.
   std::puts("Notice: some imsg output may not have been displayed:");
-  for (GCL_StringListIterator it(held); !it.IsDone(); it.Next()) std::puts(it.CurrentItem()->c_str());
+  for (GCL_StringListIterator it(m_messages); !it.IsDone(); it.Next())
+    std::puts(it.CurrentItem()->c_str());
 }

@@ -45,14 +45,17 @@ void GCL_Pathname::components(GCL_String& host, GCL_Pathname& local, GCL_Pathnam
 GCL_Pathname& GCL_Pathname::append_path(const GCL_Pathname& other) {
   static const char sep = separator()[0];
   const GCL_String tail = other.m_path;  // a share, so that appending to itself reads the old text
-  if (m_path.length() > 0) {
+  // Joined aside and taken whole: a failed append leaves no separator alone.
+  GCL_String joined = m_path;
+  if (joined.length() > 0) {
     int last = 0;
-    const char* text = m_path.c_str();
-    if (strutl_find_last_char(text, 0, -1, &last) && text[last] != sep) m_path.append(&sep, 1);
+    const char* text = joined.c_str();
+    if (strutl_find_last_char(text, 0, -1, &last) && text[last] != sep) joined.append(&sep, 1);
   }
   if (tail.length() > 0 && tail.get_at(0) == sep)
-    m_path.append(tail.substr(1));
+    joined.append(tail.substr(1));
   else
-    m_path.append(tail);
+    joined.append(tail);
+  m_path = joined;
   return *this;
 }

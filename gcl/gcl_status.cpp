@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "gcl_err_msg_stack.h"
@@ -51,8 +52,14 @@ void GCL_Status::reset(int v) {
 }
 
 void GCL_Status::add_message(const GCL_String& text) {
-  if (!m_messages) m_messages = new GCL_ErrMsgStack;
-  m_messages->Push(text);
+  if (m_messages) {
+    m_messages->Push(text);
+    return;
+  }
+  // The first message: the stack is kept once it holds it.
+  std::unique_ptr<GCL_ErrMsgStack> first(new GCL_ErrMsgStack);
+  first->Push(text);
+  m_messages = first.release();
 }
 
 GCL_String GCL_Status::error_message() const {

@@ -469,6 +469,14 @@ void Add(const std::string& name, F f, std::initializer_list<int64_t> sizes) {
   for (int64_t n : sizes) b->Arg(n);
 }
 
+// Edits in the middle of one chunk's worth and of many chunks.
+template <class T>
+void Middle(const std::string& item) {
+  Add("middle/kt/" + item + "/chunk32", [](benchmark::State& s) { MiddleKT<T>(s, 32); },
+      {31, 1000});
+  Add("middle/std/" + item, MiddleStd<T>, {31, 1000});
+}
+
 template <class T>
 void Sequences(const std::string& item) {
   for (unsigned int chunk : {8u, 32u, 128u}) {
@@ -482,9 +490,7 @@ void Sequences(const std::string& item) {
     Add("front/kt/" + item + c, [chunk](benchmark::State& s) { FrontKT<T>(s, chunk); }, {32, 1000});
     Add("queue/kt/" + item + c, [chunk](benchmark::State& s) { QueueKT<T>(s, chunk); }, {32, 1000});
   }
-  Add("middle/kt/" + item + "/chunk32", [](benchmark::State& s) { MiddleKT<T>(s, 32); },
-      {31, 1000});
-  Add("middle/std/" + item, MiddleStd<T>, {31, 1000});
+  Middle<T>(item);
   Add("front/std/" + item, FrontStd<T>, {32, 1000});
   Add("queue/std/" + item, QueueStd<T>, {32, 1000});
   Add("edge/kt/" + item + "/chunk128", [](benchmark::State& s) { EdgeKT<T>(s, 128); }, {128, 1024});
@@ -525,6 +531,8 @@ void Maps(const std::string& key, unsigned int chunk, unsigned int (*hash)(const
   Sequences<int>("int");
   Sequences<const int*>("ptr");
   Sequences<Handle>("handle");
+  // A text whose copy allocates and may throw, but whose move cannot.
+  Middle<std::string>("string");
   Add("index/kt/int", IndexKT, {1000});
   Add("index/std/int", IndexStd, {1000});
   // The tag and object caches, the region caches, the registry and pool maps.

@@ -134,6 +134,10 @@ class KT_TDynamicCollection : public KT_TCollection<T> {
   virtual void Preallocate(unsigned int count) { items.Preallocate(count); }
   virtual unsigned int ChunkSize() const { return items.ChunkSize(); }
 
+  // Trades items and chunk sizes with another collection and throws
+  // nothing: contents built aside are taken whole this way.
+  void Swap(KT_TDynamicCollection& other) noexcept { items.Swap(other.items); }
+
   using KT_TCollection<T>::operator!=;
   int operator!=(const KT_TDynamicCollection& other) const { return !(*this == other); }
 

@@ -5,13 +5,15 @@
 //
 // An operation whose allocation or item copy throws leaves the array as it
 // was, provided a failing item assignment leaves its target as it was. New
-// storage is filled before the old goes; an item whose assignment may
-// throw never shifts in place across two or more slots (a failure half-way
-// would leave one item twice), so such an insertion or removal in the
-// middle fills a new block instead; items whose assignment cannot throw
-// shift in place. A shrink that finds no memory is left undone: the larger
-// block stays, and the removal goes on in place where that needs no new
-// block.
+// storage is filled before the old goes. An insertion or removal in the
+// middle shifts items in place only where no step of the shift can throw
+// (a failure half-way would leave one item twice): items whose copy
+// assignment cannot throw shift by copies, so a slot an item leaves keeps
+// its value; others whose move assignment cannot throw (a text that owns
+// its bytes) shift by moves, and a slot an item leaves holds what the move
+// left there; the rest go into a new block filled with the item among
+// them. A shrink that finds no memory is left undone: the larger block
+// stays, and the removal goes on in place where that needs no new block.
 #ifndef KT_TDYNAMIC_H
 #define KT_TDYNAMIC_H
 
@@ -239,12 +241,12 @@ class KT_TDynamic {
     unsigned int s;
     if (--firstIndex == 0) {
       firstIndex = capacity;
-      if (p != 0) storage[capacity - 1] = storage[0];
+      if (p != 0) Shift(capacity - 1, 0);
       s = 1;
     } else {
       s = firstIndex;
     }
-    for (unsigned int k = s; k < p; ++k) storage[k - 1] = storage[k];
+    for (unsigned int k = s; k < p; ++k) Shift(k - 1, k);
     return p ? p - 1 : capacity - 1;
   }
 
@@ -253,24 +255,24 @@ class KT_TDynamic {
     unsigned int t;
     if (lastIndex == capacity) {
       lastIndex = 1;
-      if (p != 0) storage[0] = storage[capacity - 1];
+      if (p != 0) Shift(0, capacity - 1);
       t = capacity - 1;
     } else {
       t = lastIndex++;
     }
-    for (unsigned int k = t; k > p; --k) storage[k] = storage[k - 1];
+    for (unsigned int k = t; k > p; --k) Shift(k, k - 1);
     return p < capacity ? p : 0;
   }
 
   // Closes position p from the front.
   void ShrinkLeft(unsigned int p) {
-    for (unsigned int k = p; k >= firstIndex; --k) storage[k] = storage[k - 1];
+    for (unsigned int k = p; k >= firstIndex; --k) Shift(k, k - 1);
     firstIndex = firstIndex == capacity ? 1 : firstIndex + 1;
   }
 
   // Closes position p from the back.
   void ShrinkRight(unsigned int p) {
-    for (unsigned int k = p; k + 2 <= lastIndex; ++k) storage[k] = storage[k + 1];
+    for (unsigned int k = p; k + 2 <= lastIndex; ++k) Shift(k, k + 1);
     lastIndex = lastIndex == 1 ? capacity : lastIndex - 1;
   }
 
@@ -283,10 +285,24 @@ class KT_TDynamic {
   friend class KT_TDynamicCollection;
 
   // Items shift in place only where no assignment can fail half-way
-  // through a shift; others go into a new block, taken whole. A function,
-  // so that an array of a type still incomplete where it is declared
-  // compiles.
-  static constexpr bool SafeShift() { return std::is_nothrow_copy_assignable<T>::value; }
+  // through a shift: by copies where a copy cannot throw, else by moves
+  // where a move cannot; others go into a new block, taken whole.
+  // Functions, so that an array of a type still incomplete where it is
+  // declared compiles.
+  static constexpr bool CopyShift() { return std::is_nothrow_copy_assignable<T>::value; }
+  static constexpr bool MoveShift() {
+    return !CopyShift() && std::is_nothrow_move_assignable<T>::value;
+  }
+  static constexpr bool SafeShift() { return CopyShift() || MoveShift(); }
+  // One step of a shift: the item at `from` to the slot `to`. A removal
+  // that shifts one item whose copy may throw copies it (a failure leaves
+  // both slots as they were).
+  void Shift(unsigned int to, unsigned int from) {
+    if constexpr (MoveShift())
+      storage[to] = std::move(storage[from]);
+    else
+      storage[to] = storage[from];
+  }
   static constexpr unsigned int kNone = 0xFFFFFFFFu;
   static constexpr unsigned int kLastSlot = 0xFFFFFFFEu;
 
@@ -347,7 +363,7 @@ class KT_TDynamic {
   }
 
   // Trades everything, the chunk size too; throws nothing.
-  void Swap(KT_TDynamic& other) {
+  void Swap(KT_TDynamic& other) noexcept {
     std::swap(storage, other.storage);
     std::swap(capacity, other.capacity);
     std::swap(chunkCount, other.chunkCount);
@@ -439,11 +455,11 @@ class KT_TDynamic {
   }
 
   // Puts an item in front of (after = 0) or after (after = 1) the item with
-  // the given index. A full array, or items whose assignment may fail, take
-  // a new block with the item among them. Else the item is copied first
-  // (it may live in a slot the shift overwrites), then unwrapped, the
-  // smaller side moves (a tie moves the front part); wrapped, the run that
-  // holds that item moves.
+  // the given index. A full array, or items that cannot shift in place,
+  // take a new block with the item among them. Else the item is copied
+  // first (it may live in a slot the shift overwrites, and its copy is the
+  // one step that may fail), then unwrapped, the smaller side moves (a tie
+  // moves the front part); wrapped, the run that holds that item moves.
   void Place(const T& item, unsigned int index, unsigned int after) {
     const unsigned int n = Length();
     if (n == capacity) {
@@ -467,7 +483,10 @@ class KT_TDynamic {
     } else {
       at = index <= c - f ? ExpandLeft(p) : ExpandRight(p - c);
     }
-    storage[at] = copy;
+    if constexpr (MoveShift())
+      storage[at] = std::move(copy);
+    else
+      storage[at] = copy;
   }
 
   unsigned int Position(unsigned int index) const {

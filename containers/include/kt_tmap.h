@@ -162,6 +162,10 @@ class KT_TDynamicMap : public KT_TMap<K, V> {
   }
   virtual unsigned int ChunkSize() const { return table.ItemBucket(0)->ChunkSize(); }
 
+  // Trades bindings, hash functions and chunk sizes with another map and
+  // throws nothing: contents built aside are taken whole this way.
+  void Swap(KT_TDynamicMap& other) noexcept { table.Swap(other.table); }
+
   using KT_TMap<K, V>::operator!=;
   int operator!=(const KT_TDynamicMap& other) const { return !(*this == other); }
 

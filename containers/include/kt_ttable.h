@@ -271,7 +271,7 @@ class KT_TTable {
       --count;
     }
     // Trades contents; the hashes kept in the objects change places.
-    void Swap(Hashes& other) {
+    void Swap(Hashes& other) noexcept {
       unsigned int mine[kLocal];
       std::memcpy(mine, local, sizeof local);
       std::memcpy(local, other.local, sizeof local);
@@ -334,7 +334,7 @@ class KT_TTable {
   }
 
   // Trades everything with another table; throws nothing.
-  void Swap(KT_TTable& other) {
+  void Swap(KT_TTable& other) noexcept {
     for (unsigned int b = 0; b < Buckets; ++b) {
       keyBuckets[b].Swap(other.keyBuckets[b]);
       valueBuckets[b].Swap(other.valueBuckets[b]);

@@ -30,9 +30,10 @@ class VELO_GCL_EXPORT GCL_Credentials {
   GCL_OSGroup& primary_group() const;
   GCL_OSGroupList& secondary_groups() const;
 
-  void set_user(const GCL_OSUser& user) { this->user() = user; }
-  void set_primary_group(const GCL_OSGroup& group) { primary_group() = group; }
-  void set_secondary_groups(const GCL_OSGroupList& groups) { secondary_groups() = groups; }
+  // Each sets its part whole, or leaves it as it was.
+  void set_user(const GCL_OSUser& user);
+  void set_primary_group(const GCL_OSGroup& group);
+  void set_secondary_groups(const GCL_OSGroupList& groups);
 
   // Whether a part is present (without making it).
   bool has_user() const { return m_user != nullptr; }
@@ -40,8 +41,6 @@ class VELO_GCL_EXPORT GCL_Credentials {
   bool has_secondary_groups() const { return m_groups != nullptr; }
 
  private:
-  void copy_parts(const GCL_Credentials& other);
-
   mutable GCL_OSUser* m_user;
   mutable GCL_OSGroup* m_group;
   mutable GCL_OSGroupList* m_groups;

@@ -7,6 +7,7 @@
 
 #include <cassert>
 #include <type_traits>
+#include <utility>
 
 #include "gcl_handle_base.h"
 #include "kt_cunmanaged.h"
@@ -40,6 +41,9 @@ class RPO_ListBase {
     }
     return *this;
   }
+  // Trades items with another list; throws nothing.
+  void Swap(RPO_ListBase& other) noexcept { std::swap(m_items, other.m_items); }
+
   bool operator==(const RPO_ListBase& other) const {
     return m_items == other.m_items || *m_items == *other.m_items;
   }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "kt_tinspect.h"
@@ -456,6 +457,51 @@ TEST_F(KT_TDynamicTest, FailedCopyOfAnOwnArgumentAddsNothing) {
   EXPECT_EQ(1, a[0].value);
   EXPECT_EQ(2, a[1].value);
   EXPECT_EQ((KT_TDynamicInspector<X, KT_CUnmanaged>::C(a)), 2u);
+}
+
+// Middle edits, the front part moving and the back part, on a straight
+// ring and a wrapped one: items whose move cannot throw (as a text that
+// owns its bytes) shift in place, others whose copy may throw take a new
+// block; the items come out the same either way.
+template <class T>
+std::string MiddleEdits(bool wrapped, bool& newBlock) {
+  typedef KT_TDynamicInspector<T, KT_CUnmanaged> In;
+  KT_TDynamic<T, KT_CUnmanaged> a(8);
+  for (int v : {3, 4, 5, 6}) a.Append(T(v));
+  if (wrapped) {
+    a.Insert(T(2));
+    a.Insert(T(1));
+  } else {
+    a.Insert(T(2), 0);
+    a.Insert(T(1), 0);
+  }
+  newBlock = false;
+  const std::function<void(KT_TDynamic<T, KT_CUnmanaged>&)> edits[] = {
+      [](KT_TDynamic<T, KT_CUnmanaged>& x) { x.Insert(T(7), 1); },
+      [](KT_TDynamic<T, KT_CUnmanaged>& x) { x.Append(T(8), 4); },
+      [](KT_TDynamic<T, KT_CUnmanaged>& x) { x.Remove(2); },
+      [](KT_TDynamic<T, KT_CUnmanaged>& x) { x.Remove(4); },
+  };
+  for (const auto& edit : edits) {
+    const T* block = &In::Slot(a, 0);
+    edit(a);
+    newBlock = newBlock || &In::Slot(a, 0) != block;
+  }
+  std::string s;
+  for (unsigned int i = 0; i < a.Length(); ++i) s += std::to_string(a[i].value) + " ";
+  return s;
+}
+
+TEST_F(KT_TDynamicTest, MiddleEditsShiftInPlaceWhereNoStepCanThrow) {
+  static_assert(!std::is_nothrow_copy_assignable<kt_items::Sliding>::value, "copies may throw");
+  for (bool wrapped : {false, true}) {
+    SCOPED_TRACE(wrapped ? "wrapped" : "straight");
+    bool moved, copied;
+    EXPECT_EQ(MiddleEdits<kt_items::Sliding>(wrapped, moved), "1 7 3 4 5 6 ");
+    EXPECT_EQ(MiddleEdits<kt_items::Throwing>(wrapped, copied), "1 7 3 4 5 6 ");
+    EXPECT_FALSE(moved);
+    EXPECT_TRUE(copied);
+  }
 }
 
 TEST_F(KT_TDynamicTest, HandleBodiesAreSharedAndReleased) {

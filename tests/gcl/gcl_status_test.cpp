@@ -7,7 +7,6 @@
 #include <string>
 
 #include "gcl_imsg_redirect.h"
-#include "support/alloc_fault.h"
 #include "support/imsg_redirect_snapshot.h"
 #include "gcl_status.h"
 #include "support/child_process.h"
@@ -85,24 +84,6 @@ TEST_F(StatusTest, CopiesHoldTheMessagesButDoNotCapture) {
   for (const GCL_Status* other : {&copy, &assigned}) {
     EXPECT_EQ(7, other->value());
     EXPECT_EQ("first\n", S(other->error_message()));
-  }
-}
-
-// An assignment whose copy of the messages finds no memory, at each of its
-// allocations in turn, leaves the target as it was, value and messages: a
-// list of statuses asks that of its items.
-TEST_F(StatusTest, FailedAssignmentLeavesTheStatusAsItWas) {
-  GCL_Status mine, theirs;
-  mine.set(5);
-  mine.add_message(GCL_String("mine\n"));
-  theirs.set(7);
-  theirs.add_message(GCL_String("theirs\n"));
-  for (int k = 0;; ++k) {
-    GCL_Status target(mine);
-    const bool threw = velo_test::fails_for_memory(k, [&] { target = theirs; });
-    EXPECT_EQ(threw ? 5 : 7, target.value()) << k;
-    EXPECT_EQ(threw ? "mine\n" : "theirs\n", S(target.error_message())) << k;
-    if (!threw) break;
   }
 }
 

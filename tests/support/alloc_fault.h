@@ -1,8 +1,11 @@
 // Fails a program's allocations on a countdown: every allocation through
 // the global operator new (a table's hash block, a list's node, a record a
-// copy makes), not only those of a test's own item types. Its unit
-// replaces the global operator new, so it is linked only into the programs
-// that name it among their sources (support/alloc_fault.cpp).
+// copy makes), not only those of a test's own item types, but for those of
+// the outside libraries' stand-ins (C libraries in the system, whose
+// failures their fault plan gives). Its unit replaces the global operator
+// new, and with it the sanitizer's checks of new against delete, so it is
+// linked only into the failure sweeps' own programs
+// (support/alloc_fault.cpp, velo_alloc_fault).
 #pragma once
 
 #include <new>

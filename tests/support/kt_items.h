@@ -1,6 +1,6 @@
 // Tracked item types for container tests, one per kind of item the
 // libraries store: a counted handle, a string, a 16-byte id and a pointer,
-// plus items that count their comparisons or throw on a chosen assignment.
+// plus items that count their comparisons or throw on a chosen copy.
 // Every tracked object carries a magic word checked on each use, so a slot
 // used after destruction or never constructed fails at once.
 #pragma once
@@ -214,6 +214,24 @@ struct Throwing {
       throw std::runtime_error(what);
     }
     if (n > 0) --n;
+  }
+};
+
+// A Throwing whose move cannot throw, as a text that owns its bytes: the
+// arrays shift it in place by moves. A moved-from item holds -1.
+struct Sliding : Throwing {
+  Sliding() = default;
+  explicit Sliding(int v) : Throwing(v) {}
+  Sliding(const Sliding&) = default;
+  Sliding(Sliding&& o) noexcept {
+    value = o.value;
+    o.value = -1;
+  }
+  Sliding& operator=(const Sliding&) = default;
+  Sliding& operator=(Sliding&& o) noexcept {
+    value = o.value;
+    o.value = -1;
+    return *this;
   }
 };
 

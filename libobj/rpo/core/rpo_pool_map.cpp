@@ -65,6 +65,13 @@ RPO_PoolMap& RPO_PoolMap::operator=(const RPO_PoolMap& other) {
   return *this;
 }
 
+void RPO_PoolMap::Swap(RPO_PoolMap& other) noexcept {
+  Base::Swap(other);
+  const GCL_String text = m_map_text;
+  m_map_text = other.m_map_text;
+  other.m_map_text = text;
+}
+
 void RPO_PoolMap::scribe(GCL_Status& st, GCL_String& out) const {
   out = m_map_text;
   st.set_ok();

@@ -2,10 +2,26 @@
 #include "rpo_value.h"
 
 #include <cstring>
+#include <utility>
 
 #include "gcl_imsg_redirect.h"
 #include "rpo_internal_error.h"
+#include "rpo_stg_text.h"
 #include "stg.h"
+
+namespace {
+
+// A value the VOB library handed out, freed on every way out: the copy made
+// of it may fail.
+struct LibraryValue {
+  vob_value_s value;
+  bool held = false;
+  ~LibraryValue() {
+    if (held) vob_val_free_value(&value);
+  }
+};
+
+}  // namespace
 
 RPO_Value::RPO_Value() { std::memset(&m_value, 0, sizeof m_value); }
 
@@ -16,21 +32,23 @@ RPO_Value::RPO_Value(const RPO_Value& other) { copy_from(other.m_value); }
 RPO_Value::RPO_Value(GCL_Status& st, const GCL_String& text, vob_vtype_t type) {
   std::memset(&m_value, 0, sizeof m_value);
   GCL_ImsgRedirect redirect(st);
-  vob_value_s parsed;
-  int rc = vob_val_str_to_value(type, text.c_str(), 1, &parsed);
+  LibraryValue parsed;
+  int rc = vob_val_str_to_value(type, text.c_str(), 1, &parsed.value);
   if (rc == 0) {
-    copy_from(parsed);
-    vob_val_free_value(&parsed);
+    parsed.held = true;
+    copy_from(parsed.value);
   }
   st.set(rc);
 }
 
 RPO_Value::~RPO_Value() { free_payload(); }
 
+// The other's payload is copied before ours goes: a copy that fails leaves
+// this value as it was, never pointing at the other's payload.
 RPO_Value& RPO_Value::operator=(const RPO_Value& other) {
   if (&other == this) return *this;
-  free_payload();
-  copy_from(other.m_value);
+  RPO_Value copy(other);
+  std::swap(m_value, copy.m_value);
   return *this;
 }
 
@@ -117,9 +135,7 @@ bool RPO_Value::in_range(GCL_Status& st, const RPO_Value& low, const RPO_Value& 
 }
 
 GCL_String RPO_Value::unparse() const {
-  char* text = nullptr;
-  if (vob_val_value_to_str(&m_value, 0, 1, &text) != 0) return GCL_String();
-  GCL_String out(text ? text : "");
-  stg_free(text);
-  return out;
+  RPO_StgText made;
+  if (vob_val_value_to_str(&m_value, 0, 1, &made.text) != 0) return GCL_String();
+  return GCL_String(made.text ? made.text : "");
 }

@@ -1,18 +1,20 @@
 // RPO_Lock: lock descriptions over owned member data.
 #include "rpo_lock.h"
 
+#include <memory>
+
 #include "rpo_lock_member_data.h"
 
 namespace {
 RPO_LockMemberData* copy_of(const RPO_LockMemberData& o) {
-  auto* d = new RPO_LockMemberData(1);
+  std::unique_ptr<RPO_LockMemberData> d(new RPO_LockMemberData(1));
   d->m_excluded_users = o.m_excluded_users;
   d->m_event = o.m_event;
   d->m_null = o.m_null;
   d->m_obsolete = o.m_obsolete;
   d->m_consistent = o.m_consistent;
   d->m_comment = o.m_comment;
-  return d;
+  return d.release();
 }
 }  // namespace
 
@@ -53,10 +55,11 @@ void RPO_Lock::set_excluded_users(const GCL_StringList& users) {
   m_data->m_obsolete = false;
 }
 
+// The names are gathered aside and taken whole.
 void RPO_Lock::set_excluded_users(const GCL_OSUserList& users) {
-  m_data->m_excluded_users.Clear();
-  for (unsigned i = 0; i < users.Length(); ++i)
-    m_data->m_excluded_users.Append(users[i].user_name());
+  GCL_StringList names(int(m_data->m_excluded_users.ChunkSize()));
+  for (unsigned i = 0; i < users.Length(); ++i) names.Append(users[i].user_name());
+  m_data->m_excluded_users.Swap(names);
   m_data->m_null = false;
   m_data->m_obsolete = false;
 }

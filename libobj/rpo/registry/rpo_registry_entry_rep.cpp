@@ -117,9 +117,12 @@ void RPO_RegistryEntryRep::set_attributes(const GCL_StringList& list) {
   m_attributes = list;
 }
 
+// The attributes first, the one part whose copy can fail: a failure leaves
+// the body as it was (and the subclasses' updates, which copy theirs after
+// this, too).
 void RPO_RegistryEntryRep::update(const RPO_RegistryEntryRep& other) {
-  m_uuid = other.uuid();
   set_attributes(other.attributes());
+  m_uuid = other.uuid();
 }
 
 void RPO_RegistryEntryRep::clear() {

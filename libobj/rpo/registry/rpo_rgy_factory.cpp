@@ -33,15 +33,17 @@ RPO_RgyFactory::RPO_RgyFactory(long kind, rgy_key_t key)
 RPO_RgyFactory::RPO_RgyFactory(const RPO_RgyFactory& other)
     : RPO_RgyFactory(other.m_kind, other.m_key) {}
 
+// The unreadable entries are copied before anything changes: a failure
+// leaves the factory as it was.
 RPO_RgyFactory& RPO_RgyFactory::operator=(const RPO_RgyFactory& other) {
   if (this == &other) return *this;
-  m_rebuild_cache = other.m_rebuild_cache;
-  m_kind = other.m_kind;
-  m_key = other.m_key;
   RPO_RgyUnreadable* copy =
       other.m_unreadable ? new RPO_RgyUnreadable(*other.m_unreadable) : nullptr;
   delete m_unreadable;
   m_unreadable = copy;
+  m_rebuild_cache = other.m_rebuild_cache;
+  m_kind = other.m_kind;
+  m_key = other.m_key;
   return *this;
 }
 

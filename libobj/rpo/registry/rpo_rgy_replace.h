@@ -4,6 +4,8 @@
 #ifndef VELO_RPO_RGY_REPLACE_H
 #define VELO_RPO_RGY_REPLACE_H
 
+#include <memory>
+
 #include "gcl_status.h"
 #include "rpo_rgy_factory.h"
 #include "rpo_status_codes.h"
@@ -78,6 +80,18 @@ GCL_Status& list(RPO_RgyFactory& factory, const Cache& cache, GCL_Status& st, Li
 template <class Cache>
 Cache* copy_cache(const Cache* other) {
   return other ? new Cache(*other) : new Cache;
+}
+
+// A factory's assignment: the other's cache copied aside, then the rest
+// (assign_rest: the base factory's part, whole or not at all), then the
+// copy taken in place of the cache held, so that a failure leaves the
+// factory as it was.
+template <class Cache, class AssignRest>
+void assign_with_cache(Cache*& cache, const Cache* other, AssignRest assign_rest) {
+  std::unique_ptr<Cache> copy(copy_cache(other));
+  assign_rest();
+  delete cache;
+  cache = copy.release();
 }
 
 // Removes the entry whose key field holds text (in region, or null) and adds

@@ -33,10 +33,7 @@ RPO_VobRegionFactory::RPO_VobRegionFactory(const RPO_VobRegionFactory& other)
 
 RPO_VobRegionFactory& RPO_VobRegionFactory::operator=(const RPO_VobRegionFactory& other) {
   if (this == &other) return *this;
-  RPO_RgyFactory::operator=(other);
-  RPO_VobRegionCache* copy = rpo_rgy::copy_cache(other.m_cache);
-  delete m_cache;
-  m_cache = copy;
+  rpo_rgy::assign_with_cache(m_cache, other.m_cache, [&] { RPO_RgyFactory::operator=(other); });
   return *this;
 }
 

@@ -115,9 +115,12 @@ void RPO_VobRegistryTagRep::rgy_entry_info(GCL_Status& st, RPO_RgyEntryInfo& inf
   rpo_set_texts(st, info, {{RGY_KEY_MOUNT_OPTIONS, options.c_str()}});
 }
 
+// The mount options are copied aside before the entry's own update, and
+// taken once it went through: a failure leaves the body as it was.
 void RPO_VobRegistryTagRep::update(const RPO_VobRegistryTagRep& other) {
+  RPO_VobMountOptions options(other.mount_options());
   RPO_RegistryEntryTagRep::update(other);
-  m_mount_options = other.mount_options();
+  m_mount_options.swap(options);
   m_mount_access = other.mount_access();
 }
 

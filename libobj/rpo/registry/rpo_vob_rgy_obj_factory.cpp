@@ -36,10 +36,7 @@ RPO_VobRgyObjFactory::RPO_VobRgyObjFactory(const RPO_VobRgyObjFactory& other)
 
 RPO_VobRgyObjFactory& RPO_VobRgyObjFactory::operator=(const RPO_VobRgyObjFactory& other) {
   if (this == &other) return *this;
-  RPO_RgyFactory::operator=(other);
-  RPO_VobRgyObjCache* copy = rpo_rgy::copy_cache(other.m_cache);
-  delete m_cache;
-  m_cache = copy;
+  rpo_rgy::assign_with_cache(m_cache, other.m_cache, [&] { RPO_RgyFactory::operator=(other); });
   return *this;
 }
 

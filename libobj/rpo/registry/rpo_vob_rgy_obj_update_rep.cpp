@@ -103,10 +103,12 @@ bool RPO_VobRgyObjUpdateRep::attributes_modified() const {
 }
 const GCL_StringList& RPO_VobRgyObjUpdateRep::original_attributes() const { return m_attributes; }
 
+// The attributes first, the one value whose copy can fail: a failure
+// commits nothing.
 void RPO_VobRgyObjUpdateRep::update() {
+  if (m_new_attributes) RPO_RegistryEntryRep::set_attributes(*m_new_attributes);
   rpo_pending::commit(m_new_uuid, m_uuid);
   if (m_new_family_uuid) RPO_VobRegistryObjectRep::set_family_uuid(*m_new_family_uuid);
   rpo_pending::commit(m_new_host, m_host);
   rpo_pending::commit(m_new_hpath, m_hpath);
-  if (m_new_attributes) RPO_RegistryEntryRep::set_attributes(*m_new_attributes);
 }

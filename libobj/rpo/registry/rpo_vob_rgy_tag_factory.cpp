@@ -44,11 +44,10 @@ RPO_VobRgyTagFactory::RPO_VobRgyTagFactory(const RPO_VobRgyTagFactory& other)
 
 RPO_VobRgyTagFactory& RPO_VobRgyTagFactory::operator=(const RPO_VobRgyTagFactory& other) {
   if (this == &other) return *this;
-  RPO_RgyFactory::operator=(other);
-  m_region_name = other.m_region_name;
-  RPO_VobRgyTagCache* copy = rpo_rgy::copy_cache(other.m_cache);
-  delete m_cache;
-  m_cache = copy;
+  rpo_rgy::assign_with_cache(m_cache, other.m_cache, [&] {
+    RPO_RgyFactory::operator=(other);
+    m_region_name = other.m_region_name;
+  });
   return *this;
 }
 

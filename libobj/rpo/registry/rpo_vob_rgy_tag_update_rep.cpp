@@ -140,13 +140,15 @@ bool RPO_VobRgyTagUpdateRep::region_name_modified() const {
 }
 const GCL_String& RPO_VobRgyTagUpdateRep::original_region_name() const { return m_region_name; }
 
+// The mount options first, the one value whose copy can fail: a failure
+// commits nothing.
 void RPO_VobRgyTagUpdateRep::update() {
+  commit(m_new_mount_options, m_mount_options);
   commit(m_new_uuid, m_uuid);
   commit(m_new_name, m_name);
   commit(m_new_comment, m_comment);
   commit(m_new_host, m_host);
   commit(m_new_gpath, m_gpath);
-  commit(m_new_mount_options, m_mount_options);
   commit(m_new_mount_access, m_mount_access);
   commit(m_new_region_name, m_region_name);
 }

@@ -1,15 +1,33 @@
 // RPO_AttributeTypeInfo: texts in, texts out; the VOB library parses them.
+// Every change makes its new texts and list aside and then takes them at
+// once: a failed allocation leaves the definition as it was, and no owned
+// text is freed while still held.
 #include "rpo_attribute_type_info.h"
 
 #include <memory>
 
 #include "gcl_imsg_redirect.h"
+#include "rpo_list_stage.h"
 #include "rpo_value.h"
 
 namespace {
 
+typedef std::unique_ptr<GCL_String> Owned;
+
 // A new owned copy, or none for a null text.
-GCL_String* own(const char* text) { return text ? new GCL_String(text) : nullptr; }
+Owned own(const char* text) { return Owned(text ? new GCL_String(text) : nullptr); }
+
+// Puts a text made aside in place of the one held; throws nothing.
+void take(GCL_String*& held, Owned& made) noexcept {
+  delete held;
+  held = made.release();
+}
+
+// Each value's text goes to the front of the list.
+void insert_values(GCL_StringList& list, int count, const vob_value_s* values) {
+  if (!values) return;  // no records, whatever the count
+  for (int i = 0; i < count; ++i) list.Insert(RPO_Value(values[i]).unparse());
+}
 
 const char* text_or_null(const GCL_String* s) { return s ? s->c_str() : nullptr; }
 
@@ -25,12 +43,17 @@ RPO_AttributeTypeInfo::RPO_AttributeTypeInfo(int kind, const char* default_value
                                              const char* less_than, bool less_or_equal,
                                              const GCL_StringList& enum_values)
     : m_kind(kind),
-      m_default(own(default_value)),
-      m_greater_than(own(greater_than)),
-      m_less_than(own(less_than)),
+      m_default(nullptr),
+      m_greater_than(nullptr),
+      m_less_than(nullptr),
       m_less_or_equal(less_or_equal),
       m_greater_or_equal(greater_or_equal),
-      m_enum_values(enum_values) {}
+      m_enum_values(enum_values) {
+  Owned d = own(default_value), g = own(greater_than), l = own(less_than);
+  take(m_default, d);
+  take(m_greater_than, g);
+  take(m_less_than, l);
+}
 
 RPO_AttributeTypeInfo::RPO_AttributeTypeInfo(const RPO_AttributeTypeInfo& other)
     : m_kind(0),
@@ -56,25 +79,27 @@ const char* RPO_AttributeTypeInfo::TypeToString(int kind) {
 }
 
 void RPO_AttributeTypeInfo::SetDefault(const char* text) {
-  delete m_default;
-  m_default = own(text);
+  Owned made = own(text);
+  take(m_default, made);
 }
 
 void RPO_AttributeTypeInfo::SetGreaterThan(const char* text, bool or_equal) {
-  delete m_greater_than;
-  m_greater_than = own(text);
+  Owned made = own(text);
+  take(m_greater_than, made);
   m_greater_or_equal = or_equal;
 }
 
 void RPO_AttributeTypeInfo::SetLessThan(const char* text, bool or_equal) {
-  delete m_less_than;
-  m_less_than = own(text);
+  Owned made = own(text);
+  take(m_less_than, made);
   m_less_or_equal = or_equal;
 }
 
 void RPO_AttributeTypeInfo::SetEnumValues(int count, vob_value_s* values) {
-  if (!values) return;  // no records, whatever the count
-  for (int i = 0; i < count; ++i) m_enum_values.Insert(RPO_Value(values[i]).unparse());
+  if (!values || count < 1) return;
+  RPO_ListStage<GCL_StringList> enums(m_enum_values);
+  insert_values(enums.next(), count, values);
+  enums.commit();
 }
 
 void RPO_AttributeTypeInfo::clear_data() {
@@ -88,19 +113,37 @@ void RPO_AttributeTypeInfo::clear_data() {
 }
 
 void RPO_AttributeTypeInfo::copy_data(const RPO_AttributeTypeInfo& other) {
+  Owned def = own(text_or_null(other.m_default));
+  Owned lo = own(text_or_null(other.m_greater_than));
+  Owned hi = own(text_or_null(other.m_less_than));
+  RPO_ListStage<GCL_StringList> enums(m_enum_values, other.m_enum_values);
   SetType(other.m_kind);
-  SetDefault(text_or_null(other.m_default));
-  SetGreaterThan(text_or_null(other.m_greater_than), other.m_greater_or_equal);
-  SetLessThan(text_or_null(other.m_less_than), other.m_less_or_equal);
-  m_enum_values = other.m_enum_values;
+  take(m_default, def);
+  take(m_greater_than, lo);
+  m_greater_or_equal = other.m_greater_or_equal;
+  take(m_less_than, hi);
+  m_less_or_equal = other.m_less_or_equal;
+  enums.commit();
 }
 
 void RPO_AttributeTypeInfo::copy_data(const vob_attype_vinfo_s& record) {
+  Owned def, lo, hi;
+  if (record.default_value) def = own(RPO_Value(*record.default_value).unparse().c_str());
+  if (record.lo) lo = own(RPO_Value(*record.lo).unparse().c_str());
+  if (record.hi) hi = own(RPO_Value(*record.hi).unparse().c_str());
+  RPO_ListStage<GCL_StringList> enums(m_enum_values);
+  if (record.enum_count > 0) insert_values(enums.next(), record.enum_count, record.enums);
   SetType(record.kind);
-  if (record.default_value) SetDefault(RPO_Value(*record.default_value).unparse().c_str());
-  if (record.lo) SetGreaterThan(RPO_Value(*record.lo).unparse().c_str(), record.lo_excl == 0);
-  if (record.hi) SetLessThan(RPO_Value(*record.hi).unparse().c_str(), record.hi_excl == 0);
-  SetEnumValues(record.enum_count, record.enums);
+  if (record.default_value) take(m_default, def);
+  if (record.lo) {
+    take(m_greater_than, lo);
+    m_greater_or_equal = record.lo_excl == 0;
+  }
+  if (record.hi) {
+    take(m_less_than, hi);
+    m_less_or_equal = record.hi_excl == 0;
+  }
+  enums.commit();
 }
 
 RPO_AttributeTypeInfo& RPO_AttributeTypeInfo::operator=(const RPO_AttributeTypeInfo& other) {

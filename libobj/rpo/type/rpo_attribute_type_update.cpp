@@ -14,6 +14,13 @@ RPO_AttributeTypeUpdate::RPO_AttributeTypeUpdate(const RPO_Update& other)
   }
 }
 
+RPO_AttributeTypeUpdate& RPO_AttributeTypeUpdate::operator=(const RPO_AttributeTypeUpdate& other) {
+  if (this == &other) return *this;
+  m_info = other.m_info;
+  RPO_TypeFamilyUpdate::operator=(other);
+  return *this;
+}
+
 RPO_AttributeTypeUpdate::~RPO_AttributeTypeUpdate() {}
 
 void RPO_AttributeTypeUpdate::SetInfo(const RPO_AttributeTypeInfo& info) {

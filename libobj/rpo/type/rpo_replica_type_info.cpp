@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "rpo_list_stage.h"
+
 RPO_ReplicaTypeInfo::RPO_ReplicaTypeInfo(unsigned int gateway_dbid,
                                          const RPO_VobFilterList& filters)
     : m_gateway_dbid(gateway_dbid), m_filters(filters) {}
@@ -11,20 +13,24 @@ RPO_ReplicaTypeInfo::RPO_ReplicaTypeInfo(const RPO_ReplicaTypeInfo& other)
 
 RPO_ReplicaTypeInfo::~RPO_ReplicaTypeInfo() {}
 
+// The filters first, the one part whose copy can fail: a failure leaves
+// the definition as it was.
 RPO_ReplicaTypeInfo& RPO_ReplicaTypeInfo::operator=(const RPO_ReplicaTypeInfo& other) {
   if (this == &other) return *this;
-  SetGatewayDbid(other.m_gateway_dbid);
   SetFilters(other.m_filters);
+  SetGatewayDbid(other.m_gateway_dbid);
   return *this;
 }
 
 RPO_ReplicaTypeInfo& RPO_ReplicaTypeInfo::operator=(const vob_rptype_info_s& record) {
-  m_gateway_dbid = record.gateway_dbid;
+  RPO_ListStage<RPO_VobFilterList> filters(m_filters);
   for (int32_t i = 0; record.filters && i < record.filter_count; ++i) {
     GCL_Status st;
     RPO_VobFilter filter(st, record.filters[i].kind, record.filters[i].value);
-    if (st.is_ok()) m_filters.Append(filter);
+    if (st.is_ok()) filters.next().Append(filter);
   }
+  m_gateway_dbid = record.gateway_dbid;
+  filters.commit();
   return *this;
 }
 

@@ -12,6 +12,13 @@ RPO_ReplicaTypeUpdate::RPO_ReplicaTypeUpdate(const RPO_Update& other)
   }
 }
 
+RPO_ReplicaTypeUpdate& RPO_ReplicaTypeUpdate::operator=(const RPO_ReplicaTypeUpdate& other) {
+  if (this == &other) return *this;
+  m_info = other.m_info;
+  RPO_TypeFamilyUpdate::operator=(other);
+  return *this;
+}
+
 RPO_ReplicaTypeUpdate::~RPO_ReplicaTypeUpdate() {}
 
 void RPO_ReplicaTypeUpdate::SetInfo(const RPO_ReplicaTypeInfo& info) {

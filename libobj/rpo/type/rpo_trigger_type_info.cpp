@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "rpo_list_stage.h"
+
 namespace {
 
 const int kMaxOperation = 134;
@@ -58,34 +60,48 @@ void RPO_TriggerTypeInfo::clear_data() {
   m_actions.Clear();
 }
 
+// The four lists are built aside and taken together once all are built:
+// a failed copy leaves the definition as it was.
 void RPO_TriggerTypeInfo::copy_data(const RPO_TriggerTypeInfo& other) {
+  RPO_ListStage<RPO_VobOperationList> operations(m_operations, other.m_operations);
+  RPO_ListStage<RPO_TriggerTypeRestrictionList> restrictions(m_restrictions, other.m_restrictions);
+  RPO_ListStage<RPO_TriggerTypeActionList> actions(m_actions, other.m_actions);
+  RPO_ListStage<GCL_OSUserList> excludes(m_excludes, other.m_excludes);
   SetGlobal(other.m_global);
   SetPrint(other.m_print);
   SetKind(other.m_kind);
   SetObjectKind(other.m_object_kind);
-  SetOperations(other.m_operations);
-  SetRestrictions(other.m_restrictions);
-  SetActions(other.m_actions);
-  SetExcludes(other.m_excludes);
+  operations.commit();
+  restrictions.commit();
+  actions.commit();
+  excludes.commit();
 }
 
 void RPO_TriggerTypeInfo::copy_data(const vob_trtype_info_s& record) {
   GCL_Status local;
+  RPO_ListStage<RPO_TriggerTypeActionList> actions(m_actions);
+  for (int32_t i = 0; record.actions && i < record.action_count; ++i) {
+    RPO_TriggerTypeAction action(local, record.actions[i].kind, record.actions[i].text);
+    if (local.is_ok()) actions.next().Append(action);
+  }
+  RPO_ListStage<GCL_OSUserList> excludes(m_excludes);
+  for (int32_t i = 0; record.users && i < record.user_count; ++i)
+    excludes.next().Append(GCL_OSUser(local, GCL_String(record.users[i] ? record.users[i] : "")));
+  RPO_ListStage<RPO_TriggerTypeRestrictionList> restrictions(m_restrictions);
+  for (int32_t i = 0; record.restrictions && i < record.restriction_count; ++i)
+    restrictions.next().Append(RPO_TriggerTypeRestriction(
+        local, RPO_MetaType(record.restrictions[i].mtype), record.restrictions[i].dbid));
+  RPO_ListStage<RPO_VobOperationList> operations(m_operations);
+  for (int n = 1; n <= kMaxOperation; ++n)
+    if (record.ops[(n - 1) / 32] & (1u << ((n - 1) % 32))) operations.next().Append(n);
   SetGlobal(record.global != 0);
   SetPrint(record.print != 0);
   SetKind(record.kind);
   SetObjectKind(record.obj_kind);
-  for (int32_t i = 0; record.actions && i < record.action_count; ++i) {
-    RPO_TriggerTypeAction action(local, record.actions[i].kind, record.actions[i].text);
-    if (local.is_ok()) m_actions.Append(action);
-  }
-  for (int32_t i = 0; record.users && i < record.user_count; ++i)
-    m_excludes.Append(GCL_OSUser(local, GCL_String(record.users[i] ? record.users[i] : "")));
-  for (int32_t i = 0; record.restrictions && i < record.restriction_count; ++i)
-    m_restrictions.Append(RPO_TriggerTypeRestriction(
-        local, RPO_MetaType(record.restrictions[i].mtype), record.restrictions[i].dbid));
-  for (int n = 1; n <= kMaxOperation; ++n)
-    if (record.ops[(n - 1) / 32] & (1u << ((n - 1) % 32))) m_operations.Append(n);
+  actions.commit();
+  excludes.commit();
+  restrictions.commit();
+  operations.commit();
 }
 
 RPO_TriggerTypeInfo& RPO_TriggerTypeInfo::operator=(const RPO_TriggerTypeInfo& other) {

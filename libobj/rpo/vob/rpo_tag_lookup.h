@@ -15,6 +15,15 @@ struct RPO_TagLookup {
   int count = 0;
   rgy_cursor_h_t_struct* cursor = nullptr;
 
+  RPO_TagLookup() = default;
+  // What a reading that failed on the way (a copy that found no memory)
+  // left unreleased goes quietly: the failure is on its way already.
+  ~RPO_TagLookup() {
+    release([](bool, int) {});
+  }
+  RPO_TagLookup(const RPO_TagLookup&) = delete;
+  RPO_TagLookup& operator=(const RPO_TagLookup&) = delete;
+
   // What a lookup found. Every answer but kOne is in the status already: the
   // call's code, RPO_E_NOT_FOUND for none, RPO_E_DUPLICATE for several
   // (entries[0] is then the first the registry returned).

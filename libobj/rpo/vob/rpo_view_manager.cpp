@@ -23,15 +23,18 @@ RPO_ViewManager::ViewTagCursor::ViewTagCursor(const GCL_String& region, unsigned
 
 RPO_ViewManager::ViewTagCursor::~ViewTagCursor() { delete m_rgy_cursor; }
 
+// The new registry cursor is made before the old one goes: a failure
+// leaves the listing where it was.
 void RPO_ViewManager::ViewTagCursor::ResetDerived() {
+  RPO_RgyCursor* fresh = new RPO_RgyCursor;
   delete m_rgy_cursor;
-  m_rgy_cursor = new RPO_RgyCursor;
+  m_rgy_cursor = fresh;
   m_listing_ended = false;
 }
 
 // Every entry a call returned becomes an item and is freed before the
 // cursor is looked at, so that no rule for the end of a listing loses or
-// leaks the last chunk.
+// leaks the last chunk; an item that cannot be made frees the rest too.
 bool RPO_ViewManager::ViewTagCursor::NextChunk(GCL_Status& status) {
   if (m_listing_ended) return false;
   unsigned chunk = ChunkSize() ? ChunkSize() : 1;
@@ -41,13 +44,19 @@ bool RPO_ViewManager::ViewTagCursor::NextChunk(GCL_Status& status) {
   int rc = rgy_get_entry(RGY_KIND_VIEW_TAG, 0, m_region.c_str(), m_rgy_cursor->handle(),
                          int(chunk), entries.data(), &count);
   status.set(rc);
-  for (int i = 0; i < count; ++i) {
-    // The entry constructor opens no scope of its own: what it prints lands
-    // in the cursor status's scope, the item's status keeps the code.
-    GCL_Status item_status;
-    RPO_ViewTag tag(item_status, entries[i]);
-    AddItem(tag, item_status);
-    rgy_delete_entry(&entries[i]);
+  int i = 0;
+  try {
+    for (; i < count; ++i) {
+      // The entry constructor opens no scope of its own: what it prints
+      // lands in the cursor status's scope, the item's status keeps the code.
+      GCL_Status item_status;
+      RPO_ViewTag tag(item_status, entries[i]);
+      AddItem(tag, item_status);
+      rgy_delete_entry(&entries[i]);
+    }
+  } catch (...) {
+    for (; i < count; ++i) rgy_delete_entry(&entries[i]);
+    throw;
   }
   if (rc != 0) return false;
   if (m_rgy_cursor->is_null()) {

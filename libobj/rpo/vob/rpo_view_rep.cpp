@@ -16,6 +16,7 @@
 #include "rpo_msg_tables.h"
 #include "rpo_null_instance.h"
 #include "rpo_status_codes.h"
+#include "rpo_stg_text.h"
 #include "stg.h"
 #include "strutl.h"
 #include "tbs.h"
@@ -190,16 +191,15 @@ void RPO_ViewRep::config_spec(GCL_Status& st, GCL_String& out) const {
                tbs_strerror(rc));
     return;
   }
-  char* text = strutl_read(STG_AREA_DEFAULT, file.name(), STRUTL_READ_OWN_REGULAR, 0, 0);
-  if (!text) {
+  RPO_StgText read(strutl_read(STG_AREA_DEFAULT, file.name(), STRUTL_READ_OWN_REGULAR, 0, 0));
+  if (!read.text) {
     int code = tbs_errno2status(errno);
     st.set(code);
     imsg_print(IMSG_ERROR, &_rpo_view_rpo_msg_table, RPO_VIEW_MSG_CSPEC_READ_FAILED, name.c_str(),
                file.name(), tbs_strerror(code));
     return;
   }
-  out = GCL_String(text);
-  stg_free(text);
+  out = GCL_String(read.text);
   st.set_ok();
 }
 

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "gcl_imsg_redirect.h"
 #include "gcl_indent.h"
@@ -99,7 +100,7 @@ RPO_VobMountOptions::RPO_VobMountOptions()
 
 RPO_VobMountOptions::RPO_VobMountOptions(GCL_Status& st, const GCL_String& text)
     : RPO_VobMountOptions() {
-  parse_mount_options(st, text);
+  apply(st, text);
 }
 
 RPO_VobMountOptions::RPO_VobMountOptions(const GCL_String& text, Explicit)
@@ -109,34 +110,47 @@ RPO_VobMountOptions::RPO_VobMountOptions(const GCL_String& text, Explicit)
   GCL_Status quiet;
   quiet.set_ok();
   RedirectionSwitch on;
-  parse_mount_options(quiet, text);
+  apply(quiet, text);
 }
 
 RPO_VobMountOptions::RPO_VobMountOptions(const RPO_VobMountOptions& other) = default;
 
 RPO_VobMountOptions::~RPO_VobMountOptions() {}
 
+// A copy is made aside and taken whole.
 RPO_VobMountOptions& RPO_VobMountOptions::operator=(const RPO_VobMountOptions& other) {
   if (this == &other) return *this;
-  m_auto = other.m_auto;
-  m_read_write = other.m_read_write;
-  m_hard = other.m_hard;
-  m_no_interrupts = other.m_no_interrupts;
-  m_name_caching = other.m_name_caching;
-  m_set_uid = other.m_set_uid;
-  m_attribute_caching = other.m_attribute_caching;
-  m_timeo = other.m_timeo;
-  m_retrans = other.m_retrans;
-  m_acdirmin = other.m_acdirmin;
-  m_acdirmax = other.m_acdirmax;
-  m_acregmin = other.m_acregmin;
-  m_acregmax = other.m_acregmax;
-  m_pool_map = other.m_pool_map;
-  m_export_id = other.m_export_id;
+  RPO_VobMountOptions copy(other);
+  swap(copy);
   return *this;
 }
 
+void RPO_VobMountOptions::swap(RPO_VobMountOptions& other) noexcept {
+  std::swap(m_auto, other.m_auto);
+  std::swap(m_read_write, other.m_read_write);
+  std::swap(m_hard, other.m_hard);
+  std::swap(m_no_interrupts, other.m_no_interrupts);
+  std::swap(m_name_caching, other.m_name_caching);
+  std::swap(m_set_uid, other.m_set_uid);
+  std::swap(m_attribute_caching, other.m_attribute_caching);
+  std::swap(m_timeo, other.m_timeo);
+  std::swap(m_retrans, other.m_retrans);
+  std::swap(m_acdirmin, other.m_acdirmin);
+  std::swap(m_acdirmax, other.m_acdirmax);
+  std::swap(m_acregmin, other.m_acregmin);
+  std::swap(m_acregmax, other.m_acregmax);
+  m_pool_map.Swap(other.m_pool_map);
+  std::swap(m_export_id, other.m_export_id);
+}
+
+// Parsed into a copy, taken whole once the parse is through.
 void RPO_VobMountOptions::parse_mount_options(GCL_Status& st, const GCL_String& text) {
+  RPO_VobMountOptions next(*this);
+  next.apply(st, text);
+  swap(next);
+}
+
+void RPO_VobMountOptions::apply(GCL_Status& st, const GCL_String& text) {
   GCL_ImsgRedirect redirect(st);
   if (text.length() == 0) return;
   const std::string_view all(text.c_str(), text.length());

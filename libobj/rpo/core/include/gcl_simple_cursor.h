@@ -32,6 +32,10 @@ class GCL_SimpleCursor : public GCL_Cursor<T> {
         m_index(0) {}
   ~GCL_SimpleCursor() override { delete m_items; }
 
+  // A source that cannot return to its start leaves the walk where it was.
+  // Once it did, a fetch that fails drops what it read and leaves the
+  // cursor unstarted: its next question starts the walk again, never from
+  // a chunk half read.
   void Reset() override {
     ResetDerived();
     m_index = 0;
@@ -39,7 +43,16 @@ class GCL_SimpleCursor : public GCL_Cursor<T> {
     m_cursor_status.set_ok();
     m_item_statuses.Clear();
     m_items->Clear();
-    fetch();
+    try {
+      fetch();
+    } catch (...) {
+      m_item_statuses.Clear();
+      m_items->Clear();
+      m_exhausted = 0;
+      m_cursor_status.set_ok();
+      m_reset_done = 0;
+      throw;
+    }
   }
 
   bool Next() override {
@@ -85,9 +98,15 @@ class GCL_SimpleCursor : public GCL_Cursor<T> {
   }
 
  protected:
+  // Both or neither: the items and their statuses stay parallel.
   void AddItem(const T& item, const GCL_Status& status) {
     m_items->Append(item);
-    m_item_statuses.Append(status);
+    try {
+      m_item_statuses.Append(status);
+    } catch (...) {
+      m_items->Remove(m_items->Length() - 1);
+      throw;
+    }
   }
 
  private:

@@ -31,6 +31,9 @@ class VELORPO_API RPO_PoolMap : public KT_TDynamicMap<GCL_String, GCL_String, 8u
   // The kept text (not the current bindings); st becomes 0.
   void scribe(GCL_Status& st, GCL_String& out) const;
 
+  // Trades bindings and texts with another map; throws nothing.
+  void Swap(RPO_PoolMap& other) noexcept;
+
   // 0 for a string without a body, else the body's hash.
   static unsigned int hash(const GCL_String& key);
 

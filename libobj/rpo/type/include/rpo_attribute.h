@@ -10,6 +10,16 @@
 
 class VELORPO_API RPO_Attribute {
  public:
+  RPO_Attribute() = default;
+  RPO_Attribute(const RPO_Attribute& other) = default;
+  // The value first, the one part whose copy can fail: a failure leaves the
+  // attribute as it was, never the other's type over its own value.
+  RPO_Attribute& operator=(const RPO_Attribute& other) {
+    m_value = other.m_value;
+    m_type = other.m_type;
+    return *this;
+  }
+
   bool operator==(const RPO_Attribute& other) const {
     return static_cast<const GCL_HandleBase&>(m_type) == other.m_type && m_value == other.m_value;
   }

@@ -18,6 +18,9 @@ class VELORPO_API RPO_AttributeTypeUpdate
   // from an attribute-type record.
   explicit RPO_AttributeTypeUpdate(const RPO_Update& other);
   RPO_AttributeTypeUpdate(const RPO_AttributeTypeUpdate& other) = default;
+  // The definition first, the one part whose copy can fail: a failure
+  // leaves the record as it was.
+  RPO_AttributeTypeUpdate& operator=(const RPO_AttributeTypeUpdate& other);
   ~RPO_AttributeTypeUpdate() override;
 
   void SetInfo(const RPO_AttributeTypeInfo& info);

@@ -20,7 +20,9 @@ class VELORPO_API RPO_ReplicaTypeUpdate
   // from a replica-type record.
   explicit RPO_ReplicaTypeUpdate(const RPO_Update& other);
   RPO_ReplicaTypeUpdate(const RPO_ReplicaTypeUpdate& other) = default;
-  RPO_ReplicaTypeUpdate& operator=(const RPO_ReplicaTypeUpdate& other) = default;
+  // The definition first, the one part whose copy can fail: a failure
+  // leaves the record as it was.
+  RPO_ReplicaTypeUpdate& operator=(const RPO_ReplicaTypeUpdate& other);
   ~RPO_ReplicaTypeUpdate() override;
 
   void SetInfo(const RPO_ReplicaTypeInfo& info);

@@ -25,11 +25,15 @@ class VELORPO_API RPO_VobMountOptions {
   RPO_VobMountOptions(const RPO_VobMountOptions& other);
   ~RPO_VobMountOptions();
 
+  // Whole, or not at all when a copy fails.
   RPO_VobMountOptions& operator=(const RPO_VobMountOptions& other);
+  // Trades every field with other; throws nothing.
+  void swap(RPO_VobMountOptions& other) noexcept;
 
-  // Applies an option list on top of the current values. Each unrecognised
-  // option sets RPO_E_FAILED and prints one message; the status is otherwise
-  // left as given, except that a pool map that parses sets it to ok.
+  // Applies an option list on top of the current values, whole or (when an
+  // allocation fails) not at all. Each unrecognised option sets
+  // RPO_E_FAILED and prints one message; the status is otherwise left as
+  // given, except that a pool map that parses sets it to ok.
   void parse_mount_options(GCL_Status& st, const GCL_String& text);
   // Appends the options that differ from their defaults to out.
   void scribe(GCL_Status& st, GCL_String& out) const;
@@ -37,6 +41,9 @@ class VELORPO_API RPO_VobMountOptions {
   friend VELORPO_API std::ostream& operator<<(std::ostream& os, const RPO_VobMountOptions& options);
 
  private:
+  // The parse itself, on this object as it goes.
+  void apply(GCL_Status& st, const GCL_String& text);
+
   bool m_auto;
   bool m_read_write;
   bool m_hard;

@@ -15,7 +15,6 @@
 #include "rpo_status_codes.h"
 #include "sim_test_objects.h"
 #include "sim_test_vobs.h"
-#include "support/alloc_fault.h"
 
 namespace {
 
@@ -65,28 +64,6 @@ TEST_F(RpoEvent, InfoIsReadOnceAndCopiesAreIndependent) {
   RPO_Event unread(h_, ev_), other_vob(reinterpret_cast<vob_vob_h_t_struct*>(0x10), ev_);
   EXPECT_EQ(unread, e);
   EXPECT_NE(other_vob, e);
-}
-
-// An assignment whose copy of the information finds no memory, at each of
-// its allocations in turn, leaves the target event as it was: never another
-// event's information under the source's name (an event list asks that of
-// its items).
-TEST_F(RpoEvent, FailedAssignmentLeavesTheEventAsItWas) {
-  sim_test::EventSpec spec;
-  spec.kind = VOB_EVKIND_MODIFICATION;
-  spec.comment = "other";
-  const uint32_t other = sim_test::add_object_event(vob_, obj_, spec);
-  GCL_Status st;
-  RPO_Event source(h_, ev_);
-  ASSERT_STREQ(source.info(st).comment().c_str(), "moved");
-  for (int k = 0;; ++k) {
-    RPO_Event target(h_, other);
-    ASSERT_STREQ(target.info(st).comment().c_str(), "other");
-    const bool threw = velo_test::fails_for_memory(k, [&] { target = source; });
-    EXPECT_EQ(threw ? other : ev_, target.dbid()) << k;
-    EXPECT_STREQ(threw ? "other" : "moved", target.info(st).comment().c_str()) << k;
-    if (!threw) break;
-  }
 }
 
 TEST_F(RpoEvent, NullEventAnswers1056EveryTime) {
