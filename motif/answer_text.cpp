@@ -57,8 +57,18 @@ size_t KeepAnswerCharacters(char *text, size_t length, bool multi_line, size_t *
 std::string ShownFileName(const std::string &name) {
   std::string shown;
   shown.reserve(name.size());
-  mbtowc(nullptr, nullptr, 0);
+  // Where the encoding has no shift states (every locale's but a few
+  // stateful ones), a byte of printable ASCII that starts a character is
+  // that character: a file dialog shows thousands of such names.
+  const bool stateless = mbtowc(nullptr, nullptr, 0) == 0;
   for (size_t at = 0; at < name.size();) {
+    const char c = name[at];
+    if (stateless && c >= 0x20 && c < 0x7f) {
+      if (c == '\\') shown += '\\';
+      shown += c;
+      ++at;
+      continue;
+    }
     size_t size = 1;
     Read read = NextCharacter(name.data(), at, name.size(), &size);
     if (read == Read::kCharacter) {

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <cwchar>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "prompt_state.h"
@@ -63,15 +64,18 @@ std::string ServerName(Display *display, XFontStruct *font) {
 }
 
 // The full name of the font a rendition holds, loading it by its name
-// when the rendition has not loaded it yet.
+// when the rendition has not loaded it yet (once a name: every widget of a
+// dialog may name the same font).
 std::string RenditionFontName(Display *display, XtPointer font, const char *name) {
   if (font != nullptr && font != reinterpret_cast<XtPointer>(XmAS_IS))
     return ServerName(display, static_cast<XFontStruct *>(font));
   if (name == nullptr || *name == '\0') return "";
+  auto known = g_prompt.FontFullNames.find(name);
+  if (known != g_prompt.FontFullNames.end()) return known->second;
   XFontStruct *loaded = XLoadQueryFont(display, name);
   std::string full = loaded != nullptr ? ServerName(display, loaded) : "";
   if (loaded != nullptr) XFreeFont(display, loaded);
-  return full.empty() ? name : full;
+  return g_prompt.FontFullNames[name] = full.empty() ? name : full;
 }
 
 // Makes a font set; `missing` gets the charsets of the locale it has no
@@ -117,6 +121,55 @@ std::string StandIn(Display *display, const std::vector<std::string> &fields,
   return "";
 }
 
+// The charsets a font set of the locale draws through, in its order
+// (lower case, each once): the fonts it looks for. Read from the locale's
+// own description, without asking the server.
+const std::vector<std::string> &LocaleCharsets(Display *display) {
+  const char *locale = std::setlocale(LC_CTYPE, nullptr);
+  std::vector<std::string> &charsets = g_prompt.LocaleCharsets[locale != nullptr ? locale : ""];
+  if (!charsets.empty()) return charsets;
+  XOM om = XOpenOM(display, nullptr, nullptr, nullptr);
+  XOMCharSetList required = {0, nullptr};
+  if (om != nullptr && XGetOMValues(om, XNRequiredCharSet, &required, nullptr) == nullptr) {
+    for (int i = 0; i < required.charset_count; ++i) {
+      std::string charset = required.charset_list[i];
+      for (char &c : charset) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (std::find(charsets.begin(), charsets.end(), charset) == charsets.end())
+        charsets.push_back(charset);
+    }
+  }
+  if (om != nullptr) XCloseOM(om);
+  return charsets;
+}
+
+// What the server has of a font's family (its name's first eleven
+// fields: the same size and spacing): the charsets of its bitmap fonts at
+// the font's own average width, and at any; and those it can scale a font
+// of to any size and width, which a name of an exact size then finds.
+struct Family {
+  std::set<std::string> at_width, at_any, scalable;
+};
+Family ListFamily(Display *display, const std::vector<std::string> &fields) {
+  std::string pattern;
+  for (size_t i = 0; i < 11; ++i) pattern += "-" + fields[i];
+  int count = 0;
+  char **names = XListFonts(display, (pattern + "-*-*-*").c_str(), 1000, &count);
+  Family family;
+  for (int i = 0; i < count; ++i) {
+    std::vector<std::string> found = FontFields(names[i]);
+    if (found.empty()) continue;
+    std::string charset = FontCharset(names[i]);
+    if (found[11] == "0") {
+      family.scalable.insert(charset);
+      continue;
+    }
+    family.at_any.insert(charset);
+    if (Squeezed(found[11]) == Squeezed(fields[11])) family.at_width.insert(charset);
+  }
+  if (names != nullptr) XFreeFontNames(names);
+  return family;
+}
+
 // Charsets of ideographs (Chinese, Japanese, Korean): their fonts hold
 // thousands of glyphs, and each costs a font set some fifty milliseconds.
 bool IsIdeographic(const std::string &charset) {
@@ -160,16 +213,41 @@ XFontSet AddStandIns(Display *display, PromptState::LocaleFontSet &made,
 // The font set for the font `font_name`: the font's own family first,
 // then a stand-in for each charset of the locale the family lacks, so that
 // no character the locale draws through such a charset is drawn wrongly
-// or not at all; for ideographs only when `ideographs` asks.
+// or not at all; for ideographs only when `ideographs` asks. The making
+// looks for each charset of the locale at every base name until one has
+// it (twice where none has: the locale names no other fonts for it), and
+// fetches the facts of each font it finds; a base name that names one
+// font costs it two looks for each charset not the font's. So the family
+// is looked at first, and the set made once, with its stand-ins, from
+// names that find each charset at the first look where they can.
 PromptState::LocaleFontSet MakeFontSet(Display *display, const std::string &font_name,
                                        bool ideographs) {
-  PromptState::LocaleFontSet made = {nullptr, FontSetBaseNames(font_name), font_name, {}, nullptr};
-  std::vector<std::string> missing, wanted;
+  PromptState::LocaleFontSet made = {nullptr, font_name, font_name, {}, nullptr};
+  std::vector<std::string> fields = FontFields(font_name), missing;
+  if (fields.empty()) {  // nothing to stand in
+    made.set = CreateFontSet(display, font_name, missing);
+    return made;
+  }
+  const Family family = ListFamily(display, fields);
+  FamilyNames names = FamilyNames::kOwnWidth;
+  std::vector<std::string> stand_ins;
+  for (const std::string &charset : LocaleCharsets(display)) {
+    if (family.at_width.count(charset) != 0) continue;
+    // Looked for at the font's own width, such a charset would be scaled.
+    if (family.scalable.count(charset) != 0) {
+      names = FamilyNames::kFontThenAnyWidth;
+    } else if (family.at_any.count(charset) != 0) {
+      if (names == FamilyNames::kOwnWidth) names = FamilyNames::kOwnThenAnyWidth;
+    } else if (IsIdeographic(charset) && !ideographs) {
+      made.left_out.push_back(charset);
+    } else {
+      std::string stand_in = StandIn(display, fields, charset);
+      if (!stand_in.empty()) stand_ins.push_back(stand_in);
+    }
+  }
+  made.base_names = FontSetBaseNames(font_name, names);
+  for (const std::string &stand_in : stand_ins) made.base_names += "," + stand_in;
   made.set = CreateFontSet(display, made.base_names, missing);
-  if (made.set == nullptr || FontFields(font_name).empty()) return made;  // nothing to stand in
-  for (const std::string &charset : missing)
-    (IsIdeographic(charset) && !ideographs ? made.left_out : wanted).push_back(charset);
-  if (XFontSet held = AddStandIns(display, made, wanted)) XFreeFontSet(display, held);
   return made;
 }
 
@@ -202,15 +280,12 @@ PromptState::LocaleFontSet &FontSetFor(Display *display, const std::string &font
   return made;
 }
 
-// The set made here that a rendition holds: found by the base names it
-// was given, which start with the font's name.
-PromptState::LocaleFontSet *MadeFontSet(XFontSet font, const char *base_names) {
-  if (base_names == nullptr) return nullptr;
-  const std::string names = base_names;
-  auto found = g_prompt.FontSets.find(FontSetKey(names.substr(0, names.find(','))));
-  if (found == g_prompt.FontSets.end()) return nullptr;
-  PromptState::LocaleFontSet &made = found->second;
-  return font != nullptr && (font == made.set || font == made.outgrown) ? &made : nullptr;
+// The set made here that a rendition holds, if any.
+PromptState::LocaleFontSet *MadeFontSet(XFontSet font) {
+  if (font == nullptr) return nullptr;
+  for (auto &[key, made] : g_prompt.FontSets)
+    if (font == made.set || font == made.outgrown) return &made;
+  return nullptr;
 }
 
 // Whether `set` draws each character of `text` with a glyph of its own. A
@@ -288,7 +363,7 @@ XmRenderTable LocaleTable(FontWalk &walk, XmRenderTable table) {
       if (!full.empty() && !FontDrawsLocale(FontCharset(full), walk.codeset, MB_CUR_MAX))
         made = &FontSetFor(walk.display, full, false);
     } else if (type == XmFONT_IS_FONTSET) {
-      made = MadeFontSet(static_cast<XFontSet>(font), name);
+      made = MadeFontSet(static_cast<XFontSet>(font));
     }
     if (made != nullptr) made = &walk.Fitted(*made);
     if (made != nullptr && made->set != nullptr && made->set != static_cast<XFontSet>(font)) {
@@ -350,14 +425,19 @@ std::string FontCharset(const std::string &font_name) {
   return charset;
 }
 
-std::string FontSetBaseNames(const std::string &font_name) {
+std::string FontSetBaseNames(const std::string &font_name, FamilyNames names) {
   std::vector<std::string> fields = FontFields(font_name);
   if (fields.empty()) return font_name;
   // The locale takes each of its charsets from the first name that has
-  // it: the font itself, then its family in any charset (the average
-  // width may differ between charsets).
+  // it (the average width may differ between charsets).
   std::string family;
   for (size_t i = 0; i < 11; ++i) family += "-" + fields[i];
+  switch (names) {
+    case FamilyNames::kOwnWidth: return family + "-" + fields[11] + "-*-*";
+    case FamilyNames::kOwnThenAnyWidth:
+      return family + "-" + fields[11] + "-*-*," + family + "-*-*-*";
+    case FamilyNames::kFontThenAnyWidth: break;
+  }
   return font_name + "," + family + "-*-*-*";
 }
 

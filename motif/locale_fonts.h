@@ -22,11 +22,20 @@ bool FontDrawsLocale(const std::string &font_charset, const char *codeset, int m
 // empty text when the name has no such fields.
 std::string FontCharset(const std::string &font_name);
 
+// Which names of a font's family a font set takes its charsets from, in
+// order: the family at the font's own average width (the font itself for
+// its own charset); then at any width, for charsets the family has at
+// other widths only; or the font itself, then the family at any width,
+// where the server would scale a font to the font's own width for a
+// charset (found by name, a scaled font costs the server a tenth of a
+// second).
+enum class FamilyNames { kOwnWidth, kOwnThenAnyWidth, kFontThenAnyWidth };
+
 // The base names of the font set that stands for the font `font_name` (a
-// full name, as the server reports it): the font itself, then its family
-// in any charset. A name that is not a full one is the only base name.
-// (Fonts of other families are added for the charsets the family lacks.)
-std::string FontSetBaseNames(const std::string &font_name);
+// full name, as the server reports it), as `names` says. A name that is
+// not a full one is the only base name. (Fonts of other families are
+// added for the charsets the family lacks.)
+std::string FontSetBaseNames(const std::string &font_name, FamilyNames names);
 
 // What the widgets at or below a root draw: the texts they are given, and
 // what the user types in them (any character of the locale) unless they

@@ -662,7 +662,7 @@ void MakeFileDialog(Widget parent, const std::vector<std::string> &texts) {
   XtSetArg(args[n], XmNtitle, kFixedTitle); n++;
   XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); n++;
   XtSetArg(args[n], XmNchildPlacement, XmPLACE_TOP); n++;  // a tall prompt's area
-  Widget box = XmCreateFileSelectionDialog(parent, const_cast<char *>("fileBox"), args, n);
+  Widget box = CreateFileBox(parent, "fileBox", args, n);
   XmStringFree(abort_label);
   g_prompt.Dialogs.file_box = g_prompt.Dialogs.file_box_2 = box;
   XtUnmanageChild(XmFileSelectionBoxGetChild(box, XmDIALOG_CANCEL_BUTTON));
@@ -673,10 +673,7 @@ void MakeFileDialog(Widget parent, const std::vector<std::string> &texts) {
                   FieldData(AnswerField::kFileBox));
     XtAddCallback(field, XmNdestinationCallback, pasteAsName, nullptr);
   }
-  // Made with a listing of the working directory, which the question's
-  // own replaces.
   UseLocaleFonts(box, texts);
-  UseFileBoxListings(box);
   CloseAnswersAbort(XtParent(box));
   ChangePropertyOfTransientShell(box);
 }
@@ -714,8 +711,7 @@ int imsg_ui_prompt_file(const char *prompt, const char *def, const char *directo
   XmString dir = XmStringCreateLocalized(const_cast<char *>(shown_directory.c_str()));
   XmString mask = XmStringCreateLocalized(const_cast<char *>(pattern != nullptr ? pattern : ""));
   XmString spec = XmStringCreateLocalized(const_cast<char *>(shown_default.c_str()));
-  XtVaSetValues(box, XmNselectionLabelString, label, XmNdirectory, dir, XmNpattern, mask,
-                nullptr);
+  SetFileBoxQuestion(box, label, dir, mask);
   Widget area = PlacePromptInBox(box, selection_label, shown);
   XtVaSetValues(box, XmNdirSpec, spec, nullptr);
   SelectAll(XmFileSelectionBoxGetChild(box, XmDIALOG_TEXT));

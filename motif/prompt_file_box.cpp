@@ -27,7 +27,9 @@
 
 #include "answer_text.h"
 #include "au_xmstring.h"
+#include "fileutl.h"
 #include "locale_fonts.h"
+#include "localized_xmstring.h"
 #include "prompt_fit.h"
 #include "prompt_state.h"
 
@@ -69,6 +71,7 @@ bool ReadDirectory(const std::string &directory, PromptState::FileListing &listi
   closedir(dir);
   std::sort(listing.entries.begin(), listing.entries.end(),
             [](const auto &a, const auto &b) { return a.name < b.name; });
+  ++listing.listings;
   return true;
 }
 
@@ -93,7 +96,7 @@ void SetItems(Widget box, unsigned char which, const char *items_resource,
   std::vector<XmString> items;
   items.reserve(listed.shown.size());
   for (const std::string &shown : listed.shown) {
-    items.push_back(XmStringCreateLocalized(const_cast<char *>(shown.c_str())));
+    items.push_back(LocalizedXmString(shown));
     // Motif answers a width in 16 bits: a path of thousands of characters
     // is measured a piece at a time.
     int width = fonts == nullptr             ? 0
@@ -149,6 +152,12 @@ std::string QualifiedDirectory(const std::string &path, const std::string &curre
   return qualified;
 }
 
+// The working directory as the box shows it, or "" where it has none.
+std::string WorkingDirectory() {
+  char cwd[1024];
+  return fileutl_getcwd(cwd, sizeof cwd) == -1 ? "" : ShownFileName(cwd);
+}
+
 XmString Localized(const std::string &text) {
   return XmStringCreateLocalized(const_cast<char *>(text.c_str()));
 }
@@ -174,6 +183,8 @@ void qualifySearchData(Widget box, XtPointer in_pointer, XtPointer out_pointer) 
   XmString current_string = nullptr, current_pattern = nullptr;
   XtVaGetValues(box, XmNdirectory, &current_string, XmNpattern, &current_pattern, nullptr);
   std::string current = current_string != nullptr ? TextOf(current_string) : "";
+  // A box that has listed nothing yet stands in the working directory.
+  if (current.empty()) current = WorkingDirectory();
   if (current.empty() || current[0] != '/') current = "/";
   if (!have_pattern && current_pattern != nullptr) pattern = TextOf(current_pattern);
   XmStringFree(current_string);
@@ -204,6 +215,9 @@ void qualifySearchData(Widget box, XtPointer in_pointer, XtPointer out_pointer) 
 // itself and its parent first, as the box's own listing has them.
 void dirSearchProc(Widget box, XtPointer search) {
   PromptState::FileListing &listing = g_prompt.Listing;
+  // The box being made takes no directory (nor its file search): its
+  // question's is the first it lists.
+  if (listing.held) return;
   std::string shown, bytes;
   if (!SearchedDirectory(search, shown, bytes) || !ReadDirectory(bytes, listing)) {
     XBell(XtDisplay(box), 0);
@@ -417,20 +431,59 @@ void RefitSoon(Widget box) {
   XtAppAddTimeOut(XtWidgetToApplicationContext(box), 0, Refit, box);
 }
 
+// Whether both lists stand as EvenLists left them: the events of its own
+// changes, and those of the box's that came before them, ask for nothing.
+bool ListsAsEvened(Widget box) {
+  for (int which : {0, 1}) {
+    Widget scrolled = XtParent(Child(box, which == 0 ? XmDIALOG_DIR_LIST : XmDIALOG_LIST));
+    Position x = 0;
+    Dimension width = 0;
+    XtVaGetValues(scrolled, XmNx, &x, XmNwidth, &width, nullptr);
+    if (x != g_narrowed[which].x || width != g_narrowed[which].width) return false;
+  }
+  return true;
+}
+
 // The box lays the lists out anew whenever it is resized.
 void EvenListsAgain(Widget, XtPointer box, XEvent *event, Boolean *) {
-  if (event->type != ConfigureNotify) return;
+  if (event->type != ConfigureNotify || ListsAsEvened(static_cast<Widget>(box))) return;
   EvenLists(static_cast<Widget>(box));
   ShowFileBoxNameEnds(static_cast<Widget>(box));
 }
 
 }  // namespace
 
-void UseFileBoxListings(Widget box) {
-  XtVaSetValues(box, XmNdirSearchProc, dirSearchProc, XmNfileSearchProc, fileSearchProc,
-                XmNqualifySearchDataProc, qualifySearchData, nullptr);
+Widget CreateFileBox(Widget parent, const char *name, ArgList args, Cardinal count) {
+  std::vector<Arg> all(args, args + count);
+  all.resize(count + 3);
+  XtSetArg(all[count], XmNdirSearchProc, dirSearchProc);
+  XtSetArg(all[count + 1], XmNfileSearchProc, fileSearchProc);
+  XtSetArg(all[count + 2], XmNqualifySearchDataProc, qualifySearchData);
+  g_prompt.Listing.held = true;
+  Widget box = XmCreateFileSelectionDialog(parent, const_cast<char *>(name), all.data(),
+                                           static_cast<Cardinal>(all.size()));
+  g_prompt.Listing.held = false;
   for (unsigned char list : {XmDIALOG_DIR_LIST, XmDIALOG_LIST})
     XtAddEventHandler(XtParent(Child(box, list)), StructureNotifyMask, False, EvenListsAgain, box);
+  return box;
+}
+
+void SetFileBoxQuestion(Widget box, XmString label, XmString directory, XmString pattern) {
+  PromptState::FileListing &listing = g_prompt.Listing;
+  const int listed = listing.listings;
+  // A new directory, even the same one anew, is a search of the box.
+  XtVaSetValues(box, XmNselectionLabelString, label, XmNdirectory, directory, XmNpattern, pattern,
+                nullptr);
+  if (listing.listings != listed) return;
+  // The box stays where it was, which for a new box is nowhere.
+  const std::string here = WorkingDirectory();
+  if (!here.empty() && here + "/" != TextOf(directory) && here != TextOf(directory)) {
+    XmString working = Localized(here);
+    XtVaSetValues(box, XmNdirectory, working, nullptr);
+    XmStringFree(working);
+    if (listing.listings != listed) return;
+  }
+  XmFileSelectionDoSearch(box, nullptr);
 }
 
 Dimension FileBoxWidth(Widget box) {

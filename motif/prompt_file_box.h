@@ -9,10 +9,17 @@
 
 namespace motif_prompt {
 
-// Gives the file box `box` the listings of this unit (they replace the
-// box's own, which drop the names the locale cannot show), its lists'
-// even split, and a refit of the dialog after each listing once it shows.
-void UseFileBoxListings(Widget box);
+// Makes the file dialog's box (XmCreateFileSelectionDialog with `args`)
+// with the listings of this unit in place of its own, which drop the
+// names the locale cannot show; its lists split evenly, and the dialog
+// refitted after each listing once it shows. It lists nothing as it is
+// made: each question lists its directory once (SetFileBoxQuestion).
+Widget CreateFileBox(Widget parent, const char *name, ArgList args, Cardinal count);
+
+// Sets a question's `label`, `directory` and `pattern` on the box in one
+// call, which lists that directory once; where it cannot be read, the
+// box lists the working directory instead, else the one it showed last.
+void SetFileBoxQuestion(Widget box, XmString label, XmString directory, XmString pattern);
 
 // The width the file dialog asks for now: its texts and buttons, its
 // lists wide enough for the longest name each shows (past the directory

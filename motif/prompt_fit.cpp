@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "au_xmstring.h"
+#include "localized_xmstring.h"
 #include "prompt_state.h"
 
 namespace motif_prompt {
@@ -144,8 +145,7 @@ int TextWidth(XmRenderTable table, std::string_view text, int enough) {
       int n = mblen(text.data() + end, text.size() - end);
       end += n > 0 ? static_cast<size_t>(n) : 1;
     }
-    XmString piece =
-        XmStringCreateLocalized(const_cast<char *>(std::string(text.substr(start, end - start)).c_str()));
+    XmString piece = LocalizedXmString(text.substr(start, end - start));
     total += XmStringWidth(table, piece);
     XmStringFree(piece);
     start = end;

@@ -56,6 +56,9 @@ struct PromptState {
     XFontSet outgrown;                  // the set it held before, still drawn with
   };
   std::map<std::string, LocaleFontSet> FontSets;
+  std::map<std::string, std::string> FontFullNames;  // by the names renditions give
+  // The charsets a font set of the locale draws through, by locale.
+  std::map<std::string, std::vector<std::string>> LocaleCharsets;
   // What the file box lists: its directory, read once for both lists, and
   // the names each list shows, each measured once.
   struct ListedNames {
@@ -74,6 +77,8 @@ struct PromptState {
     };
     std::vector<Entry> entries;   // by name, "." and ".." left out
     ListedNames dirs, files;
+    bool held = false;  // the box is being made: its searches list nothing
+    int listings = 0;   // directories read for the lists so far
   };
   FileListing Listing;
   // The dialog being sized and centred by its frame, as the window

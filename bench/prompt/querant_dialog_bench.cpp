@@ -7,13 +7,23 @@
 // built and mapped, up to where the program learns that it is mapped and a
 // dialog that takes typing opens its input method), for the C locale and
 // C.UTF-8 (where an input method and font sets may add to it), for a
-// prompt of ideographs, and for the file dialog on a directory of 5,000
-// names that start alike; "whole" counts the whole run, up to the exit
-// after the answer. "vs_C" is a case's instructions over the C locale's
-// case of the same kind; "bare" counts a bare Motif prompt of the kind
-// (bench/motif/bare_motif_prompt: the toolkit and Motif's own dialog of the
-// kind, with the same text, to the same point) in the same run, and
+// prompt of ideographs, for the plain file dialog from working directories
+// of no names, 500 and 5,000 (made here, the same in every run), and for
+// the file dialog given a directory of 5,000 names that start alike;
+// "whole" counts the whole run, up to the exit after the answer. "vs_C" is
+// a case's instructions over the C locale's case of the same kind; "bare"
+// counts a bare Motif prompt of the kind (bench/motif/bare_motif_prompt:
+// the toolkit and Motif's own dialog of the kind, with the same text, from
+// the same working directory, to the same point) in the same run, and
 // "vs_bare" is querant's over it.
+// Round trips (the requests the program waits on the server's reply to,
+// counted by an X proxy, round_trip_proxy.h) in a run of each, without
+// callgrind: "round_trips" up to the dialog's window mapping (what a remote
+// display makes the user wait for, a network's delay each),
+// "round_trips_whole" to the exit, "bare_round_trips" the bare prompt's up
+// to its map, and "rt_vs_bare" querant's over it. VELO_ROUND_TRIPS_BY set
+// prints, for each case, the requests they were (querant's, then the bare
+// prompt's) on standard error.
 //
 // At a terminal (a pseudo-terminal, no display): yes or no from exec to
 // the exit, the answer (Return) typed once the question shows, for
@@ -32,6 +42,9 @@
 
 #include <X11/Xlib.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +54,7 @@
 #include <thread>
 #include <vector>
 
+#include "round_trip_proxy.h"
 #include "support/process.h"
 #include "support/pty.h"
 #include "support/tempdir.h"
@@ -54,6 +68,7 @@ struct Question {
   const char *locale;
   std::vector<std::string> args;  // after the kind word
   const char *title;              // of the dialog's window
+  int names = 0;                  // in the working directory it runs from
 };
 
 // "日本語?"
@@ -103,24 +118,21 @@ std::map<std::string, double> c_instructions;
 // Instructions of the terminal programs' whole question, by program name.
 std::map<std::string, double> terminal_instructions;
 
-// One run of args (valgrind's), a window titled title looked for and
-// answered with Return (none for a null title: the program answers
-// itself): the instructions to the first dump (out.1) and the whole run's;
-// else what went wrong.
-struct Count {
-  long long shown = -1;
-  long long whole = -1;
-  std::string error;
-};
-Count CountDialog(Display *display, const std::vector<std::string> &args, const std::string &out,
-                  const char *title, const char *locale) {
+// One run of `program` with `args` from `cwd`, a window titled title
+// looked for and answered with Return (none for a null title: the program
+// answers itself); "" when it answered, else what went wrong.
+std::string AnswerRun(Display *display, const std::string &program,
+                      const std::vector<std::string> &args, const char *title, const char *locale,
+                      const std::string &cwd, const std::string &x_display = "") {
   velo_test::RunOptions options;
   options.set_env = {std::string("LC_ALL=") + locale, "KS_FORCE_GUI=", "KS_WEB_GUI="};
+  if (!x_display.empty()) options.set_env.push_back("DISPLAY=" + x_display);
+  options.cwd = cwd;
   options.timeout_ms = 300000;
   velo_test::RunResult result;
   std::atomic<bool> ended(false);
   std::thread run([&] {
-    result = velo_test::run_program(Valgrind(), args, options);
+    result = velo_test::run_program(program, args, options);
     ended = true;
   });
   Window window = 0;
@@ -131,15 +143,78 @@ Count CountDialog(Display *display, const std::vector<std::string> &args, const 
     velo_test::PressKey(display, "Return");
   }
   run.join();
+  if ((title != nullptr && window == 0) || result.status != 0)
+    return "no answer: " + result.err.substr(0, 500);
+  return "";
+}
+
+// One run of args (valgrind's): the instructions to the first dump (out.1)
+// and the whole run's; else what went wrong.
+struct Count {
+  long long shown = -1;
+  long long whole = -1;
+  std::string error;
+};
+Count CountDialog(Display *display, const std::vector<std::string> &args, const std::string &out,
+                  const char *title, const char *locale, const std::string &cwd) {
   Count count;
-  if ((title != nullptr && window == 0) || result.status != 0) {
-    count.error = "no answer: " + result.err.substr(0, 500);
-    return count;
-  }
+  count.error = AnswerRun(display, Valgrind(), args, title, locale, cwd);
+  if (!count.error.empty()) return count;
   count.shown = DumpedInstructions(out + ".1");
   count.whole = count.shown + DumpedInstructions(out);  // the rest, dumped at the exit
   if (count.shown < 0) count.error = "no dump before the dialog shown";
   return count;
+}
+
+// The round trips of one run through the proxy; to_shown -1 when it failed.
+velo_bench::RoundTripProxy::Counts CountRoundTrips(Display *display,
+                                                   velo_bench::RoundTripProxy &proxy,
+                                                   const std::vector<std::string> &command,
+                                                   const char *title, const char *locale,
+                                                   const std::string &cwd) {
+  proxy.Reset();
+  std::vector<std::string> args(command.begin() + 1, command.end());
+  std::string error = AnswerRun(display, command[0], args, title, locale, cwd, proxy.display());
+  velo_bench::RoundTripProxy::Counts counts = proxy.Take();
+  if (!error.empty()) {
+    counts.to_shown = -1;
+    if (std::getenv("VELO_ROUND_TRIPS_BY") != nullptr)
+      std::fprintf(stderr, "%s: %s\n", command[0].c_str(), error.c_str());
+  }
+  return counts;
+}
+
+// The requests that were waited on, most first.
+void PrintRequests(const std::string &who, const velo_bench::RoundTripProxy::Counts &counts) {
+  std::vector<std::pair<long long, std::string>> sorted;
+  for (const auto &[name, count] : counts.by_request) sorted.emplace_back(count, name);
+  std::sort(sorted.rbegin(), sorted.rend());
+  std::fprintf(stderr, "%s: %lld round trips to the map, %lld in all:", who.c_str(),
+               counts.to_shown, counts.whole);
+  for (const auto &[count, name] : sorted) std::fprintf(stderr, " %s %lld,", name.c_str(), count);
+  std::fprintf(stderr, "\n");
+}
+
+// The working directory of a question: a folder of `names` names, one in
+// ten a directory, made once for the benchmark's run and the same in
+// every run.
+const std::string &Folder(int names) {
+  static std::map<int, std::unique_ptr<velo_test::TempDir>> folders;
+  auto &folder = folders[names];
+  if (folder == nullptr) {
+    folder = std::make_unique<velo_test::TempDir>();
+    for (int i = 1; i <= names; ++i) {
+      char name[32];
+      if (i % 10 == 0) {
+        std::snprintf(name, sizeof name, "dir_%04d", i);
+        mkdir(folder->file(name).c_str(), 0755);
+      } else {
+        std::snprintf(name, sizeof name, "file_%04d.c", i);
+        folder->write(name, "");
+      }
+    }
+  }
+  return folder->path();
 }
 
 std::string Querant() {
@@ -172,32 +247,55 @@ void BM_QuerantDialog(benchmark::State &state, const Question &question) {
   // The dialog shown ends the count: a dump just before the function
   // that learns it (callgrind takes one such function).
   const std::string out = dir.path() + "/callgrind.out";
-  std::vector<std::string> args = UnderCallgrind(out, Querant(), shown);
-  args.push_back(question.kind);
-  args.insert(args.end(), question.args.begin(), question.args.end());
+  std::vector<std::string> command = {Querant(), question.kind};
+  command.insert(command.end(), question.args.begin(), question.args.end());
   std::string kind = question.kind;
   if (kind != "yes_no" && kind != "proceed")
-    args.insert(args.end(), {"-outfile", dir.path() + "/answer"});
-  args.push_back("-prefer_gui");
+    command.insert(command.end(), {"-outfile", dir.path() + "/answer"});
+  command.push_back("-prefer_gui");
+  std::vector<std::string> args = UnderCallgrind(out, Querant(), shown);
+  args.insert(args.end(), command.begin() + 1, command.end());
+  std::vector<std::string> bare_command = {BARE_PROMPT_PATH};
+  for (const std::string &arg : BareArgs(question)) bare_command.push_back(arg);
   const std::string bare_out = dir.path() + "/bare.out";
   std::vector<std::string> bare = UnderCallgrind(bare_out, BARE_PROMPT_PATH, "BarePromptShown");
-  for (const std::string &arg : BareArgs(question)) bare.push_back(arg);
+  bare.insert(bare.end(), bare_command.begin() + 1, bare_command.end());
+  const std::string &cwd = Folder(question.names);
+  velo_bench::RoundTripProxy proxy(x.display());
+  if (!proxy.ok()) return state.SkipWithError("no port for the X proxy");
   Count querant, motif;
+  velo_bench::RoundTripProxy::Counts querant_trips, motif_trips;
   for (auto _ : state) {
-    querant = CountDialog(display, args, out, question.title, question.locale);
-    motif = CountDialog(display, bare, bare_out, nullptr, question.locale);
+    querant = CountDialog(display, args, out, question.title, question.locale, cwd);
+    motif = CountDialog(display, bare, bare_out, nullptr, question.locale, cwd);
+    querant_trips = CountRoundTrips(display, proxy, command, question.title, question.locale, cwd);
+    motif_trips = CountRoundTrips(display, proxy, bare_command, nullptr, question.locale, cwd);
   }
   XCloseDisplay(display);
+  if (std::getenv("VELO_ROUND_TRIPS_BY") != nullptr) {
+    PrintRequests(std::string("querant ") + question.kind + " " + question.locale, querant_trips);
+    PrintRequests("bare", motif_trips);
+  }
   if (!querant.error.empty()) return state.SkipWithError(querant.error.c_str());
+  if (querant_trips.to_shown >= 0) {
+    state.counters["round_trips"] = static_cast<double>(querant_trips.to_shown);
+    state.counters["round_trips_whole"] = static_cast<double>(querant_trips.whole);
+  }
   state.counters["instructions"] = static_cast<double>(querant.shown);
   state.counters["whole"] = static_cast<double>(querant.whole);
-  std::string key = question.kind + std::to_string(question.args.size());
+  std::string key = question.kind + std::to_string(question.args.size()) + "/" +
+                    std::to_string(question.names);
   if (std::string(question.locale) == "C") c_instructions[key] = static_cast<double>(querant.shown);
   else if (c_instructions.count(key) != 0)
     state.counters["vs_C"] = static_cast<double>(querant.shown) / c_instructions[key];
   if (!motif.error.empty()) return state.SkipWithError(("bare prompt: " + motif.error).c_str());
   state.counters["bare"] = static_cast<double>(motif.shown);
   state.counters["vs_bare"] = static_cast<double>(querant.shown) / static_cast<double>(motif.shown);
+  if (querant_trips.to_shown > 0 && motif_trips.to_shown > 0) {
+    state.counters["bare_round_trips"] = static_cast<double>(motif_trips.to_shown);
+    state.counters["rt_vs_bare"] =
+        static_cast<double>(querant_trips.to_shown) / static_cast<double>(motif_trips.to_shown);
+  }
 }
 
 // One yes-or-no question at a terminal.
@@ -262,7 +360,9 @@ void Once(const std::string &name, Args &&...args) {
       ->Unit(benchmark::kSecond);
 }
 
-// Each ratio's base first: benchmarks run in the order registered.
+// Each ratio's base first: benchmarks run in the order registered. The
+// plain file dialog runs from an empty folder, and from folders of 500 and
+// 5,000 names.
 int Register() {
   static const TerminalQuestion terminal[] = {
       {"whiptail", velo_test::FindProgram("whiptail"), {"--yesno", "Delete it?", "8", "40"}},
@@ -274,12 +374,16 @@ int Register() {
   static const char *const locales[] = {"C", "C.UTF-8"};
   static std::vector<Question> questions(std::begin(kQuestions), std::end(kQuestions));
   const std::string many = ManyNames();
-  for (const char *locale : locales)
+  for (const char *locale : locales) {
+    for (int names : {500, 5000})
+      questions.push_back({"file", locale, {"-prompt", "Which file?"}, "Tarsel", names});
     questions.push_back(
         {"file", locale, {"-prompt", "Which file?", "-directory", many}, "Tarsel"});
+  }
   for (const Question &question : questions) {
     std::string name = std::string("querant/") + question.kind + "/" + question.locale;
     if (question.args[1] == kIdeographs) name += "/ideographs";
+    if (question.names > 0) name += "/here_" + std::to_string(question.names) + "_names";
     if (question.args.size() > 2 && question.args[2] == "-directory") name += "/5000_names";
     Once(name, BM_QuerantDialog, question);
   }

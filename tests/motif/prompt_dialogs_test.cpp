@@ -14,6 +14,7 @@
 #include <Xm/Text.h>
 #include <Xm/TextF.h>
 #include <iconv.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@
 #include <cstring>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -893,6 +895,130 @@ TEST_F(PromptDialogs, FileDialogDirectoryPatternDefaultAndReuse) {
   }
 }
 
+// Every time a directory is opened, by whoever opens it (inotify): what a
+// file dialog read. Its closes are watched too: inotify folds an event
+// into the one before it when they are the same, as two opens in a row are.
+class DirectoryOpens {
+ public:
+  explicit DirectoryOpens(const std::vector<std::string> &directories)
+      : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    for (const std::string &directory : directories)
+      watches_.push_back(inotify_add_watch(fd_, directory.c_str(), IN_OPEN | IN_CLOSE));
+  }
+  ~DirectoryOpens() { close(fd_); }
+  bool ok() const {
+    return fd_ >= 0 && std::find(watches_.begin(), watches_.end(), -1) == watches_.end();
+  }
+  // How often the directory at `index` was opened so far.
+  int operator[](size_t index) {
+    alignas(inotify_event) char buffer[4096];
+    ssize_t n;
+    while ((n = read(fd_, buffer, sizeof buffer)) > 0) {
+      for (char *at = buffer; at < buffer + n;) {
+        auto *event = reinterpret_cast<inotify_event *>(at);
+        // The directory itself, not a file in it.
+        if (event->len == 0 && (event->mask & IN_OPEN) != 0) ++opens_[event->wd];
+        at += sizeof(inotify_event) + event->len;
+      }
+    }
+    return opens_[watches_[index]];
+  }
+
+ private:
+  int fd_;
+  std::vector<int> watches_;
+  std::map<int, int> opens_;
+};
+
+// The items a list of the file box shows.
+std::vector<std::string> ListedItems(Widget box, unsigned char which) {
+  XmStringTable items = nullptr;
+  int count = 0;
+  XtVaGetValues(XmFileSelectionBoxGetChild(box, which), XmNitems, &items, XmNitemCount, &count,
+                nullptr);
+  std::vector<std::string> listed;
+  for (int i = 0; i < count; ++i) {
+    char *text = au_XmStringToString(items[i]);
+    listed.emplace_back(text);
+    free(text);
+  }
+  return listed;
+}
+
+// The dialog reads the directory it shows once, whether the question
+// names it or it is the working directory; once more for each directory
+// the user turns to, and once each time a question shows it again (what
+// is there now).
+TEST_F(PromptDialogs, FileDialogReadsItsDirectoryOnceAShowAndAChange) {
+  velo_test::TempDir dir;
+  const std::string sub = dir.file("sub");
+  ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
+  dir.write("a1.txt", "");
+  dir.write("sub/s1.txt", "");
+  DirectoryOpens opens({dir.path(), sub});
+  ASSERT_TRUE(opens.ok());
+  char cwd[1024];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  struct Back {
+    const char *cwd;
+    ~Back() { EXPECT_EQ(chdir(cwd), 0); }
+  } back{cwd};
+
+  Steps first(x_.app);
+  Widget box = nullptr;
+  first.Then([&] { return Shown("fileBox"); })
+      .Then([&] {
+        box = Find("fileBox");
+        EXPECT_EQ(opens[0], 1);
+        EXPECT_EQ(opens[1], 0);
+        EXPECT_EQ(ListedItems(box, XmDIALOG_LIST), std::vector<std::string>{dir.file("a1.txt")});
+        // The user filters the directory below.
+        XmTextFieldSetString(XmFileSelectionBoxGetChild(box, XmDIALOG_FILTER_TEXT),
+                             const_cast<char *>((sub + "/*").c_str()));
+        return ClickWidget(XmFileSelectionBoxGetChild(box, XmDIALOG_APPLY_BUTTON));
+      })
+      .Then([&] {
+        return ListedItems(box, XmDIALOG_LIST) == std::vector<std::string>{sub + "/s1.txt"};
+      }, "the directory below listed")
+      .Then([&] {
+        EXPECT_EQ(opens[0], 1);
+        EXPECT_EQ(opens[1], 1);
+        return ClickWidget(XmFileSelectionBoxGetChild(box, XmDIALOG_HELP_BUTTON));
+      });
+  first.Start();
+  char *answer = nullptr;
+  EXPECT_EQ(procs().file("File?", nullptr, nullptr, nullptr, &answer, x_.top), IMSG_PROMPT_ABORT);
+
+  // Shown again on the same directory: read anew, as it is now.
+  dir.write("a2.txt", "");
+  Steps second(x_.app);
+  second.Then([&] { return Shown("fileBox"); })
+      .Then([&] {
+        EXPECT_EQ(opens[0], 2);
+        EXPECT_EQ(opens[1], 1);
+        EXPECT_EQ(ListedItems(box, XmDIALOG_LIST),
+                  (std::vector<std::string>{dir.file("a1.txt"), dir.file("a2.txt")}));
+        return ClickWidget(XmFileSelectionBoxGetChild(box, XmDIALOG_HELP_BUTTON));
+      });
+  second.Start();
+  EXPECT_EQ(procs().file("File?", nullptr, dir.path().c_str(), nullptr, &answer, x_.top),
+            IMSG_PROMPT_ABORT);
+
+  // A directory that cannot be read: the working directory instead.
+  Steps third(x_.app);
+  third.Then([&] { return Shown("fileBox"); })
+      .Then([&] {
+        EXPECT_EQ(opens[0], 3);
+        EXPECT_EQ(XmText(box, XmNdirectory), dir.path() + "/");
+        EXPECT_EQ(ListedItems(box, XmDIALOG_LIST).size(), 2u);
+        return ClickWidget(XmFileSelectionBoxGetChild(box, XmDIALOG_HELP_BUTTON));
+      });
+  third.Start();
+  EXPECT_EQ(procs().file("File?", nullptr, dir.file("missing").c_str(), nullptr, &answer, x_.top),
+            IMSG_PROMPT_ABORT);
+}
+
 // A directory with nothing in it: the buttons stay on one row though they
 // ask for widths of their own (an empty Files list asks for little width,
 // and the box gives every button the widest one's).
@@ -1231,6 +1357,42 @@ TEST_F(PromptDialogs, FontsFollowTheLocale) {
     EXPECT_EQ(
         procs().proceed(IMSG_PROMPT_BOX, c.prompt, kAbortOrProceed, IMSG_PROMPT_ACCEPT, x_.top),
         IMSG_PROMPT_ACCEPT);
+  }
+}
+
+// A field one types in, in a UTF-8 locale, in Motif's own font and in a
+// family with Latin-1 fonts only: each alphabet of the locale has a font
+// in the field's set, the family's own or one standing in, so that
+// whatever is typed is drawn; fonts of ideographs only where asked for.
+TEST_F(PromptDialogs, FieldsHaveAFontForEveryAlphabetOfTheLocale) {
+  velo_test::ScopedLocale utf8("C.UTF-8");
+  ASSERT_TRUE(utf8.ok());
+  const char *const alphabets[] = {
+      "iso8859-1", "iso8859-2", "iso8859-3",  "iso8859-4",  "iso8859-5",       "koi8-r",
+      "iso8859-7", "iso8859-9", "iso8859-13", "iso8859-14", "iso8859-15", "jisx0201.1976-0",
+      "iso10646-1"};
+  for (const char *fonts : {static_cast<const char *>(nullptr),
+                            "*fontList: -*-helvetica-medium-r-normal--14-*-*-*-p-*-iso8859-1"}) {
+    SCOPED_TRACE(fonts != nullptr ? fonts : "Motif's fonts");
+    if (fonts != nullptr) {
+      XrmDatabase database = XtDatabase(x_.display);
+      XrmPutLineResource(&database, fonts);
+    }
+    Steps steps(x_.app);
+    steps.Then([&] { return Shown("textDialog"); })
+        .Then([&] {
+          std::vector<std::string> charsets = FontSetCharsets(Find("text"));
+          auto count = [&](const std::string &charset) {
+            return std::count(charsets.begin(), charsets.end(), charset);
+          };
+          for (const char *alphabet : alphabets) EXPECT_GE(count(alphabet), 1) << alphabet;
+          EXPECT_EQ(count("jisx0208.1983-0"), 0);
+          return ClickWidget(Find("textForm.ok"));
+        });
+    steps.Start();
+    char *answer = nullptr;
+    EXPECT_EQ(procs().text("Name:", nullptr, 0, &answer, x_.top), IMSG_PROMPT_ACCEPT);
+    stg_free(answer);
   }
 }
 

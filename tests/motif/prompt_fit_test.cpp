@@ -106,9 +106,14 @@ TEST(LocaleFonts, CharsetsAndFontSetNames) {
   EXPECT_EQ(FontCharset(helvetica), "iso8859-1");
   EXPECT_EQ(FontCharset("fixed"), "");
   EXPECT_EQ(FontCharset("-misc-fixed-medium-r-normal--13"), "");
-  EXPECT_EQ(FontSetBaseNames(helvetica),
-            helvetica + ",-Adobe-Helvetica-Medium-R-Normal--14-140-75-75-P-*-*-*");
-  EXPECT_EQ(FontSetBaseNames("fixed"), "fixed");
+  const std::string family = "-Adobe-Helvetica-Medium-R-Normal--14-140-75-75-P";
+  using motif_prompt::FamilyNames;
+  EXPECT_EQ(FontSetBaseNames(helvetica, FamilyNames::kOwnWidth), family + "-77-*-*");
+  EXPECT_EQ(FontSetBaseNames(helvetica, FamilyNames::kOwnThenAnyWidth),
+            family + "-77-*-*," + family + "-*-*-*");
+  EXPECT_EQ(FontSetBaseNames(helvetica, FamilyNames::kFontThenAnyWidth),
+            helvetica + "," + family + "-*-*-*");
+  EXPECT_EQ(FontSetBaseNames("fixed", FamilyNames::kOwnWidth), "fixed");
 }
 
 }  // namespace

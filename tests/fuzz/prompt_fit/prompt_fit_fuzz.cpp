@@ -54,8 +54,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
 
   std::string charset = motif_prompt::FontCharset(text);
-  std::string names = motif_prompt::FontSetBaseNames(text);
-  if (names.compare(0, text.size(), text) != 0) __builtin_trap();
+  // A full name's set starts with its own first twelve fields; any other
+  // name is its own set.
+  std::string names = motif_prompt::FontSetBaseNames(
+      text, static_cast<motif_prompt::FamilyNames>(data[1] % 3));
+  if (charset.empty()) {
+    if (names != text) __builtin_trap();
+  } else {
+    const size_t twelve = text.rfind('-', text.rfind('-') - 1);
+    if (names.compare(0, twelve, text, 0, twelve) != 0) __builtin_trap();
+  }
   motif_prompt::FontDrawsLocale(charset, text.c_str(), static_cast<int>(MB_CUR_MAX));
   return 0;
 }
