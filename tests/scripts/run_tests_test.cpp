@@ -503,7 +503,7 @@ TEST(RunTests, APlantedPairMeetsWithinAFewRunsAndItsSeedReplaysIt) {
                                     {"PLANTED_PAIR=1", "VELO_TEST_SEED=" + std::to_string(seed)});
   EXPECT_EQ(again.status, 1) << again.out << again.err;
   EXPECT_EQ(order(again.out), first) << again.out;
-  // And by ctest over the sanitizer build, as the README replays them.
+  // And by ctest over the sanitizer build, as scripts/README.md replays them.
   velo_test::RunOptions options;
   options.cwd = tree.dir().path();
   options.unset_env = {"VELO_TEST_SKIP_LOG"};  // the outer run's
