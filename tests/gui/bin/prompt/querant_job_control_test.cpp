@@ -576,7 +576,12 @@ TEST_P(QuerantRealShell, EndingSignalAfterAReturnEndsItAndGivesEchoBack) {
   start();
   PtyProcess &sh = *sh_;
   const JobKind &kind = kJobKinds[2];  // the password
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1}) {
+  // dash, which sets no setting of its own at its prompt, shows the one
+  // querant left: every signal there; elsewhere those the shell sends.
+  const bool dash = std::string(GetParam().name) == "dash";
+  std::vector<int> signals = {SIGINT, SIGTERM, SIGHUP};
+  if (dash) signals.insert(signals.end(), {SIGQUIT, SIGALRM, SIGUSR1});
+  for (int sig : signals) {
     SCOPED_TRACE(sigabbrev_np(sig));
     sh.type(command(kind) + "\r");
     ASSERT_TRUE(sh.expect(kind.shown)) << sh.unread();
@@ -591,8 +596,7 @@ TEST_P(QuerantRealShell, EndingSignalAfterAReturnEndsItAndGivesEchoBack) {
     kill(querant, sig);
     EXPECT_TRUE(velo_test::WaitUntilGone(querant)) << "the signal does not end the wait";
     expect_status(128 + sig);
-    // dash sets no setting of its own at its prompt: the one querant left.
-    if (std::string(GetParam().name) == "dash") {
+    if (dash) {
       EXPECT_TRUE(sh.echo_on()) << "the terminal is left without echo";
     }
     bool exists = true;
