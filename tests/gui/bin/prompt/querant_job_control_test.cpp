@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -189,10 +190,14 @@ INSTANTIATE_TEST_SUITE_P(, QuerantJobControl, testing::ValuesIn(job_rows()),
 // shell's line editor leaves what follows its command in the terminal's
 // queue), is dropped when querant takes the terminal. The answer is what
 // is typed once the question shows; a password typed then is never shown.
-enum class Ahead { kBeforeFirst, kWithFg };
+// The same holds where a GUI was preferred and no display answered, and
+// the question falls back to the terminal.
+enum class Ahead { kBeforeFirst, kWithFg, kBeforeTheGuiFallsBack };
 
 const char *ahead_name(Ahead a) {
-  return a == Ahead::kBeforeFirst ? "before_the_first_question" : "typed_with_fg";
+  static const char *const names[] = {"before_the_first_question", "typed_with_fg",
+                                      "before_the_gui_falls_back"};
+  return names[int(a)];
 }
 void PrintTo(Ahead a, std::ostream *out) { *out << ahead_name(a); }
 
@@ -203,12 +208,17 @@ TEST_P(QuerantTypedAhead, EveryKindAnswersOnlyAsTypedAfterTheQuestion) {
     SCOPED_TRACE(kind.name);
     TempDir dir;
     const std::string ahead = std::string(kind.before) + "\r";
-    if (GetParam() == Ahead::kBeforeFirst) {
+    if (GetParam() != Ahead::kWithFg) {
       // The job reads one line and only then runs querant: the line typed
       // with it (one write, so in the terminal's queue at once) waits there.
       std::vector<std::string> args = {"/bin/sh", "-c", "read go; exec \"$0\" \"$@\""};
       for (const std::string &a : job_args(kind, dir)) args.push_back(a);
-      PtyProcess sh(JOB_SHELL_PATH, args);
+      velo_test::RunOptions options;
+      if (GetParam() == Ahead::kBeforeTheGuiFallsBack) {
+        args.push_back("-prefer_gui");
+        options.set_env = {"DISPLAY=:59999"};  // no server there
+      }
+      PtyProcess sh(JOB_SHELL_PATH, args, options);
       sh.type("go\r" + ahead);
       answer_when_shown(sh, kind, dir);
     } else {
@@ -221,7 +231,8 @@ TEST_P(QuerantTypedAhead, EveryKindAnswersOnlyAsTypedAfterTheQuestion) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(, QuerantTypedAhead, testing::Values(Ahead::kBeforeFirst, Ahead::kWithFg),
+INSTANTIATE_TEST_SUITE_P(, QuerantTypedAhead,
+                         testing::Values(Ahead::kBeforeFirst, Ahead::kWithFg, Ahead::kBeforeTheGuiFallsBack),
                          [](const testing::TestParamInfo<Ahead> &info) { return ahead_name(info.param); });
 
 // Every wait of a question that came back from a stop ends at once on a
@@ -448,3 +459,155 @@ INSTANTIATE_TEST_SUITE_P(, QuerantJobControlLeftBehind, testing::ValuesIn(kLeftB
                          [](const testing::TestParamInfo<LeftBehind> &info) {
                            return std::string(info.param.shell) + "_" + info.param.kind;
                          });
+
+// The same under the shells people use (bash, dash, zsh where installed):
+// one interactive session per shell asks every kind in turn, each stopped
+// at one moment (while typed, then `fg`; before it shows, then `bg` and
+// `fg`; while typed, then `kill -CONT` and `fg`), a line typed with `fg`
+// each time. The question shows again with echo off for a password, only
+// what is typed then answers, and the shell never sees a password. Then
+// each signal whose default ends the program, sent once the question asks
+// again after a stop: querant ends by it and the terminal echoes again.
+struct RealShell {
+  const char *name;
+  std::vector<std::string> args;
+};
+
+const RealShell kRealShells[] = {
+    {"bash", {"--norc", "--noprofile", "-i"}},
+    {"dash", {"-i"}},
+    {"zsh", {"-f", "-i"}},
+};
+
+std::vector<RealShell> installed_shells() {
+  std::vector<RealShell> all;
+  for (const RealShell &shell : kRealShells)
+    if (access((std::string("/bin/") + shell.name).c_str(), X_OK) == 0) all.push_back(shell);
+  return all;
+}
+
+void PrintTo(const RealShell &shell, std::ostream *out) { *out << shell.name; }
+
+class QuerantRealShell : public testing::TestWithParam<RealShell> {
+ protected:
+  // The question's text comes from $P, so that a shell's report of the job
+  // ("[1]+ Stopped ...") never shows it.
+  std::string command(const JobKind &kind) const {
+    std::string line = "Q=" + std::string(QUERANT_PATH) + "; P='";
+    std::string tail;
+    for (size_t i = 0; i < kind.args.size(); ++i) {
+      const std::string &a = kind.args[i];
+      if (i > 0 && kind.args[i - 1] == "-prompt") {
+        line += a + "'; ";
+        tail += " \"$P\"";
+      } else {
+        tail += " " + (a == "OUT" ? dir_.file(kind.name) : a);
+      }
+    }
+    return line + "\"$Q\"" + tail;
+  }
+  void start() {
+    velo_test::RunOptions options;
+    options.set_env = {"PS1=" + std::string(kShellPrompt), "ENV=", "TERM=dumb",
+                       "HISTFILE=" + dir_.file("history")};
+    options.cwd = dir_.path();  // a core of SIGQUIT's, if any, goes there
+    sh_.reset(new PtyProcess(std::string("/bin/") + GetParam().name, GetParam().args, options));
+    ASSERT_TRUE(sh_->expect(kShellPrompt)) << sh_->output();
+  }
+  // The last command's status, as the shell tells it.
+  void expect_status(int status) {
+    ASSERT_TRUE(sh_->expect(kShellPrompt)) << sh_->unread();
+    sh_->type("echo \"[st\"=$?]\r");
+    EXPECT_TRUE(sh_->expect("[st=" + std::to_string(status) + "]")) << sh_->unread();
+    ASSERT_TRUE(sh_->expect(kShellPrompt)) << sh_->unread();
+  }
+  static constexpr const char *kShellPrompt = "PS1> ";
+  TempDir dir_;
+  std::unique_ptr<PtyProcess> sh_;
+};
+
+TEST_P(QuerantRealShell, EveryKindAsksAgainAtEachReturnAndTakesNoTypedAhead) {
+  start();
+  PtyProcess &sh = *sh_;
+  int shift = 0;  // the moments rotate from shell to shell
+  while (std::string(kRealShells[shift].name) != GetParam().name) ++shift;
+  for (size_t i = 0; i < sizeof kJobKinds / sizeof kJobKinds[0]; ++i) {
+    const JobKind &kind = kJobKinds[i];
+    const int moment = int(i + shift) % 3;
+    static const char *const moments[] = {" typing, fg", " before, bg, fg", " typing, kill -CONT, fg"};
+    SCOPED_TRACE(std::string(kind.name) + moments[moment]);
+    std::string line = command(kind);
+    if (moment == 1) {
+      // Stopped before querant starts: what runs it stops itself first.
+      const size_t run = line.find("\"$Q\"");
+      line.insert(run, "sh -c 'kill -TSTP $$; exec \"$0\" \"$@\"' ");
+      sh.type(line + "\r");
+    } else {
+      sh.type(line + "\r");
+      ASSERT_TRUE(sh.expect(kind.shown)) << sh.unread();
+      sh.type(kind.before);
+      sh.send_suspend();
+    }
+    ASSERT_TRUE(sh.expect(kShellPrompt)) << sh.unread();
+    if (moment != 0) {
+      sh.type(moment == 1 ? "bg\r" : "kill -CONT %1\r");
+      ASSERT_TRUE(sh.expect(kShellPrompt)) << sh.unread();
+    }
+    sh.type("fg\r" + std::string(kind.before) + "\r");
+    ASSERT_TRUE(sh.expect(kind.shown)) << "not asked again: " << sh.unread();
+    if (std::string(kind.name) == "password") {
+      EXPECT_FALSE(sh.echo_on()) << "the password's question asks with echo on";
+    }
+    sh.type(std::string(kind.answer) + "\r");
+    expect_status(kind.status);
+    bool exists = false;
+    const std::string written = TempDir::read(dir_.file(kind.name), &exists);
+    EXPECT_EQ(exists, kind.written != nullptr);
+    if (kind.written) {
+      EXPECT_EQ(written, kind.written);
+    }
+  }
+  EXPECT_EQ(sh.output().find(kJobKinds[2].answer), std::string::npos) << "the password was shown";
+  sh.type("exit\r");
+  sh.wait();
+}
+
+TEST_P(QuerantRealShell, EndingSignalAfterAReturnEndsItAndGivesEchoBack) {
+  start();
+  PtyProcess &sh = *sh_;
+  const JobKind &kind = kJobKinds[2];  // the password
+  // dash, which sets no setting of its own at its prompt, shows the one
+  // querant left: every signal there; elsewhere those the shell sends.
+  const bool dash = std::string(GetParam().name) == "dash";
+  std::vector<int> signals = {SIGINT, SIGTERM, SIGHUP};
+  if (dash) signals.insert(signals.end(), {SIGQUIT, SIGALRM, SIGUSR1});
+  for (int sig : signals) {
+    SCOPED_TRACE(sigabbrev_np(sig));
+    sh.type(command(kind) + "\r");
+    ASSERT_TRUE(sh.expect(kind.shown)) << sh.unread();
+    sh.type("zq3x");  // typed unseen, then the stop: never the shell's
+    sh.send_suspend();
+    ASSERT_TRUE(sh.expect(kShellPrompt)) << sh.unread();
+    sh.type("fg\r");
+    ASSERT_TRUE(sh.expect(kind.shown)) << sh.unread();
+    sh.type("zq4x");
+    const pid_t querant = velo_test::WaitForDescendant(getpid(), "querant");
+    ASSERT_TRUE(velo_test::WaitInSyscall(querant, SYS_ppoll)) << "querant does not wait";
+    kill(querant, sig);
+    EXPECT_TRUE(velo_test::WaitUntilGone(querant)) << "the signal does not end the wait";
+    expect_status(128 + sig);
+    if (dash) {
+      EXPECT_TRUE(sh.echo_on()) << "the terminal is left without echo";
+    }
+    bool exists = true;
+    TempDir::read(dir_.file(kind.name), &exists);
+    EXPECT_FALSE(exists);
+  }
+  EXPECT_EQ(sh.output().find("zq3x"), std::string::npos) << "what was typed unseen reached the shell";
+  EXPECT_EQ(sh.output().find("zq4x"), std::string::npos) << "what was typed unseen reached the shell";
+  sh.type("exit\r");
+  sh.wait();
+}
+
+INSTANTIATE_TEST_SUITE_P(, QuerantRealShell, testing::ValuesIn(installed_shells()),
+                         [](const testing::TestParamInfo<RealShell> &info) { return info.param.name; });
