@@ -62,14 +62,17 @@ bool same_setting(const struct termios &a, const struct termios &b) {
 // back owns its setting now, but one that set none (its job ended by
 // Ctrl+C, a question left behind in it) would be left without echo. With
 // SIGTTOU held the kernel lets the write through from there instead of
-// stopping the process. A terminal that is not our controlling one has no
-// foreground to ask about.
+// stopping the process. SIGTSTP is held too: a stop between the look at
+// the foreground and the change, followed by `bg`, would otherwise have us
+// turn echo off from the background. A terminal that is not our
+// controlling one has no foreground to ask about.
 void set_terminal(bool quiet) {
   const TerminalState &s = *g_asking;
   if (!s.quiet_on) return;
   sigset_t output, before;
   sigemptyset(&output);
   sigaddset(&output, SIGTTOU);
+  sigaddset(&output, SIGTSTP);
   sigprocmask(SIG_BLOCK, &output, &before);
   const pid_t foreground = tcgetpgrp(s.in);
   struct termios now;
