@@ -456,12 +456,16 @@ TEST(RunTests, WholeRunsMeetNewNeighboursAndASeedReplaysThem) {
       for (size_t i = 0; i < shard.size(); ++i)
         for (size_t j = i + 1; j < shard.size(); ++j) ++met[{shard[i], shard[j]}];
     deals.insert(dealt);
-    if (seed <= 2) EXPECT_EQ(shards(seed), dealt) << "seed " << seed << " again";
+    if (seed <= 2) {
+      EXPECT_EQ(shards(seed), dealt) << "seed " << seed << " again";
+    }
   }
   EXPECT_GT(deals.size(), size_t(kSeeds / 2));
   for (const std::string &a : all)
     for (const std::string &b : all)
-      if (a < b) EXPECT_GT(met[std::pair(a, b)] + met[std::pair(b, a)], 0) << a << " never met " << b;
+      if (a < b) {
+        EXPECT_GT(met[std::pair(a, b)] + met[std::pair(b, a)], 0) << a << " never met " << b;
+      }
   const auto pair = std::pair<std::string, std::string>{"Planted.PairLeavesAMark",
                                                          "Planted.PairFindsTheMark"};
   EXPECT_GT(met[pair], 0);
