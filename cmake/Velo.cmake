@@ -59,6 +59,12 @@ set(VELO_TEST_ENV
   "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0"
   "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+# The sanitizers' symbolizer: llvm-symbolizer behind a front that spares
+# its start where a leak check only matches suppressions
+# (tests/support/symbolizer_front.cpp).
+if(VELO_SANITIZE)
+  list(APPEND VELO_TEST_ENV "ASAN_SYMBOLIZER_PATH=${CMAKE_BINARY_DIR}/bin/llvm-symbolizer-front")
+endif()
 # Locales the system may lack, built once into the build tree for the tests
 # and the fuzz targets that run in them; or into another tree's folder,
 # which build_locale.sh lets several trees share.

@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # The test command's two builds, configured in one place (sourced by
 # scripts/run-tests.sh and scripts/run-fuzz.sh, from the source tree). Each
-# builds only what one of its passes runs.
+# builds only what one of its passes runs. Both make a compiler warning an
+# error (VELO_WERROR), so that a new one fails the command.
 
 # velo_configure_sanitizer <dir>: clang with AddressSanitizer and
 # UndefinedBehaviorSanitizer (clang's also checks enum loads), the libraries
@@ -37,7 +38,7 @@ velo_configure_sanitizer() {
     -DCMAKE_EXE_LINKER_FLAGS="$packed" -DCMAKE_SHARED_LINKER_FLAGS="$packed" \
     -DCMAKE_MODULE_LINKER_FLAGS="$packed" \
     -DVELO_SANITIZE=ON -DVELO_FUZZ_ENGINE=ON -DVELO_BENCH=OFF -DVELO_LIB_UNITY=8 \
-    -DVELO_TEST_CODE_FLAGS=-g0 >/dev/null
+    -DVELO_TEST_CODE_FLAGS=-g0 -DVELO_WERROR=ON >/dev/null
 }
 
 # velo_configure_release <dir> [cmake option...]: gcc, optimised as shipped
@@ -59,5 +60,5 @@ velo_configure_release() {
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
     -DVELO_TEST_CODE_FLAGS=-O0 -DVELO_TEST_CODE_COMPILER=clang++ -DVELO_TEST_UNITY=32 \
-    -DVELO_BENCH=ON -DVELO_FUZZ_TARGETS=OFF "${@:2}" >/dev/null
+    -DVELO_BENCH=ON -DVELO_FUZZ_TARGETS=OFF -DVELO_WERROR=ON "${@:2}" >/dev/null
 }

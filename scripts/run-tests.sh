@@ -37,7 +37,7 @@ set -euo pipefail
 # shellcheck source=scripts/phases.sh
 source "$(dirname "$0")/phases.sh"
 velo_start "$@"
-# What each phase takes from a fresh clone (README "Testing"): its CPU, in
+# What each phase takes from a fresh clone (scripts/README.md): its CPU, in
 # seconds, and the least it takes on the clock however many jobs share that
 # (its longest step), as measured on 8 cores with little else running; the
 # plan shares the CPU among the jobs it runs. The fuzz pass takes its

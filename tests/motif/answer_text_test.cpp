@@ -110,7 +110,9 @@ TEST(AnswerText, FileNamesShownReadablyStandForTheirBytes) {
   for (const auto &t : typed) {
     std::string chosen;
     EXPECT_EQ(motif_prompt::ChosenFileName(t.typed, &chosen), t.named) << t.typed;
-    if (t.named) EXPECT_EQ(chosen, t.chosen) << t.typed;
+    if (t.named) {
+      EXPECT_EQ(chosen, t.chosen) << t.typed;
+    }
   }
 }
 

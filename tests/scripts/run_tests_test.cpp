@@ -456,12 +456,16 @@ TEST(RunTests, WholeRunsMeetNewNeighboursAndASeedReplaysThem) {
       for (size_t i = 0; i < shard.size(); ++i)
         for (size_t j = i + 1; j < shard.size(); ++j) ++met[{shard[i], shard[j]}];
     deals.insert(dealt);
-    if (seed <= 2) EXPECT_EQ(shards(seed), dealt) << "seed " << seed << " again";
+    if (seed <= 2) {
+      EXPECT_EQ(shards(seed), dealt) << "seed " << seed << " again";
+    }
   }
   EXPECT_GT(deals.size(), size_t(kSeeds / 2));
   for (const std::string &a : all)
     for (const std::string &b : all)
-      if (a < b) EXPECT_GT(met[std::pair(a, b)] + met[std::pair(b, a)], 0) << a << " never met " << b;
+      if (a < b) {
+        EXPECT_GT(met[std::pair(a, b)] + met[std::pair(b, a)], 0) << a << " never met " << b;
+      }
   const auto pair = std::pair<std::string, std::string>{"Planted.PairLeavesAMark",
                                                          "Planted.PairFindsTheMark"};
   EXPECT_GT(met[pair], 0);
@@ -503,7 +507,7 @@ TEST(RunTests, APlantedPairMeetsWithinAFewRunsAndItsSeedReplaysIt) {
                                     {"PLANTED_PAIR=1", "VELO_TEST_SEED=" + std::to_string(seed)});
   EXPECT_EQ(again.status, 1) << again.out << again.err;
   EXPECT_EQ(order(again.out), first) << again.out;
-  // And by ctest over the sanitizer build, as the README replays them.
+  // And by ctest over the sanitizer build, as scripts/README.md replays them.
   velo_test::RunOptions options;
   options.cwd = tree.dir().path();
   options.unset_env = {"VELO_TEST_SKIP_LOG"};  // the outer run's

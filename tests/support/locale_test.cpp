@@ -130,12 +130,18 @@ TEST(BuiltLocaleScript, BuildsOnceAndLeavesNothingHalfMade) {
     if (!c.before.empty()) {
       ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
       ASSERT_EQ(chmod(dir.c_str(), c.dir_mode), 0);
-      if (c.second_owner) ASSERT_EQ(chown(dir.c_str(), second.uid, second.gid), 0);
+      if (c.second_owner) {
+        ASSERT_EQ(chown(dir.c_str(), second.uid, second.gid), 0);
+      }
     }
     for (const std::string &d : c.before) ASSERT_EQ(mkdir((dir + "/" + d).c_str(), 0755), 0);
-    if (c.through_link) ASSERT_EQ(symlink(dir.c_str(), named.c_str()), 0);
+    if (c.through_link) {
+      ASSERT_EQ(symlink(dir.c_str(), named.c_str()), 0);
+    }
     ASSERT_EQ(chmod(up.c_str(), c.up_mode), 0);
-    if (c.up_second_owner) ASSERT_EQ(chown(up.c_str(), second.uid, second.gid), 0);
+    if (c.up_second_owner) {
+      ASSERT_EQ(chown(up.c_str(), second.uid, second.gid), 0);
+    }
     velo_test::RunOptions options;
     options.set_env = {"PATH=" + bin + ":/usr/bin:/bin", "FAKE_LOG=" + tmp.file("log"),
                        "FAKE_DIR=" + named, "FAKE_CALLERS=" + std::to_string(c.callers),

@@ -1,8 +1,10 @@
 #include "support/pty.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -87,6 +89,39 @@ void PtyProcess::type(const std::string &text) {
     if (n <= 0) return;
     done += size_t(n);
   }
+}
+
+// The terminal's own side, opened as another session's reader would: it
+// becomes no one's controlling terminal, and no read from it waits.
+int PtyProcess::open_terminal() const {
+  char name[64];
+  if (master_ < 0 || ptsname_r(master_, name, sizeof name) != 0) return -1;
+  return open(name, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+}
+
+// A look for input (poll) hands what was typed to the line discipline
+// first: the look waits for that, and takes nothing.
+void PtyProcess::wait_typed() {
+  const int fd = open_terminal();
+  if (fd < 0) return;
+  pollfd look = {fd, POLLIN, 0};
+  poll(&look, 1, 0);
+  close(fd);
+}
+
+std::string PtyProcess::next_read() {
+  const int fd = open_terminal();
+  if (fd < 0) return "(the terminal cannot be opened)";
+  type("\n");
+  std::string got;
+  pollfd look = {fd, POLLIN, 0};
+  if (poll(&look, 1, kHangMs) == 1) {
+    char buf[4096];
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n > 0) got.assign(buf, size_t(n));
+  }
+  close(fd);
+  return got;
 }
 
 void PtyProcess::send_control(int which, char otherwise) {

@@ -32,6 +32,14 @@ class PtyProcess {
   bool expect(const std::string &text, int timeout_ms = kHangMs);
   // Types text (use "\n" for Enter).
   void type(const std::string &text);
+  // Waits until what was typed has reached the terminal's line discipline,
+  // where the program's reads find it (typed keys are handed over a moment
+  // later): a signal sent next comes after them.
+  void wait_typed();
+  // Types Return and reads what the terminal then hands its next reader
+  // (the shell's next read once the program has ended): the rest of a line
+  // typed before and not read, and the newline.
+  std::string next_read();
   // The terminal's end-of-file (Ctrl-D), interrupt (Ctrl-C) and stop-output
   // (Ctrl-S: what the program writes waits from then on) characters.
   void send_eof();
@@ -60,6 +68,7 @@ class PtyProcess {
  private:
   void pump(int timeout_ms);
   void send_control(int which, char otherwise);
+  int open_terminal() const;
 
   pid_t pid_ = -1;
   int master_ = -1;

@@ -194,7 +194,9 @@ TEST(UserfilePrivateLock, OnlyTheUsersOwnFileIsALockAndNothingElseIsOpened) {
     });
     EXPECT_EQ(error, c.error);
     EXPECT_EQ(unusable, c.error != 0);
-    if (c.error != 0) EXPECT_FALSE(opened);
+    if (c.error != 0) {
+      EXPECT_FALSE(opened);
+    }
   }
   if (!skipped.empty()) VELO_SKIP(root) << skipped;
 }
@@ -401,8 +403,9 @@ TEST(UserfileReplace, WhatIsNotOursAtTheNewNameStays) {
     EXPECT_EQ(names, (std::vector<std::string>{".f.~new~", "f"}));
     ASSERT_EQ(lstat(dir.file(".f.~new~").c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
-    if (S_ISREG(after.st_mode) && after.st_uid == geteuid())
+    if (S_ISREG(after.st_mode) && after.st_uid == geteuid()) {
       EXPECT_EQ(velo_test::TempDir::read(dir.file(".f.~new~")), before.st_size ? "mine" : "");
+    }
   }
   if (!skipped.empty()) VELO_SKIP(root) << skipped;
 }

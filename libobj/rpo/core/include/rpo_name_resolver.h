@@ -1,6 +1,13 @@
 // RPO_NameResolver: any name a user may type (an object selector, a
 // pathname in a VOB, a view tag, a path in the view root or in a snapshot
-// view) turned into a new handle of the most specific class for it.
+// view) turned into a new handle of the most specific class for it. The
+// selector kinds are those of vob.h: "vob:" with a VOB's tag (or a path
+// below it), and, each followed by '@' and the VOB it is read in, "oid:",
+// "dbid:", the types "eltype:", "brtype:", "attype:", "hltype:", "trtype:",
+// "rplctype:" and "lbtype:", "pool:", and "hlink:" with the hyperlink's
+// type and database id ("hlink:Design#1042@/vobs/src"). Bodies of
+// RPO_ViewTagRep, RPO_ViewRootRep and RPO_ViewPrivateRep are a view tag,
+// the view root and a view-private object.
 #ifndef VELO_RPO_NAME_RESOLVER_H
 #define VELO_RPO_NAME_RESOLVER_H
 

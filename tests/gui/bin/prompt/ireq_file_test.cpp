@@ -470,7 +470,9 @@ TEST(IreqFiles, ARequestPastTheSizeLimitFailsAndLeavesNothing) {
     for (const auto &e : std::filesystem::directory_iterator(dir.path()))
       names.push_back(e.path().filename());
     EXPECT_EQ(names, old_request ? std::vector<std::string>{"req.msg"} : std::vector<std::string>{});
-    if (old_request) EXPECT_EQ(TempDir::read(path), "old\n");
+    if (old_request) {
+      EXPECT_EQ(TempDir::read(path), "old\n");
+    }
   }
 }
 

@@ -425,7 +425,9 @@ TEST(QuerantFileDialog, PastedValuesAreFreed) {
     // The leak report, when there is one, goes to its file, not stderr;
     // another leak of the X library's may end querant by its status.
     EXPECT_TRUE(answers[i].dialog.shown);
-    if (!kSanitized) EXPECT_EQ(answers[i].dialog.result.status, PROMPT_EXIT_OK);
+    if (!kSanitized) {
+      EXPECT_EQ(answers[i].dialog.result.status, PROMPT_EXIT_OK);
+    }
     EXPECT_TRUE(answers[i].exists);
     EXPECT_EQ(answers[i].written, path);
     const std::string report =

@@ -462,14 +462,17 @@ void over_a_long_answer(const AnswerRow &row, const velo_test::Account &other) {
   options.timeout_ms = velo_test::kHangMs;
   std::unique_ptr<velo_test::SyscallHold> hold;
   if (row.moment == Moment::kAsking) {
-    // Standard input's answer is awaited: querant reads it.
+    // Standard input's answer is awaited: querant reads it (through an
+    // open of its own, in blocks of 64 KiB).
     if (row.source == Source::kTyped || row.source == Source::kDfile)
       hold = std::make_unique<velo_test::SyscallHold>(
           SYS_read,
           [&](const velo_test::HeldCall &held) {
-            if (velo_test::ProcessName(held.pid) == "querant") act(held.pid);
+            if (velo_test::ProcessName(held.pid) == "querant" &&
+                velo_test::DescriptorTarget(held.pid, held.args[0]).rfind("pipe:", 0) == 0)
+              act(held.pid);
           },
-          velo_test::SyscallArg{0, 0});
+          velo_test::SyscallArg{2, 65536});
   } else {
     hold = hold_the_write(row.way, row.moment == Moment::kWriteBegins ? Step::kBegins : Step::kEnds,
                           act, row.source == Source::kRemote);
@@ -683,7 +686,7 @@ void at_the_terminal(const TerminalRow &row, const velo_test::Account &other) {
   if (row.moment == AtTerminal::kShown) {
     ASSERT_TRUE(p.expect(std::string(4096, '.'))) << p.output().substr(0, 400);
     p.send_stop();
-    ASSERT_TRUE(velo_test::WaitInSyscall(querant, SYS_write)) << "querant is not held by the screen";
+    ASSERT_TRUE(velo_test::WaitInSyscall(querant, SYS_ppoll)) << "querant does not wait for the screen";
   } else {
     ASSERT_TRUE(p.expect(kind.ready)) << p.unread().substr(0, 400);
     if (row.moment == AtTerminal::kTyped) p.type("1 2");

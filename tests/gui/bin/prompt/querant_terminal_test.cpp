@@ -144,14 +144,16 @@ TEST(QuerantTerminal, PasswordIsNotEchoed) {
 // Every signal whose default action ends a process, and that can be
 // caught, while the question is asked ends querant by that signal, the
 // terminal echoing again, no file written: with a password partly typed
-// (SIGINT as Ctrl-C typed there, the others sent by another process), and
-// SIGINT, SIGTERM, SIGHUP and SIGQUIT also while a long question is still
-// being shown and the terminal takes no more of it (its output stopped
-// with Ctrl-S, which Ctrl-C itself would restart): the question does not
-// wait for the screen.
+// (SIGINT as Ctrl-C typed there, the others sent by another process), of
+// which nothing is left for the shell's next read; and SIGINT, SIGTERM,
+// SIGHUP and SIGQUIT also while a long question is still being shown and
+// the terminal takes no more of it (its output stopped with Ctrl-S, which
+// Ctrl-C itself would restart), the controlling terminal or, in a session
+// without one, standard error: the question does not wait for the screen.
 struct SignalCase {
   int signal;
   bool stopped;  // output stopped while the question is shown, else a password typed
+  bool controlling = true;  // the terminal is querant's controlling one
 };
 
 std::string signal_name(int sig) {
@@ -160,7 +162,8 @@ std::string signal_name(int sig) {
 }
 
 void PrintTo(const SignalCase &c, std::ostream *out) {
-  *out << signal_name(c.signal) << (c.stopped ? "_output_stopped" : "_password_typed");
+  *out << signal_name(c.signal) << (c.stopped ? "_output_stopped" : "_password_typed")
+       << (c.controlling ? "" : "_not_controlling");
 }
 
 class QuerantTerminalSignal : public testing::TestWithParam<SignalCase> {
@@ -183,17 +186,23 @@ TEST_P(QuerantTerminalSignal, EndsTheQuestionByItAndRestoresEcho) {
   std::unique_ptr<PasswordSession> password;
   std::unique_ptr<PtyProcess> list;
   PtyProcess *p;
+  pid_t querant;
   if (c.stopped) {
     std::string items;
     for (int i = 0; i < 20000; ++i) items += "item" + std::to_string(100000 + i) + ",";
     const std::string dfile = dir.write("items", items);
-    list.reset(new PtyProcess(QUERANT_PATH, {"list", "-prompt", "Pick", "-dfile", dfile,
-                                             "-outfile", dir.file("pw")}));
+    std::vector<std::string> args = {"list", "-prompt", "Pick", "-dfile", dfile, "-outfile", dir.file("pw")};
+    if (c.controlling) {
+      list.reset(new PtyProcess(QUERANT_PATH, args));
+    } else {
+      args.insert(args.begin(), {"-w", QUERANT_PATH});
+      list.reset(new PtyProcess("/usr/bin/setsid", args));
+    }
     p = list.get();
     ASSERT_TRUE(p->expect("item100000")) << p->output();
     p->send_stop();
-    const pid_t querant = velo_test::WaitForDescendant(getpid(), "querant");
-    ASSERT_TRUE(velo_test::WaitInSyscall(querant, SYS_write)) << "querant is not held by the screen";
+    querant = velo_test::WaitForDescendant(getpid(), "querant");
+    ASSERT_TRUE(velo_test::WaitInSyscall(querant, SYS_ppoll)) << "querant does not wait for the screen";
   } else {
     // The sanitizers' own handlers of the faults stand aside, as in a
     // build that ships: those signals are left to the default there.
@@ -204,15 +213,29 @@ TEST_P(QuerantTerminalSignal, EndsTheQuestionByItAndRestoresEcho) {
     password.reset(new PasswordSession(dir.file("pw"), options));
     p = &**password;
     ASSERT_TRUE(password->waiting()) << p->output();
+    querant = p->pid();
     p->type("half");
+    p->wait_typed();
   }
   if (c.signal == SIGINT && !c.stopped)
     p->send_interrupt();
   else
-    p->kill_with(c.signal);
-  EXPECT_EQ(p->wait(30000), -1) << p->unread();
-  EXPECT_EQ(p->signal(), c.signal);
+    kill(querant, c.signal);
+  if (c.stopped) {
+    EXPECT_TRUE(velo_test::WaitUntilGone(querant)) << "the signal waits for the screen";
+    p->type("\x11");  // the output goes on: setsid's word on how querant ended
+  }
+  if (c.controlling) {
+    EXPECT_EQ(p->wait(30000), -1) << p->unread();
+    EXPECT_EQ(p->signal(), c.signal);
+  } else {
+    // setsid -w ends with querant's wait status, the signal's number.
+    EXPECT_EQ(p->wait(30000), c.signal) << p->unread();
+  }
   EXPECT_TRUE(p->echo_on());
+  if (!c.stopped) {
+    EXPECT_EQ(p->next_read(), "\n") << "the password typed is left for the shell";
+  }
   bool exists = true;
   TempDir::read(dir.file("pw"), &exists);
   EXPECT_FALSE(exists);
@@ -226,6 +249,7 @@ std::vector<SignalCase> signal_cases() {
     cases.push_back({sig, false});
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) cases.push_back({sig, false});
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) cases.push_back({sig, true});
+  for (int sig : {SIGINT, SIGTERM}) cases.push_back({sig, true, false});
   return cases;
 }
 
@@ -275,14 +299,17 @@ INSTANTIATE_TEST_SUITE_P(, QuerantTerminalSignal, testing::ValuesIn(signal_cases
 // background with `bg`, querant leaves the terminal to the shell, stopped
 // again as any job that reads the terminal, and a signal that ends it
 // (sent with the SIGCONT a shell's `kill` adds for a stopped job) ends it
-// there at once, the terminal's setting left to the shell.
+// there at once, the terminal's setting left to the shell. Part of a
+// password typed before a stop that another process sends (Ctrl-Z has the
+// terminal drop it) is not left for the shell either.
 struct StopCase {
   const char *shell;  // with job control
   int signal;         // sent once in the background; 0: `fg` and the password
+  bool sent = false;  // the stop sent with kill, part of the password typed before
 };
 
 void PrintTo(const StopCase &c, std::ostream *out) {
-  *out << c.shell << (c.signal ? std::string("_bg_") + sigabbrev_np(c.signal) : "_fg");
+  *out << c.shell << (c.sent ? "_sent" : "") << (c.signal ? std::string("_bg_") + sigabbrev_np(c.signal) : "_fg");
 }
 
 class QuerantPasswordStopped : public testing::TestWithParam<StopCase> {};
@@ -300,7 +327,13 @@ TEST_P(QuerantPasswordStopped, GivesTheTerminalBackAndTakesItAgain) {
   ASSERT_TRUE(sh.expect("Pw: ")) << sh.output();
   const pid_t querant = velo_test::WaitForDescendant(getpid(), "querant");
   ASSERT_TRUE(velo_test::WaitInSyscall(querant, SYS_ppoll)) << "querant does not wait";
-  sh.type("\x1a");  // Ctrl-Z
+  if (c.sent) {
+    sh.type("half");
+    sh.wait_typed();
+    kill(querant, SIGTSTP);
+  } else {
+    sh.type("\x1a");  // Ctrl-Z
+  }
   ASSERT_TRUE(sh.expect("Stopped")) << sh.unread();
   ASSERT_TRUE(sh.expect("$ ")) << sh.unread();
   sh.type("echo shown\n");
@@ -324,11 +357,12 @@ TEST_P(QuerantPasswordStopped, GivesTheTerminalBackAndTakesItAgain) {
   sh.type("exit\n");
   sh.wait();
   EXPECT_EQ(sh.output().find("s3cret"), std::string::npos) << sh.output();
+  EXPECT_EQ(sh.output().find("half"), std::string::npos) << sh.output();
 }
 
 const StopCase kStopCases[] = {
     {"dash", 0},       {"bash", 0},       {"dash", SIGUSR1}, {"dash", SIGTERM},
-    {"dash", SIGINT},  {"bash", SIGUSR1}, {"bash", SIGHUP},
+    {"dash", SIGINT},  {"bash", SIGUSR1}, {"bash", SIGHUP},  {"bash", 0, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(, QuerantPasswordStopped, testing::ValuesIn(kStopCases),

@@ -680,8 +680,9 @@ TEST_F(GutlPref, ASaveKeepsWhoMayReadTheFile) {
     if (c.acl && !velo_test::grant_access(file(), reader, 4)) {
       VELO_SKIP(mount) << "a file system that keeps ACLs for " << home_.path();
     }
-    if (c.attribute)
+    if (c.attribute) {
       ASSERT_EQ(setxattr(file().c_str(), "user.origin", "dotfiles", 8, 0), 0) << strerror(errno);
+    }
     const std::string before = velo_test::access_of(file());
     struct stat old;
     ASSERT_EQ(stat(file().c_str(), &old), 0);
@@ -945,7 +946,9 @@ TEST_F(GutlPrefHere, ASaveChangesOnlyTheValue) {
     gutl_test_pref_reset();
     EXPECT_EQ(gutl_pref_get("A", "x"), c.result != 0 ? 1 : c.again != 0 ? c.again : c.value);
     EXPECT_EQ(gutl_pref_get("B", "y"), b);
-    if (c.z != 0) EXPECT_EQ(gutl_pref_get("A", "z"), c.z);
+    if (c.z != 0) {
+      EXPECT_EQ(gutl_pref_get("A", "z"), c.z);
+    }
   }
 }
 
@@ -1013,7 +1016,9 @@ TEST_F(GutlPref, OnlyARegularFileIsOpened) {
       ADD_FAILURE() << "cannot make the node: " << strerror(errno);
       continue;
     }
-    if (c.linked) ASSERT_EQ(symlink("node", file().c_str()), 0);
+    if (c.linked) {
+      ASSERT_EQ(symlink("node", file().c_str()), 0);
+    }
     int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watch, 0);
     ASSERT_GE(inotify_add_watch(watch, node.c_str(), IN_OPEN), 0);
@@ -1082,7 +1087,9 @@ TEST_F(GutlPrefHere, BadLinesAreReportedOncePerProcess) {
     gutl_test_pref_reset();
     write_file(kHandKept);
     capture_.clear();
-    if (r.query_first) EXPECT_EQ(gutl_pref_get("Tool", "sash"), 5);
+    if (r.query_first) {
+      EXPECT_EQ(gutl_pref_get("Tool", "sash"), 5);
+    }
     for (int k = 0; k < 3; ++k) {
       if (r.other_writes) std::ofstream(file(), std::ios::app) << "Other.n" << k << ": 1\n";
       gutl_pref_set("Tool", "sash", 10 + k);
@@ -1167,7 +1174,9 @@ TEST_F(GutlPrefHere, AfterItsOwnSaveAQueryReadsOnlyAnotherProgramsWrite) {
     unlink(file().c_str());
     unlink(home_.file("second").c_str());
     write_file("A.x: 1\nB.y: 2\n");
-    if (in_place) ASSERT_EQ(link(file().c_str(), home_.file("second").c_str()), 0);
+    if (in_place) {
+      ASSERT_EQ(link(file().c_str(), home_.file("second").c_str()), 0);
+    }
     struct stat before;
     ASSERT_EQ(stat(file().c_str(), &before), 0);
     EXPECT_EQ(gutl_pref_get("B", "y"), 2);

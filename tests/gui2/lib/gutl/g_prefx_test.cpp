@@ -193,7 +193,9 @@ TEST_F(GutlPrefx, ASaveWaitsItsTurnInTheKernel) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     unlink(home_.file(".xtarsel.lock").c_str());
-    if (c.no_home_lock) ASSERT_EQ(mkfifo(home_.file(".xtarsel.lock").c_str(), 0600), 0);
+    if (c.no_home_lock) {
+      ASSERT_EQ(mkfifo(home_.file(".xtarsel.lock").c_str(), 0600), 0);
+    }
     ASSERT_EQ(chmod(home_.write(".xtarsel", "# keep\n").c_str(), 0664), 0);
     g_nfs_lock_rule = c.nfs_rule;
     std::vector<pid_t> tools;
@@ -476,8 +478,9 @@ TEST_F(GutlPrefx, SavesLandAgainstAProgramChangingTheFileWithoutALock) {
     kill(rival, SIGKILL);
     const int rival_ended = ended(rival);
     EXPECT_TRUE(rival_ended == 0 || rival_ended == 128 + SIGKILL) << rival_ended;
-    if (!c.rename)
+    if (!c.rename) {
       EXPECT_NE(read_file().find("T.n: " + std::to_string(c.saves) + "\n"), std::string::npos);
+    }
     EXPECT_EQ(read_file().rfind("# keep\n", 0), 0u);
   }
 }
