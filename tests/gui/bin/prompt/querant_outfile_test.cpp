@@ -519,13 +519,8 @@ TEST_P(QuerantOutfileGroundReached, IsRefusedHoweverThePathReachesIt) {
     options.input = typed(answer);
     options.cwd = row.cwd.empty() ? dir.path() : shared + "/" + row.cwd;
     std::vector<std::string> args = question(answer, out);
-    velo_test::RunResult res;
-    if (row.by_other) {
-      args.insert(args.begin(), QUERANT_PATH);
-      res = velo_test::run_as(other, "exec \"$0\" \"$@\"", args, options);
-    } else {
-      res = velo_test::run_program(QUERANT_PATH, args, options);
-    }
+    velo_test::RunResult res =
+        row.by_other ? querant_test::run_as(other, args, options) : run(args, options);
     EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(EACCES)) << res.err;
     EXPECT_NE(res.err.find(msg(PROMPT_MSG_FOREIGN_OUTFILE, out.c_str(), component.c_str())),
               std::string::npos)
@@ -674,11 +669,9 @@ TEST_P(QuerantOutfileOwnPlaces, TakeTheAnswerInASharedDirectory) {
     if (row.fifo) reader.reset(new FifoReader(out));
     velo_test::RunResult res;
     if (row.by_other) {
-      std::vector<std::string> args = question(answer, out);
-      args.insert(args.begin(), QUERANT_PATH);
       velo_test::RunOptions options;
       options.input = typed(answer);
-      res = velo_test::run_as(other, "exec \"$0\" \"$@\"", args, options);
+      res = querant_test::run_as(other, question(answer, out), options);
     } else {
       res = run(question(answer, out), typed(answer));
     }
@@ -1447,8 +1440,7 @@ TEST(QuerantOutfile, AnEndingSignalEndsTheWaitForAnotherProcess) {
     options.signal = sig;
     options.signal_armed_by = armed_by;
     options.timeout_ms = 20000;
-    velo_test::RunResult res =
-        velo_test::run_program(QUERANT_PATH, question("text", ans), options);
+    velo_test::RunResult res = run(question("text", ans), options);
     close(done[1]);
     if (writer > 0) waitpid(writer, nullptr, 0);
     close(armed_by);
@@ -1468,8 +1460,8 @@ TEST_F(QuerantOutfileOtherAccount, WritableFileInADirectoryOfAnotherIsWrittenInP
   ASSERT_EQ(chmod(file.c_str(), 0666), 0);
   velo_test::RunOptions options;
   options.input = "answer\n";
-  velo_test::RunResult res = velo_test::run_as(
-      other, "exec \"$0\" text -prompt Q -outfile \"$1\"", {QUERANT_PATH, file}, options);
+  velo_test::RunResult res =
+      querant_test::run_as(other, {"text", "-prompt", "Q", "-outfile", file}, options);
   EXPECT_EQ(res.status, PROMPT_EXIT_OK) << res.err;
   EXPECT_EQ(TempDir::read(file), "answer");
   EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"shared-answer"}));
@@ -1518,8 +1510,7 @@ TEST_F(QuerantOutfileOtherAccount, AnyOtherFileKeepsOwnerModeAndLinks) {
     std::vector<std::string> args = question(c.kind, file);
     velo_test::RunResult res;
     if (c.by_other) {
-      args.insert(args.begin(), QUERANT_PATH);
-      res = velo_test::run_as(other, "exec \"$0\" \"$@\"", args, options);
+      res = querant_test::run_as(other, args, options);
     } else {
       res = run(args, typed(c.kind));
     }
@@ -1580,9 +1571,8 @@ TEST_F(QuerantOutfileOtherAccount, FileTheCallerMayNotWriteIsRefusedInItsOwnDire
   ASSERT_EQ(chmod(file.c_str(), 0644), 0);
   velo_test::RunOptions options;
   options.input = "answer\n";
-  velo_test::RunResult res = velo_test::run_as(
-      other, "exec \"$0\" text -prompt \"$1\" -outfile \"$2\"", {QUERANT_PATH, kPrompt, file},
-      options);
+  velo_test::RunResult res =
+      querant_test::run_as(other, {"text", "-prompt", kPrompt, "-outfile", file}, options);
   EXPECT_EQ(res.status, PROMPT_EXIT_OUTFILE(EACCES)) << res.err;
   EXPECT_EQ(res.err.find(kPrompt), std::string::npos) << res.err;
   EXPECT_EQ(TempDir::read(file), "kept answer");
