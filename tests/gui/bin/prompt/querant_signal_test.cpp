@@ -332,7 +332,7 @@ void stops_the_script(const ScriptRow &row) {
       // Read: querant waits for the reply. None in the client's time, and
       // the signal would come at no moment the row names.
       if (row.surface == Surface::kRemote) {
-        ASSERT_NE(client->request(), "") << "no request came";
+        ASSERT_NE(client->arrived(), "") << "no request came";
       }
       act(querant);
       break;

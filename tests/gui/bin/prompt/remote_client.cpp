@@ -43,7 +43,21 @@ std::string Client::request() {
   return request_;
 }
 
+std::string Client::arrived() {
+  std::unique_lock<std::mutex> lock(served_lock_);
+  served_changed_.wait(lock, [this] { return served_; });
+  return request_;
+}
+
 void Client::serve() {
+  struct Served {
+    Client *client;
+    ~Served() {
+      std::lock_guard<std::mutex> lock(client->served_lock_);
+      client->served_ = true;
+      client->served_changed_.notify_all();
+    }
+  } served{this};
   velo_test::Wait("querant's request").quiet().until([&] {
     // Read after: a request written before querant ended is still seen.
     const bool last = ended_;

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +30,9 @@ class Client {
   // The request text as the client read it ("" when none came), asked
   // once querant has ended: a request not there then will not come.
   std::string request();
+  // The request text once it has come, while querant still waits for its
+  // reply ("" when none came within the hang limit).
+  std::string arrived();
 
  private:
   void serve();
@@ -36,6 +41,9 @@ class Client {
   std::function<void()> answered_;
   std::string request_;
   std::atomic<bool> ended_{false};
+  std::mutex served_lock_;
+  std::condition_variable served_changed_;
+  bool served_ = false;  // the request read, or the client gave up
   std::thread thread_;
 };
 
