@@ -20,6 +20,7 @@
 #include "au_widget.h"
 #include "coop.h"
 #include "support/process.h"
+#include "support/wait.h"
 #include "support/xbell.h"
 #include "support/xdrive.h"
 #include "support/xtapp.h"
@@ -64,14 +65,12 @@ class HelpOnContext : public ::testing::Test {
                                   XmNtopOffset, 40, XmNleftAttachment, XmATTACH_FORM,
                                   XmNtopAttachment, XmATTACH_FORM, nullptr);
     XtRealizeWidget(tool_);
-    for (const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
-         !velo_test::WindowViewable(x_.display, XtWindow(ok_)) &&
-         velo_test::monotonic_ms() < deadline;) {
+    ASSERT_TRUE(velo_test::Wait("the tool's button viewable").until([&] {
+      if (velo_test::WindowViewable(x_.display, XtWindow(ok_))) return true;
       XSync(x_.display, False);
       while (XtAppPending(x_.app)) XtAppProcessEvent(x_.app, XtIMAll);
-      usleep(20000);
-    }
-    ASSERT_TRUE(velo_test::WindowViewable(x_.display, XtWindow(ok_)));
+      return false;
+    }));
   }
 
   // Another process acts as the user once the pick holds the pointer: the
@@ -83,10 +82,8 @@ class HelpOnContext : public ::testing::Test {
     if (pid == 0) {
       Display *display = XOpenDisplay(nullptr);
       if (display == nullptr) _exit(2);
-      bool picking = false;
-      for (int waited = 0; !(picking = CursorSerial(display) != before) && waited < velo_test::kHangMs;
-           waited += 10)
-        usleep(10000);
+      const bool picking = velo_test::Wait("the pick's cursor").every(10).quiet().until(
+          [&] { return CursorSerial(display) != before; });
       act(display);  // a pick that never showed fails the test, but ends all the same
       XSync(display, False);
       _exit(picking ? 0 : 3);

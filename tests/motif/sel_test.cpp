@@ -17,6 +17,7 @@
 #include "sel.h"
 #include "tlist.h"
 #include "support/process.h"
+#include "support/wait.h"
 #include "support/xtapp.h"
 
 namespace {
@@ -78,14 +79,13 @@ class Selection : public ::testing::Test {
     fcntl(out[0], F_SETFL, O_NONBLOCK);
     std::string text;
     int status = -1;
-    for (int waited = 0; waited < velo_test::kHangMs; waited += 5) {
+    velo_test::Wait("xclip's end").every(5).quiet().until([&] {
       while (XtAppPending(x_.app)) XtAppProcessEvent(x_.app, XtIMAll);
       char buffer[512];
       ssize_t n;
       while ((n = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, n);
-      if (waitpid(pid, &status, WNOHANG) == pid) break;
-      usleep(5000);
-    }
+      return waitpid(pid, &status, WNOHANG) == pid;
+    });
     char buffer[512];
     ssize_t n;
     while ((n = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, n);
@@ -111,21 +111,20 @@ class Selection : public ::testing::Test {
     XConvertSelection(peer, XA_PRIMARY, target, property, window, CurrentTime);
     XFlush(peer);
     XEvent event;
-    for (int waited = 0; waited < velo_test::kHangMs; waited += 5) {
+    const bool answered = velo_test::Wait("the owner's answer").every(5).quiet().until([&] {
       Pump();
-      if (XCheckTypedWindowEvent(peer, window, SelectionNotify, &event)) {
-        unsigned char *data = nullptr;
-        unsigned long after = 0;
-        XGetWindowProperty(peer, window, property, 0, 1 << 20, True, AnyPropertyType,
-                           &reply.type, &reply.format, &reply.items, &after, &data);
-        if (data != nullptr) {
-          size_t unit = reply.format == 32 ? sizeof(long) : reply.format / 8;
-          reply.bytes.assign(data, data + reply.items * unit);
-          XFree(data);
-        }
-        break;
+      return XCheckTypedWindowEvent(peer, window, SelectionNotify, &event);
+    });
+    if (answered) {
+      unsigned char *data = nullptr;
+      unsigned long after = 0;
+      XGetWindowProperty(peer, window, property, 0, 1 << 20, True, AnyPropertyType, &reply.type,
+                         &reply.format, &reply.items, &after, &data);
+      if (data != nullptr) {
+        size_t unit = reply.format == 32 ? sizeof(long) : reply.format / 8;
+        reply.bytes.assign(data, data + reply.items * unit);
+        XFree(data);
       }
-      usleep(5000);
     }
     XCloseDisplay(peer);
     return reply;

@@ -7,12 +7,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <thread>
 
 #include "support/proc_state.h"
+#include "support/wait.h"
 
 namespace velo_test {
 
@@ -141,11 +140,11 @@ std::vector<std::string> PlantedTree::left_behind(pid_t session) const {
       if (std::find(pids.begin(), pids.end(), pid) == pids.end()) pids.push_back(pid);
     return pids;
   };
-  std::vector<int> pids = left();
-  for (int i = 0; i < 50 && !pids.empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  std::vector<int> pids;
+  Wait("the planted processes to end", 5000).every(100).quiet().until([&] {
     pids = left();
-  }
+    return pids.empty();
+  });
   std::vector<std::string> strays;
   for (int pid : pids) {
     strays.push_back(std::to_string(pid) + " " + command_of(pid));

@@ -48,8 +48,8 @@ long proc_number(pid_t pid, const char *file, const std::string &key) {
   return -1;
 }
 
-// Waits a little between two looks at /proc.
-void pause_briefly() { usleep(1000); }
+// How often a wait looks at /proc.
+constexpr int kLookEveryMs = 1;
 
 }  // namespace
 
@@ -100,67 +100,75 @@ std::vector<pid_t> SessionMembers(pid_t session, bool running) {
 }
 
 pid_t WaitForDescendant(pid_t ancestor, const std::string &name, int timeout_ms) {
-  long deadline = monotonic_ms() + timeout_ms;
-  do {
-    if (DIR *proc = opendir("/proc")) {
-      while (const dirent *entry = readdir(proc)) {
-        pid_t pid = pid_t(std::atoi(entry->d_name));
-        if (pid <= 0 || ProcessName(pid) != name) continue;
-        for (pid_t up = ParentOf(pid); up > 1; up = ParentOf(up)) {
-          if (up != ancestor) continue;
-          closedir(proc);
-          return pid;
+  pid_t found = 0;
+  Wait("a " + name + " below " + std::to_string(ancestor), timeout_ms)
+      .every(kLookEveryMs)
+      .quiet()
+      .until([&] {
+        DIR *proc = opendir("/proc");
+        if (proc == nullptr) return false;
+        while (const dirent *entry = readdir(proc)) {
+          pid_t pid = pid_t(std::atoi(entry->d_name));
+          if (pid <= 0 || ProcessName(pid) != name) continue;
+          for (pid_t up = ParentOf(pid); up > 1 && found == 0; up = ParentOf(up))
+            if (up == ancestor) found = pid;
+          if (found != 0) break;
         }
-      }
-      closedir(proc);
-    }
-    pause_briefly();
-  } while (monotonic_ms() < deadline);
-  return 0;
+        closedir(proc);
+        return found != 0;
+      });
+  return found;
 }
 
 bool WaitInSyscall(pid_t pid, long nr, int timeout_ms) {
-  long deadline = monotonic_ms() + timeout_ms;
-  do {
-    std::string rest;
-    if (!read_stat(pid, nullptr, &rest)) return false;
-    std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
-    long call = -1;
-    if (rest.compare(0, 1, "S") == 0 && (in >> call) && call == nr) return true;
-    pause_briefly();
-  } while (monotonic_ms() < deadline);
-  return false;
+  bool gone = false;
+  const bool seen = Wait("a sleep in system call " + std::to_string(nr), timeout_ms)
+                        .every(kLookEveryMs)
+                        .quiet()
+                        .until([&] {
+                          std::string rest;
+                          if (!read_stat(pid, nullptr, &rest)) return gone = true;
+                          std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+                          long call = -1;
+                          return rest.compare(0, 1, "S") == 0 && (in >> call) && call == nr;
+                        });
+  return seen && !gone;
 }
 
 long VoluntarySwitches(pid_t pid) { return proc_number(pid, "status", "voluntary_ctxt_switches:"); }
 
 bool WaitStopped(pid_t pid, long switches, int timeout_ms) {
-  long deadline = monotonic_ms() + timeout_ms;
-  do {
+  bool gone = false;
+  const bool seen = Wait("a stop", timeout_ms).every(kLookEveryMs).quiet().until([&] {
     std::string rest;
-    if (!read_stat(pid, nullptr, &rest)) return false;
+    if (!read_stat(pid, nullptr, &rest)) return gone = true;
     // Both looked at until both hold: the state may show before the count.
-    if (rest.compare(0, 1, "T") == 0 && VoluntarySwitches(pid) > switches) return true;
-    pause_briefly();
-  } while (monotonic_ms() < deadline);
-  return false;
+    return rest.compare(0, 1, "T") == 0 && VoluntarySwitches(pid) > switches;
+  });
+  return seen && !gone;
 }
 
 bool WaitSignalPending(pid_t pid, int sig, int timeout_ms) {
-  long deadline = monotonic_ms() + timeout_ms;
-  do {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    if (!in) return false;
-    std::string line;
-    while (std::getline(in, line)) {
-      // The thread's own pending signals and the process's, as masks in hex.
-      if (line.compare(0, 7, "SigPnd:") != 0 && line.compare(0, 7, "ShdPnd:") != 0) continue;
-      unsigned long long mask = std::strtoull(line.c_str() + 7, nullptr, 16);
-      if (mask & (1ULL << (sig - 1))) return true;
-    }
-    pause_briefly();
-  } while (monotonic_ms() < deadline);
-  return false;
+  bool gone = false;
+  const bool seen = Wait("signal " + std::to_string(sig) + " pending", timeout_ms)
+                        .every(kLookEveryMs)
+                        .quiet()
+                        .until([&] {
+                          std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+                          if (!in) return gone = true;
+                          std::string line;
+                          while (std::getline(in, line)) {
+                            // The thread's own pending signals and the process's, as
+                            // masks in hex.
+                            if (line.compare(0, 7, "SigPnd:") != 0 &&
+                                line.compare(0, 7, "ShdPnd:") != 0)
+                              continue;
+                            unsigned long long mask = std::strtoull(line.c_str() + 7, nullptr, 16);
+                            if (mask & (1ULL << (sig - 1))) return true;
+                          }
+                          return false;
+                        });
+  return seen && !gone;
 }
 
 bool WaitUntilGone(pid_t pid, int timeout_ms) {

@@ -69,12 +69,12 @@ void KillSession(pid_t leader) {
   // set -m). No other session takes the id meanwhile: the leader, not
   // reaped yet, holds it.
   kill(leader, SIGKILL);
-  for (long until = monotonic_ms() + 10000; monotonic_ms() < until; usleep(1000)) {
+  Wait("session " + std::to_string(leader) + " to end", 10000).every(1).quiet().until([&] {
     std::vector<pid_t> left = SessionMembers(leader, true);
     left.erase(std::remove(left.begin(), left.end(), leader), left.end());
-    if (left.empty()) return;
     for (pid_t pid : left) kill_member(pid, leader);
-  }
+    return left.empty();
+  });
 }
 
 bool signal_running(pid_t pid, int sig, bool group) {
@@ -98,12 +98,6 @@ std::string FindProgram(const std::string &program) {
     at = colon + 1;
   }
   return "";
-}
-
-long monotonic_ms() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
 }
 
 std::vector<std::string> child_environment(const RunOptions &options) {

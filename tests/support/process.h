@@ -8,12 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace velo_test {
+#include "support/wait.h"
 
-// How long a test waits for something that must happen before it calls
-// the wait a hang. A guard, far beyond what a loaded two-core machine
-// needs: no verdict may depend on how fast the machine is.
-constexpr int kHangMs = 60000;
+namespace velo_test {
 
 struct RunOptions {
   std::vector<std::string> set_env;    // "NAME=value" entries added or replaced
@@ -72,9 +69,6 @@ bool signal_running(pid_t pid, int sig, bool group = false);
 // The path of an executable `program` in a directory of PATH, or the
 // empty text when there is none.
 std::string FindProgram(const std::string &program);
-
-// Milliseconds of the monotonic clock.
-long monotonic_ms();
 
 // The current environment with the options' changes applied.
 std::vector<std::string> child_environment(const RunOptions &options);

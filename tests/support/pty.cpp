@@ -11,6 +11,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace velo_test {
@@ -156,19 +157,19 @@ bool PtyProcess::set_setting(const struct termios &to) {
 
 int PtyProcess::wait(int timeout_ms) {
   if (pid_ <= 0) return -1;
-  long deadline = monotonic_ms() + timeout_ms;
   int wstatus = 0;
-  while (!reaped_) {
-    pid_t r = waitpid(pid_, &wstatus, WNOHANG);
-    if (r == pid_) {
-      reaped_ = true;
-      break;
-    }
-    long left = deadline - monotonic_ms();
-    if (left <= 0) return -1;
-    if (master_ >= 0 && !eof_) pump(left < 50 ? int(left) : 50);
-    else usleep(10000);
-  }
+  // Its output read meanwhile, so that a program that fills the terminal
+  // can go on to its end.
+  const bool ended = reaped_ || Wait("the program's end", timeout_ms)
+                                    .every(50)
+                                    .pausing([this](int ms) {
+                                      if (master_ >= 0 && !eof_) pump(ms);
+                                      else usleep(useconds_t(std::min(ms, 10)) * 1000);
+                                    })
+                                    .quiet()
+                                    .until([&] { return waitpid(pid_, &wstatus, WNOHANG) == pid_; });
+  if (!ended) return -1;
+  reaped_ = true;
   for (int i = 0; i < 50 && master_ >= 0 && !eof_; ++i) pump(100);  // the rest of the output
   if (WIFSIGNALED(wstatus)) {
     signal_ = WTERMSIG(wstatus);

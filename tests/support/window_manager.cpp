@@ -6,9 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "support/process.h"
 #include "support/tempdir.h"
@@ -64,15 +62,14 @@ WindowManager::WindowManager(const std::string &on) {
   }
   pid_ = pid;
   Display *probe = XOpenDisplay(display.c_str());
-  const long deadline = monotonic_ms() + kHangMs;
   bool runs = false;
-  while (probe != nullptr && !(runs = WindowManagerRuns(probe)) && monotonic_ms() < deadline) {
-    if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+  if (probe != nullptr)
+    Wait("twm taking the screen").quiet().until([&] {
+      if ((runs = WindowManagerRuns(probe))) return true;
+      if (waitpid(pid_, nullptr, WNOHANG) != pid_) return false;
       pid_ = -1;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+      return true;
+    });
   if (probe != nullptr) XCloseDisplay(probe);
   if (runs) return;
   why_not_ = "twm did not take the screen: " + TempDir::read(log);

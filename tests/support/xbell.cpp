@@ -24,7 +24,7 @@ BellWatch::~BellWatch() {
 bool BellWatch::Rang(int timeout_ms) {
   if (!ok()) return false;
   bool rang = false;
-  for (int waited = 0;; waited += 10) {
+  return Wait("the bell", timeout_ms).every(10).quiet().until([&] {
     XSync(display_, False);
     while (XPending(display_)) {
       XEvent event;
@@ -33,9 +33,8 @@ bool BellWatch::Rang(int timeout_ms) {
           reinterpret_cast<XkbAnyEvent *>(&event)->xkb_type == XkbBellNotify)
         rang = true;
     }
-    if (rang || waited >= timeout_ms) return rang;
-    usleep(10000);
-  }
+    return rang;
+  });
 }
 
 }  // namespace velo_test

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -75,16 +74,12 @@ Window Search(Display *display, Window window, const Match &match) {
 
 template <typename Match>
 Window Poll(Display *display, int timeout_ms, const Match &match) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  for (;;) {
-    Window found = 0;
-    {
-      XErrorTrap trap(display);  // a window may go while the tree is walked
-      found = Search(display, DefaultRootWindow(display), match);
-    }
-    if (found != 0 || std::chrono::steady_clock::now() >= deadline) return found;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  Window found = 0;
+  Wait("a window", timeout_ms).quiet().until([&] {
+    XErrorTrap trap(display);  // a window may go while the tree is walked
+    return (found = Search(display, DefaultRootWindow(display), match)) != 0;
+  });
+  return found;
 }
 
 // The keycode of `keysym`; one the keyboard lacks (Multi_key, eacute on a
@@ -268,9 +263,8 @@ bool OnScreen(Display *display, const ScreenRect &rect) {
 }
 
 bool WaitUntilDrawn(Display *display, Window window, int timeout_ms) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   std::vector<unsigned long> last;
-  for (;;) {
+  return Wait("a drawn window", timeout_ms).quiet().until([&] {
     std::vector<unsigned long> pixels;
     bool several = false;
     {
@@ -301,10 +295,9 @@ bool WaitUntilDrawn(Display *display, Window window, int timeout_ms) {
       }
     }
     if (several && pixels == last) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
     last = std::move(pixels);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+    return false;
+  });
 }
 
 std::vector<Overflow> Overflows(Display *display, Window top) {
@@ -366,7 +359,6 @@ void PressKey(Display *display, const std::string &keysym_name, bool shift, bool
 
 bool ConvertSelection(Display *display, Atom selection, const char *target, int timeout_ms,
                       std::string *text, Window owner) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   Window requestor = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
   Atom property = XInternAtom(display, "VELO_TEST_SELECTION", False);
   XConvertSelection(display, selection, XInternAtom(display, target, False), property, requestor,
@@ -375,14 +367,11 @@ bool ConvertSelection(Display *display, Atom selection, const char *target, int 
   text->clear();
   bool answered = false;
   XEvent event;
-  while (!answered && std::chrono::steady_clock::now() < deadline) {
-    if (!XCheckTypedWindowEvent(display, requestor, SelectionNotify, &event)) {
-      if (owner != None && XGetSelectionOwner(display, selection) != owner) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      continue;
-    }
-    answered = true;
-    if (event.xselection.property == None) break;
+  Wait("the selection's owner's answer", timeout_ms).every(10).quiet().until([&] {
+    answered = XCheckTypedWindowEvent(display, requestor, SelectionNotify, &event);
+    return answered || (owner != None && XGetSelectionOwner(display, selection) != owner);
+  });
+  if (answered && event.xselection.property != None) {
     Atom type;
     int format;
     unsigned long count = 0, after = 0;
@@ -399,14 +388,17 @@ bool ConvertSelection(Display *display, Atom selection, const char *target, int 
 
 Window SelectionOwnedWithin(Display *display, Atom selection, Window window, long deadline) {
   XErrorTrap trap(display);  // the window may go meanwhile
-  for (;;) {
+  Window found = None;
+  bool gone = false;
+  const int left = int(std::max(0L, deadline - monotonic_ms()));
+  Wait("a selection owned", left).every(10).quiet().until([&] {
     XWindowAttributes at;
-    if (!XGetWindowAttributes(display, window, &at)) return None;
+    if (!XGetWindowAttributes(display, window, &at)) return gone = true;
     const Window owner = XGetSelectionOwner(display, selection);
-    if (owner != None && FrameOf(display, owner) == FrameOf(display, window)) return owner;
-    if (monotonic_ms() >= deadline) return None;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+    if (owner != None && FrameOf(display, owner) == FrameOf(display, window)) found = owner;
+    return found != None;
+  });
+  return found;
 }
 
 std::string PrimarySelection(Display *display, int timeout_ms, const char *target,
@@ -458,13 +450,10 @@ bool OfferSelection(Display *display, const std::string &selection, const std::s
   if (spawned != 0) return false;
   int status = 0;
   waitpid(pid, &status, 0);
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHangMs);
-  while (std::chrono::steady_clock::now() < deadline) {
+  return Wait("xclip owning the selection").every(10).quiet().until([&] {
     Window owner = XGetSelectionOwner(display, atom);
-    if (owner != None && owner != before) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
+    return owner != None && owner != before;
+  });
 }
 
 Steps::Steps(XtAppContext app, int timeout_ms) : app_(app), timeout_ms_(timeout_ms) {}

@@ -14,15 +14,14 @@
 
 #include <cerrno>
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "support/child_process.h"
 #include "support/scoped_env.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -66,9 +65,7 @@ TEST(Xvfb, ServerEndsWithAParentThatDiesWithoutStoppingIt) {
   ASSERT_EQ(r.exit_code, 0) << r.err;
   pid_t server = std::stoi(r.out);
   ASSERT_GT(server, 0);
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (Alive(server) && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  velo_test::Wait("the server's end", 10000).quiet().until([&] { return !Alive(server); });
   EXPECT_FALSE(Alive(server));
   // Ended as a server is asked to end: its socket goes with it (the path
   // may be another server's by now, one that listens).

@@ -20,6 +20,7 @@
 #include "support/scoped_env.h"
 #include "support/tempdir.h"
 #include "support/text.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -39,22 +40,20 @@ std::string write_recorder(const TempDir &dir, const std::string &name, const st
 
 // The lines a detached recorder wrote, once it has written them.
 Words wait_for_record(const std::string &record) {
-  for (const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
-       velo_test::monotonic_ms() < deadline;) {
+  Words lines = {"<no record>"};
+  velo_test::Wait("the record " + record).every(10).quiet().until([&] {
     bool exists = false;
     std::string text = TempDir::read(record, &exists);
-    if (exists) {
-      Words lines;
-      size_t at = 0, nl;
-      while ((nl = text.find('\n', at)) != std::string::npos) {
-        lines.push_back(text.substr(at, nl - at));
-        at = nl + 1;
-      }
-      return lines;
+    if (!exists) return false;
+    lines.clear();
+    size_t at = 0, nl;
+    while ((nl = text.find('\n', at)) != std::string::npos) {
+      lines.push_back(text.substr(at, nl - at));
+      at = nl + 1;
     }
-    usleep(10000);
-  }
-  return {"<no record>"};
+    return true;
+  });
+  return lines;
 }
 
 bool no_child_left() {

@@ -18,6 +18,7 @@
 #include "support/process.h"
 #include "support/scoped_env.h"
 #include "support/tempdir.h"
+#include "support/wait.h"
 #include "support/xbell.h"
 #include "support/xdrive.h"
 #include "support/xtapp.h"
@@ -53,13 +54,11 @@ class Wd : public ::testing::Test {
     deps_[0] = XtVaCreateManagedWidget("run", xmPushButtonWidgetClass, box, nullptr);
     deps_[1] = XtVaCreateManagedWidget("stop", xmPushButtonWidgetClass, box, nullptr);
     XtRealizeWidget(shell_);
-    for (const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
-         !velo_test::WindowViewable(x_.display, XtWindow(field_)) &&
-         velo_test::monotonic_ms() < deadline;) {
+    ASSERT_TRUE(velo_test::Wait("the field viewable").until([&] {
+      if (velo_test::WindowViewable(x_.display, XtWindow(field_))) return true;
       Settle();
-      usleep(20000);
-    }
-    ASSERT_TRUE(velo_test::WindowViewable(x_.display, XtWindow(field_)));
+      return false;
+    }));
   }
   void TearDown() override { chdir("/"); }
 

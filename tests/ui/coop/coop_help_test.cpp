@@ -13,7 +13,6 @@
 #include <X11/Shell.h>
 #include <Xm/Form.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -27,6 +26,7 @@
 #include "support/process.h"
 #include "support/scoped_env.h"
 #include "support/tempdir.h"
+#include "support/wait.h"
 #include "support/xvfb.h"
 #include "tbs.h"
 
@@ -84,8 +84,7 @@ class CoopTools : public ::testing::Test {
   // dispatched meanwhile).
   std::vector<std::string> Received(const std::string &out, size_t lines) {
     std::vector<std::string> got;
-    const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
-    while (velo_test::monotonic_ms() < deadline) {
+    velo_test::Wait(std::to_string(lines) + " lines received").quiet().until([&] {
       got.clear();
       std::string text = TempDir::read(out);
       size_t at = 0, nl;
@@ -93,10 +92,10 @@ class CoopTools : public ::testing::Test {
         if (text.compare(at, 5, "recv ") == 0) got.push_back(text.substr(at, nl - at));
         at = nl + 1;
       }
-      if (got.size() >= lines) break;
+      if (got.size() >= lines) return true;
       while (XtAppPending(app_)) XtAppProcessEvent(app_, XtIMAll);
-      usleep(20000);
-    }
+      return false;
+    });
     return got;
   }
 

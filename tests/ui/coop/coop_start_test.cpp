@@ -29,6 +29,7 @@
 #include "support/process.h"
 #include "support/scoped_env.h"
 #include "support/tempdir.h"
+#include "support/wait.h"
 #include "support/xdrive.h"
 #include "support/xvfb.h"
 #include "tbs.h"
@@ -157,13 +158,11 @@ class CoopStart : public ::testing::Test {
 
   // The member's output, waiting (and dispatching) until it holds `part`.
   bool MemberSays(const std::string &part) {
-    const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
-    while (velo_test::monotonic_ms() < deadline) {
+    return velo_test::Wait("the member saying " + part).quiet().until([&] {
       if (TempDir::read(out_).find(part) != std::string::npos) return true;
       while (XtAppPending(app_)) XtAppProcessEvent(app_, XtIMAll);
-      usleep(20000);
-    }
-    return false;
+      return false;
+    });
   }
 
   velo_test::Xvfb x_;

@@ -17,7 +17,6 @@
 #include <Xm/Xm.h>
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +32,7 @@
 #include "support/msgtable_rows.h"
 #include "support/process.h"
 #include "support/scoped_env.h"
+#include "support/wait.h"
 #include "support/xdrive.h"
 #include "support/xtapp.h"
 
@@ -88,7 +88,8 @@ class Member {
   ~Member() {
     if (to_ >= 0) close(to_);  // the member ends on end of input
     if (pid_ > 0) {
-      for (int i = 0; i < 100 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i) usleep(50000);
+      velo_test::Wait("the member's end", 5000).every(50).quiet().until(
+          [&] { return waitpid(pid_, nullptr, WNOHANG) != 0; });
       if (kill(pid_, 0) == 0) {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
@@ -107,30 +108,37 @@ class Member {
   // The first line beginning with prefix; the test process keeps dispatching
   // its own events meanwhile unless pump is false. "" on timeout.
   std::string Expect(const std::string &prefix, bool pump = true, int timeout_ms = velo_test::kHangMs) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    for (;;) {
+    std::string found;
+    auto take = [&] {
       for (auto it = lines_.begin(); it != lines_.end(); ++it) {
         if (it->compare(0, prefix.size(), prefix) == 0) {
-          std::string l = *it;
+          found = *it;
           lines_.erase(it);
-          return l;
+          return true;
         }
       }
-      if (std::chrono::steady_clock::now() > deadline) return "";
-      if (pump) Pump();
+      return false;
+    };
+    bool ended = false;
+    velo_test::Wait("a member's line " + prefix, timeout_ms).waking_on(from_).quiet().until([&] {
+      if (take()) return true;
       pollfd p = {from_, POLLIN, 0};
-      if (poll(&p, 1, 20) > 0) {
+      if (poll(&p, 1, 0) > 0) {
         char buf[65536];
         ssize_t n = read(from_, buf, sizeof buf);
-        if (n <= 0) return "";
+        if (n <= 0) return ended = true;
         partial_.append(buf, size_t(n));
         size_t nl;
         while ((nl = partial_.find('\n')) != std::string::npos) {
           lines_.push_back(partial_.substr(0, nl));
           partial_.erase(0, nl + 1);
         }
+        if (take()) return true;
       }
-    }
+      if (pump) Pump();
+      return false;
+    });
+    return ended ? "" : found;
   }
 
   std::string Call(const std::string &line, const std::string &reply, bool pump = true) {
@@ -295,14 +303,14 @@ class CoopX : public ::testing::Test {
 
   template <class Pred>
   bool PumpUntil(Pred done, int timeout_ms = velo_test::kHangMs) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      Pump();
-      pollfd p = {ConnectionNumber(dpy_), POLLIN, 0};
-      poll(&p, 1, 20);
-    }
-    return true;
+    return velo_test::Wait("the events awaited", timeout_ms)
+        .waking_on(ConnectionNumber(dpy_))
+        .quiet()
+        .until([&] {
+          if (done()) return true;
+          Pump();
+          return false;
+        });
   }
 
   velo_test::XtTestApp xt_{"CoopTest"};
@@ -314,17 +322,17 @@ class CoopX : public ::testing::Test {
 
   // Takes the next client message without dispatching it.
   bool NextClientMessage(XEvent *event, int timeout_ms = velo_test::kHangMs) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    for (;;) {
-      while (XPending(dpy_)) {
-        XNextEvent(dpy_, event);
-        if (event->type == ClientMessage) return true;
-        XtDispatchEvent(event);
-      }
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      pollfd p = {ConnectionNumber(dpy_), POLLIN, 0};
-      poll(&p, 1, 20);
-    }
+    return velo_test::Wait("a client message", timeout_ms)
+        .waking_on(ConnectionNumber(dpy_))
+        .quiet()
+        .until([&] {
+          while (XPending(dpy_)) {
+            XNextEvent(dpy_, event);
+            if (event->type == ClientMessage) return true;
+            XtDispatchEvent(event);
+          }
+          return false;
+        });
   }
 };
 
@@ -888,12 +896,11 @@ bool Shown(Widget popup) {
 // waits until the popup is down again (false when it stays up).
 bool ClickCancel(Widget popup) {
   auto until = [&](bool shown) {
-    for (const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
-         Shown(popup) != shown && velo_test::monotonic_ms() < deadline;) {
+    return velo_test::Wait(shown ? "the popup up" : "the popup down").every(10).quiet().until([&] {
+      if (Shown(popup) == shown) return true;
       Pump();
-      usleep(10000);
-    }
-    return Shown(popup) == shown;
+      return false;
+    });
   };
   if (!until(true)) return false;
   Widget cancel = XmMessageBoxGetChild(XtNameToWidget(popup, "abortMessage"), XmDIALOG_CANCEL_BUTTON);

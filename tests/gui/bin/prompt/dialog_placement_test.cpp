@@ -20,23 +20,22 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "querant.h"
 #include "querant_dialog.h"
+#include "querant_run.h"
 #include "support/process.h"
 #include "support/screenshot.h"
 #include "support/skip.h"
 #include "support/tempdir.h"
+#include "support/wait.h"
 #include "support/window_manager.h"
 #include "support/xdrive.h"
 #include "support/xvfb.h"
@@ -234,11 +233,12 @@ std::string Misplaced(Display *display, Window client, bool framed, bool tall, b
 // what is wrong when it is not within kPlacedWithinMs.
 std::string AwaitPlaced(Display *display, Watch &watch, Window client, bool framed, bool tall,
                         bool wide, const velo_test::ScreenRect *was = nullptr) {
-  const long deadline = velo_test::monotonic_ms() + kPlacedWithinMs;
   std::string wrong;
-  while (!(wrong = Misplaced(display, client, framed, tall, wide, was)).empty() &&
-         velo_test::monotonic_ms() < deadline)
-    watch.Wait(50);
+  velo_test::Wait("the dialog placed", kPlacedWithinMs)
+      .every(50)
+      .pausing([&](int ms) { watch.Wait(ms); })
+      .quiet()
+      .until([&] { return (wrong = Misplaced(display, client, framed, tall, wide, was)).empty(); });
   return wrong;
 }
 
@@ -306,14 +306,9 @@ TEST_P(QuerantPlacement, DialogFramedWholeAndCentred) {
     options.set_env = {std::string("DISPLAY=") + DisplayString(display)};
     options.timeout_ms = kPlacedWithinMs + 10000;
     Watch watch(display);
-    velo_test::RunResult result;
-    std::atomic<bool> ended(false);
-    std::thread querant([&] {
-      result = velo_test::run_program(QUERANT_PATH, args, options);
-      ended = true;
-    });
+    querant_test::Beside querant(args, options);
     Window client = 0;
-    while (client == 0 && !ended)
+    while (client == 0 && !querant.ended())
       client = velo_test::FindWindowByName(display, question.title, 500);
     std::string wrong = "no dialog";
     if (client != 0) {
@@ -325,7 +320,7 @@ TEST_P(QuerantPlacement, DialogFramedWholeAndCentred) {
                               std::string("placement_") + setting.kind + "_" + setting.screen);
       velo_test::SendDeleteWindow(display, client);
     }
-    querant.join();
+    const velo_test::RunResult &result = querant.result();
     EXPECT_EQ(wrong, "");
     EXPECT_EQ(result.status, PROMPT_EXIT_ABORT) << result.err;
   }
@@ -363,9 +358,9 @@ class FileDialogUnderTwm : public ::testing::TestWithParam<const char *> {
   }
   void TearDown() override {
     // A test that stopped early leaves no dialog waiting.
-    if (querant_.joinable()) {
-      if (!ended_ && client_ != 0) velo_test::SendDeleteWindow(display_, client_);
-      querant_.join();
+    if (querant_) {
+      if (!querant_->ended() && client_ != 0) velo_test::SendDeleteWindow(display_, client_);
+      querant_.reset();
     }
   }
   // Asks for a file in `directory`; the dialog's window, or 0.
@@ -375,15 +370,11 @@ class FileDialogUnderTwm : public ::testing::TestWithParam<const char *> {
     options.set_env = {std::string("DISPLAY=") + DisplayString(display_),
                        "SCHEMESEARCHPATH=" + std::string(VELO_SOURCE_DIR) + "/ui/config/%T/%N%S"};
     options.timeout_ms = 120000;
-    querant_ = std::thread([this, directory, options] {
-      result_ = velo_test::run_program(
-          QUERANT_PATH,
-          {"file", "-prompt", "File?", "-directory", directory, "-outfile", answers_.file("answer"),
-           "-prefer_gui"},
-          options);
-      ended_ = true;
-    });
-    while (client_ == 0 && !ended_) client_ = velo_test::FindWindowByName(display_, "Tarsel", 500);
+    querant_ = std::make_unique<querant_test::Beside>(
+        std::vector<std::string>{"file", "-prompt", "File?", "-directory", directory, "-outfile",
+                                 answers_.file("answer"), "-prefer_gui"},
+        options);
+    while (client_ == 0 && !querant_->ended()) client_ = velo_test::FindWindowByName(display_, "Tarsel", 500);
     return client_;
   }
   // What is wrong with the dialog once it has had its time to come right
@@ -416,18 +407,15 @@ class FileDialogUnderTwm : public ::testing::TestWithParam<const char *> {
   // Waits until the pixel rows from `from` up to `to` of `window` differ
   // from `before`; false when they do not within the bound.
   bool Changed(Window window, int from, int to, const std::vector<unsigned long> &before) {
-    const long deadline = velo_test::monotonic_ms() + kPlacedWithinMs;
-    while (Pixels(window, from, to) == before) {
-      if (velo_test::monotonic_ms() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+    return velo_test::Wait("the rows redrawn", kPlacedWithinMs).quiet().until([&] {
+      return Pixels(window, from, to) != before;
+    });
   }
   // Escape, and the abort it answers.
   void Close() {
     querant_test::PressKeys(display_, "Escape");
-    querant_.join();
-    EXPECT_EQ(result_.status, PROMPT_EXIT_ABORT) << result_.err;
+    const velo_test::RunResult &result = querant_->result();
+    EXPECT_EQ(result.status, PROMPT_EXIT_ABORT) << result.err;
   }
 
   std::unique_ptr<ServerWith> server_;
@@ -435,27 +423,22 @@ class FileDialogUnderTwm : public ::testing::TestWithParam<const char *> {
   std::unique_ptr<velo_test::XErrorTrap> quiet_;
   std::unique_ptr<Watch> watch_;
   velo_test::TempDir tree_, answers_;
-  std::thread querant_;
+  std::unique_ptr<querant_test::Beside> querant_;
   Window client_ = 0;
-  velo_test::RunResult result_;
-  std::atomic<bool> ended_{false};
 };
 
 // Waits until the list draws otherwise than `before`: the dialog has
 // listed anew. False when it has not within the bound.
 bool ListedAnew(Display *display, Window list, const std::vector<querant_test::Row> &before) {
-  const long deadline = velo_test::monotonic_ms() + kPlacedWithinMs;
   auto same = [&](const std::vector<querant_test::Row> &now) {
     if (now.size() != before.size()) return false;
     for (size_t i = 0; i < now.size(); ++i)
       if (now[i].pixels != before[i].pixels) return false;
     return true;
   };
-  while (same(querant_test::ListRows(display, list))) {
-    if (velo_test::monotonic_ms() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
+  return velo_test::Wait("the list drawn anew", kPlacedWithinMs).quiet().until([&] {
+    return !same(querant_test::ListRows(display, list));
+  });
 }
 
 // A walk down a tree of long names, a directory at a time, and back up:
@@ -528,13 +511,11 @@ TEST_P(FileDialogUnderTwm, KeysStayWithThePointerAfterAChange) {
                 &mask);
   EXPECT_EQ(child, velo_test::FrameOf(display_, client)) << "the pointer is outside the dialog";
   querant_test::PressKeys(display_, "Escape");
-  const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
-  while (!ended_ && velo_test::monotonic_ms() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_TRUE(ended_) << "Escape went elsewhere";
-  if (!ended_) velo_test::SendDeleteWindow(display_, client);
-  querant_.join();
-  EXPECT_EQ(result_.status, PROMPT_EXIT_ABORT) << result_.err;
+  velo_test::Wait("querant's end").quiet().until([&] { return querant_->ended(); });
+  EXPECT_TRUE(querant_->ended()) << "Escape went elsewhere";
+  if (!querant_->ended()) velo_test::SendDeleteWindow(display_, client);
+  const velo_test::RunResult &result = querant_->result();
+  EXPECT_EQ(result.status, PROMPT_EXIT_ABORT) << result.err;
 }
 
 // 5,000 names that start alike for longer than the dialog first showed
@@ -553,16 +534,15 @@ TEST_P(FileDialogUnderTwm, ShowsManyNamesThatStartAlikeApart) {
   ASSERT_EQ(lists.size(), 2u);
   // As drawn once the dialog has come to rest: waited for under a bound.
   std::string alike = "no rows";
-  const long deadline = velo_test::monotonic_ms() + kPlacedWithinMs;
-  while (!alike.empty() && velo_test::monotonic_ms() < deadline) {
+  velo_test::Wait("the rows drawn apart", kPlacedWithinMs).quiet().until([&] {
     std::vector<querant_test::Row> rows = querant_test::ListRows(display_, lists[1].window);
     alike = rows.size() < 2 ? "fewer than two rows" : "";
     for (size_t a = 0; a < rows.size() && alike.empty(); ++a)
       for (size_t b = a + 1; b < rows.size() && alike.empty(); ++b)
         if (rows[a].pixels == rows[b].pixels)
           alike = "rows " + std::to_string(a) + " and " + std::to_string(b) + " alike";
-    if (!alike.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+    return alike.empty();
+  });
   if (!alike.empty())
     velo_test::Screenshot(display_, DefaultRootWindow(display_),
                           std::string("file_dialog_names_alike_") + GetParam());

@@ -32,6 +32,7 @@
 #include "support/second_account.h"
 #include "support/skip.h"
 #include "support/tempdir.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -543,22 +544,20 @@ TEST(IreqExchange, ASecondProcessAnswersTheRequest) {
   pid_t client = fork();
   ASSERT_GE(client, 0);
   if (client == 0) {
-    for (const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
-         velo_test::monotonic_ms() < deadline;) {
-      std::map<std::string, std::string> got = parse(TempDir::read(request));
-      if (got.count("MsgSeqID")) {
-        Area mine;
-        ireq_msg_t *answer = ireq_msg_from_string(mine.id, "");
-        for (const char *const *e : {k_reply[0], k_reply[1], k_reply[2], k_reply[3]})
-          ireq_msg_add_element(answer, e[0], e[1] ? e[1] : got[e[0]].c_str());
-        ireq_msg_add_element(answer, "Echo", got["prompt"].c_str());
-        char *body = nullptr;
-        ireq_msg_to_string(answer, mine.id, &body);
-        _exit(ireq_response_send(body, got["MsgConnection"].c_str()) == 0 ? 0 : 3);
-      }
-      usleep(50 * 1000);
-    }
-    _exit(4);
+    std::map<std::string, std::string> got;
+    // In the child a timeout shows as its status.
+    if (!velo_test::Wait("the request").every(50).quiet().until([&] {
+          return (got = parse(TempDir::read(request))).count("MsgSeqID") > 0;
+        }))
+      _exit(4);
+    Area mine;
+    ireq_msg_t *answer = ireq_msg_from_string(mine.id, "");
+    for (const char *const *e : {k_reply[0], k_reply[1], k_reply[2], k_reply[3]})
+      ireq_msg_add_element(answer, e[0], e[1] ? e[1] : got[e[0]].c_str());
+    ireq_msg_add_element(answer, "Echo", got["prompt"].c_str());
+    char *body = nullptr;
+    ireq_msg_to_string(answer, mine.id, &body);
+    _exit(ireq_response_send(body, got["MsgConnection"].c_str()) == 0 ? 0 : 3);
   }
   Area scope;
   stg_area_t area = scope.id;

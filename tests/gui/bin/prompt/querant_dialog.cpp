@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <sstream>
 #include <thread>
 
 #include <X11/extensions/Xge.h>
 
+#include "querant_run.h"
+
+#include "support/wait.h"
 #include "support/xdrive.h"
 #include "support/xvfb.h"
 
@@ -29,10 +31,9 @@ Dialog AskInDialog(Display *display, const std::vector<std::string> &args,
   Dialog dialog;
   // The dialog of a querant that has just ended may still be up for a
   // moment: it must not be taken for this one's.
-  for (const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
-       velo_test::FindWindowByName(display, title, 0) != 0 && velo_test::monotonic_ms() < deadline;)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  std::thread querant([&] { dialog.result = velo_test::run_program(QUERANT_PATH, all, options); });
+  velo_test::Wait("the last dialog titled " + title + " to go").until(
+      [&] { return velo_test::FindWindowByName(display, title, 0) == 0; });
+  Beside querant(all, options);
   Window window = velo_test::FindWindowByName(display, title);
   dialog.shown = window != 0;
   if (dialog.shown) {
@@ -42,7 +43,7 @@ Dialog AskInDialog(Display *display, const std::vector<std::string> &args,
     XSync(display, False);
     act(window);
   }
-  querant.join();
+  dialog.result = querant.result();
   return dialog;
 }
 
@@ -232,10 +233,10 @@ std::vector<Row> ListRows(Display *display, Window list) {
 bool ClickRow(Display *display, const Part &list, size_t row, int clicks) {
   // Once the list has drawn the row.
   std::vector<Row> rows;
-  const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
-  while ((Settle(display, list.window), rows = ListRows(display, list.window)).size() <= row &&
-         velo_test::monotonic_ms() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  velo_test::Wait("row " + std::to_string(row) + " drawn").quiet().until([&] {
+    Settle(display, list.window);
+    return (rows = ListRows(display, list.window)).size() > row;
+  });
   if (row >= rows.size()) return false;
   velo_test::ClickAt(display, list.window, 20, rows[row].y + rows[row].height / 2, 1, clicks);
   XSync(display, False);

@@ -24,6 +24,7 @@
 #include "support/selection_offer.h"
 #include "support/skip.h"
 #include "support/tempdir.h"
+#include "support/wait.h"
 #include "support/xbell.h"
 #include "support/xdrive.h"
 
@@ -639,11 +640,11 @@ TEST(QuerantFileDialog, OrdinaryNamesShowAsWrittenAndAreEntered) {
       velo_test::ClickAt(display, answer.window, answer.width - 10, answer.height / 2);
       // Selected whole, as another client reads it; the filter may own
       // the selection until the field's keys are handled.
-      const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
-      do {
+      velo_test::Wait("the field selected whole").every(0).until([&] {
         PressKeys(display, "ctrl+slash");  // select all
         *seen = velo_test::PrimarySelection(display, 3000, "UTF8_STRING", window);
-      } while (*seen != path && velo_test::monotonic_ms() < deadline);
+        return *seen == path;
+      });
       PressKeys(display, "Return");
     }});
   }

@@ -18,7 +18,6 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "prompt_exit.h"
@@ -26,6 +25,7 @@
 #include "support/process.h"
 #include "support/selection_offer.h"
 #include "support/tempdir.h"
+#include "support/wait.h"
 #include "support/xdrive.h"
 
 namespace {
@@ -59,17 +59,14 @@ Act FilterReturn() { return {Act::kFilterReturn, "", ""}; }
 
 // Waits until no client holds the pointer: a drag and its drop are over.
 bool PointerFree(Display *display) {
-  const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
-  do {
+  return velo_test::Wait("the pointer free").every(10).quiet().until([&] {
     if (XGrabPointer(display, DefaultRootWindow(display), False, 0, GrabModeAsync, GrabModeAsync,
-                     None, None, CurrentTime) == GrabSuccess) {
-      XUngrabPointer(display, CurrentTime);
-      XSync(display, False);
-      return true;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  } while (velo_test::monotonic_ms() < deadline);
-  return false;
+                     None, None, CurrentTime) != GrabSuccess)
+      return false;
+    XUngrabPointer(display, CurrentTime);
+    XSync(display, False);
+    return true;
+  });
 }
 
 // Does what the user does; a paste from another client is done once the
@@ -291,12 +288,14 @@ TEST_F(QuerantInput, EveryEditReachesTheAnswerAsTheFieldShowsIt) {
                            for (const Act &act : edit.acts) Do(display, window, act);
                            // What the field shows, selected whole as another client reads
                            // it; a drop within the dialog may come a little later.
-                           const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
-                           while (edit.shown != nullptr && *shown != edit.shown &&
-                                  velo_test::monotonic_ms() < deadline) {
-                             PressKeys(display, "ctrl+slash");  // select all
-                             *shown = velo_test::PrimarySelection(display, 3000, "UTF8_STRING", window);
-                           }
+                           if (edit.shown != nullptr)
+                             velo_test::Wait("the field showing its text").every(0).until([&] {
+                               if (*shown == edit.shown) return true;
+                               PressKeys(display, "ctrl+slash");  // select all
+                               *shown = velo_test::PrimarySelection(display, 3000, "UTF8_STRING",
+                                                                    window);
+                               return false;
+                             });
                            bool multi_line = edit.args.size() > 3 && edit.args[3] == "-multi_line";
                            PressKeys(display, multi_line ? "ctrl+Tab Return" : "Return");
                          }});
@@ -431,10 +430,8 @@ TEST_F(QuerantInput, FileListsTellTheirNamesApart) {
                          [&wrong, i](Display *display, Window window, std::string *) {
                            // As drawn once the dialog has settled: waited for under a
                            // bound that only a fault reaches.
-                           const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
-                           while (!(wrong[i] = RowsAlike(display, window)).empty() &&
-                                  velo_test::monotonic_ms() < deadline)
-                             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                           velo_test::Wait("the rows drawn apart").quiet().until(
+                               [&] { return (wrong[i] = RowsAlike(display, window)).empty(); });
                            PressKeys(display, "Escape");
                          }});
   std::vector<Asked> asked = AskAll(questions);
@@ -470,9 +467,8 @@ TEST_F(QuerantInput, FileListsShowPathsFromAWholeComponent) {
   // listing and refit, read until every row has been drawn and two
   // readings agree, under a bound only a fault reaches.
   auto read = [](Display *display, Window window, Drawn *seen) {
-    const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
     Drawn last;
-    do {
+    velo_test::Wait("both lists drawn whole and at rest").every(0).quiet().until([&] {
       last = *seen;
       seen->clear();
       for (const querant_test::Part &list : querant_test::FileLists(display, window)) {
@@ -480,9 +476,9 @@ TEST_F(QuerantInput, FileListsShowPathsFromAWholeComponent) {
         for (const querant_test::Row &row : querant_test::ListRows(display, list.window))
           seen->back().push_back(row.pixels);
       }
-    } while ((*seen != last || seen->size() != 2 || (*seen)[0].size() != 3 ||
-              (*seen)[1].size() != 2) &&
-             velo_test::monotonic_ms() < deadline);
+      return *seen == last && seen->size() == 2 && (*seen)[0].size() == 3 &&
+             (*seen)[1].size() == 2;
+    });
   };
   std::vector<Drawn> drawn(2 * std::size(rows));
   for (int which = 0; which < 2; ++which) {

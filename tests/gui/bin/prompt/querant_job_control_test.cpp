@@ -21,6 +21,7 @@
 #include "support/pty.h"
 #include "support/syscall_fault.h"
 #include "support/tempdir.h"
+#include "support/wait.h"
 
 using velo_test::PtyProcess;
 using velo_test::TempDir;
@@ -139,9 +140,7 @@ void answer_after_fg(PtyProcess &sh, const JobKind &kind, const TempDir &dir) {
 
 // Waits up to kHangMs until a hold's thread has done its part.
 bool wait_for(const std::atomic<bool> &done) {
-  for (long end = velo_test::monotonic_ms() + velo_test::kHangMs; !done && velo_test::monotonic_ms() < end;)
-    usleep(1000);
-  return done;
+  return velo_test::Wait("a hold's thread").every(1).quiet().until([&] { return bool(done); });
 }
 
 }  // namespace

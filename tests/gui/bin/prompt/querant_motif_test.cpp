@@ -20,18 +20,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
-#include <chrono>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "front_module.h"
@@ -44,6 +41,7 @@
 #include "support/second_account.h"
 #include "support/skip.h"
 #include "support/tempdir.h"
+#include "support/wait.h"
 #include "support/xdrive.h"
 #include "support/xvfb.h"
 
@@ -62,16 +60,15 @@ std::string Text(const velo_test::ScreenRect &rect) {
          std::to_string(rect.x) + "+" + std::to_string(rect.y);
 }
 
-velo_test::RunResult RunQuerant(const std::vector<std::string> &args, const std::string &input,
-                                const std::vector<std::string> &set_env,
-                                const std::vector<std::string> &unset_env = {},
-                                int timeout_ms = velo_test::kHangMs) {
+// How querant runs here: environment entries set and removed, input.
+velo_test::RunOptions Options(const std::vector<std::string> &set_env,
+                              const std::vector<std::string> &unset_env = {},
+                              const std::string &input = "") {
   velo_test::RunOptions options;
   options.input = input;
   options.set_env = set_env;
   options.unset_env = unset_env;
-  options.timeout_ms = timeout_ms;
-  return velo_test::run_program(QUERANT_PATH, args, options);
+  return options;
 }
 
 TEST(QuerantFrontEnd, TerminalUnlessDisplayAndPreferOrForced) {
@@ -115,7 +112,7 @@ TEST(QuerantFrontEnd, TerminalUnlessDisplayAndPreferOrForced) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> args = yes_no;
     if (c.prefer_gui) args.push_back("-prefer_gui");
-    velo_test::RunResult r = RunQuerant(args, "no\n", c.env, c.unset);
+    velo_test::RunResult r = querant_test::run(args, Options(c.env, c.unset, "no\n"));
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_EQ(r.err, c.status == PROMPT_EXIT_NO_DISPLAY
@@ -492,8 +489,7 @@ void AskAndAnswer(Display *display, const velo_test::TempDir &dir, const DialogC
   // proceed and yes_no answer by their status alone.
   if (args[0] != "proceed" && args[0] != "yes_no") args.insert(args.end(), {"-outfile", outfile});
   args.push_back("-prefer_gui");
-  velo_test::RunResult result;
-  std::thread querant([&] { result = RunQuerant(args, "", env); });
+  querant_test::Beside querant(args, Options(env));
 
   Window window = velo_test::FindWindowByName(display, c.title);
   EXPECT_NE(window, 0u);
@@ -502,9 +498,8 @@ void AskAndAnswer(Display *display, const velo_test::TempDir &dir, const DialogC
     EXPECT_EQ(velo_test::FindWindowByClass(display, "querant", 0), 0u);
     if (look) {
       std::string wrong;
-      const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
-      while (!(wrong = look(window)).empty() && velo_test::monotonic_ms() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      velo_test::Wait("the dialog as it should look").quiet().until(
+          [&] { return (wrong = look(window)).empty(); });
       EXPECT_EQ(wrong, "");
     }
     EXPECT_NE(velo_test::Screenshot(display, window, std::string("querant_") + c.name), "");
@@ -512,7 +507,7 @@ void AskAndAnswer(Display *display, const velo_test::TempDir &dir, const DialogC
     XSync(display, False);
     c.answer(display, window);
   }
-  querant.join();
+  const velo_test::RunResult &result = querant.result();
   EXPECT_FALSE(result.timed_out);
   EXPECT_EQ(result.status, c.status) << result.err;
   EXPECT_EQ(ReadFile(outfile), c.outfile != nullptr ? c.outfile : "<none>");
@@ -788,14 +783,13 @@ TEST(QuerantMotif, LostDisplayAbandonsTheQuestion) {
     std::string outfile = dir.path() + "/" + kind + ".out";
     std::vector<std::string> args = {kind, "-prompt", "Still there?", "-prefer_gui"};
     if (std::string(kind) == "text") args.insert(args.end(), {"-outfile", outfile});
-    velo_test::RunResult result;
-    std::thread querant([&] { result = RunQuerant(args, "", {}); });
+    querant_test::Beside querant(args, Options({}));
     Window window = velo_test::FindWindowByName(
         display, std::string(kind) == "text" ? "Tarsel Prompt" : "Tarsel");
     EXPECT_NE(window, 0u);
     XCloseDisplay(display);
     x.kill_server();
-    querant.join();
+    const velo_test::RunResult &result = querant.result();
     EXPECT_FALSE(result.timed_out);
     EXPECT_EQ(result.status, PROMPT_EXIT_ABORT) << result.err;
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
@@ -819,15 +813,10 @@ TEST(QuerantMotif, FreshServerWithNoOtherClientAsksEveryTime) {
     SCOPED_TRACE("run " + std::to_string(run));
     velo_test::Xvfb x("320x240x24", options);
     ASSERT_TRUE(x.ok());
-    velo_test::RunResult result;
-    std::atomic<bool> ended(false);
-    std::thread querant([&] {
-      result = RunQuerant({"yes_no", "-prompt", "Go?", "-prefer_gui"}, "", {});
-      ended = true;
-    });
-    while (!ended && !x.screen_shows_anything())
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (!ended) {
+    querant_test::Beside querant({"yes_no", "-prompt", "Go?", "-prefer_gui"}, Options({}));
+    velo_test::Wait("a dialog on the screen or querant's end").until(
+        [&] { return querant.ended() || x.screen_shows_anything(); });
+    if (!querant.ended()) {
       Display *display = XOpenDisplay(nullptr);
       ASSERT_NE(display, nullptr);
       Window window = velo_test::FindWindowByName(display, "Tarsel");
@@ -838,7 +827,7 @@ TEST(QuerantMotif, FreshServerWithNoOtherClientAsksEveryTime) {
       }
       XCloseDisplay(display);
     }
-    querant.join();
+    const velo_test::RunResult &result = querant.result();
     EXPECT_FALSE(result.timed_out);
     EXPECT_EQ(result.signal, 0) << strsignal(result.signal);
     ASSERT_EQ(result.status, PROMPT_EXIT_OK) << result.err;
@@ -912,10 +901,7 @@ TEST_F(QuerantMotifScreen, KeysTypedAsTheDialogShowsAreComposed) {
     const std::string outfile = dir_.file(std::string(c.name) + ".out");
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"-outfile", outfile, "-prefer_gui"});
-    velo_test::RunResult result;
-    std::thread querant([&] {
-      result = RunQuerant(args, "", {"LC_ALL=C.UTF-8", "XCOMPOSEFILE=" + compose});
-    });
+    querant_test::Beside querant(args, Options({"LC_ALL=C.UTF-8", "XCOMPOSEFILE=" + compose}));
     Window window = velo_test::FindWindowByName(display_, c.title);
     EXPECT_NE(window, 0u);
     if (window != 0) {
@@ -923,7 +909,7 @@ TEST_F(QuerantMotifScreen, KeysTypedAsTheDialogShowsAreComposed) {
       velo_test::TypeText(display_, "/tmp/a");
       Keys(display_, {"Multi_key", "q", "q", "b", "Multi_key", "x", "x", "eacute", "c", "Return"});
     }
-    querant.join();
+    const velo_test::RunResult &result = querant.result();
     EXPECT_FALSE(result.timed_out);
     EXPECT_EQ(result.status, PROMPT_EXIT_OK) << result.err;
     EXPECT_EQ(ReadFile(outfile), typed);
@@ -942,9 +928,7 @@ TEST(QuerantMotif, ResourceThatFailsOnTheServerIsOnlyReported) {
                   PropModeReplace, reinterpret_cast<const unsigned char *>(resources),
                   int(sizeof resources - 1));
   XSync(display, False);
-  velo_test::RunResult result;
-  std::thread querant(
-      [&] { result = RunQuerant({"yes_no", "-prompt", "Go?", "-prefer_gui"}, "", {}); });
+  querant_test::Beside querant({"yes_no", "-prompt", "Go?", "-prefer_gui"}, Options({}));
   Window window = velo_test::FindWindowByName(display, "Tarsel");
   EXPECT_NE(window, 0u);
   if (window != 0) {
@@ -952,7 +936,7 @@ TEST(QuerantMotif, ResourceThatFailsOnTheServerIsOnlyReported) {
     XSync(display, False);
     Keys(display, {"Return"});
   }
-  querant.join();
+  const velo_test::RunResult &result = querant.result();
   EXPECT_FALSE(result.timed_out);
   EXPECT_EQ(result.status, PROMPT_EXIT_OK) << result.err;
   EXPECT_NE(result.err.find("X Error of failed request:  BadAlloc"), std::string::npos)

@@ -9,13 +9,39 @@
 
 namespace querant_test {
 
+velo_test::RunResult run(const std::vector<std::string> &args, const velo_test::RunOptions &options) {
+  return velo_test::run_program(QUERANT_PATH, args, options);
+}
+
 velo_test::RunResult run(const std::vector<std::string> &args, const std::string &input,
                          const std::vector<std::string> &env) {
   velo_test::RunOptions options;
   options.input = input;
   options.set_env = env;
   options.timeout_ms = 30000;
-  return velo_test::run_program(QUERANT_PATH, args, options);
+  return run(args, options);
+}
+
+velo_test::RunResult run_as(const velo_test::Account &account, const std::vector<std::string> &args,
+                            const velo_test::RunOptions &options) {
+  std::vector<std::string> all = {QUERANT_PATH};
+  all.insert(all.end(), args.begin(), args.end());
+  return velo_test::run_as(account, "exec \"$0\" \"$@\"", all, options);
+}
+
+Beside::Beside(const std::vector<std::string> &args, const velo_test::RunOptions &options)
+    : thread_([this, args, options] {
+        result_ = run(args, options);
+        ended_ = true;
+      }) {}
+
+Beside::~Beside() {
+  if (thread_.joinable()) thread_.join();
+}
+
+const velo_test::RunResult &Beside::result() {
+  if (thread_.joinable()) thread_.join();
+  return result_;
 }
 
 std::string msg(int position, const char *a, const char *b, const char *c) {

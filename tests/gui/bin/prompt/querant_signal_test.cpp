@@ -45,6 +45,7 @@
 #include "support/skip.h"
 #include "support/syscall_fault.h"
 #include "support/tempdir.h"
+#include "support/wait.h"
 #include "support/xdrive.h"
 #include "support/xvfb.h"
 
@@ -206,8 +207,7 @@ void answer_with_return(Display *display, Window window, const std::function<boo
   for (int press = 0; press < 10 && !done(); ++press) {
     velo_test::PressKey(display, "Return");
     XSync(display, False);
-    for (long until = velo_test::monotonic_ms() + 3000; !done() && velo_test::monotonic_ms() < until;)
-      usleep(5000);
+    velo_test::Wait("the answer taken", 3000).every(5).quiet().until(done);
   }
 }
 
@@ -354,9 +354,8 @@ void stops_the_script(const ScriptRow &row) {
     TempDir::read(dir.file("asked2"), &exists);
     EXPECT_FALSE(exists) << "a second question was asked";
   } else {
-    long until = velo_test::monotonic_ms() + velo_test::kHangMs;
-    while (TempDir::read(statuses).find('\n') == std::string::npos && velo_test::monotonic_ms() < until)
-      usleep(2000);
+    velo_test::Wait("the script's first status").every(2).until(
+        [&] { return TempDir::read(statuses).find('\n') != std::string::npos; });
     std::string seen = TempDir::read(statuses);
     EXPECT_EQ(seen.substr(0, seen.find('\n')), "1 " + std::to_string(128 + row.signal));
     kill(-bash, SIGKILL);  // the script and its next question
@@ -486,12 +485,12 @@ void over_a_long_answer(const AnswerRow &row, const velo_test::Account &other) {
   switch (row.source) {
     case Source::kTyped:
       options.input = fresh + "\n";
-      res = velo_test::run_program(QUERANT_PATH, args, options);
+      res = querant_test::run(args, options);
       break;
     case Source::kDfile:
       args.insert(args.end(), {"-dfile", own.write("default", fresh)});
       options.input = "\n";
-      res = velo_test::run_program(QUERANT_PATH, args, options);
+      res = querant_test::run(args, options);
       break;
     case Source::kRemote: {
       const std::string request = own.file("req.msg");
@@ -506,7 +505,7 @@ void over_a_long_answer(const AnswerRow &row, const velo_test::Account &other) {
                        : "MsgType=Message\nResponse=proceed\nInputText=" + fresh + "\n");
       options.set_env = {"KS_WEB_GUI=1", "IREQ_REQUEST_FILENAME=" + request,
                          "IREQ_REQUEST_TIMEOUT=60"};
-      res = velo_test::run_program(QUERANT_PATH, args, options);
+      res = querant_test::run(args, options);
       break;
     }
     case Source::kMotif: {
@@ -518,17 +517,13 @@ void over_a_long_answer(const AnswerRow &row, const velo_test::Account &other) {
         options.signal = row.signal;
         options.signal_armed_by = shown.fd();
       }
-      std::atomic<bool> ended{false};
-      std::thread querant([&] {
-        res = velo_test::run_program(QUERANT_PATH, args, options);
-        ended = true;
-      });
+      querant_test::Beside querant(args, options);
       Window window = velo_test::FindWindowByName(display, "Tarsel Prompt");
       EXPECT_NE(window, 0u);
       if (window != 0 && row.moment == Moment::kAsking) shown.fire();
       if (window != 0 && row.moment != Moment::kAsking)
-        answer_with_return(display, window, [&] { return acted.load() || ended.load(); });
-      querant.join();
+        answer_with_return(display, window, [&] { return acted.load() || querant.ended(); });
+      res = querant.result();
       XCloseDisplay(display);
       break;
     }
@@ -862,8 +857,8 @@ TEST_P(QuerantOtherSignalInTheWrite, WaitsUntilTheAnswerIsInPlace) {
     ASSERT_TRUE(hold->ok());
     velo_test::RunOptions options;
     options.input = fresh + "\n";
-    velo_test::RunResult res = velo_test::run_program(
-        QUERANT_PATH, {row.kind, "-prompt", "Which answer?", "-outfile", out}, options);
+    velo_test::RunResult res = querant_test::run(
+        {row.kind, "-prompt", "Which answer?", "-outfile", out}, options);
     EXPECT_TRUE(acted) << "querant was never where the row says";
     EXPECT_EQ(res.signal, row.signal) << "status " << res.status << "\n" << res.err;
     EXPECT_EQ(described(TempDir::read(out), fresh), "the new answer");
@@ -927,7 +922,7 @@ TEST_P(QuerantKilledInTheWrite, LeavesOneAnswerWholeAndNothingBeside) {
     options.input = fresh + "\n";
     options.timeout_ms = velo_test::kHangMs;
     velo_test::RunResult res =
-        velo_test::run_program(QUERANT_PATH, text_question(target.path), options);
+        querant_test::run(text_question(target.path), options);
     EXPECT_TRUE(acted) << "querant was never where the row says";
     if (row.fresh) {
       EXPECT_EQ(res.signal, SIGKILL) << "status " << res.status << "\n" << res.err;
@@ -964,8 +959,8 @@ TEST(QuerantSignals, SignalDuringAWriteThatFailsStillEndsByIt) {
       ASSERT_TRUE(velo_test::fail_syscall(SYS_fsync, EIO));
       velo_test::RunOptions options;
       options.input = "new answer\n";
-      velo_test::RunResult res = velo_test::run_program(
-          QUERANT_PATH, {"text", "-prompt", "Which answer?", "-outfile", out}, options);
+      velo_test::RunResult res = querant_test::run(
+          {"text", "-prompt", "Which answer?", "-outfile", out}, options);
       EXPECT_EQ(res.signal, sig) << "status " << res.status << "\n" << res.err;
       EXPECT_NE(res.err.find(querant_test::msg(PROMPT_MSG_WRITE_OUTFILE, out.c_str(),
                                                strerror(EIO))),

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <map>
 #include <string>
 #include <thread>
@@ -22,6 +21,7 @@
 #include "stg.h"
 #include "support/process.h"
 #include "support/tempdir.h"
+#include "support/wait.h"
 #include "sim_test.h"
 
 using querant_test::msg;
@@ -255,11 +255,10 @@ TEST(QuerantXwbr, RequestNotWrittenOrResponseNotDeleted) {
   std::string request = dir.file("req.msg");
   std::string connection;
   std::thread client([&] {
-    for (const long deadline = velo_test::monotonic_ms() + velo_test::kHangMs;
-         connection.empty() && velo_test::monotonic_ms() < deadline;) {
+    velo_test::Wait("querant's request").until([&] {
       connection = parse(TempDir::read(request))["MsgConnection"];
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+      return !connection.empty();
+    });
     if (connection.empty()) return;
     mkdir(connection.c_str(), 0700);
     TempDir::read(connection);  // nothing: a directory

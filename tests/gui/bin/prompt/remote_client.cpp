@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <map>
 #include <mutex>
 
@@ -11,6 +10,7 @@
 #include "querant_run.h"
 #include "support/process.h"
 #include "support/tempdir.h"
+#include "support/wait.h"
 
 using velo_test::TempDir;
 
@@ -58,9 +58,7 @@ void Client::serve() {
       client->served_changed_.notify_all();
     }
   } served{this};
-  const auto hang =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(velo_test::kHangMs);
-  for (;;) {
+  velo_test::Wait("querant's request").quiet().until([&] {
     // Read after: a request written before querant ended is still seen.
     const bool last = ended_;
     std::string text = TempDir::read(path_);
@@ -69,16 +67,15 @@ void Client::serve() {
       std::map<std::string, std::string> got = ireq_test::parse(text);
       if (got.count("MsgConnection")) {
         request_ = text;
-        if (answer_.empty()) return;
+        if (answer_.empty()) return true;
         std::string reply = "MsgSeqID=" + got["MsgSeqID"] + "\nMsgVersion=1.0\n" + answer_;
         ireq_response_send(reply.c_str(), got["MsgConnection"].c_str());
         if (answered_) answered_();
-        return;
+        return true;
       }
     }
-    if (last || std::chrono::steady_clock::now() > hang) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+    return last;
+  });
 }
 
 namespace {

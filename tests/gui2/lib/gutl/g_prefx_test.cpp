@@ -42,6 +42,7 @@
 #include "support/skip.h"
 #include "support/syscall_fault.h"
 #include "support/tempdir.h"
+#include "support/wait.h"
 #include "userfile.h"
 
 // The file server's rule, when set (in a tool's process): an exclusive
@@ -587,8 +588,9 @@ TEST_F(GutlPrefx, AnotherAccountsSaveLeavesNothingOfItsOwnInTheHome) {
       EXPECT_EQ(st.st_uid, user.uid);
       EXPECT_EQ(st.st_mode & 07777, c.mode);
     }
-    if (stat(home_.file(".xtarsel.lock").c_str(), &st) == 0)
+    if (stat(home_.file(".xtarsel.lock").c_str(), &st) == 0) {
       EXPECT_EQ(st.st_uid, user.uid) << "the lock";
+    }
     // The user's own save, in the home's turn.
     EXPECT_EQ(ended(saver("U", 1, own)), 0);
     ASSERT_EQ(stat(home_.file(".xtarsel.lock").c_str(), &st), 0);
@@ -717,7 +719,8 @@ TEST_F(GutlPrefx, SameSizeWritesOnOneSecondTimestamps) {
       struct timespec now;
       clock_gettime(CLOCK_REALTIME, &now);
       const time_t second = now.tv_sec;
-      while (clock_gettime(CLOCK_REALTIME, &now) == 0 && now.tv_sec == second) usleep(1000);
+      velo_test::Wait("the next second", 2000).every(1).until(
+          [&] { return clock_gettime(CLOCK_REALTIME, &now) != 0 || now.tv_sec != second; });
     };
     {
       second_begins();
@@ -776,11 +779,13 @@ TEST_F(GutlPrefx, AQueryWhileAnotherToolHoldsTheTurnDoesNotWait) {
   // ends).
   char answer[16] = {};
   bool waited = false;
-  for (int tries = 0; tries < 3000 && !waited; ++tries) {
-    struct pollfd said = {out[0], POLLIN, 0};
-    if (poll(&said, 1, 10) != 0) break;
-    waited = velo_test::WaitInSyscall(query, SYS_flock, 1);
-  }
+  velo_test::Wait("the query's answer or its wait on the lock", 30000)
+      .every(10)
+      .waking_on(out[0])
+      .until([&] {
+        struct pollfd said = {out[0], POLLIN, 0};
+        return poll(&said, 1, 0) != 0 || (waited = velo_test::WaitInSyscall(query, SYS_flock, 1));
+      });
   EXPECT_FALSE(waited) << "the query waited for the save's turn";
   if (waited) flock(held.fd, LOCK_UN);
   EXPECT_EQ(ended(query), 0);
