@@ -13,8 +13,10 @@
 //
 // The runtime runs it with llvm-symbolizer's options and speaks its
 // protocol: a request a line (CODE or DATA, "module" offset), an answer of
-// lines ended by an empty one. VELO_REAL_SYMBOLIZER, when set, names the
-// symbolizer it starts (its test's stand-in).
+// lines ended by an empty one. The symbolizer it starts is the one the
+// runtime would start without it, llvm-symbolizer from PATH (a fixed
+// version's path would leave every report unnamed on a machine with
+// another), or VELO_REAL_SYMBOLIZER, when set (its test's stand-in).
 #include <elf.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -31,8 +33,6 @@
 #include <vector>
 
 namespace {
-
-const char kRealSymbolizer[] = "/usr/bin/llvm-symbolizer-14";
 
 struct Function {
   unsigned long start, size;
@@ -120,9 +120,13 @@ class Real {
       dup2(in[0], 0);
       dup2(out[1], 1);
       const char *real = getenv("VELO_REAL_SYMBOLIZER");
-      if (real == nullptr || *real == '\0') real = kRealSymbolizer;
-      argv_[0] = const_cast<char *>(real);
-      execv(real, argv_);
+      if (real != nullptr && *real != '\0') {
+        argv_[0] = const_cast<char *>(real);
+        execv(real, argv_);
+      } else {
+        argv_[0] = const_cast<char *>("llvm-symbolizer");
+        execvp(argv_[0], argv_);
+      }
       _exit(127);
     }
     close(in[0]);
