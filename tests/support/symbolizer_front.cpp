@@ -101,12 +101,19 @@ class Real {
     if (!started_ && !Start()) return false;
     if (fputs(request.c_str(), to_) == EOF || fflush(to_) == EOF) return false;
     answer->clear();
-    char line[4096];
-    while (fgets(line, sizeof line, from_) != nullptr) {
+    // Whole lines, however long (a template's name can run to pages): a
+    // long line read in pieces could end in a piece that is a lone line
+    // feed, taken for the answer's end, and every later answer would be
+    // the one before it.
+    char *line = nullptr;
+    size_t capacity = 0;
+    bool ended = false;
+    while (!ended && getline(&line, &capacity, from_) != -1) {
       *answer += line;
-      if (std::strcmp(line, "\n") == 0) return true;
+      ended = std::strcmp(line, "\n") == 0;
     }
-    return false;
+    free(line);
+    return ended;
   }
 
  private:

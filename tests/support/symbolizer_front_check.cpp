@@ -95,6 +95,25 @@ TEST(SymbolizerFront, AsksTheSymbolizerTheRuntimeWouldStart) {
   }
 }
 
+// The symbolizer's answers pass whole, one per request, however long their
+// lines: a name of 4,095 characters, a read's size, once ended the answer
+// at its line feed and put the rest in the next answer.
+TEST(SymbolizerFront, PassesLongAnswersWhole) {
+  velo_test::TempDir dir;
+  const std::string name(4095, 'n');
+  dir.write("real", "#!/bin/sh\nwhile read -r request; do printf '" + name +
+                        "\\nfile.cpp:1:1\\n\\n'; done\n");
+  ASSERT_EQ(chmod(dir.file("real").c_str(), 0755), 0);
+  velo_test::RunOptions options;
+  options.set_env = {"VELO_REAL_SYMBOLIZER=" + dir.file("real")};
+  const std::string request = Request(reinterpret_cast<uintptr_t>(&SymbolizedByTheRealOne) + 1);
+  options.input = request + request;
+  velo_test::RunResult r = velo_test::run_program(VELO_SYMBOLIZER_FRONT, {"--inlines"}, options);
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string answer = name + "\nfile.cpp:1:1\n\n";
+  EXPECT_EQ(r.out, answer + answer);
+}
+
 #ifdef VELO_FUZZ_BUILD_DIR
 // The fuzz targets' tests name it as their symbolizer: built alone
 // (scripts/run-fuzz.sh on a fresh tree), they build it too, or a crash's
