@@ -587,8 +587,9 @@ TEST_F(GutlPrefx, AnotherAccountsSaveLeavesNothingOfItsOwnInTheHome) {
       EXPECT_EQ(st.st_uid, user.uid);
       EXPECT_EQ(st.st_mode & 07777, c.mode);
     }
-    if (stat(home_.file(".xtarsel.lock").c_str(), &st) == 0)
+    if (stat(home_.file(".xtarsel.lock").c_str(), &st) == 0) {
       EXPECT_EQ(st.st_uid, user.uid) << "the lock";
+    }
     // The user's own save, in the home's turn.
     EXPECT_EQ(ended(saver("U", 1, own)), 0);
     ASSERT_EQ(stat(home_.file(".xtarsel.lock").c_str(), &st), 0);
