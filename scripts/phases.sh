@@ -76,6 +76,12 @@ velo_start() {
   build=${VELO_TEST_BUILD:-build-test}
   procs=$(nproc)
   jobs=${VELO_JOBS:-$procs}
+  # The plan divides by it, ctest and the fuzz pass's share take it: a
+  # count, refused in words before anything starts.
+  if ! [[ $jobs =~ ^[1-9][0-9]{0,3}$ ]]; then
+    echo "VELO_JOBS must be a number of jobs, 1 or more, not \"$jobs\"" >&2
+    exit 2
+  fi
   in_ci=0
   if velo_in_ci; then in_ci=1; fi
   velo_main=$BASHPID

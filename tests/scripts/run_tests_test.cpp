@@ -1,15 +1,15 @@
 // scripts/run-tests.sh over a planted project (planted_tree.h): it names its
 // phases first, in figures for the jobs it runs, and says each step as it
-// starts; a failing test fails the command at the end while the later
-// passes still run, and a test's verdict is its exit status, whatever its
-// output holds; a selection that matches no test fails its passes; each
-// ctest pass counts its skips by why, those inside whole-program runs too,
-// and under CI a skip fails its pass. A failed step stops it; an interrupt
-// in any phase stops it and every process it started at once, and its
-// summary names the phase cut short and the phases it did not run. A
-// phase's CPU is that of every process it started, however it ends. The
-// summary says the seed of the whole runs again. The tree's shell scripts
-// pass shellcheck.
+// starts (a VELO_JOBS that is no count refused first); a failing test fails
+// the command at the end while the later passes still run, and a test's
+// verdict is its exit status, whatever its output holds; a selection that
+// matches no test fails its passes; each ctest pass counts its skips by why,
+// those inside whole-program runs too, and under CI a skip fails its pass. A
+// failed step stops it; an interrupt in any phase stops it and every process
+// it started at once, and its summary names the phase cut short and the
+// phases it did not run. A phase's CPU is that of every process it started,
+// however it ends. The summary says the seed of the whole runs again. The
+// tree's shell scripts pass shellcheck.
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
@@ -196,6 +196,24 @@ TEST(RunTests, ThePlanIsInFiguresForItsJobs) {
   // A build shared by two jobs takes about half as long.
   const auto [clock, cpu] = two_jobs.at(kTestPhases[1]);
   EXPECT_NEAR(clock, cpu / two, 0.5);
+}
+
+// A VELO_JOBS that is no count of jobs (0, which the plan divided by; a
+// word; a sign; a leading 0, octal to bash) is refused in words before any
+// phase, by both commands that share the phases.
+TEST(RunTests, AJobsCountThatIsNoneIsRefusedBeforeAnyPhase) {
+  const std::pair<const char *, std::string> cases[] = {
+      {"scripts/run-tests.sh", "0"},   {"scripts/run-tests.sh", "-2"},
+      {"scripts/run-tests.sh", "two"}, {"scripts/run-tests.sh", "2 "},
+      {"scripts/run-tests.sh", "08"},  {"scripts/run-fuzz.sh", "0"},
+  };
+  for (const auto &[command, jobs] : cases) {
+    SCOPED_TRACE(std::string(command) + " VELO_JOBS='" + jobs + "'");
+    PlantedTree::Run r = run_tests({}, {"VELO_JOBS=" + jobs}, {0, false, 0}, false, command);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(r.err, "VELO_JOBS must be a number of jobs, 1 or more, not \"" + jobs + "\"\n");
+    EXPECT_EQ(r.left, std::vector<std::string>{});
+  }
 }
 
 TEST(RunTests, AFailingTestFailsTheCommandAtTheEndAfterEveryPass) {

@@ -13,8 +13,10 @@
 //
 // The runtime runs it with llvm-symbolizer's options and speaks its
 // protocol: a request a line (CODE or DATA, "module" offset), an answer of
-// lines ended by an empty one. VELO_REAL_SYMBOLIZER, when set, names the
-// symbolizer it starts (its test's stand-in).
+// lines ended by an empty one. The symbolizer it starts is the one the
+// runtime would start without it, llvm-symbolizer from PATH (a fixed
+// version's path would leave every report unnamed on a machine with
+// another), or VELO_REAL_SYMBOLIZER, when set (its test's stand-in).
 #include <elf.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -31,8 +33,6 @@
 #include <vector>
 
 namespace {
-
-const char kRealSymbolizer[] = "/usr/bin/llvm-symbolizer-14";
 
 struct Function {
   unsigned long start, size;
@@ -101,12 +101,19 @@ class Real {
     if (!started_ && !Start()) return false;
     if (fputs(request.c_str(), to_) == EOF || fflush(to_) == EOF) return false;
     answer->clear();
-    char line[4096];
-    while (fgets(line, sizeof line, from_) != nullptr) {
+    // Whole lines, however long (a template's name can run to pages): a
+    // long line read in pieces could end in a piece that is a lone line
+    // feed, taken for the answer's end, and every later answer would be
+    // the one before it.
+    char *line = nullptr;
+    size_t capacity = 0;
+    bool ended = false;
+    while (!ended && getline(&line, &capacity, from_) != -1) {
       *answer += line;
-      if (std::strcmp(line, "\n") == 0) return true;
+      ended = std::strcmp(line, "\n") == 0;
     }
-    return false;
+    free(line);
+    return ended;
   }
 
  private:
@@ -120,9 +127,13 @@ class Real {
       dup2(in[0], 0);
       dup2(out[1], 1);
       const char *real = getenv("VELO_REAL_SYMBOLIZER");
-      if (real == nullptr || *real == '\0') real = kRealSymbolizer;
-      argv_[0] = const_cast<char *>(real);
-      execv(real, argv_);
+      if (real != nullptr && *real != '\0') {
+        argv_[0] = const_cast<char *>(real);
+        execv(real, argv_);
+      } else {
+        argv_[0] = const_cast<char *>("llvm-symbolizer");
+        execvp(argv_[0], argv_);
+      }
       _exit(127);
     }
     close(in[0]);
