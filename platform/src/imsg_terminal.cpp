@@ -114,7 +114,13 @@ void on_stop(int sig) {
   sigemptyset(&one);
   sigaddset(&one, sig);
   sigprocmask(SIG_UNBLOCK, &one, nullptr);
-  raise(sig);  // stopped here until continued
+  // A background stop whose `fg` came while this handler ran would stop
+  // the job again once it is the foreground one: the shell's SIGCONT
+  // discards only a stop still pending. The shell gives the terminal
+  // before it continues the job, so a look just before the stop tells.
+  const bool background_stop = sig == SIGTTIN || sig == SIGTTOU;
+  if (!(background_stop && s.controlling && tcgetpgrp(s.in) == getpgrp()))
+    raise(sig);  // stopped here until continued
   sigaction(sig, &ours, nullptr);
   s.stopped = 1;
   set_terminal(true);
