@@ -140,6 +140,7 @@ RunResult run_program(const std::string &path, const std::vector<std::string> &a
     _exit(127);
   }
   result.pid = pid;
+  if (options.started) options.started(pid);
   close(in[0]);
   close(out[1]);
   close(err[1]);

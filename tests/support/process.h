@@ -28,6 +28,8 @@ struct RunOptions {
   bool signal_group = false;  // to the child's whole process group, as a terminal's Ctrl+C
                               // reaches its foreground job
   std::function<void()> after_signal = nullptr;  // run as soon as the signal went out
+  std::function<void(pid_t)> started = nullptr;  // told the child's id once it runs, before
+                                                 // anything can reap it
 };
 
 struct RunResult {

@@ -69,17 +69,21 @@ void PtyProcess::pump(int timeout_ms) {
 }
 
 bool PtyProcess::expect(const std::string &text, int timeout_ms) {
-  long deadline = monotonic_ms() + timeout_ms;
-  for (;;) {
-    size_t at = output_.find(text, mark_);
-    if (at != std::string::npos) {
-      mark_ = at + text.size();
-      return true;
-    }
-    long left = deadline - monotonic_ms();
-    if (left <= 0 || master_ < 0 || eof_) return false;
-    pump(int(left));
-  }
+  bool found = false;
+  // Each pause reads the terminal for as long as is left.
+  Wait("\"" + text + "\" at the terminal", timeout_ms)
+      .every(timeout_ms)
+      .pausing([this](int ms) { pump(ms); })
+      .quiet()
+      .until([&] {
+        size_t at = output_.find(text, mark_);
+        if (at != std::string::npos) {
+          mark_ = at + text.size();
+          return found = true;
+        }
+        return master_ < 0 || eof_;  // nothing more will come
+      });
+  return found;
 }
 
 void PtyProcess::type(const std::string &text) {

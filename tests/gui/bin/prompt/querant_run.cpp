@@ -1,6 +1,9 @@
 #include "querant_run.h"
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -30,12 +33,27 @@ velo_test::RunResult run_as(const velo_test::Account &account, const std::vector
 }
 
 Beside::Beside(const std::vector<std::string> &args, const velo_test::RunOptions &options)
-    : thread_([this, args, options] {
-        result_ = run(args, options);
+    : thread_([this, args, given = options] {
+        // A pidfd, taken before run() can reap querant: the kill below
+        // never reaches a process that took its id since.
+        velo_test::RunOptions options = given;
+        options.started = [this](pid_t pid) {
+          std::lock_guard<std::mutex> lock(running_mutex_);
+          running_ = int(syscall(SYS_pidfd_open, pid, 0));
+        };
+        velo_test::RunResult result = run(args, options);
+        std::lock_guard<std::mutex> lock(running_mutex_);
+        if (running_ >= 0) close(running_);
+        running_ = -1;
+        result_ = std::move(result);
         ended_ = true;
       }) {}
 
 Beside::~Beside() {
+  {
+    std::lock_guard<std::mutex> lock(running_mutex_);
+    if (running_ >= 0) syscall(SYS_pidfd_send_signal, running_, SIGKILL, nullptr, 0);
+  }
   if (thread_.joinable()) thread_.join();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,7 +28,8 @@ velo_test::RunResult run_as(const velo_test::Account &account, const std::vector
                             const velo_test::RunOptions &options = {});
 
 // querant run as run() runs it, in a thread of its own, while the test
-// answers its dialog. Destroyed, it waits for querant's end.
+// answers its dialog. Destroyed while querant still runs (a test that
+// stopped early), it kills querant rather than wait out the bound.
 class Beside {
  public:
   Beside(const std::vector<std::string> &args, const velo_test::RunOptions &options);
@@ -42,6 +44,8 @@ class Beside {
  private:
   velo_test::RunResult result_;
   std::atomic<bool> ended_{false};
+  std::mutex running_mutex_;
+  int running_ = -1;  // a pidfd of querant while it runs
   std::thread thread_;
 };
 

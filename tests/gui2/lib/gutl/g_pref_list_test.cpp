@@ -374,6 +374,9 @@ TEST_F(GutlPref, ASignalDuringASaveLeavesNothingBeside) {
     velo_test::ChildResult r = child([sig] {
       struct rlimit no_core = {0, 0};
       setrlimit(RLIMIT_CORE, &no_core);
+      // As a tool started at a terminal has it: a test command run in the
+      // background of a script inherits SIGINT and SIGQUIT ignored.
+      signal(sig, SIG_DFL);
       g_at_flush = [sig] { raise(sig); };
       gutl_pref_set("A", "x", 5);
       gutl_pref_write();
