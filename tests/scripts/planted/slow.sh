@@ -30,14 +30,10 @@ case ${PLANTED_BUSY:-} in
   session) setsid sh "$0" --busy session & ;;
   ends)
     # Its parent ends at once: no one waits for it but whoever adopts it.
-    (sh "$0" --busy ends &)
-    for _ in $(seq 600); do
-      for pid in "$PLANTED_PIDS"/*; do
-        if [ -f "$pid" ] && ! kill -0 "${pid##*/}" 2>/dev/null; then exit 0; fi
-      done
-      sleep 0.1
-    done
-    exit 1 ;;
+    # The step waits for it to be gone: the end of its output, which it
+    # holds open until it ends.
+    : "$( (sh "$0" --busy ends &) )"
+    exit 0 ;;
   *) echo $$ >"$PLANTED_PIDS/$$" ;;
 esac
 exec sleep 600 >/dev/null 2>&1

@@ -619,17 +619,23 @@ TEST_F(GutlPrefx, APausingRewriterNeverLosesTheLines) {
   if (rewriter == 0) {
     close(stop[1]);
     std::minstd_rand pause(7);
-    for (;;) {
+    // The rewriter's own pauses, cut short once the test has seen its end:
+    // true when it has.
+    auto paused = [&](long us) {
       struct pollfd ended = {stop[0], POLLIN, 0};
-      if (poll(&ended, 1, 0) != 0) _exit(0);  // between rewrites: the file whole
+      const struct timespec span = {0, us * 1000};
+      return ppoll(&ended, 1, &span, nullptr) != 0;
+    };
+    for (bool last = false; !last;) {
       int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
       std::string text = velo_test::TempDir::read(path);
       if (fd < 0 || ftruncate(fd, 0) != 0 || fsync(fd) != 0) _exit(1);
-      usleep(useconds_t(pause() % 50000));
+      last = paused(long(pause() % 50000));
       if (pwrite(fd, text.data(), text.size(), 0) != ssize_t(text.size()) || fsync(fd) != 0) _exit(1);
       close(fd);
-      usleep(useconds_t(pause() % 300));
+      last = paused(long(pause() % 300)) || last;  // between rewrites: the file whole
     }
+    _exit(0);
   }
   close(stop[0]);
   pid_t tool = saver("B", 100);
