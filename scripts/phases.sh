@@ -201,15 +201,22 @@ velo_took() {
 }
 
 # velo_ended <status>: the running phase's line in the summary, once it ran
-# to its end (a pass adds its note, written to $records.note).
+# to its end (a pass adds its note, written to $records.note, and the tests
+# that failed, one a line in $records.failing: the summary names the first
+# few, as a long run's log keeps only its end).
 velo_ended() {
-  local line note=
+  local line note= names
   [ "$1" -eq 0 ] || failed+=("$current")
   velo_took
   line=$took
   [ ! -s "$records.note" ] || read -r note <"$records.note"
   [ -z "$note" ] || line="$line  $note"
   [ "$1" -eq 0 ] || line="$line  FAILED ($1)"
+  if [ "$1" -ne 0 ] && [ -s "$records.failing" ]; then
+    names=$(awk 'NR <= 5 { printf "%s%s", (NR > 1 ? ", " : ""), $0 }
+      END { if (NR > 5) printf " and %d more", NR - 5 }' "$records.failing")
+    line="$line: $names"
+  fi
   echo "== $line" >&2
   summary+=("$line")
   current=
@@ -418,6 +425,7 @@ report_skips() {
   local skipped='/^The following tests did not run:$/,$ s/^\s*[0-9]* - \(.*\) (Skipped)$/\1/p'
   local failing='/^The following tests FAILED:$/,$ s/^\s*[0-9]* - \(.*\) ([^()]*)$/\1/p'
   sed -n "$failing" "$out" >"$velo_tmp/failing"
+  cp "$velo_tmp/failing" "$records.failing"
   report=$(sed -n "$skipped" "$out" |
     awk -F'\t' -v failing="$velo_tmp/failing" -v skips="$log" '
       function add(reason, line,   i, g) {

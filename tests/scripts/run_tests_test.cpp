@@ -234,8 +234,11 @@ TEST(RunTests, EveryVerdictIsTheTestsOwn) {
   for (const char *test : {"Planted.FailsPrintingASkip", "Planted.SkipsThenFailsOnExit"})
     EXPECT_NE(r.out.find(std::string(" - ") + test + " (Failed)\n"), std::string::npos)
         << test << "\n" << r.out;
-  EXPECT_NE(summary_line(r.err, kTestPhases[5]).find("  0 skipped  FAILED"), std::string::npos)
-      << r.err;
+  // The summary, the end of the log a long run keeps, names them.
+  const std::string alone = summary_line(r.err, kTestPhases[5]);
+  EXPECT_NE(alone.find("  0 skipped  FAILED (8): "), std::string::npos) << r.err;
+  for (const char *test : {"Planted.FailsPrintingASkip", "Planted.SkipsThenFailsOnExit"})
+    EXPECT_NE(alone.find(test), std::string::npos) << test << "\n" << r.err;
 }
 
 TEST(RunTests, ASelectionThatMatchesNoTestFailsItsPasses) {
