@@ -115,13 +115,13 @@ TEST_F(PromptDialogs, ProceedAndYesNoButtonsDefaultsAndAnswers) {
           EXPECT_EQ(velo_test::WindowName(x_.display, XtWindow(shell)), "Tarsel");
           EXPECT_EQ(DecorAdd(XtWindow(box)), DecorResize());
           EXPECT_NE(Shot(box, std::string("simple_") + c.name), "");
-          if (c.press != 0) {
-            EXPECT_TRUE(ClickWidget(XmMessageBoxGetChild(box, c.press)));
-          } else {
-            velo_test::SendDeleteWindow(x_.display, XtWindow(shell));
-          }
           return true;
-        }, "check and answer");
+        }, "check")
+        .Then([&] {
+          if (c.press != 0) return ClickWidget(XmMessageBoxGetChild(seen_box, c.press));
+          velo_test::SendDeleteWindow(x_.display, XtWindow(ShellOf(seen_box)));
+          return true;
+        }, "answer");
     steps.Start();
     int answer = c.yes_no
                      ? procs().yes_no(c.type, "Really\ngo on?", c.mask, c.def, x_.top)

@@ -292,8 +292,10 @@ TEST_F(PromptDialogs, FileDialogAnswersOddNamesAfterTheDirectoryChanges) {
       })
       .Then([&] { return ListedItems(box, XmDIALOG_LIST).size() == 5000u; }, "all alike")
       .Then([&] {
+        // The directory below entered: a double click on its row, once the
+        // rows stand where the list will look for them.
+        if (!velo_test::LaidOut(box)) return false;
         EXPECT_EQ(opens[0], 3);
-        // The directory below entered: a double click on its row.
         Widget dirs = XmFileSelectionBoxGetChild(box, XmDIALOG_DIR_LIST);
         std::vector<std::string> rows = ListedItems(box, XmDIALOG_DIR_LIST);
         auto row = std::find(rows.begin(), rows.end(), motif_prompt::ShownFileName(sub));

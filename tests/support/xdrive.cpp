@@ -327,8 +327,16 @@ std::vector<Overflow> Overflows(Display *display, Window top) {
   return found;
 }
 
+bool LaidOut(Widget widget) {
+  XSync(XtDisplayOfObject(widget), False);
+  return (XtAppPending(XtWidgetToApplicationContext(widget)) & (XtIMXEvent | XtIMTimer)) == 0;
+}
+
 bool ClickWidget(Widget widget) {
   if (widget == nullptr || !XtIsRealized(widget) || !XtIsManaged(widget)) return false;
+  // A widget's own window takes the click wherever it is; a gadget is found
+  // in its parent's by where it was last laid out.
+  if (!XtIsWidget(widget) && !LaidOut(widget)) return false;
   Display *display = XtDisplayOfObject(widget);
   Window window = XtWindowOfObject(widget);
   if (!WindowViewable(display, window)) return false;

@@ -85,8 +85,14 @@ void ClickAt(Display *display, Window window, int x, int y, unsigned button = 1,
 // Presses `button` at (from_x, y), moves along the row to (to_x, y) and
 // releases it there: a drag.
 void DragWith(Display *display, Window window, int from_x, int to_x, int y, unsigned button);
+// Whether this process has taken in every event the server holds for it
+// and has no timer due: only then does a gadget, or a row of a list,
+// stand where the toolkit will look for it as a click arrives (a pending
+// resize or refit moves it, and the click finds nothing there).
+bool LaidOut(Widget widget);
 // Clicks the centre of a widget or gadget (gadgets through their parent's
-// window). False when it is not realised and viewable.
+// window). False when it is not realised and viewable, or, for a gadget,
+// not yet laid out (LaidOut): a step tries again.
 bool ClickWidget(Widget widget);
 // Sets the keyboard focus on the window, as a window manager would.
 void FocusWindow(Display *display, Window window);

@@ -904,8 +904,13 @@ bool ClickCancel(Widget popup) {
   };
   if (!until(true)) return false;
   Widget cancel = XmMessageBoxGetChild(XtNameToWidget(popup, "abortMessage"), XmDIALOG_CANCEL_BUTTON);
-  if (!velo_test::ClickWidget(cancel)) return false;
-  return until(false);
+  // A gadget: clicked once the popup is laid out.
+  const bool clicked = velo_test::Wait("Cancel clicked").every(10).quiet().until([&] {
+    if (velo_test::ClickWidget(cancel)) return true;
+    Pump();
+    return false;
+  });
+  return clicked && until(false);
 }
 }  // namespace
 
