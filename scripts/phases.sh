@@ -205,7 +205,7 @@ velo_took() {
 # that failed, one a line in $records.failing: the summary names the first
 # few, as a long run's log keeps only its end).
 velo_ended() {
-  local line note= names
+  local line names note=
   [ "$1" -eq 0 ] || failed+=("$current")
   velo_took
   line=$took

@@ -100,6 +100,33 @@ void on_terminate(int sig) {
   errno = saved_errno;
 }
 
+// A background stop, taken again as the kernel takes it: a read, or with
+// TOSTOP a write, of no bytes stops the job only while it is not the
+// foreground one, decided as the stop is taken. A look at the foreground
+// and then raise() would stop a job whose `fg` came in between (the shell
+// gives the terminal, then continues the job; its SIGCONT discards only a
+// stop still pending), shown as stopped while it is the foreground job.
+// Once continued, in the foreground or not, the call returns (SIGCONT is
+// caught, without SA_RESTART) and has taken nothing typed. False where
+// the kernel would not stop it so (the caller's disposition is not the
+// default, a terminal that is not our controlling one, no TOSTOP for
+// SIGTTOU): raise() then, after a look.
+bool stop_in_background(const TerminalState &s, int sig) {
+  if (sig != SIGTTIN && sig != SIGTTOU) return false;
+  if (!s.controlling) return false;
+  if (s.caller[sig].sa_handler != SIG_DFL) return tcgetpgrp(s.in) == getpgrp();
+  char none = 0;
+  if (sig == SIGTTIN) {
+    (void)!read(s.in, &none, 0);  // EINTR once continued (SIGCONT is caught)
+    return true;
+  }
+  struct termios now;
+  if (tcgetattr(s.out, &now) != 0 || (now.c_lflag & TOSTOP) == 0)
+    return tcgetpgrp(s.in) == getpgrp();
+  (void)!write(s.out, &none, 0);
+  return true;
+}
+
 // A stop (Ctrl+Z, or a background job's read or write of the terminal)
 // while echo is off: the terminal is given back first, so that the shell
 // and what runs while we are stopped are seen, and taken again once we go
@@ -114,13 +141,7 @@ void on_stop(int sig) {
   sigemptyset(&one);
   sigaddset(&one, sig);
   sigprocmask(SIG_UNBLOCK, &one, nullptr);
-  // A background stop whose `fg` came while this handler ran would stop
-  // the job again once it is the foreground one: the shell's SIGCONT
-  // discards only a stop still pending. The shell gives the terminal
-  // before it continues the job, so a look just before the stop tells.
-  const bool background_stop = sig == SIGTTIN || sig == SIGTTOU;
-  if (!(background_stop && s.controlling && tcgetpgrp(s.in) == getpgrp()))
-    raise(sig);  // stopped here until continued
+  if (!stop_in_background(s, sig)) raise(sig);  // stopped here until continued
   sigaction(sig, &ours, nullptr);
   s.stopped = 1;
   set_terminal(true);
