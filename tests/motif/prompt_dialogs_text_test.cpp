@@ -304,8 +304,10 @@ TEST_F(PromptDialogs, PasswordShowsStarsKeepsTypedTextAndRefusesPaste) {
         EXPECT_STREQ(value, "**");
         XtFree(value);
         EXPECT_NE(Shot(field, "text_password"), "");
-        return ClickWidget(Find("textForm.ok"));
-      });
+        return true;
+      }, "paste")
+      // Apart from the paste, which a retried click would repeat.
+      .Then([&] { return ClickWidget(Find("textForm.ok")); }, "accept");
   steps.Start();
   char *answer = nullptr;
   // Password mode drops the default and the multi-line flag.

@@ -257,6 +257,13 @@ TEST_F(CoopStart, CancelEndsTheWaitAndLeavesTheChildRunning) {
         int first_child = g_coop.ChildPid;
         nested = CoopSend(&quitter, "MSG", nullptr, 0, form_);
         EXPECT_EQ(g_coop.ChildPid, first_child);
+        return true;
+      },
+      "send from within the wait");
+  // A step of its own: Cancel, a gadget, waits for the popup's layout, and
+  // a retry must not send again.
+  steps.Then(
+      [&] {
         Widget box = XtNameToWidget(g_coop.AbortPopup, "abortMessage");
         return box && velo_test::ClickWidget(XmMessageBoxGetChild(box, XmDIALOG_CANCEL_BUTTON));
       },
