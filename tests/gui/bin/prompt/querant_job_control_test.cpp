@@ -549,7 +549,18 @@ TEST_P(QuerantRealShell, EveryKindAsksAgainAtEachReturnAndTakesNoTypedAhead) {
     }
     ASSERT_TRUE(sh.expect(kShellPrompt)) << sh.unread();
     if (moment != 0) {
+      // Stopped by Ctrl+Z, querant is found by its name; stopped before it
+      // starts, only once it runs.
+      const pid_t stopped = moment == 2 ? velo_test::WaitForDescendant(getpid(), "querant") : 0;
+      const long switches = stopped != 0 ? velo_test::VoluntarySwitches(stopped) : -1;
       sh.type(moment == 1 ? "bg\r" : "kill -CONT %1\r");
+      ASSERT_TRUE(sh.expect(kShellPrompt)) << sh.unread();
+      // Going on in the background, it reads and stops again. A `fg` typed
+      // before the shell has seen that stop finds a job it takes for
+      // running: the shell gives it the terminal without continuing it.
+      const pid_t querant = velo_test::WaitForDescendant(getpid(), "querant");
+      ASSERT_TRUE(velo_test::WaitStopped(querant, switches)) << "querant goes on in the background";
+      sh.type(":\r");
       ASSERT_TRUE(sh.expect(kShellPrompt)) << sh.unread();
     }
     sh.type("fg\r" + std::string(kind.before) + "\r");
