@@ -6,12 +6,12 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 
 namespace velo_test {
@@ -163,15 +163,20 @@ int PtyProcess::wait(int timeout_ms) {
   if (pid_ <= 0) return -1;
   int wstatus = 0;
   // Its output read meanwhile, so that a program that fills the terminal
-  // can go on to its end.
-  const bool ended = reaped_ || Wait("the program's end", timeout_ms)
-                                    .every(50)
-                                    .pausing([this](int ms) {
-                                      if (master_ >= 0 && !eof_) pump(ms);
-                                      else usleep(useconds_t(std::min(ms, 10)) * 1000);
-                                    })
-                                    .quiet()
-                                    .until([&] { return waitpid(pid_, &wstatus, WNOHANG) == pid_; });
+  // can go on to its end; each pause ends on output or on the end itself
+  // (its pidfd turns readable).
+  const int end_fd = reaped_ ? -1 : int(syscall(SYS_pidfd_open, pid_, 0));
+  const bool ended =
+      reaped_ || Wait("the program's end", timeout_ms)
+                     .every(50)
+                     .pausing([&](int ms) {
+                       pollfd fds[2] = {{end_fd, POLLIN, 0},
+                                        {master_ >= 0 && !eof_ ? master_ : -1, POLLIN, 0}};
+                       if (poll(fds, 2, ms) > 0 && fds[1].revents != 0) pump(0);
+                     })
+                     .quiet()
+                     .until([&] { return waitpid(pid_, &wstatus, WNOHANG) == pid_; });
+  if (end_fd >= 0) close(end_fd);
   if (!ended) return -1;
   reaped_ = true;
   for (int i = 0; i < 50 && master_ >= 0 && !eof_; ++i) pump(100);  // the rest of the output
