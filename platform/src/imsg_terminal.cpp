@@ -107,14 +107,14 @@ void on_terminate(int sig) {
 // gives the terminal, then continues the job; its SIGCONT discards only a
 // stop still pending), shown as stopped while it is the foreground job.
 // Once continued, in the foreground or not, the call returns (SIGCONT is
-// caught, without SA_RESTART) and has taken nothing typed. False where
-// the kernel would not stop it so (the caller's disposition is not the
-// default, a terminal that is not our controlling one, no TOSTOP for
-// SIGTTOU): raise() then, after a look.
+// caught, without SA_RESTART) and has taken nothing typed. (The stops are
+// caught only where the caller left them to the default.) False where the
+// kernel would not stop it so: a terminal that is not our controlling one
+// (raise() then), a SIGTTOU without TOSTOP (true when a look finds us in
+// the foreground, else raise()).
 bool stop_in_background(const TerminalState &s, int sig) {
   if (sig != SIGTTIN && sig != SIGTTOU) return false;
   if (!s.controlling) return false;
-  if (s.caller[sig].sa_handler != SIG_DFL) return tcgetpgrp(s.in) == getpgrp();
   char none = 0;
   if (sig == SIGTTIN) {
     (void)!read(s.in, &none, 0);  // EINTR once continued (SIGCONT is caught)

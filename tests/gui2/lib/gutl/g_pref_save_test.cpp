@@ -247,6 +247,23 @@ constexpr size_t kMaxFile = size_t(16) << 20;
 const std::string kNoRoom = "A.x: 1" + std::string(1015, '#') + "\n";  // 1,021 and its end
 const std::string kFullLine = std::string(1017, 'C') + ".i: 3";  // 1,022 characters
 
+// A row where the second account holds `kind` on the file while the user
+// reads an item and saves it.
+SaveRow OtherAccountLockRow(const char *name, int kind) {
+  return {name,
+          [](const velo_test::TempDir &home) {
+            home.write(".xtarsel", "A.x: 1\n");
+            have_other_account(home);
+          },
+          [kind](const std::string &file) {
+            while_other_account_locks(file, kind, [] {
+              printf("%d ", gutl_pref_get("A", "x"));
+              save("A", "x", 2);
+            });
+          },
+          "1 0 ", false, "A.x: 2\n", nullptr};
+}
+
 const SaveRow kSaveRows[] = {
     {"AnotherProcessAddedALine",
      [](const velo_test::TempDir &home) { home.write(".xtarsel", "A.x: 1\n"); },
@@ -600,30 +617,8 @@ const SaveRow kSaveRows[] = {
      }},
     // Another account that may read the file holds its lock: neither the
     // user's saves nor reads wait on it.
-    {"AnotherAccountHoldsASharedLock",
-     [](const velo_test::TempDir &home) {
-       home.write(".xtarsel", "A.x: 1\n");
-       have_other_account(home);
-     },
-     [](const std::string &file) {
-       while_other_account_locks(file, LOCK_SH, [] {
-         printf("%d ", gutl_pref_get("A", "x"));
-         save("A", "x", 2);
-       });
-     },
-     "1 0 ", false, "A.x: 2\n", nullptr},
-    {"AnotherAccountHoldsAnExclusiveLock",
-     [](const velo_test::TempDir &home) {
-       home.write(".xtarsel", "A.x: 1\n");
-       have_other_account(home);
-     },
-     [](const std::string &file) {
-       while_other_account_locks(file, LOCK_EX, [] {
-         printf("%d ", gutl_pref_get("A", "x"));
-         save("A", "x", 2);
-       });
-     },
-     "1 0 ", false, "A.x: 2\n", nullptr},
+    OtherAccountLockRow("AnotherAccountHoldsASharedLock", LOCK_SH),
+    OtherAccountLockRow("AnotherAccountHoldsAnExclusiveLock", LOCK_EX),
     // In a home others may add names to, another account's file where the
     // user's lock goes leaves the save to the file's own lock, which that
     // account may hold too: it delays the save, never stops it.
